@@ -1,0 +1,115 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>Ombrelayne</name>
+    <message>
+        <source>Ombrelayne</source>
+        <translation>Ombrelayne</translation>
+    </message>
+    <message>
+        <source>Ombrelayne — file and folder comparison</source>
+        <translation>Ombrelayne — 文件与文件夹比较</translation>
+    </message>
+    <message>
+        <source>UI language: en (default) or zh</source>
+        <translation>界面语言：en（默认）或 zh</translation>
+    </message>
+    <message>
+        <source>UI theme: light (default) or dark</source>
+        <translation>界面主题：light（默认）或 dark</translation>
+    </message>
+    <message>
+        <source>Text compare mode</source>
+        <translation>文本比较模式</translation>
+    </message>
+    <message>
+        <source>Folder compare mode</source>
+        <translation>文件夹比较模式</translation>
+    </message>
+    <message>
+        <source>Folder sync mode</source>
+        <translation>文件夹同步模式</translation>
+    </message>
+    <message>
+        <source>Binary compare mode</source>
+        <translation>二进制比较模式</translation>
+    </message>
+    <message>
+        <source>Table compare mode</source>
+        <translation>表格比较模式</translation>
+    </message>
+    <message>
+        <source>Image compare mode</source>
+        <translation>图片比较模式</translation>
+    </message>
+    <message>
+        <source>Git repository compare mode</source>
+        <translation>Git 仓库比较模式</translation>
+    </message>
+    <message>
+        <source>Archive compare mode</source>
+        <translation>压缩包比较模式</translation>
+    </message>
+    <message>
+        <source>Checksum verification mode</source>
+        <translation>校验和验证模式</translation>
+    </message>
+    <message>
+        <source>Version info compare mode</source>
+        <translation>版本信息比较模式</translation>
+    </message>
+    <message>
+        <source>Export diff report to HTML after compare</source>
+        <translation>比较后将差异报告导出为 HTML</translation>
+    </message>
+    <message>
+        <source>Treat path as left side (shell context menu)</source>
+        <translation>将路径作为左侧（资源管理器右键菜单）</translation>
+    </message>
+    <message>
+        <source>Treat path as right side; pairs with prior --as-left</source>
+        <translation>将路径作为右侧；与之前的 --as-left 配对</translation>
+    </message>
+    <message>
+        <source>Registry compare mode</source>
+        <translation>注册表比较模式</translation>
+    </message>
+    <message>
+        <source>Duplicate finder mode</source>
+        <translation>重复文件查找模式</translation>
+    </message>
+    <message>
+        <source>Folder snapshot mode</source>
+        <translation>文件夹快照模式</translation>
+    </message>
+    <message>
+        <source>Disk usage mode</source>
+        <translation>磁盘占用模式</translation>
+    </message>
+    <message>
+        <source>Archive browse mode</source>
+        <translation>压缩包浏览模式</translation>
+    </message>
+    <message>
+        <source>Left file or folder path</source>
+        <translation>左侧文件或文件夹路径</translation>
+    </message>
+    <message>
+        <source>Right file or folder path</source>
+        <translation>右侧文件或文件夹路径</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>会话</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>主页</translation>
+    </message>
+</context>
+</TS>

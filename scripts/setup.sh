@@ -1,0 +1,54 @@
+# shellcheck shell=bash
+# Sourced by run.sh and test.sh: installs what is missing (Debian 12, as root or through sudo),
+# then configures and builds into build/ with ccache.
+
+ensure_packages() {
+    local p missing=()
+    # No "cmd | grep -q" here: under pipefail grep's early exit can turn the test false.
+    for p in "$@"; do
+        [ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null)" = "ii " ] || missing+=("$p")
+    done
+    [ "${#missing[@]}" -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -q)
+    local need_update=0
+    if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+        need_update=1
+    else
+        for p in "${missing[@]}"; do
+            case "$(apt-cache policy "$p" 2>/dev/null)" in
+                *"Candidate: (none)"* | "") need_update=1; break ;;
+            esac
+        done
+    fi
+    echo "setup: installing ${missing[*]}" >&2
+    [ "$need_update" -eq 1 ] && "${apt[@]}" update
+    if ! "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; then
+        echo "setup: install failed, refreshing the package lists and retrying" >&2
+        "${apt[@]}" update
+        "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# shellcheck disable=SC2034  # used by the scripts that source this file
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev libqt6svg6 ccache python3)
+# shellcheck disable=SC2034
+TEST_PACKAGES=(git openssh-client openssh-server p7zip-full tar)
+# shellcheck disable=SC2034
+RUN_PACKAGES=(fonts-wqy-microhei)
+
+# build_project <build type> [targets...]
+build_project() {
+    local type="$1"
+    shift
+    export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/root}/.cache/ccache}"
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+    SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2>/dev/null || echo 1700000000)"
+    export SOURCE_DATE_EPOCH
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+    local targets=()
+    local t
+    for t in "$@"; do targets+=(--target "$t"); done
+    cmake --build build -j"$(nproc)" "${targets[@]}"
+}

@@ -1,0 +1,214 @@
+#include "app/PallatornCompare.h"
+
+#include "app/AppVersion.h"
+#include "app/DiagnosticLog.h"
+#include "app/SettingsStores.h"
+#include "app/Translate.h"
+#include "platform/DarkTitleBar.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMinimumWidth = 1280;
+constexpr int kMinimumHeight = 800;
+constexpr int kSessionTreeIndentation = 20;
+} // namespace
+
+PallatornCompare::PallatornCompare()
+    : QMainWindow(nullptr, Qt::WindowFlags())
+{
+    baseWindowTitle = QStringLiteral("%1 %2").arg(trText("Ombrelayne"), appVersionString());
+    setWindowTitle(baseWindowTitle);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_AcceptDrops, true);
+
+    sessionPanel = new QWidget(this);
+    sessionPanel->setObjectName(QStringLiteral("sessionPanel"));
+    sessionPanel->setMinimumWidth(180);
+    sessionPanel->setMaximumWidth(320);
+    sessionPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    auto* panelLayout = new QVBoxLayout(sessionPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    sessionHeader = new QLabel(trText("Sessions"), sessionPanel);
+    sessionHeader->setObjectName(QStringLiteral("sessionHeader"));
+    panelLayout->addWidget(sessionHeader);
+    auto* treeHost = new QWidget(sessionPanel);
+    auto* treeLayout = new QVBoxLayout(treeHost);
+    treeLayout->setContentsMargins(4, 2, 4, 4);
+    treeLayout->setSpacing(0);
+    panelLayout->addWidget(treeHost, 1);
+
+    sessionTree = new QTreeWidget(treeHost);
+    sessionTree->setHeaderHidden(true);
+    sessionTree->setRootIsDecorated(true);
+    sessionTree->setIndentation(kSessionTreeIndentation);
+    sessionTree->setAnimated(true);
+    sessionTree->setUniformRowHeights(true);
+    sessionTree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    sessionTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sessionTree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sessionTree->setTextElideMode(Qt::ElideNone);
+    sessionTree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    sessionTree->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    sessionTree->header()->setStretchLastSection(false);
+    sessionTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    sessionTree->header()->setMinimumSectionSize(40);
+    connect(sessionTree, &QTreeWidget::itemDoubleClicked, this, &PallatornCompare::onSessionItemClicked);
+    sessionTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sessionTree, &QTreeWidget::customContextMenuRequested, this,
+            &PallatornCompare::onSessionTreeContextMenu);
+    sessionTree->viewport()->installEventFilter(this);
+    treeLayout->addWidget(sessionTree);
+    // Placing the tree in its layout resets the indentation to the style's default.
+    sessionTree->setIndentation(kSessionTreeIndentation);
+
+    tabWidget = new QTabWidget(this);
+    tabWidget->setAcceptDrops(false);
+    tabWidget->setTabsClosable(true);
+    tabWidget->setMovable(true);
+    tabWidget->setDocumentMode(true);
+    tabWidget->setElideMode(Qt::ElideRight);
+    tabWidget->tabBar()->setExpanding(false);
+    tabWidget->tabBar()->setUsesScrollButtons(true);
+    tabWidget->tabBar()->setDrawBase(false);
+    connect(tabWidget, &QTabWidget::tabCloseRequested, this, &PallatornCompare::onCloseTab);
+    connect(tabWidget, &QTabWidget::currentChanged, this, [this] { updateEditMenuVisibility(); });
+
+    auto* tabHost = new QWidget(this);
+    tabHost->setObjectName(QStringLiteral("tabHost"));
+    auto* hostLayout = new QVBoxLayout(tabHost);
+    hostLayout->setContentsMargins(2, 2, 2, 2);
+    hostLayout->setSpacing(0);
+    hostLayout->addWidget(tabWidget);
+    setCentralWidget(tabHost);
+
+    createMenus();
+    buildHomePage();
+    loadSessionHistory();
+    rebuildSessionTree();
+    updateRecentSessionRow();
+
+    QSettings settings(kShellStoreName, kShellStoreName);
+    bool isInt = false;
+    const int storedTheme = settings.value(QStringLiteral("theme"), 0).toInt(&isInt);
+    themeMode = isInt && storedTheme == 1 ? 1 : 0;
+    switchTheme(themeMode);
+
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->showMessage(trText("Ready"));
+
+    startInstanceServer();
+    qApp->installEventFilter(this);
+    logStartBanner();
+
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(kMinimumWidth, kMinimumHeight);
+}
+
+PallatornCompare::~PallatornCompare() = default;
+
+void PallatornCompare::logStartBanner()
+{
+    const QString buildInfo = QStringLiteral("build %1 %2 | Qt %3 | exe %4")
+                                  .arg(QStringLiteral(__DATE__), QStringLiteral(__TIME__),
+                                       QString::fromLatin1(qVersion()), QCoreApplication::applicationFilePath());
+    logDiagnosticSessionStart(buildInfo);
+    const QString enabled = QStringLiteral("Main window acceptDrops + app event filter enabled");
+    appendDiagnosticLog(QStringLiteral("Session"), enabled);
+    qInfo().noquote() << QStringLiteral("[FolderDrop] ") + enabled;
+    qInfo().noquote() << QStringLiteral("[FolderDrop] Diagnostic log file:") << diagnosticLogFilePath();
+}
+
+void PallatornCompare::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!firstShowDone) {
+        firstShowDone = true;
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(kMinimumWidth, kMinimumHeight);
+        fitAndCenterOnScreen();
+    }
+    setDarkTitleBar(this, themeMode == 1);
+}
+
+void PallatornCompare::fitAndCenterOnScreen()
+{
+    if (!isVisible())
+        return;
+    QScreen* targetScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!targetScreen)
+        return;
+    const QRect area = targetScreen->availableGeometry();
+    QRect frame = frameGeometry();
+    if (frame.height() > area.height()) {
+        resize(width(), qMax(height() - frame.height() + area.height(), kMinimumHeight));
+        frame = frameGeometry();
+    }
+    if (frame.width() > area.width()) {
+        resize(qMax(width() - frame.width() + area.width(), kMinimumWidth), height());
+        frame = frameGeometry();
+    }
+    const bool fitsWidth = frame.width() <= area.width();
+    const bool fitsHeight = frame.height() <= area.height();
+    int x = fitsWidth ? area.left() + (area.width() - frame.width()) / 2 : area.left();
+    int y = fitsHeight ? area.top() + (area.height() - frame.height()) / 2 : area.top();
+    if (fitsWidth)
+        x = qBound(area.left(), x, area.right() + 1 - frame.width());
+    if (fitsHeight)
+        y = qBound(area.top(), y, area.bottom() + 1 - frame.height());
+    move(x, y);
+}
+
+bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
+{
+    if (sessionTree && watched == sessionTree->viewport() && event->type() == QEvent::Resize)
+        fitSessionTreeColumn();
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow())
+            setDarkTitleBar(widget, themeMode == 1);
+    }
+    if (routeFolderDrop(watched, event))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void PallatornCompare::buildHomePage()
+{
+    // The Home page: for now it hosts the session panel at its left; the tool tiles join it later.
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("homePage"));
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sessionPanel);
+    auto* content = new QWidget(page);
+    content->setObjectName(QStringLiteral("homeContent"));
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(content, 1);
+    homeTabIndex = tabWidget->addTab(page, trText("Home"));
+    tabWidget->setTabToolTip(homeTabIndex, trText("Home"));
+    tabWidget->tabBar()->setTabButton(homeTabIndex, QTabBar::RightSide, nullptr);
+    tabWidget->setCurrentIndex(homeTabIndex);
+}
+
+void PallatornCompare::onCloseTab(int index)
+{
+    QWidget* page = tabWidget->widget(index);
+    if (!page || page->objectName() == QLatin1String("homePage"))
+        return;
+    tabWidget->removeTab(index);
+    delete page;
+    homeTabIndex = tabWidget->indexOf(tabWidget->findChild<QWidget*>(QStringLiteral("homePage")));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// The program's one main window: the tab area (tab 0 is the Home page), the session panel and
+// the status bar. Tools talk to it only through their signals.
+class PallatornCompare : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    PallatornCompare();
+    ~PallatornCompare() override;
+
+    // Acts on a full raw argument list, the program path first.
+    void handleArguments(const QStringList& arguments);
+    void switchTheme(int mode);
+    void fitAndCenterOnScreen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void onSessionItemClicked(QTreeWidgetItem* item, int column);
+    void onSessionTreeContextMenu(const QPoint& position);
+    void onCloseTab(int index);
+    void updateEditMenuVisibility();
+
+private:
+    void createMenus();
+    void buildHomePage();
+    void loadSessionHistory();
+    void rebuildSessionTree();
+    void updateRecentSessionRow();
+    void fitSessionTreeColumn();
+    void logStartBanner();
+    void startInstanceServer();
+    bool routeFolderDrop(QObject* watched, QEvent* event);
+
+    QTreeWidget* sessionTree = nullptr;
+    QTabWidget* tabWidget = nullptr;
+    QWidget* sessionPanel = nullptr;
+    QLabel* sessionHeader = nullptr;
+    QString baseWindowTitle;
+    int themeMode = 0;
+    bool firstShowDone = false;
+    int homeTabIndex = -1;
+};

@@ -1,0 +1,76 @@
+#include "app/UiLanguage.h"
+
+#include "app/SettingsStores.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTranslator>
+
+namespace {
+
+const QString kDefaultLocale = QStringLiteral("en_US");
+
+QString& localeStorage()
+{
+    static QString locale;
+    return locale;
+}
+
+QTranslator& uiTranslator()
+{
+    static QTranslator translator;
+    return translator;
+}
+
+} // namespace
+
+void loadUiLocale()
+{
+    QSettings settings(kShellStoreName, kShellStoreName);
+    QString locale;
+    if (settings.contains(QStringLiteral("uiLocale"))) {
+        locale = settings.value(QStringLiteral("uiLocale")).toString();
+    } else {
+        // Older versions stored an index: 0 was Chinese, everything else English.
+        const int legacy = settings.value(QStringLiteral("uiLanguage"), -1).toInt();
+        locale = legacy == 0 ? QStringLiteral("zh_CN") : kDefaultLocale;
+    }
+    localeStorage() = locale.isEmpty() ? kDefaultLocale : locale;
+}
+
+void saveUiLocale()
+{
+    QSettings settings(kShellStoreName, kShellStoreName);
+    settings.setValue(QStringLiteral("uiLocale"), localeStorage());
+    settings.remove(QStringLiteral("uiLanguage"));
+}
+
+QString currentUiLocale()
+{
+    if (localeStorage().isEmpty())
+        localeStorage() = kDefaultLocale;
+    return localeStorage();
+}
+
+void setCurrentUiLocale(const QString& locale)
+{
+    localeStorage() = locale.isEmpty() ? kDefaultLocale : locale;
+}
+
+void installUiTranslator(QCoreApplication* application)
+{
+    if (!application)
+        return;
+    QCoreApplication::removeTranslator(&uiTranslator());
+    const QString locale = currentUiLocale();
+    if (locale.startsWith(QLatin1String("en")))
+        return;
+    if (uiTranslator().load(QStringLiteral(":/i18n/ombrelayne_%1.qm").arg(locale)))
+        QCoreApplication::installTranslator(&uiTranslator());
+}
+
+QList<QPair<QString, QString>> availableUiLanguages()
+{
+    return {{QStringLiteral("en_US"), QStringLiteral("English")},
+            {QStringLiteral("zh_CN"), QStringLiteral("简体中文")}};
+}

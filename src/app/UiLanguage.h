@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QCoreApplication;
+
+// The process-wide UI locale ("en_US", "zh_CN", ...). Empty until loaded; readers treat empty as
+// "en_US".
+void loadUiLocale();
+void saveUiLocale();
+QString currentUiLocale();
+void setCurrentUiLocale(const QString& locale);
+
+// (Re)installs the built-in translation for the current locale; English needs none.
+void installUiTranslator(QCoreApplication* application);
+
+// (locale, display name) pairs offered to the user, in menu order.
+QList<QPair<QString, QString>> availableUiLanguages();

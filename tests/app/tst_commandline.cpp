@@ -1,0 +1,154 @@
+#include "app/AppFont.h"
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QProcess>
+#include <QTest>
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    static Run runProgram(const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(OMBRELAYNE_EXE), arguments);
+        Run run;
+        if (!process.waitForFinished(20000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+private slots:
+    void helpListsEveryOption()
+    {
+        const Run run = runProgram({QStringLiteral("--help")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains(QStringLiteral("Ombrelayne — file and folder comparison")));
+        const QStringList expected = {
+            QStringLiteral("--lang <code>"), QStringLiteral("UI language: en (default) or zh"),
+            QStringLiteral("--theme <mode>"), QStringLiteral("--diff"), QStringLiteral("--folder"),
+            QStringLiteral("--sync"), QStringLiteral("--binary"), QStringLiteral("--table"),
+            QStringLiteral("--image"), QStringLiteral("--git"), QStringLiteral("--archive"),
+            QStringLiteral("--checksum"), QStringLiteral("--version-compare"),
+            QStringLiteral("--report <file>"), QStringLiteral("--as-left <path>"),
+            QStringLiteral("--as-right <path>"),
+            QStringLiteral("Treat path as right side; pairs with prior --as-left"),
+            QStringLiteral("Left file or folder path"), QStringLiteral("Right file or folder path")};
+        for (const QString& text : expected)
+            QVERIFY2(run.out.contains(text), qPrintable(text));
+        // Options appear in their declared order.
+        QVERIFY(run.out.indexOf(QStringLiteral("--lang")) < run.out.indexOf(QStringLiteral("--theme")));
+        QVERIFY(run.out.indexOf(QStringLiteral("--report")) < run.out.indexOf(QStringLiteral("--as-left")));
+    }
+
+    void versionPrintsNameAndNumber()
+    {
+        const Run run = runProgram({QStringLiteral("--version")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out.trimmed(), QStringLiteral("Sorrelquintair 1.0.0"));
+    }
+
+    void undeclaredOptionFails_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("unknown flag") << QStringList{QStringLiteral("--frobnicate")};
+        QTest::newRow("option without its value") << QStringList{QStringLiteral("--report")};
+    }
+    void undeclaredOptionFails()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = runProgram(arguments);
+        QVERIFY(run.exitCode > 0);
+        QVERIFY(!run.err.isEmpty());
+    }
+
+    void toolModeFlagsAreAccepted()
+    {
+        // Declared flags get as far as --help without a parse error.
+        for (const char* flag : {"--registry", "--duplicate", "--snapshot", "--diskusage", "--browse"}) {
+            const Run run = runProgram({QString::fromLatin1(flag), QStringLiteral("--version")});
+            QVERIFY2(run.exitCode == 0, flag);
+        }
+    }
+
+    void themeValues_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("upper case") << QStringLiteral("DARK") << true;
+        QTest::newRow("between spaces") << QStringLiteral("  dark ") << true;
+        QTest::newRow("one") << QStringLiteral("1") << true;
+        QTest::newRow("light") << QStringLiteral("light") << false;
+        QTest::newRow("zero") << QStringLiteral("0") << false;
+        QTest::newRow("unknown") << QStringLiteral("blue") << false;
+    }
+    void themeValues()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, dark);
+        QCOMPARE(themeValueIsDark(value), dark);
+    }
+
+    void langValues_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("en_US");
+        QTest::newRow("English") << QStringLiteral(" English ") << QStringLiteral("en_US");
+        QTest::newRow("en_us") << QStringLiteral("EN_us") << QStringLiteral("en_US");
+        QTest::newRow("ZH_cn") << QStringLiteral("ZH_cn") << QStringLiteral("zh_CN");
+        QTest::newRow("chinese") << QStringLiteral("chinese") << QStringLiteral("zh_CN");
+        QTest::newRow("cn") << QStringLiteral("cn") << QStringLiteral("zh_CN");
+        QTest::newRow("fr keeps the current one") << QStringLiteral("fr") << QString();
+    }
+    void langValues()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, locale);
+        QCOMPARE(uiLocaleForLangValue(value), locale);
+    }
+
+    void displayFont_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<QString>("expected");
+        const QStringList both = {QStringLiteral("Microsoft YaHei"), QStringLiteral("Microsoft YaHei UI")};
+        QTest::newRow("english never looks further") << QStringLiteral("en_US") << both << QStringLiteral("Segoe UI");
+        QTest::newRow("chinese prefers the UI family") << QStringLiteral("zh_CN") << both
+                                                       << QStringLiteral("Microsoft YaHei UI");
+        QTest::newRow("chinese takes the plain family")
+            << QStringLiteral("zh_CN") << QStringList{QStringLiteral("Microsoft YaHei")}
+            << QStringLiteral("Microsoft YaHei");
+        QTest::newRow("chinese without either") << QStringLiteral("zh_CN") << QStringList{QStringLiteral("DejaVu Sans")}
+                                                << QStringLiteral("Segoe UI");
+        QTest::newRow("match is case-sensitive") << QStringLiteral("zh_CN")
+                                                 << QStringList{QStringLiteral("microsoft yahei")}
+                                                 << QStringLiteral("Segoe UI");
+    }
+    void displayFont()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, families);
+        QFETCH(QString, expected);
+        const QFont font = defaultDisplayFont(locale, families);
+        QCOMPARE(font.family(), expected);
+        QCOMPARE(font.pointSize(), 9);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
