@@ -50,5 +50,5 @@ build_project() {
     local targets=()
     local t
     for t in "$@"; do targets+=(--target "$t"); done
-    cmake --build build -j"$(nproc)" "${targets[@]}"
+    cmake --build build -j"${JOBS:-$(nproc)}" "${targets[@]}"
 }

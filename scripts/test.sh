@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_project "${BUILD_TYPE:-Release}"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)" --timeout 600
+ctest --test-dir build --output-on-failure --no-tests=error -j"${JOBS:-$(nproc)}" --timeout 600
