@@ -1,0 +1,223 @@
+#include "diff/LongestMatch.h"
+
+#include <QHash>
+#include <QList>
+#include <QTest>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using Ids = std::vector<int>;
+
+// The search over all position pairs, written as plainly as possible: for each left position,
+// every position of the same id on the right extends the run that ended one step before.
+CommonRun plainLongestMatch(const Ids& a, int alo, int ahi, const Ids& b, int blo, int bhi)
+{
+    QHash<int, QList<int>> positions;
+    for (int j = 0; j < int(b.size()); ++j)
+        positions[b[std::size_t(j)]].append(j);
+    CommonRun best{alo, blo, 0};
+    QHash<int, int> runs;
+    for (int i = alo; i < ahi; ++i) {
+        QHash<int, int> newRuns;
+        for (int j : positions.value(a[std::size_t(i)])) {
+            if (j < blo)
+                continue;
+            if (j >= bhi)
+                break;
+            const int k = runs.value(j - 1, 0) + 1;
+            newRuns[j] = k;
+            if (k > best.size)
+                best = CommonRun{i - k + 1, j - k + 1, k};
+        }
+        runs = newRuns;
+    }
+    return best;
+}
+
+Ids randomIds(std::mt19937& random, int length, int alphabet)
+{
+    std::uniform_int_distribution<int> pick(0, alphabet - 1);
+    Ids ids(std::size_t(length), 0);
+    for (int& id : ids)
+        id = pick(random);
+    return ids;
+}
+
+// A Fibonacci word over two ids: every prefix repeats inside it, which makes the automaton
+// clone states all the time.
+Ids fibonacciWord(int length)
+{
+    Ids previous{1};
+    Ids word{1, 0};
+    while (int(word.size()) < length) {
+        Ids next = word;
+        next.insert(next.end(), previous.begin(), previous.end());
+        previous = word;
+        word = next;
+    }
+    word.resize(std::size_t(length));
+    return word;
+}
+
+QString describe(const CommonRun& run)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(run.leftStart).arg(run.rightStart).arg(run.size);
+}
+
+} // namespace
+
+class TestLongestMatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Random rectangles of random sequences over small alphabets: repeats and ties everywhere.
+    // One finder serves every search, as it does in the matcher, so stale state would show.
+    void agreesWithThePlainSearch_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("cases");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<int>("maxAlphabet");
+        QTest::newRow("one id") << 1u << 3000 << 40 << 1;
+        QTest::newRow("two ids") << 2u << 6000 << 40 << 2;
+        QTest::newRow("up to four ids") << 3u << 6000 << 60 << 4;
+        QTest::newRow("up to ten ids") << 4u << 4000 << 80 << 10;
+        QTest::newRow("long sequences, two ids") << 5u << 300 << 400 << 2;
+        QTest::newRow("long sequences, five ids") << 6u << 300 << 600 << 5;
+        QTest::newRow("wide alphabet") << 7u << 2000 << 120 << 300;
+    }
+    void agreesWithThePlainSearch()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(int, cases);
+        QFETCH(int, maxLength);
+        QFETCH(int, maxAlphabet);
+        std::mt19937 random(seed);
+        LongestMatchFinder finder;
+        for (int c = 0; c < cases; ++c) {
+            const int alphabet = std::uniform_int_distribution<int>(1, maxAlphabet)(random);
+            std::uniform_int_distribution<int> length(0, maxLength);
+            const Ids a = randomIds(random, length(random), alphabet);
+            const Ids b = randomIds(random, length(random), alphabet);
+            const int n = int(a.size());
+            const int m = int(b.size());
+            int alo = std::uniform_int_distribution<int>(0, n)(random);
+            int ahi = std::uniform_int_distribution<int>(0, n)(random);
+            int blo = std::uniform_int_distribution<int>(0, m)(random);
+            int bhi = std::uniform_int_distribution<int>(0, m)(random);
+            if (c % 3 == 0) { // the whole sequences, as at the top of the matcher
+                alo = blo = 0;
+                ahi = n;
+                bhi = m;
+            }
+            if (alo > ahi)
+                std::swap(alo, ahi);
+            if (blo > bhi)
+                std::swap(blo, bhi);
+
+            const CommonRun expected = plainLongestMatch(a, alo, ahi, b, blo, bhi);
+            // A limit no run exceeds must not change the answer, however tight it is.
+            const int slack = std::uniform_int_distribution<int>(0, 2)(random);
+            const int limit = c % 2 ? INT_MAX : expected.size + slack;
+            const CommonRun actual = finder.find(a.data(), alo, ahi, b.data(), blo, bhi, limit);
+            if (actual.leftStart != expected.leftStart || actual.rightStart != expected.rightStart
+                || actual.size != expected.size) {
+                QFAIL(qPrintable(QStringLiteral("case %1, rectangle [%2, %3) x [%4, %5), limit %6: "
+                                                "got %7, expected %8")
+                                     .arg(c)
+                                     .arg(alo)
+                                     .arg(ahi)
+                                     .arg(blo)
+                                     .arg(bhi)
+                                     .arg(limit)
+                                     .arg(describe(actual), describe(expected))));
+            }
+        }
+    }
+
+    // Sequences whose shape is the worst for one part or another of the automaton.
+    void agreesOnStructuredSequences_data()
+    {
+        QTest::addColumn<QList<int>>("left");
+        QTest::addColumn<QList<int>>("right");
+        const Ids fib = fibonacciWord(700);
+        const QList<int> fibonacci(fib.begin(), fib.end());
+        QTest::newRow("one id repeated, right longer") << QList<int>(300, 5) << QList<int>(500, 5);
+        QTest::newRow("one id repeated, left longer") << QList<int>(500, 5) << QList<int>(300, 5);
+        QTest::newRow("fibonacci word against itself") << fibonacci << fibonacci;
+        QTest::newRow("fibonacci word against its tail") << fibonacci << fibonacci.mid(233);
+        QTest::newRow("fibonacci tail against the word") << fibonacci.mid(377) << fibonacci;
+        QList<int> periodic;
+        QList<int> shifted;
+        for (int k = 0; k < 600; ++k) {
+            periodic << k % 7;
+            shifted << (k + 3) % 7;
+        }
+        QTest::newRow("periodic, shifted phase") << periodic << shifted;
+        QTest::newRow("extreme ids") << QList<int>{0, 65535, 0, 0, 2147483647, 65535, 0}
+                                     << QList<int>{65535, 0, 0, 2147483647, 0, 65535, 0, 0};
+        QTest::newRow("nothing in common") << QList<int>{1, 2, 3} << QList<int>{4, 5, 6, 7};
+        QTest::newRow("left empty") << QList<int>{} << QList<int>{1, 2};
+        QTest::newRow("right empty") << QList<int>{1, 2} << QList<int>{};
+    }
+    void agreesOnStructuredSequences()
+    {
+        QFETCH(QList<int>, left);
+        QFETCH(QList<int>, right);
+        const Ids a(left.begin(), left.end());
+        const Ids b(right.begin(), right.end());
+        LongestMatchFinder finder;
+        const int n = int(a.size());
+        const int m = int(b.size());
+        // The whole rectangle and a sweep of sub-rectangles, with the same finder.
+        for (int cut = 0; cut <= 8; ++cut) {
+            const int alo = n * cut / 17;
+            const int ahi = n - n * cut / 23;
+            const int blo = m * cut / 19;
+            const int bhi = m - m * cut / 29;
+            const CommonRun expected = plainLongestMatch(a, alo, ahi, b, blo, bhi);
+            const CommonRun actual = finder.find(a.data(), alo, ahi, b.data(), blo, bhi);
+            QCOMPARE(describe(actual), describe(expected));
+        }
+    }
+
+    // The tie rules spelled out, so that a failure reads as a rule rather than a random case.
+    void breaksTiesLikeThePlainSearch_data()
+    {
+        QTest::addColumn<QList<int>>("left");
+        QTest::addColumn<QList<int>>("right");
+        QTest::addColumn<int>("leftStart");
+        QTest::addColumn<int>("rightStart");
+        QTest::addColumn<int>("size");
+        QTest::newRow("first in the left wins") << QList<int>{1, 2, 9, 3, 4} << QList<int>{3, 4, 1, 2}
+                                                << 0 << 2 << 2;
+        QTest::newRow("then first in the right") << QList<int>{1, 2} << QList<int>{1, 2, 8, 1, 2}
+                                                 << 0 << 0 << 2;
+        QTest::newRow("longer run later wins") << QList<int>{1, 2, 7, 1, 2, 3} << QList<int>{1, 2, 3}
+                                               << 3 << 0 << 3;
+        QTest::newRow("one id, first pair") << QList<int>{4, 4} << QList<int>{4} << 0 << 0 << 1;
+        QTest::newRow("none") << QList<int>{1} << QList<int>{2} << 0 << 0 << 0;
+    }
+    void breaksTiesLikeThePlainSearch()
+    {
+        QFETCH(QList<int>, left);
+        QFETCH(QList<int>, right);
+        QFETCH(int, leftStart);
+        QFETCH(int, rightStart);
+        QFETCH(int, size);
+        const Ids a(left.begin(), left.end());
+        const Ids b(right.begin(), right.end());
+        const CommonRun run = LongestMatchFinder().find(a.data(), 0, int(a.size()), b.data(), 0,
+                                                        int(b.size()));
+        QCOMPARE(describe(run), describe(CommonRun{leftStart, rightStart, size}));
+        QCOMPARE(describe(plainLongestMatch(a, 0, int(a.size()), b, 0, int(b.size()))),
+                 describe(run));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLongestMatch)
+#include "tst_longestmatch.moc"
