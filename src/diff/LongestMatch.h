@@ -1,7 +1,8 @@
 #pragma once
 
+#include "diff/SuffixAutomaton.h"
+
 #include <climits>
-#include <cstdint>
 #include <vector>
 
 // A run of equal ids: a[leftStart + t] == b[rightStart + t] for t in [0, size).
@@ -11,65 +12,42 @@ struct CommonRun {
     int size = 0;
 };
 
-// Finds the longest run of equal ids inside a rectangle [alo, ahi) × [blo, bhi) of two id
-// sequences in time linear in the two sides, however often ids repeat.
+// Finds the longest run of equal ids inside rectangles [alo, ahi) × [blo, bhi) of two id
+// sequences a and b, in time linear in the rectangle's sides however often ids repeat, and
+// mostly in far less while it serves a recursion that splits rectangles at the runs it finds.
 //
-// The right range goes into a suffix automaton in which every state remembers the first position
-// where its strings end; the left range is then fed through it, tracking the longest run that
-// ends at each left position. A run found this way is the longest ending at its left position,
-// every right end of it has exactly that length, and the automaton gives the smallest. So the
-// first left position where the length grows past the best so far, with that right end, is the
-// run that a search over all position pairs reports when only a strictly longer run replaces the
-// best: among the longest runs the one that starts first in a, then the one that starts first in b.
+// Among the longest runs, the one that starts first in a wins, and among those the one that
+// starts first in b: the run that a search over all position pairs reports when only a strictly
+// longer run replaces the best. For each left position i of the rectangle, the longest run
+// ending there and its first right end decide it: the first i whose length beats all before it.
+// Feeding a[alo, ahi) through the suffix automaton of b[blo, bhi) yields exactly these.
 //
-// One finder serves many searches: its arrays keep their capacity, so a search allocates
-// nothing once they have grown to the largest right range. It is not meant to be shared between
-// threads; every caller uses one of its own.
-class LongestMatchFinder
+// The search keeps, for every left position, the run it last computed there. A run computed for
+// a rectangle is still the one for a smaller rectangle inside it when it lies within the smaller
+// one, and is a bound on it otherwise. So a search first takes the kept runs that still hold,
+// and feeds only the stretches of a where a kept bound might beat them; usually there is none
+// and no automaton is built.
+//
+// That needs the recursion's order: a rectangle searched after another one either lies inside
+// it or shares no left position with it. Searches in any other order give wrong runs.
+class LongestMatchSearch
 {
 public:
-    // The longest run inside the rectangle; (alo, blo, 0) when there is none. `sizeLimit` lets a
-    // caller who knows that no run in the rectangle is longer (the run that split an enclosing
-    // rectangle, say) stop the search at the first run of that size, the one reported anyway.
-    CommonRun find(const int* a, int alo, int ahi, const int* b, int blo, int bhi,
-                   int sizeLimit = INT_MAX);
+    // Both sequences must outlive the search.
+    LongestMatchSearch(const std::vector<int>& a, const std::vector<int>& b);
+
+    // The longest run inside the rectangle; (alo, blo, 0) when there is none. `sizeLimit` lets
+    // a caller who knows that no run in the rectangle is longer (the run that split an
+    // enclosing rectangle, say) spare the search what cannot beat a run of that size.
+    CommonRun find(int alo, int ahi, int blo, int bhi, int sizeLimit = INT_MAX);
 
 private:
-    // A state of the automaton. The first transition lives in the state itself, since most
-    // states have exactly one; further ones go to the hash table and, so that a state can be
-    // copied, onto the state's own list of extra ids.
-    struct State {
-        int length = 0;   // of the longest string of the state
-        int link = -1;    // suffix link; -1 for the root
-        int firstEnd = 0; // smallest right position where the state's strings end
-        int firstId = 0;
-        int firstTarget = 0; // 0: no transition at all (the root is never a target)
-        int extraIds = -1;   // head of the list of further transitions in m_extraIds
-    };
-    struct Slot {
-        int state; // -1: empty
-        int id;
-        int target;
-    };
-    struct ExtraId {
-        int id;
-        int next;
-    };
-
-    void build(const int* b, int blo, int bhi);
-    void extend(int id, int position);
-    int cloneState(int original, int length);
-    int* transition(int state, int id);
-    void addTransition(int state, int id, int target);
-    void addSlot(int state, int id, int target);
-    void resetTable(std::size_t wanted);
-    Slot* slotFor(int state, int id);
-
-    std::vector<State> m_states;
-    std::vector<ExtraId> m_extraIds;
-    std::vector<Slot> m_slots;
-    std::size_t m_mask = 0;
-    int m_shift = 64;
-    std::size_t m_used = 0;
-    int m_last = 0;
+    const int* m_a;
+    const int* m_b;
+    // For each left position: the longest run ending there in the rectangle of the search that
+    // computed it, or kUnknown before any did; where it first ends on the right (-1 when the
+    // run is empty or unknown).
+    std::vector<int> m_runLength;
+    std::vector<int> m_runEnd;
+    SuffixAutomaton m_automaton;
 };

@@ -67,6 +67,108 @@ QString describe(const CommonRun& run)
     return QStringLiteral("(%1, %2, %3)").arg(run.leftStart).arg(run.rightStart).arg(run.size);
 }
 
+
+bool sameRun(const CommonRun& x, const CommonRun& y)
+{
+    return x.leftStart == y.leftStart && x.rightStart == y.rightStart && x.size == y.size;
+}
+
+// Searches a random tree of rectangles: each one inside its parent, siblings sharing no left
+// position, the order in which a recursion that splits rectangles visits them. Every search is
+// checked against the plain one; returns the first disagreement.
+struct RectangleTree {
+    const Ids& a;
+    const Ids& b;
+    std::mt19937& random;
+    LongestMatchSearch search;
+    QString failure;
+    int searches = 0;
+
+    RectangleTree(const Ids& left, const Ids& right, std::mt19937& generator)
+        : a(left), b(right), random(generator), search(left, right)
+    {
+    }
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+    void visit(int alo, int ahi, int blo, int bhi, int depth)
+    {
+        if (!failure.isEmpty())
+            return;
+        const CommonRun expected = plainLongestMatch(a, alo, ahi, b, blo, bhi);
+        const int limit = pick(0, 1) ? INT_MAX : expected.size + pick(0, 2);
+        const CommonRun actual = search.find(alo, ahi, blo, bhi, limit);
+        ++searches;
+        if (!sameRun(actual, expected)) {
+            failure = QStringLiteral("search %1, rectangle [%2, %3) x [%4, %5), limit %6: got %7, expected %8")
+                          .arg(searches).arg(alo).arg(ahi).arg(blo).arg(bhi).arg(limit)
+                          .arg(describe(actual), describe(expected));
+            return;
+        }
+        if (depth == 0 || ahi - alo < 1)
+            return;
+        // Cut the left range into pieces; each piece gets a right range inside the parent's.
+        int cut = alo;
+        while (cut < ahi) {
+            const int end = pick(cut + 1, ahi);
+            if (pick(0, 2) > 0) {
+                int lo = pick(blo, bhi);
+                int hi = pick(blo, bhi);
+                if (lo > hi)
+                    std::swap(lo, hi);
+                visit(cut, end, lo, hi, depth - 1);
+            }
+            cut = end;
+        }
+    }
+};
+
+// The recursion that the line matcher runs: the longest run splits the rectangle, the part
+// before it is searched recursively and the part after it in turn. Records every run found.
+template <typename Find>
+void splitAtRuns(Find& find, int alo, int ahi, int blo, int bhi, int limit, QList<CommonRun>& runs)
+{
+    for (;;) {
+        const CommonRun run = find(alo, ahi, blo, bhi, limit);
+        runs.append(run);
+        if (run.size == 0)
+            return;
+        if (alo < run.leftStart && blo < run.rightStart)
+            splitAtRuns(find, alo, run.leftStart, blo, run.rightStart, run.size - 1, runs);
+        alo = run.leftStart + run.size;
+        blo = run.rightStart + run.size;
+        limit = run.size;
+        if (alo >= ahi || blo >= bhi)
+            return;
+    }
+}
+
+QList<CommonRun> runsOfTheRecursion(const Ids& a, const Ids& b, bool plain)
+{
+    QList<CommonRun> runs;
+    if (plain) {
+        auto find = [&](int alo, int ahi, int blo, int bhi, int) {
+            return plainLongestMatch(a, alo, ahi, b, blo, bhi);
+        };
+        splitAtRuns(find, 0, int(a.size()), 0, int(b.size()), INT_MAX, runs);
+    } else {
+        LongestMatchSearch search(a, b);
+        auto find = [&](int alo, int ahi, int blo, int bhi, int limit) {
+            return search.find(alo, ahi, blo, bhi, limit);
+        };
+        splitAtRuns(find, 0, int(a.size()), 0, int(b.size()), INT_MAX, runs);
+    }
+    return runs;
+}
+
+QString describe(const QList<CommonRun>& runs)
+{
+    QStringList parts;
+    for (const CommonRun& run : runs)
+        parts << describe(run);
+    return parts.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class TestLongestMatch : public QObject
@@ -74,21 +176,22 @@ class TestLongestMatch : public QObject
     Q_OBJECT
 
 private slots:
-    // Random rectangles of random sequences over small alphabets: repeats and ties everywhere.
-    // One finder serves every search, as it does in the matcher, so stale state would show.
+    // Random sequences over small alphabets: repeats and ties everywhere. Each case checks one
+    // rectangle searched first, then the whole recursion of the matcher, then a random tree of
+    // nested rectangles, all against the plain search.
     void agreesWithThePlainSearch_data()
     {
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<int>("cases");
         QTest::addColumn<int>("maxLength");
         QTest::addColumn<int>("maxAlphabet");
-        QTest::newRow("one id") << 1u << 3000 << 40 << 1;
-        QTest::newRow("two ids") << 2u << 6000 << 40 << 2;
-        QTest::newRow("up to four ids") << 3u << 6000 << 60 << 4;
-        QTest::newRow("up to ten ids") << 4u << 4000 << 80 << 10;
-        QTest::newRow("long sequences, two ids") << 5u << 300 << 400 << 2;
-        QTest::newRow("long sequences, five ids") << 6u << 300 << 600 << 5;
-        QTest::newRow("wide alphabet") << 7u << 2000 << 120 << 300;
+        QTest::newRow("one id") << 1u << 1500 << 40 << 1;
+        QTest::newRow("two ids") << 2u << 4000 << 40 << 2;
+        QTest::newRow("up to four ids") << 3u << 4000 << 60 << 4;
+        QTest::newRow("up to ten ids") << 4u << 3000 << 80 << 10;
+        QTest::newRow("long sequences, two ids") << 5u << 150 << 300 << 2;
+        QTest::newRow("long sequences, five ids") << 6u << 150 << 400 << 5;
+        QTest::newRow("wide alphabet") << 7u << 1500 << 120 << 300;
     }
     void agreesWithThePlainSearch()
     {
@@ -97,7 +200,6 @@ private slots:
         QFETCH(int, maxLength);
         QFETCH(int, maxAlphabet);
         std::mt19937 random(seed);
-        LongestMatchFinder finder;
         for (int c = 0; c < cases; ++c) {
             const int alphabet = std::uniform_int_distribution<int>(1, maxAlphabet)(random);
             std::uniform_int_distribution<int> length(0, maxLength);
@@ -105,37 +207,34 @@ private slots:
             const Ids b = randomIds(random, length(random), alphabet);
             const int n = int(a.size());
             const int m = int(b.size());
+            const QString where = QStringLiteral("case %1: ").arg(c);
+
             int alo = std::uniform_int_distribution<int>(0, n)(random);
             int ahi = std::uniform_int_distribution<int>(0, n)(random);
             int blo = std::uniform_int_distribution<int>(0, m)(random);
             int bhi = std::uniform_int_distribution<int>(0, m)(random);
-            if (c % 3 == 0) { // the whole sequences, as at the top of the matcher
-                alo = blo = 0;
-                ahi = n;
-                bhi = m;
-            }
             if (alo > ahi)
                 std::swap(alo, ahi);
             if (blo > bhi)
                 std::swap(blo, bhi);
-
             const CommonRun expected = plainLongestMatch(a, alo, ahi, b, blo, bhi);
-            // A limit no run exceeds must not change the answer, however tight it is.
-            const int slack = std::uniform_int_distribution<int>(0, 2)(random);
-            const int limit = c % 2 ? INT_MAX : expected.size + slack;
-            const CommonRun actual = finder.find(a.data(), alo, ahi, b.data(), blo, bhi, limit);
-            if (actual.leftStart != expected.leftStart || actual.rightStart != expected.rightStart
-                || actual.size != expected.size) {
-                QFAIL(qPrintable(QStringLiteral("case %1, rectangle [%2, %3) x [%4, %5), limit %6: "
-                                                "got %7, expected %8")
-                                     .arg(c)
-                                     .arg(alo)
-                                     .arg(ahi)
-                                     .arg(blo)
-                                     .arg(bhi)
-                                     .arg(limit)
-                                     .arg(describe(actual), describe(expected))));
-            }
+            const int limit = c % 2 ? INT_MAX : expected.size + c % 3;
+            const CommonRun first = LongestMatchSearch(a, b).find(alo, ahi, blo, bhi, limit);
+            if (!sameRun(first, expected))
+                QFAIL(qPrintable(where + QStringLiteral("first search of [%1, %2) x [%3, %4): got %5, expected %6")
+                                             .arg(alo).arg(ahi).arg(blo).arg(bhi)
+                                             .arg(describe(first), describe(expected))));
+
+            const QList<CommonRun> plainRuns = runsOfTheRecursion(a, b, true);
+            const QList<CommonRun> runs = runsOfTheRecursion(a, b, false);
+            if (describe(runs) != describe(plainRuns))
+                QFAIL(qPrintable(where + QStringLiteral("recursion found %1, expected %2")
+                                             .arg(describe(runs), describe(plainRuns))));
+
+            RectangleTree tree(a, b, random);
+            tree.visit(0, n, 0, m, 4);
+            if (!tree.failure.isEmpty())
+                QFAIL(qPrintable(where + tree.failure));
         }
     }
 
@@ -170,18 +269,13 @@ private slots:
         QFETCH(QList<int>, right);
         const Ids a(left.begin(), left.end());
         const Ids b(right.begin(), right.end());
-        LongestMatchFinder finder;
-        const int n = int(a.size());
-        const int m = int(b.size());
-        // The whole rectangle and a sweep of sub-rectangles, with the same finder.
-        for (int cut = 0; cut <= 8; ++cut) {
-            const int alo = n * cut / 17;
-            const int ahi = n - n * cut / 23;
-            const int blo = m * cut / 19;
-            const int bhi = m - m * cut / 29;
-            const CommonRun expected = plainLongestMatch(a, alo, ahi, b, blo, bhi);
-            const CommonRun actual = finder.find(a.data(), alo, ahi, b.data(), blo, bhi);
-            QCOMPARE(describe(actual), describe(expected));
+        QCOMPARE(describe(runsOfTheRecursion(a, b, false)), describe(runsOfTheRecursion(a, b, true)));
+        std::mt19937 random(11);
+        for (int round = 0; round < 20; ++round) {
+            RectangleTree tree(a, b, random);
+            tree.visit(0, int(a.size()), 0, int(b.size()), 5);
+            if (!tree.failure.isEmpty())
+                QFAIL(qPrintable(tree.failure));
         }
     }
 
@@ -211,8 +305,7 @@ private slots:
         QFETCH(int, size);
         const Ids a(left.begin(), left.end());
         const Ids b(right.begin(), right.end());
-        const CommonRun run = LongestMatchFinder().find(a.data(), 0, int(a.size()), b.data(), 0,
-                                                        int(b.size()));
+        const CommonRun run = LongestMatchSearch(a, b).find(0, int(a.size()), 0, int(b.size()));
         QCOMPARE(describe(run), describe(CommonRun{leftStart, rightStart, size}));
         QCOMPARE(describe(plainLongestMatch(a, 0, int(a.size()), b, 0, int(b.size()))),
                  describe(run));
