@@ -111,5 +111,9 @@
         <source>Home</source>
         <translation>主页</translation>
     </message>
+    <message>
+        <source>Cannot open: %1</source>
+        <translation>无法打开：%1</translation>
+    </message>
 </context>
 </TS>
