@@ -22,6 +22,19 @@ static QString describe(const QList<DiffLine>& rows)
     return parts.join(QLatin1Char(' '));
 }
 
+// One side of a row: the next line of that side with its own text, or no line at all.
+static void verifySide(bool present, int number, const QString& text, const QStringList& lines, int& next)
+{
+    if (present) {
+        QCOMPARE(number, next);
+        QCOMPARE(text, lines[next - 1]);
+        ++next;
+    } else {
+        QCOMPARE(number, -1);
+        QVERIFY(text.isEmpty());
+    }
+}
+
 // What every aligned row list must keep: each input line in exactly one row, in order, with its
 // own text, and no number on a side the row does not have.
 static void verifyRowsCoverInputs(const QList<DiffLine>& rows, const QStringList& left, const QStringList& right)
@@ -29,24 +42,8 @@ static void verifyRowsCoverInputs(const QList<DiffLine>& rows, const QStringList
     int nextLeft = 1;
     int nextRight = 1;
     for (const DiffLine& row : rows) {
-        const bool hasLeft = row.kind != Added;
-        const bool hasRight = row.kind != Removed;
-        if (hasLeft) {
-            QCOMPARE(row.leftLine, nextLeft);
-            QCOMPARE(row.leftText, left[nextLeft - 1]);
-            ++nextLeft;
-        } else {
-            QCOMPARE(row.leftLine, -1);
-            QVERIFY(row.leftText.isEmpty());
-        }
-        if (hasRight) {
-            QCOMPARE(row.rightLine, nextRight);
-            QCOMPARE(row.rightText, right[nextRight - 1]);
-            ++nextRight;
-        } else {
-            QCOMPARE(row.rightLine, -1);
-            QVERIFY(row.rightText.isEmpty());
-        }
+        verifySide(row.kind != Added, row.leftLine, row.leftText, left, nextLeft);
+        verifySide(row.kind != Removed, row.rightLine, row.rightText, right, nextRight);
         if (row.kind == Equal)
             QCOMPARE(row.leftText, row.rightText);
     }
