@@ -134,6 +134,8 @@
     <message>
         <source>Everything else</source>
         <translation>其他所有类型</translation>
+    </message>
+    <message>
         <source>Cannot open: %1</source>
         <translation>无法打开：%1</translation>
     </message>

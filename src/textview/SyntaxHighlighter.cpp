@@ -39,7 +39,6 @@ const QTextCharFormat kCommandFormat = colourFormat(128, 0, 128);
 const QTextCharFormat kVariableFormat = colourFormat(200, 100, 0);
 const QTextCharFormat kShebangFormat = colourFormat(128, 128, 0, true);
 
-const QString kDoubleQuoted = QStringLiteral(R"("[^"]*")");
 const QString kSingleQuoted = QStringLiteral(R"('[^']*')");
 const QString kDecimal = QStringLiteral(R"(\b[0-9]+(\.[0-9]+)?\b)");
 } // namespace
@@ -89,6 +88,13 @@ void SyntaxHighlighter::addKeywordRules(const QStringList& words, const QTextCha
         addRule(QStringLiteral("\\b%1\\b").arg(word), format, options);
 }
 
+// Text between double quotes, then text between single quotes.
+void SyntaxHighlighter::addQuoteRules(const QTextCharFormat& format)
+{
+    addRule(QStringLiteral(R"("[^"]*")"), format);
+    addRule(kSingleQuoted, format);
+}
+
 void SyntaxHighlighter::setBlockComments(const QString& start, const QString& end, const QTextCharFormat& format)
 {
     blockCommentStart = QRegularExpression(start);
@@ -98,8 +104,7 @@ void SyntaxHighlighter::setBlockComments(const QString& start, const QString& en
 
 void SyntaxHighlighter::setupGenericRules()
 {
-    addRule(kDoubleQuoted, kStringFormat);
-    addRule(kSingleQuoted, kStringFormat);
+    addQuoteRules(kStringFormat);
     addRule(kDecimal, kNumberFormat);
 }
 
@@ -114,8 +119,7 @@ void SyntaxHighlighter::setupCppRules()
                      "using", "virtual", "void", "volatile", "while", "include", "define", "ifdef", "ifndef",
                      "endif", "pragma"},
                     kKeywordFormat);
-    addRule(kDoubleQuoted, kStringFormat);
-    addRule(kSingleQuoted, kStringFormat);
+    addQuoteRules(kStringFormat);
     addRule(QStringLiteral(R"(\b[0-9]+(\.[0-9]+)?([eE][+-]?[0-9]+)?[fFlLuU]*\b)"), kNumberFormat);
     addRule(QStringLiteral(R"(\b0[xX][0-9a-fA-F]+[uUlL]*\b)"), kNumberFormat);
     addRule(QStringLiteral(R"(^\s*#[^\n]*)"), kPreprocessorFormat);
@@ -130,8 +134,7 @@ void SyntaxHighlighter::setupPythonRules()
                      "in", "is", "lambda", "None", "nonlocal", "not", "or", "pass", "raise", "return", "True",
                      "try", "while", "with", "yield"},
                     kKeywordFormat);
-    addRule(kDoubleQuoted, kStringFormat);
-    addRule(kSingleQuoted, kStringFormat);
+    addQuoteRules(kStringFormat);
     addRule(kDecimal, kNumberFormat);
     addRule(QStringLiteral(R"(#[^\n]*)"), kCommentFormat);
     addRule(QStringLiteral(R"(@\w+)"), kDecoratorFormat);
@@ -142,8 +145,7 @@ void SyntaxHighlighter::setupXmlRules()
     addRule(QStringLiteral(R"(</?[a-zA-Z][a-zA-Z0-9:._-]*)"), kTagFormat);
     addRule(QStringLiteral(R"(/?>)"), kTagFormat);
     addRule(QStringLiteral(R"(\b[a-zA-Z:_][a-zA-Z0-9:._-]*(?=\s*=))"), kAttributeNameFormat);
-    addRule(kDoubleQuoted, kAttributeValueFormat);
-    addRule(kSingleQuoted, kAttributeValueFormat);
+    addQuoteRules(kAttributeValueFormat);
     addRule(QStringLiteral(R"(&[a-zA-Z0-9#]+;)"), kEntityFormat);
     addRule(QStringLiteral(R"(<\?[^?]*\?>)"), kDeclarationFormat);
     addRule(QStringLiteral(R"(<!DOCTYPE[^>]*>)"), kDeclarationFormat);
@@ -187,8 +189,7 @@ void SyntaxHighlighter::setupShellRules()
                     kCommandFormat);
     addRule(QStringLiteral(R"(\$\{?[a-zA-Z_][a-zA-Z0-9_]*\}?)"), kVariableFormat);
     addRule(QStringLiteral(R"(\$[0-9#@?$!*-])"), kVariableFormat);
-    addRule(kDoubleQuoted, kStringFormat);
-    addRule(kSingleQuoted, kStringFormat);
+    addQuoteRules(kStringFormat);
     addRule(kDecimal, kNumberFormat);
     addRule(QStringLiteral(R"(#[^\n]*)"), kCommentFormat);
     // After the comment rule, so a "#!" line is wholly in this format.

@@ -41,6 +41,7 @@ private:
                  QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption);
     void addKeywordRules(const QStringList& words, const QTextCharFormat& format,
                          QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption);
+    void addQuoteRules(const QTextCharFormat& format);
     void setBlockComments(const QString& start, const QString& end, const QTextCharFormat& format);
 
     QList<HighlightRule> rules;
