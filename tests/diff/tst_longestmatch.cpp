@@ -1,6 +1,7 @@
+#include "PlainDiff.h"
+
 #include "diff/LongestMatch.h"
 
-#include <QHash>
 #include <QList>
 #include <QTest>
 
@@ -10,32 +11,6 @@
 namespace {
 
 using Ids = std::vector<int>;
-
-// The search over all position pairs, written as plainly as possible: for each left position,
-// every position of the same id on the right extends the run that ended one step before.
-CommonRun plainLongestMatch(const Ids& a, int alo, int ahi, const Ids& b, int blo, int bhi)
-{
-    QHash<int, QList<int>> positions;
-    for (int j = 0; j < int(b.size()); ++j)
-        positions[b[std::size_t(j)]].append(j);
-    CommonRun best{alo, blo, 0};
-    QHash<int, int> runs;
-    for (int i = alo; i < ahi; ++i) {
-        QHash<int, int> newRuns;
-        for (int j : positions.value(a[std::size_t(i)])) {
-            if (j < blo)
-                continue;
-            if (j >= bhi)
-                break;
-            const int k = runs.value(j - 1, 0) + 1;
-            newRuns[j] = k;
-            if (k > best.size)
-                best = CommonRun{i - k + 1, j - k + 1, k};
-        }
-        runs = newRuns;
-    }
-    return best;
-}
 
 Ids randomIds(std::mt19937& random, int length, int alphabet)
 {
