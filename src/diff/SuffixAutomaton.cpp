@@ -4,6 +4,11 @@
 
 namespace {
 
+// Ids below this (or below a few times the range's length) index the root's transitions
+// directly: it covers every UTF-16 code unit, and an array of a few ints per id of the range is
+// no more than the states take anyway.
+constexpr std::size_t kDenseRootIds = 65536;
+
 // The hash table is kept at most three quarters full, so that probe runs stay short.
 inline bool tableTooFull(std::size_t used, std::size_t capacity)
 {
@@ -20,6 +25,16 @@ void SuffixAutomaton::build(const int* ids, int begin, int end)
     m_states.reserve(2 * count + 1);
     m_states.push_back(State{});
     m_extraIds.clear();
+
+    for (int id : m_rootIds)
+        m_rootTargets[std::size_t(id)] = 0;
+    m_rootIds.clear();
+    const auto [lowest, highest] = std::minmax_element(ids + begin, ids + std::max(begin, end));
+    m_denseRoot = count > 0 && *lowest >= 0
+        && (std::size_t(*highest) < m_rootTargets.size() || std::size_t(*highest) < kDenseRootIds + 4 * count);
+    if (m_denseRoot && std::size_t(*highest) >= m_rootTargets.size())
+        m_rootTargets.resize(std::size_t(*highest) + 1, 0);
+
     // Extra transitions are those beyond a state's first: the root's one per distinct id and
     // the branches. A quarter of the range is a fair first guess; the table grows when needed.
     resetTable(count / 4 + 8);
@@ -83,6 +98,8 @@ int SuffixAutomaton::cloneState(int original, int length)
 
 int* SuffixAutomaton::transitionRef(int state, int id)
 {
+    if (state == 0 && m_denseRoot)
+        return &m_rootTargets[std::size_t(id)];
     State& s = m_states[std::size_t(state)];
     if (s.firstId == id)
         return &s.firstTarget;
@@ -91,6 +108,11 @@ int* SuffixAutomaton::transitionRef(int state, int id)
 
 void SuffixAutomaton::addTransition(int state, int id, int target)
 {
+    if (state == 0 && m_denseRoot) {
+        m_rootTargets[std::size_t(id)] = target;
+        m_rootIds.push_back(id);
+        return;
+    }
     State& s = m_states[std::size_t(state)];
     if (s.firstTarget == 0) {
         s.firstId = id;

@@ -67,6 +67,8 @@ private:
 
     int transition(int state, int id) const
     {
+        if (state == 0 && m_denseRoot)
+            return std::size_t(unsigned(id)) < m_rootTargets.size() ? m_rootTargets[std::size_t(id)] : 0;
         const State& s = m_states[std::size_t(state)];
         if (s.firstId == id || s.extraIds == -1)
             return s.firstId == id ? s.firstTarget : 0;
@@ -91,6 +93,13 @@ private:
             index = (index + 1) & m_mask;
         }
     }
+
+    // The root leads to every distinct id of the range, far more than any other state, and is
+    // left and reached again at every break of a run. While the ids are small enough, its
+    // transitions sit in an array indexed by id instead of the hash table.
+    bool m_denseRoot = false;
+    std::vector<int> m_rootTargets; // by id; 0: none
+    std::vector<int> m_rootIds;     // the ids set in m_rootTargets, to clear them for the next range
 
     std::vector<State> m_states;
     std::vector<ExtraId> m_extraIds;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QTest>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -167,6 +168,8 @@ private slots:
         QTest::newRow("long sequences, two ids") << 5u << 150 << 300 << 2;
         QTest::newRow("long sequences, five ids") << 6u << 150 << 400 << 5;
         QTest::newRow("wide alphabet") << 7u << 1500 << 120 << 300;
+        // Ids too large to index the root's transitions directly.
+        QTest::newRow("ids far apart") << 8u << 2000 << 60 << -4;
     }
     void agreesWithThePlainSearch()
     {
@@ -176,10 +179,16 @@ private slots:
         QFETCH(int, maxAlphabet);
         std::mt19937 random(seed);
         for (int c = 0; c < cases; ++c) {
-            const int alphabet = std::uniform_int_distribution<int>(1, maxAlphabet)(random);
+            // A negative maximum stands for that many ids spread over the whole int range.
+            const int alphabet = std::uniform_int_distribution<int>(1, std::abs(maxAlphabet))(random);
             std::uniform_int_distribution<int> length(0, maxLength);
-            const Ids a = randomIds(random, length(random), alphabet);
-            const Ids b = randomIds(random, length(random), alphabet);
+            Ids a = randomIds(random, length(random), alphabet);
+            Ids b = randomIds(random, length(random), alphabet);
+            if (maxAlphabet < 0) {
+                for (Ids* ids : {&a, &b})
+                    for (int& id : *ids)
+                        id = id * 700000000 - 1000000000;
+            }
             const int n = int(a.size());
             const int m = int(b.size());
             const QString where = QStringLiteral("case %1: ").arg(c);
