@@ -115,5 +115,45 @@
         <source>Cannot open: %1</source>
         <translation>无法打开：%1</translation>
     </message>
+    <message>
+        <source>Auto detect</source>
+        <translation>自动检测</translation>
+    </message>
+    <message>
+        <source>Detected (Everything Else)</source>
+        <translation>检测到（其它一切）</translation>
+    </message>
+    <message>
+        <source>Detected</source>
+        <translation>检测到</translation>
+    </message>
+    <message>
+        <source>C/C++ source</source>
+        <translation>C/C++ 源代码</translation>
+    </message>
+    <message>
+        <source>Python script</source>
+        <translation>Python 脚本</translation>
+    </message>
+    <message>
+        <source>XML / HTML</source>
+        <translation>XML / HTML</translation>
+    </message>
+    <message>
+        <source>SQL</source>
+        <translation>SQL</translation>
+    </message>
+    <message>
+        <source>Shell script</source>
+        <translation>Shell 脚本</translation>
+    </message>
+    <message>
+        <source>Some bytes of %1 are not valid %2 and were replaced when it was read; saving it would change them.</source>
+        <translation>%1 中有些字节不是有效的 %2，读取时已被替换；保存会改变这些字节。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be saved as %2 without losing these characters: %3</source>
+        <translation>%1 无法以 %2 保存而不丢失以下字符：%3</translation>
+    </message>
 </context>
 </TS>
