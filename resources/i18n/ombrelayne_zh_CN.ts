@@ -155,5 +155,25 @@
         <source>%1 cannot be saved as %2 without losing these characters: %3</source>
         <translation>%1 无法以 %2 保存而不丢失以下字符：%3</translation>
     </message>
+    <message>
+        <source>Compare cancelled</source>
+        <translation>比较已取消</translation>
+    </message>
+    <message>
+        <source>Cannot open left file: %1</source>
+        <translation>无法打开左侧文件：%1</translation>
+    </message>
+    <message>
+        <source>Cannot open right file: %1</source>
+        <translation>无法打开右侧文件：%1</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>缺失</translation>
+    </message>
+    <message>
+        <source>Left: %1 [%2] | Right: %3 [%4]</source>
+        <translation>左侧：%1 [%2] | 右侧：%3 [%4]</translation>
+    </message>
 </context>
 </TS>
