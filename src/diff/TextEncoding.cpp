@@ -211,23 +211,18 @@ QString canonicalEncodingId(const QString& label)
 
 QString resolveCodecName(const QString& encodingId, const QByteArray& bytes)
 {
-    if (encodingId == QLatin1String("auto")) {
-        const QString label = detectEncoding(bytes);
-        if (label == QLatin1String("UTF-8") || label == QLatin1String("UTF-8 BOM"))
-            return QStringLiteral("UTF-8");
-        if (label == QLatin1String("ASCII"))
-            return QStringLiteral("ISO-8859-1");
-        if (label == QLatin1String("UTF-16 LE"))
-            return QStringLiteral("UTF-16LE");
-        if (label == QLatin1String("UTF-16 BE"))
-            return QStringLiteral("UTF-16BE");
-        return QStringLiteral("GB18030");
+    QString id = encodingId;
+    if (id == QLatin1String("auto")) {
+        id = canonicalEncodingId(detectEncoding(bytes));
+        // "ANSI": the local code page, which is taken to be GB18030.
+        if (id == QLatin1String("auto"))
+            return QStringLiteral("GB18030");
     }
-    if (encodingId == QLatin1String("ASCII"))
+    if (id == QLatin1String("ASCII"))
         return QStringLiteral("ISO-8859-1");
-    if (encodingId == QLatin1String("GBK"))
+    if (id == QLatin1String("GBK"))
         return QStringLiteral("GB18030");
-    return encodingId;
+    return id;
 }
 
 QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
