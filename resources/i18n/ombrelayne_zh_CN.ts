@@ -139,5 +139,89 @@
         <source>Cannot open: %1</source>
         <translation>无法打开：%1</translation>
     </message>
+    <message>
+        <source> | diff list capped at %1 for navigation</source>
+        <translation> | 导航差异列表上限为 %1 行</translation>
+    </message>
+    <message>
+        <source>Binary compare</source>
+        <translation>二进制比较</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Cannot open left file</source>
+        <translation>无法打开左侧文件</translation>
+    </message>
+    <message>
+        <source>Cannot open right file</source>
+        <translation>无法打开右侧文件</translation>
+    </message>
+    <message>
+        <source>Compare cancelled</source>
+        <translation>比较已取消</translation>
+    </message>
+    <message>
+        <source>Compare done: files are identical</source>
+        <translation>比较完成：文件相同</translation>
+    </message>
+    <message>
+        <source>Compare done: left %1 bytes, right %2 bytes, %3 diffs | diff rate: %4%</source>
+        <translation>比较完成：左侧 %1 字节，右侧 %2 字节，%3 处差异 | 差异率：%4%</translation>
+    </message>
+    <message>
+        <source>Comparing...</source>
+        <translation>正在比较...</translation>
+    </message>
+    <message>
+        <source>Diff %1/%2</source>
+        <translation>差异 %1/%2</translation>
+    </message>
+    <message>
+        <source>File too large (limit %1 GB). Use folder compare or checksum first</source>
+        <translation>文件过大（上限 %1 GB）。请先使用文件夹比较或校验和</translation>
+    </message>
+    <message>
+        <source>Left file path (drop a file here)...</source>
+        <translation>左侧文件路径（可将文件拖放到此处）...</translation>
+    </message>
+    <message>
+        <source>Next difference</source>
+        <translation>下一处差异</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一个</translation>
+    </message>
+    <message>
+        <source>Paths loaded — click Binary compare to start</source>
+        <translation>路径已载入 — 点击“二进制比较”开始</translation>
+    </message>
+    <message>
+        <source>Previous difference</source>
+        <translation>上一处差异</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一个</translation>
+    </message>
+    <message>
+        <source>Right file path (drop a file here)...</source>
+        <translation>右侧文件路径（可将文件拖放到此处）...</translation>
+    </message>
+    <message>
+        <source>Select left file</source>
+        <translation>选择左侧文件</translation>
+    </message>
+    <message>
+        <source>Select right file</source>
+        <translation>选择右侧文件</translation>
+    </message>
+    <message>
+        <source>Select two files to compare</source>
+        <translation>请选择两个要比较的文件</translation>
+    </message>
 </context>
 </TS>

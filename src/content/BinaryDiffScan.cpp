@@ -16,6 +16,9 @@ constexpr qint64 kBlockBytes = 1024 * 1024;
 constexpr qint64 kRowsPerBlock = kBlockBytes / kBinaryRowBytes;
 // The cancel flag is read once per this many rows (64 KiB of each file).
 constexpr int kCancelPollRows = 4096;
+// A scan through mapped files hands back the pages behind it in steps of this size, so that what
+// it holds resident does not grow with the files.
+constexpr qint64 kResidentWindowBytes = 16 * kBlockBytes;
 
 // Adds differing rows to the outputs, storing them until the cap is reached.
 class DiffRowSink
@@ -191,6 +194,12 @@ void scanDiffRows(const BinaryFileSource& left, const BinaryFileSource& right, Q
             }
             for (int i = 0; i < count; ++i)
                 sink.add(blockRow + stride + found[i]);
+        }
+        const qint64 scanned = offset + len;
+        if (scanned % kResidentWindowBytes == 0 || blockRow + rows == fullRows) {
+            const qint64 from = (offset / kResidentWindowBytes) * kResidentWindowBytes;
+            left.releaseResidentPages(from, scanned - from);
+            right.releaseResidentPages(from, scanned - from);
         }
     }
 

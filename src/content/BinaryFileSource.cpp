@@ -7,6 +7,11 @@
 #include <cstring>
 #include <utility>
 
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 BinaryFileSource::BinaryFileSource() = default;
 
 BinaryFileSource::~BinaryFileSource()
@@ -64,6 +69,23 @@ void BinaryFileSource::reset()
     m_data = QByteArray();
     m_size = 0;
     m_mappingFaulted = false;
+}
+
+void BinaryFileSource::releaseResidentPages(qint64 offset, qint64 len) const
+{
+#if defined(Q_OS_LINUX)
+    if (!memoryIsMapped() || offset < 0 || len <= 0 || offset > m_size - len)
+        return;
+    // Only whole pages inside the range; the mapping itself starts on a page boundary.
+    const qint64 page = sysconf(_SC_PAGESIZE);
+    const qint64 first = (offset + page - 1) / page * page;
+    const qint64 end = (offset + len) / page * page;
+    if (end > first)
+        madvise(const_cast<uchar*>(m_map) + first, size_t(end - first), MADV_DONTNEED);
+#else
+    Q_UNUSED(offset);
+    Q_UNUSED(len);
+#endif
 }
 
 const uchar* BinaryFileSource::memoryAt(qint64 offset, qint64 len) const

@@ -53,6 +53,11 @@ public:
     // goes through the file, where it fails cleanly past the new end.
     void distrustMapping() const { m_mappingFaulted = m_map != nullptr; }
 
+    // Tells the system that the mapped pages of [offset, offset + len) will not be needed again
+    // soon: a scan through a large file then keeps only a window of it resident. The bytes stay
+    // readable (they come back from the file cache on the next touch).
+    void releaseResidentPages(qint64 offset, qint64 len) const;
+
     // An unmappable file up to this size is read whole; anything larger would cost that much
     // memory per side, so it is read on demand instead.
     static constexpr qint64 kReadWholeLimit = 64 * 1024 * 1024;
