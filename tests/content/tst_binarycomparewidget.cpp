@@ -1,5 +1,6 @@
 #include "content/BinaryCompareWidget.h"
 #include "content/BinaryHexView.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -16,24 +17,6 @@
 namespace {
 
 constexpr qint64 GiB = 1024LL * 1024 * 1024;
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
-}
-
-QString sparseFile(const QTemporaryDir& dir, const QString& name, qint64 size)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
-        return QString();
-    return path;
-}
 
 QString status(const BinaryCompareWidget& widget)
 {
@@ -59,10 +42,10 @@ struct ThreeDiffs
     ThreeDiffs()
     {
         QByteArray bytes(16000, 'a');
-        left = writeFile(dir, "x.bin", bytes);
+        left = writeTestFile(dir, "x.bin", bytes);
         for (int row : {10, 500, 990})
             bytes[row * 16 + 3] = 'b';
-        right = writeFile(dir, "y.bin", bytes);
+        right = writeTestFile(dir, "y.bin", bytes);
     }
 };
 
@@ -102,8 +85,8 @@ private slots:
         QFETCH(QString, status);
 
         QTemporaryDir dir;
-        writeFile(dir, "a.bin", "abc");
-        if (sparseFile(dir, "limit.bin", 128 * GiB).isEmpty() || sparseFile(dir, "over.bin", 128 * GiB + 1).isEmpty())
+        writeTestFile(dir, "a.bin", "abc");
+        if (sparseTestFile(dir, "limit.bin", 128 * GiB).isEmpty() || sparseTestFile(dir, "over.bin", 128 * GiB + 1).isEmpty())
             QSKIP("this file system cannot hold sparse files of 128 GiB");
         auto path = [&](const QString& name) { return name.isEmpty() ? name : dir.filePath(name); };
 
@@ -175,8 +158,8 @@ private slots:
     void identicalFilesHaveNothingToVisit()
     {
         QTemporaryDir dir;
-        const QString a = writeFile(dir, "a.bin", QByteArray(100, 'q'));
-        const QString b = writeFile(dir, "b.bin", QByteArray(100, 'q'));
+        const QString a = writeTestFile(dir, "a.bin", QByteArray(100, 'q'));
+        const QString b = writeTestFile(dir, "b.bin", QByteArray(100, 'q'));
         BinaryCompareWidget widget;
         QVERIFY(compareAndWait(widget, a, b));
         widget.onNextDiff();
@@ -191,8 +174,8 @@ private slots:
     {
         ThreeDiffs files;
         QTemporaryDir dir;
-        const QString bigLeft = sparseFile(dir, "big-left.bin", 4 * GiB);
-        const QString bigRight = sparseFile(dir, "big-right.bin", 4 * GiB);
+        const QString bigLeft = sparseTestFile(dir, "big-left.bin", 4 * GiB);
+        const QString bigRight = sparseTestFile(dir, "big-right.bin", 4 * GiB);
         if (bigLeft.isEmpty() || bigRight.isEmpty())
             QSKIP("this file system cannot hold sparse files");
 
@@ -243,7 +226,7 @@ private slots:
     void destroyingDuringARunWaitsAndRestoresTheCursor()
     {
         QTemporaryDir dir;
-        const QString big = sparseFile(dir, "big.bin", 4 * GiB);
+        const QString big = sparseTestFile(dir, "big.bin", 4 * GiB);
         if (big.isEmpty())
             QSKIP("this file system cannot hold sparse files");
         auto* widget = new BinaryCompareWidget;

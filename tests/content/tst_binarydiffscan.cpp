@@ -1,6 +1,7 @@
 #include "content/BinaryCompareWorker.h"
 #include "content/BinaryDiffScan.h"
 #include "content/BinaryFileSource.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,15 +29,6 @@ QList<qint64> rowRange(qint64 first, qint64 count)
     for (qint64 i = 0; i < count; ++i)
         rows << first + i;
     return rows;
-}
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
 }
 
 struct ScanOutput
@@ -119,8 +111,8 @@ private slots:
             right = pattern(leftSize).insert(int(insertedInRight), '\x01');
         for (qint64 at : flippedInRight)
             right[at] = char(~right[at]);
-        const QString leftPath = writeFile(dir, "left.bin", left);
-        const QString rightPath = writeFile(dir, "right.bin", right);
+        const QString leftPath = writeTestFile(dir, "left.bin", left);
+        const QString rightPath = writeTestFile(dir, "right.bin", right);
         QVERIFY(!leftPath.isEmpty() && !rightPath.isEmpty());
 
         const BinaryCompareOutcome outcome = binaryCompareWorker(leftPath, rightPath, nullptr, 7);
@@ -176,8 +168,8 @@ private slots:
             for (char& c : left)
                 c = char(~c);
         }
-        const QString leftPath = writeFile(dir, "left.bin", left);
-        const QString rightPath = writeFile(dir, "right.bin", right);
+        const QString leftPath = writeTestFile(dir, "left.bin", left);
+        const QString rightPath = writeTestFile(dir, "right.bin", right);
         BinaryFileSource a;
         BinaryFileSource b;
         QVERIFY(a.open(leftPath) && b.open(rightPath));
@@ -196,7 +188,7 @@ private slots:
     void openAndReadLimits()
     {
         QTemporaryDir dir;
-        const QString path = writeFile(dir, "ten.bin", pattern(10));
+        const QString path = writeTestFile(dir, "ten.bin", pattern(10));
         BinaryFileSource source;
         QVERIFY(source.open(path));
         QCOMPARE(source.size(), 10);
@@ -244,7 +236,7 @@ private slots:
         QFETCH(QString, failure);
 
         QTemporaryDir dir;
-        writeFile(dir, "a.bin", pattern(100));
+        writeTestFile(dir, "a.bin", pattern(100));
         CancelFlag cancel(cancelledBefore);
         const BinaryCompareOutcome outcome =
             binaryCompareWorker(QDir(dir.path()).filePath(left), QDir(dir.path()).filePath(right), &cancel, 3);
@@ -262,7 +254,7 @@ private slots:
             c = char(~c);
         BinaryFileSource a;
         BinaryFileSource b;
-        QVERIFY(a.open(writeFile(dir, "a.bin", bytes)) && b.open(writeFile(dir, "b.bin", flipped)));
+        QVERIFY(a.open(writeTestFile(dir, "a.bin", bytes)) && b.open(writeTestFile(dir, "b.bin", flipped)));
 
         CancelFlag raised(true);
         const ScanOutput stopped = scan(a, b, &raised);
@@ -304,8 +296,8 @@ private slots:
         QFETCH(qint64, newSize);
         QTemporaryDir dir;
         const QByteArray bytes = pattern(2 * MiB);
-        const QString shrinking = writeFile(dir, "shrinking.bin", bytes);
-        const QString intact = writeFile(dir, "intact.bin", bytes);
+        const QString shrinking = writeTestFile(dir, "shrinking.bin", bytes);
+        const QString intact = writeTestFile(dir, "intact.bin", bytes);
         BinaryFileSource a;
         BinaryFileSource b;
         QVERIFY(a.open(shrinking) && b.open(intact));

@@ -1,6 +1,7 @@
 #include "content/BinaryFileSource.h"
 #include "content/BinaryHexView.h"
 #include "content/HexRowCells.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,25 +15,6 @@
 namespace {
 
 constexpr qint64 GiB = 1024LL * 1024 * 1024;
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
-}
-
-// A file of `size` bytes that takes no disk, or an empty path where the file system cannot.
-QString sparseFile(const QTemporaryDir& dir, const QString& name, qint64 size)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
-        return QString();
-    return path;
-}
 
 // The row as text: hex digits with blanks for missing bytes, characters, and an 'x' under each
 // byte drawn in the difference colour.
@@ -114,8 +96,8 @@ private slots:
         QTemporaryDir dir;
         BinaryFileSource ownSource;
         BinaryFileSource otherSource;
-        QVERIFY(ownSource.open(writeFile(dir, "own.bin", own)));
-        QVERIFY(otherSource.open(writeFile(dir, "other.bin", other)));
+        QVERIFY(ownSource.open(writeTestFile(dir, "own.bin", own)));
+        QVERIFY(otherSource.open(writeTestFile(dir, "other.bin", other)));
         const HexRowCells cells = hexRowCells(ownSource, otherSource, row, 8);
         QCOMPARE(cells.ownRow, ownRow);
         QCOMPARE(cells.offset, offset);
@@ -157,7 +139,7 @@ private slots:
         QFETCH(qint64, expectedTop);
         QTemporaryDir dir;
         BinaryFileSource source;
-        QVERIFY(source.open(writeFile(dir, "a.bin", QByteArray(16000, 'a'))));
+        QVERIFY(source.open(writeTestFile(dir, "a.bin", QByteArray(16000, 'a'))));
         BinaryHexView view;
         view.resize(600, 300);
         view.show();
@@ -179,7 +161,7 @@ private slots:
     {
         QTemporaryDir dir;
         const qint64 size = 128 * GiB;
-        const QString path = sparseFile(dir, "huge.bin", size);
+        const QString path = sparseTestFile(dir, "huge.bin", size);
         if (path.isEmpty())
             QSKIP("this file system cannot hold a sparse file of 128 GiB");
         BinaryFileSource source;
@@ -228,8 +210,8 @@ private slots:
         QTemporaryDir dir;
         BinaryFileSource own;
         BinaryFileSource other;
-        QVERIFY(own.open(writeFile(dir, "own.bin", QByteArray(20, 'a'))));
-        QVERIFY(other.open(writeFile(dir, "other.bin", QByteArray(64, 'a'))));
+        QVERIFY(own.open(writeTestFile(dir, "own.bin", QByteArray(20, 'a'))));
+        QVERIFY(other.open(writeTestFile(dir, "other.bin", QByteArray(64, 'a'))));
         BinaryHexView view;
         view.resize(400, 200);
         view.show();
