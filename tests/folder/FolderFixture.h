@@ -33,6 +33,12 @@ inline bool setModified(const QString& path, qint64 offsetMs)
     return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
+inline bool writeFileContent(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
 inline bool buildTree(const QString& root, const QStringList& lines)
 {
     if (!QDir().mkpath(root))
@@ -74,11 +80,7 @@ inline bool buildTree(const QString& root, const QStringList& lines)
         const QByteArray content = eq < 0 ? QByteArray("x") : spec.mid(eq + 1).toUtf8();
         const QString path = root + QLatin1Char('/') + name;
         QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            return false;
-        file.close();
-        if (!setModified(path, offset))
+        if (!writeFileContent(path, content) || !setModified(path, offset))
             return false;
     }
     // Deepest folders first, so that setting a parent's time is the last write inside it.

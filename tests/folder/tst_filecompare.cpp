@@ -1,6 +1,7 @@
 #include "folder/FileCompare.h"
 #include "folder/FileDigest.h"
 
+#include "FolderFixture.h"
 #include "PipeFeeder.h"
 
 #include <QFile>
@@ -41,8 +42,7 @@ class TestFileCompare : public QObject
     QString writeFile(const QByteArray& content)
     {
         const QString path = m_dir.filePath(QString::number(++m_count));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        if (!writeFileContent(path, content))
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }

@@ -1,5 +1,6 @@
 #include "folder/FileDigest.h"
 
+#include "FolderFixture.h"
 #include "PipeFeeder.h"
 
 #include <QFile>
@@ -45,9 +46,8 @@ class TestFileDigest : public QObject
     QString writeFile(const QString& name, const QByteArray& content)
     {
         const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            qFatal("cannot write the test file %s", qPrintable(path));
+        if (!writeFileContent(path, content))
+            qFatal("cannot write %s", qPrintable(path));
         return path;
     }
 
