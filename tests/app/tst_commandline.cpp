@@ -1,5 +1,6 @@
 #include "app/AppFont.h"
 #include "app/CommandLine.h"
+#include "app/SettingsStores.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -35,6 +36,10 @@ private:
     }
 
 private slots:
+    // The program stores the language it was started with; a stored Chinese one from an earlier
+    // run would translate the help text.
+    void init() { QSettings(kShellStoreName, kShellStoreName).clear(); }
+
     void helpListsEveryOption()
     {
         const Run run = runProgram({QStringLiteral("--help")});
