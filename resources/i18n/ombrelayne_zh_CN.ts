@@ -140,44 +140,6 @@
         <translation>无法打开：%1</translation>
     </message>
     <message>
-        <source>Auto detect</source>
-        <translation>自动检测</translation>
-    </message>
-    <message>
-        <source>Detected (Everything Else)</source>
-        <translation>检测到（其它一切）</translation>
-    </message>
-    <message>
-        <source>Detected</source>
-        <translation>检测到</translation>
-    </message>
-    <message>
-        <source>C/C++ source</source>
-        <translation>C/C++ 源代码</translation>
-    </message>
-    <message>
-        <source>Python script</source>
-        <translation>Python 脚本</translation>
-    </message>
-    <message>
-        <source>XML / HTML</source>
-        <translation>XML / HTML</translation>
-    </message>
-    <message>
-        <source>SQL</source>
-        <translation>SQL</translation>
-    </message>
-    <message>
-        <source>Shell script</source>
-        <translation>Shell 脚本</translation>
-    </message>
-    <message>
-        <source>Some bytes of %1 are not valid %2 and were replaced when it was read; saving it would change them.</source>
-        <translation>%1 中有些字节不是有效的 %2，读取时已被替换；保存会改变这些字节。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be saved as %2 without losing these characters: %3</source>
-        <translation>%1 无法以 %2 保存而不丢失以下字符：%3</translation>
         <source> | diff list capped at %1 for navigation</source>
         <translation> | 导航差异列表上限为 %1 行</translation>
     </message>
@@ -202,20 +164,6 @@
         <translation>比较已取消</translation>
     </message>
     <message>
-        <source>Cannot open left file: %1</source>
-        <translation>无法打开左侧文件：%1</translation>
-    </message>
-    <message>
-        <source>Cannot open right file: %1</source>
-        <translation>无法打开右侧文件：%1</translation>
-    </message>
-    <message>
-        <source>Missing</source>
-        <translation>缺失</translation>
-    </message>
-    <message>
-        <source>Left: %1 [%2] | Right: %3 [%4]</source>
-        <translation>左侧：%1 [%2] | 右侧：%3 [%4]</translation>
         <source>Compare done: files are identical</source>
         <translation>比较完成：文件相同</translation>
     </message>
@@ -350,6 +298,42 @@
     <message>
         <source>Computed %1</source>
         <translation>已计算 %1</translation>
+    </message>
+    <message>
+        <source>Auto detect</source>
+        <translation>自动检测</translation>
+    </message>
+    <message>
+        <source>Detected (Everything Else)</source>
+        <translation>检测到（其它一切）</translation>
+    </message>
+    <message>
+        <source>Detected</source>
+        <translation>检测到</translation>
+    </message>
+    <message>
+        <source>Some bytes of %1 are not valid %2 and were replaced when it was read; saving it would change them.</source>
+        <translation>%1 中有些字节不是有效的 %2，读取时已被替换；保存会改变这些字节。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be saved as %2 without losing these characters: %3</source>
+        <translation>%1 无法以 %2 保存而不丢失以下字符：%3</translation>
+    </message>
+    <message>
+        <source>Cannot open left file: %1</source>
+        <translation>无法打开左侧文件：%1</translation>
+    </message>
+    <message>
+        <source>Cannot open right file: %1</source>
+        <translation>无法打开右侧文件：%1</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>缺失</translation>
+    </message>
+    <message>
+        <source>Left: %1 [%2] | Right: %3 [%4]</source>
+        <translation>左侧：%1 [%2] | 右侧：%3 [%4]</translation>
     </message>
 </context>
 </TS>
