@@ -11,6 +11,7 @@
 #include "diff/DiffEngine.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
+#include "ProcessStatus.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,20 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-// Kilobytes of one /proc/self/status line ("VmHWM" is the peak resident size).
-qint64 statusKiB(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
 
 class StageClock
 {
