@@ -1,194 +1,221 @@
-// Times the text compare of two large files against GNU diff and git, side by side, and reports
-// the peak memory of the compare. Run by hand:
-//   bench_textdiff                 the standard pairs, made in a temporary folder
-//   bench_textdiff LEFT RIGHT      a pair of your own
-// The standard pairs: the C++ standard library's headers (about 130,000 lines, when installed;
-// generated code otherwise) against a copy with 3,000 scattered edits, and 1,000,000 lines of
-// generated code, heavy in repeated lines, against a copy with 1,000 scattered edits.
-
-#include "diff/SourcePairs.h"
+// Times each stage of the text compare pipeline on two files and compares with GNU diff on the
+// same pair. Run by hand:
+//   bench_textdiff LEFT RIGHT [--strict]       `diff LEFT RIGHT`, then the pipeline (default
+//                                              options, or every difference important)
+//   bench_textdiff --source OUT LINES [--repeats]
+//                                              writes a C-like source file; --repeats makes about
+//                                              half its lines blank lines, lone braces and the like
+//   bench_textdiff --edit IN OUT [EVERY]       writes IN with an edit about every EVERY lines
+//                                              (default 100): a changed, inserted or deleted line
 
 #include "diff/DiffEngine.h"
+#include "diff/TextEncoding.h"
+#include "diff/TextPipeline.h"
+#include "ProcessStatus.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QTextStream>
+#include <QRandomGenerator>
+#include <QStringList>
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// Each figure is the best of this many runs, so that a busy machine spoils less of them.
-constexpr int kRuns = 3;
-
-// The library pair stops at this many lines of headers.
-constexpr int kLibraryLines = 130000;
-
-double secondsSince(const QElapsedTimer& timer)
+class StageClock
 {
-    return double(timer.nsecsElapsed()) / 1e9;
-}
+public:
+    StageClock() { m_timer.start(); }
 
-QStringList readLines(const QString& path)
+    void lap(const char* stage)
+    {
+        const double ms = m_timer.nsecsElapsed() / 1e6;
+        std::printf("  %-22s %10.1f ms   peak %7lld MiB\n", stage, ms - m_last, statusKiB("VmHWM") / 1024);
+        m_last = ms;
+    }
+
+    double total() const { return m_timer.nsecsElapsed() / 1e6; }
+
+private:
+    QElapsedTimer m_timer;
+    double m_last = 0;
+};
+
+bool readFile(const QString& path, QByteArray* bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        return false;
     }
-    return lines;
-}
-
-// One compare in this process, as the text compare runs it; prints its stage times, the rows
-// and the peak memory, then exits.
-int compareOnce(const QString& leftPath, const QString& rightPath)
-{
-    QElapsedTimer total;
-    total.start();
-    QElapsedTimer stage;
-    stage.start();
-    const QStringList left = readLines(leftPath);
-    const QStringList right = readLines(rightPath);
-    const double readSeconds = secondsSince(stage);
-    stage.restart();
-    const QList<QPair<int, int>> anchors = matchLines(left, right);
-    const double matchSeconds = secondsSince(stage);
-    stage.restart();
-    const QList<DiffLine> rows = diffLinesFromMatches(left, right, anchors, DiffOptions());
-    const double rowSeconds = secondsSince(stage);
-    const double totalSeconds = secondsSince(total);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.4f %.4f %.4f %.4f %lld %ld\n", totalSeconds, readSeconds, matchSeconds, rowSeconds,
-                static_cast<long long>(rows.size()), usage.ru_maxrss);
-    return 0;
-}
-
-// The best wall time of a program over the runs.
-double timeProgram(const QString& program, const QStringList& arguments)
-{
-    double best = 1e9;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(program, arguments);
-        if (!process.waitForFinished(-1))
-            return -1;
-        best = std::min(best, secondsSince(timer));
-    }
-    return best;
-}
-
-// The best run of compareOnce in a child of its own, so that its peak memory is its own.
-QStringList timeOurs(const QString& left, const QString& right)
-{
-    QStringList best;
-    for (int run = 0; run < kRuns; ++run) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--compare"), left, right});
-        child.waitForFinished(-1);
-        const QStringList figures = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-        if (best.isEmpty() || figures.value(0).toDouble() < best.value(0).toDouble())
-            best = figures;
-    }
-    return best;
+    *bytes = file.readAll();
+    return true;
 }
 
 bool writeLines(const QString& path, const QStringList& lines)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) >= 0;
-}
-
-// The headers of the newest C++ standard library installed, in path order, up to `limit` lines.
-QStringList libraryHeaders(int limit)
-{
-    QStringList versions = QDir(QStringLiteral("/usr/include/c++")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(versions.begin(), versions.end(), [](const QString& x, const QString& y) { return x.toInt() < y.toInt(); });
-    if (versions.isEmpty())
-        return {};
-    QStringList files;
-    QDirIterator it(QStringLiteral("/usr/include/c++/") + versions.last(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    QStringList lines;
-    for (const QString& path : files) {
-        lines += readLines(path);
-        if (lines.size() >= limit)
-            break;
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
     }
-    return lines.mid(0, limit);
+    for (const QString& line : lines)
+        file.write(line.toUtf8() + '\n');
+    return true;
 }
 
-void report(QTextStream& out, const QString& name, const QString& left, const QString& right)
+// Runs first, while this process is small: a child's peak size counts what it shared with
+// its parent before it started diff.
+void runGnuDiff(const QString& leftPath, const QString& rightPath)
 {
-    const QStringList ours = timeOurs(left, right);
-    const double gnu = timeProgram(QStringLiteral("diff"), {left, right});
-    const double git = timeProgram(QStringLiteral("git"), {QStringLiteral("diff"), QStringLiteral("--no-index"),
-                                                           QStringLiteral("--histogram"), left, right});
-    const qint64 inputBytes = QFileInfo(left).size() + QFileInfo(right).size();
-    const double peakMiB = ours.value(5).toDouble() / 1024.0;
-    out << name << Qt::endl
-        << QStringLiteral("  input: %1 + %2 lines, %3 MiB").arg(readLines(left).size()).arg(readLines(right).size())
-               .arg(double(inputBytes) / 1048576.0, 0, 'f', 1)
-        << Qt::endl
-        << QStringLiteral("  ours:  %1 s (read %2 s, match %3 s, rows %4 s), %5 rows, peak %6 MiB = %7 x input")
-               .arg(ours.value(0), ours.value(1), ours.value(2), ours.value(3), ours.value(4))
-               .arg(peakMiB, 0, 'f', 0)
-               .arg(peakMiB * 1048576.0 / double(inputBytes), 0, 'f', 1)
-        << Qt::endl
-        << QStringLiteral("  GNU diff: %1 s   git diff --no-index --histogram: %2 s   ours / GNU diff: %3")
-               .arg(gnu, 0, 'f', 4)
-               .arg(git, 0, 'f', 4)
-               .arg(ours.value(0).toDouble() / gnu, 0, 'f', 2)
-        << Qt::endl;
+    const qint64 ownKiB = statusKiB("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    QProcess diff;
+    diff.setStandardOutputFile(QProcess::nullDevice());
+    diff.start(QStringLiteral("diff"), {leftPath, rightPath});
+    if (!diff.waitForFinished(-1) || diff.exitStatus() != QProcess::NormalExit) {
+        std::printf("GNU diff did not run\n");
+        return;
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("GNU diff %22.1f ms   peak %7ld MiB (at most; this process had %lld MiB when it started diff)\n", ms,
+                children.ru_maxrss / 1024, ownKiB / 1024);
+}
+
+int runPipeline(const QString& leftPath, const QString& rightPath, bool strict)
+{
+    TextSessionSettings settings;
+    if (strict) {
+        settings.importantLeadingWhitespace = settings.importantEmbeddedWhitespace =
+            settings.importantTrailingWhitespace = true;
+    }
+    std::printf("pipeline, %s options\n", strict ? "strict" : "default");
+    StageClock clock;
+    QByteArray leftBytes;
+    QByteArray rightBytes;
+    if (!readFile(leftPath, &leftBytes) || !readFile(rightPath, &rightBytes))
+        return 1;
+    const QStringList leftLines = decodeCompareLines(leftBytes, QStringLiteral("auto"));
+    const QStringList rightLines = decodeCompareLines(rightBytes, QStringLiteral("auto"));
+    clock.lap("read and decode");
+
+    QList<DiffLine> rows;
+    const DiffOptions options = diffOptionsFor(settings);
+    if (needsNormalization(settings)) {
+        const NormalizedLines left = normalizeLineList(leftLines, settings);
+        const NormalizedLines right = normalizeLineList(rightLines, settings);
+        clock.lap("normalise");
+        const QList<QPair<int, int>> anchors = matchLines(left.lines, right.lines);
+        clock.lap("match");
+        rows = diffLinesFromMatches(left.lines, right.lines, anchors, options);
+        clock.lap("gap pairing");
+        restoreOriginalLines(rows, left, right, leftLines, rightLines, !settings.compareLineEndings);
+    } else {
+        const QList<QPair<int, int>> anchors = matchLines(leftLines, rightLines);
+        clock.lap("match");
+        rows = diffLinesFromMatches(leftLines, rightLines, anchors, options);
+        clock.lap("gap pairing");
+    }
+    rows = demoteUnimportantOrphans(settings, std::move(rows));
+    clock.lap("restore and demote");
+    std::printf("  %-22s %10.1f ms\n", "total", clock.total());
+
+    qsizetype kinds[4] = {};
+    for (const DiffLine& row : rows)
+        ++kinds[row.kind];
+    std::printf("  %lld + %lld lines, %lld rows: %lld equal, %lld modified, %lld removed, %lld added\n",
+                qlonglong(leftLines.size()), qlonglong(rightLines.size()), qlonglong(rows.size()),
+                qlonglong(kinds[Equal]), qlonglong(kinds[Modified]), qlonglong(kinds[Removed]),
+                qlonglong(kinds[Added]));
+
+    return 0;
+}
+
+// Function-shaped C with the blank lines, braces and statements real code repeats.
+QStringList makeSource(int lineCount, bool repeats)
+{
+    QRandomGenerator random(20240601);
+    const char* const common[] = {"", "}", "{", "    }", "    return 0;", "        break;", "    } else {",
+                                  "#endif", "        continue;", "    return result;"};
+    QStringList lines;
+    lines.reserve(lineCount);
+    int function = 0;
+    while (lines.size() < lineCount) {
+        lines << QStringLiteral("static int compute_%1(const struct item *items, int count)").arg(function)
+              << QStringLiteral("{");
+        const int body = 5 + int(random.bounded(30));
+        for (int k = 0; k < body; ++k) {
+            if (random.bounded(100) < (repeats ? 50 : 12)) {
+                lines << QLatin1String(common[random.bounded(int(std::size(common)))]);
+                continue;
+            }
+            const quint32 a = random.bounded(1000);
+            switch (random.bounded(4)) {
+            case 0: lines << QStringLiteral("    int value_%1 = items[%2].weight * %3;").arg(k).arg(a).arg(function); break;
+            case 1: lines << QStringLiteral("    if (count > %1 && items[%2].flags & 0x%3) {").arg(a).arg(k).arg(function % 256, 0, 16); break;
+            case 2: lines << QStringLiteral("        total_%1 += compute_%2(items + %3, count - 1);").arg(function).arg(a).arg(k); break;
+            default: lines << QStringLiteral("    /* step %1 of %2: adjust by %3 */").arg(k).arg(function).arg(a); break;
+            }
+        }
+        lines << QStringLiteral("    return total_%1;").arg(function) << QStringLiteral("}") << QString();
+        ++function;
+    }
+    lines.resize(lineCount);
+    return lines;
+}
+
+QStringList editLines(const QStringList& source, int every)
+{
+    QRandomGenerator random(77);
+    QStringList out;
+    out.reserve(source.size() + source.size() / every + 1);
+    for (const QString& line : source) {
+        if (random.bounded(quint32(every)) != 0) {
+            out << line;
+            continue;
+        }
+        switch (random.bounded(3)) {
+        case 0: out << line + QStringLiteral(" /* edited */"); break;
+        case 1: out << line << QStringLiteral("    inserted_call(%1);").arg(random.bounded(100000)); break;
+        default: break; // deleted
+        }
+    }
+    return out;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: bench_textdiff LEFT RIGHT [--strict]\n"
+                         "       bench_textdiff --source OUT LINES [--repeats]\n"
+                         "       bench_textdiff --edit IN OUT [EVERY]\n");
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 4 && args[1] == QLatin1String("--compare"))
-        return compareOnce(args[2], args[3]);
-    QTextStream out(stdout);
-    if (args.size() == 3) {
-        report(out, QStringLiteral("%1 against %2").arg(args[1], args[2]), args[1], args[2]);
-        return 0;
+    QCoreApplication application(argc, argv);
+    QStringList args = application.arguments().mid(1);
+    if (args.size() >= 3 && args[0] == QLatin1String("--source"))
+        return writeLines(args[1], makeSource(args[2].toInt(), args.contains(QStringLiteral("--repeats")))) ? 0 : 1;
+    if (args.size() >= 3 && args[0] == QLatin1String("--edit")) {
+        QByteArray bytes;
+        if (!readFile(args[1], &bytes))
+            return 1;
+        const int every = args.size() > 3 ? std::max(1, args[3].toInt()) : 100;
+        return writeLines(args[2], editLines(decodeLines(bytes, QStringLiteral("auto")), every)) ? 0 : 1;
     }
-
-    QTemporaryDir folder;
-    const QString left = folder.filePath(QStringLiteral("left.txt"));
-    const QString right = folder.filePath(QStringLiteral("right.txt"));
-
-    QStringList lines = libraryHeaders(kLibraryLines);
-    const QString source = lines.isEmpty() ? QStringLiteral("generated code") : QStringLiteral("C++ library headers");
-    if (lines.isEmpty())
-        lines = generatedSource(kLibraryLines, 1);
-    writeLines(left, lines);
-    writeLines(right, withScatteredEdits(lines, 3000, 2));
-    report(out, source + QStringLiteral(", 3,000 scattered edits"), left, right);
-
-    lines = generatedSource(1000000, 3);
-    writeLines(left, lines);
-    writeLines(right, withScatteredEdits(lines, 1000, 4));
-    report(out, QStringLiteral("1,000,000 lines of generated code, 1,000 scattered edits"), left, right);
-    return 0;
+    const bool strict = args.removeAll(QStringLiteral("--strict")) > 0;
+    if (args.size() != 2)
+        return usage();
+    runGnuDiff(args[0], args[1]);
+    return runPipeline(args[0], args[1], strict);
 }
