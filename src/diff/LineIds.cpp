@@ -1,5 +1,7 @@
 #include "diff/LineIds.h"
 
+#include "diff/Concurrently.h"
+
 #include <QHashFunctions>
 #include <QStringView>
 
@@ -7,9 +9,12 @@
 
 namespace {
 
-// How many lines ahead a line's text is hashed and its slot fetched into the cache, so that
-// the lookup of each line seldom waits for memory.
+// How many lines ahead a line's slot is fetched into the cache, so that the lookup of each line
+// seldom waits for memory.
 constexpr std::size_t kLookAhead = 16;
+
+// From this many lines on, the two sides are hashed on two threads.
+constexpr qsizetype kConcurrentLines = 20000;
 
 // An open-addressing table from line text to id. A slot holds the id and some bits of the
 // text's hash; the text itself is that of the first line that got the id.
@@ -72,23 +77,22 @@ private:
     std::vector<std::size_t> m_hashes; // by id - 1
 };
 
-void internList(const QStringList& lines, LineTable& table, std::vector<int>& ids)
+void hashLines(const QStringList& lines, std::vector<std::size_t>& hashes)
 {
-    const std::size_t count = std::size_t(lines.size());
+    hashes.resize(std::size_t(lines.size()));
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        hashes[std::size_t(k)] = qHash(QStringView(lines[k]), 0);
+}
+
+void internList(const QStringList& lines, const std::vector<std::size_t>& hashes, LineTable& table,
+                std::vector<int>& ids)
+{
+    const std::size_t count = hashes.size();
     ids.resize(count);
-    std::size_t ahead[kLookAhead];
-    const auto look = [&](std::size_t k) {
-        const std::size_t hash = qHash(QStringView(lines[qsizetype(k)]), 0);
-        table.prefetch(hash);
-        ahead[k % kLookAhead] = hash;
-    };
-    for (std::size_t k = 0; k < std::min(count, kLookAhead); ++k)
-        look(k);
     for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t hash = ahead[k % kLookAhead];
         if (k + kLookAhead < count)
-            look(k + kLookAhead);
-        ids[k] = table.idOf(QStringView(lines[qsizetype(k)]), hash);
+            table.prefetch(hashes[k + kLookAhead]);
+        ids[k] = table.idOf(QStringView(lines[qsizetype(k)]), hashes[k]);
     }
 }
 
@@ -97,8 +101,14 @@ void internList(const QStringList& lines, LineTable& table, std::vector<int>& id
 void internLines(const QStringList& left, const QStringList& right, std::vector<int>& leftIds,
                  std::vector<int>& rightIds)
 {
+    // Hashing reads every text; the two sides are hashed at once when they are long.
+    std::vector<std::size_t> leftHashes;
+    std::vector<std::size_t> rightHashes;
+    runConcurrently(
+        left.size() + right.size() >= kConcurrentLines, [&] { hashLines(left, leftHashes); },
+        [&] { hashLines(right, rightHashes); });
     // Real files repeat most lines, so the distinct texts are usually far fewer than the lines.
     LineTable table(std::size_t(left.size() + right.size()) / 4);
-    internList(left, table, leftIds);
-    internList(right, table, rightIds);
+    internList(left, leftHashes, table, leftIds);
+    internList(right, rightHashes, table, rightIds);
 }

@@ -3,6 +3,7 @@
 
 #include "diff/DiffEngine.h"
 #include "diff/SequenceMatch.h"
+#include "diff/TextPipeline.h"
 
 #include <QTest>
 
@@ -311,6 +312,83 @@ private slots:
             for (const DiffOptions& options : optionSets())
                 QCOMPARE(firstDifference(diffLines(l, r, options), plainDiffLines(l, r, options)), QString());
         }
+    }
+
+    // The pipeline against its own stages run one by one: computeTextDiff borrows the texts of
+    // normalised lines from the caller's lines and works on both sides at once when they are
+    // long; none of that may show in the rows, nor touch the caller's lines.
+    void pipelineAgreesWithItsStages_data()
+    {
+        QTest::addColumn<TextSessionSettings>("settings");
+        QTest::addColumn<int>("lineCount");
+        const auto with = [](auto change) {
+            TextSessionSettings settings;
+            change(settings);
+            return settings;
+        };
+        const QList<QPair<const char*, TextSessionSettings>> cases{
+            {"defaults", TextSessionSettings()},
+            {"case ignored", with([](TextSessionSettings& s) { s.importantCharacterCase = false; })},
+            {"simplified", with([](TextSessionSettings& s) { s.importantEverythingElse = false; })},
+            {"line endings ignored", with([](TextSessionSettings& s) { s.compareLineEndings = false; })},
+            {"blank lines ignored", with([](TextSessionSettings& s) { s.ignoreBlankLines = true; })},
+            {"embedded whitespace kept", with([](TextSessionSettings& s) { s.importantEmbeddedWhitespace = true; })},
+            {"rules", with([](TextSessionSettings& s) { s.unimportantText = {QStringLiteral("//"), QStringLiteral("^\\s*#")}; })},
+            {"unaligned", with([](TextSessionSettings& s) {
+                 s.alignAlgorithm = 3;
+                 s.importantCharacterCase = false;
+             })},
+        };
+        for (const auto& [name, settings] : cases) {
+            QTest::addRow("%s, short", name) << settings << 400;
+            QTest::addRow("%s, long", name) << settings << 11000;
+        }
+    }
+    void pipelineAgreesWithItsStages()
+    {
+        QFETCH(TextSessionSettings, settings);
+        QFETCH(int, lineCount);
+        // Lines with everything the options look at: indentation, tabs, double spaces, capitals,
+        // carriage returns, blank lines and comments.
+        const auto roughen = [](QStringList lines, int salt) {
+            for (qsizetype k = 0; k < lines.size(); ++k) {
+                switch ((k * 7 + salt) % 11) {
+                case 0: lines[k] = lines[k].toUpper(); break;
+                case 1: lines[k] += QStringLiteral("\r"); break;
+                case 2: lines[k].replace(QStringLiteral(" "), QStringLiteral(" \t ")); break;
+                case 3: lines[k] = QStringLiteral("  \t"); break;
+                case 4: lines[k] += QStringLiteral("  // note"); break;
+                default: break;
+                }
+            }
+            return lines;
+        };
+        const QStringList source = generatedSource(lineCount, 51);
+        const QStringList left = roughen(source, 0);
+        const QStringList right = roughen(withScatteredEdits(source, lineCount / 50, 52), 3);
+        // Copies that share no text with the lists handed to the pipeline.
+        const auto deepCopy = [](const QStringList& lines) {
+            QStringList copy;
+            for (const QString& line : lines)
+                copy << QString(line.constData(), line.size());
+            return copy;
+        };
+        const QStringList leftBefore = deepCopy(left);
+        const QStringList rightBefore = deepCopy(right);
+
+        const QList<DiffLine> rows = computeTextDiff(left, right, settings);
+
+        const NormalizedLines normalizedLeft = normalizeLineList(left, settings);
+        const NormalizedLines normalizedRight = normalizeLineList(right, settings);
+        QList<DiffLine> expected = settings.alignAlgorithm == 3
+            ? diffLinesPositional(normalizedLeft.lines, normalizedRight.lines)
+            : plainDiffLines(normalizedLeft.lines, normalizedRight.lines, diffOptionsFor(settings));
+        restoreOriginalLines(expected, normalizedLeft, normalizedRight, left, right, !settings.compareLineEndings);
+        expected = demoteUnimportantOrphans(settings, expected);
+
+        QCOMPARE(firstDifference(rows, expected), QString());
+        QCOMPARE(left, leftBefore);
+        QCOMPARE(right, rightBefore);
     }
 
     // Source files against copies with edits scattered over them, as a user compares them.
