@@ -9,6 +9,7 @@
 //   bench_textdiff --edit IN OUT [EVERY]       writes IN with an edit about every EVERY lines
 //                                              (default 100): a changed, inserted or deleted line
 
+#include "diff/Concurrently.h"
 #include "diff/DiffEngine.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
@@ -103,8 +104,12 @@ int runPipeline(const QString& leftPath, const QString& rightPath, bool strict)
     QByteArray rightBytes;
     if (!readFile(leftPath, &leftBytes) || !readFile(rightPath, &rightBytes))
         return 1;
-    const QStringList leftLines = decodeCompareLines(leftBytes, QStringLiteral("auto"));
-    const QStringList rightLines = decodeCompareLines(rightBytes, QStringLiteral("auto"));
+    // As the compare worker does: both sides at once.
+    QStringList leftLines;
+    QStringList rightLines;
+    runConcurrently(
+        true, [&] { leftLines = decodeCompareLines(leftBytes, QStringLiteral("auto")); },
+        [&] { rightLines = decodeCompareLines(rightBytes, QStringLiteral("auto")); });
     clock.lap("read and decode");
     const QList<DiffLine> rows = computeTextDiff(leftLines, rightLines, settings);
     clock.lap("computeTextDiff");
