@@ -114,6 +114,11 @@ int runPipeline(const QString& leftPath, const QString& rightPath, bool strict)
     const QList<DiffLine> rows = computeTextDiff(leftLines, rightLines, settings);
     clock.lap("computeTextDiff");
     std::printf("  %-28s %10.1f ms\n", "total", clock.total());
+    // A program that has compared before has its memory at hand; the first compare pays for
+    // getting it from the system.
+    StageClock again;
+    computeTextDiff(leftLines, rightLines, settings);
+    again.lap("computeTextDiff once more");
 
     // The same work again through the public stage functions, to see where the time goes.
     // They hand out normalised lines of their own, which computeTextDiff need not copy.

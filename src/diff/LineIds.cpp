@@ -32,18 +32,17 @@ public:
 
     void prefetch(std::size_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
 
+    // The id of the text, or 0 when it has none yet. Changes nothing, so several threads may
+    // look up at once while nobody adds.
+    int find(QStringView text, std::size_t hash) const { return m_slots[slotOf(text, hash)].id; }
+
+    // The id of the text, given the next one when it has none yet.
     int idOf(QStringView text, std::size_t hash)
     {
+        const std::size_t index = slotOf(text, hash);
+        if (m_slots[index].id != 0)
+            return m_slots[index].id;
         const std::uint32_t tag = std::uint32_t(hash >> 32);
-        std::size_t index = hash & m_mask;
-        for (;;) {
-            const Slot& slot = m_slots[index];
-            if (slot.id == 0)
-                break;
-            if (slot.tag == tag && m_texts[std::size_t(slot.id - 1)] == text)
-                return slot.id;
-            index = (index + 1) & m_mask;
-        }
         m_texts.push_back(text);
         m_hashes.push_back(hash);
         const int id = int(m_texts.size());
@@ -58,6 +57,19 @@ private:
         std::uint32_t tag;
         int id; // 0: empty
     };
+
+    // The slot that holds the text, or the empty one where it belongs.
+    std::size_t slotOf(QStringView text, std::size_t hash) const
+    {
+        const std::uint32_t tag = std::uint32_t(hash >> 32);
+        std::size_t index = hash & m_mask;
+        for (;;) {
+            const Slot& slot = m_slots[index];
+            if (slot.id == 0 || (slot.tag == tag && m_texts[std::size_t(slot.id - 1)] == text))
+                return index;
+            index = (index + 1) & m_mask;
+        }
+    }
 
     void grow()
     {
@@ -96,19 +108,44 @@ void internList(const QStringList& lines, const std::vector<std::size_t>& hashes
     }
 }
 
+// Looks up lines[begin, end) without adding anything: ids[k] is 0 where a text has no id yet.
+void lookUpList(const QStringList& lines, const std::vector<std::size_t>& hashes, const LineTable& table,
+                std::size_t begin, std::size_t end, std::vector<int>& ids)
+{
+    for (std::size_t k = begin; k < end; ++k) {
+        if (k + kLookAhead < end)
+            table.prefetch(hashes[k + kLookAhead]);
+        ids[k] = table.find(QStringView(lines[qsizetype(k)]), hashes[k]);
+    }
+}
+
 } // namespace
 
 void internLines(const QStringList& left, const QStringList& right, std::vector<int>& leftIds,
                  std::vector<int>& rightIds)
 {
+    const bool concurrent = left.size() + right.size() >= kConcurrentLines;
     // Hashing reads every text; the two sides are hashed at once when they are long.
     std::vector<std::size_t> leftHashes;
     std::vector<std::size_t> rightHashes;
     runConcurrently(
-        left.size() + right.size() >= kConcurrentLines, [&] { hashLines(left, leftHashes); },
-        [&] { hashLines(right, rightHashes); });
+        concurrent, [&] { hashLines(left, leftHashes); }, [&] { hashLines(right, rightHashes); });
     // Real files repeat most lines, so the distinct texts are usually far fewer than the lines.
     LineTable table(std::size_t(left.size() + right.size()) / 4);
     internList(left, leftHashes, table, leftIds);
-    internList(right, rightHashes, table, rightIds);
+    if (!concurrent) {
+        internList(right, rightHashes, table, rightIds);
+        return;
+    }
+    // Most right lines are on the left too: their ids are looked up in two halves at once.
+    // The rest then get new ids in order, as one pass would have given them.
+    const std::size_t count = rightHashes.size();
+    rightIds.assign(count, 0);
+    runConcurrently(
+        true, [&] { lookUpList(right, rightHashes, table, 0, count / 2, rightIds); },
+        [&] { lookUpList(right, rightHashes, table, count / 2, count, rightIds); });
+    for (std::size_t k = 0; k < count; ++k) {
+        if (rightIds[k] == 0)
+            rightIds[k] = table.idOf(QStringView(right[qsizetype(k)]), rightHashes[k]);
+    }
 }

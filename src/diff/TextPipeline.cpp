@@ -9,7 +9,8 @@
 
 namespace {
 
-// From this many lines on, the two sides are normalised on two threads.
+// From this many lines (or rows) on, the two sides are normalised, and the rows restored, on
+// two threads.
 constexpr qsizetype kConcurrentLines = 20000;
 
 // The unimportant-text rules of one call, trimmed and compiled once.
@@ -76,6 +77,11 @@ QString collapseWhitespace(const QString& line, QStringView view, Piece piece)
     bool changes = false;
     bool previousSpace = true; // a run at the start disappears
     for (QChar c : view) {
+        // Printable ASCII, by far the most common, is never whitespace.
+        if (c.unicode() > 0x20 && c.unicode() < 0x7F) {
+            previousSpace = false;
+            continue;
+        }
         const bool space = c.isSpace();
         if (space && (previousSpace || c != QLatin1Char(' '))) {
             changes = true;
@@ -237,10 +243,17 @@ bool isUnimportantLine(const QString& line, const TextSessionSettings& settings)
 void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,
                           const QStringList& leftLines, const QStringList& rightLines, bool stripCarriageReturn)
 {
-    for (DiffLine& row : rows) {
-        restoreSide(row.leftLine, row.leftText, left, leftLines, stripCarriageReturn);
-        restoreSide(row.rightLine, row.rightText, right, rightLines, stripCarriageReturn);
-    }
+    // Rows are independent: long lists are done in two halves at once, after one detach here.
+    DiffLine* const data = rows.data();
+    const auto restore = [&](qsizetype begin, qsizetype end) {
+        for (qsizetype k = begin; k < end; ++k) {
+            restoreSide(data[k].leftLine, data[k].leftText, left, leftLines, stripCarriageReturn);
+            restoreSide(data[k].rightLine, data[k].rightText, right, rightLines, stripCarriageReturn);
+        }
+    };
+    const qsizetype count = rows.size();
+    runConcurrently(
+        count >= kConcurrentLines, [&] { restore(0, count / 2); }, [&] { restore(count / 2, count); });
 }
 
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows)
