@@ -2,9 +2,11 @@
 #include "SourcePairs.h"
 
 #include "diff/DiffEngine.h"
+#include "diff/LineIds.h"
 #include "diff/SequenceMatch.h"
 #include "diff/TextPipeline.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <vector>
@@ -161,6 +163,46 @@ private slots:
                     QFAIL(qPrintable(QStringLiteral("case %1, table limit %2: %3").arg(c).arg(limit).arg(difference)));
             }
         }
+    }
+
+    // Line ids count from 1 in order of first appearance, left list first, with equal texts
+    // sharing an id, however the lists are cut up for the threads that look them up.
+    void lineIds_data()
+    {
+        QTest::addColumn<int>("leftCount");
+        QTest::addColumn<int>("rightCount");
+        QTest::newRow("short lists") << 300 << 500;
+        QTest::newRow("long lists") << 9000 << 14000;
+        QTest::newRow("long right list only") << 10 << 30000;
+        QTest::newRow("empty right list") << 25000 << 0;
+    }
+    void lineIds()
+    {
+        QFETCH(int, leftCount);
+        QFETCH(int, rightCount);
+        SeededRandom random{std::uint64_t(leftCount + rightCount)};
+        // Texts shared by both sides, and texts of each side's own, all repeated.
+        const auto pickLines = [&](int count, const QString& own) {
+            QStringList lines;
+            for (int k = 0; k < count; ++k)
+                lines << (random.chance(50) ? QStringLiteral("shared %1").arg(random.below(3000))
+                                            : QStringLiteral("%1 %2").arg(own).arg(random.below(2000)));
+            return lines;
+        };
+        const QStringList left = pickLines(leftCount, QStringLiteral("left"));
+        const QStringList right = pickLines(rightCount, QStringLiteral("right"));
+        QHash<QString, int> plain;
+        std::vector<int> expectedLeft;
+        std::vector<int> expectedRight;
+        for (const QString& line : left)
+            expectedLeft.push_back(*plain.insert(line, plain.value(line, int(plain.size()) + 1)));
+        for (const QString& line : right)
+            expectedRight.push_back(*plain.insert(line, plain.value(line, int(plain.size()) + 1)));
+        std::vector<int> leftIds;
+        std::vector<int> rightIds;
+        internLines(left, right, leftIds, rightIds);
+        QVERIFY(leftIds == expectedLeft);
+        QVERIFY(rightIds == expectedRight);
     }
 
     // Line lists past the table's limit, each side drawn from a vocabulary or edited from the
