@@ -42,13 +42,12 @@ bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
 
 bool modifiedTimesMatch(const ListedEntry& left, const ListedEntry& right, int toleranceSec)
 {
-    // Qt counts the seconds between a missing time and any other as 0, which would make a missing
-    // file match every file within any tolerance.
-    if (!left.modified.isValid() || !right.modified.isValid())
+    // A missing file has no time; it must not match an existing one within the tolerance.
+    if (left.modifiedMs == kNoModifiedTime || right.modifiedMs == kNoModifiedTime)
         return false;
-    if (toleranceSec > 0)
-        return qAbs(left.modified.secsTo(right.modified)) <= toleranceSec;
-    return left.modified == right.modified;
+    if (toleranceSec > 0) // whole seconds, truncated toward zero
+        return qAbs((right.modifiedMs - left.modifiedMs) / 1000) <= toleranceSec;
+    return left.modifiedMs == right.modifiedMs;
 }
 
 bool filesEqualMd5(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel)
