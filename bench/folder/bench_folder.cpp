@@ -127,6 +127,10 @@ void benchTrees(const QString& work)
     std::printf("compareFolderTree, crc:   %.3f s\n", bestSeconds([&] {
                     compareFolderTree(left, right, "", Crc, nullptr, 0, {});
                 }));
+    // Reads every pair of equal size, as diff does.
+    std::printf("compareFolderTree, bin:   %.3f s\n", bestSeconds([&] {
+                    compareFolderTree(left, right, "", Binary, nullptr, 0, {});
+                }));
     std::printf("diff -rq:                 %.3f s\n", bestSeconds(program("diff", {"-rq", left, right})));
     if (hasProgram("rsync"))
         std::printf("rsync -rn --delete:       %.3f s\n",
