@@ -32,7 +32,7 @@ ensure_packages() {
 }
 
 # shellcheck disable=SC2034  # used by the scripts that source this file
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev libqt6svg6 ccache python3)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev libqt6svg6 ccache python3 zlib1g-dev libssl-dev)
 # shellcheck disable=SC2034
 TEST_PACKAGES=(git openssh-client openssh-server p7zip-full tar)
 # shellcheck disable=SC2034

@@ -111,5 +111,33 @@
         <source>Home</source>
         <translation>主页</translation>
     </message>
+    <message>
+        <source>C/C++ source</source>
+        <translation>C/C++ 源代码</translation>
+    </message>
+    <message>
+        <source>Python script</source>
+        <translation>Python 脚本</translation>
+    </message>
+    <message>
+        <source>XML / HTML</source>
+        <translation>XML / HTML</translation>
+    </message>
+    <message>
+        <source>SQL</source>
+        <translation>SQL</translation>
+    </message>
+    <message>
+        <source>Shell script</source>
+        <translation>Shell 脚本</translation>
+    </message>
+    <message>
+        <source>Everything else</source>
+        <translation>其他所有类型</translation>
+    </message>
+    <message>
+        <source>Cannot open: %1</source>
+        <translation>无法打开：%1</translation>
+    </message>
 </context>
 </TS>

@@ -1,11 +1,15 @@
 #include "app/PallatornCompare.h"
 
+#include "app/Icons.h"
 #include "app/SettingsStores.h"
 #include "app/Theme.h"
+#include "app/ThemeAware.h"
 #include "platform/DarkTitleBar.h"
 
 #include <QApplication>
 #include <QSettings>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 void PallatornCompare::switchTheme(int mode)
@@ -21,4 +25,21 @@ void PallatornCompare::switchTheme(int mode)
         if (widget->isWindow())
             setDarkTitleBar(widget, dark);
     }
+
+    // The palette reaches every widget above; painted colours and themed icons need each widget's
+    // own refresh. The tools implement ThemeAware, so the shell need not know their classes.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (!widget)
+            continue;
+        if (auto* themeAware = dynamic_cast<ThemeAware*>(widget))
+            themeAware->refreshTheme();
+        if (widget->objectName() == QLatin1String("homeTile")) {
+            auto* tile = qobject_cast<QToolButton*>(widget);
+            const QVariant iconId = widget->property("homeIconId");
+            if (tile && iconId.isValid())
+                tile->setIcon(homeTileIcon(iconId.toInt()));
+        }
+    }
+    if (tabWidget && homeTabIndex >= 0 && homeTabIndex < tabWidget->count())
+        tabWidget->setTabIcon(homeTabIndex, toolbarIcon(0, QColor(), 20));
 }

@@ -1,8 +1,12 @@
 #include "app/AppFont.h"
 #include "app/CommandLine.h"
+#include "app/SettingsStores.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 class TestCommandLine : public QObject
@@ -32,6 +36,10 @@ private:
     }
 
 private slots:
+    // The program stores the language it was started with; a stored Chinese one from an earlier
+    // run would translate the help text.
+    void init() { QSettings(kShellStoreName, kShellStoreName).clear(); }
+
     void helpListsEveryOption()
     {
         const Run run = runProgram({QStringLiteral("--help")});
@@ -82,6 +90,25 @@ private slots:
             const Run run = runProgram({QString::fromLatin1(flag), QStringLiteral("--version")});
             QVERIFY2(run.exitCode == 0, flag);
         }
+    }
+
+    void themeAndLanguageAreStoredForTheNextStart()
+    {
+        const QString store = QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)
+                              + QStringLiteral("/PallatornCompare/PallatornCompare.conf");
+        QFile::remove(store);
+        QProcess process;
+        process.start(QStringLiteral(OMBRELAYNE_EXE),
+                      {QStringLiteral("--theme"), QStringLiteral(" DARK "), QStringLiteral("--lang"),
+                       QStringLiteral("ZH_cn")});
+        QVERIFY(process.waitForStarted());
+        auto stored = [&store](const char* key) {
+            return QSettings(store, QSettings::IniFormat).value(QString::fromLatin1(key)).toString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stored("theme") == QLatin1String("1") && stored("uiLocale") == QLatin1String("zh_CN"),
+                                 20000);
+        process.kill();
+        process.waitForFinished();
     }
 
     void themeValues_data()

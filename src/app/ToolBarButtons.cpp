@@ -1,0 +1,122 @@
+#include "app/ToolBarButtons.h"
+
+#include "app/Icons.h"
+
+#include <QFontMetrics>
+#include <QIcon>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+constexpr int kIconSide = 20;
+constexpr int kButtonHeight = 48;
+constexpr int kToolBarMinimumHeight = 50;
+constexpr int kButtonFontPixels = 11;
+// Room for the icon's side margins and the button frame around the text.
+constexpr int kTextPadding = 46;
+constexpr int kMinimumWidth = 38;
+// A menu button also needs room for its arrow.
+constexpr int kMenuArrowWidth = 28;
+constexpr int kMenuSizeHintSlack = 8;
+constexpr int kNoButtonWidth = 36;
+constexpr int kPushButtonIconSide = 16;
+} // namespace
+
+int underIconButtonWidth(QToolButton* button)
+{
+    if (!button)
+        return kNoButtonWidth;
+    button->ensurePolished();
+    QFont font = button->font();
+    font.setPixelSize(kButtonFontPixels);
+    button->setFont(font);
+
+    const QString text = button->text();
+    int textWidth = 0;
+    if (!text.isEmpty()) {
+        // The three measures disagree by a pixel or two for some fonts; the widest never clips.
+        const QFontMetrics metrics(font);
+        textWidth = qMax(metrics.horizontalAdvance(text), metrics.size(Qt::TextSingleLine, text).width());
+        textWidth = qMax(textWidth, metrics.boundingRect(QRect(0, 0, 10000, 1000),
+                                                         Qt::AlignCenter | Qt::TextSingleLine, text)
+                                        .width());
+    }
+    const bool hasMenu = button->menu() != nullptr;
+    int width = hasMenu ? qMax(textWidth + kTextPadding + kMenuArrowWidth, kMinimumWidth + kMenuArrowWidth)
+                        : qMax(textWidth + kTextPadding, kMinimumWidth);
+    const int hintWidth = button->sizeHint().width();
+    width = qMax(width, hintWidth);
+    if (hasMenu)
+        width = qMax(width, hintWidth + kMenuSizeHintSlack);
+    return width;
+}
+
+void styleUnderIconButton(QToolButton* button)
+{
+    if (!button)
+        return;
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(QSize(kIconSide, kIconSide));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setFixedHeight(kButtonHeight);
+    const int width = underIconButtonWidth(button);
+    button->setMinimumWidth(width);
+    button->setFixedWidth(width);
+}
+
+QToolButton* makeUnderIconButton(const QString& text, bool checkable)
+{
+    auto* button = new QToolButton;
+    button->setText(text);
+    button->setCheckable(checkable);
+    styleUnderIconButton(button);
+    return button;
+}
+
+void setupUnderIconToolBar(QToolBar* toolBar)
+{
+    if (!toolBar)
+        return;
+    toolBar->setObjectName(QStringLiteral("underIconToolBar"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->setIconSize(QSize(kIconSide, kIconSide));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar->setMinimumHeight(kToolBarMinimumHeight);
+
+    const QList<QToolButton*> buttons = toolBar->findChildren<QToolButton*>();
+    for (QToolButton* button : buttons)
+        styleUnderIconButton(button);
+    for (QToolButton* button : buttons) {
+        if (!button->menu())
+            continue;
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setProperty("toolbarMenuButton", true);
+        // The popup mode changes the size hint, so the width is worked out again.
+        styleUnderIconButton(button);
+        button->update();
+    }
+}
+
+QPushButton* makeIconButton(QWidget* parent, const QString& text, const char* iconPath,
+                            std::function<void()> onClicked)
+{
+    auto* button = new QPushButton(text, parent);
+    if (iconPath && *iconPath) {
+        const QIcon icon = loadedIcon(QString::fromUtf8(iconPath));
+        if (!icon.isNull())
+            button->setIcon(icon);
+    }
+    button->setIconSize(QSize(kPushButtonIconSide, kPushButtonIconSide));
+    // The connection ends with parent, so a click after parent is gone reaches nothing it owned.
+    QObject* context = parent ? static_cast<QObject*>(parent) : button;
+    QObject::connect(button, &QPushButton::clicked, context, [onClicked] {
+        if (onClicked)
+            onClicked();
+    });
+    return button;
+}

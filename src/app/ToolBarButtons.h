@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+class QPushButton;
+class QString;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+// Every tool bar of the program looks the same: text under a 20 x 20 icon, buttons 48 pixels
+// high and as wide as their text needs, menu buttons opening their menu from anywhere on them.
+
+// The width a button needs for its text (and menu arrow); sets the button's 11-pixel font.
+int underIconButtonWidth(QToolButton* button);
+void styleUnderIconButton(QToolButton* button);
+// A styled button without parent; the tool bar that receives it takes ownership.
+QToolButton* makeUnderIconButton(const QString& text, bool checkable);
+// Styles the tool bar and every tool button below it; safe to call again, as the theme switch does.
+void setupUnderIconToolBar(QToolBar* toolBar);
+// A push button child of parent with a 16 x 16 icon from a UTF-8 resource path (may be null);
+// onClicked runs on every click for as long as parent lives.
+QPushButton* makeIconButton(QWidget* parent, const QString& text, const char* iconPath,
+                            std::function<void()> onClicked);

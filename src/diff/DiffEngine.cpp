@@ -1,0 +1,219 @@
+#include "diff/DiffEngine.h"
+
+#include "diff/SequenceMatch.h"
+
+#include <QHash>
+#include <QStringView>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Above these table sizes (n × m cells) the matchers leave the exact table for the run search:
+// the table holds one 32-bit cell per pair, so 400000 line pairs stay near 1.6 MB, and
+// character matching runs once per shown changed row, so it gets half of that.
+constexpr std::int64_t kExactLineCells = 400000;
+constexpr std::int64_t kExactCharCells = 200000;
+
+// The gap search never looks further than this many right lines past the next one, unless the
+// caller's minimum window is larger; it bounds the similarity tests per left line.
+constexpr int kMaxGapWindow = 512;
+
+// Equal texts get equal ids on both sides; ids count from 1 in order of first appearance,
+// left list first. The keys are views into the caller's lists, so no text is copied.
+void internLines(const QStringList& left, const QStringList& right, std::vector<int>& leftIds,
+                 std::vector<int>& rightIds)
+{
+    QHash<QStringView, int> ids;
+    ids.reserve(left.size() + right.size());
+    int counter = 1;
+    auto intern = [&](const QStringList& lines, std::vector<int>& out) {
+        out.reserve(std::size_t(lines.size()));
+        for (const QString& line : lines) {
+            auto it = ids.find(QStringView(line));
+            if (it == ids.end())
+                it = ids.insert(QStringView(line), counter++);
+            out.push_back(it.value());
+        }
+    };
+    intern(left, leftIds);
+    intern(right, rightIds);
+}
+
+// Whether two texts are similar enough to pair: the common prefix plus the common suffix (the
+// suffix not reaching into the prefix) over the longer length, as a double.
+bool scoreReaches(QStringView x, QStringView y, double threshold)
+{
+    const qsizetype longer = std::max(x.size(), y.size());
+    if (longer == 0 || x == y)
+        return 1.0 >= threshold;
+    const qsizetype shorter = std::min(x.size(), y.size());
+    // The score can never exceed shorter / longer; most unrelated lines stop here.
+    if (double(shorter) / double(longer) < threshold)
+        return false;
+    const QChar* xs = x.data();
+    const QChar* ys = y.data();
+    qsizetype prefix = 0;
+    while (prefix < shorter && xs[prefix] == ys[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    const QChar* xe = xs + x.size();
+    const QChar* ye = ys + y.size();
+    while (suffix < shorter - prefix && xe[-1 - suffix] == ye[-1 - suffix])
+        ++suffix;
+    return !(double(prefix + suffix) / double(longer) < threshold);
+}
+
+// Fills the gaps between anchors: each left line is paired with the first similar right line
+// within the window, the right lines it skips becoming Added rows.
+class GapPairing
+{
+public:
+    GapPairing(const QStringList& left, const QStringList& right, const DiffOptions& options,
+               QList<DiffLine>& rows)
+        : m_left(left), m_right(right), m_options(options), m_rows(rows),
+          m_window(std::max(options.minWindow, std::min(options.maxDrift, kMaxGapWindow)))
+    {
+    }
+
+    // Fills left[nextLeft, leftEnd) against right[nextRight, rightEnd); `offset` is that of the
+    // anchor before the gap and holds for the whole gap.
+    void fill(int leftEnd, int rightEnd, int nextLeft, int nextRight, int offset)
+    {
+        while (nextLeft < leftEnd) {
+            if (nextRight >= rightEnd) {
+                while (nextLeft < leftEnd)
+                    appendRemovedRow(nextLeft++);
+                break;
+            }
+            const std::int64_t candidateEnd =
+                std::min<std::int64_t>(rightEnd, std::int64_t(nextRight) + 1 + m_window);
+            int found = -1;
+            for (int k = nextRight; k < candidateEnd; ++k) {
+                if (linesSimilar(nextLeft, k, offset)) {
+                    found = k;
+                    break;
+                }
+            }
+            if (found >= 0) {
+                while (nextRight < found)
+                    appendAddedRow(nextRight++);
+                m_rows.append(DiffLine{Modified, m_left[nextLeft], m_right[found], nextLeft + 1, found + 1});
+                ++nextLeft;
+                nextRight = found + 1;
+            } else {
+                appendRemovedRow(nextLeft++);
+                appendAddedRow(nextRight++);
+            }
+        }
+        while (nextRight < rightEnd)
+            appendAddedRow(nextRight++);
+    }
+
+private:
+    // The caller keeps k below the gap's end. The drift test is the cheaper one, so it goes first.
+    bool linesSimilar(int i, int k, int offset) const
+    {
+        const std::int64_t drift = std::int64_t(k) - i - offset;
+        if (m_options.maxDrift > 0 ? std::llabs(drift) > m_options.maxDrift : drift != 0)
+            return false;
+        return scoreReaches(m_left[i], m_right[k], m_options.similarityThreshold);
+    }
+
+    void appendRemovedRow(int i) { m_rows.append(DiffLine{Removed, m_left[i], QString(), i + 1, -1}); }
+    void appendAddedRow(int j) { m_rows.append(DiffLine{Added, QString(), m_right[j], -1, j + 1}); }
+
+    const QStringList& m_left;
+    const QStringList& m_right;
+    const DiffOptions& m_options;
+    QList<DiffLine>& m_rows;
+    const int m_window;
+};
+
+} // namespace
+
+QList<QPair<int, int>> matchLines(const QStringList& left, const QStringList& right)
+{
+    if (left.isEmpty() || right.isEmpty())
+        return {};
+    std::vector<int> leftIds;
+    std::vector<int> rightIds;
+    internLines(left, right, leftIds, rightIds);
+    return matchIdSequences(leftIds, rightIds, kExactLineCells);
+}
+
+QList<QPair<int, int>> matchChars(const QString& left, const QString& right)
+{
+    if (left.isEmpty() || right.isEmpty())
+        return {};
+    // A code unit is its own id.
+    const std::vector<int> a(left.utf16(), left.utf16() + left.size());
+    const std::vector<int> b(right.utf16(), right.utf16() + right.size());
+    return matchIdSequences(a, b, kExactCharCells);
+}
+
+QList<DiffLine> diffLines(const QStringList& left, const QStringList& right, const DiffOptions& options)
+{
+    return diffLinesFromMatches(left, right, matchLines(left, right), options);
+}
+
+QList<DiffLine> diffLinesFromMatches(const QStringList& left, const QStringList& right,
+                                     const QList<QPair<int, int>>& anchors, const DiffOptions& options)
+{
+    QList<DiffLine> rows;
+    // Every line lands in one row and an anchor holds two: this is the most rows there can be.
+    rows.reserve(left.size() + right.size() - anchors.size());
+    GapPairing gaps(left, right, options, rows);
+    int nextLeft = 0;
+    int nextRight = 0;
+    int offset = 0;
+    for (const QPair<int, int>& anchor : anchors) {
+        gaps.fill(anchor.first, anchor.second, nextLeft, nextRight, offset);
+        rows.append(DiffLine{Equal, left[anchor.first], right[anchor.second], anchor.first + 1,
+                             anchor.second + 1});
+        nextLeft = anchor.first + 1;
+        nextRight = anchor.second + 1;
+        offset = anchor.second - anchor.first;
+    }
+    gaps.fill(int(left.size()), int(right.size()), nextLeft, nextRight, offset);
+    return rows;
+}
+
+QList<DiffLine> diffLinesPositional(const QStringList& left, const QStringList& right)
+{
+    const qsizetype count = std::max(left.size(), right.size());
+    QList<DiffLine> rows;
+    rows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const int number = int(i) + 1;
+        if (i < left.size() && i < right.size())
+            rows.append(DiffLine{left[i] == right[i] ? Equal : Modified, left[i], right[i], number, number});
+        else if (i < left.size())
+            rows.append(DiffLine{Removed, left[i], QString(), number, -1});
+        else
+            rows.append(DiffLine{Added, QString(), right[i], -1, number});
+    }
+    return rows;
+}
+
+QList<QPair<int, int>> changedRanges(const QString& other, const QString& text)
+{
+    std::vector<bool> matched(std::size_t(text.size()), false);
+    for (const QPair<int, int>& pair : matchChars(other, text))
+        matched[std::size_t(pair.second)] = true;
+    QList<QPair<int, int>> ranges;
+    int start = -1;
+    for (int k = 0; k <= int(text.size()); ++k) {
+        const bool changed = k < int(text.size()) && !matched[std::size_t(k)];
+        if (changed && start < 0)
+            start = k;
+        else if (!changed && start >= 0) {
+            ranges.append(qMakePair(start, k - start));
+            start = -1;
+        }
+    }
+    return ranges;
+}

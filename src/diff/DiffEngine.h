@@ -1,0 +1,43 @@
+#pragma once
+
+#include "diff/DiffLine.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The options of one line diff run. The defaults are those the text pipeline derives from
+// the default text options.
+struct DiffOptions {
+    int mode = 0;                     // the alignment choice these options came from; not read here
+    double similarityThreshold = 0.35; // least similarity score for pairing two gap lines
+    int minWindow = 3;                 // lower bound of the gap search window
+    int maxDrift = 2000;               // allowed deviation from the last anchor's offset; caps the window
+};
+
+// Matches are (left index, right index) pairs, 0-based, strictly increasing in both.
+// Ranges are (start, length) pairs in UTF-16 code units, ascending and disjoint.
+// Comparison is exact on UTF-16 code units. Every function is reentrant.
+
+// A common subsequence of two line lists: the longest one while the lists are small, a
+// longest-run search above 400000 cells.
+QList<QPair<int, int>> matchLines(const QStringList& left, const QStringList& right);
+
+// The same over the code units of two strings (exact up to 200000 cells).
+QList<QPair<int, int>> matchChars(const QString& left, const QString& right);
+
+// Aligned rows: matched lines become Equal anchors, the gaps between anchors are filled by
+// pairing similar lines (Modified) and the rest (Removed, Added).
+QList<DiffLine> diffLines(const QStringList& left, const QStringList& right, const DiffOptions& options);
+
+// The second half of diffLines, for callers that time or reuse the matching: `anchors` must be
+// a match list of the two lists.
+QList<DiffLine> diffLinesFromMatches(const QStringList& left, const QStringList& right,
+                                     const QList<QPair<int, int>>& anchors, const DiffOptions& options);
+
+// Row i against row i, for the unaligned mode.
+QList<DiffLine> diffLinesPositional(const QStringList& left, const QStringList& right);
+
+// The runs of `text` that the character matcher leaves unmatched against `other`.
+QList<QPair<int, int>> changedRanges(const QString& other, const QString& text);

@@ -1,0 +1,67 @@
+#include "folder/FileDigest.h"
+
+#include "app/Translate.h"
+#include "folder/StreamHash.h"
+
+#include <QFile>
+
+#include <zlib.h>
+
+namespace {
+
+enum class ReadEnd { Finished, ReadFailed, Cancelled, OpenFailed };
+
+// Feeds the file to `consume` block by block through one reused buffer. The cancel flag is read
+// before every block, the first one included.
+template <typename Consume>
+ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, Consume consume)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return ReadEnd::OpenFailed;
+    QByteArray buffer(kFileBlockSize, Qt::Uninitialized);
+    for (;;) {
+        if (isCancelled(cancel))
+            return ReadEnd::Cancelled;
+        const qint64 count = file.read(buffer.data(), kFileBlockSize);
+        if (count < 0)
+            return ReadEnd::ReadFailed;
+        if (count == 0)
+            return ReadEnd::Finished;
+        consume(buffer.constData(), count);
+    }
+}
+
+} // namespace
+
+QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* readFailed)
+{
+    uLong crc = crc32_z(0, nullptr, 0);
+    const ReadEnd end = readFileBlocks(path, cancel, [&crc](const char* data, qint64 count) {
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), size_t(count));
+    });
+    if (readFailed)
+        *readFailed = end == ReadEnd::ReadFailed;
+    if (end == ReadEnd::OpenFailed || end == ReadEnd::Cancelled)
+        return {};
+    const quint32 value = quint32(crc);
+    QByteArray digest(4, Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i)
+        digest[i] = char(value >> (24 - 8 * i));
+    return digest;
+}
+
+QByteArray hashOfFile(const QString& path, QCryptographicHash::Algorithm algorithm,
+                      QString* error)
+{
+    StreamHash hash(algorithm);
+    const ReadEnd end = readFileBlocks(path, nullptr, [&hash](const char* data, qint64 count) {
+        hash.addData(data, count);
+    });
+    if (end == ReadEnd::OpenFailed) {
+        if (error)
+            *error = trText("Cannot open: %1").arg(path);
+        return {};
+    }
+    return hash.result();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/CancelFlag.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QString>
+
+// Whole-file digests, read in blocks of kFileBlockSize on the calling thread. They live with the
+// folder engine because its CRC method compares files by crc32OfFile; the checksum tool calls them
+// too. Both keep no state and are safe on any thread.
+
+// One block of every whole-file read: large enough to run at disk speed, small enough that the
+// memory of a run does not grow with the file.
+inline constexpr qint64 kFileBlockSize = 1048576;
+
+// The CRC-32 of the file's content (the one of zlib and PNG: reflected polynomial 0xEDB88320,
+// register starting at 0xFFFFFFFF, complemented at the end) as four bytes, most significant first.
+// Empty when the file cannot be opened or when `cancel` is seen raised before a block. A read
+// error part-way ends the reading like the end of the file; `readFailed`, when given, tells the
+// caller that the digest covers only what was read before the error.
+QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* readFailed = nullptr);
+
+// The raw digest (MD5, SHA-1, SHA-256, or any other algorithm QCryptographicHash knows) of the
+// file's content. Empty when the file cannot be opened; then `error`, when given, receives
+// "Cannot open: %1" with the path as passed in. A read error part-way ends the reading like the
+// end of the file.
+QByteArray hashOfFile(const QString& path, QCryptographicHash::Algorithm algorithm,
+                      QString* error);

@@ -1,0 +1,191 @@
+#include "app/Icons.h"
+#include "app/PallatornCompare.h"
+#include "app/SettingsStores.h"
+#include "app/Theme.h"
+#include "app/ThemeAware.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+class RefreshCounter : public QWidget, public ThemeAware
+{
+public:
+    void refreshTheme() override
+    {
+        ++refreshes;
+        darkAtRefresh = isDarkTheme();
+        windowColourAtRefresh = palette().color(QPalette::Window);
+    }
+    int refreshes = 0;
+    bool darkAtRefresh = false;
+    QColor windowColourAtRefresh;
+};
+
+QColor lightWindowColour()
+{
+    return QApplication::style()->standardPalette().color(QPalette::Window);
+}
+
+QImage imageOf(const QIcon& icon)
+{
+    return icon.pixmap(64, 64).toImage();
+}
+} // namespace
+
+class TestTheme : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QSettings(kShellStoreName, kShellStoreName).clear();
+        applyTheme(qApp, false);
+    }
+
+    void applyThemeReachesExistingWidgets_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+    void applyThemeReachesExistingWidgets()
+    {
+        QFETCH(bool, dark);
+        // Start from the other theme, with widgets that exist before the switch.
+        applyTheme(qApp, !dark);
+        qApp->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+        QLabel label(QStringLiteral("before"));
+        QPushButton enabled(QStringLiteral("on"));
+        QPushButton disabled(QStringLiteral("off"));
+        disabled.setEnabled(false);
+        QPalette own = label.palette();
+        own.setColor(QPalette::Window, Qt::yellow);
+        label.setPalette(own);
+
+        applyTheme(qApp, dark);
+
+        QCOMPARE(isDarkTheme(), dark);
+        QCOMPARE(qApp->property("appDarkTheme").toBool(), dark);
+        QVERIFY(qApp->styleSheet().isEmpty());
+        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        const QColor window = dark ? QColor(53, 53, 53) : lightWindowColour();
+        QCOMPARE(label.palette().color(QPalette::Window), window); // its own palette is gone
+        QCOMPARE(enabled.palette().color(QPalette::Window), window);
+        if (dark) {
+            QCOMPARE(enabled.palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::white));
+            QCOMPARE(disabled.palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(127, 127, 127));
+            QCOMPARE(disabled.palette().color(QPalette::Disabled, QPalette::Text), QColor(127, 127, 127));
+            QCOMPARE(label.palette().color(QPalette::Base), QColor(35, 35, 35));
+            QCOMPARE(label.palette().color(QPalette::Highlight), QColor(42, 130, 218));
+            QCOMPARE(label.palette().color(QPalette::HighlightedText), QColor(Qt::black));
+            QCOMPARE(label.palette().color(QPalette::BrightText), QColor(Qt::red));
+        } else {
+            QCOMPARE(label.palette(), QApplication::style()->standardPalette());
+        }
+    }
+
+    void darkPaletteIsFreshAndOpaque()
+    {
+        QPalette first = darkPalette();
+        first.setColor(QPalette::Window, Qt::green);
+        const QPalette second = darkPalette();
+        QCOMPARE(second.color(QPalette::Window), QColor(53, 53, 53));
+        // Every role of the table holds in every colour group, fully opaque.
+        const QList<QPair<QPalette::ColorRole, QColor>> table = {
+            {QPalette::Window, QColor(53, 53, 53)},      {QPalette::WindowText, Qt::white},
+            {QPalette::Base, QColor(35, 35, 35)},        {QPalette::AlternateBase, QColor(53, 53, 53)},
+            {QPalette::ToolTipBase, QColor(53, 53, 53)}, {QPalette::ToolTipText, Qt::white},
+            {QPalette::Button, QColor(53, 53, 53)},      {QPalette::ButtonText, Qt::white},
+            {QPalette::BrightText, Qt::red},             {QPalette::Link, QColor(42, 130, 218)},
+            {QPalette::Highlight, QColor(42, 130, 218)}, {QPalette::HighlightedText, Qt::black},
+        };
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (const auto& [role, colour] : table) {
+                if (group == QPalette::Disabled && role == QPalette::ButtonText)
+                    continue;
+                QCOMPARE(second.color(group, role), colour);
+                QCOMPARE(second.color(group, role).alpha(), 255);
+            }
+        }
+        QCOMPARE(second.color(QPalette::Inactive, QPalette::Text), QColor(Qt::white));
+        QCOMPARE(second.color(QPalette::Inactive, QPalette::AlternateBase), QColor(53, 53, 53));
+    }
+
+    void switchThemeStoresAndRefreshes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << 1 << true;
+        QTest::newRow("light") << 0 << false;
+        QTest::newRow("unknown mode is light") << 7 << false;
+        QTest::newRow("negative mode is light") << -1 << false;
+    }
+    void switchThemeStoresAndRefreshes()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, dark);
+        PallatornCompare window;
+        RefreshCounter tool;
+        QLabel plain;
+        const int before = tool.refreshes;
+
+        window.switchTheme(mode);
+
+        QCOMPARE(QSettings(kShellStoreName, kShellStoreName).value(QStringLiteral("theme")).toInt(), dark ? 1 : 0);
+        QCOMPARE(isDarkTheme(), dark);
+        const QColor windowColour = dark ? QColor(53, 53, 53) : lightWindowColour();
+        QCOMPARE(plain.palette().color(QPalette::Window), windowColour);
+        QCOMPARE(tool.refreshes, before + 1);
+        // Tools refresh after the palette is in place, so painted colours follow it.
+        QCOMPARE(tool.darkAtRefresh, dark);
+        QCOMPARE(tool.windowColourAtRefresh, windowColour);
+
+        // The mode already in force still rewrites the setting and refreshes every tool.
+        QSettings(kShellStoreName, kShellStoreName).setValue(QStringLiteral("theme"), 5);
+        window.switchTheme(mode);
+        QCOMPARE(QSettings(kShellStoreName, kShellStoreName).value(QStringLiteral("theme")).toInt(), dark ? 1 : 0);
+        QCOMPARE(tool.refreshes, before + 2);
+    }
+
+    void switchThemeRenewsOnlyHomeTilesWithAnId_data()
+    {
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QVariant>("iconId");
+        QTest::addColumn<bool>("renewed");
+        QTest::newRow("tile with id") << QStringLiteral("homeTile") << QVariant(9) << true;
+        QTest::newRow("tile without id") << QStringLiteral("homeTile") << QVariant() << false;
+        QTest::newRow("chip with id") << QStringLiteral("homeTileChip") << QVariant(9) << false;
+    }
+    void switchThemeRenewsOnlyHomeTilesWithAnId()
+    {
+        QFETCH(QString, objectName);
+        QFETCH(QVariant, iconId);
+        QFETCH(bool, renewed);
+        PallatornCompare window;
+        auto* tile = new QToolButton(&window);
+        tile->setObjectName(objectName);
+        if (iconId.isValid())
+            tile->setProperty("homeIconId", iconId);
+        QPixmap marker(64, 64);
+        marker.fill(Qt::magenta);
+        tile->setIcon(QIcon(marker));
+        const QImage before = imageOf(tile->icon());
+
+        window.switchTheme(1);
+
+        QCOMPARE(imageOf(tile->icon()) != before, renewed);
+        if (renewed)
+            QCOMPARE(imageOf(tile->icon()), imageOf(homeTileIcon(iconId.toInt())));
+    }
+};
+
+QTEST_MAIN(TestTheme)
+#include "tst_theme.moc"

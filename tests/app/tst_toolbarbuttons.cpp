@@ -1,0 +1,175 @@
+#include "app/ToolBarButtons.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+int textAdvanceAt11Pixels(const QToolButton& button)
+{
+    QFont font = button.font();
+    font.setPixelSize(11);
+    return QFontMetrics(font).horizontalAdvance(button.text());
+}
+} // namespace
+
+class TestToolBarButtons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void widthRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("withMenu");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<int>("floor");
+        QTest::newRow("empty") << QString() << false << 46 << 38;
+        QTest::newRow("empty with menu") << QString() << true << 74 << 66;
+        QTest::newRow("short") << QStringLiteral("Go") << false << 46 << 38;
+        QTest::newRow("long") << QStringLiteral("Compare the whole tree again") << false << 46 << 38;
+        QTest::newRow("long with menu") << QStringLiteral("Compare the whole tree again") << true << 74 << 66;
+        QTest::newRow("Chinese") << QStringLiteral("重新比较") << false << 46 << 38;
+    }
+    void widthRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, withMenu);
+        QFETCH(int, padding);
+        QFETCH(int, floor);
+        QToolButton button;
+        button.setText(text);
+        QMenu menu;
+        if (withMenu)
+            button.setMenu(&menu);
+
+        const int width = underIconButtonWidth(&button);
+
+        QCOMPARE(button.font().pixelSize(), 11);
+        const int hint = button.sizeHint().width();
+        const int textWidth = text.isEmpty() ? 0 : textAdvanceAt11Pixels(button);
+        const int byText = qMax(textWidth + padding, floor);
+        const int byHint = withMenu ? hint + 8 : hint;
+        // The text may measure a pixel or two wider by its bounding box than by its advance.
+        QVERIFY2(width >= qMax(byText, byHint), qPrintable(QString::number(width)));
+        QVERIFY2(width <= qMax(byText + 3, byHint), qPrintable(QString::number(width)));
+        if (text.isEmpty())
+            QCOMPARE(width, qMax(byText, byHint));
+    }
+
+    void noButtonHasTheDefaultWidth()
+    {
+        QCOMPARE(underIconButtonWidth(nullptr), 36);
+        styleUnderIconButton(nullptr); // ignored
+        setupUnderIconToolBar(nullptr); // ignored
+    }
+
+    void madeButtonIsStyled_data()
+    {
+        QTest::addColumn<bool>("checkable");
+        QTest::newRow("plain") << false;
+        QTest::newRow("checkable") << true;
+    }
+    void madeButtonIsStyled()
+    {
+        QFETCH(bool, checkable);
+        QScopedPointer<QToolButton> button(makeUnderIconButton(QStringLiteral("Swap"), checkable));
+        QVERIFY(!button->parent());
+        QCOMPARE(button->text(), QStringLiteral("Swap"));
+        QCOMPARE(button->isCheckable(), checkable);
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(button->iconSize(), QSize(20, 20));
+        QVERIFY(button->autoRaise());
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(button->sizePolicy(), QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed));
+        QCOMPARE(button->minimumHeight(), 48);
+        QCOMPARE(button->maximumHeight(), 48);
+        const int width = underIconButtonWidth(button.data());
+        QCOMPARE(button->minimumWidth(), width);
+        QCOMPARE(button->maximumWidth(), width);
+    }
+
+    void toolBarStylesEveryButtonBelowIt()
+    {
+        QToolBar toolBar;
+        toolBar.setMovable(true);
+        QAction* compare = toolBar.addAction(QStringLiteral("Compare"));
+        auto* actionsMenu = new QMenu(&toolBar);
+        actionsMenu->addAction(QStringLiteral("Copy"));
+        auto* menuButton = makeUnderIconButton(QStringLiteral("Compare"), false);
+        menuButton->setMenu(actionsMenu);
+        toolBar.addWidget(menuButton);
+        // A button inside a widget placed on the tool bar is styled as well.
+        auto* host = new QWidget;
+        auto* nested = new QToolButton(host);
+        nested->setText(QStringLiteral("Nested"));
+        (new QHBoxLayout(host))->addWidget(nested);
+        toolBar.addWidget(host);
+
+        setupUnderIconToolBar(&toolBar);
+        setupUnderIconToolBar(&toolBar); // again, as a theme switch does
+
+        QCOMPARE(toolBar.objectName(), QStringLiteral("underIconToolBar"));
+        QVERIFY(!toolBar.isMovable());
+        QVERIFY(!toolBar.isFloatable());
+        QCOMPARE(toolBar.iconSize(), QSize(20, 20));
+        QCOMPARE(toolBar.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(toolBar.minimumHeight(), 50);
+
+        auto* actionButton = qobject_cast<QToolButton*>(toolBar.widgetForAction(compare));
+        QVERIFY(actionButton);
+        for (QToolButton* button : {actionButton, nested, menuButton}) {
+            QCOMPARE(button->maximumHeight(), 48);
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QCOMPARE(button->font().pixelSize(), 11);
+        }
+        QCOMPARE(menuButton->popupMode(), QToolButton::InstantPopup);
+        QCOMPARE(menuButton->property("toolbarMenuButton").toBool(), true);
+        QVERIFY(!actionButton->property("toolbarMenuButton").isValid());
+        // Same text, so the menu arrow alone makes the difference (unless the hint is wider).
+        const int expected = qMax(actionButton->width() + 28, menuButton->sizeHint().width() + 8);
+        QCOMPARE(menuButton->maximumWidth(), expected);
+    }
+
+    void iconButton_data()
+    {
+        QTest::addColumn<QByteArray>("path"); // null: no path given
+        QTest::addColumn<bool>("hasIcon");
+        QTest::newRow("no path") << QByteArray() << false;
+        QTest::newRow("empty path") << QByteArray("") << false;
+        QTest::newRow("missing file") << QByteArray(":/icons/no-such-icon.png") << false;
+        QTest::newRow("window icon") << QByteArray(":/icons/app.png") << true;
+    }
+    void iconButton()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(bool, hasIcon);
+        auto* parent = new QWidget;
+        int clicks = 0;
+        QPushButton* button = makeIconButton(parent, QStringLiteral("X"), path.isNull() ? nullptr : path.constData(),
+                                             [&clicks] { ++clicks; });
+        QCOMPARE(button->parent(), parent);
+        QCOMPARE(button->text(), QStringLiteral("X"));
+        QCOMPARE(!button->icon().isNull(), hasIcon);
+        QCOMPARE(button->iconSize(), QSize(16, 16));
+        button->click();
+        button->click();
+        QCOMPARE(clicks, 2);
+
+        // Once parent is gone the function is not called any more, even if the button lives on.
+        QWidget survivor;
+        button->setParent(&survivor);
+        delete parent;
+        button->click();
+        QCOMPARE(clicks, 2);
+    }
+};
+
+QTEST_MAIN(TestToolBarButtons)
+#include "tst_toolbarbuttons.moc"

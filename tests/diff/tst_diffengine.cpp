@@ -1,0 +1,300 @@
+#include "diff/DiffEngine.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(DiffOptions)
+
+using Pairs = QList<QPair<int, int>>;
+
+// Rows in a compact form: "=L,R" Equal, "~L,R" Modified, "-L" Removed, "+R" Added.
+static QString describe(const QList<DiffLine>& rows)
+{
+    QStringList parts;
+    for (const DiffLine& row : rows) {
+        switch (row.kind) {
+        case Equal: parts << QStringLiteral("=%1,%2").arg(row.leftLine).arg(row.rightLine); break;
+        case Modified: parts << QStringLiteral("~%1,%2").arg(row.leftLine).arg(row.rightLine); break;
+        case Removed: parts << QStringLiteral("-%1").arg(row.leftLine); break;
+        case Added: parts << QStringLiteral("+%1").arg(row.rightLine); break;
+        default: parts << QStringLiteral("?"); break;
+        }
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// One side of a row: the next line of that side with its own text, or no line at all.
+static void verifySide(bool present, int number, const QString& text, const QStringList& lines, int& next)
+{
+    if (present) {
+        QCOMPARE(number, next);
+        QCOMPARE(text, lines[next - 1]);
+        ++next;
+    } else {
+        QCOMPARE(number, -1);
+        QVERIFY(text.isEmpty());
+    }
+}
+
+// What every aligned row list must keep: each input line in exactly one row, in order, with its
+// own text, and no number on a side the row does not have.
+static void verifyRowsCoverInputs(const QList<DiffLine>& rows, const QStringList& left, const QStringList& right)
+{
+    int nextLeft = 1;
+    int nextRight = 1;
+    for (const DiffLine& row : rows) {
+        verifySide(row.kind != Added, row.leftLine, row.leftText, left, nextLeft);
+        verifySide(row.kind != Removed, row.rightLine, row.rightText, right, nextRight);
+        if (row.kind == Equal)
+            QCOMPARE(row.leftText, row.rightText);
+    }
+    QCOMPARE(nextLeft - 1, int(left.size()));
+    QCOMPARE(nextRight - 1, int(right.size()));
+}
+
+// Lines that never match or resemble each other or anything else in a test.
+static QStringList uniqueLines(const QString& prefix, int count)
+{
+    QStringList lines;
+    for (int k = 0; k < count; ++k)
+        lines << QStringLiteral("%1 %2 ########").arg(prefix).arg(k);
+    return lines;
+}
+
+static DiffOptions options(double threshold, int minWindow, int maxDrift)
+{
+    DiffOptions o;
+    o.similarityThreshold = threshold;
+    o.minWindow = minWindow;
+    o.maxDrift = maxDrift;
+    return o;
+}
+
+class TestDiffEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void diffLinesRows_data()
+    {
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("right");
+        QTest::addColumn<DiffOptions>("opts");
+        QTest::addColumn<QString>("expected");
+
+        const DiffOptions standard = options(0.35, 3, 2000);
+        const QStringList none;
+        QTest::newRow("both empty") << none << none << standard << "";
+        QTest::newRow("left empty") << none << QStringList{"a", "b", "c"} << standard << "+1 +2 +3";
+        QTest::newRow("right empty") << QStringList{"a", "b"} << none << standard << "-1 -2";
+        QTest::newRow("identical") << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"} << standard
+                                   << "=1,1 =2,2 =3,3";
+        QTest::newRow("repeated line around a removal")
+            << QStringList{"A", "B", "A"} << QStringList{"A", "A"} << standard << "=1,1 -2 =3,2";
+        QTest::newRow("tie drops the right element first")
+            << QStringList{"X", "Y"} << QStringList{"Y", "X"} << standard << "-1 =2,1 +2";
+        QTest::newRow("one character differs")
+            << QStringList{"int a = 1;"} << QStringList{"int a = 2;"} << standard << "~1,1";
+        QTest::newRow("dissimilar gap lines alternate")
+            << QStringList{"a1 alpha", "a2 beta"} << QStringList{"zzzzzzzzz", "yyyyyyyyy"} << standard
+            << "-1 +1 -2 +2";
+        QTest::newRow("similar to the second right line of the gap")
+            << QStringList{"value = 10;"} << QStringList{"#########", "value = 11;"} << standard << "+1 ~1,2";
+        QTest::newRow("threshold 1.0 never pairs different lines")
+            << QStringList{"int a = 1;", "int b = 1;"}
+            << QStringList{"int a = 2;", "int b = 2;", "int c = 2;"} << options(1.0, 3, 2000)
+            << "-1 +1 -2 +2 +3";
+        // An empty text scores 0 against a non-empty one.
+        QTest::newRow("empty against text scores 0, refused")
+            << QStringList{""} << QStringList{"x"} << options(0.01, 3, 2000) << "-1 +1";
+        QTest::newRow("empty against text scores 0, accepted at threshold 0")
+            << QStringList{""} << QStringList{"x"} << options(0.0, 3, 2000) << "~1,1";
+        QTest::newRow("score exactly at the threshold pairs")
+            << QStringList{"abXX"} << QStringList{"abYY"} << options(0.5, 3, 2000) << "~1,1";
+        QTest::newRow("suffix stops at the prefix")
+            << QStringList{"aa"} << QStringList{"aaa"} << options(0.7, 3, 2000) << "-1 +1";
+
+        // Drift: with maxDrift 0 only the offset of the anchor before the gap is accepted, here 0.
+        QTest::newRow("maxDrift 0 refuses a drifted pairing")
+            << QStringList{"anchor", "value = 10;"} << QStringList{"anchor", "#########", "value = 11;"}
+            << options(0.35, 3, 0) << "=1,1 -2 +2 +3";
+        QTest::newRow("maxDrift 0 accepts the anchor's offset")
+            << QStringList{"anchor", "value = 10;"}
+            << QStringList{"x1 #####", "x2 #####", "anchor", "value = 11;"} << options(0.35, 3, 0)
+            << "+1 +2 =1,3 ~2,4";
+        // The offset is the anchor's for the whole gap: the pairing of p with p' at drift 1
+        // does not let q pair with q' at drift 2.
+        QTest::newRow("offset holds for the whole gap")
+            << QStringList{"anchor", "pvalue = 1;", "qvalue = 1;"}
+            << QStringList{"anchor", "#########", "pvalue = 2;", "*********", "qvalue = 2;"}
+            << options(0.35, 0, 1) << "=1,1 +2 ~2,3 -3 +4 +5";
+        QTest::newRow("drift limit below the window")
+            << QStringList{"value = 10;"} << QStringList{"#########", "*********", "value = 11;"}
+            << options(0.35, 3, 1) << "-1 +1 +2 +3";
+
+        // Window: the next right line and the W lines after it.
+        const QStringList similarLeft{"target line = 1;"};
+        auto gapBefore = [](int skipped) {
+            return uniqueLines(QStringLiteral("filler"), skipped) << QStringLiteral("target line = 2;");
+        };
+        auto addedThenModified = [](int skipped) {
+            QStringList parts;
+            for (int k = 1; k <= skipped; ++k)
+                parts << QStringLiteral("+%1").arg(k);
+            parts << QStringLiteral("~1,%1").arg(skipped + 1);
+            return parts.join(QLatin1Char(' '));
+        };
+        auto unpaired = [](int rightCount) {
+            QStringList parts{"-1"};
+            for (int k = 1; k <= rightCount; ++k)
+                parts << QStringLiteral("+%1").arg(k);
+            return parts.join(QLatin1Char(' '));
+        };
+        QTest::newRow("window reaches 512 lines past the next")
+            << similarLeft << gapBefore(512) << options(0.35, 0, 2000) << addedThenModified(512);
+        QTest::newRow("window stops before 513")
+            << similarLeft << gapBefore(513) << options(0.35, 0, 2000) << unpaired(514);
+        QTest::newRow("window capped by a small maxDrift")
+            << similarLeft << gapBefore(5) << options(0.35, 0, 4) << unpaired(6);
+        QTest::newRow("minWindow above the cap widens the window")
+            << similarLeft << gapBefore(600) << options(0.35, 600, 2000) << addedThenModified(600);
+        QTest::newRow("minWindow 3 with maxDrift 0 looks 3 lines ahead")
+            << QStringList{"target line = 1;", "x"} << (QStringList{"target line = 2;"} << uniqueLines("f", 3))
+            << options(0.35, 3, 0) << "~1,1 -2 +2 +3 +4";
+    }
+
+    void diffLinesRows()
+    {
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, right);
+        QFETCH(DiffOptions, opts);
+        QFETCH(QString, expected);
+        const QList<DiffLine> rows = diffLines(left, right, opts);
+        QCOMPARE(describe(rows), expected);
+        verifyRowsCoverInputs(rows, left, right);
+    }
+
+    // Left x y A p B q C against right A B C x y: the longest common subsequence is A B C, but the
+    // longest run is x y. Padding lines match nothing, so only the matcher's choice differs.
+    void lineMatcherThreshold_data()
+    {
+        QTest::addColumn<int>("leftCount");
+        QTest::addColumn<int>("rightCount");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("400000 cells take the exact table") << 8 << 50000 << true;
+        QTest::newRow("400001 cells take the run search") << 7 << 57143 << false;
+    }
+
+    void lineMatcherThreshold()
+    {
+        QFETCH(int, leftCount);
+        QFETCH(int, rightCount);
+        QFETCH(bool, exact);
+        QStringList left{"x", "y", "A", "p", "B", "q", "C"};
+        left << uniqueLines(QStringLiteral("left"), leftCount - int(left.size()));
+        QStringList right{"A", "B", "C", "x", "y"};
+        right << uniqueLines(QStringLiteral("right"), rightCount - int(right.size()));
+
+        const Pairs expected = exact ? Pairs{{2, 0}, {4, 1}, {6, 2}} : Pairs{{0, 3}, {1, 4}};
+        QCOMPARE(matchLines(left, right), expected);
+    }
+
+    void charMatcherThreshold_data()
+    {
+        QTest::addColumn<int>("rightCount");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("200000 cells take the exact table") << 25000 << true;
+        QTest::newRow("more cells take the run search") << 25001 << false;
+    }
+
+    void charMatcherThreshold()
+    {
+        QFETCH(int, rightCount);
+        QFETCH(bool, exact);
+        const QString left = QStringLiteral("xyApBqCz");
+        const QString right = QStringLiteral("ABCxy") + QString(rightCount - 5, QLatin1Char('.'));
+        const Pairs expected = exact ? Pairs{{2, 0}, {4, 1}, {6, 2}} : Pairs{{0, 3}, {1, 4}};
+        QCOMPARE(matchChars(left, right), expected);
+    }
+
+    // The run search on inputs past the table limit: which run wins a tie, and how the parts
+    // before and after a run are searched.
+    void runSearchOrder_data()
+    {
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("right");
+        QTest::addColumn<Pairs>("expected");
+
+        const QStringList padLeft = uniqueLines(QStringLiteral("L"), 700);
+        const QStringList padRight = uniqueLines(QStringLiteral("R"), 700);
+        QTest::newRow("equal runs: the first in the left list wins")
+            << (QStringList{"A", "B"} + padLeft + QStringList{"C", "D"})
+            << (QStringList{"C", "D"} + padRight + QStringList{"A", "B"}) << Pairs{{0, 702}, {1, 703}};
+        QTest::newRow("equal runs: then the first in the right list")
+            << (QStringList{"A", "B"} + padLeft) << (QStringList{"A", "B"} + padRight + QStringList{"A", "B"})
+            << Pairs{{0, 0}, {1, 1}};
+        // The longest run C D E splits the lists; A B is found before it and F after it, while
+        // the crossing G is lost.
+        QTest::newRow("parts before and after the longest run")
+            << (QStringList{"A", "B", "G"} + padLeft + QStringList{"C", "D", "E", "F"})
+            << (QStringList{"A", "B"} + padRight + QStringList{"C", "D", "E", "G", "F"})
+            << Pairs{{0, 0}, {1, 1}, {703, 702}, {704, 703}, {705, 704}, {706, 706}};
+        QTest::newRow("no common line") << padLeft << padRight << Pairs{};
+    }
+
+    void runSearchOrder()
+    {
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, right);
+        QFETCH(Pairs, expected);
+        QVERIFY(qint64(left.size()) * right.size() > 400000);
+        QCOMPARE(matchLines(left, right), expected);
+        verifyRowsCoverInputs(diffLines(left, right, DiffOptions()), left, right);
+    }
+
+    void changedRangesOfText_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Pairs>("expected");
+        QTest::newRow("other empty") << "" << "abc" << Pairs{{0, 3}};
+        QTest::newRow("text empty") << "abc" << "" << Pairs{};
+        QTest::newRow("one replaced character") << "abcd" << "abXd" << Pairs{{2, 1}};
+        QTest::newRow("separate runs") << "abcdef" << "aXcdYYf" << Pairs{{1, 1}, {4, 2}};
+        QTest::newRow("equal texts") << "same" << "same" << Pairs{};
+        QTest::newRow("surrogate pair counts two units") << "a" << QString::fromUtf8("a\xF0\x9F\x98\x80")
+                                                         << Pairs{{1, 2}};
+    }
+
+    void changedRangesOfText()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, text);
+        QFETCH(Pairs, expected);
+        QCOMPARE(changedRanges(other, text), expected);
+    }
+
+    void positionalRows_data()
+    {
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("right");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("left longer") << QStringList{"a", "b", "c"} << QStringList{"a", "x"} << "=1,1 ~2,2 -3";
+        QTest::newRow("right longer") << QStringList{"a"} << QStringList{"b", "c"} << "~1,1 +2";
+        QTest::newRow("no realignment") << QStringList{"x", "a", "b"} << QStringList{"a", "b"}
+                                        << "~1,1 ~2,2 -3";
+        QTest::newRow("both empty") << QStringList{} << QStringList{} << "";
+    }
+
+    void positionalRows()
+    {
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, right);
+        QFETCH(QString, expected);
+        const QList<DiffLine> rows = diffLinesPositional(left, right);
+        QCOMPARE(describe(rows), expected);
+        verifyRowsCoverInputs(rows, left, right);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDiffEngine)
+#include "tst_diffengine.moc"

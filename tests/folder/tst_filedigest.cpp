@@ -1,0 +1,192 @@
+#include "folder/FileDigest.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/stat.h>
+
+// The CRC-32 the slow way, one bit at a time, as an independent reference for the block logic.
+static quint32 bitwiseCrc32(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+static QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, 0);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+static QByteArray randomBytes(qint64 size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    QRandomGenerator generator{quint32(size)};
+    for (qint64 i = 0; i < size; ++i)
+        data[i] = char(generator.generate() & 0xFF);
+    return data;
+}
+
+class TestFileDigest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString writeFile(const QString& name, const QByteArray& content)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            qFatal("cannot write the test file %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void crcOfKnownInputs_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("hex");
+        QTest::newRow("empty file") << QByteArray() << QByteArray("00000000");
+        QTest::newRow("check value") << QByteArray("123456789") << QByteArray("cbf43926");
+        QTest::newRow("one letter") << QByteArray("a") << QByteArray("e8b7be43");
+        QTest::newRow("pangram") << QByteArray("The quick brown fox jumps over the lazy dog")
+                                 << QByteArray("414fa339");
+        QTest::newRow("embedded zero bytes") << QByteArray("a\0b\0", 4)
+                                             << bigEndian(bitwiseCrc32(QByteArray("a\0b\0", 4)))
+                                                    .toHex();
+    }
+    void crcOfKnownInputs()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, hex);
+        bool readFailed = true;
+        const QByteArray digest = crc32OfFile(writeFile("known", content), nullptr, &readFailed);
+        QCOMPARE(digest.toHex(), hex);
+        QVERIFY(!readFailed);
+    }
+
+    // Sizes around the 1 MiB block: the last block full, one byte short, one byte over.
+    void digestsAcrossBlockBoundaries_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("one byte under a block") << kFileBlockSize - 1;
+        QTest::newRow("exactly one block") << kFileBlockSize;
+        QTest::newRow("one byte over a block") << kFileBlockSize + 1;
+        QTest::newRow("two blocks and three bytes") << 2 * kFileBlockSize + 3;
+    }
+    void digestsAcrossBlockBoundaries()
+    {
+        QFETCH(qint64, size);
+        const QByteArray content = randomBytes(size);
+        const QString path = writeFile("blocks", content);
+        QCOMPARE(crc32OfFile(path, nullptr), bigEndian(bitwiseCrc32(content)));
+        for (auto algorithm : {QCryptographicHash::Md5, QCryptographicHash::Sha1,
+                               QCryptographicHash::Sha256, QCryptographicHash::Sha512}) {
+            QString error = "untouched";
+            QCOMPARE(hashOfFile(path, algorithm, &error),
+                     QCryptographicHash::hash(content, algorithm));
+            QCOMPARE(error, QString("untouched"));
+        }
+    }
+
+    void hashesOfKnownInputs_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<QByteArray>("hex");
+        QTest::newRow("md5 of nothing") << QByteArray() << int(QCryptographicHash::Md5)
+                                        << QByteArray("d41d8cd98f00b204e9800998ecf8427e");
+        QTest::newRow("md5 of abc") << QByteArray("abc") << int(QCryptographicHash::Md5)
+                                    << QByteArray("900150983cd24fb0d6963f7d28e17f72");
+        QTest::newRow("sha1 of abc") << QByteArray("abc") << int(QCryptographicHash::Sha1)
+                                     << QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d");
+        QTest::newRow("sha256 of nothing")
+            << QByteArray() << int(QCryptographicHash::Sha256)
+            << QByteArray("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+        QTest::newRow("sha256 of abc")
+            << QByteArray("abc") << int(QCryptographicHash::Sha256)
+            << QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    }
+    void hashesOfKnownInputs()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, algorithm);
+        QFETCH(QByteArray, hex);
+        const QString path = writeFile("hashed", content);
+        QCOMPARE(hashOfFile(path, QCryptographicHash::Algorithm(algorithm), nullptr).toHex(),
+                 hex);
+    }
+
+    void unreadablePathsGiveNoDigest_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing file") << m_dir.filePath("no such file");
+        QTest::newRow("folder") << m_dir.path();
+    }
+    void unreadablePathsGiveNoDigest()
+    {
+        QFETCH(QString, path);
+        QVERIFY(crc32OfFile(path, nullptr).isEmpty());
+        QVERIFY(hashOfFile(path, QCryptographicHash::Md5, nullptr).isEmpty());
+        QString error;
+        QVERIFY(hashOfFile(path, QCryptographicHash::Sha256, &error).isEmpty());
+        QCOMPARE(error, QString("Cannot open: %1").arg(path));
+    }
+
+    void aRaisedFlagGivesNoDigest()
+    {
+        CancelFlag cancel(true);
+        QVERIFY(crc32OfFile(writeFile("readable", "123456789"), &cancel).isEmpty());
+    }
+
+    // A pipe lets the test raise the flag while the reader is between blocks: the first block is
+    // written, the flag raised, and only then the rest, so the reader must see the flag.
+    void aFlagRaisedDuringTheRunGivesNoDigest()
+    {
+        const QString fifo = m_dir.filePath("fifo");
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        CancelFlag cancel(false);
+        QThread* writer = QThread::create([&] {
+            QFile pipe(fifo);
+            if (!pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                return;
+            pipe.write(QByteArray(kFileBlockSize, 'x'));
+            cancel = true;
+            pipe.write("tail");
+        });
+        writer->start();
+        const QByteArray digest = crc32OfFile(fifo, &cancel);
+        QVERIFY(writer->wait(10000));
+        delete writer;
+        QVERIFY(digest.isEmpty());
+    }
+
+    // Reading our own memory from address 0 fails after a successful open: the digest stays the
+    // one of the bytes read before the error, and the caller is told.
+    void aReadErrorEndsLikeTheEndOfTheFile()
+    {
+        const QString path = "/proc/self/mem";
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            QSKIP("this system does not let a process open its own memory");
+        bool readFailed = false;
+        QCOMPARE(crc32OfFile(path, nullptr, &readFailed).toHex(), QByteArray("00000000"));
+        QVERIFY(readFailed);
+        QCOMPARE(hashOfFile(path, QCryptographicHash::Md5, nullptr),
+                 QCryptographicHash::hash(QByteArray(), QCryptographicHash::Md5));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileDigest)
+#include "tst_filedigest.moc"

@@ -1,0 +1,229 @@
+#include "textview/SyntaxHighlighter.h"
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+// One letter per distinct format, so that a line's colouring reads as a mask beside its text.
+QChar codeOf(const QTextCharFormat& format)
+{
+    struct Known
+    {
+        QColor colour;
+        bool bold;
+        bool italic;
+        char code;
+    };
+    static const Known known[] = {
+        {QColor(0, 0, 200), true, false, 'k'},     // keyword
+        {QColor(163, 21, 21), false, false, 's'},  // string
+        {QColor(9, 134, 88), false, false, 'n'},   // number
+        {QColor(128, 128, 0), false, false, 'y'},  // preprocessor, declaration
+        {QColor(128, 128, 0), true, false, 'Y'},   // shebang
+        {QColor(0, 128, 0), false, false, 'c'},    // comment, attribute value
+        {QColor(0, 128, 0), false, true, 'i'},     // XML comment
+        {QColor(128, 0, 128), false, false, 'm'},  // decorator, entity, SQL type, command
+        {QColor(0, 0, 180), true, false, 't'},     // tag
+        {QColor(200, 0, 0), false, false, 'a'},    // attribute name
+        {QColor(0, 128, 128), false, false, 'f'},  // SQL function
+        {QColor(200, 100, 0), false, false, 'v'},  // variable
+    };
+    if (format.hasProperty(QTextFormat::BackgroundBrush))
+        return QLatin1Char('!'); // the diff views' shading must show through
+    const bool bold = format.fontWeight() == QFont::Bold;
+    for (const Known& k : known) {
+        if (format.foreground().color() == k.colour && bold == k.bold && format.fontItalic() == k.italic)
+            return QLatin1Char(k.code);
+    }
+    return QLatin1Char('?');
+}
+
+// The masks of all blocks, joined by line feeds; '.' is an uncoloured character.
+QString masksOf(const QTextDocument& document)
+{
+    QStringList masks;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString mask(block.text().size(), QLatin1Char('.'));
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            mask.replace(range.start, range.length, QString(range.length, codeOf(range.format)));
+        masks << mask;
+    }
+    return masks.join(QLatin1Char('\n'));
+}
+
+QList<int> statesOf(const QTextDocument& document)
+{
+    QList<int> states;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        states << block.userState();
+    return states;
+}
+} // namespace
+
+class TestSyntaxHighlighter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formats_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QList<int>>("states"); // empty: not checked
+
+        // C-like
+        QTest::newRow("c keyword and hex") << "cpp" << "int x = 0x1Fu;" << "kkk.....nnnnn." << QList<int>{0};
+        QTest::newRow("c include is wholly preprocessor")
+            << "h" << "#include <a.h>" << "yyyyyyyyyyyyyy" << QList<int>{0};
+        QTest::newRow("c string holding //") << "cpp" << "s = \"a//b\";" << "....ssccccc" << QList<int>{0};
+        QTest::newRow("c keyword prefix and float")
+            << "c" << "integer intx = 1.5e3f;" << "...............nnnnnn." << QList<int>{0};
+        QTest::newRow("c closed then open comment")
+            << "java" << "a /* b */ c /* d\ne */ f\ng" << "..ccccccc...cccc\ncccc..\n." << QList<int>{1, 0, 0};
+        QTest::newRow("c slash star slash") << "cpp" << "/*/" << "ccc" << QList<int>{0};
+        QTest::newRow("c comment through a whole block")
+            << "js" << "x /*\nstill\nend */ y" << "..cc\nccccc\ncccccc.." << QList<int>{1, 1, 0};
+
+        // Python
+        QTest::newRow("py decorator") << "py" << "@deco" << "mmmmm" << QList<int>{-1};
+        QTest::newRow("py hash in string starts the comment")
+            << "pyw" << "if True: s = \"a#b\"" << "kk.kkkk......ssccc" << QList<int>{-1};
+        QTest::newRow("py lower-case true is no keyword") << "py" << "true = 12" << ".......nn" << QList<int>{-1};
+        QTest::newRow("py triple quotes span nothing")
+            << "py" << "\"\"\"doc\nint\"\"\"" << "ss....\n...ss." << QList<int>{-1, -1};
+
+        // XML / HTML
+        QTest::newRow("xml tag, attribute, entity")
+            << "html" << "<a href=\"x\">&amp;</a>" << "tt.aaaa.ccctmmmmmtttt" << QList<int>{0};
+        QTest::newRow("xml declaration") << "xml" << "<?xml version=\"1.0\"?>" << QString(21, 'y') << QList<int>{0};
+        QTest::newRow("xml one-line comment holding >")
+            << "svg" << "<!-- a > b -->" << QString(14, 'i') << QList<int>{0};
+        QTest::newRow("xml lower-case doctype") << "xml" << "<!doctype html>" << "..............t" << QList<int>{0};
+        QTest::newRow("xml comment over two lines") << "xml" << "<!-- a\nb -->" << "iiiiii\niiiii" << QList<int>{1, 0};
+        QTest::newRow("xml CDATA over two lines")
+            << "xml" << "<![CDATA[ x\ny ]]>" << "...........\n....t" << QList<int>{0, 0};
+
+        // SQL
+        QTest::newRow("sql keywords, function, string, comment")
+            << "sql" << "select Count(id), 'a' from t; -- q" << "kkkkkk.fffff......sss.kkkk....cccc" << QList<int>{0};
+        QTest::newRow("sql double quotes are no string")
+            << "ddl" << "\"Varchar\" varchar 3.5" << ".mmmmmmm..mmmmmmm.nnn" << QList<int>{0};
+        QTest::newRow("sql comment over two lines")
+            << "sql" << "select /* x\ny */ 1" << "kkkkkk.cccc\ncccc.n" << QList<int>{1, 0};
+
+        // Shell
+        QTest::newRow("sh shebang") << "sh" << "#!/bin/bash" << QString(11, 'Y') << QList<int>{-1};
+        QTest::newRow("sh command, variable, comment") << "bash" << "ls $HOME # note" << "mm.vvvvv.cccccc" << QList<int>{-1};
+        QTest::newRow("sh variable inside a string")
+            << "ps1" << "echo \"$HOME x\" ${PATH}" << "kkkk.sssssssss.vvvvvvv" << QList<int>{-1};
+        QTest::newRow("sh test of the last status")
+            << "sh" << "if [ $? -eq 0 ]; then" << "kk...vv.....n....kkkk" << QList<int>{-1};
+
+        // Everything else
+        QTest::newRow("plain strings and numbers")
+            << "txt" << "say \"hi\" 42.5 'ok' x1" << "....ssss.nnnn.ssss..." << QList<int>{-1};
+        QTest::newRow("plain has no comments") << "txt" << "/* int\nx */" << "......\n...." << QList<int>{-1, -1};
+    }
+    void formats()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QString, mask);
+        QFETCH(QList<int>, states);
+        QTextDocument document;
+        SyntaxHighlighter highlighter(&document);
+        document.setPlainText(text);
+        highlighter.setLanguage(language);
+        QCOMPARE(masksOf(document), mask);
+        if (!states.isEmpty())
+            QCOMPARE(statesOf(document), states);
+    }
+
+    void languageChoice_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("sameAs");
+        QTest::newRow("upper case") << "CPP" << "cpp";
+        QTest::newRow("mixed case suffix") << "Py" << "py";
+        QTest::newRow("leading blank is not trimmed") << " cpp" << "txt";
+        QTest::newRow("objective-c is plain here") << "m" << "txt";
+        QTest::newRow("objective-c++ is plain here") << "mm" << "txt";
+        QTest::newRow("empty") << "" << "txt";
+        QTest::newRow("unknown") << "rs" << "txt";
+        QTest::newRow("batch is shell") << "BAT" << "sh";
+        QTest::newRow("xaml is xml") << "xaml" << "xml";
+        QTest::newRow("dml is sql") << "dml" << "sql";
+    }
+    void languageChoice()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, sameAs);
+        // A probe that every rule set colours differently.
+        const QString probe = QStringLiteral("int <a b='1'> @d $x echo # c -- q /* z */\nselect ls");
+        const auto coloured = [&probe](const QString& language) {
+            QTextDocument document;
+            SyntaxHighlighter highlighter(&document);
+            document.setPlainText(probe);
+            highlighter.setLanguage(language);
+            return masksOf(document);
+        };
+        QStringList all;
+        for (const char* id : {"cpp", "py", "xml", "sql", "sh", "txt"})
+            all << coloured(QLatin1String(id));
+        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), all.size());
+        QCOMPARE(coloured(argument), coloured(sameAs));
+    }
+
+    void newHighlighterUsesTheGenericRules()
+    {
+        QTextDocument document;
+        SyntaxHighlighter highlighter(&document);
+        // A document announces its changes once it has a layout, as it has under any view.
+        document.documentLayout();
+        document.setPlainText(QStringLiteral("int \"a\" 7 /*"));
+        QCOMPARE(masksOf(document), QStringLiteral("....sss.n..."));
+        QCOMPARE(statesOf(document), QList<int>{-1});
+        SyntaxHighlighter detached(nullptr);
+        QVERIFY(!detached.document());
+    }
+
+    void everyRuleSetStartsFromNothing()
+    {
+        QTextDocument document;
+        SyntaxHighlighter highlighter(&document);
+        document.setPlainText(QStringLiteral("<!-- a\n/* b"));
+        highlighter.setLanguage(QStringLiteral("xml"));
+        QCOMPARE(masksOf(document), QStringLiteral("iiiiii\niiii"));
+        highlighter.setLanguage(QStringLiteral("cpp"));
+        QCOMPARE(masksOf(document), QStringLiteral("......\ncccc")); // upright again
+        highlighter.setLanguage(QStringLiteral("sh"));
+        QCOMPARE(masksOf(document), QStringLiteral("......\n...."));
+    }
+
+    void editsRecolourTheFollowingBlocks()
+    {
+        QTextDocument document;
+        SyntaxHighlighter highlighter(&document);
+        document.documentLayout(); // as under a view, so that edits are announced
+        document.setPlainText(QStringLiteral("a\nint b;\nc\nd"));
+        highlighter.setLanguage(QStringLiteral("cpp"));
+        QCOMPARE(masksOf(document), QStringLiteral(".\nkkk...\n.\n."));
+
+        QTextCursor cursor(&document);
+        cursor.insertText(QStringLiteral("/*"));
+        QCOMPARE(masksOf(document), QStringLiteral("ccc\ncccccc\nc\nc"));
+        QCOMPARE(statesOf(document), (QList<int>{1, 1, 1, 1}));
+
+        cursor.setPosition(document.findBlockByNumber(1).position() + document.findBlockByNumber(1).length() - 1);
+        cursor.insertText(QStringLiteral("*/"));
+        QCOMPARE(masksOf(document), QStringLiteral("ccc\ncccccccc\n.\n."));
+        QCOMPARE(statesOf(document), (QList<int>{1, 0, 0, 0}));
+    }
+};
+
+QTEST_MAIN(TestSyntaxHighlighter)
+#include "tst_syntaxhighlighter.moc"
