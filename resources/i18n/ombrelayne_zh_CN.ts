@@ -139,5 +139,45 @@
         <source>Cannot open: %1</source>
         <translation>无法打开：%1</translation>
     </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Go to line...</source>
+        <translation>转到行...</translation>
+    </message>
+    <message>
+        <source>Unfold all identical regions</source>
+        <translation>展开所有相同区域</translation>
+    </message>
+    <message>
+        <source>Word wrap</source>
+        <translation>自动换行</translation>
+    </message>
+    <message>
+        <source>Go to line</source>
+        <translation>转到行</translation>
+    </message>
+    <message>
+        <source>Line number (1-%1):</source>
+        <translation>行号 (1-%1)：</translation>
+    </message>
+    <message>
+        <source>Diff map: click a section to jump to it</source>
+        <translation>差异图：单击某一段即可跳转到该处</translation>
+    </message>
 </context>
 </TS>

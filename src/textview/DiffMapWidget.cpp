@@ -67,6 +67,19 @@ void DiffMapWidget::setEditor(DiffTextEdit* view)
     });
 }
 
+void DiffMapWidget::setLines(const QList<DiffLine>& rows)
+{
+    diffBlocks.clear();
+    for (int start = 0; start < rows.size(); ++start) {
+        if (rows[start].kind == Equal)
+            continue;
+        const int last = diffBlockEnd(rows, start);
+        diffBlocks.append({start, last});
+        start = last;
+    }
+    DiffViewStrip::setLines(rows);
+}
+
 void DiffMapWidget::jumpToY(int y)
 {
     const int n = lines.size();
@@ -122,16 +135,28 @@ void DiffMapWidget::paintEvent(QPaintEvent* /*event*/)
 
     const QColor bar = dark ? QColor(210, 70, 70) : QColor(220, 60, 60);
     const QColor highlighted(0, 112, 192);
-    for (int start = 0; start < n; ++start) {
-        if (lines[start].kind == Equal)
+    // Bars that meet or overlap in one colour are filled as one: a long diff puts thousands of
+    // blocks on a strip a few hundred pixels high.
+    QRectF pending;
+    QColor pendingColour;
+    const auto flush = [&] {
+        if (!pending.isNull())
+            painter.fillRect(pending, pendingColour);
+    };
+    for (const QPair<int, int>& block : diffBlocks) {
+        const double y0 = rowY(block.first);
+        const double y1 = rowY(block.second + 1);
+        const QRectF rect(g.barsLeft(), y0, g.bars, qMax(y1 - y0, 2.0));
+        const QColor& colour = highlightOverlaps(block.first, block.second) ? highlighted : bar;
+        if (!pending.isNull() && colour == pendingColour && rect.top() <= pending.bottom()) {
+            pending.setBottom(qMax(pending.bottom(), rect.bottom()));
             continue;
-        const int last = diffBlockEnd(lines, start);
-        const double y0 = rowY(start);
-        const double y1 = rowY(last + 1);
-        painter.fillRect(QRectF(g.barsLeft(), y0, g.bars, qMax(y1 - y0, 2.0)),
-                         highlightOverlaps(start, last) ? highlighted : bar);
-        start = last;
+        }
+        flush();
+        pending = rect;
+        pendingColour = colour;
     }
+    flush();
 
     if (editor) {
         RowSpan span = editor->firstRowSpan();

@@ -14,6 +14,7 @@ public:
     ~DiffMapWidget() override;
 
     void setEditor(DiffTextEdit* view) override;
+    void setLines(const QList<DiffLine>& rows) override;
 
 signals:
     void comparisonLineActivated(int alignedLineIndex);
@@ -29,4 +30,6 @@ private:
     void jumpToY(int y);
 
     int currentLine = -1;
+    // First and last row of every diff block, found once per row list rather than per paint.
+    QList<QPair<int, int>> diffBlocks;
 };

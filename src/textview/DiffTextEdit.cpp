@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QStringView>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWheelEvent>
@@ -26,22 +27,28 @@ namespace {
 constexpr int kMinZoomPointSize = 6;
 constexpr int kMaxZoomPointSize = 48;
 
-// QTextDocument starts a new block at each of these; a row must stay one block.
-bool isBlockSeparator(QChar ch)
-{
-    return ch == QLatin1Char('\n') || ch == QChar::ParagraphSeparator || ch.unicode() == 0xFDD0
-        || ch.unicode() == 0xFDD1;
-}
+// Shown in place of a character at which QTextDocument would start a new block, so that a row
+// never becomes two blocks.
+const QChar kBrokenSeparator(QChar::ReplacementCharacter);
 
-// The form in which a stored row text is shown: without carriage returns, and with any block
-// separator shown as U+FFFD so that it cannot split the row into two blocks.
-QString shownForm(QString text)
+// The form in which a stored text is shown: without carriage returns, and without the other
+// characters at which QTextDocument starts a new block; line feeds too unless they are wanted.
+QString withoutBlockBreaks(QString text, bool keepLineFeeds)
 {
     if (text.contains(QLatin1Char('\r')))
         text.remove(QLatin1Char('\r'));
-    if (std::any_of(text.cbegin(), text.cend(), isBlockSeparator))
-        std::replace_if(text.begin(), text.end(), isBlockSeparator, QChar(QChar::ReplacementCharacter));
+    if (!keepLineFeeds && text.contains(QLatin1Char('\n')))
+        text.replace(QLatin1Char('\n'), kBrokenSeparator);
+    for (const QChar separator : {QChar(QChar::ParagraphSeparator), QChar(0xFDD0), QChar(0xFDD1)}) {
+        if (text.contains(separator))
+            text.replace(separator, kBrokenSeparator);
+    }
     return text;
+}
+
+QString shownForm(const QString& text)
+{
+    return withoutBlockBreaks(text, false);
 }
 
 QString paneText(const DiffLine& row, bool leftSide)
@@ -49,13 +56,25 @@ QString paneText(const DiffLine& row, bool leftSide)
     return shownForm(leftSide ? row.leftText : row.rightText);
 }
 
-QStringList blockTexts(const QTextDocument* doc)
+// The whole pane, one line per row. The line feeds inside rows are broken row by row; everything
+// else is cleaned in one pass over the joined text, which is much cheaper for many short rows.
+QString paneTextOf(const QList<DiffLine>& rows, bool leftSide)
 {
-    QStringList texts;
-    texts.reserve(doc->blockCount());
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-        texts << block.text();
-    return texts;
+    qsizetype size = rows.size();
+    for (const DiffLine& row : rows)
+        size += (leftSide ? row.leftText : row.rightText).size();
+    QString joined;
+    joined.reserve(size);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            joined += QLatin1Char('\n');
+        const QString& text = leftSide ? rows[i].leftText : rows[i].rightText;
+        if (text.contains(QLatin1Char('\n')))
+            joined += QString(text).replace(QLatin1Char('\n'), kBrokenSeparator);
+        else
+            joined += text;
+    }
+    return withoutBlockBreaks(joined, true);
 }
 
 void insertBlockAt(QTextDocument* doc, int number, const QString& text)
@@ -128,20 +147,21 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
     lines = newLines;
     leftSide = newLeftSide;
 
-    QStringList texts;
-    texts.reserve(lines.size());
-    for (const DiffLine& row : lines)
-        texts << paneText(row, leftSide);
+    const QString text = paneTextOf(lines, leftSide);
     {
         const QSignalBlocker blocker(this);
         settingText = true;
+        // A new gutter width relays out the whole document, which costs nothing while it is empty.
+        const int width = gutterWidthFor(qMax<qsizetype>(1, lines.size()));
+        if (viewportMargins().left() != width) {
+            setPlainText(QString());
+            setGutterWidth(width);
+        }
         // One setPlainText for the whole pane: the layout is built lazily, block by block, as
         // rows come into view.
-        setPlainText(texts.join(QLatin1Char('\n')));
+        setPlainText(text);
         settingText = false;
     }
-    // blockCountChanged was held back with the other signals.
-    updateLineNumberAreaWidth(0);
 
     resetRowCaches();
     computeFoldRegions();
@@ -166,8 +186,11 @@ void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
     const QTextBlock oldTop = firstVisibleBlock();
     const int topLineOffset = qMax(0, scroll->value() - oldTop.firstLineNumber());
     int newTop = -1;
-    const QStringList current = blockTexts(document());
-    if (current != target)
+    // The raw text keeps every character as typed and separates blocks by U+2029, which no
+    // block holds; splitting it is much cheaper than asking each block for its text.
+    const QString raw = document()->toRawText();
+    const QList<QStringView> current = QStringView(raw).split(QChar::ParagraphSeparator);
+    if (!std::equal(current.cbegin(), current.cend(), target.cbegin(), target.cend()))
         newTop = rebuildPane(current, target, oldTop.blockNumber());
 
     lines = newLines;
@@ -183,7 +206,7 @@ void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
     lineNumberArea->update();
 }
 
-int DiffTextEdit::rebuildPane(const QStringList& current, const QStringList& target, int oldTopBlock)
+int DiffTextEdit::rebuildPane(const QList<QStringView>& current, const QStringList& target, int oldTopBlock)
 {
     QTextDocument* doc = document();
     const int oldCount = current.size();
@@ -194,6 +217,8 @@ int DiffTextEdit::rebuildPane(const QStringList& current, const QStringList& tar
     const QTextCursor viewCursor = textCursor();
     const QTextBlock anchorBlock = doc->findBlock(viewCursor.anchor());
     const QTextBlock positionBlock = doc->findBlock(viewCursor.position());
+    const int anchorRow = anchorBlock.blockNumber();
+    const int positionRow = positionBlock.blockNumber();
     const int anchorColumn = viewCursor.anchor() - anchorBlock.position();
     const int positionColumn = viewCursor.position() - positionBlock.position();
 
@@ -244,13 +269,13 @@ int DiffTextEdit::rebuildPane(const QStringList& current, const QStringList& tar
     editBlock.endEditBlock();
     doc->setUndoRedoEnabled(true);
 
-    const auto positionIn = [&](const QTextBlock& oldBlock, int column) {
-        const QTextBlock now = doc->findBlockByNumber(newIndexOf.value(oldBlock.blockNumber()));
+    const auto positionIn = [&](int oldRow, int column) {
+        const QTextBlock now = doc->findBlockByNumber(newIndexOf.value(oldRow));
         return now.position() + qBound(0, column, now.length() - 1);
     };
     QTextCursor restored(doc);
-    restored.setPosition(positionIn(anchorBlock, anchorColumn));
-    restored.setPosition(positionIn(positionBlock, positionColumn), QTextCursor::KeepAnchor);
+    restored.setPosition(positionIn(anchorRow, anchorColumn));
+    restored.setPosition(positionIn(positionRow, positionColumn), QTextCursor::KeepAnchor);
     setTextCursor(restored);
     settingText = false;
     return newIndexOf.value(qBound(0, oldTopBlock, oldCount - 1));

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QPlainTextEdit>
+#include <QStringView>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -127,8 +128,12 @@ private:
     };
 
     void updateRowShading();
-    void placeLineNumberArea();
-    int rebuildPane(const QStringList& current, const QStringList& target, int oldTopBlock);
+    int gutterWidthFor(int blocks) const;
+    void setGutterWidth(int width);
+    void placeLineNumberArea(int width);
+    // Brings the blocks from `current` to `target` with few block edits and no undo history,
+    // keeping the cursor on its text; returns where the block `oldTopBlock` went.
+    int rebuildPane(const QList<QStringView>& current, const QStringList& target, int oldTopBlock);
     void resetRowCaches();
     RowWindow visibleRowWindow() const;
     void rebuildDiffSelections(const RowWindow& window);

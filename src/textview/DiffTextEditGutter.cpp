@@ -44,8 +44,13 @@ void drawCopyArrow(QPainter& painter, bool leftSide, int cy, int size, bool hove
 
 int DiffTextEdit::lineNumberAreaWidth() const
 {
+    return gutterWidthFor(blockCount());
+}
+
+int DiffTextEdit::gutterWidthFor(int blocks) const
+{
     int digits = 1;
-    for (int count = qMax(1, blockCount()); count >= 10; count /= 10)
+    for (int count = qMax(1, blocks); count >= 10; count /= 10)
         ++digits;
     return digits * QFontMetrics(font()).horizontalAdvance(QLatin1Char('9')) + kFixedGutterWidth;
 }
@@ -57,9 +62,20 @@ QWidget* DiffTextEdit::lineNumberWidget() const
 
 void DiffTextEdit::updateLineNumberAreaWidth(int /*newBlockCount*/)
 {
-    setViewportMargins(lineNumberAreaWidth(), 0, 0, 0);
+    setGutterWidth(lineNumberAreaWidth());
+}
+
+void DiffTextEdit::setGutterWidth(int width)
+{
+    setViewportMargins(width, 0, 0, 0);
     // A new width must reach the gutter itself too, not only the viewport margin.
-    placeLineNumberArea();
+    placeLineNumberArea(width);
+}
+
+void DiffTextEdit::placeLineNumberArea(int width)
+{
+    const QRect contents = contentsRect();
+    lineNumberArea->setGeometry(QRect(contents.left(), contents.top(), width, contents.height()));
 }
 
 void DiffTextEdit::updateLineNumberArea(const QRect& rect, int dy)
@@ -72,16 +88,10 @@ void DiffTextEdit::updateLineNumberArea(const QRect& rect, int dy)
         updateLineNumberAreaWidth(0);
 }
 
-void DiffTextEdit::placeLineNumberArea()
-{
-    const QRect contents = contentsRect();
-    lineNumberArea->setGeometry(QRect(contents.left(), contents.top(), lineNumberAreaWidth(), contents.height()));
-}
-
 void DiffTextEdit::resizeEvent(QResizeEvent* event)
 {
     QPlainTextEdit::resizeEvent(event);
-    placeLineNumberArea();
+    placeLineNumberArea(lineNumberAreaWidth());
     queueRowShadingUpdate();
 }
 

@@ -19,7 +19,7 @@ public:
 
     // Drops the connections of the view followed so far; null follows nothing.
     virtual void setEditor(DiffTextEdit* view);
-    void setLines(const QList<DiffLine>& rows);
+    virtual void setLines(const QList<DiffLine>& rows);
     void setHighlightRange(int first, int last);
 
     void refreshTheme() override;
