@@ -2,6 +2,7 @@
 // and re-diffs after an edit, printing the time each step takes. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/textview/bench_textview_load 10000 200000
 #include "diff/DiffLine.h"
+#include "textview/DiffViewFixtures.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
 
@@ -16,36 +17,24 @@
 
 namespace {
 
-// Mostly identical rows, with a small diff block of every kind every 50 rows.
+// Mostly identical rows, with a small diff block of every kind every 50 rows, and texts of an
+// ordinary line of code.
 QList<DiffLine> makeRows(int count)
 {
-    QList<DiffLine> rows;
-    rows.reserve(count);
-    int left = 0;
-    int right = 0;
+    QString kinds;
+    kinds.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const QString text = QStringLiteral("    value_%1 = compute(alpha, beta, %1); // line of ordinary code").arg(i);
-        DiffLine row;
-        switch (i % 50) {
-        case 10:
-        case 11:
-            row = {Modified, text, text + QStringLiteral(" changed"), 0, 0};
-            break;
-        case 12:
-            row = {Added, QString(), text, -1, 0};
-            break;
-        case 13:
-            row = {Removed, text, QString(), 0, -1};
-            break;
-        default:
-            row = {Equal, text, text, 0, 0};
-            break;
-        }
-        if (row.kind != Added)
-            row.leftLine = ++left;
-        if (row.kind != Removed)
-            row.rightLine = ++right;
-        rows.append(row);
+        static const char pattern[] = "MMAR";
+        const int inBlock = i % 50 - 10;
+        kinds += QLatin1Char(inBlock >= 0 && inBlock < 4 ? pattern[inBlock] : 'E');
+    }
+    QList<DiffLine> rows = rowsFromKinds(kinds);
+    const QString code = QStringLiteral(" = compute(alpha, beta, gamma); // an ordinary line of code");
+    for (DiffLine& row : rows) {
+        if (!row.leftText.isEmpty())
+            row.leftText += code;
+        if (!row.rightText.isEmpty())
+            row.rightText += code;
     }
     return rows;
 }

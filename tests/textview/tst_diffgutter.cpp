@@ -1,6 +1,7 @@
 #include "textview/DiffTextEdit.h"
 
-#include "textview/DiffRowFixtures.h"
+#include "textview/DiffViewFixtures.h"
+#include "textview/ShownView.h"
 
 #include <QFontMetrics>
 #include <QSignalSpy>
@@ -8,14 +9,6 @@
 #include <QTextBlock>
 
 namespace {
-
-void showView(DiffTextEdit& view)
-{
-    view.resize(500, 400);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QCoreApplication::processEvents();
-}
 
 // The middle of a row in gutter coordinates, found from the rows shown above it: every shown row
 // is one text line high and hidden rows take no space.

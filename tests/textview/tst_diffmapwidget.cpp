@@ -1,6 +1,6 @@
 #include "textview/DiffMapWidget.h"
 
-#include "textview/DiffRowFixtures.h"
+#include "textview/DiffViewFixtures.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QApplication>

@@ -2,7 +2,8 @@
 
 #include "app/Theme.h"
 #include "diff/DiffEngine.h"
-#include "textview/DiffRowFixtures.h"
+#include "textview/DiffViewFixtures.h"
+#include "textview/ShownView.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -99,14 +100,6 @@ struct SignalLog {
     }
     QStringList entries;
 };
-
-void showView(DiffTextEdit& view)
-{
-    view.resize(500, 600);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QCoreApplication::processEvents();
-}
 
 } // namespace
 
