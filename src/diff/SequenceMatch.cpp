@@ -63,14 +63,12 @@ public:
         for (std::size_t k = 1; k < m_start.size(); ++k)
             m_start[k] += m_start[k - 1];
         m_positions.resize(b.size());
-        std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+        std::vector<int> next(m_start.begin(), m_start.end() - 1);
         for (int j = 0; j < int(b.size()); ++j)
-            m_positions[std::size_t(fill[std::size_t(b[std::size_t(j)])]++)] = j;
+            m_positions[std::size_t(next[std::size_t(b[std::size_t(j)])]++)] = j;
 
-        for (Row& row : m_rows) {
-            row.length.assign(b.size(), 0);
-            row.stamp.assign(b.size(), 0);
-        }
+        for (Row& row : m_rows)
+            row.assign(b.size() + 1, Cell{});
     }
 
     void collect(int alo, int ahi, int blo, int bhi, QList<QPair<int, int>>& out)
@@ -91,32 +89,37 @@ public:
     }
 
 private:
-    struct Row {
-        std::vector<int> length;
-        std::vector<std::uint32_t> stamp;
+    // A run length and the stamp that makes it valid sit together: one cache line per visit.
+    // Cell j + 1 holds the run ending at right position j; cell 0 is never written, so a run
+    // ending before position 0 reads as absent without a test.
+    struct Cell {
+        int length = 0;
+        std::uint32_t stamp = 0;
     };
+    using Row = std::vector<Cell>;
 
     // Only a strictly longer run replaces the best, so among the longest runs the one that
     // starts first in a wins, and among those the one that starts first in b.
     Run findLongestMatch(int alo, int ahi, int blo, int bhi)
     {
         Run best{alo, blo, 0};
+        reserveStamps(ahi - alo + 1);
         Row* previous = &m_rows[0];
         Row* current = &m_rows[1];
-        std::uint32_t previousStamp = nextStamp(); // nothing carries it: the first row starts empty
+        std::uint32_t previousStamp = ++m_stamp; // nothing carries it: the first row starts empty
         for (int i = alo; i < ahi; ++i) {
-            const std::uint32_t currentStamp = nextStamp();
+            const std::uint32_t currentStamp = ++m_stamp;
             const int id = m_a[std::size_t(i)];
+            const Cell* before = previous->data();
+            Cell* after = current->data();
             if (id < int(m_start.size()) - 1) {
                 const int* first = m_positions.data() + m_start[std::size_t(id)];
                 const int* last = m_positions.data() + m_start[std::size_t(id) + 1];
                 for (const int* p = std::lower_bound(first, last, blo); p != last && *p < bhi; ++p) {
                     const int j = *p;
-                    int k = 1;
-                    if (j > 0 && previous->stamp[std::size_t(j - 1)] == previousStamp)
-                        k += previous->length[std::size_t(j - 1)];
-                    current->length[std::size_t(j)] = k;
-                    current->stamp[std::size_t(j)] = currentStamp;
+                    const Cell run = before[j];
+                    const int k = (run.stamp == previousStamp ? run.length : 0) + 1;
+                    after[j + 1] = Cell{k, currentStamp};
                     if (k > best.size)
                         best = Run{i - k + 1, j - k + 1, k};
                 }
@@ -127,14 +130,15 @@ private:
         return best;
     }
 
-    std::uint32_t nextStamp()
+    // Starts the stamps again between two scans, never within one, when a scan would run past
+    // the largest stamp.
+    void reserveStamps(int count)
     {
-        if (m_stamp == std::numeric_limits<std::uint32_t>::max()) {
-            for (Row& row : m_rows)
-                std::fill(row.stamp.begin(), row.stamp.end(), 0u);
-            m_stamp = 0;
-        }
-        return ++m_stamp;
+        if (std::uint64_t(m_stamp) + std::uint64_t(count) < std::numeric_limits<std::uint32_t>::max())
+            return;
+        for (Row& row : m_rows)
+            std::fill(row.begin(), row.end(), Cell{});
+        m_stamp = 0;
     }
 
     const std::vector<int>& m_a;
