@@ -3,6 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/textview/bench_textview_load 10000 200000
 #include "diff/DiffLine.h"
 #include "textview/DiffViewFixtures.h"
+#include "ProcessStatus.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
 
@@ -119,7 +120,7 @@ void run(int count, QTextStream& out)
     const double rediff = elapsedMs(timer);
 
     out << QStringLiteral("%1 rows: load %2 ms (one pane %8 ms); scroll %3 frames, mean %4 ms, worst %5 ms; "
-                          "show differences %6 ms; re-diff with a new row %7 ms\n")
+                          "show differences %6 ms; re-diff with a new row %7 ms; resident %9 MiB\n")
                .arg(count)
                .arg(load, 0, 'f', 1)
                .arg(frames.size())
@@ -127,7 +128,8 @@ void run(int count, QTextStream& out)
                .arg(worst, 0, 'f', 1)
                .arg(showDifferences, 0, 'f', 1)
                .arg(rediff, 0, 'f', 1)
-               .arg(loadLeft, 0, 'f', 1);
+               .arg(loadLeft, 0, 'f', 1)
+               .arg(statusKiB("VmRSS") / 1024);
     out.flush();
 }
 

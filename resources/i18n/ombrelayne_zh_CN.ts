@@ -178,6 +178,8 @@
     <message>
         <source>Diff map: click a section to jump to it</source>
         <translation>差异图：单击某一段即可跳转到该处</translation>
+    </message>
+    <message>
         <source> | diff list capped at %1 for navigation</source>
         <translation> | 导航差异列表上限为 %1 行</translation>
     </message>
