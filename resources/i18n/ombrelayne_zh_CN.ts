@@ -292,6 +292,32 @@
     <message>
         <source>Format: %1</source>
         <translation>格式：%1</translation>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Go to line...</source>
+        <translation>转到行...</translation>
+    </message>
+    <message>
+        <source>Unfold all identical regions</source>
+        <translation>展开所有相同区域</translation>
+    </message>
+    <message>
+        <source>Word wrap</source>
+        <translation>自动换行</translation>
     </message>
     <message>
         <source>Go to line</source>
@@ -336,6 +362,64 @@
     <message>
         <source>Next match (F3)</source>
         <translation>下一个匹配（F3）</translation>
+        <source>Line number (1-%1):</source>
+        <translation>行号 (1-%1)：</translation>
+    </message>
+    <message>
+        <source>Diff map: click a section to jump to it</source>
+        <translation>差异图：单击某一段即可跳转到该处</translation>
+    </message>
+    <message>
+        <source> | diff list capped at %1 for navigation</source>
+        <translation> | 导航差异列表上限为 %1 行</translation>
+    </message>
+    <message>
+        <source>Binary compare</source>
+        <translation>二进制比较</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Cannot open left file</source>
+        <translation>无法打开左侧文件</translation>
+    </message>
+    <message>
+        <source>Cannot open right file</source>
+        <translation>无法打开右侧文件</translation>
+    </message>
+    <message>
+        <source>Compare cancelled</source>
+        <translation>比较已取消</translation>
+    </message>
+    <message>
+        <source>Compare done: files are identical</source>
+        <translation>比较完成：文件相同</translation>
+    </message>
+    <message>
+        <source>Compare done: left %1 bytes, right %2 bytes, %3 diffs | diff rate: %4%</source>
+        <translation>比较完成：左侧 %1 字节，右侧 %2 字节，%3 处差异 | 差异率：%4%</translation>
+    </message>
+    <message>
+        <source>Comparing...</source>
+        <translation>正在比较...</translation>
+    </message>
+    <message>
+        <source>Diff %1/%2</source>
+        <translation>差异 %1/%2</translation>
+    </message>
+    <message>
+        <source>File too large (limit %1 GB). Use folder compare or checksum first</source>
+        <translation>文件过大（上限 %1 GB）。请先使用文件夹比较或校验和</translation>
+    </message>
+    <message>
+        <source>Left file path (drop a file here)...</source>
+        <translation>左侧文件路径（可将文件拖放到此处）...</translation>
+    </message>
+    <message>
+        <source>Next difference</source>
+        <translation>下一处差异</translation>
     </message>
     <message>
         <source>Next</source>
@@ -356,6 +440,12 @@
     <message>
         <source>Previous match (Shift+F3)</source>
         <translation>上一个匹配（Shift+F3）</translation>
+        <source>Paths loaded — click Binary compare to start</source>
+        <translation>路径已载入 — 点击“二进制比较”开始</translation>
+    </message>
+    <message>
+        <source>Previous difference</source>
+        <translation>上一处差异</translation>
     </message>
     <message>
         <source>Previous</source>
@@ -432,6 +522,8 @@
     <message>
         <source>Select at least one file to compare</source>
         <translation>请至少选择一个要比较的文件</translation>
+        <source>Right file path (drop a file here)...</source>
+        <translation>右侧文件路径（可将文件拖放到此处）...</translation>
     </message>
     <message>
         <source>Select left file</source>
@@ -500,6 +592,120 @@ The editor has unsaved changes; re-comparing without reloading may discard disk 
     <message>
         <source>%1 blank lines of %2 are not shown while blank lines are ignored; the saved file would lose them.</source>
         <translation>%2 中有 %1 个空行因忽略空行而未显示；保存的文件将丢失这些空行。</translation>
+        <source>Select two files to compare</source>
+        <translation>请选择两个要比较的文件</translation>
+    </message>
+    <message>
+        <source>Algorithm:</source>
+        <translation>算法：</translation>
+    </message>
+    <message>
+        <source>Drop or browse file…</source>
+        <translation>拖放或浏览文件…</translation>
+    </message>
+    <message>
+        <source>Left file:</source>
+        <translation>左侧文件：</translation>
+    </message>
+    <message>
+        <source>Right file:</source>
+        <translation>右侧文件：</translation>
+    </message>
+    <message>
+        <source>Optional: compare checksum…</source>
+        <translation>可选：比较校验和…</translation>
+    </message>
+    <message>
+        <source>Compute/compare</source>
+        <translation>计算/比较</translation>
+    </message>
+    <message>
+        <source>Copy left</source>
+        <translation>复制左侧</translation>
+    </message>
+    <message>
+        <source>Copy right</source>
+        <translation>复制右侧</translation>
+    </message>
+    <message>
+        <source>Left : —</source>
+        <translation>左侧：—</translation>
+    </message>
+    <message>
+        <source>Right: —</source>
+        <translation>右侧：—</translation>
+    </message>
+    <message>
+        <source>Left: error</source>
+        <translation>左侧：出错</translation>
+    </message>
+    <message>
+        <source>Right: error</source>
+        <translation>右侧：出错</translation>
+    </message>
+    <message>
+        <source>Left (%1): %2</source>
+        <translation>左侧 (%1)：%2</translation>
+    </message>
+    <message>
+        <source>Right (%1): %2</source>
+        <translation>右侧 (%1)：%2</translation>
+    </message>
+    <message>
+        <source>Checksums match</source>
+        <translation>校验和一致</translation>
+    </message>
+    <message>
+        <source>Checksums differ</source>
+        <translation>校验和不同</translation>
+    </message>
+    <message>
+        <source>Select file</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>Select at least one file</source>
+        <translation>请至少选择一个文件</translation>
+    </message>
+    <message>
+        <source>Computed %1</source>
+        <translation>已计算 %1</translation>
+    </message>
+    <message>
+        <source>Auto detect</source>
+        <translation>自动检测</translation>
+    </message>
+    <message>
+        <source>Detected (Everything Else)</source>
+        <translation>检测到（其它一切）</translation>
+    </message>
+    <message>
+        <source>Detected</source>
+        <translation>检测到</translation>
+    </message>
+    <message>
+        <source>Some bytes of %1 are not valid %2 and were replaced when it was read; saving it would change them.</source>
+        <translation>%1 中有些字节不是有效的 %2，读取时已被替换；保存会改变这些字节。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be saved as %2 without losing these characters: %3</source>
+        <translation>%1 无法以 %2 保存而不丢失以下字符：%3</translation>
+    </message>
+    <message>
+        <source>Cannot open left file: %1</source>
+        <translation>无法打开左侧文件：%1</translation>
+    </message>
+    <message>
+        <source>Cannot open right file: %1</source>
+        <translation>无法打开右侧文件：%1</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>缺失</translation>
+    </message>
+    <message>
+        <source>Left: %1 [%2] | Right: %3 [%4]</source>
+        <translation>左侧：%1 [%2] | 右侧：%3 [%4]</translation>
     </message>
 </context>
 </TS>

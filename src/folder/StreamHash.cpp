@@ -43,6 +43,12 @@ void StreamHash::addData(const char* data, qint64 length)
         m_qt->addData(QByteArrayView(data, length));
 }
 
+bool StreamHash::copyStateFrom(const StreamHash& other)
+{
+    return m_crypto && other.m_crypto
+           && EVP_MD_CTX_copy_ex(m_crypto->context, other.m_crypto->context) == 1;
+}
+
 QByteArray StreamHash::result()
 {
     if (!m_crypto)

@@ -18,6 +18,11 @@ public:
     StreamHash& operator=(const StreamHash&) = delete;
 
     void addData(const char* data, qint64 length);
+    // Whether copyStateFrom can work: both hashes go through libcrypto.
+    bool canCopyState() const { return bool(m_crypto); }
+    // Continues from the state `other` has reached, as if it had been fed the same data. False
+    // when the state cannot be copied; this hash is then unusable.
+    bool copyStateFrom(const StreamHash& other);
     // The digest of everything added; call it once.
     QByteArray result();
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -70,6 +71,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("expected");
+        QTest::newRow("themed light") << QStringLiteral("save.png") << false << QStringLiteral(":/icons/light/save.png");
+        QTest::newRow("themed dark") << QStringLiteral("save.png") << true << QStringLiteral(":/icons/dark/save.png");
+        QTest::newRow("icons prefix on a themed icon") << QStringLiteral("icons/save.png") << true << QStringLiteral(":/icons/dark/save.png");
+        QTest::newRow("themed in a subfolder") << QStringLiteral("text/minor.png") << true << QStringLiteral(":/icons/dark/text/minor.png");
+        QTest::newRow("copy arrow") << QStringLiteral("arrow_right.png") << false << QStringLiteral(":/icons/light/arrow_right.png");
+        QTest::newRow("no themed variant, light") << QStringLiteral("snapshot.png") << false << QStringLiteral(":/icons/snapshot.png");
+        QTest::newRow("no themed variant, dark") << QStringLiteral("snapshot.png") << true << QStringLiteral(":/icons/snapshot.png");
+        QTest::newRow("mp3 exists nowhere") << QStringLiteral("mp3.png") << true << QStringLiteral(":/icons/dark/mp3.png");
+        QTest::newRow("version exists nowhere") << QStringLiteral("version.png") << false << QStringLiteral(":/icons/light/version.png");
         QTest::newRow("missing light") << QStringLiteral("no-such.png") << false << QStringLiteral(":/icons/light/no-such.png");
         QTest::newRow("missing dark") << QStringLiteral("no-such.png") << true << QStringLiteral(":/icons/dark/no-such.png");
         QTest::newRow("icons prefix dropped") << QStringLiteral("icons/no-such.png") << false << QStringLiteral(":/icons/light/no-such.png");
@@ -112,6 +122,153 @@ private slots:
         QCOMPARE(!homeIconResource(toolIndex).isEmpty(), resource);
         if (!toolbar)
             QVERIFY(toolbarIcon(toolIndex, Qt::red, 20).isNull());
+    }
+
+    // Every tool's icons load in both themes, except the two that exist nowhere; a themed icon
+    // really differs between the themes.
+    void toolIconsInBothThemes_data()
+    {
+        QTest::addColumn<int>("toolIndex");
+        for (int index = 0; index <= 24; ++index)
+            QTest::addRow("tool %d", index) << index;
+    }
+    void toolIconsInBothThemes()
+    {
+        QFETCH(int, toolIndex);
+        const bool noToolbarIcon = toolIndex == 15 || toolIndex == 16;
+        QImage images[2];
+        for (bool dark : {false, true}) {
+            applyTheme(qApp, dark);
+            const QIcon icon = toolbarIcon(toolIndex, QColor(), 20);
+            QCOMPARE(icon.isNull(), noToolbarIcon);
+            if (!icon.isNull()) {
+                QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(20, 20)});
+                images[dark] = imageOf(icon);
+            }
+            QCOMPARE(toolbarIcon(toolIndex, QColor(), 64).availableSizes().value(0, QSize(64, 64)), QSize(64, 64));
+            if (!homeIconName(toolIndex).isEmpty())
+                QVERIFY2(!QPixmap(homeIconName(toolIndex)).isNull(), qPrintable(homeIconName(toolIndex)));
+        }
+        const bool themeNeutral = toolIndex >= 19 && toolIndex <= 24;
+        if (!noToolbarIcon)
+            QCOMPARE(images[0] == images[1], themeNeutral);
+    }
+
+    void homeTileFallbackChain_data()
+    {
+        QTest::addColumn<int>("toolIndex");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("text compare: its Home icon") << 1 << QStringLiteral(":/icons/%1/home_text.png");
+        QTest::newRow("git: its Home icon") << 9 << QStringLiteral(":/icons/%1/home_git.png");
+        QTest::newRow("startup: its Home icon") << 23 << QStringLiteral(":/icons/%1/home_startup.png");
+        QTest::newRow("tools: the tool-bar icon") << 13 << QStringLiteral(":/icons/%1/tools.png");
+        QTest::newRow("home: the tool-bar icon") << 0 << QStringLiteral(":/icons/%1/home.png");
+        QTest::newRow("unknown: the painted tile") << 99 << QString();
+    }
+    void homeTileFallbackChain()
+    {
+        QFETCH(int, toolIndex);
+        QFETCH(QString, source);
+        for (bool dark : {false, true}) {
+            applyTheme(qApp, dark);
+            const QIcon tile = homeTileIcon(toolIndex);
+            QCOMPARE(tile.availableSizes(), QList<QSize>{QSize(64, 64)});
+            const QIcon expected = source.isEmpty()
+                ? paintFallbackTile(toolIndex)
+                : iconAt64(source.arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+            QCOMPARE(imageOf(tile), imageOf(expected));
+        }
+    }
+
+    void largeHomeImages_data()
+    {
+        QTest::addColumn<int>("toolIndex");
+        QTest::addColumn<bool>("loads");
+        for (int index : {1, 2, 3, 4, 5, 6, 7, 8, 11, 15, 16})
+            QTest::addRow("tool %d", index) << index << true;
+        // Those that name the absent archive image reach the next step of the chain.
+        for (int index : {17, 18, 24})
+            QTest::addRow("tool %d", index) << index << false;
+    }
+    void largeHomeImages()
+    {
+        QFETCH(int, toolIndex);
+        QFETCH(bool, loads);
+        const QString path = homeIconResource(toolIndex);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(!iconAt64(path).isNull(), loads);
+    }
+
+    void iconAt64KeepsTheAspectRatio()
+    {
+        QTemporaryDir dir;
+        const QString wide = dir.filePath(QStringLiteral("wide.png"));
+        QImage image(100, 50, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(wide));
+        QCOMPARE(iconAt64(wide).availableSizes(), QList<QSize>{QSize(64, 32)});
+        QVERIFY(iconAt64(dir.filePath(QStringLiteral("missing.png"))).isNull());
+        QVERIFY(iconAt64(QString()).isNull());
+    }
+
+    void sessionKinds_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("folder") << "folder" << ":/icons/sessions/FolderCompare.ico";
+        QTest::newRow("folder merge") << "foldermerge" << ":/icons/sessions/FolderMerge.ico";
+        QTest::newRow("sync") << "sync" << ":/icons/sessions/FolderSync.ico";
+        QTest::newRow("text") << "text" << ":/icons/sessions/TextCompare.ico";
+        QTest::newRow("diff trimmed, any case") << "  Diff " << ":/icons/sessions/TextCompare.ico";
+        QTest::newRow("text edit") << "textedit" << ":/icons/sessions/TextCompare.ico";
+        QTest::newRow("merge") << "merge" << ":/icons/sessions/TextMerge.ico";
+        QTest::newRow("table") << "table" << ":/icons/sessions/TableCompare.ico";
+        QTest::newRow("binary") << "BINARY" << ":/icons/sessions/HexCompare.ico";
+        QTest::newRow("mp3") << "mp3" << ":/icons/sessions/MP3Compare.ico";
+        QTest::newRow("image") << "image" << ":/icons/sessions/ImageCompare.ico";
+        QTest::newRow("registry") << "registry" << ":/icons/sessions/RegistryCompare.ico";
+        QTest::newRow("version") << "version" << ":/icons/sessions/VersionCompare.ico";
+        QTest::newRow("git") << "git" << ":/icons/sessions/git.png";
+        QTest::newRow("archive") << "archive" << ":/icons/sessions/archive.png";
+        QTest::newRow("archive browse") << "archivebrowse" << ":/icons/sessions/archive.png";
+        QTest::newRow("archive browse, short") << "archbrowse" << ":/icons/sessions/archive.png";
+        QTest::newRow("checksum") << "checksum" << ":/icons/sessions/checksum.png";
+        QTest::newRow("duplicate") << "duplicate" << ":/icons/sessions/duplicate.png";
+        QTest::newRow("snapshot") << "snapshot" << ":/icons/sessions/snapshot.png";
+        QTest::newRow("sftp") << "sftp" << ":/icons/sessions/sftp.png";
+        QTest::newRow("env") << "env" << ":/icons/sessions/env.png";
+        QTest::newRow("disk usage") << "diskusage" << ":/icons/sessions/disk.png";
+        QTest::newRow("service") << "service" << ":/icons/sessions/services.png";
+        QTest::newRow("startup") << "startup" << ":/icons/sessions/startup.png";
+    }
+    void sessionKinds()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, path);
+        const QIcon icon = sessionKindIcon(type);
+        QVERIFY(!icon.isNull());
+        QVERIFY2(!icon.pixmap(16, 16).isNull(), qPrintable(path));
+        QCOMPARE(imageOf(icon), imageOf(QIcon(path)));
+    }
+
+    // Icons that the menus, the session tree and the copy arrows load by their fixed paths.
+    void fixedResources_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char* name : {"FolderCompare", "TextCompare", "TextMerge", "TableCompare", "HexCompare",
+                                 "ImageCompare", "MP3Compare", "FolderMerge", "FolderSync", "RegistryCompare",
+                                 "VersionCompare"})
+            QTest::newRow(name) << QStringLiteral(":/icons/24/%1_24x24_32bit.ico").arg(QLatin1String(name));
+        for (const char* path : {":/icons/app.png", ":/icons/new.png", ":/icons/drawer.png",
+                                 ":/icons/arrow_left.png", ":/icons/arrow_right.png"})
+            QTest::newRow(path) << QString::fromLatin1(path);
+    }
+    void fixedResources()
+    {
+        QFETCH(QString, path);
+        const QIcon icon(path);
+        for (int side : {16, 24})
+            QVERIFY2(!icon.pixmap(side, side).isNull(), qPrintable(path));
     }
 
     void unknownToolTileIsTheDefaultTile()

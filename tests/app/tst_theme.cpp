@@ -155,6 +155,21 @@ private slots:
         QCOMPARE(tool.refreshes, before + 2);
     }
 
+    void switchThemeRenewsTheHomeTabIcon()
+    {
+        PallatornCompare window;
+        auto* tabs = window.findChild<QTabWidget*>();
+        QImage images[2];
+        for (int mode : {0, 1}) {
+            tabs->setTabIcon(0, QIcon());
+            window.switchTheme(mode);
+            images[mode] = imageOf(tabs->tabIcon(0));
+            QCOMPARE(images[mode], imageOf(toolbarIcon(0, QColor(), 20)));
+        }
+        QVERIFY(!images[0].isNull());
+        QVERIFY(images[0] != images[1]);
+    }
+
     void switchThemeRenewsOnlyHomeTilesWithAnId_data()
     {
         QTest::addColumn<QString>("objectName");

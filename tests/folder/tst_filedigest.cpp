@@ -1,12 +1,12 @@
 #include "folder/FileDigest.h"
 
+#include "FolderFixture.h"
+#include "PipeFeeder.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-
-#include <sys/stat.h>
 
 // The CRC-32 the slow way, one bit at a time, as an independent reference for the block logic.
 static quint32 bitwiseCrc32(const QByteArray& data)
@@ -46,9 +46,8 @@ class TestFileDigest : public QObject
     QString writeFile(const QString& name, const QByteArray& content)
     {
         const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            qFatal("cannot write the test file %s", qPrintable(path));
+        if (!writeFileContent(path, content))
+            qFatal("cannot write %s", qPrintable(path));
         return path;
     }
 
@@ -150,26 +149,24 @@ private slots:
         QVERIFY(crc32OfFile(writeFile("readable", "123456789"), &cancel).isEmpty());
     }
 
-    // A pipe lets the test raise the flag while the reader is between blocks: the first block is
-    // written, the flag raised, and only then the rest, so the reader must see the flag.
+    // The pipe delivers one block, then the flag goes up (or stays down), then the rest: the
+    // reader must notice the flag at the next block.
+    void aFlagRaisedDuringTheRunGivesNoDigest_data()
+    {
+        QTest::addColumn<bool>("raise");
+        QTest::newRow("flag left down") << false;
+        QTest::newRow("flag raised after the first block") << true;
+    }
     void aFlagRaisedDuringTheRunGivesNoDigest()
     {
-        const QString fifo = m_dir.filePath("fifo");
-        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QFETCH(bool, raise);
+        const QByteArray head(kFileBlockSize, 'x');
         CancelFlag cancel(false);
-        QThread* writer = QThread::create([&] {
-            QFile pipe(fifo);
-            if (!pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-                return;
-            pipe.write(QByteArray(kFileBlockSize, 'x'));
-            cancel = true;
-            pipe.write("tail");
-        });
-        writer->start();
-        const QByteArray digest = crc32OfFile(fifo, &cancel);
-        QVERIFY(writer->wait(10000));
-        delete writer;
-        QVERIFY(digest.isEmpty());
+        const PipeFeeder pipe(m_dir.filePath(raise ? "raised" : "down"), head, "tail", &cancel,
+                              raise);
+        QVERIFY(pipe.created());
+        const QByteArray digest = crc32OfFile(pipe.path(), &cancel);
+        QCOMPARE(digest, raise ? QByteArray() : bigEndian(bitwiseCrc32(head + "tail")));
     }
 
     // Reading our own memory from address 0 fails after a successful open: the digest stays the

@@ -70,6 +70,14 @@ private slots:
         QCOMPARE(syntaxDisplayName(id), name);
     }
 
+    void arrowFollowsTheTheme()
+    {
+        applyTheme(qApp, true);
+        QCOMPARE(arrowRightIconPath(), QStringLiteral(":/icons/dark/arrow_right.png"));
+        applyTheme(qApp, false);
+        QCOMPARE(arrowRightIconPath(), QStringLiteral(":/icons/light/arrow_right.png"));
+    }
+
     void buttonIcon_data()
     {
         QTest::addColumn<QString>("path");

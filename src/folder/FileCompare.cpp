@@ -1,0 +1,116 @@
+#include "folder/FileCompare.h"
+
+#include "folder/FileDigest.h"
+#include "folder/StreamHash.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace {
+
+// Reads both files side by side, one block of each per step, and hands every pair of blocks to
+// `consume(left, right, count)`, which returns false to stop. True when both files ended together
+// and `consume` never stopped; false on a cancel, an open or read failure, or unequal lengths.
+template <typename Consume>
+bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
+                      const CancelFlag* cancel, Consume consume)
+{
+    QFile leftFile(leftPath);
+    QFile rightFile(rightPath);
+    if (!leftFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || !rightFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    QByteArray leftBlock(kFileBlockSize, Qt::Uninitialized);
+    QByteArray rightBlock(kFileBlockSize, Qt::Uninitialized);
+    for (;;) {
+        if (isCancelled(cancel))
+            return false;
+        const qint64 leftCount = leftFile.read(leftBlock.data(), kFileBlockSize);
+        const qint64 rightCount = rightFile.read(rightBlock.data(), kFileBlockSize);
+        // A read error is not the end of the file: two unreadable files are not equal.
+        if (leftCount < 0 || rightCount < 0 || leftCount != rightCount)
+            return false;
+        if (leftCount == 0)
+            return true;
+        if (!consume(leftBlock.constData(), rightBlock.constData(), leftCount))
+            return false;
+    }
+}
+
+} // namespace
+
+bool modifiedTimesMatch(const ListedEntry& left, const ListedEntry& right, int toleranceSec)
+{
+    // Qt counts the seconds between a missing time and any other as 0, which would make a missing
+    // file match every file within any tolerance.
+    if (!left.modified.isValid() || !right.modified.isValid())
+        return false;
+    if (toleranceSec > 0)
+        return qAbs(left.modified.secsTo(right.modified)) <= toleranceSec;
+    return left.modified == right.modified;
+}
+
+bool filesEqualMd5(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel)
+{
+    // While the blocks are byte-identical both digests would go through the same states, so only
+    // the left one is computed; at the first differing block the right one takes over a copy of
+    // that shared state. The verdict is the one of two full digests at half the cost for equal
+    // files.
+    StreamHash leftHash(QCryptographicHash::Md5);
+    StreamHash rightHash(QCryptographicHash::Md5);
+    bool diverged = !(leftHash.canCopyState() && rightHash.canCopyState());
+    const bool finished = readPairInBlocks(
+        leftPath, rightPath, cancel, [&](const char* left, const char* right, qint64 count) {
+            if (!diverged && std::memcmp(left, right, size_t(count)) != 0) {
+                if (!rightHash.copyStateFrom(leftHash))
+                    return false;
+                diverged = true;
+            }
+            leftHash.addData(left, count);
+            if (diverged)
+                rightHash.addData(right, count);
+            return true;
+        });
+    return finished && (!diverged || leftHash.result() == rightHash.result());
+}
+
+bool filesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel)
+{
+    return readPairInBlocks(leftPath, rightPath, cancel,
+                            [](const char* left, const char* right, qint64 count) {
+                                return std::memcmp(left, right, size_t(count)) == 0;
+                            });
+}
+
+bool compareFilePair(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
+                     const CancelFlag* cancel, int toleranceSec)
+{
+    switch (method) {
+    case Crc: {
+        // A digest that stopped at a read error covers only part of the file.
+        bool leftFailed = false;
+        bool rightFailed = false;
+        const QByteArray leftCrc = crc32OfFile(left.path, cancel, &leftFailed);
+        if (leftCrc.isEmpty() || leftFailed)
+            return false;
+        const QByteArray rightCrc = crc32OfFile(right.path, cancel, &rightFailed);
+        return !rightCrc.isEmpty() && !rightFailed && leftCrc == rightCrc;
+    }
+    case Binary:
+        return left.size == right.size && filesEqualBytes(left.path, right.path, cancel);
+    default:
+        if (left.size == right.size && modifiedTimesMatch(left, right, toleranceSec))
+            return true;
+        return filesEqualMd5(left.path, right.path, cancel);
+    }
+}
+
+int fileCompareStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
+                      const CancelFlag* cancel, int toleranceSec)
+{
+    const bool rules = method != Crc && method != Binary;
+    if (rules && left.size != right.size)
+        return Different;
+    return compareFilePair(left, right, method, cancel, toleranceSec) ? Same : Different;
+}

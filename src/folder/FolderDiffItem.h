@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+
+// What a folder comparison found for one name.
+enum FolderItemStatus : int {
+    Same = 0,      // equal, or not decided (a listing without content compare, folder pairs of one level)
+    LeftOnly = 1,  // only on the left; for a folder row of a whole tree: everything below is left-only
+    RightOnly = 2, // only on the right; for a folder row of a whole tree: everything below is right-only
+    Different = 3, // contents differ, a file meets a folder, or something below a folder row differs
+};
+
+// How two files present on both sides are compared. Any other value counts as Rules.
+enum CompareMethod : int {
+    Rules = 0,  // sizes differ: different; times match within the tolerance: same; else MD5 decides
+    Crc = 1,    // the CRC-32 of both files
+    Binary = 2, // sizes differ: different; else byte for byte
+};
+
+// One compared name of a folder comparison. A side without an entry has an empty path, size 0 and
+// an invalid time. Folder rows of a whole tree carry the total size of the files below them and the
+// latest time found below them.
+struct FolderDiffItem {
+    QString name;      // relative to the compared roots, "/" between the components
+    QString leftPath;  // absolute, "/" separators
+    QString rightPath; // absolute, "/" separators
+    int status = Same; // a FolderItemStatus
+    qint64 leftSize = 0;
+    qint64 rightSize = 0;
+    QDateTime leftModified; // local time
+    QDateTime rightModified;
+    bool isDir = false;
+};
+
+Q_DECLARE_METATYPE(FolderDiffItem)

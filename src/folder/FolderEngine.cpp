@@ -1,0 +1,369 @@
+#include "folder/FolderEngine.h"
+
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+QString relativeName(const QString& prefix, const QString& name)
+{
+    return prefix.isEmpty() ? name : prefix + QLatin1Char('/') + name;
+}
+
+// One name of a level with the entry of each side, if any.
+struct NamePair {
+    QString name;
+    const ListedEntry* left = nullptr;
+    const ListedEntry* right = nullptr;
+};
+
+// The folders a walk is inside on one side, so that it never lists one of them again below
+// itself (a link to an ancestor would otherwise be followed round forever).
+using FolderChain = QList<FolderIdentity>;
+
+// Both sides of one folder level, listed and paired. While it lives, its folders are on the
+// walk's chains.
+class Level
+{
+public:
+    Level(const QString& leftDir, const QString& rightDir,
+          const CompiledAlignOverrides& overrides, FolderChain* leftChain = nullptr,
+          FolderChain* rightChain = nullptr)
+        : m_leftChain(listSide(leftDir, &m_left, leftChain)),
+          m_rightChain(listSide(rightDir, &m_right, rightChain))
+    {
+        if (overrides.pairs.isEmpty())
+            pairByName();
+        else
+            pairWithOverrides(overrides);
+    }
+    ~Level()
+    {
+        if (m_leftChain)
+            m_leftChain->removeLast();
+        if (m_rightChain)
+            m_rightChain->removeLast();
+    }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    QList<NamePair> pairs;
+
+private:
+    // Lists one side; returns the chain when this folder was pushed onto it.
+    static FolderChain* listSide(const QString& dir, QList<ListedEntry>* entries,
+                                 FolderChain* chain)
+    {
+        FolderIdentity identity;
+        if (!listFolder(dir, entries, chain ? &identity : nullptr) || !chain)
+            return nullptr;
+        if (chain->contains(identity)) {
+            entries->clear();
+            return nullptr;
+        }
+        chain->append(identity);
+        return chain;
+    }
+
+    static bool byName(const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; }
+
+    // Exact names: both sides sorted, then merged.
+    void pairByName()
+    {
+        std::sort(m_left.begin(), m_left.end(), byName);
+        std::sort(m_right.begin(), m_right.end(), byName);
+        pairs.reserve(std::max(m_left.size(), m_right.size()));
+        auto left = m_left.cbegin();
+        auto right = m_right.cbegin();
+        while (left != m_left.cend() || right != m_right.cend()) {
+            if (right == m_right.cend() || (left != m_left.cend() && left->name < right->name)) {
+                pairs.append({left->name, &*left, nullptr});
+                ++left;
+            } else if (left == m_left.cend() || right->name < left->name) {
+                pairs.append({right->name, nullptr, &*right});
+                ++right;
+            } else {
+                pairs.append({left->name, &*left, &*right});
+                ++left;
+                ++right;
+            }
+        }
+    }
+
+    void pairWithOverrides(const CompiledAlignOverrides& overrides)
+    {
+        QSet<QString> names;
+        for (ListedEntry& entry : m_left) {
+            names.insert(entry.name);
+            m_leftByName.insert(entry.name, std::move(entry));
+        }
+        for (ListedEntry& entry : m_right) {
+            names.insert(entry.name);
+            m_rightByName.insert(entry.name, std::move(entry));
+        }
+        m_left.clear();
+        m_right.clear();
+        applyAlignOverrides(m_leftByName, m_rightByName, names, overrides, m_displaced);
+        QStringList ordered(names.cbegin(), names.cend());
+        std::sort(ordered.begin(), ordered.end());
+        for (const QString& name : ordered) {
+            const auto left = m_leftByName.constFind(name);
+            const auto right = m_rightByName.constFind(name);
+            const ListedEntry* leftEntry = left == m_leftByName.cend() ? nullptr : &*left;
+            const ListedEntry* rightEntry = right == m_rightByName.cend() ? nullptr : &*right;
+            if (leftEntry || rightEntry)
+                pairs.append({name, leftEntry, rightEntry});
+            for (const ListedEntry& entry : std::as_const(m_displaced)) {
+                if (entry.name == name)
+                    pairs.append({name, nullptr, &entry});
+            }
+        }
+    }
+
+    QList<ListedEntry> m_left;
+    QList<ListedEntry> m_right;
+    QMap<QString, ListedEntry> m_leftByName;
+    QMap<QString, ListedEntry> m_rightByName;
+    QList<ListedEntry> m_displaced;
+    FolderChain* m_leftChain;
+    FolderChain* m_rightChain;
+};
+
+// A row with what each present side has.
+FolderDiffItem makeRow(const QString& name, const ListedEntry* left, const ListedEntry* right,
+                       int status, bool isDir)
+{
+    FolderDiffItem row;
+    row.name = name;
+    row.status = status;
+    row.isDir = isDir;
+    if (left) {
+        row.leftPath = left->path;
+        row.leftSize = left->size;
+        row.leftModified = left->modified;
+    }
+    if (right) {
+        row.rightPath = right->path;
+        row.rightSize = right->size;
+        row.rightModified = right->modified;
+    }
+    return row;
+}
+
+// What a folder row of a whole tree learns from the rows below it: the status from all of them,
+// sizes and times from its direct children (whose own folder rows already carry their totals).
+struct Subtree {
+    bool empty = true;
+    bool allLeftOnly = true;
+    bool allRightOnly = true;
+    bool anyNotSame = false;
+    qint64 leftSize = 0;
+    qint64 rightSize = 0;
+    QDateTime leftLatest;
+    QDateTime rightLatest;
+
+    static void takeLater(QDateTime& latest, const QDateTime& time)
+    {
+        if (time.isValid() && (!latest.isValid() || latest < time))
+            latest = time;
+    }
+
+    void addStatus(int status)
+    {
+        empty = false;
+        allLeftOnly = allLeftOnly && status == LeftOnly;
+        allRightOnly = allRightOnly && status == RightOnly;
+        anyNotSame = anyNotSame || status != Same;
+    }
+
+    void addDirectChild(const FolderDiffItem& row)
+    {
+        addStatus(row.status);
+        leftSize += row.leftSize;
+        rightSize += row.rightSize;
+        takeLater(leftLatest, row.leftModified);
+        takeLater(rightLatest, row.rightModified);
+    }
+
+    void addDeeperRows(const Subtree& below)
+    {
+        empty = empty && below.empty;
+        allLeftOnly = allLeftOnly && below.allLeftOnly;
+        allRightOnly = allRightOnly && below.allRightOnly;
+        anyNotSame = anyNotSame || below.anyNotSame;
+    }
+
+    int status() const
+    {
+        if (empty)
+            return Same;
+        if (allLeftOnly)
+            return LeftOnly;
+        if (allRightOnly)
+            return RightOnly;
+        return anyNotSame ? Different : Same;
+    }
+
+    void aggregateInto(FolderDiffItem& row) const
+    {
+        row.leftSize += leftSize;
+        row.rightSize += rightSize;
+        takeLater(row.leftModified, leftLatest);
+        takeLater(row.rightModified, rightLatest);
+    }
+};
+
+// One recursive run over both trees, appending its rows to one list so that no subtree is copied
+// on its way up.
+class Walk
+{
+public:
+    Walk(const CancelFlag* cancel, const QList<AlignOverride>& overrides)
+        : m_cancel(cancel), m_overrides(overrides)
+    {
+    }
+
+    QList<FolderDiffItem> rows;
+
+    void scan(const QString& leftDir, const QString& rightDir, const QString& prefix)
+    {
+        Level level(leftDir, rightDir, m_overrides, &m_leftChain, &m_rightChain);
+        for (const NamePair& pair : std::as_const(level.pairs)) {
+            if (isCancelled(m_cancel))
+                return;
+            const QString rel = relativeName(prefix, pair.name);
+            const bool leftDirEntry = pair.left && pair.left->isDir;
+            const bool rightDirEntry = pair.right && pair.right->isDir;
+            const int status = !pair.left ? RightOnly : !pair.right ? LeftOnly : Same;
+            rows.append(makeRow(rel, pair.left, pair.right, status, leftDirEntry || rightDirEntry));
+            if (leftDirEntry || rightDirEntry)
+                scan(leftDirEntry ? pair.left->path : joinFolderPath(leftDir, pair.name),
+                     rightDirEntry ? pair.right->path : joinFolderPath(rightDir, pair.name), rel);
+        }
+    }
+
+    Subtree tree(const QString& leftDir, const QString& rightDir, const QString& prefix,
+                 CompareMethod method, int toleranceSec)
+    {
+        Subtree here;
+        if (isCancelled(m_cancel))
+            return here;
+        Level level(leftDir, rightDir, m_overrides, &m_leftChain, &m_rightChain);
+        for (const NamePair& pair : std::as_const(level.pairs)) {
+            if (isCancelled(m_cancel))
+                break;
+            const QString rel = relativeName(prefix, pair.name);
+            const ListedEntry* left = pair.left;
+            const ListedEntry* right = pair.right;
+            const bool folderPair = left && right && left->isDir && right->isDir;
+            const ListedEntry* lone = left && right ? nullptr : left ? left : right;
+            if (folderPair || (lone && lone->isDir)) {
+                // The folder row comes first; its status, sizes and times wait for its subtree.
+                const int slot = int(rows.size());
+                const int status = folderPair ? Same : left ? LeftOnly : RightOnly;
+                rows.append(makeRow(rel, left, right, status, true));
+                const Subtree below =
+                    tree(left ? left->path : joinFolderPath(leftDir, pair.name),
+                         right ? right->path : joinFolderPath(rightDir, pair.name), rel, method,
+                         toleranceSec);
+                FolderDiffItem& row = rows[slot];
+                if (folderPair)
+                    row.status = below.status();
+                below.aggregateInto(row);
+                here.addDirectChild(row);
+                here.addDeeperRows(below);
+                continue;
+            }
+            int status = lone ? (left ? LeftOnly : RightOnly) : Different;
+            if (left && right && !left->isDir && !right->isDir)
+                status = fileCompareStatus(*left, *right, method, m_cancel, toleranceSec);
+            const bool isDir = (left && left->isDir) || (right && right->isDir);
+            rows.append(makeRow(rel, left, right, status, isDir));
+            here.addDirectChild(rows.constLast());
+        }
+        return here;
+    }
+
+    FolderCounts count(const QString& dir)
+    {
+        FolderCounts counts;
+        QList<ListedEntry> entries;
+        FolderIdentity identity;
+        if (!listFolder(dir, &entries, &identity) || m_leftChain.contains(identity))
+            return counts;
+        m_leftChain.append(identity);
+        for (const ListedEntry& entry : std::as_const(entries)) {
+            if (isCancelled(m_cancel))
+                break;
+            if (entry.isDir) {
+                const FolderCounts below = count(entry.path);
+                counts.folders += 1 + below.folders;
+                counts.files += below.files;
+                counts.bytes += below.bytes;
+            } else {
+                counts.files += 1;
+                counts.bytes += entry.size;
+            }
+        }
+        m_leftChain.removeLast();
+        return counts;
+    }
+
+private:
+    const CancelFlag* m_cancel;
+    CompiledAlignOverrides m_overrides;
+    FolderChain m_leftChain;
+    FolderChain m_rightChain;
+};
+
+} // namespace
+
+QList<FolderDiffItem> scanFolderPair(const QString& leftDir, const QString& rightDir,
+                                     const CancelFlag* cancel,
+                                     const QList<AlignOverride>& alignOverrides)
+{
+    Walk walk(cancel, alignOverrides);
+    walk.scan(absoluteFolderPath(leftDir), absoluteFolderPath(rightDir), QString());
+    return std::move(walk.rows);
+}
+
+QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& rightDir,
+                                         CompareMethod method, const CancelFlag* cancel,
+                                         int toleranceSec,
+                                         const QList<AlignOverride>& alignOverrides)
+{
+    QList<FolderDiffItem> rows;
+    const Level level(absoluteFolderPath(leftDir), absoluteFolderPath(rightDir),
+                      CompiledAlignOverrides(alignOverrides));
+    for (const NamePair& pair : level.pairs) {
+        if (isCancelled(cancel))
+            break;
+        const ListedEntry* left = pair.left;
+        const ListedEntry* right = pair.right;
+        int status = !left ? RightOnly : !right ? LeftOnly : Different;
+        if (left && right && left->isDir == right->isDir)
+            status = left->isDir
+                         ? Same
+                         : fileCompareStatus(*left, *right, method, cancel, toleranceSec);
+        rows.append(makeRow(pair.name, left, right, status, left ? left->isDir : right->isDir));
+    }
+    return rows;
+}
+
+QList<FolderDiffItem> compareFolderTree(const QString& leftDir, const QString& rightDir,
+                                        const QString& relPrefix, CompareMethod method,
+                                        const CancelFlag* cancel, int toleranceSec,
+                                        const QList<AlignOverride>& alignOverrides)
+{
+    Walk walk(cancel, alignOverrides);
+    walk.tree(absoluteFolderPath(leftDir), absoluteFolderPath(rightDir), relPrefix, method,
+              toleranceSec);
+    return std::move(walk.rows);
+}
+
+FolderCounts countFolderContents(const QString& folder, const CancelFlag* cancel)
+{
+    return Walk(cancel, {}).count(absoluteFolderPath(folder));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/CancelFlag.h"
+#include "folder/AlignOverride.h"
+#include "folder/FileCompare.h"
+#include "folder/FolderDiffItem.h"
+
+#include <QList>
+#include <QString>
+
+// The folder comparison engine: free functions without state, safe on any thread. Each lists every
+// folder once per side and matches names exactly (letter case included) unless an alignment
+// override pairs them. Rows of one folder come in plain string order (UTF-16 code units: 'B' before
+// 'a'); every folder row comes before the rows below it. A missing or unreadable folder is not an
+// error: its side lists nothing. A walk never descends into a folder it is already inside, so links
+// pointing back up the tree are listed but not followed round.
+//
+// The cancel flag is read before every name; a cancelled call returns the rows made so far, which
+// the caller treats as incomplete.
+
+// Both whole trees without content compare: every pair of entries stays Same (undecided) and
+// folder rows are not aggregated. A file meeting a folder is one row followed by the folder side's
+// contents as one-sided rows.
+QList<FolderDiffItem> scanFolderPair(const QString& leftDir, const QString& rightDir,
+                                     const CancelFlag* cancel,
+                                     const QList<AlignOverride>& alignOverrides);
+
+// One level, rows named by the entry name alone. Two files are compared by the method; two folders
+// stay Same and are not descended; a file meeting a folder is Different, its folder flag from the
+// left entry.
+QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& rightDir,
+                                         CompareMethod method, const CancelFlag* cancel,
+                                         int toleranceSec,
+                                         const QList<AlignOverride>& alignOverrides);
+
+// Both whole trees with content compare. Row names start with `relPrefix` + "/" (outside callers
+// pass ""). A folder row present on both sides takes its status from every row below it: Same
+// when there is none, LeftOnly or RightOnly when all of them are, else Different when any is not
+// Same. Folder rows carry the total size of the files below them and the latest time of their own
+// and everything below them. A file meeting a folder is one Different row, not descended.
+QList<FolderDiffItem> compareFolderTree(const QString& leftDir, const QString& rightDir,
+                                        const QString& relPrefix, CompareMethod method,
+                                        const CancelFlag* cancel, int toleranceSec,
+                                        const QList<AlignOverride>& alignOverrides);
+
+// Files, folders below the root (the root not counted) and total file bytes of one tree.
+struct FolderCounts {
+    int files = 0;
+    int folders = 0;
+    qint64 bytes = 0;
+};
+
+FolderCounts countFolderContents(const QString& folder, const CancelFlag* cancel);

@@ -1,0 +1,124 @@
+#include "folder/FolderListing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#if defined(Q_OS_UNIX)
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QDirIterator>
+#endif
+
+ListedEntry::ListedEntry(const QFileInfo& info)
+    : name(info.fileName()),
+      path(info.absoluteFilePath()),
+      size(info.isDir() ? 0 : info.size()),
+      modified(info.lastModified()),
+      isDir(info.isDir())
+{
+}
+
+QString joinFolderPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return {};
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QString absoluteFolderPath(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+#if defined(Q_OS_UNIX)
+
+namespace {
+
+// Closes the listed folder on every way out.
+struct OpenFolder {
+    DIR* handle;
+    ~OpenFolder()
+    {
+        if (handle)
+            closedir(handle);
+    }
+};
+
+qint64 modifiedMsecs(const struct stat& info)
+{
+#if defined(Q_OS_DARWIN)
+    const struct timespec& time = info.st_mtimespec;
+#else
+    const struct timespec& time = info.st_mtim;
+#endif
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
+
+} // namespace
+
+bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity)
+{
+    entries->clear();
+    if (path.isEmpty())
+        return false;
+    OpenFolder folder{opendir(QFile::encodeName(path).constData())};
+    if (!folder.handle)
+        return false;
+    const int folderFd = dirfd(folder.handle);
+    if (identity) {
+        struct stat own;
+        if (fstat(folderFd, &own) != 0)
+            return false;
+        *identity = FolderIdentity{quint64(own.st_dev), quint64(own.st_ino), QString()};
+    }
+    const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    while (const struct dirent* item = readdir(folder.handle)) {
+        // Hidden entries, "." and ".." all start with a dot: they cost no metadata call.
+        if (item->d_name[0] == '.')
+            continue;
+        struct stat info;
+        // Follows links, so a link lists as what it points to; a broken one fails and is skipped.
+        if (fstatat(folderFd, item->d_name, &info, 0) != 0)
+            continue;
+        const bool isDir = S_ISDIR(info.st_mode);
+        if (!isDir && !S_ISREG(info.st_mode))
+            continue;
+        ListedEntry entry;
+        entry.name = QFile::decodeName(item->d_name);
+        entry.path = prefix + entry.name;
+        entry.isDir = isDir;
+        entry.size = isDir ? 0 : qint64(info.st_size);
+        entry.modified = QDateTime::fromMSecsSinceEpoch(modifiedMsecs(info), Qt::LocalTime);
+        entries->append(std::move(entry));
+    }
+    return true;
+}
+
+#else
+
+bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity)
+{
+    entries->clear();
+    const QFileInfo own(path);
+    if (path.isEmpty() || !own.isDir())
+        return false;
+    if (identity)
+        *identity = FolderIdentity{0, 0, own.canonicalFilePath()};
+    // Without QDir::Hidden and QDir::System this leaves out hidden entries, broken links and
+    // every kind of entry that is neither a file nor a folder; on Windows the directory scan
+    // delivers each entry's metadata with its name.
+    QDirIterator it(path, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        entries->append(ListedEntry(it.fileInfo()));
+    }
+    return true;
+}
+
+#endif

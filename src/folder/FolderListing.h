@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class QFileInfo;
+
+// One entry of a folder listing: a file or a folder, or a link to one (links are followed).
+// It is also the "file information" that the file compare functions take; a QFileInfo converts to
+// it, so a caller holding only paths can write compareFilePair(QFileInfo(a), QFileInfo(b), ...).
+struct ListedEntry {
+    QString name;       // the entry's own name
+    QString path;       // absolute, "/" separators
+    qint64 size = 0;    // bytes; 0 for a folder on every system, as Windows reports it
+    QDateTime modified; // local time, millisecond precision; invalid when the entry does not exist
+    bool isDir = false;
+
+    ListedEntry() = default;
+    ListedEntry(const QFileInfo& info);
+};
+
+// What makes a folder the same folder whatever path leads to it, so that a walk never descends
+// into a folder it is already inside (a link pointing back up the tree).
+struct FolderIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    QString canonicalPath; // where the system has no inode numbers
+    bool operator==(const FolderIdentity& other) const
+    {
+        return device == other.device && inode == other.inode
+               && canonicalPath == other.canonicalPath;
+    }
+};
+
+// Lists the folder once, not recursively: files, folders and links to either, in no particular
+// order. Hidden entries (a name starting with a dot here; the hidden attribute on Windows), "."
+// and "..", broken links and every other kind of entry are left out. Each entry costs one
+// metadata call. False, with nothing listed, when `path` is empty or is not a folder that can be
+// read; otherwise `identity` (when given) receives the folder's identity.
+bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity);
+
+// `folder` + "/" + `name`; empty when `folder` is empty, so that a side without a folder never
+// turns into a path below the file-system root.
+QString joinFolderPath(const QString& folder, const QString& name);
+
+// The absolute, cleaned form of a root folder path; empty stays empty.
+QString absoluteFolderPath(const QString& path);

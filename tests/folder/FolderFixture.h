@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Builds small folder trees for the folder tests from one line per entry:
+//   "a/b.txt"            a file holding "x"
+//   "a/b.txt=hello"      a file with that content
+//   "a/b.txt=hi@2900"    ... modified 2900 ms after kFixtureTime
+//   "a/"                 a folder ("a/@1000" with a time of its own)
+//   "a/link->../b"       a symbolic link
+//   "a/pipe|"            a named pipe
+// Files and folders get kFixtureTime unless the line says otherwise; folders get their times after
+// everything inside them is written.
+inline const QDateTime kFixtureTime = QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::LocalTime);
+
+inline bool setModified(const QString& path, qint64 offsetMs)
+{
+    const qint64 ms = kFixtureTime.toMSecsSinceEpoch() + offsetMs;
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time_t(ms / 1000);
+    times[0].tv_nsec = times[1].tv_nsec = long(ms % 1000) * 1000000;
+    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+inline bool writeFileContent(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+inline bool buildTree(const QString& root, const QStringList& lines)
+{
+    if (!QDir().mkpath(root))
+        return false;
+    QList<QPair<QString, qint64>> folderTimes;
+    for (const QString& line : lines) {
+        QString spec = line;
+        qint64 offset = 0;
+        const int at = int(spec.lastIndexOf(QLatin1Char('@')));
+        if (at > 0) {
+            offset = spec.mid(at + 1).toLongLong();
+            spec.truncate(at);
+        }
+        if (spec.contains(QLatin1String("->"))) {
+            const QStringList parts = spec.split(QLatin1String("->"));
+            const QString link = root + QLatin1Char('/') + parts.at(0);
+            QDir().mkpath(QFileInfo(link).path());
+            if (symlink(QFile::encodeName(parts.at(1)).constData(),
+                        QFile::encodeName(link).constData()) != 0)
+                return false;
+            continue;
+        }
+        if (spec.endsWith(QLatin1Char('|'))) {
+            const QString pipe = root + QLatin1Char('/') + spec.chopped(1);
+            QDir().mkpath(QFileInfo(pipe).path());
+            if (mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0)
+                return false;
+            continue;
+        }
+        if (spec.endsWith(QLatin1Char('/'))) {
+            const QString folder = root + QLatin1Char('/') + spec.chopped(1);
+            if (!QDir().mkpath(folder))
+                return false;
+            folderTimes.append({folder, offset});
+            continue;
+        }
+        const int eq = int(spec.indexOf(QLatin1Char('=')));
+        const QString name = eq < 0 ? spec : spec.left(eq);
+        const QByteArray content = eq < 0 ? QByteArray("x") : spec.mid(eq + 1).toUtf8();
+        const QString path = root + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(path).path());
+        if (!writeFileContent(path, content) || !setModified(path, offset))
+            return false;
+    }
+    // Deepest folders first, so that setting a parent's time is the last write inside it.
+    std::sort(folderTimes.begin(), folderTimes.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [folder, offset] : folderTimes) {
+        if (!setModified(folder, offset))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,178 @@
+#include "folder/FileCompare.h"
+#include "folder/FileDigest.h"
+
+#include "FolderFixture.h"
+#include "PipeFeeder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+static QByteArray pattern(qint64 size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        data[i] = char((i * 7 + i / 251) & 0xFF);
+    return data;
+}
+
+static QByteArray withByteChanged(QByteArray data, qint64 at)
+{
+    data[at] = char(data.at(at) ^ 0x5A);
+    return data;
+}
+
+// A file entry as the listing would give it, for the time rules.
+static ListedEntry entryAt(const QDateTime& modified)
+{
+    ListedEntry entry;
+    entry.path = "/nowhere/f";
+    entry.size = 1;
+    entry.modified = modified;
+    return entry;
+}
+
+class TestFileCompare : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_count = 0;
+
+    QString writeFile(const QByteArray& content)
+    {
+        const QString path = m_dir.filePath(QString::number(++m_count));
+        if (!writeFileContent(path, content))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    // Every content test must give the same verdict on these pairs.
+    void contentVerdicts_data()
+    {
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<QByteArray>("right");
+        QTest::addColumn<bool>("equal");
+        const qint64 block = kFileBlockSize;
+        QTest::newRow("both empty") << QByteArray() << QByteArray() << true;
+        QTest::newRow("equal, one byte under a block")
+            << pattern(block - 1) << pattern(block - 1) << true;
+        QTest::newRow("equal, exactly one block") << pattern(block) << pattern(block) << true;
+        QTest::newRow("equal, one byte over a block")
+            << pattern(block + 1) << pattern(block + 1) << true;
+        QTest::newRow("differ only after a zero byte")
+            << QByteArray("ab\0cd", 5) << QByteArray("ab\0ce", 5) << false;
+        QTest::newRow("differ in the first byte") << pattern(100) << withByteChanged(pattern(100), 0)
+                                                  << false;
+        QTest::newRow("differ in the byte after the first block")
+            << pattern(block + 1) << withByteChanged(pattern(block + 1), block) << false;
+        QTest::newRow("differ in the last byte of the second block")
+            << pattern(2 * block) << withByteChanged(pattern(2 * block), 2 * block - 1) << false;
+        QTest::newRow("one is the start of the other")
+            << pattern(block) << pattern(block + 10) << false;
+    }
+    void contentVerdicts()
+    {
+        QFETCH(QByteArray, left);
+        QFETCH(QByteArray, right);
+        QFETCH(bool, equal);
+        const QString leftPath = writeFile(left);
+        const QString rightPath = writeFile(right);
+        QCOMPARE(filesEqualBytes(leftPath, rightPath, nullptr), equal);
+        QCOMPARE(filesEqualMd5(leftPath, rightPath, nullptr), equal);
+        const ListedEntry leftEntry = QFileInfo(leftPath);
+        const ListedEntry rightEntry = QFileInfo(rightPath);
+        for (CompareMethod method : {Crc, Binary}) {
+            QCOMPARE(compareFilePair(leftEntry, rightEntry, method, nullptr, 0), equal);
+            QCOMPARE(fileCompareStatus(leftEntry, rightEntry, method, nullptr, 0),
+                     equal ? int(Same) : int(Different));
+        }
+    }
+
+    // Files that cannot be opened or read are never equal, whatever the method; reading our own
+    // memory from address 0 opens fine and then fails.
+    void unreadablePairsAreNotEqual_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("both missing") << "/nonexistent/a" << "/nonexistent/a";
+        QTest::newRow("one missing") << QString() << "/nonexistent/a";
+        QTest::newRow("both folders") << "/" << "/";
+        QTest::newRow("both fail to read") << "/proc/self/mem" << "/proc/self/mem";
+    }
+    void unreadablePairsAreNotEqual()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        if (left.isEmpty())
+            left = writeFile("");
+        QVERIFY(!filesEqualBytes(left, right, nullptr));
+        QVERIFY(!filesEqualMd5(left, right, nullptr));
+        QVERIFY(!compareFilePair(QFileInfo(left), QFileInfo(right), Crc, nullptr, 0));
+    }
+
+    void timesMatchWithinTheTolerance_data()
+    {
+        QTest::addColumn<qint64>("apartMs");
+        QTest::addColumn<int>("tolerance");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("2.999 s with tolerance 2") << qint64(2999) << 2 << true;
+        QTest::newRow("3.000 s with tolerance 2") << qint64(3000) << 2 << false;
+        QTest::newRow("2.999 s earlier with tolerance 2") << qint64(-2999) << 2 << true;
+        QTest::newRow("equal without tolerance") << qint64(0) << 0 << true;
+        QTest::newRow("1 ms without tolerance") << qint64(1) << 0 << false;
+        QTest::newRow("1 ms with a negative tolerance") << qint64(1) << -5 << false;
+        QTest::newRow("999 ms with tolerance 1 second is within") << qint64(999) << 1 << true;
+    }
+    void timesMatchWithinTheTolerance()
+    {
+        QFETCH(qint64, apartMs);
+        QFETCH(int, tolerance);
+        QFETCH(bool, match);
+        const QDateTime base(QDate(2024, 3, 1), QTime(12, 0, 0, 500), Qt::LocalTime);
+        QCOMPARE(modifiedTimesMatch(entryAt(base), entryAt(base.addMSecs(apartMs)), tolerance),
+                 match);
+    }
+
+    // A missing file has no time and size 0; it must not match an empty file through the
+    // tolerance (Qt counts the seconds to a missing time as 0).
+    void aMissingFileNeverMatches()
+    {
+        const ListedEntry missing = QFileInfo(m_dir.filePath("missing"));
+        const ListedEntry empty = QFileInfo(writeFile(""));
+        QVERIFY(!modifiedTimesMatch(missing, empty, 5));
+        QVERIFY(!compareFilePair(missing, empty, Rules, nullptr, 5));
+        QCOMPARE(fileCompareStatus(empty, missing, Rules, nullptr, 5), int(Different));
+    }
+
+    // The left file is a pipe fed one block, then the flag raised (or not), then the rest; the
+    // right file has the same content throughout.
+    void aFlagRaisedDuringACompareMakesItUnequal_data()
+    {
+        QTest::addColumn<bool>("raise");
+        QTest::addColumn<bool>("md5");
+        QTest::newRow("bytes, flag left down") << false << false;
+        QTest::newRow("bytes, flag raised") << true << false;
+        QTest::newRow("md5, flag left down") << false << true;
+        QTest::newRow("md5, flag raised") << true << true;
+    }
+    void aFlagRaisedDuringACompareMakesItUnequal()
+    {
+        QFETCH(bool, raise);
+        QFETCH(bool, md5);
+        const QByteArray content = pattern(2 * kFileBlockSize);
+        const QString right = writeFile(content);
+        CancelFlag cancel(false);
+        const PipeFeeder left(m_dir.filePath(QString("fifo%1").arg(++m_count)),
+                              content.left(kFileBlockSize), content.mid(kFileBlockSize), &cancel,
+                              raise);
+        QVERIFY(left.created());
+        const bool equal = md5 ? filesEqualMd5(left.path(), right, &cancel)
+                               : filesEqualBytes(left.path(), right, &cancel);
+        QCOMPARE(equal, !raise);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileCompare)
+#include "tst_filecompare.moc"

@@ -1,0 +1,278 @@
+#include "folder/FolderEngine.h"
+
+#include "FolderFixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+// A row as one line: name ("/" after folders), status, which sides have a path, and the right
+// entry's own name when an override paired it under another name.
+static QString render(const FolderDiffItem& row)
+{
+    QString text = row.name + (row.isDir ? "/" : "") + ' ' + QString::number(row.status) + ' '
+                   + (row.leftPath.isEmpty() ? '-' : 'L') + (row.rightPath.isEmpty() ? '-' : 'R');
+    const QString rightName = QFileInfo(row.rightPath).fileName();
+    if (!row.rightPath.isEmpty() && rightName != QFileInfo(row.name).fileName())
+        text += '>' + rightName;
+    return text;
+}
+
+static QStringList render(const QList<FolderDiffItem>& rows)
+{
+    QStringList lines;
+    for (const FolderDiffItem& row : rows)
+        lines << render(row);
+    return lines;
+}
+
+static QList<AlignOverride> overridesFrom(const QStringList& pairs)
+{
+    QList<AlignOverride> overrides;
+    for (const QString& pair : pairs)
+        overrides.append({pair.section('|', 0, 0), pair.section('|', 1)});
+    return overrides;
+}
+
+// A side written as {"!"} has no root folder at all.
+static const QStringList kNoRoot{"!"};
+
+class TestFolderEngine : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_case = 0;
+
+    // Two fresh roots for one case.
+    QPair<QString, QString> makeRoots(const QStringList& left, const QStringList& right)
+    {
+        const QString base = m_dir.filePath(QString::number(++m_case));
+        const QString leftRoot = base + "/left";
+        const QString rightRoot = base + "/right";
+        if (left != kNoRoot && !buildTree(leftRoot, left))
+            qFatal("cannot build the left tree");
+        if (right != kNoRoot && !buildTree(rightRoot, right))
+            qFatal("cannot build the right tree");
+        return {leftRoot, rightRoot};
+    }
+
+private slots:
+    void rowsAndStatuses_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("right");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("tolerance");
+        QTest::addColumn<QStringList>("overrides");
+        QTest::addColumn<QStringList>("expected");
+
+        auto tree = [](const char* name, const QStringList& left, const QStringList& right,
+                       const QStringList& expected, int method = Rules, int tolerance = 0,
+                       const QStringList& overrides = {}) {
+            QTest::newRow(name) << "tree" << left << right << method << tolerance << overrides
+                                << expected;
+        };
+        tree("both roots missing", kNoRoot, kNoRoot, {});
+        tree("one root missing", kNoRoot, {"a", "d/b"}, {"a 2 -R", "d/ 2 -R", "d/b 2 -R"});
+        tree("case-only names are two rows", {"a.txt"}, {"A.txt"}, {"A.txt 2 -R", "a.txt 1 L-"});
+        tree("names order by UTF-16 code unit", {"alpha", "Zeta"}, {"Beta", "alpha"},
+             {"Beta 2 -R", "Zeta 1 L-", "alpha 0 LR"});
+        tree("shared folder with nothing below differs in time only", {"d/"}, {"d/@5000"},
+             {"d/ 0 LR"});
+        tree("shared folder holding only left-only rows", {"d/", "d/x", "d/e/y"}, {"d/"},
+             {"d/ 1 LR", "d/e/ 1 L-", "d/e/y 1 L-", "d/x 1 L-"});
+        tree("shared folder holding only right-only rows", {"d/"}, {"d/x"},
+             {"d/ 2 LR", "d/x 2 -R"});
+        tree("shared folder mixing left-only and right-only rows", {"d/x"}, {"d/y"},
+             {"d/ 3 LR", "d/x 1 L-", "d/y 2 -R"});
+        tree("shared folder with equal rows", {"d/x"}, {"d/x"}, {"d/ 0 LR", "d/x 0 LR"});
+        tree("a difference deep down marks every folder above", {"a/b/c=1", "a/z"},
+             {"a/b/c=22", "a/z"}, {"a/ 3 LR", "a/b/ 3 LR", "a/b/c 3 LR", "a/z 0 LR"});
+        tree("file against folder is one row", {"f"}, {"f/g"}, {"f/ 3 LR"});
+        tree("hidden entries, pipes and broken links are not listed",
+             {".hidden", ".dot/x", "p|", "broken->nowhere", "a"}, {"a"}, {"a 0 LR"});
+        tree("links list as what they point to", {"real/f", "link->real", "flink->real/f"},
+             {"real/f", "link/f", "flink"},
+             {"flink 0 LR", "link/ 0 LR", "link/f 0 LR", "real/ 0 LR", "real/f 0 LR"});
+        tree("a link back up the tree is listed but not followed", {"d/x", "d/up->.."},
+             {"d/x"}, {"d/ 3 LR", "d/up/ 1 L-", "d/x 0 LR"});
+
+        tree("rules: sizes differ", {"f=ab"}, {"f=abc"}, {"f 3 LR"});
+        tree("rules: equal sizes and times count as equal without reading", {"f=ab"}, {"f=cd"},
+             {"f 0 LR"});
+        tree("rules: 1 ms apart without tolerance, equal content", {"f=ab"}, {"f=ab@1"},
+             {"f 0 LR"});
+        tree("rules: 1 ms apart without tolerance, different content", {"f=ab"}, {"f=cd@1"},
+             {"f 3 LR"});
+        tree("rules: 2.9 s apart is within a tolerance of 2", {"f=ab"}, {"f=cd@2900"},
+             {"f 0 LR"}, Rules, 2);
+        tree("rules: 2.9 s earlier is within a tolerance of 2", {"f=ab@2900"}, {"f=cd"},
+             {"f 0 LR"}, Rules, 2);
+        tree("rules: 3.0 s apart is beyond a tolerance of 2", {"f=ab"}, {"f=cd@3000"},
+             {"f 3 LR"}, Rules, 2);
+        tree("crc: equal content at different times", {"f=ab"}, {"f=ab@7000"}, {"f 0 LR"}, Crc);
+        tree("crc: different content at equal times", {"f=ab"}, {"f=cd"}, {"f 3 LR"}, Crc);
+        tree("binary: sizes differ", {"f=ab"}, {"f=abc"}, {"f 3 LR"}, Binary);
+        tree("binary: equal content at different times", {"f=ab"}, {"f=ab@7000"}, {"f 0 LR"},
+             Binary);
+        tree("binary: different content at equal times", {"f=ab"}, {"f=cd"}, {"f 3 LR"}, Binary);
+        tree("an unknown method counts as rules", {"f=ab"}, {"f=cd"}, {"f 0 LR"}, 7);
+
+        tree("an override pairs names sorted without regard to case",
+             {"b.txt", "a.txt"}, {"y.md", "x.md"}, {"a.txt 0 LR>x.md", "b.txt 0 LR>y.md"}, Rules,
+             0, {"*.txt|*.md"});
+        tree("override masks are case-insensitive, '?' is one character, the rest literal",
+             {"Doc1.TXT", "a+b(1).c"}, {"doc1.txt.bak", "q.c"},
+             {"Doc1.TXT 0 LR>doc1.txt.bak", "a+b(1).c 0 LR>q.c"}, Rules, 0,
+             {"doc?.txt|*.BAK", "a+b(1).c|q.c"});
+        tree("equal names are left to themselves by an override", {"a.txt"}, {"a.txt"},
+             {"a.txt 0 LR"}, Rules, 0, {"*|*"});
+        tree("a left entry named like the moved right entry keeps its row",
+             {"a.txt", "x.md"}, {"x.md"}, {"a.txt 0 LR>x.md", "x.md 1 L-"}, Rules, 0,
+             {"*.txt|*.md"});
+        tree("a right entry displaced from its own name stays as a one-sided row", {"a.txt"},
+             {"a.txt", "x.md"}, {"a.txt 0 LR>x.md", "a.txt 2 -R"}, Rules, 0, {"*.txt|*.md"});
+        tree("a right entry displaced by a later override returns under its own name",
+             {"a.txt"}, {"x.md", "y.md"}, {"a.txt 0 LR>y.md", "x.md 2 -R"}, Rules, 0,
+             {"a.txt|x.md", "a.txt|y.md"});
+        tree("overrides apply in every folder", {"d/a.txt"}, {"d/a.md"},
+             {"d/ 0 LR", "d/a.txt 0 LR>a.md"}, Rules, 0, {"*.txt|*.md"});
+
+        auto scan = [](const char* name, const QStringList& left, const QStringList& right,
+                       const QStringList& expected) {
+            QTest::newRow(name) << "scan" << left << right << int(Rules) << 0 << QStringList()
+                                << expected;
+        };
+        scan("scan leaves every pair undecided", {"f=1", "d/x"}, {"f=22", "d/x", "d/y"},
+             {"d/ 0 LR", "d/x 0 LR", "d/y 2 -R", "f 0 LR"});
+        scan("scan lists a folder's contents after a file of its name", {"f"}, {"f/g", "f/h/"},
+             {"f/ 0 LR", "f/g 2 -R", "f/h/ 2 -R"});
+        scan("scan descends into one-sided folders", {"d/e/x"}, {}, {"d/ 1 L-", "d/e/ 1 L-",
+                                                                      "d/e/x 1 L-"});
+
+        auto level = [](const char* name, const QStringList& left, const QStringList& right,
+                        const QStringList& expected) {
+            QTest::newRow(name) << "level" << left << right << int(Rules) << 0 << QStringList()
+                                << expected;
+        };
+        level("level compares files and leaves folders undecided",
+              {"f=1", "same=a", "d/x"}, {"f=22", "same=a", "d/y"},
+              {"d/ 0 LR", "f 3 LR", "same 0 LR"});
+        level("level takes the folder flag of a file meeting a folder from the left",
+              {"f", "g/"}, {"f/", "g"}, {"f 3 LR", "g/ 3 LR"});
+        level("level lists one-sided entries without descending", {"a", "d/x"}, {"b"},
+              {"a 1 L-", "b 2 -R", "d/ 1 L-"});
+    }
+    void rowsAndStatuses()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, right);
+        QFETCH(int, method);
+        QFETCH(int, tolerance);
+        QFETCH(QStringList, overrides);
+        QFETCH(QStringList, expected);
+        const auto [leftRoot, rightRoot] = makeRoots(left, right);
+        const auto compare = CompareMethod(method);
+        QList<FolderDiffItem> rows;
+        if (operation == "tree")
+            rows = compareFolderTree(leftRoot, rightRoot, "", compare, nullptr, tolerance,
+                                     overridesFrom(overrides));
+        else if (operation == "scan")
+            rows = scanFolderPair(leftRoot, rightRoot, nullptr, overridesFrom(overrides));
+        else
+            rows = compareFolderLevel(leftRoot, rightRoot, compare, nullptr, tolerance,
+                                      overridesFrom(overrides));
+        QCOMPARE(render(rows), expected);
+    }
+
+    void rowsCarryPathsSizesAndTimes()
+    {
+        const auto [leftRoot, rightRoot] =
+            makeRoots({"d/", "d/a=12@1000", "d/e/", "d/e/b=1234@5000", "solo=abc@-4000"},
+                      {"d/@9000", "d/a=1"});
+        const QList<FolderDiffItem> rows =
+            compareFolderTree(leftRoot, rightRoot, "", Rules, nullptr, 0, {});
+        QCOMPARE(render(rows),
+                 QStringList({"d/ 3 LR", "d/a 3 LR", "d/e/ 1 L-", "d/e/b 1 L-", "solo 1 L-"}));
+        const FolderDiffItem& d = rows.at(0);
+        QCOMPARE(d.leftPath, leftRoot + "/d");
+        QCOMPARE(d.rightPath, rightRoot + "/d");
+        QCOMPARE(d.leftSize, qint64(2 + 4));
+        QCOMPARE(d.rightSize, qint64(1));
+        QCOMPARE(d.leftModified, kFixtureTime.addMSecs(5000)); // the latest time below
+        QCOMPARE(d.rightModified, kFixtureTime.addMSecs(9000)); // its own, later than below
+        const FolderDiffItem& e = rows.at(2);
+        QCOMPARE(e.leftSize, qint64(4));
+        QCOMPARE(e.rightSize, qint64(0));
+        QVERIFY(!e.rightModified.isValid());
+        QVERIFY(e.rightPath.isEmpty());
+        const FolderDiffItem& solo = rows.at(4);
+        QCOMPARE(solo.leftPath, leftRoot + "/solo");
+        QCOMPARE(solo.leftSize, qint64(3));
+        QCOMPARE(solo.leftModified, kFixtureTime.addMSecs(-4000));
+        QCOMPARE(solo.leftModified.timeSpec(), Qt::LocalTime);
+        QVERIFY(!solo.rightModified.isValid());
+    }
+
+    // Relative and untidy roots still give absolute, clean paths; an empty path is no folder
+    // (not the working folder).
+    void rootPathsAreMadeAbsolute()
+    {
+        const auto [leftRoot, rightRoot] = makeRoots({"a"}, {"a"});
+        const QString oldCurrent = QDir::currentPath();
+        QDir::setCurrent(QFileInfo(leftRoot).path());
+        const QList<FolderDiffItem> relative =
+            compareFolderTree("left/", "./right", "", Rules, nullptr, 0, {});
+        const QList<FolderDiffItem> emptyLeft =
+            compareFolderTree("", "right", "", Rules, nullptr, 0, {});
+        QDir::setCurrent(oldCurrent);
+        QCOMPARE(render(relative), QStringList{"a 0 LR"});
+        QCOMPARE(relative.at(0).leftPath, leftRoot + "/a");
+        QCOMPARE(relative.at(0).rightPath, rightRoot + "/a");
+        QCOMPARE(render(emptyLeft), QStringList{"a 2 -R"});
+    }
+
+    void aRaisedFlagStopsEveryWalk()
+    {
+        const auto [leftRoot, rightRoot] = makeRoots({"a", "d/x"}, {"a", "d/y"});
+        CancelFlag cancel(true);
+        QVERIFY(compareFolderTree(leftRoot, rightRoot, "", Rules, &cancel, 0, {}).isEmpty());
+        QVERIFY(scanFolderPair(leftRoot, rightRoot, &cancel, {}).isEmpty());
+        QVERIFY(compareFolderLevel(leftRoot, rightRoot, Binary, &cancel, 0, {}).isEmpty());
+        const FolderCounts counts = countFolderContents(leftRoot, &cancel);
+        QCOMPARE(counts.files + counts.folders, 0);
+    }
+
+    void countsOfATree_data()
+    {
+        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("folders");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("missing folder") << kNoRoot << 0 << 0 << qint64(0);
+        QTest::newRow("empty folder") << QStringList() << 0 << 0 << qint64(0);
+        QTest::newRow("files and folders at depth")
+            << QStringList{"a=12", "d/b=123", "d/e/", "d/e/c=1", ".hidden=123456"} << 3 << 2
+            << qint64(6);
+        QTest::newRow("a link back up is counted once, not followed")
+            << QStringList{"d/x=1", "d/up->.."} << 1 << 2 << qint64(1);
+    }
+    void countsOfATree()
+    {
+        QFETCH(QStringList, tree);
+        QFETCH(int, files);
+        QFETCH(int, folders);
+        QFETCH(qint64, bytes);
+        const QString root = makeRoots(tree, kNoRoot).first;
+        const FolderCounts counts = countFolderContents(root, nullptr);
+        QCOMPARE(counts.files, files);
+        QCOMPARE(counts.folders, folders);
+        QCOMPARE(counts.bytes, bytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolderEngine)
+#include "tst_folderengine.moc"

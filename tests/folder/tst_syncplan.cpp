@@ -1,0 +1,165 @@
+#include "folder/FolderEngine.h"
+#include "folder/SyncPlan.h"
+
+#include "FolderFixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+// A row for the planner: which sides have an entry ("LR", "L-", "-R"), and each side's time as
+// milliseconds after kFixtureTime (kNoTime for none).
+constexpr qint64 kNoTime = std::numeric_limits<qint64>::min();
+
+static FolderDiffItem row(const QString& name, int status, const QString& sides,
+                          qint64 leftMs = 0, qint64 rightMs = 0, bool isDir = false)
+{
+    FolderDiffItem item;
+    item.name = name;
+    item.status = status;
+    item.isDir = isDir || name.endsWith('/');
+    if (item.isDir)
+        item.name.chop(1);
+    if (sides.at(0) == 'L') {
+        item.leftPath = "/left/" + item.name;
+        item.leftSize = 10;
+        if (leftMs != kNoTime)
+            item.leftModified = kFixtureTime.addMSecs(leftMs);
+    }
+    if (sides.at(1) == 'R') {
+        item.rightPath = "/right/" + item.name;
+        item.rightSize = 20;
+        if (rightMs != kNoTime)
+            item.rightModified = kFixtureTime.addMSecs(rightMs);
+    }
+    return item;
+}
+
+static QStringList render(const QList<SyncPlanItem>& plan)
+{
+    static const char* const names[] = {"Skip", "CopyToRight", "CopyToLeft", "DeleteRight",
+                                        "DeleteLeft"};
+    QStringList lines;
+    for (const SyncPlanItem& step : plan)
+        lines << step.name + ' ' + names[step.action];
+    return lines;
+}
+
+class TestSyncPlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void actionsByDirection_data()
+    {
+        QTest::addColumn<QList<FolderDiffItem>>("items");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QStringList>("expected");
+
+        const QList<FolderDiffItem> mixed = {
+            row("same", Same, "LR"),
+            row("left", LeftOnly, "L-"),
+            row("right", RightOnly, "-R"),
+            row("leftNewer", Different, "LR", 1, 0),
+            row("rightNewer", Different, "LR", 0, 1),
+            row("equalTimes", Different, "LR", 0, 0),
+        };
+        QTest::newRow("left to right") << mixed << int(LeftToRight)
+                                       << QStringList{"left CopyToRight", "right DeleteRight",
+                                                      "leftNewer CopyToRight",
+                                                      "rightNewer CopyToRight",
+                                                      "equalTimes CopyToRight"};
+        QTest::newRow("right to left") << mixed << int(RightToLeft)
+                                       << QStringList{"left DeleteLeft", "right CopyToLeft",
+                                                      "leftNewer CopyToLeft",
+                                                      "rightNewer CopyToLeft",
+                                                      "equalTimes CopyToLeft"};
+        // Two different files with equal times are a conflict, not a copy to the left.
+        QTest::newRow("mirror sync") << mixed << int(MirrorSync)
+                                     << QStringList{"left CopyToRight", "right CopyToLeft",
+                                                    "leftNewer CopyToRight",
+                                                    "rightNewer CopyToLeft", "equalTimes Skip"};
+        QTest::newRow("update newer") << mixed << int(UpdateNewer)
+                                      << QStringList{"left CopyToRight", "right CopyToLeft",
+                                                     "leftNewer CopyToRight",
+                                                     "rightNewer CopyToLeft", "equalTimes Skip"};
+        QTest::newRow("unknown direction skips every row")
+            << mixed << 7
+            << QStringList{"left Skip", "right Skip", "leftNewer Skip", "rightNewer Skip",
+                           "equalTimes Skip"};
+        QTest::newRow("all equal gives an empty plan")
+            << QList<FolderDiffItem>{row("a", Same, "LR"), row("d/", Same, "LR")}
+            << int(MirrorSync) << QStringList();
+
+        const QList<FolderDiffItem> missingTimes = {
+            row("noLeftTime", Different, "LR", kNoTime, 0),
+            row("noRightTime", Different, "LR", 0, kNoTime),
+            row("noTimes", Different, "LR", kNoTime, kNoTime),
+        };
+        QTest::newRow("a missing time is older than any time")
+            << missingTimes << int(UpdateNewer)
+            << QStringList{"noLeftTime CopyToLeft", "noRightTime CopyToRight", "noTimes Skip"};
+
+        QTest::newRow("a file meeting a folder is planned like any difference")
+            << QList<FolderDiffItem>{row("f/", Different, "LR", 0, 5)} << int(MirrorSync)
+            << QStringList{"f CopyToLeft"};
+
+        // A folder on both sides is never deleted whole: its one-sided contents are planned one
+        // by one, and whatever the listing does not show (hidden entries) stays.
+        const QList<FolderDiffItem> leftOnlyInside = {row("d/", LeftOnly, "LR"),
+                                                      row("d/x", LeftOnly, "L-")};
+        QTest::newRow("shared folder with left-only contents, right to left")
+            << leftOnlyInside << int(RightToLeft) << QStringList{"d Skip", "d/x DeleteLeft"};
+        QTest::newRow("shared folder with left-only contents, left to right")
+            << leftOnlyInside << int(LeftToRight)
+            << QStringList{"d CopyToRight", "d/x CopyToRight"};
+        QTest::newRow("shared folder with right-only contents, left to right")
+            << QList<FolderDiffItem>{row("d/", RightOnly, "LR"), row("d/x", RightOnly, "-R")}
+            << int(LeftToRight) << QStringList{"d Skip", "d/x DeleteRight"};
+        QTest::newRow("a one-sided folder is still deleted with its contents")
+            << QList<FolderDiffItem>{row("d/", LeftOnly, "L-"), row("d/x", LeftOnly, "L-")}
+            << int(RightToLeft) << QStringList{"d DeleteLeft", "d/x DeleteLeft"};
+    }
+    void actionsByDirection()
+    {
+        QFETCH(QList<FolderDiffItem>, items);
+        QFETCH(int, direction);
+        QFETCH(QStringList, expected);
+        QCOMPARE(render(buildSyncPlan(items, direction)), expected);
+    }
+
+    void stepsCarryTheirRow()
+    {
+        const FolderDiffItem item = row("d/", Different, "LR", 3, 4);
+        const QList<SyncPlanItem> plan = buildSyncPlan({item}, LeftToRight);
+        QCOMPARE(plan.size(), 1);
+        const SyncPlanItem& step = plan.first();
+        QCOMPARE(step.name, QString("d"));
+        QCOMPARE(step.leftPath, item.leftPath);
+        QCOMPARE(step.rightPath, item.rightPath);
+        QVERIFY(step.isDir);
+        QCOMPARE(step.leftSize, item.leftSize);
+        QCOMPARE(step.rightSize, item.rightSize);
+        QCOMPARE(step.leftModified, item.leftModified);
+        QCOMPARE(step.rightModified, item.rightModified);
+        QCOMPARE(step.status, int(Different));
+    }
+
+    // The whole road of the folder sync: a folder whose only listed file is left-only still holds
+    // a hidden file; synchronising right to left deletes the file, not the folder.
+    void aSharedFolderWithHiddenContentsIsKept()
+    {
+        QTemporaryDir dir;
+        QVERIFY(buildTree(dir.filePath("left"), {"d/.keep", "d/x"}));
+        QVERIFY(buildTree(dir.filePath("right"), {"d/"}));
+        const QList<FolderDiffItem> rows =
+            compareFolderTree(dir.filePath("left"), dir.filePath("right"), "", Rules, nullptr, 0,
+                              {});
+        QCOMPARE(render(buildSyncPlan(rows, RightToLeft)),
+                 QStringList({"d Skip", "d/x DeleteLeft"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncPlan)
+#include "tst_syncplan.moc"
