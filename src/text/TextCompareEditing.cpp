@@ -247,15 +247,7 @@ void TextCompareWidget::applyDetectedFormat()
 
 void TextCompareWidget::selectTypeCombo(QComboBox* combo, const QString& id)
 {
-    if (!combo)
-        return;
-    const QSignalBlocker blocker(combo);
-    int index = combo->findData(id, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0)
-        index = combo->findData(QStringLiteral("txt"), Qt::UserRole,
-                                Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0)
-        combo->setCurrentIndex(index);
+    selectComboItem(combo, id, QStringLiteral("txt"));
 }
 
 void TextCompareWidget::applyChosenFormat(const QString& chosen)

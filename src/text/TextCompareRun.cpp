@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QToolButton>
 
@@ -83,8 +84,9 @@ void TextCompareWidget::onCompare()
         return;
     }
     // A new compare replaces both panes with the files' contents, so unsaved edits are saved or
-    // given up first; a reload has asked its own question.
-    if (!reloading && !confirmDiscardEdits())
+    // given up first. A reload has asked about its own side and made it clean; the other side
+    // is replaced too, so its edits are asked about here.
+    if (!confirmDiscardEdits())
         return;
     if (!confirmExternalChanges())
         return;
@@ -262,14 +264,26 @@ void TextCompareWidget::updateCompareSummary()
 
 void TextCompareWidget::selectComboData(QComboBox* combo, const QString& id)
 {
+    if (combo && !selectComboItem(combo, id, QStringLiteral("auto"))) {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(-1);
+    }
+}
+
+bool TextCompareWidget::selectComboItem(QComboBox* combo, const QString& id,
+                                        const QString& fallback)
+{
     if (!combo)
-        return;
-    const QSignalBlocker blocker(combo);
-    int index = combo->findData(id, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        return false;
+    const Qt::MatchFlags exactly = Qt::MatchExactly | Qt::MatchCaseSensitive;
+    int index = combo->findData(id, Qt::UserRole, exactly);
     if (index < 0)
-        index = combo->findData(QStringLiteral("auto"), Qt::UserRole,
-                                Qt::MatchExactly | Qt::MatchCaseSensitive);
+        index = combo->findData(fallback, Qt::UserRole, exactly);
+    if (index < 0)
+        return false;
+    const QSignalBlocker blocker(combo);
     combo->setCurrentIndex(index);
+    return true;
 }
 
 bool TextCompareWidget::confirmExternalChanges()
@@ -317,36 +331,47 @@ bool TextCompareWidget::fileChangedOnDisk(const QString& path, bool left) const
 
 void TextCompareWidget::recordFileStamps(const QString& leftPath, const QString& rightPath)
 {
-    const auto stamp = [](const QString& path, QDateTime* time, qint64* size) {
-        if (isExistingFile(path)) {
-            const QFileInfo info(path);
-            *time = info.lastModified();
-            *size = info.size();
-        } else {
-            *time = QDateTime();
-            *size = -1;
-        }
-    };
-    stamp(leftPath, &leftStampTime, &leftStampSize);
-    stamp(rightPath, &rightStampTime, &rightStampSize);
+    recordFileStamp(Side::Left, leftPath);
+    recordFileStamp(Side::Right, rightPath);
+}
+
+void TextCompareWidget::recordFileStamp(Side side, const QString& path)
+{
+    QDateTime& time = side == Side::Left ? leftStampTime : rightStampTime;
+    qint64& size = side == Side::Left ? leftStampSize : rightStampSize;
+    if (isExistingFile(path)) {
+        const QFileInfo info(path);
+        time = info.lastModified();
+        size = info.size();
+    } else {
+        time = QDateTime();
+        size = -1;
+    }
+}
+
+void TextCompareWidget::browseSide(Side side)
+{
+    const bool left = side == Side::Left;
+    QString path;
+    {
+        const QScopedValueRollback<bool> asking(askingUser, true);
+        path = QFileDialog::getOpenFileName(
+            this, left ? trText("Select left file") : trText("Select right file"));
+    }
+    if (path.isEmpty())
+        return;
+    (left ? leftPathEdit : rightPathEdit)->setText(path);
+    onCompare();
 }
 
 void TextCompareWidget::onBrowseLeft()
 {
-    const QString path = QFileDialog::getOpenFileName(this, trText("Select left file"));
-    if (path.isEmpty())
-        return;
-    leftPathEdit->setText(path);
-    onCompare();
+    browseSide(Side::Left);
 }
 
 void TextCompareWidget::onBrowseRight()
 {
-    const QString path = QFileDialog::getOpenFileName(this, trText("Select right file"));
-    if (path.isEmpty())
-        return;
-    rightPathEdit->setText(path);
-    onCompare();
+    browseSide(Side::Right);
 }
 
 void TextCompareWidget::reloadSide(Side side)

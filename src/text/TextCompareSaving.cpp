@@ -102,9 +102,7 @@ bool TextCompareWidget::saveSide(Side side)
         compared = path;
         (left ? leftPathEdit : rightPathEdit)->setText(path);
     }
-    const QFileInfo info(path);
-    (left ? leftStampTime : rightStampTime) = info.lastModified();
-    (left ? leftStampSize : rightStampSize) = info.size();
+    recordFileStamp(side, path);
     statusLabel->setText(left ? trText("Left file saved: %1").arg(path)
                               : trText("Right file saved: %1").arg(path));
     return true;

@@ -44,7 +44,8 @@ class SyntaxHighlighter;
 // its result (TextCompareRun.cpp), navigation, filters, block copy and swap
 // (TextCompareNavigation.cpp), live editing and the format bars (TextCompareEditing.cpp) and
 // saving with the questions that protect unsaved edits (TextCompareSaving.cpp).
-class TextCompareWidget : public QWidget, public ThemeAware, public TextCompareReceiver {
+class TextCompareWidget : public QWidget, public ThemeAware, public TextCompareReceiver
+{
     Q_OBJECT
     friend class TextCompareWidgetTest;
 
@@ -143,9 +144,14 @@ private:
     bool confirmExternalChanges();
     bool fileChangedOnDisk(const QString& path, bool left) const;
     void recordFileStamps(const QString& leftPath, const QString& rightPath);
+    void recordFileStamp(Side side, const QString& path);
+    void browseSide(Side side);
     void showResult(QList<DiffLine>& rows);
     void updateCompareSummary();
     void selectComboData(QComboBox* combo, const QString& id);
+    // With the combo's signals blocked, makes the item whose data is `id` current, else the one
+    // whose data is `fallback`; false, with the combo unchanged, when it has neither.
+    static bool selectComboItem(QComboBox* combo, const QString& id, const QString& fallback);
     void reloadSide(Side side);
 
     // Navigation, filters, block copy and the edit lock (TextCompareNavigation.cpp).

@@ -4,6 +4,7 @@
 // state (through the friend class below), fixture files, and answers to the modal questions the
 // widget asks, given without blocking the test.
 
+#include "TestFiles.h"
 #include "text/TextCompareWidget.h"
 #include "textview/DiffTextEdit.h"
 
@@ -24,7 +25,8 @@
 
 #include <functional>
 
-class TextCompareWidgetTest {
+class TextCompareWidgetTest
+{
 public:
     explicit TextCompareWidgetTest(TextCompareWidget& widget) : w(widget) { }
 
@@ -90,21 +92,10 @@ private:
     TextCompareWidget& w;
 };
 
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Answers the modal dialogs that the code under test opens, in order, without blocking the
 // test: each answer is a function given the dialog. What every message box said is recorded.
-class ModalAnswers : public QObject {
+class ModalAnswers : public QObject
+{
 public:
     using Answer = std::function<void(QDialog*)>;
 
@@ -154,7 +145,8 @@ private:
 
 // Closes a modal dialog that no ModalAnswers took within a while, so that a question the test
 // did not expect fails the test instead of blocking it; the titles are kept for the check.
-class UnexpectedDialogs : public QObject {
+class UnexpectedDialogs : public QObject
+{
 public:
     UnexpectedDialogs()
     {

@@ -48,7 +48,8 @@ QByteArray utf16le(const QString& text)
 
 } // namespace
 
-class TestTextCompareEdit : public QObject {
+class TestTextCompareEdit : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -80,9 +81,7 @@ private slots:
 private:
     QString file(const QString& name, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(name);
-        writeFile(path, bytes);
-        return path;
+        return writeTestFile(dir, name, bytes);
     }
     QTemporaryDir dir;
     std::unique_ptr<UnexpectedDialogs> unexpected;
@@ -262,7 +261,7 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
         widget.onSaveRight();
     else
         widget.onSaveLeft();
-    QCOMPARE(readFile(toRight ? right : left), saved);
+    QCOMPARE(readTestFile(toRight ? right : left), saved);
     QVERIFY(!(toRight ? probe.rightDirty() : probe.leftDirty()));
     QCOMPARE(
         probe.status(),
@@ -338,7 +337,7 @@ void TestTextCompareEdit::savesInTheChosenLineEndingAndEncoding()
     widget.onCopyRightToLeft();
     probe.eolCombo(true)->setCurrentText(lineEnding);
     widget.onSaveLeft();
-    QCOMPARE(readFile(left), saved);
+    QCOMPARE(readTestFile(left), saved);
 }
 
 void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits_data()
@@ -377,7 +376,7 @@ void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits()
     QVERIFY(probe.saveButton(true)->isEnabled());
     QVERIFY(!probe.status().startsWith(QStringLiteral("Left file saved")));
     if (!becomesFolder)
-        QCOMPARE(readFile(left), kLeftFixture);
+        QCOMPARE(readTestFile(left), kLeftFixture);
 }
 
 void TestTextCompareEdit::savesToTheComparedFile()
@@ -394,7 +393,7 @@ void TestTextCompareEdit::savesToTheComparedFile()
     widget.leftPathEdit->setText(typed);
     widget.onSaveLeft();
     QVERIFY(!QFile::exists(typed));
-    QVERIFY(readFile(left) != kLeftFixture);
+    QVERIFY(readTestFile(left) != kLeftFixture);
     QCOMPARE(probe.status(), QStringLiteral("Left file saved: %1").arg(left));
 }
 
@@ -426,7 +425,7 @@ void TestTextCompareEdit::asksForANameWhenTheSideHasNoFile()
     }});
     widget.onSaveLeft();
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save left file as")});
-    QCOMPARE(readFile(chosen), QByteArray("typed"));
+    QCOMPARE(readTestFile(chosen), QByteArray("typed"));
     QCOMPARE(widget.leftPathEdit->text(), chosen);
     QVERIFY(!probe.leftDirty());
 }
@@ -468,7 +467,7 @@ void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully()
     widget.onSaveLeft();
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save left file")});
     QVERIFY2(answers.texts.at(0).contains(reason), qPrintable(answers.texts.at(0)));
-    QCOMPARE(readFile(left) == leftBytes, !saveAnyway);
+    QCOMPARE(readTestFile(left) == leftBytes, !saveAnyway);
     QCOMPARE(probe.leftDirty(), !saveAnyway);
 }
 
@@ -525,7 +524,7 @@ void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
 
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Unsaved changes")});
     QVERIFY(answers.texts.at(0).contains(QStringLiteral("The left side has unsaved changes.")));
-    QCOMPARE(readFile(left) != QByteArray("first\nsecond\n"), fileSaved);
+    QCOMPARE(readTestFile(left) != QByteArray("first\nsecond\n"), fileSaved);
     if (trigger == QLatin1String("encoding")) {
         // A re-decode is no run of its own: it shows the file's text again, or nothing changes.
         QCOMPARE(widget.leftPane->toPlainText() != edited, comparedAgain);
@@ -542,27 +541,43 @@ void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
         QVERIFY(!probe.leftDirty());
     }
     if (fileSaved)
-        QVERIFY(readFile(left).startsWith("edited first"));
+        QVERIFY(readTestFile(left).startsWith("edited first"));
 }
 
 void TestTextCompareEdit::reloadAsksOnlyAboutUnsavedEdits_data()
 {
-    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("leftEdited");
+    QTest::addColumn<bool>("rightEdited");
     QTest::addColumn<QString>("leftPath"); // empty: the compared file
-    QTest::addColumn<int>("answer"); // -1: no question expected
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<bool>("reloaded");
-    QTest::newRow("no edits") << false << QString() << -1 << true;
-    QTest::newRow("edits kept") << true << QString() << int(QMessageBox::No) << false;
-    QTest::newRow("edits given up") << true << QString() << int(QMessageBox::Yes) << true;
+    const QString reload = QStringLiteral("Reload");
+    const QString unsaved = QStringLiteral("Unsaved changes");
+    QTest::newRow("no edits") << false << false << QString() << QStringList() << QList<int>()
+                              << true;
+    QTest::newRow("edits kept") << true << false << QString() << QStringList{reload}
+                                << QList<int>{QMessageBox::No} << false;
+    QTest::newRow("edits given up") << true << false << QString() << QStringList{reload}
+                                    << QList<int>{QMessageBox::Yes} << true;
+    // The reload replaces both panes, so the other side's edits are asked about as well.
+    QTest::newRow("other side's edits kept") << false << true << QString() << QStringList{unsaved}
+                                             << QList<int>{QMessageBox::Cancel} << false;
+    QTest::newRow("both sides, other side given up")
+        << true << true << QString() << QStringList{reload, unsaved}
+        << QList<int>{QMessageBox::Yes, QMessageBox::Discard} << true;
     QTest::newRow("clipboard text is never reloaded")
-        << false << QStringLiteral("[Clipboard]") << -1 << false;
+        << false << false << QStringLiteral("[Clipboard]") << QStringList() << QList<int>()
+        << false;
 }
 
 void TestTextCompareEdit::reloadAsksOnlyAboutUnsavedEdits()
 {
-    QFETCH(bool, edited);
+    QFETCH(bool, leftEdited);
+    QFETCH(bool, rightEdited);
     QFETCH(QString, leftPath);
-    QFETCH(int, answer);
+    QFETCH(QStringList, questions);
+    QFETCH(QList<int>, answers);
     QFETCH(bool, reloaded);
     const QString left = file(QStringLiteral("reload-left.txt"), "one\ntwo\n");
     const QString right = file(QStringLiteral("reload-right.txt"), "one\n");
@@ -570,20 +585,23 @@ void TestTextCompareEdit::reloadAsksOnlyAboutUnsavedEdits()
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(leftPath.isEmpty() ? left : leftPath, right));
     widget.editButton->setChecked(true);
-    if (edited)
+    if (leftEdited)
         QTest::keyClicks(widget.leftPane, QStringLiteral("x"));
+    if (rightEdited)
+        QTest::keyClicks(widget.rightPane, QStringLiteral("y"));
 
     QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
     QList<ModalAnswers::Answer> replies;
-    if (answer >= 0)
+    for (int answer : answers)
         replies << ModalAnswers::click(QMessageBox::StandardButton(answer));
-    ModalAnswers answers(replies);
+    ModalAnswers modal(replies);
     widget.onReloadLeft();
     QVERIFY(probe.waitIdle());
     QTest::qWait(20);
-    QCOMPARE(answers.titles, answer >= 0 ? QStringList{QStringLiteral("Reload")} : QStringList());
+    QCOMPARE(modal.titles, questions);
     QCOMPARE(finished.count(), reloaded ? 1 : 0);
-    QCOMPARE(probe.leftDirty(), edited && !reloaded);
+    QCOMPARE(probe.leftDirty(), leftEdited && !reloaded);
+    QCOMPARE(probe.rightDirty(), rightEdited && !reloaded);
 }
 
 QTEST_MAIN(TestTextCompareEdit)

@@ -11,7 +11,8 @@
 
 #include <memory>
 
-class TestTextCompareRun : public QObject {
+class TestTextCompareRun : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -28,6 +29,7 @@ private slots:
     void refusesWhatItCannotCompare();
     void acceptsAFileAtTheSizeLimit();
     void cancelKeepsThePreviousResult();
+    void closingDuringARunStopsTheWorker();
     void swapDuringARunComparesTheSwappedPair();
     void ignoresStaleResults();
     void asksAboutFilesChangedOnDisk_data();
@@ -36,9 +38,7 @@ private slots:
 private:
     QString file(const char* name, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        writeFile(path, bytes);
-        return path;
+        return writeTestFile(dir, QString::fromLatin1(name), bytes);
     }
     QTemporaryDir dir;
     std::unique_ptr<UnexpectedDialogs> unexpected;
@@ -223,9 +223,7 @@ void TestTextCompareRun::refusesWhatItCannotCompare()
         return name.trimmed().isEmpty() ? name : dir.filePath(name);
     };
     if (leftSize >= 0) {
-        QFile big(place(left));
-        QVERIFY(big.open(QIODevice::WriteOnly));
-        QVERIFY(big.resize(leftSize));
+        QVERIFY(!sparseTestFile(dir, left, leftSize).isEmpty());
         file("small.txt", "x\n");
     }
 
@@ -243,12 +241,8 @@ void TestTextCompareRun::refusesWhatItCannotCompare()
 
 void TestTextCompareRun::acceptsAFileAtTheSizeLimit()
 {
-    const QString path = dir.filePath(QStringLiteral("limit.txt"));
-    {
-        QFile limit(path);
-        QVERIFY(limit.open(QIODevice::WriteOnly));
-        QVERIFY(limit.resize(52428800));
-    }
+    const QString path = sparseTestFile(dir, QStringLiteral("limit.txt"), 52428800);
+    QVERIFY(!path.isEmpty());
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     widget.leftPathEdit->setText(path);
@@ -282,6 +276,19 @@ void TestTextCompareRun::cancelKeepsThePreviousResult()
     QCOMPARE(probe.status(), QStringLiteral("Compare cancelled"));
     QCOMPARE(finished.count(), 0);
     QCOMPARE(TextCompareWidgetTest::paneText(widget.rightPane), shown);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTextCompareRun::closingDuringARunStopsTheWorker()
+{
+    const QString path = sparseTestFile(dir, QStringLiteral("closing.txt"), 52428800);
+    QVERIFY(!path.isEmpty());
+    auto* widget = new TextCompareWidget;
+    widget->leftPathEdit->setText(path);
+    widget->onCompare();
+    QVERIFY(TextCompareWidgetTest(*widget).busy());
+    delete widget; // raises the run's flag and waits for the worker
+    QTest::qWait(50); // whatever the worker posted finds no tab
     QVERIFY(!QApplication::overrideCursor());
 }
 
