@@ -64,6 +64,8 @@ private slots:
     void blockCopyMakesTheTargetLinesEqual();
     void blockCopyNeedsAnEditableTarget_data();
     void blockCopyNeedsAnEditableTarget();
+    void typedTextBecomesLinesWhileFillersStayOut_data();
+    void typedTextBecomesLinesWhileFillersStayOut();
     void savesInTheChosenLineEndingAndEncoding_data();
     void savesInTheChosenLineEndingAndEncoding();
     void failedSaveKeepsTheFileAndTheEdits_data();
@@ -299,6 +301,48 @@ void TestTextCompareEdit::blockCopyNeedsAnEditableTarget()
     QVERIFY(!probe.saveButton(false)->isEnabled());
 }
 
+void TestTextCompareEdit::typedTextBecomesLinesWhileFillersStayOut_data()
+{
+    // The left side "a", "c" shows an empty filler row where the right side has "b".
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed"); // a line feed stands for the Return key
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("text typed into the filler row")
+        << 1 << QStringLiteral("b") << QByteArray("a\nb\nc\n");
+    QTest::newRow("a new line before the filler")
+        << 0 << QStringLiteral("\nx") << QByteArray("a\nx\nc\n");
+    QTest::newRow("an untouched filler") << 2 << QStringLiteral("!") << QByteArray("a\nc!\n");
+    QTest::newRow("an empty line typed into the filler row")
+        << 1 << QStringLiteral("\n") << QByteArray("a\n\nc\n");
+}
+
+void TestTextCompareEdit::typedTextBecomesLinesWhileFillersStayOut()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    const QString left = file(QStringLiteral("typed-left.txt"), "a\nc\n");
+    const QString right = file(QStringLiteral("typed-right.txt"), "a\nb\nc\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    QCOMPARE(widget.leftPane->toPlainText(), QStringLiteral("a\n\nc"));
+    widget.editButton->setChecked(true);
+
+    QTextCursor cursor(widget.leftPane->document()->findBlockByNumber(row));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    widget.leftPane->setTextCursor(cursor);
+    for (const QChar key : typed) {
+        if (key == QLatin1Char('\n'))
+            QTest::keyClick(widget.leftPane, Qt::Key_Return);
+        else
+            QTest::keyClicks(widget.leftPane, QString(key));
+    }
+    QTest::qWait(200); // the panes are compared again after the typing
+    widget.onSaveLeft();
+    QCOMPARE(readTestFile(left), saved);
+}
+
 void TestTextCompareEdit::savesInTheChosenLineEndingAndEncoding_data()
 {
     QTest::addColumn<QByteArray>("original");
@@ -434,24 +478,30 @@ void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully_data()
 {
     QTest::addColumn<QByteArray>("leftBytes");
     QTest::addColumn<QByteArray>("rightBytes");
+    QTest::addColumn<bool>("ignoreMinor");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("saveAnyway");
     // The first compare of a tab reads both sides as UTF-8, so these bytes are replaced.
     QTest::newRow("bytes that could not be read, kept")
-        << QByteArray("caf\xe9\nsame\n") << QByteArray("cafe\nsame\nmore\n")
+        << QByteArray("caf\xe9\nsame\n") << QByteArray("cafe\nsame\nmore\n") << false
         << QStringLiteral("not valid UTF-8") << false;
     QTest::newRow("characters the encoding cannot hold, kept")
-        << QByteArray("plain\n") << QByteArray("plain\n\xe6\x97\xa5\xe6\x9c\xac\n")
+        << QByteArray("plain\n") << QByteArray("plain\n\xe6\x97\xa5\xe6\x9c\xac\n") << false
         << QStringLiteral("cannot be saved as ISO-8859-1") << false;
     QTest::newRow("characters the encoding cannot hold, saved anyway")
-        << QByteArray("plain\n") << QByteArray("plain\n\xe6\x97\xa5\xe6\x9c\xac\n")
+        << QByteArray("plain\n") << QByteArray("plain\n\xe6\x97\xa5\xe6\x9c\xac\n") << false
         << QStringLiteral("cannot be saved as ISO-8859-1") << true;
+    // Minor ignores blank lines, so the rows leave them out and a save could not write them.
+    QTest::newRow("blank lines hidden by Minor, kept")
+        << QByteArray("one\n\ntwo\n") << QByteArray("one\ntwo\nthree\n") << true
+        << QStringLiteral("1 blank lines of lossy-left.txt are not shown") << false;
 }
 
 void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully()
 {
     QFETCH(QByteArray, leftBytes);
     QFETCH(QByteArray, rightBytes);
+    QFETCH(bool, ignoreMinor);
     QFETCH(QString, reason);
     QFETCH(bool, saveAnyway);
     const QString left = file(QStringLiteral("lossy-left.txt"), leftBytes);
@@ -459,6 +509,10 @@ void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
+    if (ignoreMinor) {
+        probe.minorButton()->click();
+        QVERIFY(probe.waitIdle());
+    }
     widget.editButton->setChecked(true);
     emit widget.rightPane->arrowClicked(probe.blockStarts().last());
     QVERIFY(probe.leftDirty());
