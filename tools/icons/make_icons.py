@@ -44,6 +44,7 @@ COLOUR = {
     'export': '#27ae60', 'rules': '#27ae60', 'format': '#2f7de1', 'refresh': '#1e9fd4',
     'swap': '#2f7de1', 'cancel': '#e74c3c', 'actions': '#e0a800', 'legend': '#2f7de1',
     'expand': '#2f7de1', 'collapse': '#2f7de1', 'new': '#27ae60', 'drawer': '#2f7de1',
+    'compare': '#2f7de1', 'prev_diff': '#e74c3c', 'next_diff': '#e74c3c', 'open': '#e3a21a',
 }
 
 
@@ -156,12 +157,16 @@ THEMED_LINE = {
     'save': 'save', 'export': 'export', 'rules': 'rules', 'format': 'format',
     'folder/refresh': 'refresh', 'swap': 'swap', 'cancel': 'cancel', 'actions': 'actions',
     'legend': 'legend', 'expand': 'expand', 'collapse': 'collapse',
+    'compare': 'compare', 'prev_diff': 'prev_diff', 'next_diff': 'next_diff', 'open': 'open',
+    'text/reload': 'refresh', 'text/export': 'export', 'text/actions': 'actions',
+    'text/rules': 'rules', 'text/format': 'format',
 }
 # Theme-neutral line icons directly in the icon folder.
 NEUTRAL_LINE = {
     'snapshot': 'snapshot', 'env': 'env', 'disk': 'disk', 'services': 'services',
     'startup': 'startup', 'sftp': 'sftp', 'new': 'new', 'drawer': 'drawer',
     'arrow_left': 'arrow_left', 'arrow_right': 'arrow_right',
+    'compare': 'compare', 'prev_diff': 'prev_diff', 'next_diff': 'next_diff', 'open': 'open',
 }
 # Home icons, by output name: (glyph, tile colour).
 HOME = {

@@ -1,0 +1,305 @@
+#include "content/BinaryCompareWidget.h"
+
+#include "app/Icons.h"
+#include "app/ToolBarButtons.h"
+#include "app/Translate.h"
+#include "content/BinaryHexView.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+BinaryCompareWidget::BinaryCompareWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setupUI();
+    // Every drop lands in dropEvent here, wherever on the tool it is let go.
+    setAcceptDrops(true);
+    for (QWidget* refusing : {static_cast<QWidget*>(leftView), static_cast<QWidget*>(rightView),
+                              leftView->viewport(), rightView->viewport(),
+                              static_cast<QWidget*>(leftPathEdit), static_cast<QWidget*>(rightPathEdit)})
+        refusing->setAcceptDrops(false);
+}
+
+BinaryCompareWidget::~BinaryCompareWidget()
+{
+    compareRun.stopAndWait();
+    if (waitCursorShown)
+        QApplication::restoreOverrideCursor();
+}
+
+void BinaryCompareWidget::setupUI()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("underIconToolBar"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    compareButton = makeUnderIconButton(trText("Binary compare"), false);
+    connect(compareButton, &QToolButton::clicked, this, &BinaryCompareWidget::onCompare);
+    toolBar->addWidget(compareButton);
+    toolBar->addSeparator();
+    prevButton = makeUnderIconButton(trText("Previous"), false);
+    prevButton->setToolTip(trText("Previous difference"));
+    connect(prevButton, &QToolButton::clicked, this, &BinaryCompareWidget::onPrevDiff);
+    toolBar->addWidget(prevButton);
+    nextButton = makeUnderIconButton(trText("Next"), false);
+    nextButton->setToolTip(trText("Next difference"));
+    connect(nextButton, &QToolButton::clicked, this, &BinaryCompareWidget::onNextDiff);
+    toolBar->addWidget(nextButton);
+    layout->addWidget(toolBar);
+
+    auto* paths = new QHBoxLayout;
+    leftPathEdit = new QLineEdit(this);
+    leftPathEdit->setPlaceholderText(trText("Left file path (drop a file here)..."));
+    browseLeftButton = new QToolButton(this);
+    connect(browseLeftButton, &QToolButton::clicked, this, &BinaryCompareWidget::onBrowseLeft);
+    rightPathEdit = new QLineEdit(this);
+    rightPathEdit->setPlaceholderText(trText("Right file path (drop a file here)..."));
+    browseRightButton = new QToolButton(this);
+    connect(browseRightButton, &QToolButton::clicked, this, &BinaryCompareWidget::onBrowseRight);
+    paths->addWidget(leftPathEdit, 1);
+    paths->addWidget(browseLeftButton);
+    paths->addSpacing(20);
+    paths->addWidget(rightPathEdit, 1);
+    paths->addWidget(browseRightButton);
+    layout->addLayout(paths);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    leftView = new BinaryHexView;
+    rightView = new BinaryHexView;
+    splitter->addWidget(leftView);
+    splitter->addWidget(rightView);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
+
+    // The views scroll together; the guard keeps a change from bouncing back.
+    auto pair = [this](BinaryHexView* from, BinaryHexView* to) {
+        connect(from, &BinaryHexView::topRowChanged, this, [this, to](qint64 row) {
+            if (syncingScroll)
+                return;
+            syncingScroll = true;
+            to->setTopRow(row);
+            syncingScroll = false;
+        });
+    };
+    pair(leftView, rightView);
+    pair(rightView, leftView);
+
+    statusLabel = new QLabel(trText("Ready"), this);
+    layout->addWidget(statusLabel);
+
+    refreshTheme();
+    setupUnderIconToolBar(toolBar);
+}
+
+void BinaryCompareWidget::refreshTheme()
+{
+    compareButton->setIcon(themedIcon(QStringLiteral("compare.png")));
+    prevButton->setIcon(themedIcon(QStringLiteral("prev_diff.png")));
+    nextButton->setIcon(themedIcon(QStringLiteral("next_diff.png")));
+    browseLeftButton->setIcon(themedIcon(QStringLiteral("open.png")));
+    browseRightButton->setIcon(themedIcon(QStringLiteral("open.png")));
+}
+
+void BinaryCompareWidget::setStatus(const QString& text)
+{
+    statusLabel->setText(text);
+}
+
+void BinaryCompareWidget::onBrowseLeft()
+{
+    const QString path = QFileDialog::getOpenFileName(this, trText("Select left file"));
+    if (!path.isEmpty())
+        leftPathEdit->setText(path);
+}
+
+void BinaryCompareWidget::onBrowseRight()
+{
+    const QString path = QFileDialog::getOpenFileName(this, trText("Select right file"));
+    if (!path.isEmpty())
+        rightPathEdit->setText(path);
+}
+
+void BinaryCompareWidget::onCompare()
+{
+    if (compareRun.isRunning())
+        cancelCompare();
+    else
+        startCompare();
+}
+
+void BinaryCompareWidget::startCompare()
+{
+    const QString left = leftPathEdit->text();
+    const QString right = rightPathEdit->text();
+    if (left.isEmpty() || right.isEmpty()) {
+        setStatus(trText("Select two files to compare"));
+        return;
+    }
+    // A missing file counts as empty here; the run then reports that it cannot open it.
+    if (QFileInfo(left).size() > kMaxFileSize || QFileInfo(right).size() > kMaxFileSize) {
+        setStatus(trText("File too large (limit %1 GB). Use folder compare or checksum first")
+                      .arg(kMaxFileSize / (1024 * 1024 * 1024)));
+        return;
+    }
+    const int runGeneration = ++generation;
+    setCompareButtonText(trText("Cancel"));
+    if (!waitCursorShown) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waitCursorShown = true;
+    }
+    setStatus(trText("Comparing..."));
+    compareRun.start(
+        this,
+        [left, right, runGeneration](const CancelFlag& cancel) {
+            return binaryCompareWorker(left, right, &cancel, runGeneration);
+        },
+        [this](const BinaryCompareOutcome& outcome) {
+            if (outcome.result)
+                onCompareFinished(outcome.result);
+            else
+                onCompareFailed(outcome.failure, outcome.generation);
+        });
+}
+
+// The run is dropped at once: its thread stops within a few thousand rows and its result, which
+// would be stale, closes its files when it is discarded. Earlier results stay on screen.
+void BinaryCompareWidget::cancelCompare()
+{
+    compareRun.cancel();
+    endRun();
+    setStatus(trText("Compare cancelled"));
+}
+
+void BinaryCompareWidget::endRun()
+{
+    setCompareButtonText(trText("Binary compare"));
+    if (waitCursorShown) {
+        QApplication::restoreOverrideCursor();
+        waitCursorShown = false;
+    }
+}
+
+void BinaryCompareWidget::setCompareButtonText(const QString& text)
+{
+    compareButton->setText(text);
+    styleUnderIconButton(compareButton);
+    setupUnderIconToolBar(toolBar);
+}
+
+void BinaryCompareWidget::onCompareFailed(const QString& text, int runGeneration)
+{
+    if (runGeneration != generation)
+        return;
+    endRun();
+    setStatus(text);
+}
+
+void BinaryCompareWidget::onCompareFinished(const BinaryCompareResultPtr& result)
+{
+    if (!result)
+        return;
+    if (result->generation != generation) {
+        result->left.reset();
+        result->right.reset();
+        return;
+    }
+    endRun();
+    if (result->cancelled) {
+        result->left.reset();
+        result->right.reset();
+        setStatus(trText("Compare cancelled"));
+        return;
+    }
+    leftSource = std::move(result->left);
+    rightSource = std::move(result->right);
+    diffRows = result->diffRows;
+    currentDiffIndex = -1;
+    leftView->setData(&leftSource, &rightSource, result->rowCount, diffRows);
+    rightView->setData(&rightSource, &leftSource, result->rowCount, diffRows);
+    setStatus(result->summary);
+    emit tabTitleChanged(QStringLiteral("%1 <-> %2")
+                             .arg(QFileInfo(result->leftPath).fileName(), QFileInfo(result->rightPath).fileName()));
+    emit comparisonFinished(result->leftPath, result->rightPath);
+}
+
+void BinaryCompareWidget::onNextDiff()
+{
+    if (diffRows.isEmpty())
+        return;
+    currentDiffIndex = qMin(currentDiffIndex + 1, int(diffRows.size()) - 1);
+    showDiff();
+}
+
+void BinaryCompareWidget::onPrevDiff()
+{
+    if (diffRows.isEmpty())
+        return;
+    currentDiffIndex = qMax(currentDiffIndex - 1, 0);
+    showDiff();
+}
+
+void BinaryCompareWidget::showDiff()
+{
+    const qint64 row = diffRows.at(currentDiffIndex);
+    leftView->scrollToRow(row);
+    rightView->scrollToRow(row);
+    setStatus(trText("Diff %1/%2").arg(currentDiffIndex + 1).arg(diffRows.size()));
+}
+
+void BinaryCompareWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void BinaryCompareWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void BinaryCompareWidget::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty())
+            paths << path;
+    }
+    if (paths.isEmpty())
+        return;
+    if (paths.size() == 1) {
+        QLineEdit* edit = event->position().x() <= width() / 2 ? leftPathEdit : rightPathEdit;
+        edit->setText(paths.first());
+    } else {
+        leftPathEdit->setText(paths.at(0));
+        rightPathEdit->setText(paths.at(1));
+    }
+    setStatus(trText("Paths loaded — click Binary compare to start"));
+    event->acceptProposedAction();
+}
+
+void BinaryCompareWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setupUnderIconToolBar(toolBar);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/BackgroundRun.h"
+#include "app/ThemeAware.h"
+#include "content/BinaryCompareWorker.h"
+#include "content/BinaryFileSource.h"
+
+#include <QList>
+#include <QWidget>
+
+class BinaryHexView;
+class QLabel;
+class QLineEdit;
+class QToolBar;
+class QToolButton;
+
+// The hex compare tool: two files of up to 128 GiB compared byte for byte in rows of 16 and shown
+// as hex dumps side by side, with navigation from one differing row to the next. The compare runs
+// on a worker thread; the tool keeps both files open afterwards, since its views read from them.
+class BinaryCompareWidget : public QWidget, public ThemeAware
+{
+    Q_OBJECT
+public:
+    explicit BinaryCompareWidget(QWidget* parent = nullptr);
+    ~BinaryCompareWidget() override;
+
+    // The main window writes both paths, then calls onCompare; a session reads them back.
+    QLineEdit* leftPathEdit = nullptr;
+    QLineEdit* rightPathEdit = nullptr;
+
+    // The largest file the tool compares; anything bigger belongs to the folder compare or the
+    // checksum tool.
+    static constexpr qint64 kMaxFileSize = 128LL * 1024 * 1024 * 1024;
+
+    // Outcomes of a run, delivered on the GUI thread. One of another generation is dropped.
+    void onCompareFinished(const BinaryCompareResultPtr& result);
+    void onCompareFailed(const QString& text, int runGeneration);
+
+    bool isComparing() const { return compareRun.isRunning(); }
+    int currentDiff() const { return currentDiffIndex; }
+    const BinaryHexView* leftHexView() const { return leftView; }
+    const BinaryHexView* rightHexView() const { return rightView; }
+
+    void refreshTheme() override;
+
+signals:
+    void statusMessage(const QString& message);
+    void tabTitleChanged(const QString& title);
+    void comparisonFinished(const QString& leftPath, const QString& rightPath);
+
+public slots:
+    void onBrowseLeft();
+    void onBrowseRight();
+    void onCompare();
+    void onNextDiff();
+    void onPrevDiff();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setupUI();
+    void startCompare();
+    void cancelCompare();
+    // Back to idle after a run: the button starts again and the wait cursor goes.
+    void endRun();
+    void setCompareButtonText(const QString& text);
+    void showDiff();
+    void setStatus(const QString& text);
+
+    BinaryHexView* leftView = nullptr;
+    BinaryHexView* rightView = nullptr;
+    QLabel* statusLabel = nullptr;
+    QToolButton* compareButton = nullptr;
+    QToolButton* prevButton = nullptr;
+    QToolButton* nextButton = nullptr;
+    QToolButton* browseLeftButton = nullptr;
+    QToolButton* browseRightButton = nullptr;
+    QToolBar* toolBar = nullptr;
+    bool syncingScroll = false;
+    bool waitCursorShown = false;
+    QList<qint64> diffRows;
+    int currentDiffIndex = -1;
+    int generation = 0;
+    // The files of the last finished compare, which the views read.
+    BinaryFileSource leftSource;
+    BinaryFileSource rightSource;
+    // Last, so that it is destroyed first: it stops and waits for a running compare.
+    BackgroundRun compareRun;
+};

@@ -1,0 +1,221 @@
+#include "content/BinaryDiffScan.h"
+
+#include "content/BinaryFileSource.h"
+#include "content/MappedReadGuard.h"
+
+#include <QVarLengthArray>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Reads through the file, and comparisons of equal regions, go in blocks of this size: large
+// enough that a call costs nothing against the bytes it moves.
+constexpr qint64 kBlockBytes = 1024 * 1024;
+constexpr qint64 kRowsPerBlock = kBlockBytes / kBinaryRowBytes;
+// The cancel flag is read once per this many rows (64 KiB of each file).
+constexpr int kCancelPollRows = 4096;
+// A scan through mapped files hands back the pages behind it in steps of this size, so that what
+// it holds resident does not grow with the files.
+constexpr qint64 kResidentWindowBytes = 16 * kBlockBytes;
+
+// Adds differing rows to the outputs, storing them until the cap is reached.
+class DiffRowSink
+{
+public:
+    DiffRowSink(QList<qint64>& rows, qint64& count, bool& capped)
+        : m_rows(rows), m_count(count), m_capped(capped)
+    {
+    }
+
+    void add(qint64 row)
+    {
+        ++m_count;
+        if (m_capped)
+            return;
+        if (m_rows.size() >= kMaxStoredDiffRows)
+            m_capped = true;
+        else
+            m_rows.append(row);
+    }
+
+    // Rows first .. first + n - 1 all differ.
+    void addRun(qint64 first, qint64 n)
+    {
+        m_count += n;
+        if (m_capped)
+            return;
+        const qint64 room = kMaxStoredDiffRows - m_rows.size();
+        const qint64 stored = qMin(n, room);
+        m_rows.reserve(m_rows.size() + stored);
+        for (qint64 i = 0; i < stored; ++i)
+            m_rows.append(first + i);
+        if (n > room)
+            m_capped = true;
+    }
+
+private:
+    QList<qint64>& m_rows;
+    qint64& m_count;
+    bool& m_capped;
+};
+
+// One block of a source: its bytes in memory (mapped, loaded, or read into a buffer) and how many
+// of them could be had; fewer than asked when the file has shrunk or a read failed.
+struct BlockBytes
+{
+    const uchar* bytes = nullptr;
+    qint64 available = 0;
+};
+
+BlockBytes fetchBlock(const BinaryFileSource& source, qint64 offset, qint64 len, std::vector<uchar>& buffer)
+{
+    if (const uchar* memory = source.memoryAt(offset, len))
+        return {memory, len};
+    buffer.resize(size_t(kBlockBytes));
+    return {buffer.data(), qMax<qint64>(0, source.readUpTo(offset, buffer.data(), len))};
+}
+
+inline bool sameRow(const uchar* a, const uchar* b)
+{
+    quint64 a0, a1, b0, b1;
+    std::memcpy(&a0, a, 8);
+    std::memcpy(&a1, a + 8, 8);
+    std::memcpy(&b0, b, 8);
+    std::memcpy(&b1, b + 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// Indexes of the differing rows among `rows` whole rows of a and b. Equal stretches cost one
+// memcmp; single rows are only looked at when the stretch differs. Runs under the fault guard, so
+// it writes nothing but `found`.
+struct StrideJob
+{
+    const uchar* a;
+    const uchar* b;
+    int rows;
+    quint16* found;
+    int count;
+};
+
+void findDifferingRows(void* context)
+{
+    auto* job = static_cast<StrideJob*>(context);
+    job->count = 0;
+    if (std::memcmp(job->a, job->b, size_t(job->rows) * kBinaryRowBytes) == 0)
+        return;
+    for (int r = 0; r < job->rows; ++r) {
+        if (!sameRow(job->a + r * kBinaryRowBytes, job->b + r * kBinaryRowBytes))
+            job->found[job->count++] = quint16(r);
+    }
+}
+
+// The differing rows of one stride of two blocks, starting `firstRow` rows into them. Rows that a
+// block could not supply differ. Returns -1 when a mapping faulted.
+int differingRowsOfStride(const BlockBytes& a, const BlockBytes& b, qint64 firstRow, int rows, quint16* found)
+{
+    const qint64 offset = firstRow * kBinaryRowBytes;
+    const qint64 available = qMin(a.available, b.available) - offset;
+    const int whole = int(qBound<qint64>(0, available / kBinaryRowBytes, qint64(rows)));
+    StrideJob job{a.bytes + offset, b.bytes + offset, whole, found, 0};
+    if (whole > 0 && !runGuardedRead(findDifferingRows, &job))
+        return -1;
+    for (int r = whole; r < rows; ++r)
+        found[job.count++] = quint16(r);
+    return job.count;
+}
+
+} // namespace
+
+bool rangesEqual(const BinaryFileSource& a, qint64 offsetA, const BinaryFileSource& b, qint64 offsetB, qint64 len)
+{
+    if (len < 1)
+        return true;
+    if (offsetA < 0 || offsetB < 0 || offsetA > a.size() - len || offsetB > b.size() - len)
+        return false;
+    const uchar* memoryA = a.memoryAt(offsetA, len);
+    const uchar* memoryB = b.memoryAt(offsetB, len);
+    if (memoryA && memoryB) {
+        const int compared = guardedCompare(memoryA, memoryB, size_t(len));
+        if (compared >= 0)
+            return compared == 0;
+        a.distrustMapping();
+        b.distrustMapping();
+    }
+    const qint64 chunk = qMin(len, kBlockBytes);
+    QVarLengthArray<char, 256> bufferA(chunk);
+    QVarLengthArray<char, 256> bufferB(chunk);
+    for (qint64 done = 0; done < len; done += chunk) {
+        const qint64 n = qMin(chunk, len - done);
+        if (!a.readAt(offsetA + done, bufferA.data(), n) || !b.readAt(offsetB + done, bufferB.data(), n))
+            return false;
+        if (std::memcmp(bufferA.data(), bufferB.data(), size_t(n)) != 0)
+            return false;
+    }
+    return true;
+}
+
+void scanDiffRows(const BinaryFileSource& left, const BinaryFileSource& right, QList<qint64>& diffRows,
+                  qint64& diffCount, bool& capped, const CancelFlag* cancel)
+{
+    diffRows.clear();
+    diffCount = 0;
+    capped = false;
+    DiffRowSink sink(diffRows, diffCount, capped);
+    const qint64 rowCount = binaryRowCount(left.size(), right.size());
+    if (rowCount == 0)
+        return;
+
+    // Rows that both files fill completely are compared block by block.
+    const qint64 fullRows = qMin(left.size(), right.size()) / kBinaryRowBytes;
+    std::vector<uchar> bufferLeft;
+    std::vector<uchar> bufferRight;
+    quint16 found[kCancelPollRows];
+    for (qint64 blockRow = 0; blockRow < fullRows; blockRow += kRowsPerBlock) {
+        const qint64 rows = qMin(kRowsPerBlock, fullRows - blockRow);
+        const qint64 offset = blockRow * kBinaryRowBytes;
+        const qint64 len = rows * kBinaryRowBytes;
+        BlockBytes a = fetchBlock(left, offset, len, bufferLeft);
+        BlockBytes b = fetchBlock(right, offset, len, bufferRight);
+        for (qint64 stride = 0; stride < rows; stride += kCancelPollRows) {
+            if (isCancelled(cancel))
+                return;
+            const int n = int(qMin<qint64>(kCancelPollRows, rows - stride));
+            int count = differingRowsOfStride(a, b, stride, n, found);
+            if (count < 0) {
+                // A file shrank under its mapping; from here on both are read through the file,
+                // where the missing part simply comes up short.
+                left.distrustMapping();
+                right.distrustMapping();
+                a = fetchBlock(left, offset, len, bufferLeft);
+                b = fetchBlock(right, offset, len, bufferRight);
+                count = differingRowsOfStride(a, b, stride, n, found);
+            }
+            for (int i = 0; i < count; ++i)
+                sink.add(blockRow + stride + found[i]);
+        }
+        const qint64 scanned = offset + len;
+        if (scanned % kResidentWindowBytes == 0 || blockRow + rows == fullRows) {
+            const qint64 from = (offset / kResidentWindowBytes) * kResidentWindowBytes;
+            left.releaseResidentPages(from, scanned - from);
+            right.releaseResidentPages(from, scanned - from);
+        }
+    }
+
+    // What is left is the last partial row of two files of equal size, or the rows in which the
+    // shorter file has ended: those differ whatever bytes they share.
+    if (fullRows == rowCount)
+        return;
+    if (left.size() == right.size()) {
+        const qint64 offset = fullRows * kBinaryRowBytes;
+        if (!isCancelled(cancel) && !rangesEqual(left, offset, right, offset, left.size() - offset))
+            sink.add(fullRows);
+        return;
+    }
+    for (qint64 row = fullRows; row < rowCount; row += kCancelPollRows) {
+        if (isCancelled(cancel))
+            return;
+        sink.addRun(row, qMin<qint64>(kCancelPollRows, rowCount - row));
+    }
+}

@@ -1,0 +1,291 @@
+#include "content/BinaryCompareWidget.h"
+#include "content/BinaryHexView.h"
+#include "TestFiles.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+constexpr qint64 GiB = 1024LL * 1024 * 1024;
+
+QString status(const BinaryCompareWidget& widget)
+{
+    return widget.findChildren<QLabel*>().last()->text();
+}
+
+QToolButton* button(const BinaryCompareWidget& widget, const QString& text)
+{
+    for (QToolButton* b : widget.findChildren<QToolButton*>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+// 1000 rows; the right file differs in rows 10, 500 and 990.
+struct ThreeDiffs
+{
+    QTemporaryDir dir;
+    QString left;
+    QString right;
+
+    ThreeDiffs()
+    {
+        QByteArray bytes(16000, 'a');
+        left = writeTestFile(dir, "x.bin", bytes);
+        for (int row : {10, 500, 990})
+            bytes[row * 16 + 3] = 'b';
+        right = writeTestFile(dir, "y.bin", bytes);
+    }
+};
+
+bool compareAndWait(BinaryCompareWidget& widget, const QString& left, const QString& right)
+{
+    widget.leftPathEdit->setText(left);
+    widget.rightPathEdit->setText(right);
+    widget.onCompare();
+    return QTest::qWaitFor([&] { return !widget.isComparing(); }, 10000);
+}
+
+} // namespace
+
+class TestBinaryCompareWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusedOrFailedStarts_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("status");
+
+        QTest::newRow("no right path") << "a.bin" << "" << "Select two files to compare";
+        QTest::newRow("no left path") << "" << "a.bin" << "Select two files to compare";
+        QTest::newRow("one byte over the limit")
+            << "over.bin" << "a.bin" << "File too large (limit 128 GB). Use folder compare or checksum first";
+        QTest::newRow("exactly the limit passes the check") << "limit.bin" << "missing.bin" << "Cannot open right file";
+        QTest::newRow("missing left file") << "missing.bin" << "a.bin" << "Cannot open left file";
+    }
+
+    void refusedOrFailedStarts()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, status);
+
+        QTemporaryDir dir;
+        writeTestFile(dir, "a.bin", "abc");
+        if (sparseTestFile(dir, "limit.bin", 128 * GiB).isEmpty() || sparseTestFile(dir, "over.bin", 128 * GiB + 1).isEmpty())
+            QSKIP("this file system cannot hold sparse files of 128 GiB");
+        auto path = [&](const QString& name) { return name.isEmpty() ? name : dir.filePath(name); };
+
+        BinaryCompareWidget widget;
+        QSignalSpy finished(&widget, &BinaryCompareWidget::comparisonFinished);
+        QVERIFY(compareAndWait(widget, path(left), path(right)));
+        QCOMPARE(::status(widget), status);
+        QVERIFY(finished.isEmpty());
+        QVERIFY(button(widget, "Binary compare"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void finishedCompareTitlesAndReports()
+    {
+        ThreeDiffs files;
+        BinaryCompareWidget widget;
+        QSignalSpy titles(&widget, &BinaryCompareWidget::tabTitleChanged);
+        QSignalSpy finished(&widget, &BinaryCompareWidget::comparisonFinished);
+        QVERIFY(compareAndWait(widget, files.left, files.right));
+        QCOMPARE(status(widget), "Compare done: left 16000 bytes, right 16000 bytes, 3 diffs | diff rate: 0%");
+        QCOMPARE(titles.size(), 1);
+        QCOMPARE(titles.first().first().toString(), "x.bin <-> y.bin");
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first(), QVariantList({files.left, files.right}));
+        QVERIFY(!QApplication::overrideCursor());
+
+        // The views scroll together, whichever one is moved.
+        BinaryHexView* left = const_cast<BinaryHexView*>(widget.leftHexView());
+        BinaryHexView* right = const_cast<BinaryHexView*>(widget.rightHexView());
+        left->setTopRow(300);
+        QCOMPARE(right->topRow(), 300);
+        right->setTopRow(120);
+        QCOMPARE(left->topRow(), 120);
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<QString>("presses");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("row");
+
+        QTest::newRow("next goes to the first") << "n" << "Diff 1/3" << 10LL;
+        QTest::newRow("previous also goes to the first") << "p" << "Diff 1/3" << 10LL;
+        QTest::newRow("next twice") << "nn" << "Diff 2/3" << 500LL;
+        QTest::newRow("next stays on the last") << "nnnn" << "Diff 3/3" << 990LL;
+        QTest::newRow("previous stays on the first") << "nnpp" << "Diff 1/3" << 10LL;
+    }
+
+    void navigation()
+    {
+        QFETCH(QString, presses);
+        QFETCH(QString, status);
+        QFETCH(qint64, row);
+
+        ThreeDiffs files;
+        BinaryCompareWidget widget;
+        widget.resize(900, 500);
+        widget.show();
+        QVERIFY(compareAndWait(widget, files.left, files.right));
+        for (QChar press : presses)
+            button(widget, press == 'n' ? "Next" : "Previous")->click();
+        QCOMPARE(::status(widget), status);
+        for (const BinaryHexView* view : {widget.leftHexView(), widget.rightHexView()}) {
+            QCOMPARE(view->currentRow(), row);
+            QVERIFY(view->topRow() <= row && row < view->topRow() + view->visibleRows());
+        }
+    }
+
+    void identicalFilesHaveNothingToVisit()
+    {
+        QTemporaryDir dir;
+        const QString a = writeTestFile(dir, "a.bin", QByteArray(100, 'q'));
+        const QString b = writeTestFile(dir, "b.bin", QByteArray(100, 'q'));
+        BinaryCompareWidget widget;
+        QVERIFY(compareAndWait(widget, a, b));
+        widget.onNextDiff();
+        widget.onPrevDiff();
+        QCOMPARE(status(widget), "Compare done: files are identical");
+        QCOMPARE(widget.currentDiff(), -1);
+    }
+
+    // A cancel returns to idle at once and keeps the earlier result; the cancelled run's outcome
+    // never arrives, and the next run's does.
+    void cancelKeepsTheEarlierResult()
+    {
+        ThreeDiffs files;
+        QTemporaryDir dir;
+        const QString bigLeft = sparseTestFile(dir, "big-left.bin", 4 * GiB);
+        const QString bigRight = sparseTestFile(dir, "big-right.bin", 4 * GiB);
+        if (bigLeft.isEmpty() || bigRight.isEmpty())
+            QSKIP("this file system cannot hold sparse files");
+
+        BinaryCompareWidget widget;
+        QSignalSpy finished(&widget, &BinaryCompareWidget::comparisonFinished);
+        QVERIFY(compareAndWait(widget, files.left, files.right));
+        widget.onNextDiff();
+
+        widget.leftPathEdit->setText(bigLeft);
+        widget.rightPathEdit->setText(bigRight);
+        widget.onCompare();
+        QVERIFY(widget.isComparing());
+        QVERIFY(button(widget, "Cancel"));
+        QVERIFY(QApplication::overrideCursor());
+        widget.onCompare();
+        QVERIFY(!widget.isComparing());
+        QCOMPARE(status(widget), "Compare cancelled");
+        QVERIFY(button(widget, "Binary compare"));
+        QVERIFY(!QApplication::overrideCursor());
+        widget.onNextDiff();
+        QCOMPARE(status(widget), "Diff 2/3");
+
+        QVERIFY(compareAndWait(widget, files.right, files.left));
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(finished.last(), QVariantList({files.right, files.left}));
+    }
+
+    void staleOutcomesAreDropped()
+    {
+        ThreeDiffs files;
+        BinaryCompareWidget widget;
+        QVERIFY(compareAndWait(widget, files.left, files.right));
+        const QString shown = status(widget);
+        QSignalSpy finished(&widget, &BinaryCompareWidget::comparisonFinished);
+
+        const BinaryCompareOutcome old = binaryCompareWorker(files.right, files.right, nullptr, 0);
+        QVERIFY(old.result);
+        widget.onCompareFinished(old.result);
+        widget.onCompareFailed("Cannot open left file", 0);
+        QCOMPARE(status(widget), shown);
+        QVERIFY(finished.isEmpty());
+        QVERIFY(!old.result->left.isOpen());
+        QVERIFY(!old.result->right.isOpen());
+        QCOMPARE(widget.leftHexView()->currentRow(), -1);
+    }
+
+    void destroyingDuringARunWaitsAndRestoresTheCursor()
+    {
+        QTemporaryDir dir;
+        const QString big = sparseTestFile(dir, "big.bin", 4 * GiB);
+        if (big.isEmpty())
+            QSKIP("this file system cannot hold sparse files");
+        auto* widget = new BinaryCompareWidget;
+        widget->leftPathEdit->setText(big);
+        widget->rightPathEdit->setText(big);
+        widget->onCompare();
+        QVERIFY(widget->isComparing());
+        delete widget;
+        QVERIFY(!QApplication::overrideCursor());
+        QTest::qWait(20); // a queued outcome, were there one, would find nobody
+    }
+
+    void drops_data()
+    {
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<bool>("onLeftHalf");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+
+        QTest::newRow("one file on the left half") << QStringList{"file:///d/a.bin"} << true << true << "/d/a.bin" << "";
+        QTest::newRow("one file on the right half") << QStringList{"file:///d/a.bin"} << false << true << "" << "/d/a.bin";
+        QTest::newRow("three files fill both sides")
+            << QStringList{"file:///d/a.bin", "file:///d/b.bin", "file:///d/c.bin"} << false << true << "/d/a.bin"
+            << "/d/b.bin";
+        QTest::newRow("remote URLs are skipped")
+            << QStringList{"https://example.org/x", "file:///d/b.bin"} << true << true << "/d/b.bin" << "";
+        QTest::newRow("nothing local is refused") << QStringList{"https://example.org/x"} << true << false << "" << "";
+    }
+
+    void drops()
+    {
+        QFETCH(QStringList, urls);
+        QFETCH(bool, onLeftHalf);
+        QFETCH(bool, accepted);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+
+        BinaryCompareWidget widget;
+        widget.resize(800, 400);
+        QMimeData data;
+        QList<QUrl> list;
+        for (const QString& url : urls)
+            list << QUrl(url);
+        data.setUrls(list);
+        const QPoint at(onLeftHalf ? 400 : 401, 200);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.setAccepted(false);
+        QApplication::sendEvent(&widget, &drop);
+        QCOMPARE(widget.leftPathEdit->text(), left);
+        QCOMPARE(widget.rightPathEdit->text(), right);
+        QCOMPARE(status(widget), accepted ? "Paths loaded — click Binary compare to start" : "Ready");
+        QCOMPARE(drop.isAccepted(), accepted);
+        QVERIFY(!widget.isComparing());
+    }
+};
+
+QTEST_MAIN(TestBinaryCompareWidget)
+#include "tst_binarycomparewidget.moc"
