@@ -4,6 +4,7 @@
 
 #include "content/BinaryCompareWorker.h"
 #include "content/BinaryDiffScan.h"
+#include "ProcessStatus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,20 +25,6 @@
 namespace {
 
 constexpr qint64 kChunk = 64LL * 1024 * 1024;
-
-// Kilobytes of one /proc/self/status line ("VmHWM", "RssAnon", ...).
-qint64 statusKiB(const char* key)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
 
 // Writes `size` bytes of pseudo-random content, changed by `change` (per 64 MiB chunk).
 template <typename Change>

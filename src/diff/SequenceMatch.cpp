@@ -1,7 +1,9 @@
 #include "diff/SequenceMatch.h"
 
+#include "diff/LongestMatch.h"
+
 #include <algorithm>
-#include <limits>
+#include <climits>
 
 namespace {
 
@@ -40,108 +42,40 @@ QList<QPair<int, int>> lcsTable(const std::vector<int>& a, const std::vector<int
     return pairs;
 }
 
-struct Run {
-    int i = 0;
-    int j = 0;
-    int size = 0;
-};
-
-// The longest-run recursion without junk or popularity heuristics. The run maps of successive
-// left positions are two flat arrays over the right positions, each entry valid only when its
-// stamp is the current one, so nothing is cleared or allocated per visited position.
+// The longest-run recursion without junk or popularity heuristics. Each rectangle is split at
+// its longest run; the part before it is searched recursively, the part after it in turn, so
+// every rectangle searched lies inside the one before it or beside it, as the search needs.
 class RunSearch
 {
 public:
     RunSearch(const std::vector<int>& a, const std::vector<int>& b)
-        : m_a(a)
+        : m_search(a, b)
     {
-        const int maxId = b.empty() ? 0 : *std::max_element(b.begin(), b.end());
-        // Positions of every id in b, ascending, as one array sliced by id.
-        m_start.assign(std::size_t(maxId) + 2, 0);
-        for (int id : b)
-            ++m_start[std::size_t(id) + 1];
-        for (std::size_t k = 1; k < m_start.size(); ++k)
-            m_start[k] += m_start[k - 1];
-        m_positions.resize(b.size());
-        std::vector<int> fill(m_start.begin(), m_start.end() - 1);
-        for (int j = 0; j < int(b.size()); ++j)
-            m_positions[std::size_t(fill[std::size_t(b[std::size_t(j)])]++)] = j;
-
-        for (Row& row : m_rows) {
-            row.length.assign(b.size(), 0);
-            row.stamp.assign(b.size(), 0);
-        }
     }
 
-    void collect(int alo, int ahi, int blo, int bhi, QList<QPair<int, int>>& out)
+    // `sizeLimit`: no run in the rectangle is longer. A run in the part before a split run is
+    // strictly shorter than it (one as long would start earlier and have been found first), a
+    // run in the part after it is at most as long.
+    void collect(int alo, int ahi, int blo, int bhi, int sizeLimit, QList<QPair<int, int>>& out)
     {
         for (;;) {
-            const Run run = findLongestMatch(alo, ahi, blo, bhi);
+            const CommonRun run = m_search.find(alo, ahi, blo, bhi, sizeLimit);
             if (run.size == 0)
                 return;
-            if (alo < run.i && blo < run.j)
-                collect(alo, run.i, blo, run.j, out);
+            if (alo < run.leftStart && blo < run.rightStart)
+                collect(alo, run.leftStart, blo, run.rightStart, run.size - 1, out);
             for (int t = 0; t < run.size; ++t)
-                out.append(qMakePair(run.i + t, run.j + t));
-            alo = run.i + run.size;
-            blo = run.j + run.size;
+                out.append(qMakePair(run.leftStart + t, run.rightStart + t));
+            alo = run.leftStart + run.size;
+            blo = run.rightStart + run.size;
+            sizeLimit = run.size;
             if (alo >= ahi || blo >= bhi)
                 return;
         }
     }
 
 private:
-    struct Row {
-        std::vector<int> length;
-        std::vector<std::uint32_t> stamp;
-    };
-
-    // Only a strictly longer run replaces the best, so among the longest runs the one that
-    // starts first in a wins, and among those the one that starts first in b.
-    Run findLongestMatch(int alo, int ahi, int blo, int bhi)
-    {
-        Run best{alo, blo, 0};
-        Row* previous = &m_rows[0];
-        Row* current = &m_rows[1];
-        std::uint32_t previousStamp = nextStamp(); // nothing carries it: the first row starts empty
-        for (int i = alo; i < ahi; ++i) {
-            const std::uint32_t currentStamp = nextStamp();
-            const int id = m_a[std::size_t(i)];
-            if (id < int(m_start.size()) - 1) {
-                const int* first = m_positions.data() + m_start[std::size_t(id)];
-                const int* last = m_positions.data() + m_start[std::size_t(id) + 1];
-                for (const int* p = std::lower_bound(first, last, blo); p != last && *p < bhi; ++p) {
-                    const int j = *p;
-                    int k = 1;
-                    if (j > 0 && previous->stamp[std::size_t(j - 1)] == previousStamp)
-                        k += previous->length[std::size_t(j - 1)];
-                    current->length[std::size_t(j)] = k;
-                    current->stamp[std::size_t(j)] = currentStamp;
-                    if (k > best.size)
-                        best = Run{i - k + 1, j - k + 1, k};
-                }
-            }
-            std::swap(previous, current);
-            previousStamp = currentStamp;
-        }
-        return best;
-    }
-
-    std::uint32_t nextStamp()
-    {
-        if (m_stamp == std::numeric_limits<std::uint32_t>::max()) {
-            for (Row& row : m_rows)
-                std::fill(row.stamp.begin(), row.stamp.end(), 0u);
-            m_stamp = 0;
-        }
-        return ++m_stamp;
-    }
-
-    const std::vector<int>& m_a;
-    std::vector<int> m_start;
-    std::vector<int> m_positions;
-    Row m_rows[2];
-    std::uint32_t m_stamp = 0;
+    LongestMatchSearch m_search;
 };
 
 } // namespace
@@ -154,6 +88,6 @@ QList<QPair<int, int>> matchIdSequences(const std::vector<int>& a, const std::ve
     if (std::int64_t(a.size()) * std::int64_t(b.size()) <= exactCellLimit)
         return lcsTable(a, b);
     QList<QPair<int, int>> pairs;
-    RunSearch(a, b).collect(0, int(a.size()), 0, int(b.size()), pairs);
+    RunSearch(a, b).collect(0, int(a.size()), 0, int(b.size()), INT_MAX, pairs);
     return pairs;
 }

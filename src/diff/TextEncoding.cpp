@@ -1,0 +1,318 @@
+#include "diff/TextEncoding.h"
+
+#include "app/Translate.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Detection examines sequences that start within the first 8 KiB; past it only a text that
+// looked like plain ASCII is checked further, so that late UTF-8 is not shown garbled.
+constexpr qsizetype kDetectionSample = 8192;
+
+// Encoding reports list this many different characters at most: enough for a message.
+constexpr int kMaxListedCharacters = 16;
+// ... and stop searching after this many unrepresentable places, so that a long text full of
+// them does not take a search per character.
+constexpr int kMaxExaminedPlaces = 64;
+// The unrepresentable characters are searched block by block; only a block that does not
+// survive the round trip is searched further.
+constexpr qsizetype kProbeBlock = 4096;
+
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+constexpr char kUtf16LeMark[] = "\xFF\xFE";
+constexpr char kUtf16BeMark[] = "\xFE\xFF";
+
+struct Utf8Walk {
+    bool invalid = false;
+    bool multiByte = false;
+    qsizetype end = 0; // where the walk stopped
+};
+
+// Walks UTF-8 sequences starting before `limit`; a sequence starting below it is examined to its
+// end. Lead bytes C0–F7 and continuation bytes 80–BF are all it checks.
+Utf8Walk walkUtf8(const QByteArray& bytes, qsizetype p, qsizetype limit)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    const qsizetype stop = std::min(limit, size);
+    Utf8Walk walk;
+    while (p < stop) {
+        // Plain ASCII goes eight bytes at a time.
+        if (p + 8 <= stop) {
+            std::uint64_t word;
+            std::memcpy(&word, data + p, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = data[p];
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        const qsizetype length = lead >= 0xC0 && lead <= 0xDF ? 2
+                                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                 : lead >= 0xF0 && lead <= 0xF7 ? 4
+                                                                 : 0;
+        if (length == 0 || p + length > size) {
+            walk.invalid = true;
+            break;
+        }
+        for (qsizetype k = 1; k < length; ++k) {
+            if ((data[p + k] & 0xC0) != 0x80) {
+                walk.invalid = true;
+                walk.end = p;
+                return walk;
+            }
+        }
+        walk.multiByte = true;
+        p += length;
+    }
+    walk.end = p;
+    return walk;
+}
+
+// The mark a decoder of this name skips at the start of the bytes, if they begin with it.
+qsizetype skippedMarkLength(const QString& codecName, const QByteArray& bytes)
+{
+    if (codecName == QLatin1String("UTF-8") && bytes.startsWith(kUtf8Mark))
+        return 3;
+    if (codecName == QLatin1String("UTF-16LE") && bytes.startsWith(kUtf16LeMark))
+        return 2;
+    if (codecName == QLatin1String("UTF-16BE") && bytes.startsWith(kUtf16BeMark))
+        return 2;
+    return 0;
+}
+
+// Whether a piece of text comes back unchanged from its encoding. Stateless converters keep
+// nothing between pieces, so one probe serves every piece; a leading U+FEFF is kept as a
+// character so that a piece starting with one is judged fairly.
+class RoundTripProbe
+{
+public:
+    explicit RoundTripProbe(const QString& codecName)
+        : m_encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless),
+          m_decoder(codecName.toLatin1().constData(),
+                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+    {
+    }
+
+    bool survives(QStringView piece)
+    {
+        const QByteArray bytes = m_encoder.encode(piece);
+        const QString back = m_decoder.decode(bytes);
+        return back == piece;
+    }
+
+private:
+    QStringEncoder m_encoder;
+    QStringDecoder m_decoder;
+};
+
+class UnrepresentableSearch
+{
+public:
+    UnrepresentableSearch(const QString& codecName, TextEncodeReport& report)
+        : m_probe(codecName), m_report(report)
+    {
+    }
+
+    void run(const QString& text)
+    {
+        for (qsizetype start = 0; start < text.size() && m_budget > 0;) {
+            qsizetype end = std::min(text.size(), start + kProbeBlock);
+            if (end < text.size() && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
+                ++end;
+            search(QStringView(text).sliced(start, end - start), start);
+            start = end;
+        }
+    }
+
+private:
+    // Halves a piece that does not survive until single characters remain.
+    void search(QStringView piece, qsizetype base)
+    {
+        if (m_budget <= 0 || m_probe.survives(piece))
+            return;
+        const bool oneCharacter =
+            piece.size() == 1 || (piece.size() == 2 && piece[0].isHighSurrogate() && piece[1].isLowSurrogate());
+        if (oneCharacter) {
+            record(piece, base);
+            return;
+        }
+        qsizetype middle = piece.size() / 2;
+        if (piece[middle - 1].isHighSurrogate() && piece[middle].isLowSurrogate())
+            ++middle;
+        search(piece.first(middle), base);
+        search(piece.sliced(middle), base + middle);
+    }
+
+    void record(QStringView character, qsizetype position)
+    {
+        --m_budget;
+        if (m_report.firstUnrepresentable < 0)
+            m_report.firstUnrepresentable = position;
+        if (m_listed < kMaxListedCharacters && !m_report.unrepresentable.contains(character)) {
+            m_report.unrepresentable.append(character);
+            ++m_listed;
+        }
+    }
+
+    RoundTripProbe m_probe;
+    TextEncodeReport& m_report;
+    int m_budget = kMaxExaminedPlaces;
+    int m_listed = 0;
+};
+
+} // namespace
+
+QString detectEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kUtf8Mark))
+        return QStringLiteral("UTF-8 BOM");
+    if (bytes.startsWith(kUtf16LeMark))
+        return QStringLiteral("UTF-16 LE");
+    if (bytes.startsWith(kUtf16BeMark))
+        return QStringLiteral("UTF-16 BE");
+    if (bytes.isEmpty())
+        return QStringLiteral("ASCII");
+    const Utf8Walk sample = walkUtf8(bytes, 0, kDetectionSample);
+    if (sample.invalid)
+        return QStringLiteral("ANSI");
+    if (sample.multiByte)
+        return QStringLiteral("UTF-8");
+    if (sample.end < bytes.size()) {
+        const Utf8Walk rest = walkUtf8(bytes, sample.end, bytes.size());
+        if (!rest.invalid && rest.multiByte)
+            return QStringLiteral("UTF-8");
+    }
+    return QStringLiteral("ASCII");
+}
+
+QString canonicalEncodingId(const QString& label)
+{
+    if (label == QLatin1String("UTF-8") || label == QLatin1String("UTF-8 BOM"))
+        return QStringLiteral("UTF-8");
+    if (label == QLatin1String("ASCII"))
+        return QStringLiteral("ASCII");
+    if (label == QLatin1String("UTF-16 LE"))
+        return QStringLiteral("UTF-16LE");
+    if (label == QLatin1String("UTF-16 BE"))
+        return QStringLiteral("UTF-16BE");
+    return QStringLiteral("auto");
+}
+
+QString resolveCodecName(const QString& encodingId, const QByteArray& bytes)
+{
+    QString id = encodingId;
+    if (id == QLatin1String("auto")) {
+        id = canonicalEncodingId(detectEncoding(bytes));
+        // "ANSI": the local code page, which is taken to be GB18030.
+        if (id == QLatin1String("auto"))
+            return QStringLiteral("GB18030");
+    }
+    if (id == QLatin1String("ASCII"))
+        return QStringLiteral("ISO-8859-1");
+    if (id == QLatin1String("GBK"))
+        return QStringLiteral("GB18030");
+    return id;
+}
+
+QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
+{
+    QString codecName = resolveCodecName(encodingId, bytes);
+    // Stateless: an incomplete sequence at the very end becomes a replacement character instead
+    // of vanishing. A byte order mark at the start is still skipped.
+    QStringDecoder decoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid()) {
+        codecName = QStringLiteral("UTF-8");
+        decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    }
+    QString text = decoder.decode(bytes);
+    if (report) {
+        report->codecName = codecName;
+        // Converters differ in whether they flag what they replace; the round trip is the
+        // question a save asks anyway.
+        QStringEncoder encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
+        const QByteArray again = encoder.encode(text);
+        const qsizetype mark = skippedMarkLength(codecName, bytes);
+        report->bytesReplaced = QByteArrayView(again) != QByteArrayView(bytes).sliced(mark);
+    }
+    return text;
+}
+
+QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
+{
+    const QString text = decodeText(bytes, encodingId, report);
+    QStringList lines;
+    lines.reserve(text.count(QLatin1Char('\n')) + 1);
+    const QStringView view(text);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype lineFeed = view.indexOf(QLatin1Char('\n'), start);
+        const qsizetype end = lineFeed < 0 ? view.size() : lineFeed;
+        qsizetype length = end - start;
+        if (length > 0 && view[end - 1] == QLatin1Char('\r'))
+            --length;
+        lines.append(view.sliced(start, length).toString());
+        if (lineFeed < 0)
+            break;
+        start = lineFeed + 1;
+    }
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList decodeCompareLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
+{
+    return decodeLines(bytes, encodingId, report);
+}
+
+QByteArray encodeText(const QString& text, const QString& encodingId, const QByteArray& sourceBytes,
+                      TextEncodeReport* report)
+{
+    QString codecName = resolveCodecName(encodingId, sourceBytes);
+    // Stateless: a lone surrogate at the very end becomes a replacement instead of vanishing.
+    QStringEncoder encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!encoder.isValid()) {
+        codecName = QStringLiteral("UTF-8");
+        encoder = QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    }
+    // A UTF-16 file without a mark would come back as "ASCII" or "ANSI", and a UTF-8 file must
+    // not lose a mark the user never touched. The mark is written here because stateless
+    // converters do not all write it.
+    const char* mark = codecName == QLatin1String("UTF-16LE")   ? kUtf16LeMark
+                       : codecName == QLatin1String("UTF-16BE") ? kUtf16BeMark
+                       : codecName == QLatin1String("UTF-8") && sourceBytes.startsWith(kUtf8Mark) ? kUtf8Mark
+                                                                                                   : "";
+    QByteArray bytes(mark);
+    bytes += encoder.encode(text);
+    if (report) {
+        *report = TextEncodeReport();
+        report->codecName = codecName;
+        report->byteOrderMark = *mark != '\0';
+        UnrepresentableSearch(codecName, *report).run(text);
+    }
+    return bytes;
+}
+
+QString replacedBytesMessage(const TextDecodeReport& report, const QString& fileName)
+{
+    return trText("Some bytes of %1 are not valid %2 and were replaced when it was read; saving it "
+                  "would change them.")
+        .arg(fileName, report.codecName);
+}
+
+QString unrepresentableMessage(const TextEncodeReport& report, const QString& fileName)
+{
+    return trText("%1 cannot be saved as %2 without losing these characters: %3")
+        .arg(fileName, report.codecName, report.unrepresentable);
+}

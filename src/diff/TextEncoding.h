@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Encoding names come in three vocabularies:
+// - detected labels: "UTF-8 BOM", "UTF-16 LE", "UTF-16 BE", "UTF-8", "ANSI", "ASCII";
+// - encoding ids (chooser data): "UTF-8", "ASCII", "GBK", "Big5", "Shift-JIS", "UTF-16LE",
+//   "UTF-16BE", and "auto" for detection;
+// - converter names given to Qt's string converters: "UTF-8", "ISO-8859-1", "UTF-16LE",
+//   "UTF-16BE", "GB18030", or an id passed on unchanged.
+// All functions are reentrant.
+
+// What decoding did to the bytes.
+struct TextDecodeReport {
+    QString codecName;          // the converter that decoded them
+    bool bytesReplaced = false; // some bytes did not decode, so saving the text unchanged would not give them back
+};
+
+// What encoding did to the text.
+struct TextEncodeReport {
+    QString codecName;                   // the converter that encoded it
+    bool byteOrderMark = false;          // the bytes begin with a byte order mark
+    QString unrepresentable;             // characters the encoding cannot hold, each once, in order of appearance (the first few)
+    qsizetype firstUnrepresentable = -1; // index in the text of the first one; -1 when every character was written
+};
+
+// The label of the encoding the bytes look like. A text whose first 8 KiB are plain ASCII but
+// that is valid UTF-8 further on is "UTF-8".
+QString detectEncoding(const QByteArray& bytes);
+
+// The encoding id of a detected or display label; "auto" for anything else.
+QString canonicalEncodingId(const QString& label);
+
+// The converter name for an encoding id; `bytes` decide what "auto" means.
+QString resolveCodecName(const QString& encodingId, const QByteArray& bytes);
+
+// Never fails: a name without a converter decodes as UTF-8, and bytes that do not decode become
+// replacement characters (reported in `report`). A byte order mark at the start is skipped.
+QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report = nullptr);
+
+// The decoded text split at line feeds, one carriage return removed from each line's end, and
+// no empty last line for a final line feed.
+QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report = nullptr);
+
+// The lines of one compared side (the same as decodeLines).
+QStringList decodeCompareLines(const QByteArray& bytes, const QString& encodingId,
+                               TextDecodeReport* report = nullptr);
+
+// The bytes to save `text` in; `sourceBytes` are those it was loaded from and decide what "auto"
+// means. UTF-16 always gets a byte order mark, UTF-8 gets one when the source began with one.
+// Characters the encoding cannot hold become its replacement and are listed in `report`.
+QByteArray encodeText(const QString& text, const QString& encodingId, const QByteArray& sourceBytes,
+                      TextEncodeReport* report = nullptr);
+
+// Messages for a tool that is about to save, when a report says the save would change the file
+// beyond the user's edits. `fileName` names the file in the message.
+QString replacedBytesMessage(const TextDecodeReport& report, const QString& fileName);
+QString unrepresentableMessage(const TextEncodeReport& report, const QString& fileName);

@@ -1,0 +1,88 @@
+#include "diff/TextFormatChoices.h"
+
+#include "app/Translate.h"
+
+#include <QHash>
+
+namespace {
+
+// The file types after the detected one, in chooser order; their English names are stored.
+const char* const kNamedFileTypes[] = {
+    QT_TRANSLATE_NOOP("Ombrelayne", "C/C++ source"), QT_TRANSLATE_NOOP("Ombrelayne", "Python script"),
+    QT_TRANSLATE_NOOP("Ombrelayne", "XML / HTML"),   QT_TRANSLATE_NOOP("Ombrelayne", "SQL"),
+    QT_TRANSLATE_NOOP("Ombrelayne", "Shell script"),
+};
+
+} // namespace
+
+QList<EncodingChoice> encodingChoices()
+{
+    return {
+        {QStringLiteral("UTF-8"), QStringLiteral("UTF-8")},
+        {QStringLiteral("ASCII"), QStringLiteral("ASCII")},
+        {QStringLiteral("GBK"), QStringLiteral("GBK")},
+        {QStringLiteral("Big5"), QStringLiteral("Big5")},
+        {QStringLiteral("Shift-JIS"), QStringLiteral("Shift-JIS")},
+        {QStringLiteral("UTF-16 LE"), QStringLiteral("UTF-16LE")},
+        {QStringLiteral("UTF-16 BE"), QStringLiteral("UTF-16BE")},
+        {trText("Auto detect"), QStringLiteral("auto")},
+    };
+}
+
+QString canonicalFileTypeName(const QString& name)
+{
+    // Built once, under the thread-safe initialisation of a local static, and only read after.
+    static const QHash<QString, QString> englishNames = {
+        {QStringLiteral("其它一切"), QStringLiteral("Everything else")},
+        {QStringLiteral("C/C++ 源代码"), QStringLiteral("C/C++ source")},
+        {QStringLiteral("Python 脚本"), QStringLiteral("Python script")},
+        {QStringLiteral("Shell 脚本"), QStringLiteral("Shell script")},
+        {QStringLiteral("自动检测"), QStringLiteral("Auto detect")},
+    };
+    return englishNames.value(name, name);
+}
+
+QStringList encodingOverrideItems()
+{
+    return {QStringLiteral("None"),      QStringLiteral("UTF-8"),     QStringLiteral("ASCII"),
+            QStringLiteral("GBK"),       QStringLiteral("Big5"),      QStringLiteral("Shift-JIS"),
+            QStringLiteral("UTF-16 LE"), QStringLiteral("UTF-16 BE")};
+}
+
+QString encodingOverrideText(const QString& value)
+{
+    if (value.isEmpty() || value == QLatin1String("Auto detect"))
+        return QStringLiteral("None");
+    return value;
+}
+
+QString encodingFromOverrideText(const QString& text)
+{
+    return text == QLatin1String("None") ? QStringLiteral("Auto detect") : text;
+}
+
+QStringList fileTypeItems()
+{
+    QStringList items{trText("Detected (Everything Else)")};
+    for (const char* type : kNamedFileTypes)
+        items << trText(type);
+    return items;
+}
+
+QString fileTypeComboText(const QString& value)
+{
+    if (value == QLatin1String("Everything else") || value == QStringLiteral("其它一切"))
+        return trText("Detected (Everything Else)");
+    // The store reads the Chinese item texts back as English names; under a translated user
+    // interface those must select the translated item again.
+    for (const char* type : kNamedFileTypes) {
+        if (value == QLatin1String(type))
+            return trText(type);
+    }
+    return value;
+}
+
+QString fileTypeFromComboText(const QString& text)
+{
+    return text.startsWith(trText("Detected")) ? QStringLiteral("Everything else") : text;
+}

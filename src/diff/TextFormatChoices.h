@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The stored values of the file-type and encoding options and the items of their choosers.
+// Stored options may hold the Chinese names of an earlier version; they read as the English ones.
+
+// One item of an encoding combo box: its text and its encoding id (the item's user data).
+struct EncodingChoice {
+    QString text;
+    QString id;
+};
+
+// The encoding combo's items, "Auto detect" (id "auto") last.
+QList<EncodingChoice> encodingChoices();
+
+// Maps the Chinese names of file types and of automatic detection to the English ones; any
+// other name is returned as it is.
+QString canonicalFileTypeName(const QString& name);
+
+// The encoding-override chooser of the options dialog.
+QStringList encodingOverrideItems();
+QString encodingOverrideText(const QString& value);
+QString encodingFromOverrideText(const QString& text);
+
+// The file-type chooser of the options dialog.
+QStringList fileTypeItems();
+QString fileTypeComboText(const QString& value);
+QString fileTypeFromComboText(const QString& text);

@@ -1,0 +1,220 @@
+#include "diff/TextOptionsStore.h"
+
+#include "app/SettingsStores.h"
+#include "diff/TextFormatChoices.h"
+
+#include <QSettings>
+
+#include <algorithm>
+#include <variant>
+
+namespace {
+
+const QString kDefaultsGroup = QStringLiteral("TextSession/Defaults");
+const QString kPresetsGroup = QStringLiteral("TextSession/Presets");
+const QString kRecentFilesKey = QStringLiteral("TextSession/RecentFiles");
+const QString kReplaceCountKey = QStringLiteral("replaceCount");
+const QString kReconcileKey = QStringLiteral("importantLeadingWhitespace");
+
+// Built-in preset ids start with this; a user preset may not.
+const QString kBuiltInPresetPrefix = QStringLiteral("@preset/");
+
+// Enough to find yesterday's files without the list becoming a history.
+constexpr int kMaxRecentTextFiles = 20;
+
+using Field = std::variant<bool TextSessionSettings::*, int TextSessionSettings::*, QString TextSessionSettings::*,
+                           QStringList TextSessionSettings::*>;
+
+struct OptionKey {
+    const char* name;
+    Field field;
+    bool inPresets; // presets leave out the read-only flags and each side's file format
+};
+
+// The stored keys in the order they are written. The rules follow them.
+const OptionKey kOptionKeys[] = {
+    {"leftReadOnly", &TextSessionSettings::leftReadOnly, false},
+    {"rightReadOnly", &TextSessionSettings::rightReadOnly, false},
+    {"description", &TextSessionSettings::description, true},
+    {"ignoreWhitespace", &TextSessionSettings::ignoreWhitespace, true},
+    {"ignoreCase", &TextSessionSettings::ignoreCase, true},
+    {"ignoreLineEndings", &TextSessionSettings::ignoreLineEndings, true},
+    {"ignoreBlankLines", &TextSessionSettings::ignoreBlankLines, true},
+    {"leftFileType", &TextSessionSettings::leftFileType, false},
+    {"leftEncoding", &TextSessionSettings::leftEncoding, false},
+    {"leftEol", &TextSessionSettings::leftEol, false},
+    {"rightFileType", &TextSessionSettings::rightFileType, false},
+    {"rightEncoding", &TextSessionSettings::rightEncoding, false},
+    {"rightEol", &TextSessionSettings::rightEol, false},
+    {"alignAlgorithm", &TextSessionSettings::alignAlgorithm, true},
+    {"curvatureTolerance", &TextSessionSettings::curvatureTolerance, true},
+    {"useNearbyMatches", &TextSessionSettings::useNearbyMatches, true},
+    {"neverAlignDifferences", &TextSessionSettings::neverAlignDifferences, true},
+    {"sameAsLeftFileFormat", &TextSessionSettings::sameAsLeftFileFormat, true},
+    {"importantLeadingWhitespace", &TextSessionSettings::importantLeadingWhitespace, true},
+    {"importantEmbeddedWhitespace", &TextSessionSettings::importantEmbeddedWhitespace, true},
+    {"importantTrailingWhitespace", &TextSessionSettings::importantTrailingWhitespace, true},
+    {"importantEverythingElse", &TextSessionSettings::importantEverythingElse, true},
+    {"importantCharacterCase", &TextSessionSettings::importantCharacterCase, true},
+    {"orphanLinesAlwaysImportant", &TextSessionSettings::orphanLinesAlwaysImportant, true},
+    {"compareLineEndings", &TextSessionSettings::compareLineEndings, true},
+    {"unimportantText", &TextSessionSettings::unimportantText, true},
+};
+
+QSettings openStore()
+{
+    return QSettings(kToolStoreName, kToolStoreName);
+}
+
+// Reads every chosen key into `settings`; a missing key takes the field's value in `fallback`.
+void readKeys(const QSettings& store, bool presetKeysOnly, const TextSessionSettings& fallback,
+              TextSessionSettings* settings)
+{
+    for (const OptionKey& key : kOptionKeys) {
+        if (presetKeysOnly && !key.inPresets)
+            continue;
+        const QString name = QLatin1String(key.name);
+        std::visit(
+            [&](auto member) {
+                using T = std::decay_t<decltype(settings->*member)>;
+                settings->*member = store.value(name, QVariant::fromValue(fallback.*member)).template value<T>();
+            },
+            key.field);
+    }
+}
+
+void writeKeys(QSettings& store, bool presetKeysOnly, const TextSessionSettings& settings)
+{
+    for (const OptionKey& key : kOptionKeys) {
+        if (presetKeysOnly && !key.inPresets)
+            continue;
+        std::visit([&](auto member) { store.setValue(QLatin1String(key.name), settings.*member); }, key.field);
+    }
+    const qsizetype count = std::max(settings.leftReplaceFind.size(), settings.rightReplaceFind.size());
+    store.setValue(kReplaceCountKey, int(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString index = QString::number(i);
+        store.setValue(QStringLiteral("leftFind") + index, settings.leftReplaceFind.value(i));
+        store.setValue(QStringLiteral("leftWith") + index, settings.leftReplaceWith.value(i));
+        store.setValue(QStringLiteral("rightFind") + index, settings.rightReplaceFind.value(i));
+        store.setValue(QStringLiteral("rightWith") + index, settings.rightReplaceWith.value(i));
+    }
+}
+
+// A group written with the importance flags derives the ignore flags from them; an older group
+// without them derives the importance flags from the ignore flags.
+void reconcileFlags(const QSettings& store, TextSessionSettings* settings)
+{
+    if (store.contains(kReconcileKey))
+        settings->deriveIgnoreFlags();
+    else
+        settings->applyIgnoreFlags();
+}
+
+// Defaults skip a side's rule when both its texts are empty; presets keep every rule.
+void readRules(const QSettings& store, bool keepEmptyRules, TextSessionSettings* settings)
+{
+    settings->leftReplaceFind.clear();
+    settings->leftReplaceWith.clear();
+    settings->rightReplaceFind.clear();
+    settings->rightReplaceWith.clear();
+    const int count = store.value(kReplaceCountKey, 0).toInt();
+    auto append = [keepEmptyRules](QStringList& find, QStringList& with, const QString& f, const QString& w) {
+        if (keepEmptyRules || !f.isEmpty() || !w.isEmpty()) {
+            find << f;
+            with << w;
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        const QString index = QString::number(i);
+        append(settings->leftReplaceFind, settings->leftReplaceWith,
+               store.value(QStringLiteral("leftFind") + index).toString(),
+               store.value(QStringLiteral("leftWith") + index).toString());
+        append(settings->rightReplaceFind, settings->rightReplaceWith,
+               store.value(QStringLiteral("rightFind") + index).toString(),
+               store.value(QStringLiteral("rightWith") + index).toString());
+    }
+}
+
+} // namespace
+
+void loadTextDefaults(TextSessionSettings* settings)
+{
+    if (!settings)
+        return;
+    QSettings store = openStore();
+    store.beginGroup(kDefaultsGroup);
+    // Fixed fallbacks, not the record's values. The two flags that read false here are set by
+    // the reconciliation whenever the group predates the importance flags.
+    TextSessionSettings fallback;
+    fallback.leftFileType = fallback.rightFileType = QStringLiteral("Everything else");
+    fallback.leftEncoding = fallback.rightEncoding = QStringLiteral("Auto detect");
+    fallback.importantCharacterCase = false;
+    fallback.compareLineEndings = false;
+    readKeys(store, false, fallback, settings);
+    settings->leftFileType = canonicalFileTypeName(settings->leftFileType);
+    settings->leftEncoding = canonicalFileTypeName(settings->leftEncoding);
+    settings->rightFileType = canonicalFileTypeName(settings->rightFileType);
+    settings->rightEncoding = canonicalFileTypeName(settings->rightEncoding);
+    reconcileFlags(store, settings);
+    readRules(store, false, settings);
+}
+
+void saveTextDefaults(const TextSessionSettings& settings)
+{
+    QSettings store = openStore();
+    store.beginGroup(kDefaultsGroup);
+    writeKeys(store, false, settings);
+}
+
+QStringList listTextPresets()
+{
+    QSettings store = openStore();
+    store.beginGroup(kPresetsGroup);
+    return store.childGroups();
+}
+
+bool applyTextPresetByName(const QString& name, TextSessionSettings* settings)
+{
+    if (!settings)
+        return false;
+    QSettings store = openStore();
+    store.beginGroup(kPresetsGroup + QLatin1Char('/') + name);
+    if (store.childKeys().isEmpty())
+        return false;
+    // A missing key keeps the field as it was, except the rules, which are always replaced.
+    TextSessionSettings fallback = *settings;
+    fallback.unimportantText.clear();
+    readKeys(store, true, fallback, settings);
+    reconcileFlags(store, settings);
+    readRules(store, true, settings);
+    return true;
+}
+
+void saveTextPreset(const QString& name, const TextSessionSettings& settings)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || name.startsWith(kBuiltInPresetPrefix))
+        return;
+    QSettings store = openStore();
+    store.beginGroup(kPresetsGroup + QLatin1Char('/') + trimmed);
+    writeKeys(store, true, settings);
+}
+
+QStringList loadRecentTextFiles()
+{
+    return openStore().value(kRecentFilesKey).toStringList();
+}
+
+void addRecentTextFile(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return;
+    QSettings store = openStore();
+    QStringList files = store.value(kRecentFilesKey).toStringList();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kMaxRecentTextFiles)
+        files.removeLast();
+    store.setValue(kRecentFilesKey, files);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "diff/TextSessionSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+// The text options kept in the tool settings store under "TextSession": the defaults of new
+// text compares, named user presets and the recent text files. Every call opens and closes the
+// store itself; nothing is cached. GUI thread.
+
+// Every field but the paths, from "TextSession/Defaults"; what is missing reads as the defaults.
+void loadTextDefaults(TextSessionSettings* settings);
+void saveTextDefaults(const TextSessionSettings& settings);
+
+// The stored presets' names (built-in presets are not among them).
+QStringList listTextPresets();
+
+// Applies the stored preset `name` (exactly as given); false, with `settings` untouched, when
+// there is none. A preset never changes the read-only flags, file types, encodings or line endings.
+bool applyTextPresetByName(const QString& name, TextSessionSettings* settings);
+
+// Stores a preset under the trimmed name. Refused silently for an empty name and for names
+// beginning with "@preset/", which belong to the built-in presets.
+void saveTextPreset(const QString& name, const TextSessionSettings& settings);
+
+// The recent text files, most recent first, at most 20.
+QStringList loadRecentTextFiles();
+void addRecentTextFile(const QString& path);

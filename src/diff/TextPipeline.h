@@ -1,0 +1,39 @@
+#pragma once
+
+#include "diff/DiffEngine.h"
+#include "diff/DiffLine.h"
+#include "diff/TextSessionSettings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The lines of one side that take part in a comparison, normalised, with the index of the
+// input line each came from (strictly increasing; blank lines left out leave gaps).
+struct NormalizedLines {
+    QStringList lines;
+    QList<int> sourceIndex;
+};
+
+// Two sides' lines under the text options into rows. The rows hold the caller's lines (without
+// one final carriage return when line endings are ignored) and 1-based positions in the
+// caller's lists. Only the importance flags are read, never the derived ignore flags.
+// Reentrant: it keeps no state and never changes `settings`.
+QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList& rightLines,
+                                const TextSessionSettings& settings);
+
+// The stages of computeTextDiff, for callers that run or time them one by one.
+
+// The engine options that the alignment choice and its tuning give.
+DiffOptions diffOptionsFor(const TextSessionSettings& settings);
+// Whether any option asks for lines to be normalised before matching.
+bool needsNormalization(const TextSessionSettings& settings);
+NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings);
+QString normalizeLine(const QString& line, const TextSessionSettings& settings);
+// True when an unimportant-text rule (plain text, else a valid regular expression) covers the line.
+bool isUnimportantLine(const QString& line, const TextSessionSettings& settings);
+// Puts the caller's texts and line numbers back into rows computed on normalised lines.
+void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,
+                          const QStringList& leftLines, const QStringList& rightLines, bool stripCarriageReturn);
+// Unmatched lines that a rule covers become Equal rows, unless orphans are always important.
+QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows);

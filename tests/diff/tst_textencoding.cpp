@@ -1,0 +1,333 @@
+#include "app/UiLanguage.h"
+#include "diff/TextEncoding.h"
+#include "diff/TextFormatChoices.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+static QByteArray hex(const char* digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+static QByteArray ascii(qsizetype count)
+{
+    return QByteArray(count, 'a');
+}
+
+class TestTextEncoding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void detection_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("empty") << QByteArray() << "ASCII";
+        QTest::newRow("UTF-8 mark alone") << hex("efbbbf") << "UTF-8 BOM";
+        QTest::newRow("UTF-16 LE mark") << hex("fffe0000") << "UTF-16 LE";
+        QTest::newRow("UTF-16 BE mark") << hex("feff0061") << "UTF-16 BE";
+        QTest::newRow("two-byte sequence") << hex("c3a9") << "UTF-8";
+        QTest::newRow("lone Latin-1 byte") << hex("e9") << "ANSI";
+        QTest::newRow("lead byte at the very end") << hex("61c3") << "ANSI";
+        QTest::newRow("stray continuation byte") << hex("6180") << "ANSI";
+        QTest::newRow("lead byte beyond F7") << hex("f8808080") << "ANSI";
+        QTest::newRow("bad continuation") << hex("e441") << "ANSI";
+        QTest::newRow("overlong form passes") << hex("c080") << "UTF-8";
+        QTest::newRow("UTF-16 without a mark reads as ASCII") << hex("6100620063000a00") << "ASCII";
+        QTest::newRow("sequence starting just below 8 KiB is read to its end")
+            << ascii(8191) + hex("e4b8ad") << "UTF-8";
+        QTest::newRow("broken sequence starting just below 8 KiB") << ascii(8191) + hex("e441") << "ANSI";
+        // Past the first 8 KiB only a plain ASCII start is looked at again, and only valid UTF-8
+        // makes it UTF-8.
+        QTest::newRow("Latin-1 byte past 8 KiB") << ascii(8192) + hex("e9") << "ASCII";
+        QTest::newRow("UTF-8 past 8 KiB") << ascii(8192) + hex("c3a9") + ascii(10) << "UTF-8";
+        QTest::newRow("UTF-8 past 8 KiB, invalid later on") << ascii(9000) + hex("c3a9") + ascii(10) + hex("e9")
+                                                            << "ASCII";
+        QTest::newRow("UTF-8 in the sample, invalid past it") << hex("c3a9") + ascii(9000) + hex("e9")
+                                                              << "UTF-8";
+    }
+
+    void detection()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, label);
+        QCOMPARE(detectEncoding(bytes), label);
+    }
+
+    void decoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("ASCII as ISO-8859-1") << QByteArray("plain") << "auto" << "plain" << "ISO-8859-1" << false;
+        QTest::newRow("Latin-1 byte past 8 KiB decodes byte for byte")
+            << ascii(8192) + hex("e9") << "auto" << QString(8192, QLatin1Char('a')) + QChar(0xE9) << "ISO-8859-1"
+            << false;
+        QTest::newRow("UTF-8 mark skipped") << hex("efbbbf78c3a9") << "auto" << QStringLiteral("xé") << "UTF-8" << false;
+        QTest::newRow("UTF-16 LE mark skipped") << hex("fffe78002d4e") << "auto" << QStringLiteral("x中") << "UTF-16LE"
+                                                << false;
+        QTest::newRow("UTF-16 BE") << hex("feff00784e2d") << "auto" << QStringLiteral("x中") << "UTF-16BE" << false;
+        QTest::newRow("ANSI read as GB18030") << hex("d6d0cec4") << "auto" << QStringLiteral("中文") << "GB18030"
+                                              << false;
+        QTest::newRow("ANSI that is not GB18030") << hex("6180ff62") << "auto" << QString() << "GB18030" << true;
+        QTest::newRow("GBK id") << hex("d6d0cec4") << "GBK" << QStringLiteral("中文") << "GB18030" << false;
+        QTest::newRow("Big5 id") << hex("a4a4a4e5") << "Big5" << QStringLiteral("中文") << "Big5" << false;
+        QTest::newRow("Shift-JIS id") << hex("928695b6") << "Shift-JIS" << QStringLiteral("中文") << "Shift-JIS"
+                                      << false;
+        QTest::newRow("invalid UTF-8 byte") << hex("61ff62") << "UTF-8" << QStringLiteral("a\uFFFDb") << "UTF-8"
+                                            << true;
+        // A cut-off sequence at the end shows as a replacement instead of disappearing.
+        QTest::newRow("UTF-8 cut off at the end") << hex("6162e4b8") << "UTF-8" << QString() << "UTF-8" << true;
+        QTest::newRow("UTF-16 with an odd byte") << hex("fffe610062") << "auto" << QStringLiteral("a\uFFFD")
+                                                 << "UTF-16LE" << true;
+        QTest::newRow("unknown name falls back to UTF-8") << hex("c3a9") << "no such codec" << QStringLiteral("é")
+                                                          << "UTF-8" << false;
+        QTest::newRow("UTF-16 without a mark as ISO-8859-1")
+            << hex("61006200") << "auto" << QStringLiteral("a\u0000b\u0000") << "ISO-8859-1" << false;
+    }
+
+    void decoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, id);
+        QFETCH(QString, text);
+        QFETCH(QString, codec);
+        QFETCH(bool, replaced);
+        TextDecodeReport report;
+        const QString decoded = decodeText(bytes, id, &report);
+        if (!text.isNull())
+            QCOMPARE(decoded, text);
+        else
+            QVERIFY(decoded.contains(QChar::ReplacementCharacter));
+        QCOMPARE(report.codecName, codec);
+        QCOMPARE(report.bytesReplaced, replaced);
+        QCOMPARE(decodeText(bytes, id), decoded);
+    }
+
+    void lines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+        QTest::newRow("no final line feed") << QByteArray("a\nb") << QStringList{"a", "b"};
+        QTest::newRow("final line feed") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+        QTest::newRow("line then empty line, CR LF") << QByteArray("a\r\n\r\n") << QStringList{"a", ""};
+        QTest::newRow("only one carriage return removed") << QByteArray("a\r\r\n") << QStringList{"a\r"};
+        QTest::newRow("lone carriage return stays") << QByteArray("a\rb\nc") << QStringList{"a\rb", "c"};
+        QTest::newRow("blank lines kept") << QByteArray("\n\nx\n") << QStringList{"", "", "x"};
+    }
+
+    void lines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(decodeLines(bytes, QStringLiteral("auto")), lines);
+        QCOMPARE(decodeCompareLines(bytes, QStringLiteral("auto")), lines);
+    }
+
+    void encoding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("mark");
+        QTest::addColumn<QString>("unrepresentable");
+        QTest::addColumn<int>("first");
+        QTest::newRow("ASCII source") << "abc" << "auto" << QByteArray("x") << hex("616263") << false << "" << -1;
+        QTest::newRow("ANSI source as GB18030") << QStringLiteral("中文") << "auto" << hex("d6d0") << hex("d6d0cec4")
+                                                << false << "" << -1;
+        QTest::newRow("CJK typed into an ASCII side")
+            << QStringLiteral("a中b文中") << "ASCII" << QByteArray() << hex("613f623f3f") << false
+            << QStringLiteral("中文") << 1;
+        QTest::newRow("Latin-1 letter fits, CJK does not")
+            << QStringLiteral("é中") << "auto" << QByteArray("plain") << hex("e93f") << false << QStringLiteral("中")
+            << 1;
+        QTest::newRow("UTF-16 LE gets its mark") << "ab" << "UTF-16LE" << QByteArray() << hex("fffe61006200") << true
+                                                 << "" << -1;
+        QTest::newRow("UTF-16 BE gets its mark") << "ab" << "UTF-16BE" << QByteArray() << hex("feff00610062") << true
+                                                 << "" << -1;
+        QTest::newRow("UTF-16 source keeps its encoding") << "ab" << "auto" << hex("fffe7800") << hex("fffe61006200")
+                                                          << true << "" << -1;
+        QTest::newRow("UTF-8 source mark kept") << "ab" << "auto" << hex("efbbbf78") << hex("efbbbf6162") << true
+                                                << "" << -1;
+        QTest::newRow("UTF-8 id, source mark kept") << "ab" << "UTF-8" << hex("efbbbf78") << hex("efbbbf6162")
+                                                    << true << "" << -1;
+        QTest::newRow("UTF-8 without a source mark") << QStringLiteral("é") << "auto" << hex("c3a9") << hex("c3a9")
+                                                     << false << "" << -1;
+        QTest::newRow("character outside the BMP in Shift-JIS")
+            << QString::fromUtf8("a\xF0\x9F\x98\x80") << "Shift-JIS" << QByteArray() << QByteArray() << false
+            << QString::fromUtf8("\xF0\x9F\x98\x80") << 1;
+        QTest::newRow("GB18030 holds every character") << QString::fromUtf8("中\xF0\x9F\x98\x80") << "GBK"
+                                                       << QByteArray() << QByteArray() << false << "" << -1;
+        QTest::newRow("Big5") << QStringLiteral("中文") << "Big5" << QByteArray() << hex("a4a4a4e5") << false << ""
+                              << -1;
+        QTest::newRow("leading U+FEFF is an ordinary character") << QStringLiteral("\uFEFFx") << "UTF-8"
+                                                                 << QByteArray() << hex("efbbbf78") << false << ""
+                                                                 << -1;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QLatin1Char('x') << "UTF-8" << QByteArray()
+                                        << QByteArray() << false << QString(QChar(0xD800)) << 0;
+    }
+
+    void encoding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, id);
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, mark);
+        QFETCH(QString, unrepresentable);
+        QFETCH(int, first);
+        TextEncodeReport report;
+        const QByteArray encoded = encodeText(text, id, source, &report);
+        if (!bytes.isEmpty())
+            QCOMPARE(encoded.toHex(), bytes.toHex());
+        QCOMPARE(report.byteOrderMark, mark);
+        QCOMPARE(report.unrepresentable, unrepresentable);
+        QCOMPARE(report.firstUnrepresentable, qsizetype(first));
+        QCOMPARE(encodeText(text, id, source), encoded);
+    }
+
+    // Unrepresentable characters are found in a long text, each listed once, the first few only.
+    void unrepresentableInLongText()
+    {
+        QString text(20000, QLatin1Char('x'));
+        const QString cjk = QStringLiteral("一二三四五六七八九十百千万亿兆京垓");
+        for (int k = 0; k < cjk.size(); ++k)
+            text[5000 + k * 700] = cjk[k];
+        text[19999] = cjk[0];
+        TextEncodeReport report;
+        encodeText(text, QStringLiteral("ASCII"), QByteArray(), &report);
+        QCOMPARE(report.firstUnrepresentable, qsizetype(5000));
+        QCOMPARE(report.unrepresentable, cjk.left(16));
+        QVERIFY(unrepresentableMessage(report, QStringLiteral("notes.txt")).contains(cjk.left(16)));
+    }
+
+    // What the program saves, it reads back as the same text in the same encoding.
+    void savedTextReadsBack_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("UTF-16 LE chosen") << "UTF-16LE" << QByteArray("plain") << "UTF-16 LE";
+        QTest::newRow("UTF-16 BE chosen") << "UTF-16BE" << QByteArray("plain") << "UTF-16 BE";
+        QTest::newRow("UTF-8 with a mark") << "auto" << hex("efbbbf61") << "UTF-8 BOM";
+        QTest::newRow("UTF-8 without a mark") << "UTF-8" << QByteArray("plain") << "UTF-8";
+        QTest::newRow("ANSI") << "auto" << hex("d6d0cec4") << "ANSI";
+    }
+
+    void savedTextReadsBack()
+    {
+        QFETCH(QString, id);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, label);
+        const QString text = QStringLiteral("第一行\r\nline two\r\n");
+        const QByteArray saved = encodeText(text, id, source);
+        QCOMPARE(detectEncoding(saved), label);
+        TextDecodeReport report;
+        QCOMPARE(decodeText(saved, QStringLiteral("auto"), &report), text);
+        QVERIFY(!report.bytesReplaced);
+    }
+
+    void encodingNames_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("id of UTF-8 BOM") << "canonicalEncodingId" << "UTF-8 BOM" << "UTF-8";
+        QTest::newRow("id of UTF-16 LE label") << "canonicalEncodingId" << "UTF-16 LE" << "UTF-16LE";
+        QTest::newRow("id of the id UTF-16LE") << "canonicalEncodingId" << "UTF-16LE" << "auto";
+        QTest::newRow("id of ANSI") << "canonicalEncodingId" << "ANSI" << "auto";
+        QTest::newRow("id of GBK") << "canonicalEncodingId" << "GBK" << "auto";
+        QTest::newRow("converter of ASCII") << "resolveCodecName" << "ASCII" << "ISO-8859-1";
+        QTest::newRow("converter of GBK") << "resolveCodecName" << "GBK" << "GB18030";
+        QTest::newRow("converter of Shift-JIS") << "resolveCodecName" << "Shift-JIS" << "Shift-JIS";
+        QTest::newRow("Chinese file type") << "canonicalFileTypeName" << QStringLiteral("C/C++ 源代码")
+                                           << "C/C++ source";
+        QTest::newRow("Chinese auto detect") << "canonicalFileTypeName" << QStringLiteral("自动检测") << "Auto detect";
+        QTest::newRow("other names unchanged") << "canonicalFileTypeName" << "SQL" << "SQL";
+        QTest::newRow("override of nothing") << "encodingOverrideText" << "" << "None";
+        QTest::newRow("override of Auto detect") << "encodingOverrideText" << "Auto detect" << "None";
+        QTest::newRow("override of the Chinese name matches no item")
+            << "encodingOverrideText" << QStringLiteral("自动检测") << QStringLiteral("自动检测");
+        QTest::newRow("None stored as Auto detect") << "encodingFromOverrideText" << "None" << "Auto detect";
+        QTest::newRow("Big5 stored as is") << "encodingFromOverrideText" << "Big5" << "Big5";
+        QTest::newRow("combo text of the Chinese type") << "fileTypeComboText" << QStringLiteral("其它一切")
+                                                        << "Detected (Everything Else)";
+        QTest::newRow("combo text of SQL") << "fileTypeComboText" << "SQL" << "SQL";
+        QTest::newRow("stored type of Detected") << "fileTypeFromComboText" << "Detected (Everything Else)"
+                                                 << "Everything else";
+        QTest::newRow("stored type of SQL") << "fileTypeFromComboText" << "SQL" << "SQL";
+    }
+
+    void encodingNames()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QString actual;
+        if (function == QLatin1String("canonicalEncodingId"))
+            actual = canonicalEncodingId(input);
+        else if (function == QLatin1String("resolveCodecName"))
+            actual = resolveCodecName(input, QByteArray());
+        else if (function == QLatin1String("canonicalFileTypeName"))
+            actual = canonicalFileTypeName(input);
+        else if (function == QLatin1String("encodingOverrideText"))
+            actual = encodingOverrideText(input);
+        else if (function == QLatin1String("encodingFromOverrideText"))
+            actual = encodingFromOverrideText(input);
+        else if (function == QLatin1String("fileTypeComboText"))
+            actual = fileTypeComboText(input);
+        else if (function == QLatin1String("fileTypeFromComboText"))
+            actual = fileTypeFromComboText(input);
+        QCOMPARE(actual, output);
+    }
+
+    // Every chooser item stores a value that selects the same item again, in English and in
+    // Chinese; the encoding combo's ids all name a converter.
+    void choosersRoundTrip_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("English") << "en_US";
+        QTest::newRow("Chinese") << "zh_CN";
+    }
+
+    void choosersRoundTrip()
+    {
+        QFETCH(QString, locale);
+        setCurrentUiLocale(locale);
+        installUiTranslator(QCoreApplication::instance());
+        const QStringList types = fileTypeItems();
+        QCOMPARE(types.size(), 6);
+        QCOMPARE(fileTypeFromComboText(types.first()), QStringLiteral("Everything else"));
+        for (const QString& item : types)
+            QCOMPARE(fileTypeComboText(canonicalFileTypeName(fileTypeFromComboText(item))), item);
+        for (const QString& item : encodingOverrideItems())
+            QCOMPARE(encodingOverrideText(encodingFromOverrideText(item)), item);
+
+        QStringList ids;
+        for (const EncodingChoice& choice : encodingChoices()) {
+            ids << choice.id;
+            if (choice.id != QLatin1String("auto"))
+                QCOMPARE(canonicalFileTypeName(choice.text), choice.text);
+            const TextDecodeReport plain = [&] {
+                TextDecodeReport report;
+                decodeText(QByteArray("x"), choice.id, &report);
+                return report;
+            }();
+            QVERIFY2(plain.codecName == resolveCodecName(choice.id, QByteArray("x")), qPrintable(choice.id));
+        }
+        QCOMPARE(ids, (QStringList{"UTF-8", "ASCII", "GBK", "Big5", "Shift-JIS", "UTF-16LE", "UTF-16BE", "auto"}));
+        QCOMPARE(encodingChoices().last().text, locale == QLatin1String("zh_CN") ? QStringLiteral("自动检测")
+                                                                                   : QStringLiteral("Auto detect"));
+        setCurrentUiLocale(QStringLiteral("en_US"));
+        installUiTranslator(QCoreApplication::instance());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextEncoding)
+#include "tst_textencoding.moc"

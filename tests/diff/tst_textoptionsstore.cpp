@@ -1,0 +1,280 @@
+#include "app/SettingsStores.h"
+#include "diff/TextOptionsStore.h"
+
+#include <QSettings>
+#include <QTest>
+
+using Fields = QMap<QString, QVariant>;
+
+// Every field of the record by its stored name, so that comparisons name the field that differs.
+static Fields fieldsOf(const TextSessionSettings& s)
+{
+    return {
+        {"leftPath", s.leftPath},
+        {"rightPath", s.rightPath},
+        {"leftReadOnly", s.leftReadOnly},
+        {"rightReadOnly", s.rightReadOnly},
+        {"description", s.description},
+        {"ignoreWhitespace", s.ignoreWhitespace},
+        {"ignoreCase", s.ignoreCase},
+        {"ignoreLineEndings", s.ignoreLineEndings},
+        {"ignoreBlankLines", s.ignoreBlankLines},
+        {"importantLeadingWhitespace", s.importantLeadingWhitespace},
+        {"importantEmbeddedWhitespace", s.importantEmbeddedWhitespace},
+        {"importantTrailingWhitespace", s.importantTrailingWhitespace},
+        {"importantEverythingElse", s.importantEverythingElse},
+        {"importantCharacterCase", s.importantCharacterCase},
+        {"orphanLinesAlwaysImportant", s.orphanLinesAlwaysImportant},
+        {"compareLineEndings", s.compareLineEndings},
+        {"unimportantText", s.unimportantText},
+        {"leftFileType", s.leftFileType},
+        {"leftEncoding", s.leftEncoding},
+        {"leftEol", s.leftEol},
+        {"rightFileType", s.rightFileType},
+        {"rightEncoding", s.rightEncoding},
+        {"rightEol", s.rightEol},
+        {"sameAsLeftFileFormat", s.sameAsLeftFileFormat},
+        {"alignAlgorithm", s.alignAlgorithm},
+        {"curvatureTolerance", s.curvatureTolerance},
+        {"useNearbyMatches", s.useNearbyMatches},
+        {"neverAlignDifferences", s.neverAlignDifferences},
+        {"leftReplaceFind", s.leftReplaceFind},
+        {"leftReplaceWith", s.leftReplaceWith},
+        {"rightReplaceFind", s.rightReplaceFind},
+        {"rightReplaceWith", s.rightReplaceWith},
+    };
+}
+
+static QString shown(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QStringList ? QLatin1Char('[') + value.toStringList().join(", ") + QLatin1Char(']')
+                                                    : value.toString();
+}
+
+static void compareFields(const Fields& actual, const Fields& expected)
+{
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QVERIFY2(actual.value(it.key()) == it.value(),
+                 qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                .arg(it.key(), shown(actual.value(it.key())), shown(it.value()))));
+}
+
+// A record in which every field differs from its default.
+static TextSessionSettings unusualSettings()
+{
+    TextSessionSettings s;
+    s.leftPath = QStringLiteral("/a/left.txt");
+    s.rightPath = QStringLiteral("/a/right.txt");
+    s.leftReadOnly = s.rightReadOnly = true;
+    s.description = QStringLiteral("review 中文");
+    s.ignoreBlankLines = true;
+    s.importantLeadingWhitespace = true;
+    s.importantEverythingElse = false;
+    s.importantCharacterCase = false;
+    s.orphanLinesAlwaysImportant = true;
+    s.compareLineEndings = false;
+    s.unimportantText = QStringList{"//", "^\\s*#"};
+    s.leftFileType = QStringLiteral("SQL");
+    s.leftEncoding = QStringLiteral("GBK");
+    s.leftEol = QStringLiteral("Unix");
+    s.rightFileType = QStringLiteral("Python script");
+    s.rightEncoding = QStringLiteral("UTF-16 LE");
+    s.rightEol = QStringLiteral("Mac");
+    s.sameAsLeftFileFormat = false;
+    s.alignAlgorithm = 2;
+    s.curvatureTolerance = 17;
+    s.useNearbyMatches = false;
+    s.neverAlignDifferences = true;
+    s.leftReplaceFind = QStringList{"a", "b"};
+    s.leftReplaceWith = QStringList{"x", "y"};
+    s.rightReplaceFind = QStringList{"c", "d", "e"};
+    s.rightReplaceWith = QStringList{"1", "2", "3"};
+    s.deriveIgnoreFlags();
+    return s;
+}
+
+static void writeGroup(const QString& group, const Fields& values)
+{
+    QSettings store(kToolStoreName, kToolStoreName);
+    store.beginGroup(group);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        store.setValue(it.key(), it.value());
+}
+
+class TestTextOptionsStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QSettings(kToolStoreName, kToolStoreName).clear(); }
+
+    void emptyStoreGivesTheDefaults()
+    {
+        TextSessionSettings loaded = unusualSettings();
+        loadTextDefaults(&loaded);
+        Fields expected = fieldsOf(TextSessionSettings());
+        expected["leftPath"] = QStringLiteral("/a/left.txt"); // paths are not the store's
+        expected["rightPath"] = QStringLiteral("/a/right.txt");
+        expected["leftFileType"] = expected["rightFileType"] = QStringLiteral("Everything else");
+        expected["leftEncoding"] = expected["rightEncoding"] = QStringLiteral("Auto detect");
+        compareFields(fieldsOf(loaded), expected);
+    }
+
+    void defaultsRoundTrip()
+    {
+        const TextSessionSettings saved = unusualSettings();
+        saveTextDefaults(saved);
+        TextSessionSettings loaded;
+        loadTextDefaults(&loaded);
+        Fields expected = fieldsOf(saved);
+        expected["leftPath"] = expected["rightPath"] = QString();
+        compareFields(fieldsOf(loaded), expected);
+    }
+
+    // What older or hand-edited stores hold, and how it loads.
+    void storedGroups_data()
+    {
+        QTest::addColumn<Fields>("stored");
+        QTest::addColumn<Fields>("expected");
+        QTest::newRow("ignore flag without importance flags")
+            << Fields{{"ignoreCase", true}} << Fields{{"importantCharacterCase", false}, {"ignoreCase", true}};
+        QTest::newRow("importance flags decide the ignore flags")
+            << Fields{{"importantLeadingWhitespace", false}, {"importantCharacterCase", false}, {"ignoreCase", false}}
+            << Fields{{"ignoreCase", true}, {"importantCharacterCase", false}};
+        QTest::newRow("case flag alone follows the ignore flag")
+            << Fields{{"importantCharacterCase", false}, {"ignoreCase", false}}
+            << Fields{{"importantCharacterCase", true}, {"ignoreCase", false}};
+        QTest::newRow("whitespace ignored off makes all three kinds important")
+            << Fields{{"ignoreWhitespace", false}}
+            << Fields{{"importantLeadingWhitespace", true}, {"importantEmbeddedWhitespace", true},
+                      {"importantTrailingWhitespace", true}};
+        QTest::newRow("one important whitespace kind")
+            << Fields{{"importantLeadingWhitespace", false}, {"importantTrailingWhitespace", true},
+                      {"ignoreWhitespace", true}}
+            << Fields{{"ignoreWhitespace", false}, {"importantTrailingWhitespace", true},
+                      {"compareLineEndings", false}, {"ignoreLineEndings", true}};
+        QTest::newRow("Chinese names read as English")
+            << Fields{{"leftFileType", QStringLiteral("C/C++ 源代码")}, {"leftEncoding", QStringLiteral("自动检测")},
+                      {"rightFileType", QStringLiteral("Shell 脚本")}, {"leftEol", QStringLiteral("其它一切")}}
+            << Fields{{"leftFileType", "C/C++ source"}, {"leftEncoding", "Auto detect"},
+                      {"rightFileType", "Shell script"}, {"leftEol", QStringLiteral("其它一切")}};
+        QTest::newRow("numbers that are not numbers")
+            << Fields{{"alignAlgorithm", "fast"}, {"curvatureTolerance", "x"}, {"replaceCount", "many"},
+                      {"leftFind0", "a"}}
+            << Fields{{"alignAlgorithm", 0}, {"curvatureTolerance", 0}, {"leftReplaceFind", QStringList()}};
+        QTest::newRow("negative rule count") << Fields{{"replaceCount", -2}, {"leftFind0", "a"}}
+                                             << Fields{{"leftReplaceFind", QStringList()}};
+        QTest::newRow("one rule text as a plain string")
+            << Fields{{"unimportantText", "//"}} << Fields{{"unimportantText", QStringList{"//"}}};
+    }
+
+    void storedGroups()
+    {
+        QFETCH(Fields, stored);
+        QFETCH(Fields, expected);
+        writeGroup(QStringLiteral("TextSession/Defaults"), stored);
+        TextSessionSettings loaded;
+        loadTextDefaults(&loaded);
+        compareFields(fieldsOf(loaded), expected);
+    }
+
+    // Two left rules and three right rules: the defaults drop the padding rule, a preset keeps it.
+    void rulesOfUnequalLength()
+    {
+        TextSessionSettings saved;
+        saved.leftReplaceFind = QStringList{"a", "b"};
+        saved.leftReplaceWith = QStringList{"x"};
+        saved.rightReplaceFind = QStringList{"c", "d", "e"};
+        saved.rightReplaceWith = QStringList{"1", "2", "3"};
+        saveTextDefaults(saved);
+        saveTextPreset(QStringLiteral("rules"), saved);
+
+        QSettings store(kToolStoreName, kToolStoreName);
+        QCOMPARE(store.value("TextSession/Defaults/replaceCount").toInt(), 3);
+        QVERIFY(store.contains("TextSession/Defaults/leftFind2"));
+        QCOMPARE(store.value("TextSession/Defaults/leftFind2").toString(), QString());
+
+        TextSessionSettings defaults;
+        loadTextDefaults(&defaults);
+        QCOMPARE(defaults.leftReplaceFind, (QStringList{"a", "b"}));
+        QCOMPARE(defaults.leftReplaceWith, (QStringList{"x", ""}));
+        QCOMPARE(defaults.rightReplaceFind, saved.rightReplaceFind);
+        QCOMPARE(defaults.rightReplaceWith, saved.rightReplaceWith);
+
+        TextSessionSettings preset;
+        QVERIFY(applyTextPresetByName(QStringLiteral("rules"), &preset));
+        QCOMPARE(preset.leftReplaceFind, (QStringList{"a", "b", ""}));
+        QCOMPARE(preset.leftReplaceWith, (QStringList{"x", "", ""}));
+        QCOMPARE(preset.rightReplaceFind, saved.rightReplaceFind);
+    }
+
+    void presetNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("blank name refused") << "  " << QStringList();
+        QTest::newRow("built-in prefix refused") << "@preset/mine" << QStringList();
+        QTest::newRow("name trimmed") << " Mine " << QStringList{"Mine"};
+        QTest::newRow("prefix after a space is a user name") << " @preset/x" << QStringList{"@preset"};
+    }
+
+    void presetNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, stored);
+        saveTextPreset(name, unusualSettings());
+        QCOMPARE(listTextPresets(), stored);
+    }
+
+    void applyingPresets()
+    {
+        const TextSessionSettings untouched = unusualSettings();
+        TextSessionSettings record = untouched;
+        QVERIFY(!applyTextPresetByName(QStringLiteral("missing"), &record));
+        compareFields(fieldsOf(record), fieldsOf(untouched));
+
+        // A stored preset brings its comparison options but keeps each side's format and lock.
+        saveTextPreset(QStringLiteral("strict"), TextSessionSettings());
+        QVERIFY(applyTextPresetByName(QStringLiteral("strict"), &record));
+        Fields expected = fieldsOf(TextSessionSettings());
+        for (const char* kept : {"leftPath", "rightPath", "leftReadOnly", "rightReadOnly", "leftFileType",
+                                 "leftEncoding", "leftEol", "rightFileType", "rightEncoding", "rightEol"})
+            expected[kept] = fieldsOf(untouched).value(kept);
+        compareFields(fieldsOf(record), expected);
+
+        // A preset that stores little leaves the rest as it was, but never keeps the old rules.
+        writeGroup(QStringLiteral("TextSession/Presets/sparse"), Fields{{"description", "only this"}});
+        record = untouched;
+        QVERIFY(applyTextPresetByName(QStringLiteral("sparse"), &record));
+        expected = fieldsOf(untouched);
+        expected["description"] = QStringLiteral("only this");
+        expected["unimportantText"] = QStringList();
+        for (const char* rules : {"leftReplaceFind", "leftReplaceWith", "rightReplaceFind", "rightReplaceWith"})
+            expected[rules] = QStringList();
+        // Without importance flags in the group, they follow the record's ignore flags.
+        expected["importantLeadingWhitespace"] = expected["importantEmbeddedWhitespace"] =
+            expected["importantTrailingWhitespace"] = !untouched.ignoreWhitespace;
+        compareFields(fieldsOf(record), expected);
+    }
+
+    void recentFiles()
+    {
+        for (int k = 1; k <= 21; ++k)
+            addRecentTextFile(QStringLiteral("/f/%1.txt").arg(k));
+        QStringList files = loadRecentTextFiles();
+        QCOMPARE(files.size(), 20);
+        QCOMPARE(files.first(), QStringLiteral("/f/21.txt"));
+        QCOMPARE(files.last(), QStringLiteral("/f/2.txt"));
+
+        addRecentTextFile(QStringLiteral("/f/10.txt"));
+        addRecentTextFile(QStringLiteral("/F/21.txt"));
+        addRecentTextFile(QStringLiteral("   "));
+        files = loadRecentTextFiles();
+        QCOMPARE(files.size(), 20);
+        QCOMPARE(files.mid(0, 3), (QStringList{"/F/21.txt", "/f/10.txt", "/f/21.txt"}));
+        QCOMPARE(files.count(QStringLiteral("/f/10.txt")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextOptionsStore)
+#include "tst_textoptionsstore.moc"

@@ -1,0 +1,238 @@
+#include "diff/TextPipeline.h"
+
+#include <QTest>
+
+#include <functional>
+#include <thread>
+
+// Rows with their texts: "=L,R:left|right", kinds as = ~ - +.
+static QStringList describe(const QList<DiffLine>& rows)
+{
+    static const char kinds[] = {'=', '+', '-', '~'};
+    QStringList out;
+    for (const DiffLine& row : rows)
+        out << QStringLiteral("%1%2,%3:%4|%5")
+                   .arg(QLatin1Char(kinds[row.kind]))
+                   .arg(row.leftLine)
+                   .arg(row.rightLine)
+                   .arg(row.leftText, row.rightText);
+    return out;
+}
+
+static TextSessionSettings with(const std::function<void(TextSessionSettings&)>& change)
+{
+    TextSessionSettings settings;
+    change(settings);
+    return settings;
+}
+
+static void allImportant(TextSessionSettings& s)
+{
+    s.importantLeadingWhitespace = s.importantEmbeddedWhitespace = s.importantTrailingWhitespace = true;
+}
+
+class TestTextPipeline : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rows_data()
+    {
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("right");
+        QTest::addColumn<TextSessionSettings>("settings");
+        QTest::addColumn<QStringList>("expected");
+
+        const TextSessionSettings defaults;
+        QTest::newRow("defaults: inner whitespace, texts kept")
+            << QStringList{"a  b"} << QStringList{"a b"} << defaults << QStringList{"=1,1:a  b|a b"};
+        QTest::newRow("defaults: leading whitespace") << QStringList{"   x"} << QStringList{"x"} << defaults
+                                                      << QStringList{"=1,1:   x|x"};
+        QTest::newRow("important leading whitespace still dropped with embedded off")
+            << QStringList{"   x"} << QStringList{"x"}
+            << with([](TextSessionSettings& s) { s.importantLeadingWhitespace = true; })
+            << QStringList{"=1,1:   x|x"};
+        QTest::newRow("leading and embedded whitespace important")
+            << QStringList{"   x"} << QStringList{"x"} << with([](TextSessionSettings& s) {
+                   s.importantLeadingWhitespace = s.importantEmbeddedWhitespace = true;
+               })
+            << QStringList{"-1,-1:   x|", "+-1,1:|x"};
+        QTest::newRow("case unimportant") << QStringList{"HELLO"} << QStringList{"hello"}
+                                          << with([](TextSessionSettings& s) { s.importantCharacterCase = false; })
+                                          << QStringList{"=1,1:HELLO|hello"};
+        QTest::newRow("derived flags have no effect")
+            << QStringList{"HELLO world"} << QStringList{"hello world"}
+            << with([](TextSessionSettings& s) { s.ignoreCase = true; })
+            << QStringList{"~1,1:HELLO world|hello world"};
+        QTest::newRow("comments differ only after the rule text")
+            << QStringList{"int a; // one"} << QStringList{"int b; // two"}
+            << with([](TextSessionSettings& s) { s.unimportantText = QStringList{" // "}; })
+            << QStringList{"=1,1:int a; // one|int b; // two"};
+        QTest::newRow("unimportant orphan becomes equal")
+            << QStringList{"x", "// note"} << QStringList{"x"}
+            << with([](TextSessionSettings& s) { s.unimportantText = QStringList{"//"}; })
+            << QStringList{"=1,1:x|x", "=2,-1:// note|// note"};
+        QTest::newRow("orphans always important")
+            << QStringList{"x", "// note"} << QStringList{"x"} << with([](TextSessionSettings& s) {
+                   s.unimportantText = QStringList{"//"};
+                   s.orphanLinesAlwaysImportant = true;
+               })
+            << QStringList{"=1,1:x|x", "-2,-1:// note|"};
+        QTest::newRow("right orphan becomes equal")
+            << QStringList{"x"} << QStringList{"# added", "x"}
+            << with([](TextSessionSettings& s) { s.unimportantText = QStringList{"^\\s*#"}; })
+            << QStringList{"=-1,1:# added|# added", "=1,2:x|x"};
+        QTest::newRow("pattern rule covers an indented hash")
+            << QStringList{"code", "   #include x"} << QStringList{"code"}
+            << with([](TextSessionSettings& s) { s.unimportantText = QStringList{"^\\s*#"}; })
+            << QStringList{"=1,1:code|code", "=2,-1:   #include x|   #include x"};
+        QTest::newRow("invalid pattern covers its plain text")
+            << QStringList{"f(x)", "gx", "y"} << QStringList{"y"}
+            << with([](TextSessionSettings& s) { s.unimportantText = QStringList{"  (  "}; })
+            << QStringList{"=1,-1:f(x)|f(x)", "-2,-1:gx|", "=3,1:y|y"};
+        QTest::newRow("blank lines left out")
+            << QStringList{"a", "", "b", " \t"} << QStringList{"a", "b"}
+            << with([](TextSessionSettings& s) { s.ignoreBlankLines = true; })
+            << QStringList{"=1,1:a|a", "=3,2:b|b"};
+        QTest::newRow("line endings ignored: carriage return removed from the rows")
+            << QStringList{"a\r"} << QStringList{"a"}
+            << with([](TextSessionSettings& s) { s.compareLineEndings = false; }) << QStringList{"=1,1:a|a"};
+        // Normalisation always drops the final carriage return; only the shown text keeps it.
+        QTest::newRow("line endings compared, but whitespace normalised")
+            << QStringList{"a\r"} << QStringList{"a"} << defaults << QStringList{"=1,1:a\r|a"};
+        QTest::newRow("everything important: raw lines")
+            << QStringList{"a\r", "b"} << QStringList{"a", "b"} << with(allImportant)
+            << QStringList{"~1,1:a\r|a", "=2,2:b|b"};
+        QTest::newRow("unaligned after leaving out blank lines")
+            << QStringList{"x", "", "a"} << QStringList{"a", "b"} << with([](TextSessionSettings& s) {
+                   s.alignAlgorithm = 3;
+                   s.ignoreBlankLines = true;
+               })
+            << QStringList{"~1,1:x|a", "~3,2:a|b"};
+        QTest::newRow("unaligned normalises even with everything important")
+            << QStringList{"a\r"} << QStringList{"a"} << with([](TextSessionSettings& s) {
+                   allImportant(s);
+                   s.alignAlgorithm = 3;
+               })
+            << QStringList{"=1,1:a\r|a"};
+        QTest::newRow("standard pairs similar lines") << QStringList{"int a = 1;"} << QStringList{"int a = 2;"}
+                                                      << defaults << QStringList{"~1,1:int a = 1;|int a = 2;"};
+        QTest::newRow("Myers mode never pairs different lines")
+            << QStringList{"int a = 1;"} << QStringList{"int a = 2;"}
+            << with([](TextSessionSettings& s) { s.alignAlgorithm = 1; })
+            << QStringList{"-1,-1:int a = 1;|", "+-1,1:|int a = 2;"};
+        QTest::newRow("never align differences")
+            << QStringList{"int a = 1;"} << QStringList{"int a = 2;"}
+            << with([](TextSessionSettings& s) { s.neverAlignDifferences = true; })
+            << QStringList{"-1,-1:int a = 1;|", "+-1,1:|int a = 2;"};
+        QTest::newRow("patience mode needs half the line")
+            << QStringList{"abcdXXXXXX"} << QStringList{"abcdYYYYYY"}
+            << with([](TextSessionSettings& s) { s.alignAlgorithm = 2; })
+            << QStringList{"-1,-1:abcdXXXXXX|", "+-1,1:|abcdYYYYYY"};
+        QTest::newRow("standard mode pairs at 0.4") << QStringList{"abcdXXXXXX"} << QStringList{"abcdYYYYYY"}
+                                                    << defaults << QStringList{"~1,1:abcdXXXXXX|abcdYYYYYY"};
+    }
+
+    void rows()
+    {
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, right);
+        QFETCH(TextSessionSettings, settings);
+        QFETCH(QStringList, expected);
+        QCOMPARE(describe(computeTextDiff(left, right, settings)), expected);
+    }
+
+    void normalizedLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<TextSessionSettings>("settings");
+        QTest::addColumn<QString>("expected");
+        const TextSessionSettings defaults;
+        QTest::newRow("defaults") << "  a \t b  \r" << defaults << "a b";
+        QTest::newRow("leading important, embedded not") << "  a  b" << with([](TextSessionSettings& s) {
+            s.importantLeadingWhitespace = true;
+        }) << "a b";
+        QTest::newRow("trailing run shrinks to one space") << "a  b \t " << with([](TextSessionSettings& s) {
+            s.importantTrailingWhitespace = true;
+        }) << "a b ";
+        QTest::newRow("embedded important") << " a \t b " << with([](TextSessionSettings& s) {
+            s.importantEmbeddedWhitespace = true;
+        }) << "a \t b";
+        QTest::newRow("all whitespace important, one carriage return removed") << " a  b\r\r" << with(allImportant)
+                                                                               << " a  b\r";
+        QTest::newRow("case folded") << "MiXed Case" << with([](TextSessionSettings& s) {
+            s.importantCharacterCase = false;
+        }) << "mixed case";
+        QTest::newRow("simplified") << "  a \t  b  " << with([](TextSessionSettings& s) {
+            allImportant(s);
+            s.importantEverythingElse = false;
+        }) << "a b";
+        QTest::newRow("covered line becomes empty")
+            << "  keep // drop" << with([](TextSessionSettings& s) { s.unimportantText = QStringList{"//"}; }) << "";
+        QTest::newRow("unchanged line") << "a b" << defaults << "a b";
+    }
+
+    void normalizedLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(TextSessionSettings, settings);
+        QFETCH(QString, expected);
+        QCOMPARE(normalizeLine(line, settings), expected);
+        QCOMPARE(normalizeLineList(QStringList{line}, settings).lines, QStringList{expected});
+    }
+
+    void engineOptions_data()
+    {
+        QTest::addColumn<TextSessionSettings>("settings");
+        QTest::addColumn<double>("threshold");
+        QTest::addColumn<int>("minWindow");
+        QTest::addColumn<int>("maxDrift");
+        QTest::newRow("defaults") << TextSessionSettings() << 0.35 << 3 << 2000;
+        QTest::newRow("no nearby matches") << with([](TextSessionSettings& s) { s.useNearbyMatches = false; })
+                                           << 0.35 << 0 << 2000;
+        QTest::newRow("Myers") << with([](TextSessionSettings& s) { s.alignAlgorithm = 1; }) << 1.0 << 0 << 2000;
+        QTest::newRow("Patience") << with([](TextSessionSettings& s) { s.alignAlgorithm = 2; }) << 0.5 << 3 << 2000;
+        QTest::newRow("never align, negative tolerance") << with([](TextSessionSettings& s) {
+            s.neverAlignDifferences = true;
+            s.curvatureTolerance = -5;
+        }) << 1.0 << 3 << 0;
+    }
+
+    void engineOptions()
+    {
+        QFETCH(TextSessionSettings, settings);
+        QFETCH(double, threshold);
+        QFETCH(int, minWindow);
+        QFETCH(int, maxDrift);
+        const DiffOptions options = diffOptionsFor(settings);
+        QCOMPARE(options.mode, settings.alignAlgorithm);
+        QCOMPARE(options.similarityThreshold, threshold);
+        QCOMPARE(options.minWindow, minWindow);
+        QCOMPARE(options.maxDrift, maxDrift);
+    }
+
+    // The compare worker and the GUI thread run the pipeline at the same time.
+    void runsOnSeveralThreadsAtOnce()
+    {
+        QStringList left;
+        QStringList right;
+        for (int k = 0; k < 2000; ++k) {
+            left << QStringLiteral("  line %1 // c%2").arg(k % 97).arg(k);
+            right << QStringLiteral("line %1 // c%2").arg((k * 7) % 97).arg(k % 13);
+        }
+        TextSessionSettings settings;
+        settings.unimportantText = QStringList{"c1\\d"};
+        const QStringList expected = describe(computeTextDiff(left, right, settings));
+        QList<QStringList> results(4);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&, t] { results[t] = describe(computeTextDiff(left, right, settings)); });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const QStringList& result : results)
+            QCOMPARE(result, expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestTextPipeline)
+#include "tst_textpipeline.moc"
