@@ -27,3 +27,10 @@ inline QString sparseTestFile(const QTemporaryDir& dir, const QString& name, qin
         return QString();
     return path;
 }
+
+// The whole content of a file; empty when it cannot be read.
+inline QByteArray readTestFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -15,7 +15,12 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#endif
 
 namespace {
 
@@ -88,6 +93,18 @@ double timeCmp(const QString& a, const QString& b, bool listing, QString* lines)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// Drops the file from the page cache, so that the next measurement reads it from the disk.
+void evict(const QString& path)
+{
+#if defined(Q_OS_LINUX)
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
 // Reads a file once so that every measurement starts from the page cache.
 void warm(const QString& path)
 {
@@ -142,6 +159,7 @@ int main(int argc, char** argv)
         QString right;
     };
     const Case cases[] = {{"identical", same}, {"scattered rows", scattered}, {"differing everywhere", everywhere}};
+    out << "from the page cache:" << Qt::endl;
     out << "case                  scan(map)  rows        peak RSS  anon    | scan(read)  peak RSS | cmp      | cmp -l | wc -l" << Qt::endl;
     for (const Case& c : cases) {
         warm(base);
@@ -162,6 +180,39 @@ int main(int argc, char** argv)
                    .arg(cmpSeconds, 6, 'f', 3)
                    .arg(listSeconds, 6, 'f', 3)
                    .arg(lines)
+            << Qt::endl;
+    }
+    // The disk of a shared machine is noisy: each figure is the median of three runs.
+    out << "from the disk (files dropped from the page cache before each run; median of 3):" << Qt::endl;
+    out << "case                  scan(map)  peak RSS | scan(read) | cmp" << Qt::endl;
+    auto median = [](QList<double> runs) {
+        std::sort(runs.begin(), runs.end());
+        return runs.at(runs.size() / 2);
+    };
+    for (const Case& c : cases) {
+        QList<double> mapped;
+        QList<double> read;
+        QList<double> cmp;
+        qint64 peakKiB = 0;
+        for (int run = 0; run < 3; ++run) {
+            evict(base);
+            evict(c.right);
+            const QStringList m = runSelf({"--scan", base, c.right, "map"}).split(' ');
+            mapped << m.value(0).toDouble();
+            peakKiB = qMax(peakKiB, m.value(2).toLongLong());
+            evict(base);
+            evict(c.right);
+            read << runSelf({"--scan", base, c.right, "read"}).split(' ').value(0).toDouble();
+            evict(base);
+            evict(c.right);
+            cmp << timeCmp(base, c.right, false, nullptr);
+        }
+        out << QString("%1 %2 s  %3 MiB | %4 s  | %5 s")
+                   .arg(QString(c.name), -20)
+                   .arg(median(mapped), 7, 'f', 3)
+                   .arg(peakKiB / 1024, 6)
+                   .arg(median(read), 7, 'f', 3)
+                   .arg(median(cmp), 6, 'f', 3)
             << Qt::endl;
     }
     for (const QString& path : {base, same, scattered, everywhere})

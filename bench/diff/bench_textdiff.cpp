@@ -1,13 +1,15 @@
-// Times each stage of the text compare pipeline on two files and compares with GNU diff on the
-// same pair. Run by hand:
-//   bench_textdiff LEFT RIGHT [--strict]       `diff LEFT RIGHT`, then the pipeline (default
-//                                              options, or every difference important)
+// Times each stage of the text compare pipeline on two files and compares with GNU diff and git
+// on the same pair. Run by hand:
+//   bench_textdiff LEFT RIGHT [--strict]       `diff LEFT RIGHT`, `git diff --no-index
+//                                              --histogram LEFT RIGHT`, then the pipeline
+//                                              (default options, or every difference important)
 //   bench_textdiff --source OUT LINES [--repeats]
 //                                              writes a C-like source file; --repeats makes about
 //                                              half its lines blank lines, lone braces and the like
 //   bench_textdiff --edit IN OUT [EVERY]       writes IN with an edit about every EVERY lines
 //                                              (default 100): a changed, inserted or deleted line
 
+#include "diff/Concurrently.h"
 #include "diff/DiffEngine.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
@@ -34,7 +36,7 @@ public:
     void lap(const char* stage)
     {
         const double ms = m_timer.nsecsElapsed() / 1e6;
-        std::printf("  %-22s %10.1f ms   peak %7lld MiB\n", stage, ms - m_last, statusKiB("VmHWM") / 1024);
+        std::printf("  %-28s %10.1f ms   peak %7lld MiB\n", stage, ms - m_last, statusKiB("VmHWM") / 1024);
         m_last = ms;
     }
 
@@ -68,25 +70,25 @@ bool writeLines(const QString& path, const QStringList& lines)
     return true;
 }
 
-// Runs first, while this process is small: a child's peak size counts what it shared with
-// its parent before it started diff.
-void runGnuDiff(const QString& leftPath, const QString& rightPath)
+// Runs a reference program on the pair. Runs first, while this process is small: a child's
+// peak size counts what it shared with its parent before it started the program.
+void runReference(const char* label, const QString& program, const QStringList& arguments)
 {
     const qint64 ownKiB = statusKiB("VmRSS");
     QElapsedTimer timer;
     timer.start();
-    QProcess diff;
-    diff.setStandardOutputFile(QProcess::nullDevice());
-    diff.start(QStringLiteral("diff"), {leftPath, rightPath});
-    if (!diff.waitForFinished(-1) || diff.exitStatus() != QProcess::NormalExit) {
-        std::printf("GNU diff did not run\n");
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
+        std::printf("%s did not run\n", label);
         return;
     }
     const double ms = timer.nsecsElapsed() / 1e6;
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("GNU diff %22.1f ms   peak %7ld MiB (at most; this process had %lld MiB when it started diff)\n", ms,
-                children.ru_maxrss / 1024, ownKiB / 1024);
+    std::printf("%-30s %10.1f ms   peak %7ld MiB (at most; this process had %lld MiB when it started it)\n", label,
+                ms, children.ru_maxrss / 1024, ownKiB / 1024);
 }
 
 int runPipeline(const QString& leftPath, const QString& rightPath, bool strict)
@@ -102,30 +104,45 @@ int runPipeline(const QString& leftPath, const QString& rightPath, bool strict)
     QByteArray rightBytes;
     if (!readFile(leftPath, &leftBytes) || !readFile(rightPath, &rightBytes))
         return 1;
-    const QStringList leftLines = decodeCompareLines(leftBytes, QStringLiteral("auto"));
-    const QStringList rightLines = decodeCompareLines(rightBytes, QStringLiteral("auto"));
+    // As the compare worker does: both sides at once.
+    QStringList leftLines;
+    QStringList rightLines;
+    runConcurrently(
+        true, [&] { leftLines = decodeCompareLines(leftBytes, QStringLiteral("auto")); },
+        [&] { rightLines = decodeCompareLines(rightBytes, QStringLiteral("auto")); });
     clock.lap("read and decode");
+    const QList<DiffLine> rows = computeTextDiff(leftLines, rightLines, settings);
+    clock.lap("computeTextDiff");
+    std::printf("  %-28s %10.1f ms\n", "total", clock.total());
+    // A program that has compared before has its memory at hand; the first compare pays for
+    // getting it from the system.
+    StageClock again;
+    computeTextDiff(leftLines, rightLines, settings);
+    again.lap("computeTextDiff once more");
 
-    QList<DiffLine> rows;
+    // The same work again through the public stage functions, to see where the time goes.
+    // They hand out normalised lines of their own, which computeTextDiff need not copy.
+    std::printf("stages one by one\n");
+    StageClock stages;
     const DiffOptions options = diffOptionsFor(settings);
+    QList<DiffLine> stagedRows;
     if (needsNormalization(settings)) {
         const NormalizedLines left = normalizeLineList(leftLines, settings);
         const NormalizedLines right = normalizeLineList(rightLines, settings);
-        clock.lap("normalise");
+        stages.lap("normalise");
         const QList<QPair<int, int>> anchors = matchLines(left.lines, right.lines);
-        clock.lap("match");
-        rows = diffLinesFromMatches(left.lines, right.lines, anchors, options);
-        clock.lap("gap pairing");
-        restoreOriginalLines(rows, left, right, leftLines, rightLines, !settings.compareLineEndings);
+        stages.lap("match");
+        stagedRows = diffLinesFromMatches(left.lines, right.lines, anchors, options);
+        stages.lap("gap pairing");
+        restoreOriginalLines(stagedRows, left, right, leftLines, rightLines, !settings.compareLineEndings);
     } else {
         const QList<QPair<int, int>> anchors = matchLines(leftLines, rightLines);
-        clock.lap("match");
-        rows = diffLinesFromMatches(leftLines, rightLines, anchors, options);
-        clock.lap("gap pairing");
+        stages.lap("match");
+        stagedRows = diffLinesFromMatches(leftLines, rightLines, anchors, options);
+        stages.lap("gap pairing");
     }
-    rows = demoteUnimportantOrphans(settings, std::move(rows));
-    clock.lap("restore and demote");
-    std::printf("  %-22s %10.1f ms\n", "total", clock.total());
+    stagedRows = demoteUnimportantOrphans(settings, std::move(stagedRows));
+    stages.lap("restore and demote");
 
     qsizetype kinds[4] = {};
     for (const DiffLine& row : rows)
@@ -218,6 +235,8 @@ int main(int argc, char** argv)
     const bool strict = args.removeAll(QStringLiteral("--strict")) > 0;
     if (args.size() != 2)
         return usage();
-    runGnuDiff(args[0], args[1]);
+    runReference("GNU diff", QStringLiteral("diff"), {args[0], args[1]});
+    runReference("git diff --no-index --histogram", QStringLiteral("git"),
+                 {QStringLiteral("diff"), QStringLiteral("--no-index"), QStringLiteral("--histogram"), args[0], args[1]});
     return runPipeline(args[0], args[1], strict);
 }

@@ -140,6 +140,46 @@
         <translation>无法打开：%1</translation>
     </message>
     <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Go to line...</source>
+        <translation>转到行...</translation>
+    </message>
+    <message>
+        <source>Unfold all identical regions</source>
+        <translation>展开所有相同区域</translation>
+    </message>
+    <message>
+        <source>Word wrap</source>
+        <translation>自动换行</translation>
+    </message>
+    <message>
+        <source>Go to line</source>
+        <translation>转到行</translation>
+    </message>
+    <message>
+        <source>Line number (1-%1):</source>
+        <translation>行号 (1-%1)：</translation>
+    </message>
+    <message>
+        <source>Diff map: click a section to jump to it</source>
+        <translation>差异图：单击某一段即可跳转到该处</translation>
+    </message>
+    <message>
         <source> | diff list capped at %1 for navigation</source>
         <translation> | 导航差异列表上限为 %1 行</translation>
     </message>
@@ -334,6 +374,320 @@
     <message>
         <source>Left: %1 [%2] | Right: %3 [%4]</source>
         <translation>左侧：%1 [%2] | 右侧：%3 [%4]</translation>
+    </message>
+    <message>
+        <source>  · Left: %1
+</source>
+        <translation>  · 左侧：%1
+</translation>
+    </message>
+    <message>
+        <source>  · Right: %1
+</source>
+        <translation>  · 右侧：%1
+</translation>
+    </message>
+    <message>
+        <source>Actions menu</source>
+        <translation>操作菜单</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Both sides have unsaved changes.</source>
+        <translation>左右两侧都有未保存的更改。</translation>
+    </message>
+    <message>
+        <source>Browse left file</source>
+        <translation>浏览左侧文件</translation>
+    </message>
+    <message>
+        <source>Browse right file</source>
+        <translation>浏览右侧文件</translation>
+    </message>
+    <message>
+        <source>Built-in comparison presets</source>
+        <translation>内置比较预设</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>正在取消...</translation>
+    </message>
+    <message>
+        <source>Cannot write file: %1</source>
+        <translation>无法写入文件：%1</translation>
+    </message>
+    <message>
+        <source>Compare done: %1 diffs (added %2, removed %3, modified %4) | Left: %5 lines, Right: %6 lines</source>
+        <translation>比较完成：%1 处差异（新增 %2，删除 %3，修改 %4）| 左侧：%5 行，右侧：%6 行</translation>
+    </message>
+    <message>
+        <source>Comparing again replaces the edited text with the files on disk. Save the changes first?</source>
+        <translation>重新比较会用磁盘上的文件替换已编辑的文本。是否先保存更改？</translation>
+    </message>
+    <message>
+        <source>Comparison preset</source>
+        <translation>比较预设</translation>
+    </message>
+    <message>
+        <source>Copy to left side</source>
+        <translation>复制到左侧</translation>
+    </message>
+    <message>
+        <source>Copy to right side</source>
+        <translation>复制到右侧</translation>
+    </message>
+    <message>
+        <source>Detected (%1)</source>
+        <translation>检测到（%1）</translation>
+    </message>
+    <message>
+        <source>Diff</source>
+        <translation>差异</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Editing enabled — click to lock text panes</source>
+        <translation>已启用编辑 — 单击以锁定文本窗格</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>编辑…</translation>
+    </message>
+    <message>
+        <source>Enable editing left and right text</source>
+        <translation>启用左右文本编辑</translation>
+    </message>
+    <message>
+        <source>Enter search text...</source>
+        <translation>输入搜索文本...</translation>
+    </message>
+    <message>
+        <source>Export diff report as HTML</source>
+        <translation>将差异报告导出为 HTML</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>External file changed</source>
+        <translation>外部文件已更改</translation>
+    </message>
+    <message>
+        <source>File format detection and syntax highlighting</source>
+        <translation>文件格式检测与语法高亮</translation>
+    </message>
+    <message>
+        <source>File too large (limit %1 MB). Use folder compare or split the file first.</source>
+        <translation>文件过大（上限 %1 MB）。请使用文件夹比较或先拆分文件。</translation>
+    </message>
+    <message>
+        <source>Files on disk were modified externally:
+</source>
+        <translation>磁盘上的文件已被外部修改：
+</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>查找：</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>格式</translation>
+    </message>
+    <message>
+        <source>Format: %1</source>
+        <translation>格式：%1</translation>
+    </message>
+    <message>
+        <source>Ignore unimportant differences (whitespace, case, line endings, blank lines)</source>
+        <translation>忽略不重要的差异（空白、大小写、行尾、空行）</translation>
+    </message>
+    <message>
+        <source>L:</source>
+        <translation>左：</translation>
+    </message>
+    <message>
+        <source>Left file path...</source>
+        <translation>左侧文件路径...</translation>
+    </message>
+    <message>
+        <source>Left file saved: %1</source>
+        <translation>左侧文件已保存：%1</translation>
+    </message>
+    <message>
+        <source>Line number (1 - %1):</source>
+        <translation>行号（1 - %1）：</translation>
+    </message>
+    <message>
+        <source>Minor</source>
+        <translation>次要</translation>
+    </message>
+    <message>
+        <source>Mixed</source>
+        <translation>混合</translation>
+    </message>
+    <message>
+        <source>Neither file exists</source>
+        <translation>两个文件都不存在</translation>
+    </message>
+    <message>
+        <source>Next match (F3)</source>
+        <translation>下一个匹配（F3）</translation>
+    </message>
+    <message>
+        <source>Open session settings on the Format tab</source>
+        <translation>在“格式”页打开会话设置</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+F3)</source>
+        <translation>上一个匹配（Shift+F3）</translation>
+    </message>
+    <message>
+        <source>R:</source>
+        <translation>右：</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>正则表达式</translation>
+    </message>
+    <message>
+        <source>Reload both</source>
+        <translation>重新加载两侧</translation>
+    </message>
+    <message>
+        <source>Reload files from disk (left/right/both)</source>
+        <translation>从磁盘重新加载文件（左侧/右侧/两侧）</translation>
+    </message>
+    <message>
+        <source>Reload left</source>
+        <translation>重新加载左侧</translation>
+    </message>
+    <message>
+        <source>Reload right</source>
+        <translation>重新加载右侧</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>重新加载</translation>
+    </message>
+    <message>
+        <source>Right file path...</source>
+        <translation>右侧文件路径...</translation>
+    </message>
+    <message>
+        <source>Right file saved: %1</source>
+        <translation>右侧文件已保存：%1</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>规则</translation>
+    </message>
+    <message>
+        <source>Same</source>
+        <translation>相同</translation>
+    </message>
+    <message>
+        <source>Save anyway?</source>
+        <translation>仍要保存吗？</translation>
+    </message>
+    <message>
+        <source>Save failed</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>Save left file as</source>
+        <translation>左侧文件另存为</translation>
+    </message>
+    <message>
+        <source>Save left file</source>
+        <translation>保存左侧文件</translation>
+    </message>
+    <message>
+        <source>Save right file as</source>
+        <translation>右侧文件另存为</translation>
+    </message>
+    <message>
+        <source>Save right file</source>
+        <translation>保存右侧文件</translation>
+    </message>
+    <message>
+        <source>Select at least one file to compare</source>
+        <translation>请至少选择一个要比较的文件</translation>
+    </message>
+    <message>
+        <source>Session settings...</source>
+        <translation>会话设置...</translation>
+    </message>
+    <message>
+        <source>Session settings: specs, format, importance, alignment, replacements</source>
+        <translation>会话设置：规格、格式、重要性、对齐、替换</translation>
+    </message>
+    <message>
+        <source>Swap left and right sides</source>
+        <translation>交换左右两侧</translation>
+    </message>
+    <message>
+        <source>Swap</source>
+        <translation>交换</translation>
+    </message>
+    <message>
+        <source>Text compare</source>
+        <translation>文本比较</translation>
+    </message>
+    <message>
+        <source>The left side has unsaved changes. Reload from disk?</source>
+        <translation>左侧有未保存的更改。要从磁盘重新加载吗？</translation>
+    </message>
+    <message>
+        <source>The left side has unsaved changes.</source>
+        <translation>左侧有未保存的更改。</translation>
+    </message>
+    <message>
+        <source>The right side has unsaved changes. Reload from disk?</source>
+        <translation>右侧有未保存的更改。要从磁盘重新加载吗？</translation>
+    </message>
+    <message>
+        <source>The right side has unsaved changes.</source>
+        <translation>右侧有未保存的更改。</translation>
+    </message>
+    <message>
+        <source>There are unsaved changes. Reload both sides from disk?</source>
+        <translation>存在未保存的更改。要从磁盘重新加载两侧吗？</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>未保存的更改</translation>
+    </message>
+    <message>
+        <source>
+Reload from disk before comparing?</source>
+        <translation>
+比较前要从磁盘重新加载吗？</translation>
+    </message>
+    <message>
+        <source>
+The editor has unsaved changes; re-comparing without reloading may discard disk changes.</source>
+        <translation>
+编辑器中有未保存的更改；不重新加载就重新比较可能会丢弃磁盘上的更改。</translation>
+    </message>
+    <message>
+        <source>%1 blank lines of %2 are not shown while blank lines are ignored; the saved file would lose them.</source>
+        <translation>%2 中有 %1 个空行因忽略空行而未显示；保存的文件将丢失这些空行。</translation>
     </message>
 </context>
 </TS>

@@ -149,6 +149,10 @@ void BinaryHexView::onBarValueChanged(int value)
 
 void BinaryHexView::wheelEvent(QWheelEvent* event)
 {
+    if (event->angleDelta().y() == 0) {
+        QAbstractScrollArea::wheelEvent(event); // sideways: the horizontal bar, in pixels
+        return;
+    }
     m_wheelRemainder += event->angleDelta().y();
     const int notches = m_wheelRemainder / kWheelNotch;
     m_wheelRemainder -= notches * kWheelNotch;

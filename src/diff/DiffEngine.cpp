@@ -1,8 +1,8 @@
 #include "diff/DiffEngine.h"
 
+#include "diff/LineIds.h"
 #include "diff/SequenceMatch.h"
 
-#include <QHash>
 #include <QStringView>
 
 #include <algorithm>
@@ -21,27 +21,6 @@ constexpr std::int64_t kExactCharCells = 200000;
 // The gap search never looks further than this many right lines past the next one, unless the
 // caller's minimum window is larger; it bounds the similarity tests per left line.
 constexpr int kMaxGapWindow = 512;
-
-// Equal texts get equal ids on both sides; ids count from 1 in order of first appearance,
-// left list first. The keys are views into the caller's lists, so no text is copied.
-void internLines(const QStringList& left, const QStringList& right, std::vector<int>& leftIds,
-                 std::vector<int>& rightIds)
-{
-    QHash<QStringView, int> ids;
-    ids.reserve(left.size() + right.size());
-    int counter = 1;
-    auto intern = [&](const QStringList& lines, std::vector<int>& out) {
-        out.reserve(std::size_t(lines.size()));
-        for (const QString& line : lines) {
-            auto it = ids.find(QStringView(line));
-            if (it == ids.end())
-                it = ids.insert(QStringView(line), counter++);
-            out.push_back(it.value());
-        }
-    };
-    intern(left, leftIds);
-    intern(right, rightIds);
-}
 
 // Whether two texts are similar enough to pair: the common prefix plus the common suffix (the
 // suffix not reaching into the prefix) over the longer length, as a double.

@@ -1,7 +1,9 @@
 #include "diff/SequenceMatch.h"
 
+#include "diff/LongestMatch.h"
+
 #include <algorithm>
-#include <limits>
+#include <climits>
 
 namespace {
 
@@ -40,112 +42,40 @@ QList<QPair<int, int>> lcsTable(const std::vector<int>& a, const std::vector<int
     return pairs;
 }
 
-struct Run {
-    int i = 0;
-    int j = 0;
-    int size = 0;
-};
-
-// The longest-run recursion without junk or popularity heuristics. The run maps of successive
-// left positions are two flat arrays over the right positions, each entry valid only when its
-// stamp is the current one, so nothing is cleared or allocated per visited position.
+// The longest-run recursion without junk or popularity heuristics. Each rectangle is split at
+// its longest run; the part before it is searched recursively, the part after it in turn, so
+// every rectangle searched lies inside the one before it or beside it, as the search needs.
 class RunSearch
 {
 public:
     RunSearch(const std::vector<int>& a, const std::vector<int>& b)
-        : m_a(a)
+        : m_search(a, b)
     {
-        const int maxId = b.empty() ? 0 : *std::max_element(b.begin(), b.end());
-        // Positions of every id in b, ascending, as one array sliced by id.
-        m_start.assign(std::size_t(maxId) + 2, 0);
-        for (int id : b)
-            ++m_start[std::size_t(id) + 1];
-        for (std::size_t k = 1; k < m_start.size(); ++k)
-            m_start[k] += m_start[k - 1];
-        m_positions.resize(b.size());
-        std::vector<int> next(m_start.begin(), m_start.end() - 1);
-        for (int j = 0; j < int(b.size()); ++j)
-            m_positions[std::size_t(next[std::size_t(b[std::size_t(j)])]++)] = j;
-
-        for (Row& row : m_rows)
-            row.assign(b.size() + 1, Cell{});
     }
 
-    void collect(int alo, int ahi, int blo, int bhi, QList<QPair<int, int>>& out)
+    // `sizeLimit`: no run in the rectangle is longer. A run in the part before a split run is
+    // strictly shorter than it (one as long would start earlier and have been found first), a
+    // run in the part after it is at most as long.
+    void collect(int alo, int ahi, int blo, int bhi, int sizeLimit, QList<QPair<int, int>>& out)
     {
         for (;;) {
-            const Run run = findLongestMatch(alo, ahi, blo, bhi);
+            const CommonRun run = m_search.find(alo, ahi, blo, bhi, sizeLimit);
             if (run.size == 0)
                 return;
-            if (alo < run.i && blo < run.j)
-                collect(alo, run.i, blo, run.j, out);
+            if (alo < run.leftStart && blo < run.rightStart)
+                collect(alo, run.leftStart, blo, run.rightStart, run.size - 1, out);
             for (int t = 0; t < run.size; ++t)
-                out.append(qMakePair(run.i + t, run.j + t));
-            alo = run.i + run.size;
-            blo = run.j + run.size;
+                out.append(qMakePair(run.leftStart + t, run.rightStart + t));
+            alo = run.leftStart + run.size;
+            blo = run.rightStart + run.size;
+            sizeLimit = run.size;
             if (alo >= ahi || blo >= bhi)
                 return;
         }
     }
 
 private:
-    // A run length and the stamp that makes it valid sit together: one cache line per visit.
-    // Cell j + 1 holds the run ending at right position j; cell 0 is never written, so a run
-    // ending before position 0 reads as absent without a test.
-    struct Cell {
-        int length = 0;
-        std::uint32_t stamp = 0;
-    };
-    using Row = std::vector<Cell>;
-
-    // Only a strictly longer run replaces the best, so among the longest runs the one that
-    // starts first in a wins, and among those the one that starts first in b.
-    Run findLongestMatch(int alo, int ahi, int blo, int bhi)
-    {
-        Run best{alo, blo, 0};
-        reserveStamps(ahi - alo + 1);
-        Row* previous = &m_rows[0];
-        Row* current = &m_rows[1];
-        std::uint32_t previousStamp = ++m_stamp; // nothing carries it: the first row starts empty
-        for (int i = alo; i < ahi; ++i) {
-            const std::uint32_t currentStamp = ++m_stamp;
-            const int id = m_a[std::size_t(i)];
-            const Cell* before = previous->data();
-            Cell* after = current->data();
-            if (id < int(m_start.size()) - 1) {
-                const int* first = m_positions.data() + m_start[std::size_t(id)];
-                const int* last = m_positions.data() + m_start[std::size_t(id) + 1];
-                for (const int* p = std::lower_bound(first, last, blo); p != last && *p < bhi; ++p) {
-                    const int j = *p;
-                    const Cell run = before[j];
-                    const int k = (run.stamp == previousStamp ? run.length : 0) + 1;
-                    after[j + 1] = Cell{k, currentStamp};
-                    if (k > best.size)
-                        best = Run{i - k + 1, j - k + 1, k};
-                }
-            }
-            std::swap(previous, current);
-            previousStamp = currentStamp;
-        }
-        return best;
-    }
-
-    // Starts the stamps again between two scans, never within one, when a scan would run past
-    // the largest stamp.
-    void reserveStamps(int count)
-    {
-        if (std::uint64_t(m_stamp) + std::uint64_t(count) < std::numeric_limits<std::uint32_t>::max())
-            return;
-        for (Row& row : m_rows)
-            std::fill(row.begin(), row.end(), Cell{});
-        m_stamp = 0;
-    }
-
-    const std::vector<int>& m_a;
-    std::vector<int> m_start;
-    std::vector<int> m_positions;
-    Row m_rows[2];
-    std::uint32_t m_stamp = 0;
+    LongestMatchSearch m_search;
 };
 
 } // namespace
@@ -158,6 +88,6 @@ QList<QPair<int, int>> matchIdSequences(const std::vector<int>& a, const std::ve
     if (std::int64_t(a.size()) * std::int64_t(b.size()) <= exactCellLimit)
         return lcsTable(a, b);
     QList<QPair<int, int>> pairs;
-    RunSearch(a, b).collect(0, int(a.size()), 0, int(b.size()), pairs);
+    RunSearch(a, b).collect(0, int(a.size()), 0, int(b.size()), INT_MAX, pairs);
     return pairs;
 }

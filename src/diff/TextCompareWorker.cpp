@@ -1,6 +1,7 @@
 #include "diff/TextCompareWorker.h"
 
 #include "app/Translate.h"
+#include "diff/Concurrently.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
 
@@ -70,6 +71,32 @@ LineEndingCounts countLineEndings(qsizetype size, Unit unitAt)
     return counts;
 }
 
+// From this many bytes on both sides together, the sides are decoded on two threads.
+constexpr qsizetype kConcurrentBytes = 1 << 20;
+
+// One side's lines and what the header says of it.
+struct DecodedSide {
+    QString label;       // the detected encoding; empty for a side that is not present
+    QString lineEndings; // their summary, or "-" for a side that is not present
+    QStringList lines;
+};
+
+// Decodes a side and applies its replacement rules.
+DecodedSide decodeSide(bool present, const QByteArray& raw, const QString& encodingId, const QStringList& find,
+                       const QStringList& with)
+{
+    DecodedSide side;
+    if (present) {
+        side.label = detectEncoding(raw);
+        side.lineEndings = summarizeLineEndings(raw);
+        side.lines = decodeCompareLines(raw, encodingId);
+    } else {
+        side.lineEndings = QStringLiteral("-");
+    }
+    applyReplacementRules(&side.lines, find, with);
+    return side;
+}
+
 } // namespace
 
 void postCompareError(const TextCompareJob& job, const QString& message)
@@ -102,17 +129,17 @@ void textCompareWorker(const TextCompareJob& job)
     }
 
     const QString missing = trText("Missing");
+    // The two sides are decoded at once when they are large.
+    DecodedSide left;
+    DecodedSide right;
+    runConcurrently(
+        leftRaw.size() + rightRaw.size() >= kConcurrentBytes,
+        [&] { left = decodeSide(job.leftPresent, leftRaw, job.leftEncodingId, job.leftFind, job.leftWith); },
+        [&] { right = decodeSide(job.rightPresent, rightRaw, job.rightEncodingId, job.rightFind, job.rightWith); });
     const QString header = trText("Left: %1 [%2] | Right: %3 [%4]")
-                               .arg(job.leftPresent ? detectEncoding(leftRaw) : missing,
-                                    job.leftPresent ? summarizeLineEndings(leftRaw) : QStringLiteral("-"),
-                                    job.rightPresent ? detectEncoding(rightRaw) : missing,
-                                    job.rightPresent ? summarizeLineEndings(rightRaw) : QStringLiteral("-"));
-
-    QStringList leftLines = job.leftPresent ? decodeCompareLines(leftRaw, job.leftEncodingId) : QStringList();
-    QStringList rightLines = job.rightPresent ? decodeCompareLines(rightRaw, job.rightEncodingId) : QStringList();
-    applyReplacementRules(&leftLines, job.leftFind, job.leftWith);
-    applyReplacementRules(&rightLines, job.rightFind, job.rightWith);
-    QList<DiffLine> rows = computeTextDiff(leftLines, rightLines, job.settings);
+                               .arg(job.leftPresent ? left.label : missing, left.lineEndings,
+                                    job.rightPresent ? right.label : missing, right.lineEndings);
+    QList<DiffLine> rows = computeTextDiff(left.lines, right.lines, job.settings);
     const bool cancelled = isCancelled(cancel);
 
     postToTool(job, [generation = job.generation, rows = std::move(rows), leftPath = job.leftPath,

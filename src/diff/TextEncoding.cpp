@@ -252,8 +252,9 @@ QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, Text
 {
     const QString text = decodeText(bytes, encodingId, report);
     QStringList lines;
-    lines.reserve(text.count(QLatin1Char('\n')) + 1);
     const QStringView view(text);
+    const char16_t* units = reinterpret_cast<const char16_t*>(view.data());
+    lines.reserve(std::count(units, units + view.size(), u'\n') + 1); // a plain loop the compiler widens
     qsizetype start = 0;
     for (;;) {
         const qsizetype lineFeed = view.indexOf(QLatin1Char('\n'), start);

@@ -1,11 +1,17 @@
 #include "diff/TextPipeline.h"
 
+#include "diff/Concurrently.h"
+
 #include <QRegularExpression>
 #include <QStringView>
 
 #include <vector>
 
 namespace {
+
+// From this many lines (or rows) on, the two sides are normalised, and the rows restored, on
+// two threads.
+constexpr qsizetype kConcurrentLines = 20000;
 
 // The unimportant-text rules of one call, trimmed and compiled once.
 class LineRules
@@ -51,13 +57,31 @@ QStringView withoutFinalCarriageReturn(QStringView line)
     return line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line;
 }
 
+// How a normalised line that is a piece of its source line holds its text: as a copy of its
+// own, or borrowed from the source line, which must then outlive it. The pipeline borrows: its
+// normalised lines live only while it runs and its rows end up holding the source lines, so
+// most lines are normalised without allocating anything.
+enum class Piece { Owned, Borrowed };
+
+QString pieceOf(const QString& line, QStringView view, Piece piece)
+{
+    if (piece == Piece::Borrowed)
+        return QString::fromRawData(view.data(), view.size());
+    return view.size() == line.size() ? line : view.toString();
+}
+
 // Whitespace runs become one space, and a run before any other character disappears.
 // Returns the line itself when that changes nothing, so the common case copies no text.
-QString collapseWhitespace(const QString& line, QStringView view)
+QString collapseWhitespace(const QString& line, QStringView view, Piece piece)
 {
     bool changes = false;
     bool previousSpace = true; // a run at the start disappears
     for (QChar c : view) {
+        // Printable ASCII, by far the most common, is never whitespace.
+        if (c.unicode() > 0x20 && c.unicode() < 0x7F) {
+            previousSpace = false;
+            continue;
+        }
         const bool space = c.isSpace();
         if (space && (previousSpace || c != QLatin1Char(' '))) {
             changes = true;
@@ -66,25 +90,28 @@ QString collapseWhitespace(const QString& line, QStringView view)
         previousSpace = space;
     }
     if (!changes)
-        return view.size() == line.size() ? line : view.toString();
+        return pieceOf(line, view, piece);
 
-    QString text;
-    text.reserve(view.size());
+    QString text(view.size(), Qt::Uninitialized);
+    QChar* const begin = text.data();
+    QChar* out = begin;
     bool inRun = false;
     for (QChar c : view) {
         if (!c.isSpace()) {
-            text.append(c);
+            *out++ = c;
             inRun = false;
         } else if (!inRun) {
-            if (!text.isEmpty())
-                text.append(QLatin1Char(' '));
+            if (out != begin)
+                *out++ = QLatin1Char(' ');
             inRun = true;
         }
     }
+    text.truncate(out - begin);
     return text;
 }
 
-QString normalizeWith(const QString& line, const TextSessionSettings& settings, const LineRules& rules)
+QString normalizeWith(const QString& line, const TextSessionSettings& settings, const LineRules& rules,
+                      Piece piece)
 {
     QStringView view = withoutFinalCarriageReturn(line);
     if (!rules.isEmpty() && rules.covers(view))
@@ -99,9 +126,9 @@ QString normalizeWith(const QString& line, const TextSessionSettings& settings, 
     }
     QString text;
     if (!settings.importantEmbeddedWhitespace)
-        text = collapseWhitespace(line, view);
+        text = collapseWhitespace(line, view, piece);
     else
-        text = view.size() == line.size() ? line : view.toString();
+        text = pieceOf(line, view, piece);
     if (!settings.importantCharacterCase)
         text = std::move(text).toLower();
     if (!settings.importantEverythingElse)
@@ -110,7 +137,7 @@ QString normalizeWith(const QString& line, const TextSessionSettings& settings, 
 }
 
 NormalizedLines normalizeListWith(const QStringList& lines, const TextSessionSettings& settings,
-                                  const LineRules& rules)
+                                  const LineRules& rules, Piece piece)
 {
     NormalizedLines result;
     result.lines.reserve(lines.size());
@@ -119,7 +146,7 @@ NormalizedLines normalizeListWith(const QStringList& lines, const TextSessionSet
         if (settings.ignoreBlankLines && QStringView(lines[i]).trimmed().isEmpty())
             continue;
         result.sourceIndex.append(int(i));
-        result.lines.append(normalizeWith(lines[i], settings, rules));
+        result.lines.append(normalizeWith(lines[i], settings, rules, piece));
     }
     return result;
 }
@@ -180,8 +207,15 @@ QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList&
     constexpr int kUnaligned = 3;
     QList<DiffLine> rows;
     if (settings.alignAlgorithm == kUnaligned || needsNormalization(settings)) {
-        const NormalizedLines left = normalizeListWith(leftLines, settings, rules);
-        const NormalizedLines right = normalizeListWith(rightLines, settings, rules);
+        // The rows get their texts back from the source lines, so none keeps a borrowed one.
+        // The left side is normalised on a thread of its own with rules of its own: a compiled
+        // pattern is not shared between threads.
+        NormalizedLines left;
+        NormalizedLines right;
+        runConcurrently(
+            leftLines.size() + rightLines.size() >= kConcurrentLines,
+            [&] { left = normalizeListWith(leftLines, settings, LineRules(settings.unimportantText), Piece::Borrowed); },
+            [&] { right = normalizeListWith(rightLines, settings, rules, Piece::Borrowed); });
         rows = settings.alignAlgorithm == kUnaligned ? diffLinesPositional(left.lines, right.lines)
                                                      : diffLines(left.lines, right.lines, diffOptionsFor(settings));
         restoreOriginalLines(rows, left, right, leftLines, rightLines, !settings.compareLineEndings);
@@ -193,12 +227,12 @@ QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList&
 
 NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings)
 {
-    return normalizeListWith(lines, settings, LineRules(settings.unimportantText));
+    return normalizeListWith(lines, settings, LineRules(settings.unimportantText), Piece::Owned);
 }
 
 QString normalizeLine(const QString& line, const TextSessionSettings& settings)
 {
-    return normalizeWith(line, settings, LineRules(settings.unimportantText));
+    return normalizeWith(line, settings, LineRules(settings.unimportantText), Piece::Owned);
 }
 
 bool isUnimportantLine(const QString& line, const TextSessionSettings& settings)
@@ -209,10 +243,17 @@ bool isUnimportantLine(const QString& line, const TextSessionSettings& settings)
 void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,
                           const QStringList& leftLines, const QStringList& rightLines, bool stripCarriageReturn)
 {
-    for (DiffLine& row : rows) {
-        restoreSide(row.leftLine, row.leftText, left, leftLines, stripCarriageReturn);
-        restoreSide(row.rightLine, row.rightText, right, rightLines, stripCarriageReturn);
-    }
+    // Rows are independent: long lists are done in two halves at once, after one detach here.
+    DiffLine* const data = rows.data();
+    const auto restore = [&](qsizetype begin, qsizetype end) {
+        for (qsizetype k = begin; k < end; ++k) {
+            restoreSide(data[k].leftLine, data[k].leftText, left, leftLines, stripCarriageReturn);
+            restoreSide(data[k].rightLine, data[k].rightText, right, rightLines, stripCarriageReturn);
+        }
+    };
+    const qsizetype count = rows.size();
+    runConcurrently(
+        count >= kConcurrentLines, [&] { restore(0, count / 2); }, [&] { restore(count / 2, count); });
 }
 
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows)

@@ -1,9 +1,8 @@
 #include "folder/FileCompare.h"
 
+#include "folder/BlockReader.h"
 #include "folder/FileDigest.h"
 #include "folder/StreamHash.h"
-
-#include <QFile>
 
 #include <cstring>
 
@@ -16,24 +15,23 @@ template <typename Consume>
 bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
                       const CancelFlag* cancel, Consume consume)
 {
-    QFile leftFile(leftPath);
-    QFile rightFile(rightPath);
-    if (!leftFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
-        || !rightFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    BlockReader leftFile;
+    BlockReader rightFile;
+    if (!leftFile.open(leftPath) || !rightFile.open(rightPath))
         return false;
-    QByteArray leftBlock(kFileBlockSize, Qt::Uninitialized);
-    QByteArray rightBlock(kFileBlockSize, Qt::Uninitialized);
+    char* leftBlock = BlockReader::threadBuffer(0);
+    char* rightBlock = BlockReader::threadBuffer(1);
     for (;;) {
         if (isCancelled(cancel))
             return false;
-        const qint64 leftCount = leftFile.read(leftBlock.data(), kFileBlockSize);
-        const qint64 rightCount = rightFile.read(rightBlock.data(), kFileBlockSize);
+        const qint64 leftCount = leftFile.read(leftBlock, kFileBlockSize);
+        const qint64 rightCount = rightFile.read(rightBlock, kFileBlockSize);
         // A read error is not the end of the file: two unreadable files are not equal.
         if (leftCount < 0 || rightCount < 0 || leftCount != rightCount)
             return false;
         if (leftCount == 0)
             return true;
-        if (!consume(leftBlock.constData(), rightBlock.constData(), leftCount))
+        if (!consume(leftBlock, rightBlock, leftCount))
             return false;
     }
 }
@@ -42,13 +40,12 @@ bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
 
 bool modifiedTimesMatch(const ListedEntry& left, const ListedEntry& right, int toleranceSec)
 {
-    // Qt counts the seconds between a missing time and any other as 0, which would make a missing
-    // file match every file within any tolerance.
-    if (!left.modified.isValid() || !right.modified.isValid())
+    // A missing file has no time; it must not match an existing one within the tolerance.
+    if (left.modifiedMs == kNoModifiedTime || right.modifiedMs == kNoModifiedTime)
         return false;
-    if (toleranceSec > 0)
-        return qAbs(left.modified.secsTo(right.modified)) <= toleranceSec;
-    return left.modified == right.modified;
+    if (toleranceSec > 0) // whole seconds, truncated toward zero
+        return qAbs((right.modifiedMs - left.modifiedMs) / 1000) <= toleranceSec;
+    return left.modifiedMs == right.modifiedMs;
 }
 
 bool filesEqualMd5(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel)

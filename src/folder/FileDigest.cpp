@@ -1,9 +1,8 @@
 #include "folder/FileDigest.h"
 
 #include "app/Translate.h"
+#include "folder/BlockReader.h"
 #include "folder/StreamHash.h"
-
-#include <QFile>
 
 #include <zlib.h>
 
@@ -16,19 +15,19 @@ enum class ReadEnd { Finished, ReadFailed, Cancelled, OpenFailed };
 template <typename Consume>
 ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, Consume consume)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    BlockReader file;
+    if (!file.open(path))
         return ReadEnd::OpenFailed;
-    QByteArray buffer(kFileBlockSize, Qt::Uninitialized);
+    char* buffer = BlockReader::threadBuffer(0);
     for (;;) {
         if (isCancelled(cancel))
             return ReadEnd::Cancelled;
-        const qint64 count = file.read(buffer.data(), kFileBlockSize);
+        const qint64 count = file.read(buffer, kFileBlockSize);
         if (count < 0)
             return ReadEnd::ReadFailed;
         if (count == 0)
             return ReadEnd::Finished;
-        consume(buffer.constData(), count);
+        consume(buffer, count);
     }
 }
 

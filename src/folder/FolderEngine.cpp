@@ -1,5 +1,7 @@
 #include "folder/FolderEngine.h"
 
+#include "folder/FolderPrefetch.h"
+
 #include <QMap>
 #include <QSet>
 
@@ -29,10 +31,10 @@ class Level
 {
 public:
     Level(const QString& leftDir, const QString& rightDir,
-          const CompiledAlignOverrides& overrides, FolderChain* leftChain = nullptr,
-          FolderChain* rightChain = nullptr)
-        : m_leftChain(listSide(leftDir, &m_left, leftChain)),
-          m_rightChain(listSide(rightDir, &m_right, rightChain))
+          const CompiledAlignOverrides& overrides, FolderPrefetch* prefetch = nullptr,
+          FolderChain* leftChain = nullptr, FolderChain* rightChain = nullptr)
+        : m_leftChain(listSide(leftDir, &m_left, prefetch, leftChain)),
+          m_rightChain(listSide(rightDir, &m_right, prefetch, rightChain))
     {
         if (overrides.pairs.isEmpty())
             pairByName();
@@ -54,10 +56,13 @@ public:
 private:
     // Lists one side; returns the chain when this folder was pushed onto it.
     static FolderChain* listSide(const QString& dir, QList<ListedEntry>* entries,
-                                 FolderChain* chain)
+                                 FolderPrefetch* prefetch, FolderChain* chain)
     {
         FolderIdentity identity;
-        if (!listFolder(dir, entries, chain ? &identity : nullptr) || !chain)
+        FolderIdentity* wanted = chain ? &identity : nullptr;
+        const bool listed = prefetch ? prefetch->take(dir, entries, wanted)
+                                     : listFolder(dir, entries, wanted);
+        if (!listed || !chain)
             return nullptr;
         if (chain->contains(identity)) {
             entries->clear();
@@ -133,7 +138,7 @@ private:
 
 // A row with what each present side has.
 FolderDiffItem makeRow(const QString& name, const ListedEntry* left, const ListedEntry* right,
-                       int status, bool isDir)
+                       int status, bool isDir, LocalTimeCache& times)
 {
     FolderDiffItem row;
     row.name = name;
@@ -142,12 +147,12 @@ FolderDiffItem makeRow(const QString& name, const ListedEntry* left, const Liste
     if (left) {
         row.leftPath = left->path;
         row.leftSize = left->size;
-        row.leftModified = left->modified;
+        row.leftModified = times.at(left->modifiedMs);
     }
     if (right) {
         row.rightPath = right->path;
         row.rightSize = right->size;
-        row.rightModified = right->modified;
+        row.rightModified = times.at(right->modifiedMs);
     }
     return row;
 }
@@ -221,15 +226,17 @@ class Walk
 {
 public:
     Walk(const CancelFlag* cancel, const QList<AlignOverride>& overrides)
-        : m_cancel(cancel), m_overrides(overrides)
+        : m_cancel(cancel), m_overrides(overrides), m_prefetch(cancel)
     {
     }
 
     QList<FolderDiffItem> rows;
 
-    void scan(const QString& leftDir, const QString& rightDir, const QString& prefix)
+    void scan(const QString& leftDir, const QString& rightDir, const QString& prefix,
+              int depth = 0)
     {
-        Level level(leftDir, rightDir, m_overrides, &m_leftChain, &m_rightChain);
+        Level level(leftDir, rightDir, m_overrides, &m_prefetch, &m_leftChain, &m_rightChain);
+        requestSubfolders(level, depth, true);
         for (const NamePair& pair : std::as_const(level.pairs)) {
             if (isCancelled(m_cancel))
                 return;
@@ -237,20 +244,23 @@ public:
             const bool leftDirEntry = pair.left && pair.left->isDir;
             const bool rightDirEntry = pair.right && pair.right->isDir;
             const int status = !pair.left ? RightOnly : !pair.right ? LeftOnly : Same;
-            rows.append(makeRow(rel, pair.left, pair.right, status, leftDirEntry || rightDirEntry));
+            rows.append(makeRow(rel, pair.left, pair.right, status, leftDirEntry || rightDirEntry,
+                                m_times));
             if (leftDirEntry || rightDirEntry)
                 scan(leftDirEntry ? pair.left->path : joinFolderPath(leftDir, pair.name),
-                     rightDirEntry ? pair.right->path : joinFolderPath(rightDir, pair.name), rel);
+                     rightDirEntry ? pair.right->path : joinFolderPath(rightDir, pair.name), rel,
+                     depth + 1);
         }
     }
 
     Subtree tree(const QString& leftDir, const QString& rightDir, const QString& prefix,
-                 CompareMethod method, int toleranceSec)
+                 CompareMethod method, int toleranceSec, int depth = 0)
     {
         Subtree here;
         if (isCancelled(m_cancel))
             return here;
-        Level level(leftDir, rightDir, m_overrides, &m_leftChain, &m_rightChain);
+        Level level(leftDir, rightDir, m_overrides, &m_prefetch, &m_leftChain, &m_rightChain);
+        requestSubfolders(level, depth, false);
         for (const NamePair& pair : std::as_const(level.pairs)) {
             if (isCancelled(m_cancel))
                 break;
@@ -263,11 +273,11 @@ public:
                 // The folder row comes first; its status, sizes and times wait for its subtree.
                 const int slot = int(rows.size());
                 const int status = folderPair ? Same : left ? LeftOnly : RightOnly;
-                rows.append(makeRow(rel, left, right, status, true));
+                rows.append(makeRow(rel, left, right, status, true, m_times));
                 const Subtree below =
                     tree(left ? left->path : joinFolderPath(leftDir, pair.name),
                          right ? right->path : joinFolderPath(rightDir, pair.name), rel, method,
-                         toleranceSec);
+                         toleranceSec, depth + 1);
                 FolderDiffItem& row = rows[slot];
                 if (folderPair)
                     row.status = below.status();
@@ -280,25 +290,29 @@ public:
             if (left && right && !left->isDir && !right->isDir)
                 status = fileCompareStatus(*left, *right, method, m_cancel, toleranceSec);
             const bool isDir = (left && left->isDir) || (right && right->isDir);
-            rows.append(makeRow(rel, left, right, status, isDir));
+            rows.append(makeRow(rel, left, right, status, isDir, m_times));
             here.addDirectChild(rows.constLast());
         }
         return here;
     }
 
-    FolderCounts count(const QString& dir)
+    FolderCounts count(const QString& dir, int depth = 0)
     {
         FolderCounts counts;
         QList<ListedEntry> entries;
         FolderIdentity identity;
-        if (!listFolder(dir, &entries, &identity) || m_leftChain.contains(identity))
+        if (!m_prefetch.take(dir, &entries, &identity) || m_leftChain.contains(identity))
             return counts;
         m_leftChain.append(identity);
+        for (const ListedEntry& entry : std::as_const(entries)) {
+            if (entry.isDir)
+                m_prefetch.request(entry.path, depth + 1);
+        }
         for (const ListedEntry& entry : std::as_const(entries)) {
             if (isCancelled(m_cancel))
                 break;
             if (entry.isDir) {
-                const FolderCounts below = count(entry.path);
+                const FolderCounts below = count(entry.path, depth + 1);
                 counts.folders += 1 + below.folders;
                 counts.files += below.files;
                 counts.bytes += below.bytes;
@@ -312,10 +326,29 @@ public:
     }
 
 private:
+    // Asks for the listings of the folders this level will descend into. A file meeting a folder
+    // is descended only by the scan.
+    void requestSubfolders(const Level& level, int depth, bool fileMeetsFolderDescends)
+    {
+        for (const NamePair& pair : level.pairs) {
+            const bool leftDir = pair.left && pair.left->isDir;
+            const bool rightDir = pair.right && pair.right->isDir;
+            const bool mixed = pair.left && pair.right && leftDir != rightDir;
+            if (mixed && !fileMeetsFolderDescends)
+                continue;
+            if (leftDir)
+                m_prefetch.request(pair.left->path, depth + 1);
+            if (rightDir)
+                m_prefetch.request(pair.right->path, depth + 1);
+        }
+    }
+
     const CancelFlag* m_cancel;
     CompiledAlignOverrides m_overrides;
     FolderChain m_leftChain;
     FolderChain m_rightChain;
+    LocalTimeCache m_times;
+    FolderPrefetch m_prefetch; // declared last, so its threads stop first
 };
 
 } // namespace
@@ -335,6 +368,7 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
                                          const QList<AlignOverride>& alignOverrides)
 {
     QList<FolderDiffItem> rows;
+    LocalTimeCache times;
     const Level level(absoluteFolderPath(leftDir), absoluteFolderPath(rightDir),
                       CompiledAlignOverrides(alignOverrides));
     for (const NamePair& pair : level.pairs) {
@@ -347,7 +381,8 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
             status = left->isDir
                          ? Same
                          : fileCompareStatus(*left, *right, method, cancel, toleranceSec);
-        rows.append(makeRow(pair.name, left, right, status, left ? left->isDir : right->isDir));
+        rows.append(
+            makeRow(pair.name, left, right, status, left ? left->isDir : right->isDir, times));
     }
     return rows;
 }

@@ -1,5 +1,6 @@
 #include "folder/FolderListing.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,9 +18,28 @@ ListedEntry::ListedEntry(const QFileInfo& info)
     : name(info.fileName()),
       path(info.absoluteFilePath()),
       size(info.isDir() ? 0 : info.size()),
-      modified(info.lastModified()),
+      modifiedMs(info.lastModified().isValid() ? info.lastModified().toMSecsSinceEpoch()
+                                               : kNoModifiedTime),
       isDir(info.isDir())
 {
+}
+
+// Distinct times remembered before the cache starts afresh, so that a huge tree of distinct
+// times does not keep them all.
+constexpr qsizetype kMaxCachedTimes = 1 << 16;
+
+QDateTime LocalTimeCache::at(qint64 modifiedMs)
+{
+    if (modifiedMs == kNoModifiedTime)
+        return {};
+    const auto known = m_known.constFind(modifiedMs);
+    if (known != m_known.cend())
+        return *known;
+    if (m_known.size() >= kMaxCachedTimes)
+        m_known.clear();
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(modifiedMs, Qt::LocalTime);
+    m_known.insert(modifiedMs, local);
+    return local;
 }
 
 QString joinFolderPath(const QString& folder, const QString& name)
@@ -94,7 +114,7 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
         entry.path = prefix + entry.name;
         entry.isDir = isDir;
         entry.size = isDir ? 0 : qint64(info.st_size);
-        entry.modified = QDateTime::fromMSecsSinceEpoch(modifiedMsecs(info), Qt::LocalTime);
+        entry.modifiedMs = modifiedMsecs(info);
         entries->append(std::move(entry));
     }
     return true;

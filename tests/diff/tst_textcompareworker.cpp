@@ -1,4 +1,6 @@
 #include "diff/TextCompareWorker.h"
+#include "diff/TextEncoding.h"
+#include "diff/TextPipeline.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,6 +150,43 @@ private slots:
         for (QString& line : expected)
             line.replace(QLatin1String("LEFT"), job.leftPath).replace(QLatin1String("RIGHT"), job.rightPath);
         QCOMPARE(*log, expected);
+    }
+
+    // Large sides are decoded on two threads at once; each must still get its own encoding,
+    // line endings and rules. The right side is read as ASCII though it looks like UTF-8.
+    void largeSidesKeepTheirOwnSettings()
+    {
+        QByteArray leftContent;
+        QByteArray rightContent;
+        for (int k = 0; k < 40000; ++k) {
+            leftContent += QByteArray("line ") + QByteArray::number(k % 997) + " ab \xE4\xB8\xAD\r\n";
+            rightContent += QByteArray("line ") + QByteArray::number(k % 991) + " ab \xC3\xA9\n";
+        }
+        auto log = std::make_shared<QStringList>();
+        FakeTool tool(log);
+        TextCompareJob job;
+        job.widget = &tool;
+        job.leftPath = sidePath(QStringLiteral("large-left.txt"), leftContent, Present);
+        job.rightPath = sidePath(QStringLiteral("large-right.txt"), rightContent, Present);
+        job.leftPresent = job.rightPresent = true;
+        job.rightEncodingId = QStringLiteral("ASCII");
+        job.leftFind = QStringList{"ab"};
+        job.leftWith = QStringList{"cd"};
+        job.rightFind = QStringList{"line 1"};
+        job.cancel = std::make_shared<CancelFlag>(false);
+        job.generation = 1;
+        runToEnd(job);
+
+        QStringList leftLines = decodeCompareLines(leftContent, QStringLiteral("auto"));
+        QStringList rightLines = decodeCompareLines(rightContent, QStringLiteral("ASCII"));
+        applyReplacementRules(&leftLines, job.leftFind, job.leftWith);
+        applyReplacementRules(&rightLines, job.rightFind, job.rightWith);
+        QStringList expectedLog;
+        FakeTool reference(std::shared_ptr<QStringList>(&expectedLog, [](QStringList*) {}));
+        reference.onTextCompareFinished(1, computeTextDiff(leftLines, rightLines, job.settings), job.leftPath,
+                                        job.rightPath, QStringLiteral("Left: UTF-8 [CRLF] | Right: UTF-8 [LF]"),
+                                        QStringLiteral("txt"), QStringLiteral("txt"), false, leftContent, rightContent);
+        QCOMPARE(*log, expectedLog);
     }
 
     // Closing the tool while its run goes on: the run finishes and nothing reaches the tool.

@@ -28,7 +28,7 @@ static ListedEntry entryAt(const QDateTime& modified)
     ListedEntry entry;
     entry.path = "/nowhere/f";
     entry.size = 1;
-    entry.modified = modified;
+    entry.modifiedMs = modified.toMSecsSinceEpoch();
     return entry;
 }
 

@@ -158,6 +158,8 @@ THEMED_LINE = {
     'folder/refresh': 'refresh', 'swap': 'swap', 'cancel': 'cancel', 'actions': 'actions',
     'legend': 'legend', 'expand': 'expand', 'collapse': 'collapse',
     'compare': 'compare', 'prev_diff': 'prev_diff', 'next_diff': 'next_diff', 'open': 'open',
+    'text/reload': 'refresh', 'text/export': 'export', 'text/actions': 'actions',
+    'text/rules': 'rules', 'text/format': 'format',
 }
 # Theme-neutral line icons directly in the icon folder.
 NEUTRAL_LINE = {

@@ -1,0 +1,211 @@
+// Folder engine figures, run by hand:
+//   bench_folder tree  [workdir]   two trees of 100,000 files in 5,000 folders: compareFolderTree
+//                                  by rules against diff -rq and rsync -rn --delete
+//   bench_folder files [workdir]   two pairs of 1 GiB files: the CRC and Binary methods against
+//                                  cmp and rhash --crc32
+// Trees and files are made once in the work folder (default: the temporary folder) and kept for
+// later runs. Every figure is the best of a few warm-cache runs.
+
+#include "folder/FolderEngine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kTopFolders = 50;
+constexpr int kFoldersPerTop = 100; // 5,000 leaf folders
+constexpr int kFilesPerFolder = 20; // 100,000 files
+constexpr int kRuns = 3;
+constexpr qint64 kLargeFileSize = qint64(1) << 30;
+
+double bestSeconds(const std::function<void()>& run)
+{
+    run(); // warms the cache
+    double best = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+// Runs an outside program with its output thrown away; its time counts like ours.
+std::function<void()> program(const QString& name, const QStringList& arguments)
+{
+    return [name, arguments] {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start(name, arguments);
+        process.waitForFinished(-1);
+    };
+}
+
+bool hasProgram(const QString& name)
+{
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
+
+void writeFile(const QString& path, const QByteArray& content, qint64 mtimeMs)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(content);
+    file.close();
+    const struct timespec time = {time_t(mtimeMs / 1000), long(mtimeMs % 1000) * 1000000};
+    const struct timespec times[2] = {time, time};
+    utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+// The right tree is a copy of the left one with its times kept (every file has a time of its own
+// within a year), except that 1% of the files are changed in place (same size, a later time, so
+// that rules must read them), 0.5% are only on the left and 0.5% only on the right.
+void makeTrees(const QString& root)
+{
+    if (QFileInfo::exists(root + "/done"))
+        return;
+    std::printf("making the trees in %s ...\n", qPrintable(root));
+    QRandomGenerator random(42);
+    const qint64 baseTime = qint64(1700000000) * 1000;
+    for (int top = 0; top < kTopFolders; ++top) {
+        for (int sub = 0; sub < kFoldersPerTop; ++sub) {
+            const QString folder = QString("/t%1/s%2").arg(top).arg(sub);
+            QDir().mkpath(root + "/left" + folder);
+            QDir().mkpath(root + "/right" + folder);
+            for (int f = 0; f < kFilesPerFolder; ++f) {
+                QByteArray content(int(100 + random.bounded(4000)), Qt::Uninitialized);
+                for (char& c : content)
+                    c = char('a' + random.bounded(26));
+                const QString name = folder + QString("/file%1.txt").arg(f);
+                const qint64 time = baseTime + qint64(random.bounded(365 * 86400)) * 1000
+                                    + random.bounded(1000);
+                const int roll = int(random.bounded(200));
+                if (roll != 0)
+                    writeFile(root + "/left" + name, content, time);
+                if (roll == 1)
+                    content[0] = char(content.at(0) == 'z' ? 'a' : content.at(0) + 1);
+                if (roll != 2)
+                    writeFile(root + "/right" + name, content, time + (roll == 1 ? 60000 : 0));
+            }
+        }
+    }
+    writeFile(root + "/done", "", baseTime);
+}
+
+void benchTrees(const QString& work)
+{
+    const QString root = work + "/ombre-bench-trees2";
+    makeTrees(root);
+    const QString left = root + "/left";
+    const QString right = root + "/right";
+    QList<FolderDiffItem> rows;
+    const double tree = bestSeconds([&] {
+        rows = compareFolderTree(left, right, "", Rules, nullptr, 0, {});
+    });
+    int differing = 0;
+    for (const FolderDiffItem& row : rows)
+        differing += row.status != Same && !row.isDir;
+    std::printf("compareFolderTree, rules: %.3f s (%lld rows, %d files not equal)\n", tree,
+                qlonglong(rows.size()), differing);
+    std::printf("scanFolderPair:           %.3f s\n",
+                bestSeconds([&] { scanFolderPair(left, right, nullptr, {}); }));
+    std::printf("compareFolderTree, crc:   %.3f s\n", bestSeconds([&] {
+                    compareFolderTree(left, right, "", Crc, nullptr, 0, {});
+                }));
+    // Reads every pair of equal size, as diff does.
+    std::printf("compareFolderTree, bin:   %.3f s\n", bestSeconds([&] {
+                    compareFolderTree(left, right, "", Binary, nullptr, 0, {});
+                }));
+    std::printf("diff -rq:                 %.3f s\n", bestSeconds(program("diff", {"-rq", left, right})));
+    if (hasProgram("rsync"))
+        std::printf("rsync -rn --delete:       %.3f s\n",
+                    bestSeconds(program("rsync", {"-rn", "--delete", left + "/", right + "/"})));
+    else
+        std::printf("rsync -rn --delete:       (rsync not installed)\n");
+}
+
+void makeLargeFile(const QString& path, quint32 seed, bool changeLastByte)
+{
+    if (QFileInfo(path).size() == kLargeFileSize)
+        return;
+    std::printf("making %s ...\n", qPrintable(path));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    QRandomGenerator random(seed);
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (qint64 written = 0; written < kLargeFileSize; written += block.size()) {
+        random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+        if (changeLastByte && written + block.size() == kLargeFileSize)
+            block[block.size() - 1] = char(block.at(block.size() - 1) ^ 1);
+        file.write(block);
+    }
+}
+
+void benchFiles(const QString& work)
+{
+    const QString root = work + "/ombre-bench-files";
+    QDir().mkpath(root);
+    const QString a = root + "/a.bin";
+    const QString same = root + "/same.bin";
+    const QString last = root + "/last.bin";
+    makeLargeFile(a, 7, false);
+    makeLargeFile(same, 7, false);
+    makeLargeFile(last, 7, true);
+    const double gib = double(kLargeFileSize) / (1 << 30);
+    for (const auto& [label, other] : {std::pair{"identical", same}, std::pair{"last byte", last}}) {
+        const ListedEntry left = QFileInfo(a);
+        const ListedEntry right = QFileInfo(other);
+        std::printf("pair of %.0f GiB files, %s:\n", gib, label);
+        const double crc = bestSeconds([&] { compareFilePair(left, right, Crc, nullptr, 0); });
+        const double binary =
+            bestSeconds([&] { compareFilePair(left, right, Binary, nullptr, 0); });
+        const double md5 = bestSeconds([&] { filesEqualMd5(a, other, nullptr); });
+        std::printf("  Crc method:        %.3f s (%.0f MB/s over both files)\n", crc,
+                    2 * kLargeFileSize / 1e6 / crc);
+        std::printf("  Binary method:     %.3f s (%.0f MB/s over both files)\n", binary,
+                    2 * kLargeFileSize / 1e6 / binary);
+        std::printf("  MD5 (rules read):  %.3f s (%.0f MB/s over both files)\n", md5,
+                    2 * kLargeFileSize / 1e6 / md5);
+        std::printf("  cmp:               %.3f s\n", bestSeconds(program("cmp", {a, other})));
+        if (hasProgram("rhash"))
+            std::printf("  rhash --crc32:     %.3f s\n",
+                        bestSeconds(program("rhash", {"--crc32", a, other})));
+        else
+            std::printf("  rhash --crc32:     (rhash not installed)\n");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString mode = args.value(1);
+    const QString work = args.value(2, QDir::tempPath());
+    if (mode == "tree")
+        benchTrees(work);
+    else if (mode == "files")
+        benchFiles(work);
+    else {
+        std::fprintf(stderr, "usage: bench_folder tree|files [workdir]\n");
+        return 2;
+    }
+    return 0;
+}

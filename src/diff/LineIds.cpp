@@ -1,0 +1,151 @@
+#include "diff/LineIds.h"
+
+#include "diff/Concurrently.h"
+
+#include <QHashFunctions>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace {
+
+// How many lines ahead a line's slot is fetched into the cache, so that the lookup of each line
+// seldom waits for memory.
+constexpr std::size_t kLookAhead = 16;
+
+// From this many lines on, the two sides are hashed on two threads.
+constexpr qsizetype kConcurrentLines = 20000;
+
+// An open-addressing table from line text to id. A slot holds the id and some bits of the
+// text's hash; the text itself is that of the first line that got the id.
+class LineTable
+{
+public:
+    explicit LineTable(std::size_t expectedIds)
+    {
+        std::size_t capacity = 64;
+        while (capacity < 2 * expectedIds)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot{0, 0});
+        m_mask = capacity - 1;
+    }
+
+    void prefetch(std::size_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
+
+    // The id of the text, or 0 when it has none yet. Changes nothing, so several threads may
+    // look up at once while nobody adds.
+    int find(QStringView text, std::size_t hash) const { return m_slots[slotOf(text, hash)].id; }
+
+    // The id of the text, given the next one when it has none yet.
+    int idOf(QStringView text, std::size_t hash)
+    {
+        const std::size_t index = slotOf(text, hash);
+        if (m_slots[index].id != 0)
+            return m_slots[index].id;
+        const std::uint32_t tag = std::uint32_t(hash >> 32);
+        m_texts.push_back(text);
+        m_hashes.push_back(hash);
+        const int id = int(m_texts.size());
+        m_slots[index] = Slot{tag, id};
+        if (2 * m_texts.size() > m_slots.size())
+            grow();
+        return id;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t tag;
+        int id; // 0: empty
+    };
+
+    // The slot that holds the text, or the empty one where it belongs.
+    std::size_t slotOf(QStringView text, std::size_t hash) const
+    {
+        const std::uint32_t tag = std::uint32_t(hash >> 32);
+        std::size_t index = hash & m_mask;
+        for (;;) {
+            const Slot& slot = m_slots[index];
+            if (slot.id == 0 || (slot.tag == tag && m_texts[std::size_t(slot.id - 1)] == text))
+                return index;
+            index = (index + 1) & m_mask;
+        }
+    }
+
+    void grow()
+    {
+        m_slots.assign(2 * m_slots.size(), Slot{0, 0});
+        m_mask = m_slots.size() - 1;
+        for (std::size_t k = 0; k < m_hashes.size(); ++k) {
+            std::size_t index = m_hashes[k] & m_mask;
+            while (m_slots[index].id != 0)
+                index = (index + 1) & m_mask;
+            m_slots[index] = Slot{std::uint32_t(m_hashes[k] >> 32), int(k + 1)};
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+    std::vector<QStringView> m_texts;   // by id - 1
+    std::vector<std::size_t> m_hashes; // by id - 1
+};
+
+void hashLines(const QStringList& lines, std::vector<std::size_t>& hashes)
+{
+    hashes.resize(std::size_t(lines.size()));
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        hashes[std::size_t(k)] = qHash(QStringView(lines[k]), 0);
+}
+
+void internList(const QStringList& lines, const std::vector<std::size_t>& hashes, LineTable& table,
+                std::vector<int>& ids)
+{
+    const std::size_t count = hashes.size();
+    ids.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kLookAhead < count)
+            table.prefetch(hashes[k + kLookAhead]);
+        ids[k] = table.idOf(QStringView(lines[qsizetype(k)]), hashes[k]);
+    }
+}
+
+// Looks up lines[begin, end) without adding anything: ids[k] is 0 where a text has no id yet.
+void lookUpList(const QStringList& lines, const std::vector<std::size_t>& hashes, const LineTable& table,
+                std::size_t begin, std::size_t end, std::vector<int>& ids)
+{
+    for (std::size_t k = begin; k < end; ++k) {
+        if (k + kLookAhead < end)
+            table.prefetch(hashes[k + kLookAhead]);
+        ids[k] = table.find(QStringView(lines[qsizetype(k)]), hashes[k]);
+    }
+}
+
+} // namespace
+
+void internLines(const QStringList& left, const QStringList& right, std::vector<int>& leftIds,
+                 std::vector<int>& rightIds)
+{
+    const bool concurrent = left.size() + right.size() >= kConcurrentLines;
+    // Hashing reads every text; the two sides are hashed at once when they are long.
+    std::vector<std::size_t> leftHashes;
+    std::vector<std::size_t> rightHashes;
+    runConcurrently(
+        concurrent, [&] { hashLines(left, leftHashes); }, [&] { hashLines(right, rightHashes); });
+    // Real files repeat most lines, so the distinct texts are usually far fewer than the lines.
+    LineTable table(std::size_t(left.size() + right.size()) / 4);
+    internList(left, leftHashes, table, leftIds);
+    if (!concurrent) {
+        internList(right, rightHashes, table, rightIds);
+        return;
+    }
+    // Most right lines are on the left too: their ids are looked up in two halves at once.
+    // The rest then get new ids in order, as one pass would have given them.
+    const std::size_t count = rightHashes.size();
+    rightIds.assign(count, 0);
+    runConcurrently(
+        true, [&] { lookUpList(right, rightHashes, table, 0, count / 2, rightIds); },
+        [&] { lookUpList(right, rightHashes, table, count / 2, count, rightIds); });
+    for (std::size_t k = 0; k < count; ++k) {
+        if (rightIds[k] == 0)
+            rightIds[k] = table.idOf(QStringView(right[qsizetype(k)]), rightHashes[k]);
+    }
+}

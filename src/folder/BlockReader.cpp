@@ -1,0 +1,83 @@
+#include "folder/BlockReader.h"
+
+#include "folder/FileDigest.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <vector>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+char* BlockReader::threadBuffer(int slot)
+{
+    thread_local std::vector<char> buffers[2];
+    std::vector<char>& buffer = buffers[slot];
+    if (buffer.empty())
+        buffer.resize(size_t(kFileBlockSize));
+    return buffer.data();
+}
+
+BlockReader::BlockReader() = default;
+
+#if defined(Q_OS_UNIX)
+
+BlockReader::~BlockReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool BlockReader::open(const QString& path)
+{
+    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(m_fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    return true;
+}
+
+qint64 BlockReader::read(char* buffer, qint64 size)
+{
+    qint64 filled = 0;
+    // A short read is not the end for every kind of file (pipes deliver what they have), so the
+    // block is filled until the system says there is no more.
+    while (filled < size && !m_atEnd) {
+        const ssize_t count = ::read(m_fd, buffer + filled, size_t(size - filled));
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (count == 0)
+            m_atEnd = true;
+        filled += count;
+    }
+    return filled;
+}
+
+#else
+
+BlockReader::~BlockReader() = default;
+
+bool BlockReader::open(const QString& path)
+{
+    m_file = std::make_unique<QFile>(path);
+    return m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+qint64 BlockReader::read(char* buffer, qint64 size)
+{
+    return m_file->read(buffer, size);
+}
+
+#endif

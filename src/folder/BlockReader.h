@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QFile;
+
+// Reads one file front to back in large blocks with as few system calls as the system allows:
+// a folder tree compare opens hundreds of thousands of small files. A folder is not a readable
+// file.
+class BlockReader
+{
+public:
+    BlockReader();
+    ~BlockReader();
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
+
+    // False when the path names nothing, a folder, or a file that cannot be read.
+    bool open(const QString& path);
+    // Fills `buffer` with up to `size` bytes; fewer only at the end of the file. 0 at the end,
+    // -1 on a read error.
+    qint64 read(char* buffer, qint64 size);
+
+    // One reusable block buffer per thread and slot (0 and 1), so that comparing many small
+    // files does not allocate and free a large buffer for each.
+    static char* threadBuffer(int slot);
+
+private:
+#if defined(Q_OS_UNIX)
+    int m_fd = -1;
+    bool m_atEnd = false;
+#else
+    std::unique_ptr<QFile> m_file;
+#endif
+};

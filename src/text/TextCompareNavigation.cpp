@@ -1,0 +1,318 @@
+// What the user does with a shown result: stepping through the diff blocks, filtering rows, the
+// Minor toggle, the edit lock, copying a block across, swapping the sides and jumping to a row.
+
+#include "text/TextCompareWidget.h"
+
+#include "app/Translate.h"
+#include "textview/DiffMapWidget.h"
+#include "textview/DiffTextEdit.h"
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+void TextCompareWidget::rebuildDiffBlockIndex(int preferred)
+{
+    blockStarts.clear();
+    for (int row = 0; row < diffRows.size(); ++row) {
+        if (diffRows[row].kind != Equal && (row == 0 || diffRows[row - 1].kind == Equal))
+            blockStarts.append(row);
+    }
+    const int count = int(blockStarts.size());
+    if (count == 0)
+        currentBlock = -1;
+    else if (preferred < 0)
+        currentBlock = std::min(currentBlock, count - 1);
+    else
+        currentBlock = std::clamp(preferred, 0, count - 1);
+}
+
+QPair<int, int> TextCompareWidget::blockRangeAt(int row) const
+{
+    if (row < 0 || row >= diffRows.size() || diffRows[row].kind == Equal)
+        return {-1, -1};
+    int first = row;
+    while (first > 0 && diffRows[first - 1].kind != Equal)
+        --first;
+    int last = row;
+    while (last + 1 < diffRows.size() && diffRows[last + 1].kind != Equal)
+        ++last;
+    return {first, last};
+}
+
+void TextCompareWidget::highlightBlockRange(int first, int last)
+{
+    leftPane->setHighlightRange(first, last);
+    rightPane->setHighlightRange(first, last);
+    diffMap->setHighlightRange(first, last);
+}
+
+void TextCompareWidget::selectBlockAt(int row)
+{
+    const QPair<int, int> range = blockRangeAt(row);
+    highlightBlockRange(range.first, range.second);
+    const int index = int(blockStarts.indexOf(range.first));
+    if (range.first >= 0 && index >= 0)
+        currentBlock = index;
+}
+
+void TextCompareWidget::goToBlock(int index)
+{
+    currentBlock = index;
+    const int row = blockStarts[currentBlock];
+    leftPane->goToLine(row);
+    rightPane->goToLine(row);
+    const QPair<int, int> range = blockRangeAt(row);
+    highlightBlockRange(range.first, range.second);
+    statusLabel->setText(trText("Diff %1/%2").arg(currentBlock + 1).arg(blockStarts.size()));
+}
+
+void TextCompareWidget::onNextDiff()
+{
+    if (blockStarts.isEmpty())
+        return;
+    goToBlock(std::min(currentBlock + 1, int(blockStarts.size()) - 1));
+}
+
+void TextCompareWidget::onPrevDiff()
+{
+    if (blockStarts.isEmpty())
+        return;
+    goToBlock(std::max(currentBlock - 1, 0));
+}
+
+void TextCompareWidget::onCopyLeftToRight()
+{
+    if (currentBlock >= 0 && currentBlock < blockStarts.size())
+        onArrowCopyLeftToRight(blockStarts[currentBlock]);
+}
+
+void TextCompareWidget::onCopyRightToLeft()
+{
+    if (currentBlock >= 0 && currentBlock < blockStarts.size())
+        onArrowCopyRightToLeft(blockStarts[currentBlock]);
+}
+
+void TextCompareWidget::onArrowCopyLeftToRight(int lineIndex)
+{
+    copyBlock(lineIndex, Side::Right);
+}
+
+void TextCompareWidget::onArrowCopyRightToLeft(int lineIndex)
+{
+    copyBlock(lineIndex, Side::Left);
+}
+
+// Makes the target side's lines of the block equal to the source side's lines: a source row with
+// a line puts that line into the target, a source filler row (no line there) removes the
+// target's line, so the target gains or loses lines exactly as the source has them. The target
+// pane takes the whole copy as one undo step, its line markers included.
+void TextCompareWidget::copyBlock(int row, Side target)
+{
+    if (!canEditSide(target))
+        return;
+    const QPair<int, int> range = blockRangeAt(row);
+    if (range.first < 0)
+        return;
+    const Side source = otherSide(target);
+    DiffTextEdit* pane = paneOf(target);
+    QTextDocument* document = pane->document();
+    // The copy leaves rows that are exact; a re-diff would only drop the rows that now have a
+    // line on neither side, and with them the undo history of the target pane.
+    const bool rediffWasPending = rediffTimer->isActive();
+
+    QList<int> oldNumbers;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (int i = range.first; i <= range.second; ++i) {
+        DiffLine& current = diffRows[i];
+        oldNumbers.append(lineOf(current, target));
+        const bool sourceHasLine = lineOf(current, source) >= 1;
+        const QString text = sourceHasLine ? textOf(current, source) : QString();
+        pane->setLineText(i, text);
+        QTextCursor blockCursor(document->findBlockByNumber(i));
+        QTextBlockFormat format = blockCursor.blockFormat();
+        if (sourceHasLine)
+            format.clearProperty(kNoLineHereProperty);
+        else
+            format.setProperty(kNoLineHereProperty, true);
+        blockCursor.setBlockFormat(format);
+        textOf(current, target) = text;
+        current.kind = Equal;
+    }
+    cursor.endEditBlock();
+
+    // Line numbers of the target side after the block move by the lines it gained or lost.
+    int shift = 0;
+    int lastNumber = 0;
+    for (int i = 0; i < diffRows.size(); ++i) {
+        DiffLine& current = diffRows[i];
+        int& number = lineOf(current, target);
+        if (i >= range.first && i <= range.second) {
+            const bool hadLine = oldNumbers[i - range.first] >= 1;
+            const bool hasLine = lineOf(current, source) >= 1;
+            if (hadLine && hasLine) {
+                number = oldNumbers[i - range.first] + shift;
+            } else if (hasLine) {
+                number = lastNumber + 1;
+                ++shift;
+            } else {
+                number = -1;
+                shift -= hadLine ? 1 : 0;
+            }
+        } else if (number >= 1) {
+            number += shift;
+        }
+        if (number >= 1)
+            lastNumber = number;
+    }
+
+    leftPane->updateLines(diffRows);
+    rightPane->updateLines(diffRows);
+    highlightBlockRange(-1, -1);
+    diffMap->setLines(diffRows);
+    rebuildDiffBlockIndex(currentBlock);
+    dirtyOf(target) = true;
+    applyEditLock();
+    if (!rediffWasPending)
+        rediffTimer->stop();
+    updateCompareSummary();
+}
+
+void TextCompareWidget::setShowMode(int mode)
+{
+    showMode = mode;
+    showAllButton->setChecked(mode == 0);
+    showDiffButton->setChecked(mode == 1);
+    showSameButton->setChecked(mode == 2);
+    for (DiffTextEdit* pane : {leftPane, rightPane}) {
+        pane->setShowMode(static_cast<DiffShowMode>(mode));
+        pane->applyBlockVisibility();
+        pane->highlightDiffLines();
+    }
+}
+
+void TextCompareWidget::onShowAll()
+{
+    setShowMode(0);
+}
+
+void TextCompareWidget::onShowDifferences()
+{
+    setShowMode(1);
+}
+
+void TextCompareWidget::onShowIdentical()
+{
+    setShowMode(2);
+}
+
+void TextCompareWidget::syncMinorButton()
+{
+    const QSignalBlocker blocker(minorButton);
+    minorButton->setChecked(viewIgnoreWhitespace && viewIgnoreCase && viewIgnoreLineEndings
+                            && viewIgnoreBlankLines);
+}
+
+void TextCompareWidget::onIgnoreMinor()
+{
+    const bool ignore = minorButton->isChecked();
+    const bool compareFollows = !leftPathEdit->text().isEmpty() && !rightPathEdit->text().isEmpty();
+    // Asked before anything changes, so that a refusal leaves the button as it was.
+    if (compareFollows && !busy && !confirmDiscardEdits()) {
+        syncMinorButton();
+        return;
+    }
+    viewIgnoreWhitespace = viewIgnoreCase = viewIgnoreLineEndings = viewIgnoreBlankLines = ignore;
+    settings.ignoreWhitespace = settings.ignoreCase = ignore;
+    settings.ignoreLineEndings = settings.ignoreBlankLines = ignore;
+    settings.importantCharacterCase = !ignore;
+    settings.compareLineEndings = !ignore;
+    settings.importantLeadingWhitespace = !ignore;
+    settings.importantEmbeddedWhitespace = !ignore;
+    settings.importantTrailingWhitespace = !ignore;
+    if (compareFollows)
+        onCompare();
+}
+
+void TextCompareWidget::onSwapSides()
+{
+    const bool compareFollows =
+        !leftPathEdit->text().trimmed().isEmpty() && !rightPathEdit->text().trimmed().isEmpty();
+    // Asked before the fields change, so that a refusal leaves the tab exactly as it was.
+    if (compareFollows && !busy && !confirmDiscardEdits())
+        return;
+    const QString left = leftPathEdit->text();
+    leftPathEdit->setText(rightPathEdit->text());
+    rightPathEdit->setText(left);
+    if (!compareFollows)
+        return;
+    if (busy) {
+        rerunPending = true;
+        cancelRequested = true;
+        if (cancelFlag)
+            cancelFlag->store(true);
+        statusLabel->setText(trText("Cancelling..."));
+        return;
+    }
+    onCompare();
+}
+
+void TextCompareWidget::onGotoLine()
+{
+    DiffTextEdit* pane = rightPane->hasFocus() ? rightPane : leftPane;
+    const int rows = pane->document()->blockCount();
+    bool accepted = false;
+    int value = 0;
+    {
+        const QScopedValueRollback<bool> asking(askingUser, true);
+        value = QInputDialog::getInt(this, trText("Go to line"),
+                                     trText("Line number (1 - %1):").arg(rows), 1, 1, rows, 1,
+                                     &accepted);
+    }
+    if (!accepted)
+        return;
+    pane->goToLine(value - 1);
+    pane->setFocus();
+}
+
+bool TextCompareWidget::canEditSide(Side side) const
+{
+    return editMode && !busy && !readOnlyOf(side);
+}
+
+void TextCompareWidget::onEditModeToggled(bool enabled)
+{
+    editMode = enabled;
+    if (editButton)
+        editButton->setToolTip(enabled ? trText("Editing enabled — click to lock text panes")
+                                       : trText("Enable editing left and right text"));
+    applyEditLock();
+}
+
+void TextCompareWidget::applyEditLock()
+{
+    const bool leftEditable = canEditSide(Side::Left);
+    const bool rightEditable = canEditSide(Side::Right);
+    if (leftPane)
+        leftPane->setReadOnly(!leftEditable);
+    if (rightPane)
+        rightPane->setReadOnly(!rightEditable);
+    if (copyToRightButton)
+        copyToRightButton->setEnabled(rightEditable);
+    if (copyToLeftButton)
+        copyToLeftButton->setEnabled(leftEditable);
+    if (saveLeftButton)
+        saveLeftButton->setEnabled(leftDirty && leftEditable);
+    if (saveRightButton)
+        saveRightButton->setEnabled(rightDirty && rightEditable);
+}

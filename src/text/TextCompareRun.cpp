@@ -1,0 +1,421 @@
+// The compare cycle of the text compare tab: checking the path fields, asking about files changed
+// on disk, one worker run per compare, cancelling, taking the result back and showing it.
+
+#include "text/TextCompareWidget.h"
+
+#include "app/Translate.h"
+#include "diff/TextCompareWorker.h"
+#include "diff/TextEncoding.h"
+#include "textview/DiffMapWidget.h"
+#include "textview/DiffTextEdit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QThread>
+#include <QToolButton>
+
+namespace {
+
+// Larger files are refused before anything is read: a text diff of them would hold the whole
+// content several times in memory, and folder compare or a split serves them better.
+constexpr qint64 kMaxCompareFileBytes = 50LL * 1024 * 1024;
+
+// The line ending that the line-ending combo should show for a side's bytes: a file that keeps to
+// one kind shows it, anything else (mixed, none, empty) shows the Windows pair.
+QString detectLineEnding(const QByteArray& bytes)
+{
+    const QString summary = summarizeLineEndings(bytes);
+    if (summary == QLatin1String("LF") || summary == QLatin1String("CR"))
+        return summary;
+    return QStringLiteral("CRLF");
+}
+
+} // namespace
+
+bool TextCompareWidget::isClipboardPlaceholder(const QString& path)
+{
+    return path == QLatin1String("[Clipboard]");
+}
+
+bool TextCompareWidget::isExistingFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+void TextCompareWidget::onCompare()
+{
+    if (askingUser)
+        return;
+    if (busy) {
+        cancelRequested = true;
+        if (cancelFlag)
+            cancelFlag->store(true);
+        statusLabel->setText(trText("Cancelling..."));
+        return;
+    }
+
+    const QString leftPath = leftPathEdit->text().trimmed();
+    const QString rightPath = rightPathEdit->text().trimmed();
+    if (leftPath.isEmpty() && rightPath.isEmpty()) {
+        statusLabel->setText(trText("Select at least one file to compare"));
+        return;
+    }
+    const bool leftExists = isExistingFile(leftPath);
+    const bool rightExists = isExistingFile(rightPath);
+    if (!leftExists && !rightExists) {
+        statusLabel->setText(trText("Neither file exists"));
+        return;
+    }
+    if ((leftExists && QFileInfo(leftPath).size() > kMaxCompareFileBytes)
+        || (rightExists && QFileInfo(rightPath).size() > kMaxCompareFileBytes)) {
+        statusLabel->setText(
+            trText("File too large (limit %1 MB). Use folder compare or split the file first.")
+                .arg(kMaxCompareFileBytes / (1024 * 1024)));
+        return;
+    }
+    // A new compare replaces both panes with the files' contents, so unsaved edits are saved or
+    // given up first. A reload has asked about its own side and made it clean; the other side
+    // is replaced too, so its edits are asked about here.
+    if (!confirmDiscardEdits())
+        return;
+    if (!confirmExternalChanges())
+        return;
+
+    settings.ignoreWhitespace = viewIgnoreWhitespace;
+    settings.ignoreCase = viewIgnoreCase;
+    settings.ignoreLineEndings = viewIgnoreLineEndings;
+    settings.ignoreBlankLines = viewIgnoreBlankLines;
+    settings.importantCharacterCase = !viewIgnoreCase;
+    settings.compareLineEndings = !viewIgnoreLineEndings;
+    settings.importantLeadingWhitespace = !viewIgnoreWhitespace;
+    settings.importantEmbeddedWhitespace = !viewIgnoreWhitespace;
+    settings.importantTrailingWhitespace = !viewIgnoreWhitespace;
+
+    startRun(leftPath, rightPath, leftExists, rightExists);
+}
+
+void TextCompareWidget::startRun(const QString& leftPath, const QString& rightPath, bool leftExists,
+                                 bool rightExists)
+{
+    TextCompareJob job;
+    job.widget = this;
+    job.leftPath = leftPath;
+    job.rightPath = rightPath;
+    job.leftPresent = leftExists;
+    job.rightPresent = rightExists;
+    job.settings = settings;
+    job.leftEncodingId =
+        leftEncodingCombo ? leftEncodingCombo->currentData().toString() : QStringLiteral("auto");
+    job.rightEncodingId =
+        rightEncodingCombo ? rightEncodingCombo->currentData().toString() : QStringLiteral("auto");
+    job.leftFind = settings.leftReplaceFind;
+    job.leftWith = settings.leftReplaceWith;
+    job.rightFind = settings.rightReplaceFind;
+    job.rightWith = settings.rightReplaceWith;
+    cancelFlag = std::make_shared<CancelFlag>(false);
+    job.cancel = cancelFlag;
+    job.generation = ++generation;
+    runLeftEncoding = job.leftEncodingId;
+    runRightEncoding = job.rightEncodingId;
+
+    if (!busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    busy = true;
+    cancelRequested = false;
+    applyEditLock();
+    statusLabel->setText(trText("Comparing..."));
+    workerThread = startTextCompareThread(job);
+}
+
+void TextCompareWidget::endRun()
+{
+    workerThread = nullptr;
+    if (busy)
+        QApplication::restoreOverrideCursor();
+    busy = false;
+    applyEditLock();
+}
+
+void TextCompareWidget::queueRerunIfPending()
+{
+    if (!rerunPending)
+        return;
+    rerunPending = false;
+    QMetaObject::invokeMethod(this, &TextCompareWidget::onCompare, Qt::QueuedConnection);
+}
+
+void TextCompareWidget::onTextCompareFailed(int runGeneration, const QString& message)
+{
+    if (runGeneration != generation)
+        return;
+    endRun();
+    cancelRequested = false;
+    statusLabel->setText(message);
+    queueRerunIfPending();
+}
+
+void TextCompareWidget::onTextCompareFinished(int runGeneration, QList<DiffLine> diff,
+                                              QString leftPath, QString rightPath,
+                                              QString encodingLabel, QString resultLeftSuffix,
+                                              QString resultRightSuffix, bool cancelled,
+                                              QByteArray resultLeftRaw, QByteArray resultRightRaw)
+{
+    if (runGeneration != generation)
+        return;
+    endRun();
+    // A cancel asked for after the worker's last look at its flag still counts: the user asked
+    // not to see this result.
+    if (cancelled || cancelRequested) {
+        cancelRequested = false;
+        statusLabel->setText(trText("Compare cancelled"));
+        queueRerunIfPending();
+        return;
+    }
+
+    headerLabel->setText(encodingLabel);
+    diffRows = std::move(diff);
+    showResult(diffRows);
+    markClean(Side::Left);
+    markClean(Side::Right);
+    comparedLeftPath = leftPath;
+    comparedRightPath = rightPath;
+    leftRaw = std::move(resultLeftRaw);
+    rightRaw = std::move(resultRightRaw);
+    leftSuffix = resultLeftSuffix.toLower();
+    rightSuffix = resultRightSuffix.toLower();
+    leftDecodedWith = runLeftEncoding;
+    rightDecodedWith = runRightEncoding;
+    countHiddenLines();
+
+    const auto detectFormat = [this](const QByteArray& bytes, QComboBox* encoding, QComboBox* eol) {
+        if (bytes.isEmpty())
+            return;
+        selectComboData(encoding, canonicalEncodingId(detectEncoding(bytes)));
+        selectComboData(eol, detectLineEnding(bytes));
+    };
+    detectFormat(leftRaw, leftEncodingCombo, leftEolCombo);
+    detectFormat(rightRaw, rightEncodingCombo, rightEolCombo);
+    noteEncodingChoices();
+
+    if (formatAuto)
+        applyDetectedFormat();
+    else
+        applyChosenFormat(syntaxId);
+    refreshFormatMenu();
+
+    recordFileStamps(leftPath, rightPath);
+    emit tabTitleChanged(QStringLiteral("%1 <-> %2")
+                             .arg(QFileInfo(leftPath).fileName(), QFileInfo(rightPath).fileName()));
+    emit comparisonFinished(leftPath, rightPath);
+    updateCompareSummary();
+}
+
+void TextCompareWidget::showResult(QList<DiffLine>& rows)
+{
+    leftPane->setLines(rows, true);
+    rightPane->setLines(rows, false);
+    diffMap->setLines(rows);
+    diffRows = rows;
+    markFillerBlocks(leftPane, Side::Left);
+    markFillerBlocks(rightPane, Side::Right);
+    // Every new result shows all rows again, as the panes themselves do.
+    showMode = 0;
+    showAllButton->setChecked(true);
+    showDiffButton->setChecked(false);
+    showSameButton->setChecked(false);
+    rebuildDiffBlockIndex(-1);
+    highlightBlockRange(-1, -1);
+}
+
+void TextCompareWidget::updateCompareSummary()
+{
+    int added = 0;
+    int removed = 0;
+    int modified = 0;
+    int leftLines = 0;
+    int rightLines = 0;
+    for (const DiffLine& row : std::as_const(diffRows)) {
+        added += row.kind == Added;
+        removed += row.kind == Removed;
+        modified += row.kind == Modified;
+        leftLines += row.leftLine >= 1;
+        rightLines += row.rightLine >= 1;
+    }
+    statusLabel->setText(
+        trText("Compare done: %1 diffs (added %2, removed %3, modified %4) | Left: %5 lines, "
+               "Right: %6 lines")
+            .arg(added + removed + modified)
+            .arg(added)
+            .arg(removed)
+            .arg(modified)
+            .arg(leftLines)
+            .arg(rightLines));
+}
+
+void TextCompareWidget::selectComboData(QComboBox* combo, const QString& id)
+{
+    if (combo && !selectComboItem(combo, id, QStringLiteral("auto"))) {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(-1);
+    }
+}
+
+bool TextCompareWidget::selectComboItem(QComboBox* combo, const QString& id,
+                                        const QString& fallback)
+{
+    if (!combo)
+        return false;
+    const Qt::MatchFlags exactly = Qt::MatchExactly | Qt::MatchCaseSensitive;
+    int index = combo->findData(id, Qt::UserRole, exactly);
+    if (index < 0)
+        index = combo->findData(fallback, Qt::UserRole, exactly);
+    if (index < 0)
+        return false;
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(index);
+    return true;
+}
+
+bool TextCompareWidget::confirmExternalChanges()
+{
+    if (reloading)
+        return true;
+    const QString leftPath = leftPathEdit->text().trimmed();
+    const QString rightPath = rightPathEdit->text().trimmed();
+    const bool leftChanged =
+        !leftDirty && leftPath == comparedLeftPath && fileChangedOnDisk(leftPath, true);
+    const bool rightChanged =
+        !rightDirty && rightPath == comparedRightPath && fileChangedOnDisk(rightPath, false);
+    if (!leftChanged && !rightChanged)
+        return true;
+
+    QString text = trText("Files on disk were modified externally:\n");
+    if (leftChanged)
+        text += trText("  · Left: %1\n").arg(QFileInfo(leftPath).fileName());
+    if (rightChanged)
+        text += trText("  · Right: %1\n").arg(QFileInfo(rightPath).fileName());
+    if (leftDirty || rightDirty)
+        text += trText("\nThe editor has unsaved changes; re-comparing without reloading may "
+                       "discard disk changes.");
+    text += trText("\nReload from disk before comparing?");
+
+    const QMessageBox::StandardButton answer =
+        askUser(trText("External file changed"), text,
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    // Both Yes and No go on: the compare that follows reads both files from disk anyway, and a
+    // side only counts as changed here when it has no edits that a reload would throw away.
+    return answer != QMessageBox::Cancel;
+}
+
+bool TextCompareWidget::fileChangedOnDisk(const QString& path, bool left) const
+{
+    if (!isExistingFile(path))
+        return false;
+    const QDateTime& stampTime = left ? leftStampTime : rightStampTime;
+    const qint64 stampSize = left ? leftStampSize : rightStampSize;
+    if (!stampTime.isValid() || stampSize < 0)
+        return false;
+    const QFileInfo info(path);
+    return info.lastModified() != stampTime || info.size() != stampSize;
+}
+
+void TextCompareWidget::recordFileStamps(const QString& leftPath, const QString& rightPath)
+{
+    recordFileStamp(Side::Left, leftPath);
+    recordFileStamp(Side::Right, rightPath);
+}
+
+void TextCompareWidget::recordFileStamp(Side side, const QString& path)
+{
+    QDateTime& time = side == Side::Left ? leftStampTime : rightStampTime;
+    qint64& size = side == Side::Left ? leftStampSize : rightStampSize;
+    if (isExistingFile(path)) {
+        const QFileInfo info(path);
+        time = info.lastModified();
+        size = info.size();
+    } else {
+        time = QDateTime();
+        size = -1;
+    }
+}
+
+void TextCompareWidget::browseSide(Side side)
+{
+    const bool left = side == Side::Left;
+    QString path;
+    {
+        const QScopedValueRollback<bool> asking(askingUser, true);
+        path = QFileDialog::getOpenFileName(
+            this, left ? trText("Select left file") : trText("Select right file"));
+    }
+    if (path.isEmpty())
+        return;
+    (left ? leftPathEdit : rightPathEdit)->setText(path);
+    onCompare();
+}
+
+void TextCompareWidget::onBrowseLeft()
+{
+    browseSide(Side::Left);
+}
+
+void TextCompareWidget::onBrowseRight()
+{
+    browseSide(Side::Right);
+}
+
+void TextCompareWidget::reloadSide(Side side)
+{
+    const bool left = side == Side::Left;
+    const QString path = (left ? leftPathEdit : rightPathEdit)->text().trimmed();
+    if (path.isEmpty() || isClipboardPlaceholder(path) || !isExistingFile(path))
+        return;
+    if (dirtyOf(side)) {
+        if (askUser(trText("Reload"),
+                    left ? trText("The left side has unsaved changes. Reload from disk?")
+                         : trText("The right side has unsaved changes. Reload from disk?"),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+    }
+    markClean(side);
+    reloading = true;
+    onCompare();
+    reloading = false;
+}
+
+void TextCompareWidget::onReloadLeft()
+{
+    reloadSide(Side::Left);
+}
+
+void TextCompareWidget::onReloadRight()
+{
+    reloadSide(Side::Right);
+}
+
+void TextCompareWidget::onReloadBoth()
+{
+    if (leftDirty || rightDirty) {
+        if (askUser(trText("Reload"),
+                    trText("There are unsaved changes. Reload both sides from disk?"),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+    }
+    markClean(Side::Left);
+    markClean(Side::Right);
+    reloading = true;
+    onCompare();
+    reloading = false;
+}

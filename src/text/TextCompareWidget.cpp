@@ -1,0 +1,576 @@
+#include "text/TextCompareWidget.h"
+
+#include "app/Icons.h"
+#include "app/ToolBarButtons.h"
+#include "app/Translate.h"
+#include "diff/TextFormatChoices.h"
+#include "diff/TextOptionsStore.h"
+#include "textview/DiffMapWidget.h"
+#include "textview/DiffTextEdit.h"
+#include "textview/SyntaxHighlighter.h"
+#include "textview/SyntaxNames.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDragMoveEvent>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Pause after the last keystroke before the panes are compared again, so that a burst of typing
+// costs one re-diff.
+constexpr int kRediffDelayMs = 150;
+// How long closing the tab waits for a running compare to notice its cancel flag.
+constexpr int kWorkerStopWaitMs = 30000;
+
+QToolButton* addToolButton(QToolBar* toolBar, const QString& text, bool checkable,
+                           const QIcon& icon, const QString& toolTip)
+{
+    QToolButton* button = makeUnderIconButton(text, checkable);
+    if (!icon.isNull())
+        button->setIcon(icon);
+    if (!toolTip.isEmpty())
+        button->setToolTip(toolTip);
+    toolBar->addWidget(button);
+    return button;
+}
+
+QMenu* attachMenu(QToolButton* button, QWidget* owner)
+{
+    auto* menu = new QMenu(owner);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    return menu;
+}
+
+} // namespace
+
+TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
+{
+    loadTextDefaults(&settings);
+    settings.ignoreCase = !settings.importantCharacterCase;
+    settings.ignoreLineEndings = !settings.compareLineEndings;
+    settings.ignoreWhitespace = !settings.importantLeadingWhitespace
+        && !settings.importantEmbeddedWhitespace && !settings.importantTrailingWhitespace;
+    viewIgnoreWhitespace = settings.ignoreWhitespace;
+    viewIgnoreCase = settings.ignoreCase;
+    viewIgnoreLineEndings = settings.ignoreLineEndings;
+    viewIgnoreBlankLines = settings.ignoreBlankLines;
+
+    setupUI();
+
+    // Every drop reaches the tab itself, never a text field or a pane as inserted text.
+    setAcceptDrops(true);
+    for (QWidget* refusing :
+         {static_cast<QWidget*>(leftPane), static_cast<QWidget*>(rightPane),
+          static_cast<QWidget*>(leftPathEdit), static_cast<QWidget*>(rightPathEdit),
+          static_cast<QWidget*>(findEdit)})
+        refusing->setAcceptDrops(false);
+}
+
+TextCompareWidget::~TextCompareWidget()
+{
+    if (cancelFlag)
+        cancelFlag->store(true);
+    // The worker reads its flag only between its steps; a pipeline still running on a huge pair
+    // is not waited for without end. Whatever it posts later finds the tab gone.
+    if (workerThread)
+        workerThread->wait(QDeadlineTimer(kWorkerStopWaitMs));
+    if (busy)
+        QApplication::restoreOverrideCursor();
+}
+
+void TextCompareWidget::setupUI()
+{
+    auto* mainLayout = new QVBoxLayout(this);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+
+    diffMap = new DiffMapWidget;
+    diffMap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+
+    toolBar = buildToolBar();
+    rediffTimer = new QTimer(this);
+    rediffTimer->setSingleShot(true);
+    rediffTimer->setInterval(kRediffDelayMs);
+    setupUnderIconToolBar(toolBar);
+    mainLayout->addWidget(toolBar);
+
+    auto* titleBar = new QWidget;
+    titleBar->setObjectName(QStringLiteral("textSessionTitleBar"));
+    auto* titleLayout = new QHBoxLayout(titleBar);
+    titleLayout->setContentsMargins(8, 3, 8, 3);
+    titleLayout->setSpacing(8);
+    auto* title = new QLabel(trText("Text compare"));
+    title->setObjectName(QStringLiteral("textSessionTitle"));
+    titleLayout->addWidget(title);
+    titleLayout->addStretch();
+    contentLayout->addWidget(titleBar);
+
+    contentLayout->addWidget(buildPathBar());
+
+    auto* headerBar = new QWidget;
+    headerBar->setObjectName(QStringLiteral("diffHeaderBar"));
+    headerBar->setFixedHeight(28);
+    auto* headerLayout = new QHBoxLayout(headerBar);
+    headerLayout->setContentsMargins(2, 0, 2, 0);
+    headerLayout->setSpacing(0);
+    headerLayout->addWidget(buildFormatBar(true, &leftTypeCombo, &leftEncodingCombo, &leftEolCombo),
+                            1);
+    headerLayout->addWidget(
+        buildFormatBar(false, &rightTypeCombo, &rightEncodingCombo, &rightEolCombo), 1);
+    contentLayout->addWidget(headerBar);
+
+    leftPane = new DiffTextEdit;
+    rightPane = new DiffTextEdit;
+    diffMap->setEditor(leftPane);
+    leftHighlighter = new SyntaxHighlighter(leftPane->document());
+    rightHighlighter = new SyntaxHighlighter(rightPane->document());
+    auto* panes = new QWidget;
+    auto* panesLayout = new QHBoxLayout(panes);
+    panesLayout->setContentsMargins(0, 0, 0, 0);
+    panesLayout->setSpacing(0);
+    panesLayout->addWidget(leftPane, 1);
+    panesLayout->addWidget(rightPane, 1);
+    contentLayout->addWidget(panes, 1);
+
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setContentsMargins(6, 3, 6, 3);
+    statusRow->setSpacing(8);
+    statusLabel = new QLabel(trText("Ready"));
+    statusLabel->setObjectName(QStringLiteral("chromeHint"));
+    headerLabel = new QLabel;
+    headerLabel->setObjectName(QStringLiteral("chromeHint"));
+    statusRow->addWidget(statusLabel, 1);
+    statusRow->addWidget(headerLabel);
+    contentLayout->addLayout(statusRow);
+
+    findBar = buildFindBar();
+    contentLayout->addWidget(findBar);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(4, 0, 4, 0);
+    body->setSpacing(0);
+    body->addWidget(diffMap);
+    body->addWidget(content, 1);
+    mainLayout->addLayout(body, 1);
+
+    connectPanes();
+    createShortcuts();
+    applyEditLock();
+}
+
+QToolBar* TextCompareWidget::buildToolBar()
+{
+    auto* bar = new QToolBar;
+    bar->setObjectName(QStringLiteral("underIconToolBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+
+    editButton = addToolButton(bar, trText("Edit"), true, themedIcon(QStringLiteral("edit.png")),
+                               trText("Enable editing left and right text"));
+    connect(editButton, &QToolButton::toggled, this, &TextCompareWidget::onEditModeToggled);
+    bar->addSeparator();
+
+    QToolButton* previous =
+        addToolButton(bar, trText("Previous"), false, themedIcon(QStringLiteral("prev_diff.png")),
+                      trText("Previous difference"));
+    connect(previous, &QToolButton::clicked, this, &TextCompareWidget::onPrevDiff);
+    QToolButton* next =
+        addToolButton(bar, trText("Next"), false, themedIcon(QStringLiteral("next_diff.png")),
+                      trText("Next difference"));
+    connect(next, &QToolButton::clicked, this, &TextCompareWidget::onNextDiff);
+    bar->addSeparator();
+
+    copyToRightButton =
+        addToolButton(bar, trText("Copy right"), false, QIcon(), trText("Copy to right side"));
+    setButtonIcon(copyToRightButton, themedIconPath(QStringLiteral("arrow_right.png")));
+    connect(copyToRightButton, &QToolButton::clicked, this, &TextCompareWidget::onCopyLeftToRight);
+    copyToLeftButton =
+        addToolButton(bar, trText("Copy left"), false, QIcon(), trText("Copy to left side"));
+    setButtonIcon(copyToLeftButton, themedIconPath(QStringLiteral("arrow_left.png")));
+    connect(copyToLeftButton, &QToolButton::clicked, this, &TextCompareWidget::onCopyRightToLeft);
+    bar->addSeparator();
+
+    showAllButton =
+        addToolButton(bar, trText("All"), true, themedIcon(QStringLiteral("all.png")), QString());
+    showAllButton->setChecked(true);
+    connect(showAllButton, &QToolButton::clicked, this, &TextCompareWidget::onShowAll);
+    showDiffButton =
+        addToolButton(bar, trText("Diff"), true, themedIcon(QStringLiteral("diff.png")), QString());
+    connect(showDiffButton, &QToolButton::clicked, this, &TextCompareWidget::onShowDifferences);
+    showSameButton =
+        addToolButton(bar, trText("Same"), true, themedIcon(QStringLiteral("same.png")), QString());
+    connect(showSameButton, &QToolButton::clicked, this, &TextCompareWidget::onShowIdentical);
+    bar->addSeparator();
+
+    minorButton = addToolButton(
+        bar, trText("Minor"), true, themedIcon(QStringLiteral("text/minor.png")),
+        trText("Ignore unimportant differences (whitespace, case, line endings, blank lines)"));
+    syncMinorButton();
+    connect(minorButton, &QToolButton::clicked, this, &TextCompareWidget::onIgnoreMinor);
+    QToolButton* swap =
+        addToolButton(bar, trText("Swap"), false, themedIcon(QStringLiteral("swap.png")),
+                      trText("Swap left and right sides"));
+    connect(swap, &QToolButton::clicked, this, &TextCompareWidget::onSwapSides);
+    bar->addSeparator();
+
+    QToolButton* reload =
+        addToolButton(bar, trText("Reload"), false, themedIcon(QStringLiteral("text/reload.png")),
+                      trText("Reload files from disk (left/right/both)"));
+    reload->setObjectName(QStringLiteral("textReloadMenuBtn"));
+    QMenu* reloadMenu = attachMenu(reload, this);
+    connect(reloadMenu->addAction(trText("Reload left")), &QAction::triggered, this,
+            &TextCompareWidget::onReloadLeft);
+    connect(reloadMenu->addAction(trText("Reload right")), &QAction::triggered, this,
+            &TextCompareWidget::onReloadRight);
+    connect(reloadMenu->addAction(trText("Reload both")), &QAction::triggered, this,
+            &TextCompareWidget::onReloadBoth);
+    bar->addSeparator();
+
+    // The HTML report, the session options dialog and the presets are not part of this tab yet:
+    // their controls stand where they belong, disabled, so nothing pretends to work.
+    exportButton =
+        addToolButton(bar, trText("Export"), false, themedIcon(QStringLiteral("text/export.png")),
+                      trText("Export diff report as HTML"));
+    exportButton->setEnabled(false);
+    bar->addSeparator();
+
+    QToolButton* actions =
+        addToolButton(bar, trText("Actions"), false, themedIcon(QStringLiteral("text/actions.png")),
+                      trText("Actions menu"));
+    actions->setObjectName(QStringLiteral("textActionsMenuBtn"));
+    QMenu* actionsMenu = attachMenu(actions, this);
+    actionsMenu->addAction(trText("Session settings..."))->setEnabled(false);
+    actionsMenu->addSeparator();
+    actionsMenu->addMenu(trText("Comparison preset"))->setEnabled(false);
+    rulesButton = addToolButton(
+        bar, trText("Rules"), false, themedIcon(QStringLiteral("text/rules.png")),
+        trText("Session settings: specs, format, importance, alignment, replacements"));
+    rulesButton->setEnabled(false);
+    QToolButton* preset =
+        addToolButton(bar, trText("Preset"), false, themedIcon(QStringLiteral("text/actions.png")),
+                      trText("Built-in comparison presets"));
+    attachMenu(preset, this);
+    preset->setEnabled(false);
+
+    buildFormatMenu(bar);
+    return bar;
+}
+
+void TextCompareWidget::buildFormatMenu(QToolBar* bar)
+{
+    formatButton = makeUnderIconButton(trText("Format"), false);
+    formatButton->setObjectName(QStringLiteral("textFormatMenuBtn"));
+    formatButton->setIcon(themedIcon(QStringLiteral("text/format.png")));
+    formatButton->setToolTip(trText("File format detection and syntax highlighting"));
+    formatMenu = new QMenu(this);
+
+    detectedFormatAction = formatMenu->addAction(QString());
+    detectedFormatAction->setCheckable(true);
+    connect(detectedFormatAction, &QAction::triggered, this, [this]() {
+        formatAuto = true;
+        applyDetectedFormat();
+        refreshFormatMenu();
+    });
+    formatMenu->addSeparator();
+    fileTypeGroup = new QActionGroup(this);
+    // At most one entry is checked, and none while the detected format is in force.
+    fileTypeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const SyntaxEntry& entry : syntaxTable) {
+        const QString id = QString::fromLatin1(entry.id);
+        QAction* action = formatMenu->addAction(syntaxDisplayName(id));
+        action->setCheckable(true);
+        action->setData(id);
+        fileTypeGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, id]() {
+            formatAuto = false;
+            applyChosenFormat(id);
+            refreshFormatMenu();
+        });
+    }
+    formatMenu->addSeparator();
+    // Opens the session options dialog on its Format page, which this tab does not have yet.
+    QAction* editFormat = formatMenu->addAction(trText("Edit…"));
+    editFormat->setToolTip(trText("Open session settings on the Format tab"));
+    editFormat->setEnabled(false);
+
+    formatButton->setMenu(formatMenu);
+    formatButton->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(formatButton);
+    refreshFormatMenu();
+}
+
+QWidget* TextCompareWidget::buildPathBar()
+{
+    auto* pathBar = new QWidget;
+    pathBar->setObjectName(QStringLiteral("pathBar"));
+    auto* layout = new QHBoxLayout(pathBar);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
+
+    const auto addSide = [this, layout](QLineEdit** edit, QPushButton** save,
+                                        const QString& placeholder, const QString& browseTip,
+                                        const QString& saveTip) {
+        *edit = new QLineEdit;
+        (*edit)->setPlaceholderText(placeholder);
+        layout->addWidget(*edit, 1);
+        auto* browse = new QPushButton(QIcon(QStringLiteral(":/icons/open.png")), QString());
+        browse->setObjectName(QStringLiteral("pathBrowseBtn"));
+        browse->setFixedWidth(32);
+        browse->setToolTip(browseTip);
+        layout->addWidget(browse);
+        *save = new QPushButton(themedIcon(QStringLiteral("save.png")), QString());
+        (*save)->setObjectName(QStringLiteral("pathActionBtn"));
+        (*save)->setFixedWidth(32);
+        (*save)->setToolTip(saveTip);
+        (*save)->setEnabled(false);
+        layout->addWidget(*save);
+        return browse;
+    };
+    QPushButton* browseLeft = addSide(&leftPathEdit, &saveLeftButton, trText("Left file path..."),
+                                      trText("Browse left file"), trText("Save left file"));
+    layout->addSpacing(12);
+    QPushButton* browseRight =
+        addSide(&rightPathEdit, &saveRightButton, trText("Right file path..."),
+                trText("Browse right file"), trText("Save right file"));
+
+    connect(browseLeft, &QPushButton::clicked, this, &TextCompareWidget::onBrowseLeft);
+    connect(browseRight, &QPushButton::clicked, this, &TextCompareWidget::onBrowseRight);
+    connect(saveLeftButton, &QPushButton::clicked, this, &TextCompareWidget::onSaveLeft);
+    connect(saveRightButton, &QPushButton::clicked, this, &TextCompareWidget::onSaveRight);
+    // editingFinished comes on Return and when a changed field loses the focus. returnPressed is
+    // not connected besides it: both arrive for one Return, and the second would cancel the
+    // compare that the first has just started.
+    for (QLineEdit* edit : {leftPathEdit, rightPathEdit}) {
+        connect(edit, &QLineEdit::editingFinished, this, [this]() {
+            if (!leftPathEdit->text().trimmed().isEmpty()
+                || !rightPathEdit->text().trimmed().isEmpty())
+                onCompare();
+        });
+    }
+    return pathBar;
+}
+
+QWidget* TextCompareWidget::buildFormatBar(bool left, QComboBox** typeCombo,
+                                           QComboBox** encodingCombo, QComboBox** eolCombo)
+{
+    auto* bar = new QWidget;
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(4);
+    layout->addWidget(new QLabel(left ? trText("L:") : trText("R:")));
+
+    *typeCombo = new QComboBox;
+    (*typeCombo)->setMinimumWidth(120);
+    for (const SyntaxEntry& entry : syntaxTable) {
+        const QString id = QString::fromLatin1(entry.id);
+        (*typeCombo)->addItem(syntaxDisplayName(id), id);
+    }
+    *encodingCombo = new QComboBox;
+    (*encodingCombo)->setMinimumWidth(110);
+    for (const EncodingChoice& choice : encodingChoices())
+        (*encodingCombo)->addItem(choice.text, choice.id);
+    *eolCombo = new QComboBox;
+    (*eolCombo)->setFixedWidth(64);
+    (*eolCombo)->addItem(QStringLiteral("PC"), QStringLiteral("CRLF"));
+    (*eolCombo)->addItem(QStringLiteral("Unix"), QStringLiteral("LF"));
+    (*eolCombo)->addItem(QStringLiteral("Mac"), QStringLiteral("CR"));
+    layout->addWidget(*typeCombo);
+    layout->addWidget(*encodingCombo);
+    layout->addWidget(*eolCombo);
+    layout->addStretch();
+
+    // The line-ending combo has no change handler: its value is read when the side is saved.
+    connect(*encodingCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            left ? &TextCompareWidget::onLeftEncodingChanged
+                 : &TextCompareWidget::onRightEncodingChanged);
+    connect(*typeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            left ? &TextCompareWidget::onLeftTypeChanged : &TextCompareWidget::onRightTypeChanged);
+    return bar;
+}
+
+QWidget* TextCompareWidget::buildFindBar()
+{
+    // The search itself comes with the find bar's own feature; until then the bar is built,
+    // hidden, and nothing opens it.
+    auto* bar = new QWidget;
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(4);
+    layout->addWidget(new QLabel(trText("Find:")));
+    findEdit = new QLineEdit;
+    findEdit->setPlaceholderText(trText("Enter search text..."));
+    layout->addWidget(findEdit, 1);
+    findCountLabel = new QLabel;
+    layout->addWidget(findCountLabel);
+    auto* previousMatch =
+        new QPushButton(QIcon(QStringLiteral(":/icons/prev_diff.png")), QString());
+    previousMatch->setFixedWidth(28);
+    previousMatch->setToolTip(trText("Previous match (Shift+F3)"));
+    layout->addWidget(previousMatch);
+    auto* nextMatch = new QPushButton(QIcon(QStringLiteral(":/icons/next_diff.png")), QString());
+    nextMatch->setFixedWidth(28);
+    nextMatch->setToolTip(trText("Next match (F3)"));
+    layout->addWidget(nextMatch);
+    auto* close = new QPushButton(QStringLiteral("×"));
+    close->setFixedWidth(28);
+    layout->addWidget(close);
+    regexCheck = new QCheckBox(QStringLiteral(".*"));
+    regexCheck->setToolTip(trText("Regular expression"));
+    layout->addWidget(regexCheck);
+    bar->hide();
+    return bar;
+}
+
+void TextCompareWidget::connectPanes()
+{
+    connect(diffMap, &DiffMapWidget::comparisonLineActivated, this,
+            &TextCompareWidget::onMapRowActivated);
+    connect(rediffTimer, &QTimer::timeout, this, &TextCompareWidget::rediffEditedText);
+
+    for (const Side side : {Side::Left, Side::Right}) {
+        DiffTextEdit* pane = paneOf(side);
+        DiffTextEdit* other = paneOf(side == Side::Left ? Side::Right : Side::Left);
+
+        connect(pane, &DiffTextEdit::foldToggled, this, [this, other](int regionStart, bool) {
+            if (syncingFold)
+                return;
+            syncingFold = true;
+            other->toggleFold(regionStart);
+            syncingFold = false;
+        });
+        connect(pane, &DiffTextEdit::lineActivated, other, &DiffTextEdit::setCurrentLine);
+        connect(pane, &DiffTextEdit::userEdited, this, [this, side]() {
+            if (restylingPanes)
+                return;
+            dirtyOf(side) = true;
+            rediffTimer->start();
+        });
+        connect(pane, &DiffTextEdit::arrowClicked, this,
+                [this, side](int row) { onPaneArrowClicked(row, side); });
+
+        const auto follow = [this](QScrollBar* from, QScrollBar* to) {
+            connect(
+                from, &QScrollBar::valueChanged, this,
+                [this, to](int value) {
+                    if (syncingScroll)
+                        return;
+                    syncingScroll = true;
+                    to->setValue(value);
+                    syncingScroll = false;
+                },
+                Qt::DirectConnection);
+        };
+        follow(pane->verticalScrollBar(), other->verticalScrollBar());
+        follow(pane->horizontalScrollBar(), other->horizontalScrollBar());
+        connect(
+            pane, &DiffTextEdit::fontZoomChanged, this,
+            [other](int pointSize) {
+                if (other->font().pointSize() == pointSize)
+                    return;
+                QFont font = other->font();
+                font.setPointSize(pointSize);
+                other->setFont(font);
+            },
+            Qt::DirectConnection);
+    }
+}
+
+void TextCompareWidget::createShortcuts()
+{
+    const auto bind = [this](const QKeySequence& keys, auto&& action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    bind(QKeySequence(Qt::Key_F8), &TextCompareWidget::onNextDiff);
+    bind(QKeySequence(Qt::Key_F7), &TextCompareWidget::onPrevDiff);
+    bind(QKeySequence(QStringLiteral("Ctrl+S")), [this]() {
+        if (leftDirty)
+            onSaveLeft();
+        if (rightDirty)
+            onSaveRight();
+    });
+    bind(QKeySequence(QStringLiteral("Ctrl+G")), &TextCompareWidget::onGotoLine);
+    bind(QKeySequence(Qt::ALT | Qt::Key_Down), &TextCompareWidget::onNextDiff);
+    bind(QKeySequence(Qt::ALT | Qt::Key_Up), &TextCompareWidget::onPrevDiff);
+    bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), &TextCompareWidget::onCopyLeftToRight);
+    bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), &TextCompareWidget::onCopyRightToLeft);
+    bind(QKeySequence(QStringLiteral("Ctrl+1")), [this]() { leftPane->setFocus(); });
+    bind(QKeySequence(QStringLiteral("Ctrl+2")), [this]() { rightPane->setFocus(); });
+}
+
+void TextCompareWidget::refreshThemeIcons()
+{
+    const auto refresh = [](QAbstractButton* button, const char* name) {
+        if (button)
+            button->setIcon(themedIcon(QString::fromLatin1(name)));
+    };
+    refresh(editButton, "edit.png");
+    setButtonIcon(copyToRightButton, themedIconPath(QStringLiteral("arrow_right.png")));
+    setButtonIcon(copyToLeftButton, themedIconPath(QStringLiteral("arrow_left.png")));
+    refresh(showAllButton, "all.png");
+    refresh(showDiffButton, "diff.png");
+    refresh(showSameButton, "same.png");
+    refresh(minorButton, "text/minor.png");
+    refresh(saveLeftButton, "save.png");
+    refresh(saveRightButton, "save.png");
+    refresh(exportButton, "text/export.png");
+    refresh(rulesButton, "text/rules.png");
+    refresh(formatButton, "text/format.png");
+    setupUnderIconToolBar(toolBar);
+    for (DiffTextEdit* pane : {leftPane, rightPane}) {
+        pane->setCornerWidget(nullptr);
+        pane->viewport()->setCursor(Qt::IBeamCursor);
+        pane->lineNumberWidget()->update();
+        pane->queueRowShadingUpdate();
+        pane->highlightDiffLines();
+        pane->viewport()->update();
+    }
+}
+
+void TextCompareWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TextCompareWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (toolBar)
+        setupUnderIconToolBar(toolBar);
+}
+
+QComboBox* TextCompareWidget::encodingComboOf(Side side) const
+{
+    return side == Side::Left ? leftEncodingCombo : rightEncodingCombo;
+}
+
+bool TextCompareWidget::readOnlyOf(Side side) const
+{
+    return side == Side::Left ? settings.leftReadOnly : settings.rightReadOnly;
+}

@@ -1,0 +1,304 @@
+#pragma once
+
+#include "app/CancelFlag.h"
+#include "app/ThemeAware.h"
+#include "diff/DiffLine.h"
+#include "diff/TextCompareWorker.h"
+#include "diff/TextSessionSettings.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMessageBox>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTextFormat>
+#include <QWidget>
+
+#include <memory>
+
+class DiffMapWidget;
+class DiffTextEdit;
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QThread;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class SyntaxHighlighter;
+
+// The tool of a "text" tab: two text files read and compared on a worker thread, shown side by
+// side in two aligned diff panes with the overview strip at the far left. Both panes can be
+// unlocked for editing; edits are re-compared live, blocks can be copied across and either side
+// can be saved back to its file.
+//
+// The code is split by role: construction and theme (TextCompareWidget.cpp), the compare run and
+// its result (TextCompareRun.cpp), navigation, filters, block copy and swap
+// (TextCompareNavigation.cpp), live editing and the format bars (TextCompareEditing.cpp) and
+// saving with the questions that protect unsaved edits (TextCompareSaving.cpp).
+class TextCompareWidget : public QWidget, public ThemeAware, public TextCompareReceiver
+{
+    Q_OBJECT
+    friend class TextCompareWidgetTest;
+
+public:
+    explicit TextCompareWidget(QWidget* parent = nullptr);
+    ~TextCompareWidget() override;
+
+    // Re-fetches the themed icons of the tool bar and repaints both panes for the new theme.
+    void refreshThemeIcons();
+    void refreshTheme() override { refreshThemeIcons(); }
+
+    // What the main window's Edit menu reads.
+    bool isEditing() const { return editMode; }
+    bool isComparing() const { return busy; }
+    const TextSessionSettings& sessionSettings() const { return settings; }
+
+    // The number of the latest compare run; results of other runs are ignored.
+    int textCompareGeneration() const override { return generation; }
+
+    // The main window writes both path fields before it calls onCompare; the Edit menu drives the
+    // panes and the Edit button.
+    QLineEdit* leftPathEdit = nullptr;
+    QLineEdit* rightPathEdit = nullptr;
+    DiffTextEdit* leftPane = nullptr;
+    DiffTextEdit* rightPane = nullptr;
+    QToolButton* editButton = nullptr;
+
+signals:
+    void tabTitleChanged(QString title);
+    void comparisonFinished(QString leftPath, QString rightPath);
+
+public slots:
+    void onBrowseLeft();
+    void onBrowseRight();
+    void onCompare();
+    void onNextDiff();
+    void onPrevDiff();
+    void onCopyLeftToRight();
+    void onCopyRightToLeft();
+    void onArrowCopyLeftToRight(int lineIndex);
+    void onArrowCopyRightToLeft(int lineIndex);
+    void onShowAll();
+    void onShowDifferences();
+    void onShowIdentical();
+    void onIgnoreMinor();
+    void onSwapSides();
+    void onSaveLeft();
+    void onSaveRight();
+    void onReloadLeft();
+    void onReloadRight();
+    void onReloadBoth();
+    void onGotoLine();
+    void onTextCompareFinished(int generation, QList<DiffLine> diff, QString leftPath,
+                               QString rightPath, QString encodingLabel, QString leftSuffix,
+                               QString rightSuffix, bool cancelled, QByteArray leftRaw,
+                               QByteArray rightRaw) override;
+    // The run ended without rows (cancelled before or after reading, or a file unreadable).
+    void onTextCompareFailed(int generation, const QString& message) override;
+    void onEditModeToggled(bool enabled);
+    void onLeftEncodingChanged(int index);
+    void onRightEncodingChanged(int index);
+    void onLeftTypeChanged(int index);
+    void onRightTypeChanged(int index);
+
+protected:
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    enum class Side { Left, Right };
+
+    // Block-format property of a pane's text block that stands for a row where this side has no
+    // line (a filler row). It lives in the document, so an undo restores it with the text, and
+    // a block split off it inherits it. A marked block still counts as a line once it holds text.
+    static constexpr int kNoLineHereProperty = QTextFormat::UserProperty + 0x71;
+
+    // Construction (TextCompareWidget.cpp).
+    void setupUI();
+    QToolBar* buildToolBar();
+    QWidget* buildPathBar();
+    QWidget* buildFormatBar(bool left, QComboBox** typeCombo, QComboBox** encodingCombo,
+                            QComboBox** eolCombo);
+    QWidget* buildFindBar();
+    void connectPanes();
+    void createShortcuts();
+    void buildFormatMenu(QToolBar* toolBar);
+
+    // The compare run and its result (TextCompareRun.cpp).
+    // The path a side shows when it holds clipboard text rather than a file.
+    static bool isClipboardPlaceholder(const QString& path);
+    static bool isExistingFile(const QString& path);
+    void startRun(const QString& leftPath, const QString& rightPath, bool leftExists,
+                  bool rightExists);
+    void endRun();
+    void queueRerunIfPending();
+    bool confirmExternalChanges();
+    bool fileChangedOnDisk(const QString& path, bool left) const;
+    void recordFileStamps(const QString& leftPath, const QString& rightPath);
+    void recordFileStamp(Side side, const QString& path);
+    void browseSide(Side side);
+    void showResult(QList<DiffLine>& rows);
+    void updateCompareSummary();
+    void selectComboData(QComboBox* combo, const QString& id);
+    // With the combo's signals blocked, makes the item whose data is `id` current, else the one
+    // whose data is `fallback`; false, with the combo unchanged, when it has neither.
+    static bool selectComboItem(QComboBox* combo, const QString& id, const QString& fallback);
+    void reloadSide(Side side);
+
+    // Navigation, filters, block copy and the edit lock (TextCompareNavigation.cpp).
+    void rebuildDiffBlockIndex(int preferred);
+    QPair<int, int> blockRangeAt(int row) const;
+    void highlightBlockRange(int first, int last);
+    void selectBlockAt(int row);
+    void goToBlock(int index);
+    void setShowMode(int mode);
+    void copyBlock(int row, Side target);
+    void applyEditLock();
+    void syncMinorButton();
+    bool canEditSide(Side side) const;
+
+    // Live editing, pane sync and the format bars (TextCompareEditing.cpp).
+    void rediffEditedText();
+    void flushPendingRediff();
+    void markFillerBlocks(DiffTextEdit* pane, Side side);
+    QStringList sideLines(Side side) const;
+    void changeEncoding(Side side);
+    void noteEncodingChoices();
+    void changeFileType(Side side);
+    void refreshFormatMenu();
+    void applyDetectedFormat();
+    void applyChosenFormat(const QString& id);
+    void setPaneLanguage(Side side, const QString& id);
+    void selectTypeCombo(QComboBox* combo, const QString& id);
+    void onMapRowActivated(int row);
+    void onPaneArrowClicked(int row, Side source);
+
+    // Saving and the questions that protect unsaved edits (TextCompareSaving.cpp).
+    bool saveSide(Side side);
+    QString savePathFor(Side side);
+    bool confirmLossySave(Side side, const QStringList& reasons);
+    void countHiddenLines();
+    int rowLinesOf(Side side) const;
+    bool confirmDiscardEdits();
+    // A modal question of this tab; compares asked for while it is open are ignored.
+    QMessageBox::StandardButton askUser(const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton preferred);
+    void markClean(Side side);
+    QByteArray eolBytesForCombo(QComboBox* combo) const;
+
+    // Per-side member access, so that one routine serves both sides.
+    static Side otherSide(Side side) { return side == Side::Left ? Side::Right : Side::Left; }
+    static QString& textOf(DiffLine& row, Side side)
+    {
+        return side == Side::Left ? row.leftText : row.rightText;
+    }
+    static int& lineOf(DiffLine& row, Side side)
+    {
+        return side == Side::Left ? row.leftLine : row.rightLine;
+    }
+    static int lineOf(const DiffLine& row, Side side)
+    {
+        return side == Side::Left ? row.leftLine : row.rightLine;
+    }
+    DiffTextEdit* paneOf(Side side) const { return side == Side::Left ? leftPane : rightPane; }
+    QComboBox* encodingComboOf(Side side) const;
+    bool& dirtyOf(Side side) { return side == Side::Left ? leftDirty : rightDirty; }
+    bool readOnlyOf(Side side) const;
+
+    QTimer* rediffTimer = nullptr;
+    DiffMapWidget* diffMap = nullptr;
+    SyntaxHighlighter* leftHighlighter = nullptr;
+    SyntaxHighlighter* rightHighlighter = nullptr;
+    QLabel* statusLabel = nullptr;
+    QLabel* headerLabel = nullptr;
+    QToolButton* showAllButton = nullptr;
+    QToolButton* showDiffButton = nullptr;
+    QToolButton* showSameButton = nullptr;
+    QToolButton* minorButton = nullptr;
+    QPushButton* saveLeftButton = nullptr;
+    QPushButton* saveRightButton = nullptr;
+    QToolButton* exportButton = nullptr;
+    QToolButton* rulesButton = nullptr;
+    QToolButton* formatButton = nullptr;
+    QMenu* formatMenu = nullptr;
+    QAction* detectedFormatAction = nullptr;
+    QActionGroup* fileTypeGroup = nullptr;
+    bool formatAuto = true;
+    QString syntaxId = QStringLiteral("txt");
+    QWidget* findBar = nullptr;
+    QLineEdit* findEdit = nullptr;
+    QLabel* findCountLabel = nullptr;
+    QCheckBox* regexCheck = nullptr;
+    QList<DiffLine> diffRows;
+    QList<int> blockStarts;
+    int currentBlock = -1;
+    bool syncingScroll = false;
+    bool syncingFold = false;
+    int showMode = 0;
+    bool viewIgnoreWhitespace = false;
+    bool viewIgnoreCase = false;
+    bool viewIgnoreLineEndings = false;
+    bool viewIgnoreBlankLines = false;
+    bool leftDirty = false;
+    bool rightDirty = false;
+    QString comparedLeftPath;
+    QString comparedRightPath;
+    QToolBar* toolBar = nullptr;
+    QToolButton* copyToRightButton = nullptr;
+    QToolButton* copyToLeftButton = nullptr;
+    bool editMode = false;
+    QPointer<QThread> workerThread;
+    std::shared_ptr<CancelFlag> cancelFlag;
+    bool busy = false;
+    // Cancel was asked for during the current run: its result is not shown, even when the
+    // worker had finished before it saw the flag.
+    bool cancelRequested = false;
+    int generation = 0;
+    bool rerunPending = false;
+    QComboBox* leftTypeCombo = nullptr;
+    QComboBox* leftEncodingCombo = nullptr;
+    QComboBox* leftEolCombo = nullptr;
+    QComboBox* rightTypeCombo = nullptr;
+    QComboBox* rightEncodingCombo = nullptr;
+    QComboBox* rightEolCombo = nullptr;
+    QByteArray leftRaw;
+    QByteArray rightRaw;
+    QString leftSuffix;
+    QString rightSuffix;
+    TextSessionSettings settings;
+    QDateTime leftStampTime;
+    QDateTime rightStampTime;
+    qint64 leftStampSize = -1;
+    qint64 rightStampSize = -1;
+    bool reloading = false;
+    // A modal question of this tab is open; compares asked for meanwhile (a path field losing
+    // the focus to the question) are ignored, the question's own answer decides.
+    bool askingUser = false;
+    // A highlighter is recolouring a pane: its document reports a change that is no edit.
+    bool restylingPanes = false;
+    // The encoding combo entries in force, so that a change refused at the unsaved-edits
+    // question can be put back.
+    int leftEncodingChoice = 0;
+    int rightEncodingChoice = 0;
+    // The encoding ids the current run decodes the sides with, and those the shown text was
+    // decoded with. A save checks the latter against the file's bytes, so that bytes which did
+    // not decode are not rewritten silently; empty once there is nothing to check.
+    QString runLeftEncoding;
+    QString runRightEncoding;
+    QString leftDecodedWith;
+    QString rightDecodedWith;
+    // Lines of the file that the rows do not hold (blank lines, while they are ignored); a save
+    // would leave them out.
+    int leftHiddenLines = 0;
+    int rightHiddenLines = 0;
+};

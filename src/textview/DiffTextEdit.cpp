@@ -1,0 +1,563 @@
+#include "textview/DiffTextEdit.h"
+
+#include "app/Translate.h"
+#include "textview/LineNumberArea.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFont>
+#include <QInputDialog>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <QStringView>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Ctrl+wheel zoom stays within these sizes: below 6 points text is unreadable, above 48 a
+// screen holds too few rows to compare anything.
+constexpr int kMinZoomPointSize = 6;
+constexpr int kMaxZoomPointSize = 48;
+
+// Shown in place of a character at which QTextDocument would start a new block, so that a row
+// never becomes two blocks.
+const QChar kBrokenSeparator(QChar::ReplacementCharacter);
+
+// The form in which a stored text is shown: without carriage returns, and without the other
+// characters at which QTextDocument starts a new block; line feeds too unless they are wanted.
+QString withoutBlockBreaks(QString text, bool keepLineFeeds)
+{
+    if (text.contains(QLatin1Char('\r')))
+        text.remove(QLatin1Char('\r'));
+    if (!keepLineFeeds && text.contains(QLatin1Char('\n')))
+        text.replace(QLatin1Char('\n'), kBrokenSeparator);
+    for (const QChar separator : {QChar(QChar::ParagraphSeparator), QChar(0xFDD0), QChar(0xFDD1)}) {
+        if (text.contains(separator))
+            text.replace(separator, kBrokenSeparator);
+    }
+    return text;
+}
+
+QString shownForm(const QString& text)
+{
+    return withoutBlockBreaks(text, false);
+}
+
+QString paneText(const DiffLine& row, bool leftSide)
+{
+    return shownForm(leftSide ? row.leftText : row.rightText);
+}
+
+// The whole pane, one line per row. The line feeds inside rows are broken row by row; everything
+// else is cleaned in one pass over the joined text, which is much cheaper for many short rows.
+QString paneTextOf(const QList<DiffLine>& rows, bool leftSide)
+{
+    qsizetype size = rows.size();
+    for (const DiffLine& row : rows)
+        size += (leftSide ? row.leftText : row.rightText).size();
+    QString joined;
+    joined.reserve(size);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            joined += QLatin1Char('\n');
+        const QString& text = leftSide ? rows[i].leftText : rows[i].rightText;
+        if (text.contains(QLatin1Char('\n')))
+            joined += QString(text).replace(QLatin1Char('\n'), kBrokenSeparator);
+        else
+            joined += text;
+    }
+    return withoutBlockBreaks(joined, true);
+}
+
+void insertBlockAt(QTextDocument* doc, int number, const QString& text)
+{
+    if (number < doc->blockCount()) {
+        QTextCursor cursor(doc->findBlockByNumber(number));
+        cursor.insertText(text);
+        cursor.insertBlock();
+    } else {
+        QTextCursor cursor(doc);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock();
+        cursor.insertText(text);
+    }
+}
+
+void removeBlockAt(QTextDocument* doc, int number)
+{
+    const QTextBlock block = doc->findBlockByNumber(number);
+    QTextCursor cursor(doc);
+    if (block.next().isValid()) {
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(block.position() - 1);
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+}
+
+void replaceBlockText(QTextDocument* doc, int number, const QString& text)
+{
+    QTextCursor cursor(doc->findBlockByNumber(number));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+}
+
+} // namespace
+
+DiffTextEdit::DiffTextEdit(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    lineNumberArea = new LineNumberArea(this);
+    lineNumberArea->setMouseTracking(true);
+
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &DiffTextEdit::updateLineNumberAreaWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &DiffTextEdit::updateLineNumberArea);
+    connect(this, &QPlainTextEdit::updateRequest, this, &DiffTextEdit::queueRowShadingUpdate);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DiffTextEdit::scrollChanged);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!settingText)
+            emit userEdited();
+    });
+
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setCornerWidget(nullptr);
+    viewport()->setCursor(Qt::IBeamCursor);
+
+    QFont font(QStringLiteral("Consolas"), 10);
+    font.setStyleHint(QFont::Monospace);
+    setFont(font);
+    // The gutter width follows the font, so it is set once the font is in place.
+    updateLineNumberAreaWidth(0);
+}
+
+DiffTextEdit::~DiffTextEdit() = default;
+
+void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
+{
+    lines = newLines;
+    leftSide = newLeftSide;
+
+    const QString text = paneTextOf(lines, leftSide);
+    {
+        const QSignalBlocker blocker(this);
+        settingText = true;
+        // A new gutter width relays out the whole document, which costs nothing while it is empty.
+        const int width = gutterWidthFor(qMax<qsizetype>(1, lines.size()));
+        if (viewportMargins().left() != width) {
+            setPlainText(QString());
+            setGutterWidth(width);
+        }
+        // One setPlainText for the whole pane: the layout is built lazily, block by block, as
+        // rows come into view.
+        setPlainText(text);
+        settingText = false;
+    }
+
+    resetRowCaches();
+    computeFoldRegions();
+    showMode = ShowAll;
+    applyBlockVisibility();
+    highlightDiffLines();
+}
+
+void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
+{
+    QStringList target;
+    target.reserve(qMax<qsizetype>(1, newLines.size()));
+    for (const DiffLine& row : newLines)
+        target << paneText(row, leftSide);
+    if (target.isEmpty())
+        target << QString(); // a document always keeps one block
+
+    // The pane must show row i in block i after every update. When the rows no longer match
+    // the blocks (the edit changed where the other side's lines fall), the pane is brought to
+    // the rows' texts with as few block edits as possible.
+    const QScrollBar* scroll = verticalScrollBar();
+    const QTextBlock oldTop = firstVisibleBlock();
+    const int topLineOffset = qMax(0, scroll->value() - oldTop.firstLineNumber());
+    int newTop = -1;
+    // The raw text keeps every character as typed and separates blocks by U+2029, which no
+    // block holds; splitting it is much cheaper than asking each block for its text.
+    const QString raw = document()->toRawText();
+    const QList<QStringView> current = QStringView(raw).split(QChar::ParagraphSeparator);
+    if (!std::equal(current.cbegin(), current.cend(), target.cbegin(), target.cend()))
+        newTop = rebuildPane(current, target, oldTop.blockNumber());
+
+    lines = newLines;
+    resetRowCaches();
+    computeFoldRegions();
+    applyBlockVisibility();
+    if (newTop >= 0) {
+        const QTextBlock top = document()->findBlockByNumber(newTop);
+        verticalScrollBar()->setValue(top.firstLineNumber() + qMin(topLineOffset, qMax(0, top.lineCount() - 1)));
+    }
+    highlightDiffLines();
+    updateLineNumberAreaWidth(0);
+    lineNumberArea->update();
+}
+
+int DiffTextEdit::rebuildPane(const QList<QStringView>& current, const QStringList& target, int oldTopBlock)
+{
+    QTextDocument* doc = document();
+    const int oldCount = current.size();
+    const int newCount = target.size();
+
+    // Where the view's cursor and selection lie, as (block, column), to put them back on the
+    // same text afterwards.
+    const QTextCursor viewCursor = textCursor();
+    const QTextBlock anchorBlock = doc->findBlock(viewCursor.anchor());
+    const QTextBlock positionBlock = doc->findBlock(viewCursor.position());
+    const int anchorRow = anchorBlock.blockNumber();
+    const int positionRow = positionBlock.blockNumber();
+    const int anchorColumn = viewCursor.anchor() - anchorBlock.position();
+    const int positionColumn = viewCursor.position() - positionBlock.position();
+
+    int prefix = 0;
+    while (prefix < qMin(oldCount, newCount) && current[prefix] == target[prefix])
+        ++prefix;
+    int suffix = 0;
+    while (suffix < qMin(oldCount, newCount) - prefix
+           && current[oldCount - 1 - suffix] == target[newCount - 1 - suffix])
+        ++suffix;
+
+    QList<int> newIndexOf(oldCount);
+    for (int i = 0; i < prefix; ++i)
+        newIndexOf[i] = i;
+    for (int i = 0; i < suffix; ++i)
+        newIndexOf[oldCount - 1 - i] = newCount - 1 - i;
+
+    const QSignalBlocker blocker(this);
+    settingText = true;
+    doc->setUndoRedoEnabled(false); // discards the history, as the block structure changes
+    QTextCursor editBlock(doc);
+    editBlock.beginEditBlock();
+    const int oldEnd = oldCount - suffix;
+    const int newEnd = newCount - suffix;
+    int block = prefix; // the block of the document being worked on
+    int oldIndex = prefix;
+    int row = prefix;
+    while (row < newEnd) {
+        const bool oldLeft = oldIndex < oldEnd;
+        if (oldLeft && current[oldIndex] == target[row]) {
+            newIndexOf[oldIndex++] = block++;
+            ++row;
+        } else if (oldIndex + 1 < oldEnd && current[oldIndex + 1] == target[row]) {
+            removeBlockAt(doc, block);
+            newIndexOf[oldIndex++] = block;
+        } else if (oldLeft && (row + 1 >= newEnd || target[row + 1] != current[oldIndex])) {
+            replaceBlockText(doc, block, target[row]);
+            newIndexOf[oldIndex++] = block++;
+            ++row;
+        } else {
+            insertBlockAt(doc, block++, target[row++]);
+        }
+    }
+    while (oldIndex < oldEnd) {
+        removeBlockAt(doc, block);
+        newIndexOf[oldIndex++] = qMin(block, newCount - 1);
+    }
+    editBlock.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+
+    const auto positionIn = [&](int oldRow, int column) {
+        const QTextBlock now = doc->findBlockByNumber(newIndexOf.value(oldRow));
+        return now.position() + qBound(0, column, now.length() - 1);
+    };
+    QTextCursor restored(doc);
+    restored.setPosition(positionIn(anchorRow, anchorColumn));
+    restored.setPosition(positionIn(positionRow, positionColumn), QTextCursor::KeepAnchor);
+    setTextCursor(restored);
+    settingText = false;
+    return newIndexOf.value(qBound(0, oldTopBlock, oldCount - 1));
+}
+
+void DiffTextEdit::resetRowCaches()
+{
+    changedRangesCache.clear();
+}
+
+void DiffTextEdit::computeFoldRegions()
+{
+    foldRegions.clear();
+    const int n = lines.size();
+    int i = 0;
+    while (i < n) {
+        if (lines[i].kind != Equal) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && lines[i].kind == Equal)
+            ++i;
+        if (i - start >= 2)
+            foldRegions.append({start, i - 1, false});
+    }
+}
+
+int DiffTextEdit::regionIndexStartingAt(int row) const
+{
+    const auto it = std::lower_bound(foldRegions.cbegin(), foldRegions.cend(), row,
+                                     [](const FoldRegion& region, int value) { return region.startLine < value; });
+    return it != foldRegions.cend() && it->startLine == row ? int(it - foldRegions.cbegin()) : -1;
+}
+
+const FoldRegion* DiffTextEdit::regionStartingAt(int row) const
+{
+    const int index = regionIndexStartingAt(row);
+    return index >= 0 ? &foldRegions[index] : nullptr;
+}
+
+void DiffTextEdit::applyBlockVisibility()
+{
+    const int n = lines.size();
+    qsizetype regionIndex = 0;
+    QTextBlock block = document()->begin();
+    for (int i = 0; i < n && block.isValid(); ++i, block = block.next()) {
+        while (regionIndex < foldRegions.size() && foldRegions[regionIndex].endLine < i)
+            ++regionIndex;
+        const FoldRegion* region = regionIndex < foldRegions.size() && foldRegions[regionIndex].startLine <= i
+            ? &foldRegions[regionIndex]
+            : nullptr;
+        const bool regionStart = region && region->startLine == i;
+        bool shown = true;
+        if (!regionStart) {
+            const bool equal = lines[i].kind == Equal;
+            if ((showMode == ShowDifferences && equal) || (showMode == ShowIdentical && !equal))
+                shown = false;
+            if (region && region->folded)
+                shown = false;
+        }
+        block.setVisible(shown);
+    }
+    // One relayout of the whole document instead of one per changed block.
+    document()->markContentsDirty(0, document()->characterCount());
+    viewport()->update();
+    lineNumberArea->update();
+    queueRowShadingUpdate();
+}
+
+void DiffTextEdit::setShowMode(DiffShowMode mode)
+{
+    showMode = mode;
+}
+
+void DiffTextEdit::toggleFold(int regionStartLine)
+{
+    const int index = regionIndexStartingAt(regionStartLine);
+    if (index < 0)
+        return;
+    FoldRegion& region = foldRegions[index];
+    region.folded = !region.folded;
+    const bool folded = region.folded;
+    applyBlockVisibility();
+    highlightDiffLines();
+    lineNumberArea->update();
+    emit foldToggled(regionStartLine, folded);
+}
+
+void DiffTextEdit::unfoldAll()
+{
+    for (FoldRegion& region : foldRegions)
+        region.folded = false;
+    applyBlockVisibility();
+    highlightDiffLines();
+}
+
+void DiffTextEdit::setCurrentLine(int line)
+{
+    if (line == currentLine)
+        return;
+    currentLine = line;
+    viewport()->update();
+    emit currentLineChanged(line);
+}
+
+void DiffTextEdit::goToLine(int line)
+{
+    if (line < 0 || line >= blockCount())
+        return;
+    setTextCursor(QTextCursor(document()->findBlockByNumber(line)));
+    centerCursor();
+    setCurrentLine(line);
+    emit lineActivated(line);
+}
+
+void DiffTextEdit::setLineText(int line, const QString& text)
+{
+    if (line < 0 || line >= blockCount())
+        return;
+    QTextCursor cursor(document()->findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(shownForm(text));
+    if (line < lines.size()) {
+        DiffLine& row = lines[line];
+        (leftSide ? row.leftText : row.rightText) = text;
+        row.kind = Equal;
+        changedRangesCache.remove(line);
+    }
+    computeFoldRegions();
+    applyBlockVisibility();
+}
+
+void DiffTextEdit::markLinesEqual(int first, int last)
+{
+    for (int i = qMax(0, first); i <= last && i < lines.size(); ++i) {
+        lines[i].kind = Equal;
+        changedRangesCache.remove(i);
+    }
+    computeFoldRegions();
+    applyBlockVisibility();
+    highlightDiffLines();
+    lineNumberArea->update();
+}
+
+void DiffTextEdit::setHighlightRange(int first, int last)
+{
+    if (first == highlightStart && last == highlightEnd)
+        return;
+    highlightStart = first;
+    highlightEnd = last;
+    viewport()->update();
+}
+
+void DiffTextEdit::highlightAllMatches(const QString& text)
+{
+    searchSelections.clear();
+    if (!text.isEmpty()) {
+        QTextCharFormat format;
+        format.setBackground(QColor(255, 255, 0, 140));
+        QTextCursor match = document()->find(text, 0);
+        while (!match.isNull()) {
+            QTextEdit::ExtraSelection selection;
+            selection.cursor = match;
+            selection.format = format;
+            searchSelections.append(selection);
+            match = document()->find(text, match);
+        }
+    }
+    applyExtraSelections();
+}
+
+bool DiffTextEdit::findNext(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    QTextCursor match = document()->find(text, textCursor());
+    if (match.isNull())
+        match = document()->find(text, 0);
+    if (match.isNull())
+        return false;
+    setTextCursor(match);
+    centerCursor();
+    return true;
+}
+
+bool DiffTextEdit::findPrevious(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    QTextCursor match = document()->find(text, textCursor(), QTextDocument::FindBackward);
+    if (match.isNull()) {
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        match = document()->find(text, end, QTextDocument::FindBackward);
+    }
+    if (match.isNull())
+        return false;
+    setTextCursor(match);
+    centerCursor();
+    return true;
+}
+
+void DiffTextEdit::refreshTheme()
+{
+    setCornerWidget(nullptr);
+    viewport()->setCursor(Qt::IBeamCursor);
+    lineNumberArea->update();
+    queueRowShadingUpdate();
+    highlightDiffLines();
+    viewport()->update();
+}
+
+int DiffTextEdit::sideLine(int row) const
+{
+    return leftSide ? lines[row].leftLine : lines[row].rightLine;
+}
+
+void DiffTextEdit::mousePressEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    const int block = textCursor().blockNumber();
+    if (block >= 0) {
+        setCurrentLine(block);
+        emit lineActivated(block);
+    }
+}
+
+void DiffTextEdit::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QPlainTextEdit::wheelEvent(event);
+        return;
+    }
+    const int current = font().pointSize();
+    const int size = qBound(kMinZoomPointSize, current + (event->angleDelta().y() > 0 ? 1 : -1), kMaxZoomPointSize);
+    if (size != current) {
+        QFont zoomed = font();
+        zoomed.setPointSize(size);
+        setFont(zoomed);
+        updateLineNumberAreaWidth(0);
+        lineNumberArea->update();
+        emit fontZoomChanged(size);
+    }
+    event->accept();
+}
+
+void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    if (!isReadOnly()) {
+        QAction* undoAction = menu.addAction(trText("Undo"), this, &QPlainTextEdit::undo);
+        undoAction->setShortcut(QKeySequence::Undo);
+        undoAction->setEnabled(document()->isUndoAvailable());
+        QAction* redoAction = menu.addAction(trText("Redo"), this, &QPlainTextEdit::redo);
+        redoAction->setShortcut(QKeySequence::Redo);
+        redoAction->setEnabled(document()->isRedoAvailable());
+        menu.addSeparator();
+    }
+    QAction* copyAction = menu.addAction(trText("Copy"), this, &QPlainTextEdit::copy);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(textCursor().hasSelection());
+    menu.addAction(trText("Select all"), this, &QPlainTextEdit::selectAll)->setShortcut(QKeySequence::SelectAll);
+    menu.addSeparator();
+    menu.addAction(trText("Go to line..."), this, [this] {
+        const int count = blockCount();
+        bool ok = false;
+        const int line = QInputDialog::getInt(this, trText("Go to line"), trText("Line number (1-%1):").arg(count),
+                                              textCursor().blockNumber() + 1, 1, count, 1, &ok);
+        if (ok)
+            goToLine(line - 1);
+    });
+    menu.addSeparator();
+    menu.addAction(trText("Unfold all identical regions"), this, [this] {
+        unfoldAll();
+        lineNumberArea->update();
+    });
+    QAction* wrapAction = menu.addAction(trText("Word wrap"));
+    wrapAction->setCheckable(true);
+    wrapAction->setChecked(lineWrapMode() != QPlainTextEdit::NoWrap);
+    connect(wrapAction, &QAction::toggled, this, [this](bool on) {
+        setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    });
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "app/ThemeAware.h"
+#include "diff/DiffLine.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QPlainTextEdit>
+#include <QStringView>
+#include <QTextBlock>
+#include <QTextEdit>
+
+class LineNumberArea;
+class QPaintEvent;
+
+// A run of at least two consecutive Equal rows that can be folded down to its first row.
+struct FoldRegion {
+    int startLine = 0;
+    int endLine = 0; // inclusive
+    bool folded = false;
+};
+
+// Which rows a view shows.
+enum DiffShowMode : int {
+    ShowAll = 0,
+    ShowDifferences = 1,
+    ShowIdentical = 2,
+};
+
+// One block of the view as it lies in the viewport, in whole pixels from the viewport's top.
+// A hidden block takes no space (height 0).
+struct RowSpan {
+    QTextBlock block;
+    int row = -1;
+    int top = 0;
+    int height = 0;
+
+    int bottom() const { return top + height; }
+};
+
+// One side of a line-aligned diff: block i of the document always shows row i of `lines`, so a
+// row index, a block number and the line index of every signal are one number.
+class DiffTextEdit : public QPlainTextEdit, public ThemeAware
+{
+    Q_OBJECT
+
+public:
+    explicit DiffTextEdit(QWidget* parent = nullptr);
+    ~DiffTextEdit() override;
+
+    void setLines(const QList<DiffLine>& lines, bool leftSide);
+    void updateLines(const QList<DiffLine>& lines);
+    void computeFoldRegions();
+    void applyBlockVisibility();
+    void setShowMode(DiffShowMode mode);
+    void toggleFold(int regionStartLine);
+    void unfoldAll();
+    void setCurrentLine(int line);
+    void goToLine(int line);
+    void setLineText(int line, const QString& text);
+    void markLinesEqual(int first, int last);
+    void setHighlightRange(int first, int last);
+    void highlightAllMatches(const QString& text);
+    bool findNext(const QString& text);
+    bool findPrevious(const QString& text);
+    void queueRowShadingUpdate();
+    void applyExtraSelections();
+
+    // Gutter geometry and hit tests; points are in gutter coordinates.
+    int lineNumberAreaWidth() const;
+    int foldMarkerHitTest(const QPoint& point) const;
+    int arrowHitTest(const QPoint& point) const;
+    void lineNumberAreaPaintEvent(QPaintEvent* event);
+    QWidget* lineNumberWidget() const;
+
+    void refreshTheme() override;
+
+    const QList<DiffLine>& rows() const { return lines; }
+    bool showsLeftSide() const { return leftSide; }
+    const QList<FoldRegion>& regions() const { return foldRegions; }
+    int currentShowMode() const { return showMode; }
+    int currentLineIndex() const { return currentLine; }
+    int highlightFirst() const { return highlightStart; }
+    int highlightLast() const { return highlightEnd; }
+
+    // Block walk from the first visible block downwards, as the gutter, the overlays and the
+    // strips beside the view see it.
+    RowSpan firstRowSpan() const;
+    RowSpan nextRowSpan(const RowSpan& span) const;
+    // Every block from the first visible one whose top lies above `limit`.
+    QList<RowSpan> rowSpans(int limit) const;
+
+    // The search highlights: filled by highlightAllMatches, or by the owner, who then calls
+    // applyExtraSelections.
+    QList<QTextEdit::ExtraSelection> searchSelections;
+
+signals:
+    void scrollChanged();
+    void arrowClicked(int blockStartLine);
+    void fontZoomChanged(int pointSize);
+    void foldToggled(int regionStartLine, bool folded);
+    void userEdited();
+    void lineActivated(int lineIndex);
+    void currentLineChanged(int lineIndex);
+
+private slots:
+    void updateLineNumberAreaWidth(int newBlockCount);
+    void updateLineNumberArea(const QRect& rect, int dy);
+
+public slots:
+    void highlightDiffLines();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    friend class LineNumberArea;
+
+    // The first and last row whose diff highlights are built: the rows on screen and a margin.
+    struct RowWindow {
+        int first = 0;
+        int last = -1;
+    };
+
+    void updateRowShading();
+    int gutterWidthFor(int blocks) const;
+    void setGutterWidth(int width);
+    void placeLineNumberArea(int width);
+    // Brings the blocks from `current` to `target` with few block edits and no undo history,
+    // keeping the cursor on its text; returns where the block `oldTopBlock` went.
+    int rebuildPane(const QList<QStringView>& current, const QStringList& target, int oldTopBlock);
+    void resetRowCaches();
+    RowWindow visibleRowWindow() const;
+    void rebuildDiffSelections(const RowWindow& window);
+    const QList<QPair<int, int>>& changedRangesOf(int row);
+    int regionIndexStartingAt(int row) const;
+    const FoldRegion* regionStartingAt(int row) const;
+    int sideLine(int row) const;
+    int rowAtGutterY(int y) const;
+    bool blockHasSideLine(int blockStart) const;
+    void paintOverlays(QPaintEvent* event);
+    void paintFoldMarker(QPainter& painter, const FoldRegion& region, int top, int h);
+    void paintCopyArrow(QPainter& painter, int row, int top, int h);
+
+    LineNumberArea* lineNumberArea = nullptr;
+    QList<DiffLine> lines;
+    QList<QTextEdit::ExtraSelection> shadingSelections;
+    QList<QTextEdit::ExtraSelection> diffSelections;
+    bool shadingUpdatePending = false;
+    bool leftSide = true;
+    int hoveredArrowLine = -1;
+    int hoveredFoldLine = -1;
+    QList<FoldRegion> foldRegions;
+    int showMode = ShowAll;
+    int highlightStart = -1;
+    int highlightEnd = -1;
+    int currentLine = -1;
+    bool settingText = false;
+
+    RowWindow diffWindow;
+    QHash<int, QList<QPair<int, int>>> changedRangesCache;
+    QList<QTextEdit::ExtraSelection> appliedSelections;
+};

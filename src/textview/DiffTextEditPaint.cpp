@@ -1,0 +1,282 @@
+// Row colours, in-line changes, row shading and the overlays painted over the text.
+#include "textview/DiffTextEdit.h"
+
+#include "app/Theme.h"
+#include "diff/DiffEngine.h"
+#include "textview/PixelRound.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QMetaObject>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPen>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Diff highlights are built for the rows on screen and this many rows above and below them, so
+// that a scroll step seldom needs a rebuild while a large diff never builds thousands of
+// selections that the editor would walk on every paint.
+constexpr int kSelectionMarginRows = 100;
+
+// Width of the frame pen around the highlighted diff block; a frame edge this far below the
+// viewport cannot show.
+constexpr int kFramePenWidth = 2;
+
+const QColor kChangedTextColour(204, 0, 0);
+
+QTextEdit::ExtraSelection fullWidthSelection(const QTextBlock& block, const QColor& background,
+                                             const QColor& foreground = QColor())
+{
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = QTextCursor(block);
+    selection.format.setBackground(background);
+    if (foreground.isValid())
+        selection.format.setForeground(foreground);
+    selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+    return selection;
+}
+
+bool sameSelections(const QList<QTextEdit::ExtraSelection>& a, const QList<QTextEdit::ExtraSelection>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].cursor.anchor() != b[i].cursor.anchor() || a[i].cursor.position() != b[i].cursor.position()
+            || a[i].format != b[i].format)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+RowSpan DiffTextEdit::firstRowSpan() const
+{
+    RowSpan span;
+    span.block = firstVisibleBlock();
+    if (!span.block.isValid())
+        return span;
+    span.row = span.block.blockNumber();
+    span.top = roundPixel(blockBoundingGeometry(span.block).translated(contentOffset()).top());
+    span.height = span.block.isVisible() ? roundPixel(blockBoundingRect(span.block).height()) : 0;
+    return span;
+}
+
+RowSpan DiffTextEdit::nextRowSpan(const RowSpan& span) const
+{
+    RowSpan next;
+    next.block = span.block.next();
+    next.row = span.row + 1;
+    next.top = span.bottom();
+    // A hidden block is not laid out at all: asking for its rectangle would lay it out.
+    if (next.block.isValid() && next.block.isVisible())
+        next.height = roundPixel(blockBoundingRect(next.block).height());
+    return next;
+}
+
+QList<RowSpan> DiffTextEdit::rowSpans(int limit) const
+{
+    QList<RowSpan> spans;
+    for (RowSpan span = firstRowSpan(); span.block.isValid() && span.top < limit; span = nextRowSpan(span))
+        spans.append(span);
+    return spans;
+}
+
+void DiffTextEdit::highlightDiffLines()
+{
+    rebuildDiffSelections(visibleRowWindow());
+    applyExtraSelections();
+}
+
+DiffTextEdit::RowWindow DiffTextEdit::visibleRowWindow() const
+{
+    const QList<RowSpan> spans = rowSpans(viewport()->height());
+    const int first = spans.isEmpty() ? 0 : spans.first().row;
+    const int last = spans.isEmpty() ? 0 : spans.last().row;
+    return {qMax(0, first - kSelectionMarginRows), qMin(blockCount() - 1, last + kSelectionMarginRows)};
+}
+
+const QList<QPair<int, int>>& DiffTextEdit::changedRangesOf(int row)
+{
+    auto it = changedRangesCache.find(row);
+    if (it == changedRangesCache.end()) {
+        const DiffLine& line = lines[row];
+        it = changedRangesCache.insert(row, leftSide ? changedRanges(line.rightText, line.leftText)
+                                                     : changedRanges(line.leftText, line.rightText));
+    }
+    return *it;
+}
+
+void DiffTextEdit::rebuildDiffSelections(const RowWindow& window)
+{
+    diffSelections.clear();
+    diffWindow = window;
+    const int last = qMin(window.last, int(lines.size()) - 1);
+    const QColor foldedBackground = isDarkTheme() ? QColor(20, 20, 20) : QColor(248, 248, 248);
+
+    QTextBlock block = document()->findBlockByNumber(window.first);
+    for (int i = window.first; i <= last && block.isValid(); ++i, block = block.next()) {
+        const DiffLine& row = lines[i];
+        QColor background;
+        QColor foreground;
+        if (row.kind == Added && !leftSide) {
+            background = QColor(255, 232, 232);
+            foreground = kChangedTextColour;
+        } else if (row.kind == Removed && leftSide) {
+            background = QColor(255, 210, 210);
+        } else if (row.kind == Modified) {
+            background = leftSide ? QColor(220, 232, 255) : QColor(255, 232, 232);
+        }
+        if (background.isValid()) {
+            diffSelections.append(fullWidthSelection(block, background, foreground));
+            if (row.kind == Modified && !row.leftText.isEmpty() && !row.rightText.isEmpty()) {
+                QTextCharFormat changed;
+                if (leftSide) {
+                    changed.setBackground(QColor(255, 200, 100, 140));
+                } else {
+                    changed.setBackground(QColor(255, 180, 180, 200));
+                    changed.setForeground(kChangedTextColour);
+                }
+                const int ownLength = (leftSide ? row.leftText : row.rightText).size();
+                // Ranges count in the stored text, which may hold carriage returns that the
+                // block does not; they are kept inside the block.
+                const int blockEnd = block.position() + block.length() - 1;
+                for (const QPair<int, int>& range : changedRangesOf(i)) {
+                    if (range.first >= ownLength)
+                        continue;
+                    const int length = qMin(range.second, ownLength - range.first);
+                    QTextEdit::ExtraSelection selection;
+                    selection.cursor = QTextCursor(block);
+                    selection.cursor.setPosition(qMin(block.position() + range.first, blockEnd));
+                    selection.cursor.setPosition(qMin(block.position() + range.first + length, blockEnd),
+                                                 QTextCursor::KeepAnchor);
+                    selection.format = changed;
+                    diffSelections.append(selection);
+                }
+            }
+        }
+        const FoldRegion* region = regionStartingAt(i);
+        if (region && region->folded)
+            diffSelections.append(fullWidthSelection(block, foldedBackground));
+    }
+}
+
+void DiffTextEdit::applyExtraSelections()
+{
+    QList<QTextEdit::ExtraSelection> all;
+    all.reserve(shadingSelections.size() + diffSelections.size());
+    all << shadingSelections << diffSelections;
+    if (!searchSelections.isEmpty()) {
+        // Matches far from the viewport are not drawn; handing them over would only make the
+        // editor walk them on every paint.
+        const QTextBlock first = document()->findBlockByNumber(diffWindow.first);
+        const QTextBlock last = document()->findBlockByNumber(qMax(diffWindow.first, diffWindow.last));
+        const int from = first.isValid() ? first.position() : 0;
+        const int to = last.isValid() ? last.position() + last.length() : document()->characterCount();
+        for (const QTextEdit::ExtraSelection& selection : searchSelections) {
+            if (selection.cursor.selectionEnd() >= from && selection.cursor.selectionStart() <= to)
+                all.append(selection);
+        }
+    }
+    // Handing the editor an unchanged list would still make it request repaints, which would
+    // queue another shading refresh, and so on.
+    if (sameSelections(all, appliedSelections))
+        return;
+    appliedSelections = all;
+    setExtraSelections(all);
+}
+
+void DiffTextEdit::queueRowShadingUpdate()
+{
+    if (shadingUpdatePending)
+        return;
+    shadingUpdatePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            shadingUpdatePending = false;
+            updateRowShading();
+        },
+        Qt::QueuedConnection);
+}
+
+void DiffTextEdit::updateRowShading()
+{
+    shadingSelections.clear();
+    const QList<RowSpan> spans = rowSpans(viewport()->height());
+    if (!isDarkTheme()) {
+        const QColor shade(244, 244, 245);
+        for (const RowSpan& span : spans) {
+            if (span.block.isVisible() && span.row % 2 == 1)
+                shadingSelections.append(fullWidthSelection(span.block, shade));
+        }
+    }
+    // The diff highlights follow the viewport: rebuilt once the rows on screen leave the
+    // window they were built for.
+    if (!spans.isEmpty() && (spans.first().row < diffWindow.first || spans.last().row > diffWindow.last))
+        rebuildDiffSelections(visibleRowWindow());
+    applyExtraSelections();
+}
+
+void DiffTextEdit::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (lines.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setClipRect(event->rect());
+    const int viewportHeight = viewport()->height();
+    const int viewportWidth = viewport()->width();
+    const int n = lines.size();
+    const QList<RowSpan> spans = rowSpans(viewportHeight);
+
+    // Filler rows: parallel lines rising at 45 degrees, 6 pixels apart.
+    painter.setPen(QPen(QColor(200, 200, 200, 140), 1));
+    for (const RowSpan& span : spans) {
+        if (!span.block.isVisible() || span.bottom() < 0 || span.row >= n || sideLine(span.row) > 0)
+            continue;
+        const int s = qMax(span.height - 1, 4);
+        for (int x = -s; x < viewportWidth - 1; x += 6)
+            painter.drawLine(x, span.top + s, x + s, span.top);
+    }
+
+    if (highlightStart >= 0 && highlightEnd >= highlightStart) {
+        int frameTop = -1;
+        int frameBottom = -1;
+        for (RowSpan span = firstRowSpan(); span.block.isValid() && span.row <= highlightEnd;
+             span = nextRowSpan(span)) {
+            if (span.top >= viewportHeight + kFramePenWidth) {
+                // Every later row lies below the viewport as well: the frame cannot start there
+                // and its bottom edge cannot show, so walking on to the end of the range is wasted.
+                if (span.row >= highlightStart)
+                    frameBottom = qMax(frameBottom, span.top);
+                break;
+            }
+            if (span.row < highlightStart)
+                continue;
+            if (frameTop < 0 && span.top >= 0)
+                frameTop = span.top;
+            frameBottom = span.bottom();
+        }
+        if (frameTop >= 0 && frameBottom > frameTop) {
+            painter.setPen(QPen(QColor(70, 130, 200), kFramePenWidth, Qt::SolidLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRect(0, frameTop + 1, viewportWidth - 2, frameBottom - frameTop - 2));
+        }
+    }
+
+    if (currentLine >= 0) {
+        for (const RowSpan& span : spans) {
+            if (span.row != currentLine)
+                continue;
+            if (span.block.isVisible()) {
+                painter.setPen(QPen(QColor(120, 140, 180), 1, Qt::DotLine));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(QRect(1, span.top + 1, viewportWidth - 3, span.height - 2));
+            }
+            break;
+        }
+    }
+}

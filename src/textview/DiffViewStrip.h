@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/ThemeAware.h"
+#include "diff/DiffLine.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class DiffTextEdit;
+
+// What the strips beside a DiffTextEdit share: a copy of the view's rows, the view they follow
+// and the diff block the owner has highlighted. A strip repaints whenever the followed view
+// scrolls, changes its block count or repaints part of itself.
+class DiffViewStrip : public QWidget, public ThemeAware
+{
+public:
+    explicit DiffViewStrip(QWidget* parent);
+
+    // Drops the connections of the view followed so far; null follows nothing.
+    virtual void setEditor(DiffTextEdit* view);
+    virtual void setLines(const QList<DiffLine>& rows);
+    void setHighlightRange(int first, int last);
+
+    void refreshTheme() override;
+
+protected:
+    bool highlightOverlaps(int first, int last) const;
+
+    QList<DiffLine> lines;
+    // Not owned; cleared by Qt when the view goes first.
+    QPointer<DiffTextEdit> editor;
+    int highlightStart = -1;
+    int highlightEnd = -1;
+};

@@ -1,0 +1,63 @@
+#include "textview/LineNumberArea.h"
+
+#include "textview/DiffTextEdit.h"
+
+#include <QMouseEvent>
+
+LineNumberArea::LineNumberArea(DiffTextEdit* view)
+    : QWidget(view)
+    , view(view)
+{
+}
+
+LineNumberArea::~LineNumberArea() = default;
+
+QSize LineNumberArea::sizeHint() const
+{
+    return QSize(view->lineNumberAreaWidth(), 0);
+}
+
+void LineNumberArea::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    const int foldLine = view->foldMarkerHitTest(point);
+    if (foldLine >= 0) {
+        view->toggleFold(foldLine);
+        return;
+    }
+    const int arrowLine = view->arrowHitTest(point);
+    if (arrowLine >= 0)
+        emit view->arrowClicked(arrowLine);
+}
+
+void LineNumberArea::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    const int foldLine = view->foldMarkerHitTest(point);
+    const int arrowLine = view->arrowHitTest(point);
+    if (foldLine != view->hoveredFoldLine || arrowLine != view->hoveredArrowLine) {
+        view->hoveredFoldLine = foldLine;
+        view->hoveredArrowLine = arrowLine;
+        update();
+    }
+    if (foldLine >= 0 || arrowLine >= 0)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void LineNumberArea::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    view->hoveredFoldLine = -1;
+    view->hoveredArrowLine = -1;
+    unsetCursor();
+    update();
+}
+
+void LineNumberArea::paintEvent(QPaintEvent* event)
+{
+    view->lineNumberAreaPaintEvent(event);
+}

@@ -1,0 +1,461 @@
+#include "PlainDiff.h"
+#include "SourcePairs.h"
+
+#include "diff/DiffEngine.h"
+#include "diff/LineIds.h"
+#include "diff/SequenceMatch.h"
+#include "diff/TextPipeline.h"
+
+#include <QHash>
+#include <QTest>
+
+#include <vector>
+
+// The fast engine against the plain one, row for row: any difference is a failure.
+
+Q_DECLARE_METATYPE(DiffOptions)
+
+namespace {
+
+using Pairs = QList<QPair<int, int>>;
+using Ids = std::vector<int>;
+
+DiffOptions makeOptions(double threshold, int minWindow, int maxDrift)
+{
+    DiffOptions options;
+    options.similarityThreshold = threshold;
+    options.minWindow = minWindow;
+    options.maxDrift = maxDrift;
+    return options;
+}
+
+// The option sets the program uses: the text compare's defaults, its strict and loose
+// alignments, the three-way merge's fixed ones, and a narrow window without drift.
+const QList<DiffOptions>& optionSets()
+{
+    static const QList<DiffOptions> sets{makeOptions(0.35, 3, 2000), makeOptions(1.0, 0, 0),
+                                         makeOptions(0.5, 0, 50), makeOptions(0.35, 0, 2000),
+                                         makeOptions(0.35, 3, 0)};
+    return sets;
+}
+
+QString describe(const DiffLine& row)
+{
+    return QStringLiteral("kind %1, left %2 \"%3\", right %4 \"%5\"")
+        .arg(row.kind)
+        .arg(row.leftLine)
+        .arg(row.leftText)
+        .arg(row.rightLine)
+        .arg(row.rightText);
+}
+
+bool sameRow(const DiffLine& x, const DiffLine& y)
+{
+    return x.kind == y.kind && x.leftLine == y.leftLine && x.rightLine == y.rightLine
+        && x.leftText == y.leftText && x.rightText == y.rightText;
+}
+
+// Empty when both agree; otherwise where they first part.
+QString firstDifference(const QList<DiffLine>& actual, const QList<DiffLine>& expected)
+{
+    for (qsizetype k = 0; k < std::min(actual.size(), expected.size()); ++k) {
+        if (!sameRow(actual[k], expected[k]))
+            return QStringLiteral("row %1: got %2, expected %3").arg(k).arg(describe(actual[k]), describe(expected[k]));
+    }
+    if (actual.size() != expected.size())
+        return QStringLiteral("%1 rows, expected %2").arg(actual.size()).arg(expected.size());
+    return QString();
+}
+
+QString firstDifference(const Pairs& actual, const Pairs& expected)
+{
+    for (qsizetype k = 0; k < std::min(actual.size(), expected.size()); ++k) {
+        if (actual[k] != expected[k])
+            return QStringLiteral("pair %1: got (%2, %3), expected (%4, %5)")
+                .arg(k)
+                .arg(actual[k].first)
+                .arg(actual[k].second)
+                .arg(expected[k].first)
+                .arg(expected[k].second);
+    }
+    if (actual.size() != expected.size())
+        return QStringLiteral("%1 pairs, expected %2").arg(actual.size()).arg(expected.size());
+    return QString();
+}
+
+Ids randomIds(SeededRandom& random, int length, int alphabet)
+{
+    Ids ids(std::size_t(length), 0);
+    for (int& id : ids)
+        id = random.below(alphabet);
+    return ids;
+}
+
+// Lines drawn from a small vocabulary, the first ones far more often, as blank lines and
+// braces are in code.
+QStringList randomLines(SeededRandom& random, int count, const QStringList& vocabulary)
+{
+    QStringList lines;
+    for (int k = 0; k < count; ++k) {
+        const int pick = std::min(random.below(int(vocabulary.size())), random.below(int(vocabulary.size())));
+        lines << vocabulary[pick];
+    }
+    return lines;
+}
+
+QStringList vocabularyOf(int size)
+{
+    static const QStringList common{QString(), QStringLiteral("{"), QStringLiteral("}"),
+                                    QStringLiteral("    return 0;"), QStringLiteral("    } else {"),
+                                    QStringLiteral("        break;")};
+    QStringList words = common.mid(0, std::min<qsizetype>(size, common.size()));
+    for (qsizetype k = words.size(); k < size; ++k)
+        words << QStringLiteral("    value_%1 = compute(value_%2);").arg(k).arg(k % 3);
+    return words;
+}
+
+// Code units of a small alphabet, with the extremes of the range among them.
+QString randomText(SeededRandom& random, int length, int alphabet)
+{
+    static const char16_t units[] = {u'a', u'b', u' ', u'c', 0x0000, 0xFFFF, 0xD800, 0xDC00, u'(', u')'};
+    QString text;
+    for (int k = 0; k < length; ++k)
+        text += QChar(units[random.below(std::min(alphabet, 10))]);
+    return text;
+}
+
+} // namespace
+
+class TestDiffOracle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The matcher on id sequences of every shape, with the run search forced (no table), with the
+    // table at its limit, and with the run search one cell past it.
+    void idSequences_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("cases");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<int>("maxAlphabet");
+        QTest::newRow("one id") << 1 << 1500 << 40 << 1;
+        QTest::newRow("two ids") << 2 << 4000 << 50 << 2;
+        QTest::newRow("up to five ids") << 3 << 4000 << 70 << 5;
+        QTest::newRow("up to twenty ids") << 4 << 3000 << 90 << 20;
+        QTest::newRow("longer, three ids") << 5 << 300 << 300 << 3;
+    }
+    void idSequences()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, cases);
+        QFETCH(int, maxLength);
+        QFETCH(int, maxAlphabet);
+        SeededRandom random{std::uint64_t(seed)};
+        for (int c = 0; c < cases; ++c) {
+            const int alphabet = 1 + random.below(maxAlphabet);
+            const Ids a = randomIds(random, random.below(maxLength + 1), alphabet);
+            const Ids b = randomIds(random, random.below(maxLength + 1), alphabet);
+            const std::int64_t cells = std::int64_t(a.size()) * std::int64_t(b.size());
+            for (const std::int64_t limit : {std::int64_t(0), cells, cells - 1}) {
+                const QString difference = firstDifference(matchIdSequences(a, b, limit), plainMatchIds(a, b, limit));
+                if (!difference.isEmpty())
+                    QFAIL(qPrintable(QStringLiteral("case %1, table limit %2: %3").arg(c).arg(limit).arg(difference)));
+            }
+        }
+    }
+
+    // Line ids count from 1 in order of first appearance, left list first, with equal texts
+    // sharing an id, however the lists are cut up for the threads that look them up.
+    void lineIds_data()
+    {
+        QTest::addColumn<int>("leftCount");
+        QTest::addColumn<int>("rightCount");
+        QTest::newRow("short lists") << 300 << 500;
+        QTest::newRow("long lists") << 9000 << 14000;
+        QTest::newRow("long right list only") << 10 << 30000;
+        QTest::newRow("empty right list") << 25000 << 0;
+    }
+    void lineIds()
+    {
+        QFETCH(int, leftCount);
+        QFETCH(int, rightCount);
+        SeededRandom random{std::uint64_t(leftCount + rightCount)};
+        // Texts shared by both sides, and texts of each side's own, all repeated.
+        const auto pickLines = [&](int count, const QString& own) {
+            QStringList lines;
+            for (int k = 0; k < count; ++k)
+                lines << (random.chance(50) ? QStringLiteral("shared %1").arg(random.below(3000))
+                                            : QStringLiteral("%1 %2").arg(own).arg(random.below(2000)));
+            return lines;
+        };
+        const QStringList left = pickLines(leftCount, QStringLiteral("left"));
+        const QStringList right = pickLines(rightCount, QStringLiteral("right"));
+        QHash<QString, int> plain;
+        std::vector<int> expectedLeft;
+        std::vector<int> expectedRight;
+        for (const QString& line : left)
+            expectedLeft.push_back(*plain.insert(line, plain.value(line, int(plain.size()) + 1)));
+        for (const QString& line : right)
+            expectedRight.push_back(*plain.insert(line, plain.value(line, int(plain.size()) + 1)));
+        std::vector<int> leftIds;
+        std::vector<int> rightIds;
+        internLines(left, right, leftIds, rightIds);
+        QVERIFY(leftIds == expectedLeft);
+        QVERIFY(rightIds == expectedRight);
+    }
+
+    // Line lists past the table's limit, each side drawn from a vocabulary or edited from the
+    // other, through matchLines and diffLines under every option set.
+    void lines_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("cases");
+        QTest::addColumn<int>("minCount");
+        QTest::addColumn<int>("maxCount");
+        QTest::addColumn<int>("maxVocabulary");
+        QTest::newRow("few distinct lines") << 11 << 25 << 640 << 900 << 6;
+        QTest::newRow("some distinct lines") << 12 << 25 << 640 << 900 << 30;
+        QTest::newRow("many distinct lines") << 13 << 15 << 640 << 1200 << 400;
+        QTest::newRow("around the table's limit") << 14 << 40 << 560 << 720 << 12;
+    }
+    void lines()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, cases);
+        QFETCH(int, minCount);
+        QFETCH(int, maxCount);
+        QFETCH(int, maxVocabulary);
+        SeededRandom random{std::uint64_t(seed)};
+        for (int c = 0; c < cases; ++c) {
+            const QStringList vocabulary = vocabularyOf(1 + random.below(maxVocabulary));
+            const QStringList left = randomLines(random, minCount + random.below(maxCount - minCount + 1), vocabulary);
+            const QStringList right = random.chance(50)
+                ? withScatteredEdits(left, 1 + random.below(40), random.next())
+                : randomLines(random, minCount + random.below(maxCount - minCount + 1), vocabulary);
+            const QString where = QStringLiteral("case %1 (%2 x %3 lines): ").arg(c).arg(left.size()).arg(right.size());
+            QString difference = firstDifference(matchLines(left, right), plainMatchLines(left, right));
+            if (!difference.isEmpty())
+                QFAIL(qPrintable(where + difference));
+            const DiffOptions& options = optionSets()[c % optionSets().size()];
+            difference = firstDifference(diffLines(left, right, options), plainDiffLines(left, right, options));
+            if (!difference.isEmpty())
+                QFAIL(qPrintable(where + difference));
+        }
+    }
+
+    // Strings past the character table's limit, through matchChars and changedRanges both ways.
+    void chars_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("cases");
+        QTest::addColumn<int>("alphabet");
+        QTest::newRow("two code units") << 21 << 12 << 2;
+        QTest::newRow("four code units") << 22 << 20 << 4;
+        QTest::newRow("ten code units, extremes among them") << 23 << 20 << 10;
+    }
+    void chars()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, cases);
+        QFETCH(int, alphabet);
+        SeededRandom random{std::uint64_t(seed)};
+        for (int c = 0; c < cases; ++c) {
+            const QString left = randomText(random, 450 + random.below(300), alphabet);
+            QString right = randomText(random, 450 + random.below(300), alphabet);
+            if (random.chance(50)) { // an edited copy: long runs and a few breaks
+                right = left;
+                for (int e = random.below(12); e >= 0; --e)
+                    right.insert(random.below(int(right.size()) + 1), randomText(random, 1 + random.below(6), alphabet));
+            }
+            const QString where = QStringLiteral("case %1 (%2 x %3 code units): ").arg(c).arg(left.size()).arg(right.size());
+            QString difference = firstDifference(matchChars(left, right), plainMatchChars(left, right));
+            if (difference.isEmpty())
+                difference = firstDifference(changedRanges(left, right), plainChangedRanges(left, right));
+            if (difference.isEmpty())
+                difference = firstDifference(changedRanges(right, left), plainChangedRanges(right, left));
+            if (!difference.isEmpty())
+                QFAIL(qPrintable(where + difference));
+        }
+    }
+
+    // Gaps full of lines that resemble each other to every degree, under random thresholds,
+    // windows and drifts, small enough that every pairing rule is met at its edges.
+    void gapPairing_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("cases");
+        QTest::newRow("short gaps") << 41 << 6000;
+        QTest::newRow("longer gaps") << 42 << 1500;
+    }
+    void gapPairing()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, cases);
+        SeededRandom random{std::uint64_t(seed)};
+        static const QStringList stems{QStringLiteral("value = "), QStringLiteral("val"), QString(),
+                                       QStringLiteral("count += "), QStringLiteral("}")};
+        static const QStringList ends{QStringLiteral("1;"), QStringLiteral("2;"), QString(),
+                                      QStringLiteral("limit;"), QStringLiteral("ue = 1;")};
+        const auto line = [&]() { return stems[random.below(5)] + ends[random.below(5)]; };
+        static const double thresholds[] = {0.0, 0.2, 0.35, 0.5, 0.8, 1.0};
+        static const int drifts[] = {-1, 0, 1, 2, 3, 6, 2000};
+        for (int c = 0; c < cases; ++c) {
+            const int maxLength = c % 4 == 0 ? 60 : 15;
+            QStringList left;
+            QStringList right;
+            for (int k = random.below(maxLength); k > 0; --k)
+                left << line();
+            for (int k = random.below(maxLength); k > 0; --k)
+                right << line();
+            const DiffOptions options = makeOptions(thresholds[random.below(6)], random.below(5), drifts[random.below(7)]);
+            const QString difference = firstDifference(diffLines(left, right, options), plainDiffLines(left, right, options));
+            if (!difference.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("case %1 (threshold %2, window %3, drift %4): %5")
+                                     .arg(c)
+                                     .arg(options.similarityThreshold)
+                                     .arg(options.minWindow)
+                                     .arg(options.maxDrift)
+                                     .arg(difference)));
+        }
+    }
+
+    // The engine's own edge cases, as they stand and with a long common block after them that
+    // takes the matcher past the table's limit.
+    void edgeCases_data()
+    {
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("right");
+        const QStringList none;
+        QTest::newRow("both empty") << none << none;
+        QTest::newRow("left empty") << none << QStringList{"a", "b", "c"};
+        QTest::newRow("right empty") << QStringList{"a", "b"} << none;
+        QTest::newRow("identical") << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"};
+        QTest::newRow("repeated line around a removal") << QStringList{"A", "B", "A"} << QStringList{"A", "A"};
+        QTest::newRow("crossed lines") << QStringList{"X", "Y"} << QStringList{"Y", "X"};
+        QTest::newRow("one character differs") << QStringList{"int a = 1;"} << QStringList{"int a = 2;"};
+        QTest::newRow("dissimilar gap lines") << QStringList{"a1", "a2"} << QStringList{"b1", "b2"};
+        QTest::newRow("similar to the second right line")
+            << QStringList{"value = 10;"} << QStringList{"#########", "value = 11;"};
+        QTest::newRow("empty lines against text") << QStringList{"", ""} << QStringList{"x", "", "y"};
+        QTest::newRow("one line everywhere") << QStringList(9, "}") << QStringList(7, "}");
+    }
+    void edgeCases()
+    {
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, right);
+        QStringList block;
+        for (int k = 0; k < 700; ++k)
+            block << (k % 5 == 0 ? QStringLiteral("}") : QStringLiteral("shared %1").arg(k));
+        for (const bool padded : {false, true}) {
+            const QStringList l = padded ? left + block : left;
+            const QStringList r = padded ? right + block : right;
+            QCOMPARE(firstDifference(matchLines(l, r), plainMatchLines(l, r)), QString());
+            for (const DiffOptions& options : optionSets())
+                QCOMPARE(firstDifference(diffLines(l, r, options), plainDiffLines(l, r, options)), QString());
+        }
+    }
+
+    // The pipeline against its own stages run one by one: computeTextDiff borrows the texts of
+    // normalised lines from the caller's lines and works on both sides at once when they are
+    // long; none of that may show in the rows, nor touch the caller's lines.
+    void pipelineAgreesWithItsStages_data()
+    {
+        QTest::addColumn<TextSessionSettings>("settings");
+        QTest::addColumn<int>("lineCount");
+        const auto with = [](auto change) {
+            TextSessionSettings settings;
+            change(settings);
+            return settings;
+        };
+        const QList<QPair<const char*, TextSessionSettings>> cases{
+            {"defaults", TextSessionSettings()},
+            {"case ignored", with([](TextSessionSettings& s) { s.importantCharacterCase = false; })},
+            {"simplified", with([](TextSessionSettings& s) { s.importantEverythingElse = false; })},
+            {"line endings ignored", with([](TextSessionSettings& s) { s.compareLineEndings = false; })},
+            {"blank lines ignored", with([](TextSessionSettings& s) { s.ignoreBlankLines = true; })},
+            {"embedded whitespace kept", with([](TextSessionSettings& s) { s.importantEmbeddedWhitespace = true; })},
+            {"rules", with([](TextSessionSettings& s) { s.unimportantText = {QStringLiteral("//"), QStringLiteral("^\\s*#")}; })},
+            {"unaligned", with([](TextSessionSettings& s) {
+                 s.alignAlgorithm = 3;
+                 s.importantCharacterCase = false;
+             })},
+        };
+        for (const auto& [name, settings] : cases) {
+            QTest::addRow("%s, short", name) << settings << 400;
+            QTest::addRow("%s, long", name) << settings << 11000;
+        }
+    }
+    void pipelineAgreesWithItsStages()
+    {
+        QFETCH(TextSessionSettings, settings);
+        QFETCH(int, lineCount);
+        // Lines with everything the options look at: indentation, tabs, double spaces, capitals,
+        // carriage returns, blank lines and comments.
+        const auto roughen = [](QStringList lines, int salt) {
+            for (qsizetype k = 0; k < lines.size(); ++k) {
+                switch ((k * 7 + salt) % 11) {
+                case 0: lines[k] = lines[k].toUpper(); break;
+                case 1: lines[k] += QStringLiteral("\r"); break;
+                case 2: lines[k].replace(QStringLiteral(" "), QStringLiteral(" \t ")); break;
+                case 3: lines[k] = QStringLiteral("  \t"); break;
+                case 4: lines[k] += QStringLiteral("  // note"); break;
+                default: break;
+                }
+            }
+            return lines;
+        };
+        const QStringList source = generatedSource(lineCount, 51);
+        const QStringList left = roughen(source, 0);
+        const QStringList right = roughen(withScatteredEdits(source, lineCount / 50, 52), 3);
+        // Copies that share no text with the lists handed to the pipeline.
+        const auto deepCopy = [](const QStringList& lines) {
+            QStringList copy;
+            for (const QString& line : lines)
+                copy << QString(line.constData(), line.size());
+            return copy;
+        };
+        const QStringList leftBefore = deepCopy(left);
+        const QStringList rightBefore = deepCopy(right);
+
+        const QList<DiffLine> rows = computeTextDiff(left, right, settings);
+
+        const NormalizedLines normalizedLeft = normalizeLineList(left, settings);
+        const NormalizedLines normalizedRight = normalizeLineList(right, settings);
+        QList<DiffLine> expected = settings.alignAlgorithm == 3
+            ? diffLinesPositional(normalizedLeft.lines, normalizedRight.lines)
+            : plainDiffLines(normalizedLeft.lines, normalizedRight.lines, diffOptionsFor(settings));
+        restoreOriginalLines(expected, normalizedLeft, normalizedRight, left, right, !settings.compareLineEndings);
+        expected = demoteUnimportantOrphans(settings, expected);
+
+        QCOMPARE(firstDifference(rows, expected), QString());
+        QCOMPARE(left, leftBefore);
+        QCOMPARE(right, rightBefore);
+    }
+
+    // Source files against copies with edits scattered over them, as a user compares them.
+    void sourcePairs_data()
+    {
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<int>("editCount");
+        QTest::addColumn<int>("seed");
+        QTest::newRow("few edits") << 3000 << 10 << 31;
+        QTest::newRow("scattered edits") << 3000 << 60 << 32;
+        QTest::newRow("many edits") << 2500 << 300 << 33;
+        QTest::newRow("rewritten halfway") << 1500 << 1500 << 34;
+    }
+    void sourcePairs()
+    {
+        QFETCH(int, lineCount);
+        QFETCH(int, editCount);
+        QFETCH(int, seed);
+        const QStringList left = generatedSource(lineCount, std::uint64_t(seed));
+        const QStringList right = withScatteredEdits(left, editCount, std::uint64_t(seed) * 7);
+        QCOMPARE(firstDifference(matchLines(left, right), plainMatchLines(left, right)), QString());
+        for (const DiffOptions& options : optionSets())
+            QCOMPARE(firstDifference(diffLines(left, right, options), plainDiffLines(left, right, options)), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiffOracle)
+#include "tst_difforacle.moc"

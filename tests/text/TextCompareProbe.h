@@ -1,0 +1,172 @@
+#pragma once
+
+// What the text compare tests need besides the widget's public face: its inner controls and
+// state (through the friend class below), fixture files, and answers to the modal questions the
+// widget asks, given without blocking the test.
+
+#include "TestFiles.h"
+#include "text/TextCompareWidget.h"
+#include "textview/DiffTextEdit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+class TextCompareWidgetTest
+{
+public:
+    explicit TextCompareWidgetTest(TextCompareWidget& widget) : w(widget) { }
+
+    QString status() const { return w.statusLabel->text(); }
+    QString header() const { return w.headerLabel->text(); }
+    bool busy() const { return w.busy; }
+    bool leftDirty() const { return w.leftDirty; }
+    bool rightDirty() const { return w.rightDirty; }
+    int currentBlock() const { return w.currentBlock; }
+    QList<int> blockStarts() const { return w.blockStarts; }
+    const QList<DiffLine>& rows() const { return w.diffRows; }
+    QComboBox* encodingCombo(bool left) const
+    {
+        return left ? w.leftEncodingCombo : w.rightEncodingCombo;
+    }
+    QComboBox* eolCombo(bool left) const { return left ? w.leftEolCombo : w.rightEolCombo; }
+    QComboBox* typeCombo(bool left) const { return left ? w.leftTypeCombo : w.rightTypeCombo; }
+    QPushButton* saveButton(bool left) const { return left ? w.saveLeftButton : w.saveRightButton; }
+    QToolButton* copyButton(bool toRight) const
+    {
+        return toRight ? w.copyToRightButton : w.copyToLeftButton;
+    }
+    QToolButton* minorButton() const { return w.minorButton; }
+    QToolButton* showAllButton() const { return w.showAllButton; }
+    QWidget* findBar() const { return w.findBar; }
+    void setReadOnly(bool left, bool readOnly)
+    {
+        (left ? w.settings.leftReadOnly : w.settings.rightReadOnly) = readOnly;
+        w.applyEditLock();
+    }
+
+    // Hands rows to the widget as the current run's result would, bypassing the worker.
+    void deliver(const QList<DiffLine>& rows, const QString& leftPath = QStringLiteral("l.txt"),
+                 const QString& rightPath = QStringLiteral("r.txt"))
+    {
+        w.onTextCompareFinished(w.generation, rows, leftPath, rightPath, QString(), QString(),
+                                QString(), false, QByteArray(), QByteArray());
+    }
+    int generation() const { return w.generation; }
+    void deliverMessage(int generation, const QString& message)
+    {
+        w.onTextCompareFailed(generation, message);
+    }
+
+    // Starts a compare of the two paths and waits until its run has ended.
+    bool compare(const QString& left, const QString& right)
+    {
+        w.leftPathEdit->setText(left);
+        w.rightPathEdit->setText(right);
+        w.onCompare();
+        return waitIdle();
+    }
+    bool waitIdle()
+    {
+        for (int i = 0; i < 1000 && w.busy; ++i)
+            QTest::qWait(10);
+        return !w.busy;
+    }
+
+    static QString paneText(DiffTextEdit* pane) { return pane->toPlainText(); }
+
+private:
+    TextCompareWidget& w;
+};
+
+// Answers the modal dialogs that the code under test opens, in order, without blocking the
+// test: each answer is a function given the dialog. What every message box said is recorded.
+class ModalAnswers : public QObject
+{
+public:
+    using Answer = std::function<void(QDialog*)>;
+
+    explicit ModalAnswers(QList<Answer> answers) : pending(std::move(answers))
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, this, [this]() { answerOpenDialog(); });
+        timer.start();
+    }
+
+    // Clicks a standard button of a message box.
+    static Answer click(QMessageBox::StandardButton button)
+    {
+        return [button](QDialog* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                box->button(button)->click();
+            else
+                dialog->reject();
+        };
+    }
+
+    int answered() const { return int(titles.size()); }
+    bool allAnswered() const { return pending.isEmpty(); }
+    QStringList titles;
+    QStringList texts;
+
+private:
+    void answerOpenDialog()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || pending.isEmpty() || dialog == lastAnswered)
+            return;
+        lastAnswered = dialog;
+        titles << dialog->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            texts << box->text();
+        else
+            texts << QString();
+        const Answer answer = pending.takeFirst();
+        answer(dialog);
+    }
+
+    QList<Answer> pending;
+    QTimer timer;
+    QPointer<QDialog> lastAnswered;
+};
+
+// Closes a modal dialog that no ModalAnswers took within a while, so that a question the test
+// did not expect fails the test instead of blocking it; the titles are kept for the check.
+class UnexpectedDialogs : public QObject
+{
+public:
+    UnexpectedDialogs()
+    {
+        timer.setInterval(1000);
+        QObject::connect(&timer, &QTimer::timeout, this, [this]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (dialog != seen) {
+                seen = dialog;
+                return;
+            }
+            titles << dialog->windowTitle();
+            dialog->reject();
+        });
+        timer.start();
+    }
+    QStringList titles;
+
+private:
+    QTimer timer;
+    QPointer<QDialog> seen;
+};

@@ -1,0 +1,662 @@
+// What the user does with a shown text compare: stepping through blocks, copying a block across
+// and undoing it, saving a side (line endings, encodings, failures, where it goes, what it will
+// not write silently) and the question before a new compare replaces unsaved edits.
+
+#include "TextCompareProbe.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// Rows from one letter per row: E equal, A added, R removed, M modified.
+QList<DiffLine> rowsOf(const QString& kinds)
+{
+    QList<DiffLine> rows;
+    int left = 0;
+    int right = 0;
+    for (const QChar kind : kinds) {
+        DiffLine row;
+        const bool hasLeft = kind != QLatin1Char('A');
+        const bool hasRight = kind != QLatin1Char('R');
+        row.kind = kind == QLatin1Char('A') ? Added
+            : kind == QLatin1Char('R')      ? Removed
+            : kind == QLatin1Char('M')      ? Modified
+                                            : Equal;
+        row.leftLine = hasLeft ? ++left : -1;
+        row.rightLine = hasRight ? ++right : -1;
+        row.leftText = hasLeft ? QStringLiteral("l%1").arg(left) : QString();
+        row.rightText = hasRight ? QStringLiteral("r%1").arg(right) : QString();
+        if (kind == QLatin1Char('E'))
+            row.rightText = row.leftText;
+        rows << row;
+    }
+    return rows;
+}
+
+const QByteArray kLeftFixture = "keep 1\nvalue = 1\nkeep 2\nonly on the left\nkeep 3\n";
+const QByteArray kRightFixture = "keep 1\nvalue = 2\nkeep 2\nkeep 3\nonly on the right\n";
+
+QByteArray utf16le(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+} // namespace
+
+class TestTextCompareEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { unexpected = std::make_unique<UnexpectedDialogs>(); }
+    void cleanup() { QCOMPARE(unexpected->titles, QStringList()); }
+    void nextAndPreviousWalkTheBlocks_data();
+    void nextAndPreviousWalkTheBlocks();
+    void viewFiltersShowTheSameRowsInBothPanes();
+    void goToLineMovesTheFocusedPane_data();
+    void goToLineMovesTheFocusedPane();
+    void blockCopyMakesTheTargetLinesEqual_data();
+    void blockCopyMakesTheTargetLinesEqual();
+    void blockCopyNeedsAnEditableTarget_data();
+    void blockCopyNeedsAnEditableTarget();
+    void typedTextBecomesLinesWhileFillersStayOut_data();
+    void typedTextBecomesLinesWhileFillersStayOut();
+    void savesInTheChosenLineEndingAndEncoding_data();
+    void savesInTheChosenLineEndingAndEncoding();
+    void failedSaveKeepsTheFileAndTheEdits_data();
+    void failedSaveKeepsTheFileAndTheEdits();
+    void savesToTheComparedFile();
+    void asksForANameWhenTheSideHasNoFile_data();
+    void asksForANameWhenTheSideHasNoFile();
+    void asksBeforeSavingWhatItCannotWriteFaithfully_data();
+    void asksBeforeSavingWhatItCannotWriteFaithfully();
+    void asksBeforeANewCompareDropsUnsavedEdits_data();
+    void asksBeforeANewCompareDropsUnsavedEdits();
+    void reloadAsksOnlyAboutUnsavedEdits_data();
+    void reloadAsksOnlyAboutUnsavedEdits();
+
+private:
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        return writeTestFile(dir, name, bytes);
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<UnexpectedDialogs> unexpected;
+};
+
+void TestTextCompareEdit::nextAndPreviousWalkTheBlocks_data()
+{
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<QString>("steps"); // n = Next, p = Previous
+    QTest::addColumn<QList<int>>("rowsReached");
+    QTest::addColumn<QStringList>("statuses");
+
+    QTest::newRow("blocks at 3 and 10, Next stops at the last")
+        << QStringLiteral("EEEMEEEEEERE") << QStringLiteral("nnnp") << QList<int>{3, 10, 10, 3}
+        << QStringList{QStringLiteral("Diff 1/2"), QStringLiteral("Diff 2/2"),
+                       QStringLiteral("Diff 2/2"), QStringLiteral("Diff 1/2")};
+    QTest::newRow("Previous from no block goes to the first")
+        << QStringLiteral("EEEMEEEEEERE") << QStringLiteral("p") << QList<int>{3}
+        << QStringList{QStringLiteral("Diff 1/2")};
+    QTest::newRow("one identical row separates two blocks")
+        << QStringLiteral("AERA") << QStringLiteral("nnn") << QList<int>{0, 2, 2}
+        << QStringList{QStringLiteral("Diff 1/2"), QStringLiteral("Diff 2/2"),
+                       QStringLiteral("Diff 2/2")};
+    QTest::newRow("added next to removed is one block")
+        << QStringLiteral("EARME") << QStringLiteral("np") << QList<int>{1, 1}
+        << QStringList{QStringLiteral("Diff 1/1"), QStringLiteral("Diff 1/1")};
+}
+
+void TestTextCompareEdit::nextAndPreviousWalkTheBlocks()
+{
+    QFETCH(QString, kinds);
+    QFETCH(QString, steps);
+    QFETCH(QList<int>, rowsReached);
+    QFETCH(QStringList, statuses);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    probe.deliver(rowsOf(kinds));
+    for (int i = 0; i < steps.size(); ++i) {
+        if (steps[i] == QLatin1Char('n'))
+            widget.onNextDiff();
+        else
+            widget.onPrevDiff();
+        QCOMPARE(widget.leftPane->textCursor().blockNumber(), rowsReached[i]);
+        QCOMPARE(widget.rightPane->textCursor().blockNumber(), rowsReached[i]);
+        QCOMPARE(probe.blockStarts().at(probe.currentBlock()), rowsReached[i]);
+        QCOMPARE(probe.status(), statuses[i]);
+    }
+}
+
+void TestTextCompareEdit::viewFiltersShowTheSameRowsInBothPanes()
+{
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    probe.deliver(rowsOf(QStringLiteral("EAEMRE")));
+    const auto shown = [](DiffTextEdit* pane) {
+        QString rows;
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
+            rows += block.isVisible() ? QLatin1Char('+') : QLatin1Char('-');
+        return rows;
+    };
+    widget.onShowDifferences();
+    QCOMPARE(shown(widget.leftPane), QStringLiteral("-+-++-"));
+    QCOMPARE(shown(widget.rightPane), QStringLiteral("-+-++-"));
+    widget.onShowIdentical();
+    QCOMPARE(shown(widget.leftPane), QStringLiteral("+-+--+"));
+    QCOMPARE(shown(widget.rightPane), QStringLiteral("+-+--+"));
+    QVERIFY(!probe.showAllButton()->isChecked());
+    // Every new result shows all rows again.
+    probe.deliver(rowsOf(QStringLiteral("EAE")));
+    QCOMPARE(shown(widget.leftPane), QStringLiteral("+++"));
+    QVERIFY(probe.showAllButton()->isChecked());
+}
+
+void TestTextCompareEdit::goToLineMovesTheFocusedPane_data()
+{
+    QTest::addColumn<bool>("rightFocused");
+    QTest::newRow("left pane by default") << false;
+    QTest::newRow("right pane when it has the focus") << true;
+}
+
+void TestTextCompareEdit::goToLineMovesTheFocusedPane()
+{
+    QFETCH(bool, rightFocused);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    probe.deliver(rowsOf(QStringLiteral("EEEEEEEE")));
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    if (rightFocused) {
+        widget.rightPane->setFocus();
+        QTRY_VERIFY(widget.rightPane->hasFocus());
+    }
+    ModalAnswers answers({[](QDialog* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        input->setIntValue(6);
+        input->accept();
+    }});
+    widget.onGotoLine();
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("Go to line")});
+    DiffTextEdit* moved = rightFocused ? widget.rightPane : widget.leftPane;
+    DiffTextEdit* other = rightFocused ? widget.leftPane : widget.rightPane;
+    QCOMPARE(moved->textCursor().blockNumber(), 5);
+    QCOMPARE(other->textCursor().blockNumber(), 0);
+}
+
+void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual_data()
+{
+    QTest::addColumn<QString>("block"); // the text of a line of the block
+    QTest::addColumn<bool>("toRight");
+    QTest::addColumn<QByteArray>("saved"); // the target file after the copy
+
+    QTest::newRow("changed line, left to right")
+        << QStringLiteral("value = 1") << true
+        << QByteArray("keep 1\nvalue = 1\nkeep 2\nkeep 3\nonly on the right\n");
+    QTest::newRow("left-only line, left to right")
+        << QStringLiteral("only on the left") << true
+        << QByteArray("keep 1\nvalue = 2\nkeep 2\nonly on the left\nkeep 3\n"
+                      "only on the right\n");
+    QTest::newRow("right-only line, left to right removes it")
+        << QStringLiteral("only on the right") << true
+        << QByteArray("keep 1\nvalue = 2\nkeep 2\nkeep 3\n");
+    QTest::newRow("right-only line, right to left")
+        << QStringLiteral("only on the right") << false
+        << QByteArray("keep 1\nvalue = 1\nkeep 2\nonly on the left\nkeep 3\n"
+                      "only on the right\n");
+    QTest::newRow("left-only line, right to left removes it")
+        << QStringLiteral("only on the left") << false
+        << QByteArray("keep 1\nvalue = 1\nkeep 2\nkeep 3\n");
+}
+
+void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
+{
+    QFETCH(QString, block);
+    QFETCH(bool, toRight);
+    QFETCH(QByteArray, saved);
+    const QString left = file(QStringLiteral("copy-left.txt"), kLeftFixture);
+    const QString right = file(QStringLiteral("copy-right.txt"), kRightFixture);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    widget.editButton->setChecked(true);
+
+    int row = -1;
+    for (int i = 0; i < probe.rows().size() && row < 0; ++i) {
+        if (probe.rows()[i].leftText == block || probe.rows()[i].rightText == block)
+            row = i;
+    }
+    QVERIFY(row >= 0);
+    DiffTextEdit* target = toRight ? widget.rightPane : widget.leftPane;
+    const QString before = target->toPlainText();
+    const int diffsBefore = int(std::count_if(probe.rows().begin(), probe.rows().end(),
+                                              [](const DiffLine& r) { return r.kind != Equal; }));
+
+    if (toRight)
+        emit widget.leftPane->arrowClicked(row);
+    else
+        emit widget.rightPane->arrowClicked(row);
+
+    QVERIFY(toRight ? probe.rightDirty() : probe.leftDirty());
+    QVERIFY(probe.saveButton(!toRight)->isEnabled());
+    QCOMPARE(probe.rows()[row].kind, int(Equal));
+    const int diffsAfter = int(std::count_if(probe.rows().begin(), probe.rows().end(),
+                                             [](const DiffLine& r) { return r.kind != Equal; }));
+    QCOMPARE(diffsAfter, diffsBefore - 1);
+    QVERIFY(probe.status().startsWith(QStringLiteral("Compare done: %1 diffs").arg(diffsAfter)));
+
+    // The whole copy is one undo step of the target pane.
+    const QString copied = target->toPlainText();
+    QVERIFY(copied != before);
+    target->undo();
+    QCOMPARE(target->toPlainText(), before);
+    QVERIFY(!target->document()->isUndoAvailable());
+    target->redo();
+    QCOMPARE(target->toPlainText(), copied);
+
+    if (toRight)
+        widget.onSaveRight();
+    else
+        widget.onSaveLeft();
+    QCOMPARE(readTestFile(toRight ? right : left), saved);
+    QVERIFY(!(toRight ? probe.rightDirty() : probe.leftDirty()));
+    QCOMPARE(
+        probe.status(),
+        (toRight ? QStringLiteral("Right file saved: %1") : QStringLiteral("Left file saved: %1"))
+            .arg(toRight ? right : left));
+}
+
+void TestTextCompareEdit::blockCopyNeedsAnEditableTarget_data()
+{
+    QTest::addColumn<bool>("editMode");
+    QTest::addColumn<bool>("targetReadOnly");
+    QTest::newRow("tab locked") << false << false;
+    QTest::newRow("target side read-only") << true << true;
+}
+
+void TestTextCompareEdit::blockCopyNeedsAnEditableTarget()
+{
+    QFETCH(bool, editMode);
+    QFETCH(bool, targetReadOnly);
+    const QString left = file(QStringLiteral("lock-left.txt"), kLeftFixture);
+    const QString right = file(QStringLiteral("lock-right.txt"), kRightFixture);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    widget.editButton->setChecked(editMode);
+    probe.setReadOnly(false, targetReadOnly);
+    const QString before = widget.rightPane->toPlainText();
+
+    widget.onNextDiff();
+    widget.onCopyLeftToRight();
+    emit widget.leftPane->arrowClicked(probe.blockStarts().last());
+    QCOMPARE(widget.rightPane->toPlainText(), before);
+    QVERIFY(!probe.rightDirty());
+    QVERIFY(!probe.copyButton(true)->isEnabled());
+    QVERIFY(!probe.saveButton(false)->isEnabled());
+}
+
+void TestTextCompareEdit::typedTextBecomesLinesWhileFillersStayOut_data()
+{
+    // The left side "a", "c" shows an empty filler row where the right side has "b".
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed"); // a line feed stands for the Return key
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("text typed into the filler row")
+        << 1 << QStringLiteral("b") << QByteArray("a\nb\nc\n");
+    QTest::newRow("a new line before the filler")
+        << 0 << QStringLiteral("\nx") << QByteArray("a\nx\nc\n");
+    QTest::newRow("an untouched filler") << 2 << QStringLiteral("!") << QByteArray("a\nc!\n");
+    QTest::newRow("an empty line typed into the filler row")
+        << 1 << QStringLiteral("\n") << QByteArray("a\n\nc\n");
+}
+
+void TestTextCompareEdit::typedTextBecomesLinesWhileFillersStayOut()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    const QString left = file(QStringLiteral("typed-left.txt"), "a\nc\n");
+    const QString right = file(QStringLiteral("typed-right.txt"), "a\nb\nc\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    QCOMPARE(widget.leftPane->toPlainText(), QStringLiteral("a\n\nc"));
+    widget.editButton->setChecked(true);
+
+    QTextCursor cursor(widget.leftPane->document()->findBlockByNumber(row));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    widget.leftPane->setTextCursor(cursor);
+    for (const QChar key : typed) {
+        if (key == QLatin1Char('\n'))
+            QTest::keyClick(widget.leftPane, Qt::Key_Return);
+        else
+            QTest::keyClicks(widget.leftPane, QString(key));
+    }
+    QTest::qWait(200); // the panes are compared again after the typing
+    widget.onSaveLeft();
+    QCOMPARE(readTestFile(left), saved);
+}
+
+void TestTextCompareEdit::savesInTheChosenLineEndingAndEncoding_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("lineEnding");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("Unix") << QByteArray("a\r\nb\r\nc\r\n") << QStringLiteral("Unix")
+                          << QByteArray("a\nB\nc\n");
+    QTest::newRow("Mac") << QByteArray("a\r\nb\r\nc\r\n") << QStringLiteral("Mac")
+                         << QByteArray("a\rB\rc\r");
+    QTest::newRow("PC") << QByteArray("a\nb\nc\n") << QStringLiteral("PC")
+                        << QByteArray("a\r\nB\r\nc\r\n");
+    QTest::newRow("no line break after the last line stays so")
+        << QByteArray("a\nb\nc") << QStringLiteral("Unix") << QByteArray("a\nB\nc");
+    QTest::newRow("UTF-16 LE, text and line endings")
+        << QByteArray("\xff\xfe", 2) + utf16le(QStringLiteral("a\r\nb\r\nc\r\n"))
+        << QStringLiteral("PC")
+        << QByteArray("\xff\xfe", 2) + utf16le(QStringLiteral("a\r\nB\r\nc\r\n"));
+}
+
+void TestTextCompareEdit::savesInTheChosenLineEndingAndEncoding()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QString, lineEnding);
+    QFETCH(QByteArray, saved);
+    const QString left = file(QStringLiteral("eol-left.txt"), original);
+    const QString right = file(QStringLiteral("eol-right.txt"), "a\nB\nc\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    // A new tab reads both sides as UTF-8 and then selects the encodings it detected, which the
+    // next compare reads them with.
+    QVERIFY(probe.compare(left, right));
+    QVERIFY(probe.compare(left, right));
+    widget.editButton->setChecked(true);
+    widget.onNextDiff();
+    widget.onCopyRightToLeft();
+    probe.eolCombo(true)->setCurrentText(lineEnding);
+    widget.onSaveLeft();
+    QCOMPARE(readTestFile(left), saved);
+}
+
+void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("becomesFolder");
+    // The replacement is written beside the file under a longer name, which this one leaves no
+    // room for, so the old file cannot be replaced (the tests run as root, which may write any
+    // read-only file).
+    QTest::newRow("file cannot be replaced") << QString(250, QLatin1Char('n')) << false;
+    QTest::newRow("path is now a folder") << QStringLiteral("gone.txt") << true;
+}
+
+void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, becomesFolder);
+    const QString left = file(name, kLeftFixture);
+    const QString right = file(QStringLiteral("fail-right.txt"), kRightFixture);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    widget.editButton->setChecked(true);
+    widget.onNextDiff();
+    widget.onCopyRightToLeft();
+    if (becomesFolder) {
+        QVERIFY(QFile::remove(left));
+        QVERIFY(QDir().mkdir(left));
+    }
+
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    widget.onSaveLeft();
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("Save failed")});
+    QCOMPARE(answers.texts, QStringList{QStringLiteral("Cannot write file: %1").arg(left)});
+    QVERIFY(probe.leftDirty());
+    QVERIFY(probe.saveButton(true)->isEnabled());
+    QVERIFY(!probe.status().startsWith(QStringLiteral("Left file saved")));
+    if (!becomesFolder)
+        QCOMPARE(readTestFile(left), kLeftFixture);
+}
+
+void TestTextCompareEdit::savesToTheComparedFile()
+{
+    const QString left = file(QStringLiteral("compared-left.txt"), kLeftFixture);
+    const QString right = file(QStringLiteral("compared-right.txt"), kRightFixture);
+    const QString typed = dir.filePath(QStringLiteral("typed-later.txt"));
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    widget.editButton->setChecked(true);
+    widget.onNextDiff();
+    widget.onCopyRightToLeft();
+    widget.leftPathEdit->setText(typed);
+    widget.onSaveLeft();
+    QVERIFY(!QFile::exists(typed));
+    QVERIFY(readTestFile(left) != kLeftFixture);
+    QCOMPARE(probe.status(), QStringLiteral("Left file saved: %1").arg(left));
+}
+
+void TestTextCompareEdit::asksForANameWhenTheSideHasNoFile_data()
+{
+    QTest::addColumn<QString>("leftPath");
+    QTest::newRow("nothing compared yet") << QString();
+    QTest::newRow("clipboard text") << QStringLiteral("[Clipboard]");
+}
+
+void TestTextCompareEdit::asksForANameWhenTheSideHasNoFile()
+{
+    QFETCH(QString, leftPath);
+    const QString right = file(QStringLiteral("named-right.txt"), "right\n");
+    const QString chosen = dir.filePath(QStringLiteral("chosen.txt"));
+    QFile::remove(chosen);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    if (!leftPath.isEmpty())
+        QVERIFY(probe.compare(leftPath, right));
+    widget.editButton->setChecked(true);
+    QTest::keyClicks(widget.leftPane, QStringLiteral("typed"));
+    QVERIFY(probe.leftDirty());
+
+    ModalAnswers answers({[&chosen](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        files->selectFile(chosen);
+        QMetaObject::invokeMethod(files, "accept");
+    }});
+    widget.onSaveLeft();
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("Save left file as")});
+    QCOMPARE(readTestFile(chosen), QByteArray("typed"));
+    QCOMPARE(widget.leftPathEdit->text(), chosen);
+    QVERIFY(!probe.leftDirty());
+}
+
+void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully_data()
+{
+    QTest::addColumn<QByteArray>("leftBytes");
+    QTest::addColumn<QByteArray>("rightBytes");
+    QTest::addColumn<bool>("ignoreMinor");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("saveAnyway");
+    // The first compare of a tab reads both sides as UTF-8, so these bytes are replaced.
+    QTest::newRow("bytes that could not be read, kept")
+        << QByteArray("caf\xe9\nsame\n") << QByteArray("cafe\nsame\nmore\n") << false
+        << QStringLiteral("not valid UTF-8") << false;
+    QTest::newRow("characters the encoding cannot hold, kept")
+        << QByteArray("plain\n") << QByteArray("plain\n\xe6\x97\xa5\xe6\x9c\xac\n") << false
+        << QStringLiteral("cannot be saved as ISO-8859-1") << false;
+    QTest::newRow("characters the encoding cannot hold, saved anyway")
+        << QByteArray("plain\n") << QByteArray("plain\n\xe6\x97\xa5\xe6\x9c\xac\n") << false
+        << QStringLiteral("cannot be saved as ISO-8859-1") << true;
+    // Minor ignores blank lines, so the rows leave them out and a save could not write them.
+    QTest::newRow("blank lines hidden by Minor, kept")
+        << QByteArray("one\n\ntwo\n") << QByteArray("one\ntwo\nthree\n") << true
+        << QStringLiteral("1 blank lines of lossy-left.txt are not shown") << false;
+}
+
+void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully()
+{
+    QFETCH(QByteArray, leftBytes);
+    QFETCH(QByteArray, rightBytes);
+    QFETCH(bool, ignoreMinor);
+    QFETCH(QString, reason);
+    QFETCH(bool, saveAnyway);
+    const QString left = file(QStringLiteral("lossy-left.txt"), leftBytes);
+    const QString right = file(QStringLiteral("lossy-right.txt"), rightBytes);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    if (ignoreMinor) {
+        probe.minorButton()->click();
+        QVERIFY(probe.waitIdle());
+    }
+    widget.editButton->setChecked(true);
+    emit widget.rightPane->arrowClicked(probe.blockStarts().last());
+    QVERIFY(probe.leftDirty());
+
+    ModalAnswers answers({ModalAnswers::click(saveAnyway ? QMessageBox::Yes : QMessageBox::No)});
+    widget.onSaveLeft();
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("Save left file")});
+    QVERIFY2(answers.texts.at(0).contains(reason), qPrintable(answers.texts.at(0)));
+    QCOMPARE(readTestFile(left) == leftBytes, !saveAnyway);
+    QCOMPARE(probe.leftDirty(), !saveAnyway);
+}
+
+void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("comparedAgain");
+    QTest::addColumn<bool>("fileSaved");
+
+    const int save = QMessageBox::Save;
+    const int discard = QMessageBox::Discard;
+    const int cancel = QMessageBox::Cancel;
+    QTest::newRow("Enter, cancel") << QStringLiteral("enter") << cancel << false << false;
+    QTest::newRow("Enter, discard") << QStringLiteral("enter") << discard << true << false;
+    QTest::newRow("Enter, save") << QStringLiteral("enter") << save << true << true;
+    QTest::newRow("Minor, cancel") << QStringLiteral("minor") << cancel << false << false;
+    QTest::newRow("Minor, discard") << QStringLiteral("minor") << discard << true << false;
+    QTest::newRow("Swap, cancel") << QStringLiteral("swap") << cancel << false << false;
+    QTest::newRow("Swap, save") << QStringLiteral("swap") << save << true << true;
+    QTest::newRow("encoding, cancel") << QStringLiteral("encoding") << cancel << false << false;
+    QTest::newRow("encoding, discard") << QStringLiteral("encoding") << discard << true << false;
+}
+
+void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
+{
+    QFETCH(QString, trigger);
+    QFETCH(int, answer);
+    QFETCH(bool, comparedAgain);
+    QFETCH(bool, fileSaved);
+    const QString left = file(QStringLiteral("ask-left.txt"), "first\nsecond\n");
+    const QString right = file(QStringLiteral("ask-right.txt"), "first\nother\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    widget.editButton->setChecked(true);
+    QTest::keyClicks(widget.leftPane, QStringLiteral("edited "));
+    QVERIFY(probe.leftDirty());
+    const QString edited = widget.leftPane->toPlainText();
+    const QString encoding = probe.encodingCombo(true)->currentText();
+
+    QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
+    if (trigger == QLatin1String("enter"))
+        QTest::keyClick(widget.leftPathEdit, Qt::Key_Return);
+    else if (trigger == QLatin1String("minor"))
+        probe.minorButton()->click();
+    else if (trigger == QLatin1String("swap"))
+        widget.onSwapSides();
+    else
+        probe.encodingCombo(true)->setCurrentText(QStringLiteral("Big5"));
+    QVERIFY(probe.waitIdle());
+    QTest::qWait(20);
+
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("Unsaved changes")});
+    QVERIFY(answers.texts.at(0).contains(QStringLiteral("The left side has unsaved changes.")));
+    QCOMPARE(readTestFile(left) != QByteArray("first\nsecond\n"), fileSaved);
+    if (trigger == QLatin1String("encoding")) {
+        // A re-decode is no run of its own: it shows the file's text again, or nothing changes.
+        QCOMPARE(widget.leftPane->toPlainText() != edited, comparedAgain);
+        QCOMPARE(probe.encodingCombo(true)->currentText() != encoding, comparedAgain);
+    } else {
+        QCOMPARE(finished.count(), comparedAgain ? 1 : 0);
+    }
+    if (!comparedAgain) {
+        QVERIFY(probe.leftDirty());
+        QCOMPARE(widget.leftPane->toPlainText(), edited);
+        QCOMPARE(widget.leftPathEdit->text(), left);
+        QVERIFY(!probe.minorButton()->isChecked());
+    } else {
+        QVERIFY(!probe.leftDirty());
+    }
+    if (fileSaved)
+        QVERIFY(readTestFile(left).startsWith("edited first"));
+}
+
+void TestTextCompareEdit::reloadAsksOnlyAboutUnsavedEdits_data()
+{
+    QTest::addColumn<bool>("leftEdited");
+    QTest::addColumn<bool>("rightEdited");
+    QTest::addColumn<QString>("leftPath"); // empty: the compared file
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("reloaded");
+    const QString reload = QStringLiteral("Reload");
+    const QString unsaved = QStringLiteral("Unsaved changes");
+    QTest::newRow("no edits") << false << false << QString() << QStringList() << QList<int>()
+                              << true;
+    QTest::newRow("edits kept") << true << false << QString() << QStringList{reload}
+                                << QList<int>{QMessageBox::No} << false;
+    QTest::newRow("edits given up") << true << false << QString() << QStringList{reload}
+                                    << QList<int>{QMessageBox::Yes} << true;
+    // The reload replaces both panes, so the other side's edits are asked about as well.
+    QTest::newRow("other side's edits kept") << false << true << QString() << QStringList{unsaved}
+                                             << QList<int>{QMessageBox::Cancel} << false;
+    QTest::newRow("both sides, other side given up")
+        << true << true << QString() << QStringList{reload, unsaved}
+        << QList<int>{QMessageBox::Yes, QMessageBox::Discard} << true;
+    QTest::newRow("clipboard text is never reloaded")
+        << false << false << QStringLiteral("[Clipboard]") << QStringList() << QList<int>()
+        << false;
+}
+
+void TestTextCompareEdit::reloadAsksOnlyAboutUnsavedEdits()
+{
+    QFETCH(bool, leftEdited);
+    QFETCH(bool, rightEdited);
+    QFETCH(QString, leftPath);
+    QFETCH(QStringList, questions);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, reloaded);
+    const QString left = file(QStringLiteral("reload-left.txt"), "one\ntwo\n");
+    const QString right = file(QStringLiteral("reload-right.txt"), "one\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(leftPath.isEmpty() ? left : leftPath, right));
+    widget.editButton->setChecked(true);
+    if (leftEdited)
+        QTest::keyClicks(widget.leftPane, QStringLiteral("x"));
+    if (rightEdited)
+        QTest::keyClicks(widget.rightPane, QStringLiteral("y"));
+
+    QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
+    QList<ModalAnswers::Answer> replies;
+    for (int answer : answers)
+        replies << ModalAnswers::click(QMessageBox::StandardButton(answer));
+    ModalAnswers modal(replies);
+    widget.onReloadLeft();
+    QVERIFY(probe.waitIdle());
+    QTest::qWait(20);
+    QCOMPARE(modal.titles, questions);
+    QCOMPARE(finished.count(), reloaded ? 1 : 0);
+    QCOMPARE(probe.leftDirty(), leftEdited && !reloaded);
+    QCOMPARE(probe.rightDirty(), rightEdited && !reloaded);
+}
+
+QTEST_MAIN(TestTextCompareEdit)
+#include "tst_textcompare_edit.moc"

@@ -1,0 +1,373 @@
+// The text compare tab's compare cycle, driven on small files: what a new tab shows, a full
+// compare with its summary, title and signals, the checks on the path fields, cancelling, stale
+// results and files changed on disk.
+
+#include "TextCompareProbe.h"
+
+#include "diff/TextOptionsStore.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TestTextCompareRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { unexpected = std::make_unique<UnexpectedDialogs>(); }
+    void cleanup() { QCOMPARE(unexpected->titles, QStringList()); }
+    void newTabIsReadyAndLocked();
+    void minorFollowsTheStoredDefaults_data();
+    void minorFollowsTheStoredDefaults();
+    void comparesTwoFiles_data();
+    void comparesTwoFiles();
+    void choosersFollowTheFiles_data();
+    void choosersFollowTheFiles();
+    void refusesWhatItCannotCompare_data();
+    void refusesWhatItCannotCompare();
+    void acceptsAFileAtTheSizeLimit();
+    void cancelKeepsThePreviousResult();
+    void closingDuringARunStopsTheWorker();
+    void swapDuringARunComparesTheSwappedPair();
+    void ignoresStaleResults();
+    void asksAboutFilesChangedOnDisk_data();
+    void asksAboutFilesChangedOnDisk();
+
+private:
+    QString file(const char* name, const QByteArray& bytes)
+    {
+        return writeTestFile(dir, QString::fromLatin1(name), bytes);
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<UnexpectedDialogs> unexpected;
+};
+
+void TestTextCompareRun::newTabIsReadyAndLocked()
+{
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QCOMPARE(probe.status(), QStringLiteral("Ready"));
+    QVERIFY(probe.showAllButton()->isChecked());
+    QVERIFY(widget.leftPane->isReadOnly());
+    QVERIFY(widget.rightPane->isReadOnly());
+    for (bool left : {true, false}) {
+        QVERIFY(!probe.saveButton(left)->isEnabled());
+        QVERIFY(!probe.copyButton(left)->isEnabled());
+        // The format bars start on their first entries whatever the stored defaults say.
+        QCOMPARE(probe.encodingCombo(left)->currentText(), QStringLiteral("UTF-8"));
+        QCOMPARE(probe.eolCombo(left)->currentText(), QStringLiteral("PC"));
+        QCOMPARE(probe.typeCombo(left)->currentData().toString(), QStringLiteral("cpp"));
+    }
+    QVERIFY(probe.findBar()->isHidden());
+}
+
+void TestTextCompareRun::minorFollowsTheStoredDefaults_data()
+{
+    QTest::addColumn<bool>("ignoreWhitespace");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<bool>("ignoreLineEndings");
+    QTest::addColumn<bool>("ignoreBlankLines");
+    QTest::addColumn<bool>("minorChecked");
+    QTest::newRow("all four ignored") << true << true << true << true << true;
+    QTest::newRow("blank lines count") << true << true << true << false << false;
+    QTest::newRow("case counts") << true << false << true << true << false;
+}
+
+void TestTextCompareRun::minorFollowsTheStoredDefaults()
+{
+    QFETCH(bool, ignoreWhitespace);
+    QFETCH(bool, ignoreCase);
+    QFETCH(bool, ignoreLineEndings);
+    QFETCH(bool, ignoreBlankLines);
+    QFETCH(bool, minorChecked);
+    TextSessionSettings stored;
+    stored.importantLeadingWhitespace = !ignoreWhitespace;
+    stored.importantEmbeddedWhitespace = !ignoreWhitespace;
+    stored.importantTrailingWhitespace = !ignoreWhitespace;
+    stored.importantCharacterCase = !ignoreCase;
+    stored.compareLineEndings = !ignoreLineEndings;
+    stored.ignoreWhitespace = ignoreWhitespace;
+    stored.ignoreCase = ignoreCase;
+    stored.ignoreLineEndings = ignoreLineEndings;
+    stored.ignoreBlankLines = ignoreBlankLines;
+    saveTextDefaults(stored);
+
+    TextCompareWidget widget;
+    QCOMPARE(TextCompareWidgetTest(widget).minorButton()->isChecked(), minorChecked);
+    saveTextDefaults(TextSessionSettings());
+}
+
+void TestTextCompareRun::comparesTwoFiles_data()
+{
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<bool>("rightExists");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("one changed, one removed, one added")
+        << QByteArray("alpha\nvalue = 1\ngamma\ndelta\n")
+        << QByteArray("alpha\nvalue = 2\ngamma\nepsilon\ndelta\n") << true
+        << QStringLiteral("Compare done: 2 diffs (added 1, removed 0, modified 1) | Left: 4 "
+                          "lines, Right: 5 lines")
+        << QStringLiteral("left.txt <-> right.txt");
+    QTest::newRow("identical") << QByteArray("same\ntext\n") << QByteArray("same\ntext\n") << true
+                               << QStringLiteral("Compare done: 0 diffs (added 0, removed 0, "
+                                                 "modified 0) | Left: 2 lines, Right: 2 lines")
+                               << QStringLiteral("left.txt <-> right.txt");
+    QTest::newRow("right side missing")
+        << QByteArray("one\ntwo\nthree\n") << QByteArray() << false
+        << QStringLiteral("Compare done: 3 diffs (added 0, removed 3, modified 0) | Left: 3 "
+                          "lines, Right: 0 lines")
+        << QStringLiteral("left.txt <-> right.txt");
+}
+
+void TestTextCompareRun::comparesTwoFiles()
+{
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(bool, rightExists);
+    QFETCH(QString, summary);
+    QFETCH(QString, title);
+    const QString leftPath = file("left.txt", left);
+    QString rightPath = dir.filePath(QStringLiteral("right.txt"));
+    QFile::remove(rightPath);
+    if (rightExists)
+        rightPath = file("right.txt", right);
+
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QSignalSpy titles(&widget, &TextCompareWidget::tabTitleChanged);
+    QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
+    QVERIFY(probe.compare(leftPath, rightPath));
+
+    QCOMPARE(probe.status(), summary);
+    QCOMPARE(titles.count(), 1);
+    QCOMPARE(titles.at(0).at(0).toString(), title);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toString(), leftPath);
+    QCOMPARE(finished.at(0).at(1).toString(), rightPath);
+    QVERIFY(probe.header().startsWith(QStringLiteral("Left: ")));
+    QCOMPARE(widget.leftPane->document()->blockCount(), int(probe.rows().size()));
+    QCOMPARE(widget.rightPane->document()->blockCount(), int(probe.rows().size()));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTextCompareRun::choosersFollowTheFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("lineEnding");
+    QTest::newRow("UTF-16 LE with mark") << QByteArray("\xff\xfe"
+                                                       "a\0\r\0\n\0b\0\r\0\n\0",
+                                                       14)
+                                         << QStringLiteral("UTF-16 LE") << QStringLiteral("PC");
+    QTest::newRow("ANSI bytes") << QByteArray("caf\xe9\n") << QStringLiteral("Auto detect")
+                                << QStringLiteral("Unix");
+    QTest::newRow("UTF-8, Unix") << QByteArray("caf\xc3\xa9\nx\n") << QStringLiteral("UTF-8")
+                                 << QStringLiteral("Unix");
+    QTest::newRow("mixed endings")
+        << QByteArray("a\r\nb\nc\r\n") << QStringLiteral("ASCII") << QStringLiteral("PC");
+    QTest::newRow("Mac endings") << QByteArray("a\rb\r") << QStringLiteral("ASCII")
+                                 << QStringLiteral("Mac");
+}
+
+void TestTextCompareRun::choosersFollowTheFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(QString, lineEnding);
+    const QString left = file("chooser.txt", bytes);
+    const QString right = file("other.py", "x\n");
+
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    QCOMPARE(probe.encodingCombo(true)->currentText(), encoding);
+    QCOMPARE(probe.eolCombo(true)->currentText(), lineEnding);
+    QCOMPARE(probe.eolCombo(false)->currentText(), QStringLiteral("Unix"));
+    // The file types follow the suffixes.
+    QCOMPARE(probe.typeCombo(true)->currentData().toString(), QStringLiteral("txt"));
+    QCOMPARE(probe.typeCombo(false)->currentData().toString(), QStringLiteral("py"));
+}
+
+void TestTextCompareRun::refusesWhatItCannotCompare_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<qint64>("leftSize");
+    QTest::addColumn<QString>("message");
+    const QString tooLarge =
+        QStringLiteral("File too large (limit 50 MB). Use folder compare or split the file first.");
+    QTest::newRow("both fields empty") << QStringLiteral("  ") << QString() << qint64(-1)
+                                       << QStringLiteral("Select at least one file to compare");
+    QTest::newRow("neither file exists")
+        << QStringLiteral("missing-a.txt") << QStringLiteral("missing-b.txt") << qint64(-1)
+        << QStringLiteral("Neither file exists");
+    QTest::newRow("a folder is no file") << QStringLiteral("folder") << QString() << qint64(-1)
+                                         << QStringLiteral("Neither file exists");
+    QTest::newRow("one byte over the limit")
+        << QStringLiteral("big.txt") << QStringLiteral("small.txt") << qint64(52428801) << tooLarge;
+}
+
+void TestTextCompareRun::refusesWhatItCannotCompare()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(qint64, leftSize);
+    QFETCH(QString, message);
+    QDir(dir.path()).mkpath(QStringLiteral("folder"));
+    const auto place = [this](const QString& name) {
+        return name.trimmed().isEmpty() ? name : dir.filePath(name);
+    };
+    if (leftSize >= 0) {
+        QVERIFY(!sparseTestFile(dir, left, leftSize).isEmpty());
+        file("small.txt", "x\n");
+    }
+
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
+    widget.leftPathEdit->setText(place(left));
+    widget.rightPathEdit->setText(place(right));
+    widget.onCompare();
+    QCOMPARE(probe.status(), message);
+    QVERIFY(!probe.busy());
+    QTest::qWait(20);
+    QCOMPARE(finished.count(), 0);
+}
+
+void TestTextCompareRun::acceptsAFileAtTheSizeLimit()
+{
+    const QString path = sparseTestFile(dir, QStringLiteral("limit.txt"), 52428800);
+    QVERIFY(!path.isEmpty());
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.leftPathEdit->setText(path);
+    widget.onCompare();
+    QCOMPARE(probe.status(), QStringLiteral("Comparing..."));
+    QVERIFY(probe.busy());
+    widget.onCompare();
+    QCOMPARE(probe.status(), QStringLiteral("Cancelling..."));
+    QVERIFY(probe.waitIdle());
+    QCOMPARE(probe.status(), QStringLiteral("Compare cancelled"));
+}
+
+void TestTextCompareRun::cancelKeepsThePreviousResult()
+{
+    const QString left = file("keep-left.txt", "one\ntwo\n");
+    const QString right = file("keep-right.txt", "one\n2\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    const QString shown = TextCompareWidgetTest::paneText(widget.rightPane);
+    file("keep-right.txt", "entirely\nnew\ntext\n");
+
+    QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::No)}); // go on without reloading
+    widget.onCompare();
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("External file changed")});
+    QTest::keyClick(widget.rightPathEdit, Qt::Key_Return); // Enter during a run cancels it
+    QCOMPARE(probe.status(), QStringLiteral("Cancelling..."));
+    QVERIFY(probe.waitIdle());
+    QTest::qWait(20);
+    QCOMPARE(probe.status(), QStringLiteral("Compare cancelled"));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(TextCompareWidgetTest::paneText(widget.rightPane), shown);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTextCompareRun::closingDuringARunStopsTheWorker()
+{
+    const QString path = sparseTestFile(dir, QStringLiteral("closing.txt"), 52428800);
+    QVERIFY(!path.isEmpty());
+    auto* widget = new TextCompareWidget;
+    widget->leftPathEdit->setText(path);
+    widget->onCompare();
+    QVERIFY(TextCompareWidgetTest(*widget).busy());
+    delete widget; // raises the run's flag and waits for the worker
+    QTest::qWait(50); // whatever the worker posted finds no tab
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTextCompareRun::swapDuringARunComparesTheSwappedPair()
+{
+    const QString left = file("a.txt", "a\n");
+    const QString right = file("b.txt", "b\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QSignalSpy titles(&widget, &TextCompareWidget::tabTitleChanged);
+    widget.leftPathEdit->setText(left);
+    widget.rightPathEdit->setText(right);
+    widget.onCompare();
+    widget.onSwapSides();
+    QCOMPARE(probe.status(), QStringLiteral("Cancelling..."));
+    QVERIFY(titles.wait(5000));
+    QCOMPARE(titles.count(), 1);
+    QCOMPARE(titles.at(0).at(0).toString(), QStringLiteral("b.txt <-> a.txt"));
+    QCOMPARE(widget.leftPane->document()->firstBlock().text(), QStringLiteral("b"));
+}
+
+void TestTextCompareRun::ignoresStaleResults()
+{
+    const QString left = file("stale-left.txt", "x\ny\n");
+    const QString right = file("stale-right.txt", "x\nz\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    const QString status = probe.status();
+    const QList<DiffLine> rows = probe.rows();
+    QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
+
+    const int stale = probe.generation() - 1;
+    widget.onTextCompareFinished(stale, {DiffLine{Added, {}, QStringLiteral("new"), -1, 1}}, left,
+                                 right, QStringLiteral("stale header"), QString(), QString(), false,
+                                 QByteArray(), QByteArray("new\n"));
+    probe.deliverMessage(stale, QStringLiteral("Cannot open left file: stale"));
+    QCOMPARE(probe.status(), status);
+    QCOMPARE(probe.rows().size(), rows.size());
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!probe.busy());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTextCompareRun::asksAboutFilesChangedOnDisk_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("compared");
+    QTest::newRow("cancel keeps everything") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("reload compares the new text") << int(QMessageBox::Yes) << true;
+}
+
+void TestTextCompareRun::asksAboutFilesChangedOnDisk()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, compared);
+    const QString left = file("disk-left.txt", "first\n");
+    const QString right = file("disk-right.txt", "first\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    const QString status = probe.status();
+    file("disk-left.txt", "rewritten by another program\n");
+
+    QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
+    QTest::keyClick(widget.leftPathEdit, Qt::Key_Return);
+    QVERIFY(probe.waitIdle());
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("External file changed")});
+    QVERIFY(answers.texts.at(0).contains(QStringLiteral("Left: disk-left.txt")));
+    QVERIFY(!answers.texts.at(0).contains(QStringLiteral("Right:")));
+    QCOMPARE(finished.count(), compared ? 1 : 0);
+    if (compared)
+        QCOMPARE(widget.leftPane->document()->firstBlock().text(),
+                 QStringLiteral("rewritten by another program"));
+    else
+        QCOMPARE(probe.status(), status);
+}
+
+QTEST_MAIN(TestTextCompareRun)
+#include "tst_textcompare_run.moc"

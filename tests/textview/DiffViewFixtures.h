@@ -1,0 +1,52 @@
+#pragma once
+
+#include "diff/DiffLine.h"
+
+#include <QList>
+#include <QString>
+
+// Rows written as one letter per row: E Equal, A Added, R Removed, M Modified. Each text names
+// its row, and the line numbers count up on every side that has a line.
+inline QList<DiffLine> rowsFromKinds(const QString& kinds)
+{
+    QList<DiffLine> rows;
+    int left = 0;
+    int right = 0;
+    for (int i = 0; i < kinds.size(); ++i) {
+        DiffLine row;
+        switch (kinds[i].toLatin1()) {
+        case 'E':
+            row.kind = Equal;
+            row.leftText = row.rightText = QStringLiteral("same %1").arg(i);
+            break;
+        case 'A':
+            row.kind = Added;
+            row.rightText = QStringLiteral("added %1").arg(i);
+            break;
+        case 'R':
+            row.kind = Removed;
+            row.leftText = QStringLiteral("removed %1").arg(i);
+            break;
+        default:
+            row.kind = Modified;
+            row.leftText = QStringLiteral("left %1 text").arg(i);
+            row.rightText = QStringLiteral("right %1 text").arg(i);
+            break;
+        }
+        if (row.kind != Added)
+            row.leftLine = ++left;
+        if (row.kind != Removed)
+            row.rightLine = ++right;
+        rows.append(row);
+    }
+    return rows;
+}
+
+// Kinds written with repeat counts, e.g. "40E 20M 40E".
+inline QString kindRuns(const QString& runs)
+{
+    QString kinds;
+    for (const QString& run : runs.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        kinds += QString(run.chopped(1).toInt(), run.back());
+    return kinds;
+}

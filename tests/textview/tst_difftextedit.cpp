@@ -1,0 +1,634 @@
+#include "textview/DiffTextEdit.h"
+
+#include "app/Theme.h"
+#include "diff/DiffEngine.h"
+#include "textview/DiffViewFixtures.h"
+#include "textview/ShownView.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWheelEvent>
+
+namespace {
+
+QString visibilityMask(const DiffTextEdit& view)
+{
+    QString mask;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        mask += block.isVisible() ? QLatin1Char('1') : QLatin1Char('0');
+    return mask;
+}
+
+QString regionsText(const DiffTextEdit& view)
+{
+    QStringList parts;
+    for (const FoldRegion& region : view.regions())
+        parts << QStringLiteral("%1-%2%3").arg(region.startLine).arg(region.endLine).arg(region.folded ? "f" : "");
+    return parts.join(QLatin1Char(','));
+}
+
+QString shownText(const DiffLine& row, bool leftSide)
+{
+    return leftSide ? row.leftText : row.rightText;
+}
+
+// The row background that a view's extra selections give each block (the zebra shading left
+// out): "-" none, "r" pale red, "R" removed red, "b" modified blue, "f" folded.
+QString backgroundMask(const DiffTextEdit& view)
+{
+    QString mask(view.blockCount(), QLatin1Char('-'));
+    for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+        if (!selection.format.boolProperty(QTextFormat::FullWidthSelection))
+            continue;
+        const QColor colour = selection.format.background().color();
+        QChar code;
+        if (colour == QColor(255, 232, 232))
+            code = QLatin1Char('r');
+        else if (colour == QColor(255, 210, 210))
+            code = QLatin1Char('R');
+        else if (colour == QColor(220, 232, 255))
+            code = QLatin1Char('b');
+        else if (colour == QColor(248, 248, 248) || colour == QColor(20, 20, 20))
+            code = QLatin1Char('f');
+        else
+            continue;
+        mask[selection.cursor.blockNumber()] = code;
+    }
+    return mask;
+}
+
+// What a left and a right view must show for these rows.
+QString expectedBackgrounds(const QList<DiffLine>& rows, bool leftSide)
+{
+    QString mask;
+    for (const DiffLine& row : rows) {
+        if (row.kind == Modified)
+            mask += leftSide ? QLatin1Char('b') : QLatin1Char('r');
+        else if (row.kind == Added && !leftSide)
+            mask += QLatin1Char('r');
+        else if (row.kind == Removed && leftSide)
+            mask += QLatin1Char('R');
+        else
+            mask += QLatin1Char('-');
+    }
+    return mask;
+}
+
+QStringList paneLines(const DiffTextEdit& view)
+{
+    return view.toPlainText().split(QLatin1Char('\n'));
+}
+
+// Records the view's signals in the order they come.
+struct SignalLog {
+    explicit SignalLog(DiffTextEdit* view)
+    {
+        QObject::connect(view, &DiffTextEdit::foldToggled, view, [this](int line, bool folded) {
+            entries << QStringLiteral("fold %1 %2").arg(line).arg(folded ? "on" : "off");
+        });
+        QObject::connect(view, &DiffTextEdit::lineActivated, view,
+                         [this](int line) { entries << QStringLiteral("activated %1").arg(line); });
+        QObject::connect(view, &DiffTextEdit::currentLineChanged, view,
+                         [this](int line) { entries << QStringLiteral("current %1").arg(line); });
+        QObject::connect(view, &DiffTextEdit::fontZoomChanged, view,
+                         [this](int size) { entries << QStringLiteral("zoom %1").arg(size); });
+        QObject::connect(view, &DiffTextEdit::userEdited, view, [this] { entries << QStringLiteral("edited"); });
+    }
+    QStringList entries;
+};
+
+} // namespace
+
+class TestDiffTextEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void foldRegionsAreRunsOfIdenticalRows_data();
+    void foldRegionsAreRunsOfIdenticalRows();
+    void visibilityFollowsShowModeAndFolding_data();
+    void visibilityFollowsShowModeAndFolding();
+    void rebuildingOperationsUnfoldButKeepShowMode_data();
+    void rebuildingOperationsUnfoldButKeepShowMode();
+    void setLinesShowsOneBlockPerRow_data();
+    void setLinesShowsOneBlockPerRow();
+    void setLinesResetsShowModeOnly();
+    void signalsComeInTheirOrder_data();
+    void signalsComeInTheirOrder();
+    void updateLinesWithMatchingRowsKeepsTextAndUndo();
+    void everyBlockKeepsItsRowAfterAnEdit_data();
+    void everyBlockKeepsItsRowAfterAnEdit();
+    void updateLinesKeepsTheTopRowInView();
+    void rowBackgroundsFollowKindAndSide_data();
+    void rowBackgroundsFollowKindAndSide();
+    void changedCharactersAreHighlighted_data();
+    void changedCharactersAreHighlighted();
+    void zebraShadingFollowsRowNumbers_data();
+    void zebraShadingFollowsRowNumbers();
+    void themeSwitchRecoloursTheRows();
+    void findWrapsAndHighlightsMatches();
+    void ctrlWheelZoomsWithinBounds_data();
+    void ctrlWheelZoomsWithinBounds();
+    void setLineTextReplacesOneRow();
+};
+
+void TestDiffTextEdit::foldRegionsAreRunsOfIdenticalRows_data()
+{
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<QString>("regions");
+    QTest::newRow("no rows") << "" << "";
+    QTest::newRow("one identical row forms none") << "E" << "";
+    QTest::newRow("two identical rows form one") << "EE" << "0-1";
+    QTest::newRow("single identical rows between changes") << "AEMER" << "";
+    QTest::newRow("runs split by changes") << "EEAEEEME" << "0-1,3-5";
+    QTest::newRow("run at the end") << "MEEE" << "1-3";
+}
+
+void TestDiffTextEdit::foldRegionsAreRunsOfIdenticalRows()
+{
+    QFETCH(QString, kinds);
+    QFETCH(QString, regions);
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(kinds), true);
+    QCOMPARE(regionsText(view), regions);
+}
+
+void TestDiffTextEdit::visibilityFollowsShowModeAndFolding_data()
+{
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("folds");
+    QTest::addColumn<QString>("visible");
+    const QString kinds = QStringLiteral("EEAEMEEE");
+    QTest::newRow("all") << kinds << int(ShowAll) << QList<int>() << "11111111";
+    QTest::newRow("differences keep the first row of each run") << kinds << int(ShowDifferences) << QList<int>()
+                                                                 << "10101100";
+    QTest::newRow("identical hides changed rows") << kinds << int(ShowIdentical) << QList<int>() << "11010111";
+    QTest::newRow("folded region in all") << kinds << int(ShowAll) << QList<int>{5} << "11111100";
+    QTest::newRow("folded region in differences") << kinds << int(ShowDifferences) << QList<int>{0, 5} << "10101100";
+    QTest::newRow("folded region in identical") << kinds << int(ShowIdentical) << QList<int>{0} << "10010111";
+    QTest::newRow("fold of a row that starts no region") << kinds << int(ShowAll) << QList<int>{1, 3} << "11111111";
+}
+
+void TestDiffTextEdit::visibilityFollowsShowModeAndFolding()
+{
+    QFETCH(QString, kinds);
+    QFETCH(int, mode);
+    QFETCH(QList<int>, folds);
+    QFETCH(QString, visible);
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(kinds), true);
+    view.setShowMode(DiffShowMode(mode));
+    view.applyBlockVisibility();
+    for (int start : folds)
+        view.toggleFold(start);
+    QCOMPARE(visibilityMask(view), visible);
+}
+
+void TestDiffTextEdit::rebuildingOperationsUnfoldButKeepShowMode_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("regions");
+    QTest::newRow("updateLines") << "updateLines" << "0-1,3-4";
+    QTest::newRow("setLineText") << "setLineText" << "0-4";
+    QTest::newRow("markLinesEqual") << "markLinesEqual" << "0-4";
+}
+
+void TestDiffTextEdit::rebuildingOperationsUnfoldButKeepShowMode()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, regions);
+    const QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEMEE"));
+    DiffTextEdit view;
+    view.setLines(rows, true);
+    view.setShowMode(ShowDifferences);
+    view.toggleFold(0);
+    view.toggleFold(3);
+    QCOMPARE(regionsText(view), QStringLiteral("0-1f,3-4f"));
+
+    if (operation == QLatin1String("updateLines"))
+        view.updateLines(rows);
+    else if (operation == QLatin1String("setLineText"))
+        view.setLineText(2, rows[2].rightText);
+    else
+        view.markLinesEqual(2, 2);
+    QCOMPARE(regionsText(view), regions);
+    QCOMPARE(view.currentShowMode(), int(ShowDifferences));
+}
+
+void TestDiffTextEdit::setLinesShowsOneBlockPerRow_data()
+{
+    QTest::addColumn<QStringList>("leftTexts");
+    QTest::addColumn<bool>("leftSide");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::newRow("no rows leave one empty block") << QStringList() << true << QStringList{QString()};
+    QTest::newRow("carriage returns are not shown") << QStringList{"a\r", "b\r\r"} << true << QStringList{"a", "b"};
+    QTest::newRow("a paragraph separator cannot split a row")
+        << QStringList{QStringLiteral("x") + QChar(QChar::ParagraphSeparator) + "y", "z"} << true
+        << QStringList{QStringLiteral("x") + QChar(QChar::ReplacementCharacter) + "y", "z"};
+    QTest::newRow("right view shows fillers for left-only rows") << QStringList{"a", "b"} << false
+                                                                 << QStringList{QString(), QString()};
+}
+
+void TestDiffTextEdit::setLinesShowsOneBlockPerRow()
+{
+    QFETCH(QStringList, leftTexts);
+    QFETCH(bool, leftSide);
+    QFETCH(QStringList, blocks);
+    QList<DiffLine> rows;
+    for (int i = 0; i < leftTexts.size(); ++i)
+        rows.append({Removed, leftTexts[i], QString(), i + 1, -1});
+    DiffTextEdit view;
+    view.setLines(rows, leftSide);
+    QCOMPARE(view.blockCount(), blocks.size());
+    QCOMPARE(paneLines(view), blocks);
+    QCOMPARE(view.rows().isEmpty() ? QString() : view.rows().first().leftText, leftTexts.value(0));
+}
+
+void TestDiffTextEdit::setLinesResetsShowModeOnly()
+{
+    DiffTextEdit view;
+    SignalLog log(&view);
+    view.setLines(rowsFromKinds(QStringLiteral("EEM")), true);
+    view.setShowMode(ShowIdentical);
+    view.setCurrentLine(2);
+    view.setHighlightRange(2, 2);
+    log.entries.clear();
+    view.setLines(rowsFromKinds(QStringLiteral("MEEA")), true);
+    QCOMPARE(view.currentShowMode(), int(ShowAll));
+    QCOMPARE(view.currentLineIndex(), 2);
+    QCOMPARE(view.highlightFirst(), 2);
+    QCOMPARE(view.highlightLast(), 2);
+    QCOMPARE(log.entries, QStringList()); // replacing the text is no user edit
+    QVERIFY(!view.document()->isUndoAvailable());
+}
+
+void TestDiffTextEdit::signalsComeInTheirOrder_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("go to a row") << "goToLine 3" << QStringList{"current 3", "activated 3"};
+    QTest::newRow("go to the current row") << "goToLine 1" << QStringList{"activated 1"};
+    QTest::newRow("go to -1") << "goToLine -1" << QStringList();
+    QTest::newRow("go to the block count") << "goToLine 6" << QStringList();
+    QTest::newRow("same current row") << "setCurrentLine 1" << QStringList();
+    QTest::newRow("current row cleared") << "setCurrentLine -1" << QStringList{"current -1"};
+    QTest::newRow("fold a region") << "toggleFold 0" << QStringList{"fold 0 on"};
+    QTest::newRow("fold a row inside a region") << "toggleFold 1" << QStringList();
+    QTest::newRow("press in the text") << "press 4" << QStringList{"current 4", "activated 4"};
+    QTest::newRow("replace a row's text") << "setLineText 2" << QStringList{"edited"};
+}
+
+void TestDiffTextEdit::signalsComeInTheirOrder()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, expected);
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(QStringLiteral("EEMEEA")), true);
+    showView(view);
+    view.setCurrentLine(1);
+    SignalLog log(&view);
+
+    const QString name = action.section(QLatin1Char(' '), 0, 0);
+    const int row = action.section(QLatin1Char(' '), 1, 1).toInt();
+    if (name == QLatin1String("goToLine")) {
+        view.goToLine(row);
+    } else if (name == QLatin1String("setCurrentLine")) {
+        view.setCurrentLine(row);
+    } else if (name == QLatin1String("toggleFold")) {
+        view.toggleFold(row);
+    } else if (name == QLatin1String("setLineText")) {
+        view.setLineText(row, QStringLiteral("typed"));
+    } else {
+        const RowSpan span = view.rowSpans(view.viewport()->height()).at(row);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(30, span.top + span.height / 2));
+    }
+    QCOMPARE(log.entries, expected);
+}
+
+void TestDiffTextEdit::updateLinesWithMatchingRowsKeepsTextAndUndo()
+{
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(QStringLiteral("EMA")), true);
+    QTextCursor cursor(view.document()->findBlockByNumber(1));
+    cursor.insertText(QStringLiteral("new "));
+    const QString typed = view.toPlainText();
+
+    QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EMA"));
+    rows[1].leftText = QStringLiteral("new left 1 text");
+    view.updateLines(rows);
+    QCOMPARE(view.toPlainText(), typed);
+    QVERIFY(view.document()->isUndoAvailable());
+}
+
+void TestDiffTextEdit::everyBlockKeepsItsRowAfterAnEdit_data()
+{
+    QTest::addColumn<QString>("leftText");
+    QTest::addColumn<QString>("rightText");
+    QTest::addColumn<bool>("editLeft");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("removeCount");
+    QTest::addColumn<QString>("typed");
+    const QString lines = QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix");
+    QTest::newRow("line typed into the left middle") << lines << lines << true << 2 << 0 << 0 << "inserted\n";
+    QTest::newRow("lines pasted at the top of the right") << lines << lines << false << 0 << 0 << 0
+                                                          << "p1\np2\np3\n";
+    QTest::newRow("line deleted on the left") << lines << lines << true << 1 << 0 << 4 << "";
+    QTest::newRow("two lines joined on the right") << lines << lines << false << 3 << 4 << 1 << "";
+    QTest::newRow("filler typed over") << QStringLiteral("a\nc\nd") << QStringLiteral("a\nb\nc\nd") << true << 1 << 0
+                                       << 0 << "b";
+    QTest::newRow("line appended at the end") << lines << lines << true << 5 << 3 << 0 << "\nseven";
+}
+
+void TestDiffTextEdit::everyBlockKeepsItsRowAfterAnEdit()
+{
+    QFETCH(QString, leftText);
+    QFETCH(QString, rightText);
+    QFETCH(bool, editLeft);
+    QFETCH(int, block);
+    QFETCH(int, column);
+    QFETCH(int, removeCount);
+    QFETCH(QString, typed);
+
+    // The owner's live re-diff: both panes' texts split at line feeds, diffed, and handed back.
+    DiffTextEdit left;
+    DiffTextEdit right;
+    const auto rediff = [&](const QStringList& l, const QStringList& r) { return diffLines(l, r, DiffOptions()); };
+    const QList<DiffLine> first = rediff(leftText.split(QLatin1Char('\n')), rightText.split(QLatin1Char('\n')));
+    left.setLines(first, true);
+    right.setLines(first, false);
+    showView(left);
+    showView(right);
+
+    DiffTextEdit& edited = editLeft ? left : right;
+    DiffTextEdit& other = editLeft ? right : left;
+    QTextCursor cursor(edited.document()->findBlockByNumber(block));
+    cursor.setPosition(cursor.position() + column);
+    cursor.setPosition(cursor.position() + removeCount, QTextCursor::KeepAnchor);
+    cursor.insertText(typed);
+    edited.setTextCursor(cursor);
+    // The other pane's cursor sits on its last line, after its second character.
+    QTextCursor otherCursor(other.document()->lastBlock());
+    otherCursor.setPosition(otherCursor.position() + qMin(2, other.document()->lastBlock().length() - 1));
+    other.setTextCursor(otherCursor);
+    const QString editedBefore = edited.textCursor().block().text();
+    const int editedColumn = edited.textCursor().positionInBlock();
+    const QString otherBefore = other.textCursor().block().text();
+    const int otherColumn = other.textCursor().positionInBlock();
+
+    const QStringList leftLines = paneLines(left);
+    const QStringList rightLines = paneLines(right);
+    const QList<DiffLine> rows = rediff(leftLines, rightLines);
+    left.updateLines(rows);
+    right.updateLines(rows);
+
+    for (DiffTextEdit* view : {&left, &right}) {
+        const bool leftSide = view == &left;
+        const QStringList& split = leftSide ? leftLines : rightLines;
+        QCOMPARE(view->blockCount(), rows.size());
+        QTextBlock textBlock = view->document()->begin();
+        for (int i = 0; i < rows.size(); ++i, textBlock = textBlock.next()) {
+            // The block shows the row's text, and the number beside it names that very line.
+            QCOMPARE(textBlock.text(), shownText(rows[i], leftSide));
+            const int number = leftSide ? rows[i].leftLine : rows[i].rightLine;
+            if (number > 0)
+                QCOMPARE(split.at(number - 1), textBlock.text());
+        }
+        QCOMPARE(backgroundMask(*view), expectedBackgrounds(rows, leftSide));
+    }
+    // The cursors stay on the text they were on.
+    QCOMPARE(edited.textCursor().block().text(), editedBefore);
+    QCOMPARE(edited.textCursor().positionInBlock(), editedColumn);
+    QCOMPARE(other.textCursor().block().text(), otherBefore);
+    QCOMPARE(other.textCursor().positionInBlock(), otherColumn);
+}
+
+void TestDiffTextEdit::updateLinesKeepsTheTopRowInView()
+{
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    DiffTextEdit right;
+    right.setLines(diffLines(lines, lines, DiffOptions()), false);
+    showView(right);
+    right.verticalScrollBar()->setValue(150);
+    QCOMPARE(right.firstRowSpan().block.text(), QStringLiteral("line 150"));
+
+    // A line typed on the left above the viewport gives the right pane a filler there.
+    QStringList edited = lines;
+    edited.insert(10, QStringLiteral("typed"));
+    right.updateLines(diffLines(edited, lines, DiffOptions()));
+    QCOMPARE(right.blockCount(), 301);
+    QCOMPARE(right.firstRowSpan().block.text(), QStringLiteral("line 150"));
+    QCOMPARE(right.firstRowSpan().row, 151);
+}
+
+void TestDiffTextEdit::rowBackgroundsFollowKindAndSide_data()
+{
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<bool>("leftSide");
+    QTest::addColumn<QList<int>>("folds");
+    QTest::addColumn<QString>("backgrounds");
+    QTest::newRow("left view") << "EARM" << true << QList<int>() << "--Rb";
+    QTest::newRow("right view") << "EARM" << false << QList<int>() << "-r-r";
+    QTest::newRow("only the first row of a folded region") << "EEEMEE" << true << QList<int>{0} << "f--b--";
+}
+
+void TestDiffTextEdit::rowBackgroundsFollowKindAndSide()
+{
+    QFETCH(QString, kinds);
+    QFETCH(bool, leftSide);
+    QFETCH(QList<int>, folds);
+    QFETCH(QString, backgrounds);
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(kinds), leftSide);
+    for (int start : folds)
+        view.toggleFold(start);
+    QCOMPARE(backgroundMask(view), backgrounds);
+}
+
+void TestDiffTextEdit::changedCharactersAreHighlighted_data()
+{
+    QTest::addColumn<QString>("leftText");
+    QTest::addColumn<QString>("rightText");
+    QTest::addColumn<bool>("leftSide");
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("left view marks its own changes") << "int a = 1;" << "int b = 1;" << true << "....x.....";
+    QTest::newRow("right view marks its own changes") << "int a = 1;" << "int bb = 1;" << false << "....xx.....";
+    QTest::newRow("empty side gets no marks") << "" << "text" << false << "....";
+    QTest::newRow("carriage return stays inside the row") << "ab\r" << "ab" << true << "..";
+}
+
+void TestDiffTextEdit::changedCharactersAreHighlighted()
+{
+    QFETCH(QString, leftText);
+    QFETCH(QString, rightText);
+    QFETCH(bool, leftSide);
+    QFETCH(QString, marked);
+    const QList<DiffLine> rows{{Modified, leftText, rightText, 1, 1}};
+    DiffTextEdit view;
+    view.setLines(rows, leftSide);
+    const QColor expected = leftSide ? QColor(255, 200, 100, 140) : QColor(255, 180, 180, 200);
+    QString mask(view.document()->firstBlock().length() - 1, QLatin1Char('.'));
+    for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+        if (selection.format.background().color() != expected)
+            continue;
+        QCOMPARE(selection.cursor.blockNumber(), 0);
+        for (int i = selection.cursor.selectionStart(); i < selection.cursor.selectionEnd(); ++i)
+            mask[i] = QLatin1Char('x');
+        if (!leftSide)
+            QCOMPARE(selection.format.foreground().color(), QColor(204, 0, 0));
+    }
+    QCOMPARE(mask, marked);
+}
+
+void TestDiffTextEdit::zebraShadingFollowsRowNumbers_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<QList<int>>("folds");
+    QTest::addColumn<QList<int>>("shaded");
+    QTest::newRow("light theme shades odd rows") << false << "EEMEA" << QList<int>() << QList<int>{1, 3};
+    QTest::newRow("hidden rows let shaded rows meet") << false << "MEEM" << QList<int>{1} << QList<int>{1, 3};
+    QTest::newRow("dark theme has no shading") << true << "EEMEA" << QList<int>() << QList<int>();
+}
+
+void TestDiffTextEdit::zebraShadingFollowsRowNumbers()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, kinds);
+    QFETCH(QList<int>, folds);
+    QFETCH(QList<int>, shaded);
+    qApp->setProperty("appDarkTheme", dark);
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(kinds), true);
+    for (int start : folds)
+        view.toggleFold(start);
+    showView(view);
+    const auto shadedRows = [&view] {
+        QList<int> rows;
+        for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+            if (selection.format.background().color() == QColor(244, 244, 245))
+                rows << selection.cursor.blockNumber();
+        }
+        return rows;
+    };
+    QTRY_COMPARE(shadedRows(), shaded);
+    qApp->setProperty("appDarkTheme", false);
+}
+
+void TestDiffTextEdit::themeSwitchRecoloursTheRows()
+{
+    qApp->setProperty("appDarkTheme", false);
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(QStringLiteral("EEEM")), true);
+    view.toggleFold(0);
+    showView(view);
+    const auto colours = [&view] {
+        QStringList found;
+        for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+            const QColor colour = selection.format.background().color();
+            found << QStringLiteral("%1:%2,%3,%4").arg(selection.cursor.blockNumber()).arg(colour.red()).arg(colour.green()).arg(colour.blue());
+        }
+        found.sort();
+        return found.join(QLatin1Char(' '));
+    };
+    QTRY_COMPARE(colours(), QStringLiteral("0:248,248,248 3:220,232,255 3:244,244,245 3:255,200,100"));
+
+    qApp->setProperty("appDarkTheme", true);
+    view.refreshTheme();
+    QTRY_COMPARE(colours(), QStringLiteral("0:20,20,20 3:220,232,255 3:255,200,100"));
+    QCOMPARE(view.viewport()->cursor().shape(), Qt::IBeamCursor);
+    qApp->setProperty("appDarkTheme", false);
+}
+
+void TestDiffTextEdit::findWrapsAndHighlightsMatches()
+{
+    QList<DiffLine> rows;
+    for (const char* text : {"alpha", "beta ALPHA", "gamma", "alphabet"})
+        rows.append({Equal, QString::fromLatin1(text), QString::fromLatin1(text), int(rows.size()) + 1, int(rows.size()) + 1});
+    DiffTextEdit view;
+    view.setLines(rows, true);
+
+    view.highlightAllMatches(QStringLiteral("alpha"));
+    QCOMPARE(view.searchSelections.size(), 3); // case-insensitive, not whole words
+    QCOMPARE(view.searchSelections[1].cursor.selectedText(), QStringLiteral("ALPHA"));
+    view.highlightAllMatches(QString());
+    QVERIFY(view.searchSelections.isEmpty());
+
+    QStringList forward;
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(view.findNext(QStringLiteral("alpha")));
+        forward << QString::number(view.textCursor().blockNumber());
+    }
+    QCOMPARE(forward.join(QLatin1Char(' ')), QStringLiteral("0 1 3 0"));
+    QVERIFY(view.findPrevious(QStringLiteral("alpha")));
+    QCOMPARE(view.textCursor().blockNumber(), 3); // wrapped back from the first match to the last
+    QVERIFY(!view.findNext(QStringLiteral("delta")));
+    QVERIFY(!view.findNext(QString()));
+    QVERIFY(!view.findPrevious(QString()));
+}
+
+void TestDiffTextEdit::ctrlWheelZoomsWithinBounds_data()
+{
+    QTest::addColumn<int>("startSize");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("expectedSize");
+    QTest::newRow("up") << 10 << 120 << 11;
+    QTest::newRow("down") << 10 << -120 << 9;
+    QTest::newRow("zero delta shrinks") << 10 << 0 << 9;
+    QTest::newRow("up at the largest size") << 48 << 120 << 48;
+    QTest::newRow("down at the smallest size") << 6 << -120 << 6;
+}
+
+void TestDiffTextEdit::ctrlWheelZoomsWithinBounds()
+{
+    QFETCH(int, startSize);
+    QFETCH(int, delta);
+    QFETCH(int, expectedSize);
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(QStringLiteral("EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE")), true);
+    showView(view);
+    QFont font = view.font();
+    font.setPointSize(startSize);
+    view.setFont(font);
+    SignalLog log(&view);
+    const int scrolled = view.verticalScrollBar()->value();
+
+    const QPoint at(50, 50);
+    QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+    QVERIFY(wheel.isAccepted());
+    QCOMPARE(view.font().pointSize(), expectedSize);
+    QCOMPARE(log.entries,
+             expectedSize == startSize ? QStringList() : QStringList{QStringLiteral("zoom %1").arg(expectedSize)});
+    QCOMPARE(view.verticalScrollBar()->value(), scrolled);
+}
+
+void TestDiffTextEdit::setLineTextReplacesOneRow()
+{
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(QStringLiteral("EMA")), false);
+    view.setLineText(1, QStringLiteral("copied\r"));
+    QCOMPARE(paneLines(view), QStringList({"same 0", "copied", "added 2"}));
+    QCOMPARE(view.rows()[1].kind, int(Equal));
+    QCOMPARE(view.rows()[1].rightText, QStringLiteral("copied\r"));
+    QVERIFY(view.document()->isUndoAvailable());
+
+    // A block that is no row takes the text alone; an index beyond the blocks is ignored.
+    DiffTextEdit empty;
+    empty.setLines({}, true);
+    empty.setLineText(0, QStringLiteral("only text"));
+    empty.setLineText(1, QStringLiteral("ignored"));
+    QCOMPARE(paneLines(empty), QStringList{"only text"});
+    QVERIFY(empty.rows().isEmpty());
+}
+
+QTEST_MAIN(TestDiffTextEdit)
+#include "tst_difftextedit.moc"
