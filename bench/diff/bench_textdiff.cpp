@@ -220,6 +220,8 @@ int usage()
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    // A run stopped by a time limit still shows the stages it finished.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QStringList args = application.arguments().mid(1);
     if (args.size() >= 3 && args[0] == QLatin1String("--source"))
         return writeLines(args[1], makeSource(args[2].toInt(), args.contains(QStringLiteral("--repeats")))) ? 0 : 1;
