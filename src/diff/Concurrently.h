@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -9,6 +10,19 @@
 // A thread costs tens of microseconds to start, so large jobs only are split between threads,
 // and into no more pieces than a desktop has cores to spare for one comparison.
 constexpr std::size_t kMaxPieces = 4;
+
+// Starts `thread` on `function`; false when the system has no thread to give, in which case
+// the caller does the work itself.
+template <typename Function>
+bool startThread(std::thread& thread, const Function& function)
+{
+    try {
+        thread = std::thread(function);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
 
 // Runs `first` on a thread of its own and `second` on the calling thread, and returns when both
 // are done; with `parallel` false, runs them one after the other. For two independent halves of
@@ -21,7 +35,12 @@ void runConcurrently(bool parallel, First&& first, Second&& second)
         second();
         return;
     }
-    std::thread thread(std::forward<First>(first));
+    std::thread thread;
+    if (!startThread(thread, first)) {
+        first();
+        second();
+        return;
+    }
     second();
     thread.join();
 }
@@ -40,9 +59,16 @@ void runInPieces(std::size_t count, std::size_t minPiece, const Work& work)
     }
     std::vector<std::thread> threads;
     threads.reserve(pieces - 1);
-    for (std::size_t piece = 0; piece + 1 < pieces; ++piece)
-        threads.emplace_back(
-            [&work, piece, pieces, count] { work(piece, count * piece / pieces, count * (piece + 1) / pieces); });
+    for (std::size_t piece = 0; piece + 1 < pieces; ++piece) {
+        const auto run = [&work, piece, pieces, count] {
+            work(piece, count * piece / pieces, count * (piece + 1) / pieces);
+        };
+        std::thread thread;
+        if (startThread(thread, run))
+            threads.push_back(std::move(thread));
+        else
+            run();
+    }
     work(pieces - 1, count * (pieces - 1) / pieces, count);
     for (std::thread& thread : threads)
         thread.join();
