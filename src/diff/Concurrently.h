@@ -1,11 +1,18 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <thread>
+#include <utility>
+#include <vector>
+
+// A thread costs tens of microseconds to start, so large jobs only are split between threads,
+// and into no more pieces than a desktop has cores to spare for one comparison.
+constexpr std::size_t kMaxPieces = 4;
 
 // Runs `first` on a thread of its own and `second` on the calling thread, and returns when both
 // are done; with `parallel` false, runs them one after the other. For two independent halves of
-// a large job, such as the two sides of a comparison: a thread costs tens of microseconds, so
-// callers ask for it only when each half takes far longer.
+// a large job, such as the two sides of a comparison.
 template <typename First, typename Second>
 void runConcurrently(bool parallel, First&& first, Second&& second)
 {
@@ -17,4 +24,26 @@ void runConcurrently(bool parallel, First&& first, Second&& second)
     std::thread thread(std::forward<First>(first));
     second();
     thread.join();
+}
+
+// Cuts [0, count) into consecutive pieces of at least `minPiece` items and runs
+// `work(piece, begin, end)` for all of them at once, the last one on the calling thread; the
+// pieces are numbered from 0 in order, below kMaxPieces. They must not depend on each other.
+template <typename Work>
+void runInPieces(std::size_t count, std::size_t minPiece, const Work& work)
+{
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t pieces = std::min({kMaxPieces, cores, count / std::max<std::size_t>(1, minPiece)});
+    if (pieces <= 1) {
+        work(std::size_t(0), std::size_t(0), count);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(pieces - 1);
+    for (std::size_t piece = 0; piece + 1 < pieces; ++piece)
+        threads.emplace_back(
+            [&work, piece, pieces, count] { work(piece, count * piece / pieces, count * (piece + 1) / pieces); });
+    work(pieces - 1, count * (pieces - 1) / pieces, count);
+    for (std::thread& thread : threads)
+        thread.join();
 }

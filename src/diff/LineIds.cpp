@@ -13,8 +13,8 @@ namespace {
 // seldom waits for memory.
 constexpr std::size_t kLookAhead = 16;
 
-// From this many lines on, the two sides are hashed on two threads.
-constexpr qsizetype kConcurrentLines = 20000;
+// Hashing and looking up lines is split between threads in pieces of at least this many lines.
+constexpr std::size_t kLinesPerPiece = 8192;
 
 // An open-addressing table from line text to id. A slot holds the id and some bits of the
 // text's hash; the text itself is that of the first line that got the id.
@@ -89,11 +89,14 @@ private:
     std::vector<std::size_t> m_hashes; // by id - 1
 };
 
-void hashLines(const QStringList& lines, std::vector<std::size_t>& hashes)
+std::vector<std::size_t> hashLines(const QStringList& lines)
 {
-    hashes.resize(std::size_t(lines.size()));
-    for (qsizetype k = 0; k < lines.size(); ++k)
-        hashes[std::size_t(k)] = qHash(QStringView(lines[k]), 0);
+    std::vector<std::size_t> hashes(std::size_t(lines.size()));
+    runInPieces(hashes.size(), kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+            hashes[k] = qHash(QStringView(lines[qsizetype(k)]), 0);
+    });
+    return hashes;
 }
 
 void internList(const QStringList& lines, const std::vector<std::size_t>& hashes, LineTable& table,
@@ -124,26 +127,18 @@ void lookUpList(const QStringList& lines, const std::vector<std::size_t>& hashes
 void internLines(const QStringList& left, const QStringList& right, std::vector<int>& leftIds,
                  std::vector<int>& rightIds)
 {
-    const bool concurrent = left.size() + right.size() >= kConcurrentLines;
-    // Hashing reads every text; the two sides are hashed at once when they are long.
-    std::vector<std::size_t> leftHashes;
-    std::vector<std::size_t> rightHashes;
-    runConcurrently(
-        concurrent, [&] { hashLines(left, leftHashes); }, [&] { hashLines(right, rightHashes); });
+    const std::vector<std::size_t> leftHashes = hashLines(left);
+    const std::vector<std::size_t> rightHashes = hashLines(right);
     // Real files repeat most lines, so the distinct texts are usually far fewer than the lines.
     LineTable table(std::size_t(left.size() + right.size()) / 4);
     internList(left, leftHashes, table, leftIds);
-    if (!concurrent) {
-        internList(right, rightHashes, table, rightIds);
-        return;
-    }
-    // Most right lines are on the left too: their ids are looked up in two halves at once.
-    // The rest then get new ids in order, as one pass would have given them.
+    // Most right lines are on the left too: their ids are looked up in pieces at once. The rest
+    // then get new ids in order, as one pass would have given them.
     const std::size_t count = rightHashes.size();
     rightIds.assign(count, 0);
-    runConcurrently(
-        true, [&] { lookUpList(right, rightHashes, table, 0, count / 2, rightIds); },
-        [&] { lookUpList(right, rightHashes, table, count / 2, count, rightIds); });
+    runInPieces(count, kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+        lookUpList(right, rightHashes, table, begin, end, rightIds);
+    });
     for (std::size_t k = 0; k < count; ++k) {
         if (rightIds[k] == 0)
             rightIds[k] = table.idOf(QStringView(right[qsizetype(k)]), rightHashes[k]);

@@ -1,6 +1,7 @@
 #include "diff/TextEncoding.h"
 
 #include "app/Translate.h"
+#include "diff/Concurrently.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -10,6 +11,9 @@
 #include <cstring>
 
 namespace {
+
+// Decoded texts are cut into lines on several threads in pieces of at least this many lines.
+constexpr std::size_t kLinesPerPiece = 8192;
 
 // Detection examines sequences that start within the first 8 KiB; past it only a text that
 // looked like plain ASCII is checked further, so that late UTF-8 is not shown garbled.
@@ -251,23 +255,28 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
 QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
 {
     const QString text = decodeText(bytes, encodingId, report);
-    QStringList lines;
     const QStringView view(text);
-    const char16_t* units = reinterpret_cast<const char16_t*>(view.data());
-    lines.reserve(std::count(units, units + view.size(), u'\n') + 1); // a plain loop the compiler widens
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype lineFeed = view.indexOf(QLatin1Char('\n'), start);
-        const qsizetype end = lineFeed < 0 ? view.size() : lineFeed;
-        qsizetype length = end - start;
-        if (length > 0 && view[end - 1] == QLatin1Char('\r'))
-            --length;
-        lines.append(view.sliced(start, length).toString());
-        if (lineFeed < 0)
-            break;
-        start = lineFeed + 1;
-    }
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
+    // Where each line starts; line k ends before the line feed that precedes line k + 1, the
+    // last one at the end of the text.
+    std::vector<qsizetype> starts{0};
+    for (qsizetype lineFeed = view.indexOf(QLatin1Char('\n')); lineFeed >= 0;
+         lineFeed = view.indexOf(QLatin1Char('\n'), lineFeed + 1))
+        starts.push_back(lineFeed + 1);
+    const std::size_t count = starts.size();
+    QStringList lines;
+    lines.resize(qsizetype(count));
+    QString* const out = lines.data();
+    // Copying the lines out is most of the work; long texts do it in pieces at once.
+    runInPieces(count, kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const qsizetype lineEnd = k + 1 < count ? starts[k + 1] - 1 : view.size();
+            qsizetype length = lineEnd - starts[k];
+            if (length > 0 && view[lineEnd - 1] == QLatin1Char('\r'))
+                --length;
+            out[k] = view.sliced(starts[k], length).toString();
+        }
+    });
+    if (lines.constLast().isEmpty())
         lines.removeLast();
     return lines;
 }

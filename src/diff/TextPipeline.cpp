@@ -9,9 +9,9 @@
 
 namespace {
 
-// From this many lines (or rows) on, the two sides are normalised, and the rows restored, on
-// two threads.
-constexpr qsizetype kConcurrentLines = 20000;
+// Normalising lines and restoring rows is split between threads in pieces of at least this
+// many lines.
+constexpr std::size_t kLinesPerPiece = 8192;
 
 // The unimportant-text rules of one call, trimmed and compiled once.
 class LineRules
@@ -136,17 +136,34 @@ QString normalizeWith(const QString& line, const TextSessionSettings& settings, 
     return text;
 }
 
-NormalizedLines normalizeListWith(const QStringList& lines, const TextSessionSettings& settings,
-                                  const LineRules& rules, Piece piece)
+NormalizedLines normalizeRange(const QStringList& lines, qsizetype begin, qsizetype end,
+                               const TextSessionSettings& settings, const LineRules& rules, Piece piece)
 {
     NormalizedLines result;
-    result.lines.reserve(lines.size());
-    result.sourceIndex.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    result.lines.reserve(end - begin);
+    result.sourceIndex.reserve(end - begin);
+    for (qsizetype i = begin; i < end; ++i) {
         if (settings.ignoreBlankLines && QStringView(lines[i]).trimmed().isEmpty())
             continue;
         result.sourceIndex.append(int(i));
         result.lines.append(normalizeWith(lines[i], settings, rules, piece));
+    }
+    return result;
+}
+
+// Long lists are normalised in pieces at once, each piece with rules of its own: a compiled
+// pattern is not shared between threads.
+NormalizedLines normalizeInPieces(const QStringList& lines, const TextSessionSettings& settings, Piece piece)
+{
+    NormalizedLines parts[kMaxPieces];
+    runInPieces(std::size_t(lines.size()), kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        parts[part] = normalizeRange(lines, qsizetype(begin), qsizetype(end), settings,
+                                     LineRules(settings.unimportantText), piece);
+    });
+    NormalizedLines result = std::move(parts[0]);
+    for (std::size_t part = 1; part < kMaxPieces; ++part) {
+        result.lines.append(std::move(parts[part].lines));
+        result.sourceIndex.append(std::move(parts[part].sourceIndex));
     }
     return result;
 }
@@ -208,14 +225,8 @@ QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList&
     QList<DiffLine> rows;
     if (settings.alignAlgorithm == kUnaligned || needsNormalization(settings)) {
         // The rows get their texts back from the source lines, so none keeps a borrowed one.
-        // The left side is normalised on a thread of its own with rules of its own: a compiled
-        // pattern is not shared between threads.
-        NormalizedLines left;
-        NormalizedLines right;
-        runConcurrently(
-            leftLines.size() + rightLines.size() >= kConcurrentLines,
-            [&] { left = normalizeListWith(leftLines, settings, LineRules(settings.unimportantText), Piece::Borrowed); },
-            [&] { right = normalizeListWith(rightLines, settings, rules, Piece::Borrowed); });
+        const NormalizedLines left = normalizeInPieces(leftLines, settings, Piece::Borrowed);
+        const NormalizedLines right = normalizeInPieces(rightLines, settings, Piece::Borrowed);
         rows = settings.alignAlgorithm == kUnaligned ? diffLinesPositional(left.lines, right.lines)
                                                      : diffLines(left.lines, right.lines, diffOptionsFor(settings));
         restoreOriginalLines(rows, left, right, leftLines, rightLines, !settings.compareLineEndings);
@@ -227,7 +238,7 @@ QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList&
 
 NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings)
 {
-    return normalizeListWith(lines, settings, LineRules(settings.unimportantText), Piece::Owned);
+    return normalizeInPieces(lines, settings, Piece::Owned);
 }
 
 QString normalizeLine(const QString& line, const TextSessionSettings& settings)
@@ -243,7 +254,7 @@ bool isUnimportantLine(const QString& line, const TextSessionSettings& settings)
 void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,
                           const QStringList& leftLines, const QStringList& rightLines, bool stripCarriageReturn)
 {
-    // Rows are independent: long lists are done in two halves at once, after one detach here.
+    // Rows are independent: long lists are done in pieces at once, after one detach here.
     DiffLine* const data = rows.data();
     const auto restore = [&](qsizetype begin, qsizetype end) {
         for (qsizetype k = begin; k < end; ++k) {
@@ -251,9 +262,8 @@ void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, co
             restoreSide(data[k].rightLine, data[k].rightText, right, rightLines, stripCarriageReturn);
         }
     };
-    const qsizetype count = rows.size();
-    runConcurrently(
-        count >= kConcurrentLines, [&] { restore(0, count / 2); }, [&] { restore(count / 2, count); });
+    runInPieces(std::size_t(rows.size()), kLinesPerPiece,
+                [&](std::size_t, std::size_t begin, std::size_t end) { restore(qsizetype(begin), qsizetype(end)); });
 }
 
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows)

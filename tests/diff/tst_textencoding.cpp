@@ -119,6 +119,15 @@ private slots:
         QTest::newRow("only one carriage return removed") << QByteArray("a\r\r\n") << QStringList{"a\r"};
         QTest::newRow("lone carriage return stays") << QByteArray("a\rb\nc") << QStringList{"a\rb", "c"};
         QTest::newRow("blank lines kept") << QByteArray("\n\nx\n") << QStringList{"", "", "x"};
+        // Long texts are cut into lines in pieces on several threads.
+        QByteArray longBytes;
+        QStringList longLines;
+        for (int k = 0; k < 9000; ++k) {
+            longBytes += "line " + QByteArray::number(k) + "\r\n\na\r\r\nb\rc\n";
+            longLines << QStringLiteral("line %1").arg(k) << QString() << QStringLiteral("a\r") << QStringLiteral("b\rc");
+        }
+        QTest::newRow("long text, no final line feed") << longBytes + "end" << longLines + QStringList{"end"};
+        QTest::newRow("long text, final line feed") << longBytes << longLines;
     }
 
     void lines()
