@@ -2,6 +2,7 @@
 
 #include "app/CancelFlag.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -12,87 +13,92 @@
 #include <vector>
 
 // The background runs of one tool: each run gets a thread of its own, a fresh cancel flag and a
-// generation number. Its result travels back by value in a queued call on the tool's thread and
-// is dropped when the tool is gone or a newer run (or a cancel) has made it stale.
+// generation number. Its result travels back by value in a queued call and is handed to the tool
+// on the GUI thread, unless the tool is gone or a newer run (or cancel()) has made it stale.
 //
-// Keep a BackgroundRun as a member of the QObject passed to start(): its destructor cancels and
-// waits for every thread before that object dies, so a worker never posts to a dead receiver.
+// Two ways to stop a run: requestCancel() raises its flag and keeps it current, so the run's own
+// outcome (which says it was cancelled) still arrives and ends it; cancel() raises the flag and
+// drops whatever the run will deliver, for starting over or closing.
+//
+// The queued call goes to the application object, never to the tool: a worker must not post to
+// an object that the GUI thread may be destroying at that moment. The tool is checked through a
+// guarded pointer where it lives, on the GUI thread. So a worker may outlive its tool (and this
+// object) safely; its result is then dropped.
+//
+// Use it from the GUI thread only, typically as a member of the tool passed to start(). The work
+// must capture values only, never the tool: it may still be running after the tool is gone.
 class BackgroundRun
 {
 public:
-    BackgroundRun() = default;
+    // Closing a tool waits this long for its runs. Engines poll their flag often, so a run stops
+    // within moments; a step that cannot look at it (one huge read or diff) would otherwise hold
+    // the window open without end. A thread still going after that finishes on its own.
+    static constexpr int kStopWaitMs = 30000;
+
+    explicit BackgroundRun(int stopWaitMs = kStopWaitMs) : m_stopWaitMs(stopWaitMs) { }
     BackgroundRun(const BackgroundRun&) = delete;
     BackgroundRun& operator=(const BackgroundRun&) = delete;
     ~BackgroundRun() { stopAndWait(); }
 
     // Runs `work(const CancelFlag&)` on a new thread and hands its result to `deliver(result)` on
-    // `context`'s thread, unless the run is stale by then. An earlier run still going is
-    // cancelled; its result will be stale. Returns the new run's generation.
+    // the GUI thread while `context` exists and the run is current. An earlier run still going is
+    // cancelled (its result will be stale). Returns the new run's generation.
     template <typename Work, typename Deliver>
     quint64 start(QObject* context, Work work, Deliver deliver)
     {
         cancel();
-        forgetFinishedThreads();
         auto flag = std::make_shared<CancelFlag>(false);
         m_cancel = flag;
-        const quint64 generation = ++m_generation;
-        m_running = true;
-        QThread* thread = QThread::create([this, context, flag, generation, work, deliver]() {
-            auto result = work(*flag);
+        const quint64 generation = ++m_state->generation;
+        m_state->running = true;
+        launch(QThread::create([state = m_state, tool = QPointer<QObject>(context), flag, generation,
+                                work = std::move(work), deliver = std::move(deliver)]() mutable {
+            auto result = work(std::as_const(*flag));
+            QCoreApplication* application = QCoreApplication::instance();
+            if (!application)
+                return;
             QMetaObject::invokeMethod(
-                context,
-                [this, generation, deliver, result]() {
-                    if (generation != m_generation)
+                application,
+                [state, tool, generation, deliver = std::move(deliver), result = std::move(result)]() mutable {
+                    if (state->generation != generation)
                         return;
-                    m_running = false;
-                    deliver(result);
+                    state->running = false;
+                    if (tool)
+                        deliver(std::move(result));
                 },
                 Qt::QueuedConnection);
-        });
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        m_threads.emplace_back(thread);
-        thread->start();
+        }));
         return generation;
     }
 
-    // Raises the current run's flag and makes its result stale.
-    void cancel()
-    {
-        if (m_cancel)
-            m_cancel->store(true);
-        if (m_running)
-            ++m_generation;
-        m_running = false;
-    }
+    // Raises the current run's flag. The run stays current: its outcome is still delivered, and
+    // isRunning() stays true until it is.
+    void requestCancel();
 
-    bool isRunning() const { return m_running; }
-    quint64 generation() const { return m_generation; }
+    // Raises the current run's flag and makes its result stale; isRunning() is false at once.
+    void cancel();
 
-    void stopAndWait()
-    {
-        cancel();
-        for (const QPointer<QThread>& thread : m_threads) {
-            if (thread) {
-                thread->wait();
-                delete thread.data();
-            }
-        }
-        m_threads.clear();
-    }
+    // Cancels, then waits up to the stop wait for every thread still going. Threads that do not
+    // end in time are left to finish and delete themselves; their results are dropped.
+    void stopAndWait();
+
+    bool isRunning() const { return m_state->running; }
+    quint64 generation() const { return m_state->generation; }
 
 private:
-    void forgetFinishedThreads()
+    // What a delivery in flight needs of this object; shared so that it outlives it. Touched on
+    // the GUI thread only.
+    struct State
     {
-        std::vector<QPointer<QThread>> live;
-        for (const QPointer<QThread>& thread : m_threads) {
-            if (thread)
-                live.push_back(thread);
-        }
-        m_threads.swap(live);
-    }
+        quint64 generation = 0;
+        bool running = false;
+    };
 
-    std::vector<QPointer<QThread>> m_threads;
+    // Keeps the thread until it ends (it then deletes itself) and starts it.
+    void launch(QThread* thread);
+
+    std::shared_ptr<State> m_state = std::make_shared<State>();
     std::shared_ptr<CancelFlag> m_cancel;
-    quint64 m_generation = 0;
-    bool m_running = false;
+    std::vector<QPointer<QThread>> m_threads;
+    int m_stopWaitMs;
 };

@@ -34,7 +34,6 @@ BinaryCompareWidget::BinaryCompareWidget(QWidget* parent)
 
 BinaryCompareWidget::~BinaryCompareWidget()
 {
-    compareRun.stopAndWait();
     if (waitCursorShown)
         QApplication::restoreOverrideCursor();
 }
@@ -178,13 +177,12 @@ void BinaryCompareWidget::startCompare()
         });
 }
 
-// The run is dropped at once: its thread stops within a few thousand rows and its result, which
-// would be stale, closes its files when it is discarded. Earlier results stay on screen.
+// The scan sees the flag within a few thousand rows; the run then ends through its own outcome,
+// "Compare cancelled", and the earlier result stays on screen.
 void BinaryCompareWidget::cancelCompare()
 {
-    compareRun.cancel();
-    endRun();
-    setStatus(trText("Compare cancelled"));
+    compareRun.requestCancel();
+    setStatus(trText("Cancelling..."));
 }
 
 void BinaryCompareWidget::endRun()

@@ -88,6 +88,6 @@ private:
     // The files of the last finished compare, which the views read.
     BinaryFileSource leftSource;
     BinaryFileSource rightSource;
-    // Last, so that it is destroyed first: it stops and waits for a running compare.
+    // Last, so that it is destroyed first: it cancels a running compare and waits for it.
     BackgroundRun compareRun;
 };

@@ -5,35 +5,12 @@
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
-#include <QThread>
 
 #include <utility>
 
 namespace {
-
-// Hands `report` to the tool on the GUI thread. The call goes to the application object, so
-// the worker never touches the tool; the guard and the generation are checked where the tool
-// lives and dies.
-template <typename Report>
-void postToTool(const TextCompareJob& job, Report report)
-{
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!job.widget || !application)
-        return;
-    QMetaObject::invokeMethod(
-        application,
-        [tool = job.widget, generation = job.generation, report = std::move(report)]() {
-            auto* receiver = dynamic_cast<TextCompareReceiver*>(tool.data());
-            if (!receiver || receiver->textCompareGeneration() != generation)
-                return;
-            report(receiver);
-        },
-        Qt::QueuedConnection);
-}
 
 // Reads a whole file as raw bytes; false when it cannot be opened or read.
 bool readSide(const QString& path, QByteArray* bytes)
@@ -97,36 +74,27 @@ DecodedSide decodeSide(bool present, const QByteArray& raw, const QString& encod
     return side;
 }
 
-} // namespace
-
-void postCompareError(const TextCompareJob& job, const QString& message)
+TextCompareOutcome failedCompare(const QString& message)
 {
-    postToTool(job, [generation = job.generation, message](TextCompareReceiver* receiver) {
-        receiver->onTextCompareFailed(generation, message);
-    });
+    TextCompareOutcome outcome;
+    outcome.failure = message;
+    return outcome;
 }
 
-void textCompareWorker(const TextCompareJob& job)
+} // namespace
+
+TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag* cancel)
 {
-    const CancelFlag* cancel = job.cancel.get();
-    if (isCancelled(cancel)) {
-        postCompareError(job, trText("Compare cancelled"));
-        return;
-    }
+    if (isCancelled(cancel))
+        return failedCompare(trText("Compare cancelled"));
     QByteArray leftRaw;
     QByteArray rightRaw;
-    if (job.leftPresent && !readSide(job.leftPath, &leftRaw)) {
-        postCompareError(job, trText("Cannot open left file: %1").arg(job.leftPath));
-        return;
-    }
-    if (job.rightPresent && !readSide(job.rightPath, &rightRaw)) {
-        postCompareError(job, trText("Cannot open right file: %1").arg(job.rightPath));
-        return;
-    }
-    if (isCancelled(cancel)) {
-        postCompareError(job, trText("Compare cancelled"));
-        return;
-    }
+    if (job.leftPresent && !readSide(job.leftPath, &leftRaw))
+        return failedCompare(trText("Cannot open left file: %1").arg(job.leftPath));
+    if (job.rightPresent && !readSide(job.rightPath, &rightRaw))
+        return failedCompare(trText("Cannot open right file: %1").arg(job.rightPath));
+    if (isCancelled(cancel))
+        return failedCompare(trText("Compare cancelled"));
 
     const QString missing = trText("Missing");
     // The two sides are decoded at once when they are large.
@@ -136,27 +104,20 @@ void textCompareWorker(const TextCompareJob& job)
         leftRaw.size() + rightRaw.size() >= kConcurrentBytes,
         [&] { left = decodeSide(job.leftPresent, leftRaw, job.leftEncodingId, job.leftFind, job.leftWith); },
         [&] { right = decodeSide(job.rightPresent, rightRaw, job.rightEncodingId, job.rightFind, job.rightWith); });
-    const QString header = trText("Left: %1 [%2] | Right: %3 [%4]")
-                               .arg(job.leftPresent ? left.label : missing, left.lineEndings,
-                                    job.rightPresent ? right.label : missing, right.lineEndings);
-    QList<DiffLine> rows = computeTextDiff(left.lines, right.lines, job.settings);
-    const bool cancelled = isCancelled(cancel);
 
-    postToTool(job, [generation = job.generation, rows = std::move(rows), leftPath = job.leftPath,
-                     rightPath = job.rightPath, header, leftSuffix = QFileInfo(job.leftPath).suffix(),
-                     rightSuffix = QFileInfo(job.rightPath).suffix(), cancelled, leftRaw = std::move(leftRaw),
-                     rightRaw = std::move(rightRaw)](TextCompareReceiver* receiver) {
-        receiver->onTextCompareFinished(generation, rows, leftPath, rightPath, header, leftSuffix, rightSuffix,
-                                        cancelled, leftRaw, rightRaw);
-    });
-}
-
-QThread* startTextCompareThread(const TextCompareJob& job)
-{
-    QThread* thread = QThread::create(textCompareWorker, job);
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
-    return thread;
+    TextCompareOutcome outcome;
+    outcome.header = trText("Left: %1 [%2] | Right: %3 [%4]")
+                         .arg(job.leftPresent ? left.label : missing, left.lineEndings,
+                              job.rightPresent ? right.label : missing, right.lineEndings);
+    outcome.rows = computeTextDiff(left.lines, right.lines, job.settings);
+    outcome.cancelled = isCancelled(cancel);
+    outcome.leftPath = job.leftPath;
+    outcome.rightPath = job.rightPath;
+    outcome.leftSuffix = QFileInfo(job.leftPath).suffix();
+    outcome.rightSuffix = QFileInfo(job.rightPath).suffix();
+    outcome.leftRaw = std::move(leftRaw);
+    outcome.rightRaw = std::move(rightRaw);
+    return outcome;
 }
 
 void applyReplacementRules(QStringList* lines, const QStringList& find, const QStringList& with)

@@ -228,7 +228,7 @@ void TextCompareWidget::onIgnoreMinor()
     const bool ignore = minorButton->isChecked();
     const bool compareFollows = !leftPathEdit->text().isEmpty() && !rightPathEdit->text().isEmpty();
     // Asked before anything changes, so that a refusal leaves the button as it was.
-    if (compareFollows && !busy && !confirmDiscardEdits()) {
+    if (compareFollows && !isComparing() && !confirmDiscardEdits()) {
         syncMinorButton();
         return;
     }
@@ -249,19 +249,16 @@ void TextCompareWidget::onSwapSides()
     const bool compareFollows =
         !leftPathEdit->text().trimmed().isEmpty() && !rightPathEdit->text().trimmed().isEmpty();
     // Asked before the fields change, so that a refusal leaves the tab exactly as it was.
-    if (compareFollows && !busy && !confirmDiscardEdits())
+    if (compareFollows && !isComparing() && !confirmDiscardEdits())
         return;
     const QString left = leftPathEdit->text();
     leftPathEdit->setText(rightPathEdit->text());
     rightPathEdit->setText(left);
     if (!compareFollows)
         return;
-    if (busy) {
+    if (compareRun.isRunning()) {
         rerunPending = true;
-        cancelRequested = true;
-        if (cancelFlag)
-            cancelFlag->store(true);
-        statusLabel->setText(trText("Cancelling..."));
+        requestCancel();
         return;
     }
     onCompare();
@@ -287,7 +284,7 @@ void TextCompareWidget::onGotoLine()
 
 bool TextCompareWidget::canEditSide(Side side) const
 {
-    return editMode && !busy && !readOnlyOf(side);
+    return editMode && !isComparing() && !readOnlyOf(side);
 }
 
 void TextCompareWidget::onEditModeToggled(bool enabled)

@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -56,11 +55,8 @@ void TextCompareWidget::onCompare()
 {
     if (askingUser)
         return;
-    if (busy) {
-        cancelRequested = true;
-        if (cancelFlag)
-            cancelFlag->store(true);
-        statusLabel->setText(trText("Cancelling..."));
+    if (compareRun.isRunning()) {
+        requestCancel();
         return;
     }
 
@@ -108,7 +104,6 @@ void TextCompareWidget::startRun(const QString& leftPath, const QString& rightPa
                                  bool rightExists)
 {
     TextCompareJob job;
-    job.widget = this;
     job.leftPath = leftPath;
     job.rightPath = rightPath;
     job.leftPresent = leftExists;
@@ -122,27 +117,44 @@ void TextCompareWidget::startRun(const QString& leftPath, const QString& rightPa
     job.leftWith = settings.leftReplaceWith;
     job.rightFind = settings.rightReplaceFind;
     job.rightWith = settings.rightReplaceWith;
-    cancelFlag = std::make_shared<CancelFlag>(false);
-    job.cancel = cancelFlag;
-    job.generation = ++generation;
     runLeftEncoding = job.leftEncodingId;
     runRightEncoding = job.rightEncodingId;
 
-    if (!busy)
+    if (!waitCursorShown) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    busy = true;
+        waitCursorShown = true;
+    }
     cancelRequested = false;
+    compareRun.start(
+        this, [job](const CancelFlag& cancel) { return textCompareWorker(job, &cancel); },
+        [this](TextCompareOutcome outcome) {
+            // Only the latest run's outcome arrives here.
+            const quint64 run = compareRun.generation();
+            if (!outcome.failure.isEmpty())
+                onTextCompareFailed(run, outcome.failure);
+            else
+                onTextCompareFinished(run, std::move(outcome.rows), outcome.leftPath,
+                                      outcome.rightPath, outcome.header, outcome.leftSuffix,
+                                      outcome.rightSuffix, outcome.cancelled,
+                                      std::move(outcome.leftRaw), std::move(outcome.rightRaw));
+        });
     applyEditLock();
     statusLabel->setText(trText("Comparing..."));
-    workerThread = startTextCompareThread(job);
+}
+
+void TextCompareWidget::requestCancel()
+{
+    cancelRequested = true;
+    compareRun.requestCancel();
+    statusLabel->setText(trText("Cancelling..."));
 }
 
 void TextCompareWidget::endRun()
 {
-    workerThread = nullptr;
-    if (busy)
+    if (waitCursorShown) {
         QApplication::restoreOverrideCursor();
-    busy = false;
+        waitCursorShown = false;
+    }
     applyEditLock();
 }
 
@@ -154,9 +166,9 @@ void TextCompareWidget::queueRerunIfPending()
     QMetaObject::invokeMethod(this, &TextCompareWidget::onCompare, Qt::QueuedConnection);
 }
 
-void TextCompareWidget::onTextCompareFailed(int runGeneration, const QString& message)
+void TextCompareWidget::onTextCompareFailed(quint64 runGeneration, const QString& message)
 {
-    if (runGeneration != generation)
+    if (runGeneration != compareRun.generation())
         return;
     endRun();
     cancelRequested = false;
@@ -164,13 +176,13 @@ void TextCompareWidget::onTextCompareFailed(int runGeneration, const QString& me
     queueRerunIfPending();
 }
 
-void TextCompareWidget::onTextCompareFinished(int runGeneration, QList<DiffLine> diff,
+void TextCompareWidget::onTextCompareFinished(quint64 runGeneration, QList<DiffLine> diff,
                                               QString leftPath, QString rightPath,
                                               QString encodingLabel, QString resultLeftSuffix,
                                               QString resultRightSuffix, bool cancelled,
                                               QByteArray resultLeftRaw, QByteArray resultRightRaw)
 {
-    if (runGeneration != generation)
+    if (runGeneration != compareRun.generation())
         return;
     endRun();
     // A cancel asked for after the worker's last look at its flag still counts: the user asked

@@ -45,7 +45,7 @@ void TextCompareWidget::onSaveRight()
 // complete write. Returns whether the file was written.
 bool TextCompareWidget::saveSide(Side side)
 {
-    if (busy || readOnlyOf(side))
+    if (isComparing() || readOnlyOf(side))
         return false;
     flushPendingRediff();
     const bool left = side == Side::Left;

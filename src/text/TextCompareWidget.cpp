@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +25,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -37,8 +35,6 @@ namespace {
 // Pause after the last keystroke before the panes are compared again, so that a burst of typing
 // costs one re-diff.
 constexpr int kRediffDelayMs = 150;
-// How long closing the tab waits for a running compare to notice its cancel flag.
-constexpr int kWorkerStopWaitMs = 30000;
 
 QToolButton* addToolButton(QToolBar* toolBar, const QString& text, bool checkable,
                            const QIcon& icon, const QString& toolTip)
@@ -87,13 +83,8 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
 
 TextCompareWidget::~TextCompareWidget()
 {
-    if (cancelFlag)
-        cancelFlag->store(true);
-    // The worker reads its flag only between its steps; a pipeline still running on a huge pair
-    // is not waited for without end. Whatever it posts later finds the tab gone.
-    if (workerThread)
-        workerThread->wait(QDeadlineTimer(kWorkerStopWaitMs));
-    if (busy)
+    // The compare run, destroyed first, raises its flag and waits a bounded time for it.
+    if (waitCursorShown)
         QApplication::restoreOverrideCursor();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CancelFlag.h"
+#include "app/BackgroundRun.h"
 #include "app/ThemeAware.h"
 #include "diff/DiffLine.h"
 #include "diff/TextCompareWorker.h"
@@ -11,13 +11,10 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPair>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTextFormat>
 #include <QWidget>
-
-#include <memory>
 
 class DiffMapWidget;
 class DiffTextEdit;
@@ -29,7 +26,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QThread;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -44,7 +40,7 @@ class SyntaxHighlighter;
 // its result (TextCompareRun.cpp), navigation, filters, block copy and swap
 // (TextCompareNavigation.cpp), live editing and the format bars (TextCompareEditing.cpp) and
 // saving with the questions that protect unsaved edits (TextCompareSaving.cpp).
-class TextCompareWidget : public QWidget, public ThemeAware, public TextCompareReceiver
+class TextCompareWidget : public QWidget, public ThemeAware
 {
     Q_OBJECT
     friend class TextCompareWidgetTest;
@@ -59,11 +55,8 @@ public:
 
     // What the main window's Edit menu reads.
     bool isEditing() const { return editMode; }
-    bool isComparing() const { return busy; }
+    bool isComparing() const { return compareRun.isRunning(); }
     const TextSessionSettings& sessionSettings() const { return settings; }
-
-    // The number of the latest compare run; results of other runs are ignored.
-    int textCompareGeneration() const override { return generation; }
 
     // The main window writes both path fields before it calls onCompare; the Edit menu drives the
     // panes and the Edit button.
@@ -98,12 +91,15 @@ public slots:
     void onReloadRight();
     void onReloadBoth();
     void onGotoLine();
-    void onTextCompareFinished(int generation, QList<DiffLine> diff, QString leftPath,
+    // The outcome of compare run `generation`; that of any other run than the latest is ignored.
+    // `encodingLabel` is the header line "Left: … | Right: …"; the suffixes are those of the file
+    // names as they are; `cancelled` says the flag was raised during the run.
+    void onTextCompareFinished(quint64 generation, QList<DiffLine> diff, QString leftPath,
                                QString rightPath, QString encodingLabel, QString leftSuffix,
                                QString rightSuffix, bool cancelled, QByteArray leftRaw,
-                               QByteArray rightRaw) override;
+                               QByteArray rightRaw);
     // The run ended without rows (cancelled before or after reading, or a file unreadable).
-    void onTextCompareFailed(int generation, const QString& message) override;
+    void onTextCompareFailed(quint64 generation, const QString& message);
     void onEditModeToggled(bool enabled);
     void onLeftEncodingChanged(int index);
     void onRightEncodingChanged(int index);
@@ -139,6 +135,8 @@ private:
     static bool isExistingFile(const QString& path);
     void startRun(const QString& leftPath, const QString& rightPath, bool leftExists,
                   bool rightExists);
+    // The user's cancel: the run ends through its own outcome, shown as "Compare cancelled".
+    void requestCancel();
     void endRun();
     void queueRerunIfPending();
     bool confirmExternalChanges();
@@ -257,13 +255,10 @@ private:
     QToolButton* copyToRightButton = nullptr;
     QToolButton* copyToLeftButton = nullptr;
     bool editMode = false;
-    QPointer<QThread> workerThread;
-    std::shared_ptr<CancelFlag> cancelFlag;
-    bool busy = false;
+    bool waitCursorShown = false;
     // Cancel was asked for during the current run: its result is not shown, even when the
     // worker had finished before it saw the flag.
     bool cancelRequested = false;
-    int generation = 0;
     bool rerunPending = false;
     QComboBox* leftTypeCombo = nullptr;
     QComboBox* leftEncodingCombo = nullptr;
@@ -301,4 +296,6 @@ private:
     // would leave them out.
     int leftHiddenLines = 0;
     int rightHiddenLines = 0;
+    // Last, so that it is destroyed first: it cancels a running compare and waits for it.
+    BackgroundRun compareRun;
 };

@@ -168,8 +168,8 @@ private slots:
         QCOMPARE(widget.currentDiff(), -1);
     }
 
-    // A cancel returns to idle at once and keeps the earlier result; the cancelled run's outcome
-    // never arrives, and the next run's does.
+    // A cancel shows "Cancelling..." until the run's own outcome ends it as cancelled; the
+    // earlier result stays and can still be walked, and the next run's result arrives as usual.
     void cancelKeepsTheEarlierResult()
     {
         ThreeDiffs files;
@@ -190,11 +190,15 @@ private slots:
         QVERIFY(widget.isComparing());
         QVERIFY(button(widget, "Cancel"));
         QVERIFY(QApplication::overrideCursor());
-        widget.onCompare();
-        QVERIFY(!widget.isComparing());
+        widget.onCompare(); // raises the flag; the run ends through its own outcome
+        QCOMPARE(status(widget), "Cancelling...");
+        QVERIFY(widget.isComparing());
+        QVERIFY(button(widget, "Cancel"));
+        QVERIFY(QTest::qWaitFor([&] { return !widget.isComparing(); }, 10000));
         QCOMPARE(status(widget), "Compare cancelled");
         QVERIFY(button(widget, "Binary compare"));
         QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(finished.size(), 1);
         widget.onNextDiff();
         QCOMPARE(status(widget), "Diff 2/3");
 

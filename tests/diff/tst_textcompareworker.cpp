@@ -1,8 +1,8 @@
 #include "diff/TextCompareWorker.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
+#include "PipeFeeder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -12,39 +12,27 @@
 
 #include <memory>
 
-// A stand-in for the text compare tool: it records what reaches it into a log that outlives it.
-class FakeTool : public QObject, public TextCompareReceiver
+#include <sys/stat.h>
+
+namespace {
+
+// An outcome as lines of text, so that a comparison shows what differs.
+QStringList describe(const TextCompareOutcome& outcome)
 {
-    Q_OBJECT
-public:
-    explicit FakeTool(std::shared_ptr<QStringList> log) : m_log(std::move(log)) {}
+    if (!outcome.failure.isEmpty())
+        return {QStringLiteral("failed: %1").arg(outcome.failure)};
+    QStringList rows;
+    for (const DiffLine& row : outcome.rows)
+        rows << QStringLiteral("%1:%2|%3").arg(row.kind).arg(row.leftText, row.rightText);
+    return {outcome.header, rows.join(QLatin1Char(' ')),
+            QStringLiteral("%1 %2").arg(QFileInfo(outcome.leftPath).fileName(),
+                                        QFileInfo(outcome.rightPath).fileName()),
+            QStringLiteral("suffixes %1 %2").arg(outcome.leftSuffix, outcome.rightSuffix),
+            QStringLiteral("raw %1 %2").arg(outcome.leftRaw.size()).arg(outcome.rightRaw.size()),
+            QStringLiteral("cancelled %1").arg(outcome.cancelled)};
+}
 
-    int generation = 1;
-
-    int textCompareGeneration() const override { return generation; }
-
-    void onTextCompareFinished(int runGeneration, QList<DiffLine> diff, QString leftPath, QString rightPath,
-                               QString encodingLabel, QString leftSuffix, QString rightSuffix, bool cancelled,
-                               QByteArray leftRaw, QByteArray rightRaw) override
-    {
-        QStringList rows;
-        for (const DiffLine& row : diff)
-            rows << QStringLiteral("%1:%2|%3").arg(row.kind).arg(row.leftText, row.rightText);
-        *m_log << QStringLiteral("finished %1").arg(runGeneration) << encodingLabel << rows.join(QLatin1Char(' '))
-               << QStringLiteral("%1 %2").arg(QFileInfo(leftPath).fileName(), QFileInfo(rightPath).fileName())
-               << QStringLiteral("suffixes %1 %2").arg(leftSuffix, rightSuffix)
-               << QStringLiteral("raw %1 %2").arg(leftRaw.size()).arg(rightRaw.size())
-               << QStringLiteral("cancelled %1").arg(cancelled);
-    }
-
-    void onTextCompareFailed(int runGeneration, const QString& message) override
-    {
-        *m_log << QStringLiteral("failed %1: %2").arg(runGeneration).arg(message);
-    }
-
-private:
-    std::shared_ptr<QStringList> m_log;
-};
+} // namespace
 
 // How a side is given to the run.
 enum SideMode { Present, NotPresent, Unreadable };
@@ -67,89 +55,150 @@ private:
         return mode == NotPresent ? QString() : path;
     }
 
-    // Runs the job on its own thread, waits for it, then lets queued deliveries arrive.
-    static void runToEnd(const TextCompareJob& job)
+    // A job on two present files holding these texts.
+    TextCompareJob jobOn(const QString& name, const QByteArray& left, const QByteArray& right)
     {
-        QPointer<QThread> thread = startTextCompareThread(job);
-        QVERIFY(thread);
-        QVERIFY(thread->wait(20000));
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        TextCompareJob job;
+        job.leftPath = sidePath(name + QStringLiteral("-left.txt"), left, Present);
+        job.rightPath = sidePath(name + QStringLiteral("-right.txt"), right, Present);
+        job.leftPresent = job.rightPresent = true;
+        return job;
     }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
-    void reports_data()
+    void outcomes_data()
     {
         QTest::addColumn<QByteArray>("leftContent");
         QTest::addColumn<int>("leftMode");
         QTest::addColumn<QByteArray>("rightContent");
         QTest::addColumn<int>("rightMode");
-        QTest::addColumn<bool>("cancelFirst");
-        QTest::addColumn<int>("toolGeneration");
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("left side missing")
-            << QByteArray() << int(NotPresent) << QByteArray("one\ntwo\n") << int(Present) << false << 7
-            << QStringList{"finished 7", "Left: Missing [-] | Right: ASCII [LF]", "1:|one 1:|two", " right.TXT",
-                           "suffixes  TXT", "raw 0 8", "cancelled 0"};
+            << QByteArray() << int(NotPresent) << QByteArray("one\ntwo\n") << int(Present)
+            << QStringList{"Left: Missing [-] | Right: ASCII [LF]", "1:|one 1:|two", " right.TXT", "suffixes  TXT",
+                           "raw 0 8", "cancelled 0"};
         QTest::newRow("empty right file")
-            << QByteArray("a\n") << int(Present) << QByteArray() << int(Present) << false << 7
-            << QStringList{"finished 7", "Left: ASCII [LF] | Right: ASCII [N/A]", "2:c|", "left.c right.TXT",
-                           "suffixes c TXT", "raw 2 0", "cancelled 0"};
+            << QByteArray("a\n") << int(Present) << QByteArray() << int(Present)
+            << QStringList{"Left: ASCII [LF] | Right: ASCII [N/A]", "2:c|", "left.c right.TXT", "suffixes c TXT",
+                           "raw 2 0", "cancelled 0"};
         QTest::newRow("decoded, rewritten by the rules and compared")
             << QByteArray("x ab\r\n\xE4\xB8\xAD\r\n") << int(Present) << QByteArray("x cc\n\xE4\xB8\xAD\r\n")
-            << int(Present) << false << 7
-            << QStringList{"finished 7", "Left: UTF-8 [CRLF] | Right: UTF-8 [Mixed]",
-                           QStringLiteral("0:x cc|x cc 0:中|中"), "left.c right.TXT", "suffixes c TXT", "raw 11 10",
-                           "cancelled 0"};
-        QTest::newRow("cancelled before it starts")
-            << QByteArray("a") << int(Present) << QByteArray("b") << int(Present) << true << 7
-            << QStringList{"failed 7: Compare cancelled"};
+            << int(Present)
+            << QStringList{"Left: UTF-8 [CRLF] | Right: UTF-8 [Mixed]", QStringLiteral("0:x cc|x cc 0:中|中"),
+                           "left.c right.TXT", "suffixes c TXT", "raw 11 10", "cancelled 0"};
         QTest::newRow("left file cannot be opened")
-            << QByteArray() << int(Unreadable) << QByteArray("b") << int(Present) << false << 7
-            << QStringList{"failed 7: Cannot open left file: LEFT"};
+            << QByteArray() << int(Unreadable) << QByteArray("b") << int(Present)
+            << QStringList{"failed: Cannot open left file: LEFT"};
         QTest::newRow("right file cannot be opened")
-            << QByteArray("a") << int(Present) << QByteArray() << int(Unreadable) << false << 7
-            << QStringList{"failed 7: Cannot open right file: RIGHT"};
-        QTest::newRow("stale result") << QByteArray("a") << int(Present) << QByteArray("b") << int(Present) << false
-                                      << 8 << QStringList();
-        QTest::newRow("stale error") << QByteArray("a") << int(Present) << QByteArray("b") << int(Present) << true
-                                     << 8 << QStringList();
+            << QByteArray("a") << int(Present) << QByteArray() << int(Unreadable)
+            << QStringList{"failed: Cannot open right file: RIGHT"};
     }
 
-    void reports()
+    void outcomes()
     {
         QFETCH(QByteArray, leftContent);
         QFETCH(int, leftMode);
         QFETCH(QByteArray, rightContent);
         QFETCH(int, rightMode);
-        QFETCH(bool, cancelFirst);
-        QFETCH(int, toolGeneration);
         QFETCH(QStringList, expected);
 
         const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
         QDir(m_dir.path()).mkpath(row);
-        auto log = std::make_shared<QStringList>();
-        FakeTool tool(log);
-        tool.generation = toolGeneration;
-
         TextCompareJob job;
-        job.widget = &tool;
         job.leftPath = sidePath(row + QStringLiteral("/left.c"), leftContent, SideMode(leftMode));
         job.rightPath = sidePath(row + QStringLiteral("/right.TXT"), rightContent, SideMode(rightMode));
         job.leftPresent = leftMode != NotPresent;
         job.rightPresent = rightMode != NotPresent;
         job.leftFind = QStringList{"a", "", "b"};
         job.leftWith = QStringList{"b", "z", "c"};
-        job.cancel = std::make_shared<CancelFlag>(cancelFirst);
-        job.generation = 7;
-        runToEnd(job);
+        const CancelFlag cancel(false);
+        const TextCompareOutcome outcome = textCompareWorker(job, &cancel);
 
         for (QString& line : expected)
             line.replace(QLatin1String("LEFT"), job.leftPath).replace(QLatin1String("RIGHT"), job.rightPath);
-        QCOMPARE(*log, expected);
+        QCOMPARE(describe(outcome), expected);
+        QCOMPARE(describe(textCompareWorker(job, nullptr)), expected);
+    }
+
+    // A flag raised before the run starts or while the files are read ends it without rows.
+    void cancelBeforeThePipeline_data()
+    {
+        QTest::addColumn<bool>("raisedAtStart");
+        QTest::newRow("raised before the start, nothing is read") << true;
+        QTest::newRow("raised while the right file is read") << false;
+    }
+
+    void cancelBeforeThePipeline()
+    {
+        QFETCH(bool, raisedAtStart);
+        CancelFlag cancel(raisedAtStart);
+        TextCompareJob job;
+        job.leftPath = sidePath(QStringLiteral("cancel-left.txt"), "a\n", Present);
+        job.leftPresent = job.rightPresent = true;
+        std::unique_ptr<PipeFeeder> pipe;
+        if (raisedAtStart) {
+            job.rightPath = sidePath(QStringLiteral("cancel-unreadable.txt"), {}, Unreadable);
+        } else {
+            // The right file is a pipe whose writer raises the flag before it closes, so the run
+            // sees the flag only after both files were read in full.
+            pipe = std::make_unique<PipeFeeder>(m_dir.filePath(QStringLiteral("cancel-fifo")), "b\n", "", &cancel,
+                                                true);
+            if (!pipe->created())
+                QSKIP("this file system cannot hold named pipes");
+            job.rightPath = pipe->path();
+        }
+        QCOMPARE(describe(textCompareWorker(job, &cancel)), QStringList{"failed: Compare cancelled"});
+    }
+
+    // A flag raised while the pipeline runs gives the rows, marked cancelled. The right file is a
+    // pipe whose writer raises the flag a little after it closed it, when the run has read both
+    // files; many rules that never match keep the run in its decoding far longer than that. A
+    // run that saw the flag before its pipeline (a very slow scheduler) is tried again.
+    void cancelDuringThePipelineMarksTheRows()
+    {
+        QByteArray content;
+        for (int k = 0; k < 50000; ++k)
+            content += "line " + QByteArray::number(k) + " of the text that is compared\n";
+        QStringList rules;
+        for (int k = 0; k < 100; ++k)
+            rules << QStringLiteral("never-%1").arg(k);
+        constexpr unsigned long kRaiseAfterCloseMs = 20;
+
+        bool markedCancelled = false;
+        for (int attempt = 0; attempt < 5 && !markedCancelled; ++attempt) {
+            const QString fifo = m_dir.filePath(QStringLiteral("pipeline-fifo-%1").arg(attempt));
+            if (mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+                QSKIP("this file system cannot hold named pipes");
+            CancelFlag cancel(false);
+            std::unique_ptr<QThread> writer(QThread::create([fifo, content, &cancel] {
+                QFile pipe(fifo);
+                if (pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+                    pipe.write(content);
+                    pipe.close();
+                }
+                QThread::msleep(kRaiseAfterCloseMs);
+                cancel.store(true);
+            }));
+            writer->start();
+            TextCompareJob job;
+            job.leftPath = sidePath(QStringLiteral("pipeline-left.txt"), content, Present);
+            job.rightPath = fifo;
+            job.leftPresent = job.rightPresent = true;
+            job.leftFind = job.rightFind = rules;
+            const TextCompareOutcome outcome = textCompareWorker(job, &cancel);
+            writer->wait();
+            if (outcome.failure == QLatin1String("Compare cancelled"))
+                continue;
+            QCOMPARE(outcome.failure, QString());
+            QVERIFY(outcome.cancelled);
+            QCOMPARE(outcome.rows.size(), 50000);
+            QCOMPARE(outcome.rightRaw, content);
+            markedCancelled = true;
+        }
+        QVERIFY(markedCancelled);
     }
 
     // Large sides are decoded on two threads at once; each must still get its own encoding,
@@ -162,50 +211,29 @@ private slots:
             leftContent += QByteArray("line ") + QByteArray::number(k % 997) + " ab \xE4\xB8\xAD\r\n";
             rightContent += QByteArray("line ") + QByteArray::number(k % 991) + " ab \xC3\xA9\n";
         }
-        auto log = std::make_shared<QStringList>();
-        FakeTool tool(log);
-        TextCompareJob job;
-        job.widget = &tool;
-        job.leftPath = sidePath(QStringLiteral("large-left.txt"), leftContent, Present);
-        job.rightPath = sidePath(QStringLiteral("large-right.txt"), rightContent, Present);
-        job.leftPresent = job.rightPresent = true;
+        TextCompareJob job = jobOn(QStringLiteral("large"), leftContent, rightContent);
         job.rightEncodingId = QStringLiteral("ASCII");
         job.leftFind = QStringList{"ab"};
         job.leftWith = QStringList{"cd"};
         job.rightFind = QStringList{"line 1"};
-        job.cancel = std::make_shared<CancelFlag>(false);
-        job.generation = 1;
-        runToEnd(job);
+        const CancelFlag cancel(false);
+        const TextCompareOutcome outcome = textCompareWorker(job, &cancel);
 
         QStringList leftLines = decodeCompareLines(leftContent, QStringLiteral("auto"));
         QStringList rightLines = decodeCompareLines(rightContent, QStringLiteral("ASCII"));
         applyReplacementRules(&leftLines, job.leftFind, job.leftWith);
         applyReplacementRules(&rightLines, job.rightFind, job.rightWith);
-        QStringList expectedLog;
-        FakeTool reference(std::shared_ptr<QStringList>(&expectedLog, [](QStringList*) {}));
-        reference.onTextCompareFinished(1, computeTextDiff(leftLines, rightLines, job.settings), job.leftPath,
-                                        job.rightPath, QStringLiteral("Left: UTF-8 [CRLF] | Right: UTF-8 [LF]"),
-                                        QStringLiteral("txt"), QStringLiteral("txt"), false, leftContent, rightContent);
-        QCOMPARE(*log, expectedLog);
-    }
-
-    // Closing the tool while its run goes on: the run finishes and nothing reaches the tool.
-    void destroyedToolGetsNothing()
-    {
-        auto log = std::make_shared<QStringList>();
-        auto* tool = new FakeTool(log);
-        TextCompareJob job;
-        job.widget = tool;
-        job.rightPath = sidePath(QStringLiteral("gone.txt"), QByteArray("a\nb\n"), Present);
-        job.rightPresent = true;
-        job.cancel = std::make_shared<CancelFlag>(false);
-        job.generation = 1;
-        QPointer<QThread> thread = startTextCompareThread(job);
-        delete tool;
-        QVERIFY(thread->wait(20000));
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        QVERIFY(log->isEmpty());
+        TextCompareOutcome expected;
+        expected.header = QStringLiteral("Left: UTF-8 [CRLF] | Right: UTF-8 [LF]");
+        expected.rows = computeTextDiff(leftLines, rightLines, job.settings);
+        expected.leftPath = job.leftPath;
+        expected.rightPath = job.rightPath;
+        expected.leftSuffix = expected.rightSuffix = QStringLiteral("txt");
+        expected.leftRaw = leftContent;
+        expected.rightRaw = rightContent;
+        QCOMPARE(describe(outcome), describe(expected));
+        QCOMPARE(outcome.leftRaw, leftContent);
+        QCOMPARE(outcome.rightRaw, rightContent);
     }
 
     void lineEndings_data()

@@ -32,7 +32,7 @@ public:
 
     QString status() const { return w.statusLabel->text(); }
     QString header() const { return w.headerLabel->text(); }
-    bool busy() const { return w.busy; }
+    bool busy() const { return w.isComparing(); }
     bool leftDirty() const { return w.leftDirty; }
     bool rightDirty() const { return w.rightDirty; }
     int currentBlock() const { return w.currentBlock; }
@@ -62,11 +62,11 @@ public:
     void deliver(const QList<DiffLine>& rows, const QString& leftPath = QStringLiteral("l.txt"),
                  const QString& rightPath = QStringLiteral("r.txt"))
     {
-        w.onTextCompareFinished(w.generation, rows, leftPath, rightPath, QString(), QString(),
-                                QString(), false, QByteArray(), QByteArray());
+        w.onTextCompareFinished(w.compareRun.generation(), rows, leftPath, rightPath, QString(),
+                                QString(), QString(), false, QByteArray(), QByteArray());
     }
-    int generation() const { return w.generation; }
-    void deliverMessage(int generation, const QString& message)
+    quint64 generation() const { return w.compareRun.generation(); }
+    void deliverMessage(quint64 generation, const QString& message)
     {
         w.onTextCompareFailed(generation, message);
     }
@@ -81,9 +81,9 @@ public:
     }
     bool waitIdle()
     {
-        for (int i = 0; i < 1000 && w.busy; ++i)
+        for (int i = 0; i < 1000 && w.isComparing(); ++i)
             QTest::qWait(10);
-        return !w.busy;
+        return !w.isComparing();
     }
 
     static QString paneText(DiffTextEdit* pane) { return pane->toPlainText(); }

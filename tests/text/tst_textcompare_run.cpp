@@ -321,7 +321,7 @@ void TestTextCompareRun::ignoresStaleResults()
     const QList<DiffLine> rows = probe.rows();
     QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
 
-    const int stale = probe.generation() - 1;
+    const quint64 stale = probe.generation() - 1;
     widget.onTextCompareFinished(stale, {DiffLine{Added, {}, QStringLiteral("new"), -1, 1}}, left,
                                  right, QStringLiteral("stale header"), QString(), QString(), false,
                                  QByteArray(), QByteArray("new\n"));

@@ -1,0 +1,42 @@
+#include "app/BackgroundRun.h"
+
+#include <QDeadlineTimer>
+
+void BackgroundRun::requestCancel()
+{
+    if (m_cancel)
+        m_cancel->store(true);
+}
+
+void BackgroundRun::cancel()
+{
+    requestCancel();
+    if (m_state->running)
+        ++m_state->generation;
+    m_state->running = false;
+}
+
+void BackgroundRun::stopAndWait()
+{
+    cancel();
+    const QDeadlineTimer deadline(m_stopWaitMs);
+    for (const QPointer<QThread>& thread : m_threads) {
+        // A thread that ended has queued its own deletion; deleting it now cancels that.
+        if (thread && thread->wait(deadline))
+            delete thread.data();
+    }
+    m_threads.clear();
+}
+
+void BackgroundRun::launch(QThread* thread)
+{
+    std::vector<QPointer<QThread>> live;
+    for (const QPointer<QThread>& kept : m_threads) {
+        if (kept)
+            live.push_back(kept);
+    }
+    m_threads.swap(live);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_threads.emplace_back(thread);
+    thread->start();
+}
