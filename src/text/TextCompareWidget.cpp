@@ -3,10 +3,10 @@
 #include "app/Icons.h"
 #include "app/ToolBarButtons.h"
 #include "app/Translate.h"
-#include "diff/TextFormatChoices.h"
 #include "diff/TextOptionsStore.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
+#include "textview/EncodingCombo.h"
 #include "textview/SyntaxHighlighter.h"
 #include "textview/SyntaxNames.h"
 
@@ -382,8 +382,7 @@ QWidget* TextCompareWidget::buildFormatBar(bool left, QComboBox** typeCombo,
     }
     *encodingCombo = new QComboBox;
     (*encodingCombo)->setMinimumWidth(110);
-    for (const EncodingChoice& choice : encodingChoices())
-        (*encodingCombo)->addItem(choice.text, choice.id);
+    fillEncodingCombo(*encodingCombo);
     *eolCombo = new QComboBox;
     (*eolCombo)->setFixedWidth(64);
     (*eolCombo)->addItem(QStringLiteral("PC"), QStringLiteral("CRLF"));
