@@ -92,12 +92,14 @@ void TextCompareWidget::onPrevDiff()
 
 void TextCompareWidget::onCopyLeftToRight()
 {
+    flushPendingRediff();
     if (currentBlock >= 0 && currentBlock < blockStarts.size())
         onArrowCopyLeftToRight(blockStarts[currentBlock]);
 }
 
 void TextCompareWidget::onCopyRightToLeft()
 {
+    flushPendingRediff();
     if (currentBlock >= 0 && currentBlock < blockStarts.size())
         onArrowCopyRightToLeft(blockStarts[currentBlock]);
 }
@@ -120,15 +122,15 @@ void TextCompareWidget::copyBlock(int row, Side target)
 {
     if (!canEditSide(target))
         return;
+    // Text typed since the last re-diff is not in the rows yet, and the copy brings both panes
+    // to the rows: it would be lost. The rows then match the blocks the user clicked beside.
+    flushPendingRediff();
     const QPair<int, int> range = blockRangeAt(row);
     if (range.first < 0)
         return;
     const Side source = otherSide(target);
     DiffTextEdit* pane = paneOf(target);
     QTextDocument* document = pane->document();
-    // The copy leaves rows that are exact; a re-diff would only drop the rows that now have a
-    // line on neither side, and with them the undo history of the target pane.
-    const bool rediffWasPending = rediffTimer->isActive();
 
     QList<int> oldNumbers;
     QTextCursor cursor(document);
@@ -183,8 +185,9 @@ void TextCompareWidget::copyBlock(int row, Side target)
     rebuildDiffBlockIndex(currentBlock);
     dirtyOf(target) = true;
     applyEditLock();
-    if (!rediffWasPending)
-        rediffTimer->stop();
+    // The copy leaves rows that are exact; a re-diff would only drop the rows that now have a
+    // line on neither side, and with them the undo history of the target pane.
+    rediffTimer->stop();
     updateCompareSummary();
 }
 

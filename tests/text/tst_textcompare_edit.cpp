@@ -62,6 +62,8 @@ private slots:
     void goToLineMovesTheFocusedPane();
     void blockCopyMakesTheTargetLinesEqual_data();
     void blockCopyMakesTheTargetLinesEqual();
+    void blockCopyKeepsTextTypedJustBefore_data();
+    void blockCopyKeepsTextTypedJustBefore();
     void blockCopyNeedsAnEditableTarget_data();
     void blockCopyNeedsAnEditableTarget();
     void typedTextBecomesLinesWhileFillersStayOut_data();
@@ -269,6 +271,66 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
         probe.status(),
         (toRight ? QStringLiteral("Right file saved: %1") : QStringLiteral("Left file saved: %1"))
             .arg(toRight ? right : left));
+}
+
+void TestTextCompareEdit::blockCopyKeepsTextTypedJustBefore_data()
+{
+    // Typed at the end of a line outside the "value" block, then that block is copied left to
+    // right before the panes are compared again.
+    QTest::addColumn<bool>("typedLeft");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("typed"); // a line feed stands for the Return key
+    QTest::newRow("in the source pane, above the block")
+        << true << QStringLiteral("keep 1") << QStringLiteral("!");
+    QTest::newRow("a new line in the source pane, above the block")
+        << true << QStringLiteral("keep 1") << QStringLiteral("\nnew");
+    QTest::newRow("in the target pane, below the block")
+        << false << QStringLiteral("keep 3") << QStringLiteral("!");
+    QTest::newRow("a new line in the target pane, below the block")
+        << false << QStringLiteral("keep 3") << QStringLiteral("\nnew");
+}
+
+void TestTextCompareEdit::blockCopyKeepsTextTypedJustBefore()
+{
+    QFETCH(bool, typedLeft);
+    QFETCH(QString, line);
+    QFETCH(QString, typed);
+    const QString left = file(QStringLiteral("quick-left.txt"), kLeftFixture);
+    const QString right = file(QStringLiteral("quick-right.txt"), kRightFixture);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    widget.editButton->setChecked(true);
+
+    DiffTextEdit* pane = typedLeft ? widget.leftPane : widget.rightPane;
+    QTextCursor cursor = pane->document()->find(line);
+    QVERIFY(!cursor.isNull());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    pane->setTextCursor(cursor);
+    for (const QChar key : typed) {
+        if (key == QLatin1Char('\n'))
+            QTest::keyClick(pane, Qt::Key_Return);
+        else
+            QTest::keyClicks(pane, QString(key));
+    }
+    QVERIFY(pane->toPlainText().contains(line + typed));
+
+    int row = -1;
+    for (int i = 0; i < probe.rows().size() && row < 0; ++i) {
+        if (probe.rows()[i].leftText == QLatin1String("value = 1"))
+            row = i;
+    }
+    QVERIFY(row >= 0);
+    emit widget.leftPane->arrowClicked(row);
+    QTest::qWait(200); // the panes are compared again after the typing
+
+    QVERIFY2(pane->toPlainText().contains(line + typed), qPrintable(pane->toPlainText()));
+    QVERIFY2(widget.rightPane->toPlainText().contains(QStringLiteral("value = 1")),
+             qPrintable(widget.rightPane->toPlainText()));
+    widget.onSaveLeft();
+    widget.onSaveRight();
+    QVERIFY(readTestFile(typedLeft ? left : right).contains((line + typed + QLatin1Char('\n')).toUtf8()));
+    QVERIFY(readTestFile(right).contains("\nvalue = 1\n"));
 }
 
 void TestTextCompareEdit::blockCopyNeedsAnEditableTarget_data()
