@@ -133,14 +133,20 @@ void TextCompareWidget::copyBlock(int row, Side target)
     QTextDocument* document = pane->document();
 
     QList<int> oldNumbers;
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
+    QStringList texts;
     for (int i = range.first; i <= range.second; ++i) {
         DiffLine& current = diffRows[i];
         oldNumbers.append(lineOf(current, target));
+        texts.append(lineOf(current, source) >= 1 ? textOf(current, source) : QString());
+    }
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    // All rows in one call: the pane works out its folds once, not once per row of the block.
+    pane->setLineTexts(range.first, texts);
+    for (int i = range.first; i <= range.second; ++i) {
+        DiffLine& current = diffRows[i];
         const bool sourceHasLine = lineOf(current, source) >= 1;
-        const QString text = sourceHasLine ? textOf(current, source) : QString();
-        pane->setLineText(i, text);
+        const QString& text = texts[i - range.first];
         QTextCursor blockCursor(document->findBlockByNumber(i));
         QTextBlockFormat format = blockCursor.blockFormat();
         if (sourceHasLine)

@@ -394,17 +394,28 @@ void DiffTextEdit::goToLine(int line)
 
 void DiffTextEdit::setLineText(int line, const QString& text)
 {
-    if (line < 0 || line >= blockCount())
+    setLineTexts(line, {text});
+}
+
+void DiffTextEdit::setLineTexts(int first, const QStringList& texts)
+{
+    if (first < 0 || first >= blockCount() || texts.isEmpty())
         return;
-    QTextCursor cursor(document()->findBlockByNumber(line));
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(shownForm(text));
-    if (line < lines.size()) {
-        DiffLine& row = lines[line];
-        (leftSide ? row.leftText : row.rightText) = text;
-        row.kind = Equal;
-        changedRangesCache.remove(line);
+    QTextBlock block = document()->findBlockByNumber(first);
+    for (int line = first; line - first < texts.size() && block.isValid(); ++line) {
+        const QString& text = texts[line - first];
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(shownForm(text));
+        block = cursor.block().next();
+        if (line < lines.size()) {
+            DiffLine& row = lines[line];
+            (leftSide ? row.leftText : row.rightText) = text;
+            row.kind = Equal;
+            changedRangesCache.remove(line);
+        }
     }
+    // Both walk every row: once per call, never once per row of a long block.
     computeFoldRegions();
     applyBlockVisibility();
 }

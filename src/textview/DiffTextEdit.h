@@ -59,6 +59,8 @@ public:
     void setCurrentLine(int line);
     void goToLine(int line);
     void setLineText(int line, const QString& text);
+    // Rows `first` onwards take `texts`, one each, with the folds worked out once for all.
+    void setLineTexts(int first, const QStringList& texts);
     void markLinesEqual(int first, int last);
     void setHighlightRange(int first, int last);
     void highlightAllMatches(const QString& text);

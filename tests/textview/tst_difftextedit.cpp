@@ -134,6 +134,7 @@ private slots:
     void ctrlWheelZoomsWithinBounds_data();
     void ctrlWheelZoomsWithinBounds();
     void setLineTextReplacesOneRow();
+    void setLineTextsReplacesABlockOfRows();
 };
 
 void TestDiffTextEdit::foldRegionsAreRunsOfIdenticalRows_data()
@@ -628,6 +629,34 @@ void TestDiffTextEdit::setLineTextReplacesOneRow()
     empty.setLineText(1, QStringLiteral("ignored"));
     QCOMPARE(paneLines(empty), QStringList{"only text"});
     QVERIFY(empty.rows().isEmpty());
+}
+
+void TestDiffTextEdit::setLineTextsReplacesABlockOfRows()
+{
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(QStringLiteral("EEMARE")), true);
+    view.setShowMode(ShowDifferences);
+    view.applyBlockVisibility();
+    QCOMPARE(visibilityMask(view), QStringLiteral("101110"));
+
+    QTextCursor step(view.document());
+    step.beginEditBlock();
+    view.setLineTexts(2, {QStringLiteral("two\r"), QString(), QStringLiteral("four")});
+    step.endEditBlock();
+    QCOMPARE(paneLines(view), QStringList({"same 0", "same 1", "two", "", "four", "same 5"}));
+    for (int row = 2; row <= 4; ++row)
+        QCOMPARE(view.rows()[row].kind, int(Equal));
+    QCOMPARE(view.rows()[2].leftText, QStringLiteral("two\r"));
+    // The rows are one identical run now, shown as such at once.
+    QCOMPARE(regionsText(view), QStringLiteral("0-5"));
+    QCOMPARE(visibilityMask(view), QStringLiteral("100000"));
+    view.undo();
+    QCOMPARE(paneLines(view), QStringList({"same 0", "same 1", "left 2 text", "", "removed 4", "same 5"}));
+
+    // Texts past the last block are left out.
+    view.setLineTexts(5, {QStringLiteral("last"), QStringLiteral("beyond")});
+    QCOMPARE(view.blockCount(), 6);
+    QCOMPARE(paneLines(view).constLast(), QStringLiteral("last"));
 }
 
 QTEST_MAIN(TestDiffTextEdit)
