@@ -689,5 +689,9 @@ The editor has unsaved changes; re-comparing without reloading may discard disk 
         <source>%1 blank lines of %2 are not shown while blank lines are ignored; the saved file would lose them.</source>
         <translation>%2 中有 %1 个空行因忽略空行而未显示；保存的文件将丢失这些空行。</translation>
     </message>
+    <message>
+        <source>Cannot read: %1</source>
+        <translation>无法读取：%1</translation>
+    </message>
 </context>
 </TS>

@@ -51,12 +51,14 @@ QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* read
 }
 
 QByteArray hashOfFile(const QString& path, QCryptographicHash::Algorithm algorithm,
-                      QString* error)
+                      QString* error, bool* readFailed)
 {
     StreamHash hash(algorithm);
     const ReadEnd end = readFileBlocks(path, nullptr, [&hash](const char* data, qint64 count) {
         hash.addData(data, count);
     });
+    if (readFailed)
+        *readFailed = end == ReadEnd::ReadFailed;
     if (end == ReadEnd::OpenFailed) {
         if (error)
             *error = trText("Cannot open: %1").arg(path);

@@ -24,6 +24,6 @@ QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* read
 // The raw digest (MD5, SHA-1, SHA-256, or any other algorithm QCryptographicHash knows) of the
 // file's content. Empty when the file cannot be opened; then `error`, when given, receives
 // "Cannot open: %1" with the path as passed in. A read error part-way ends the reading like the
-// end of the file.
+// end of the file; `readFailed`, when given, tells the caller so, as for crc32OfFile.
 QByteArray hashOfFile(const QString& path, QCryptographicHash::Algorithm algorithm,
-                      QString* error);
+                      QString* error, bool* readFailed = nullptr);

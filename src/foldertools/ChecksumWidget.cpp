@@ -26,17 +26,25 @@ const char* const kAlgorithmNames[] = {"MD5", "SHA-1", "SHA-256", "CRC-32"};
 constexpr int kCrc32Index = 3;
 constexpr int kDefaultAlgorithmIndex = 2;
 
+// Empty, with the error text, unless the whole file was read: a digest of the bytes before a read
+// error is not the file's, and shown as one it could match a shorter file's.
 QByteArray digestOfFile(const QString& path, int algorithmIndex, QString* error)
 {
+    bool readFailed = false;
+    QByteArray digest;
     if (algorithmIndex == kCrc32Index) {
-        const QByteArray crc = crc32OfFile(path, nullptr);
-        if (crc.isEmpty())
+        digest = crc32OfFile(path, nullptr, &readFailed);
+        if (digest.isEmpty())
             *error = trText("Cannot open: %1").arg(path);
-        return crc;
+    } else {
+        static const QCryptographicHash::Algorithm kHashes[] = {QCryptographicHash::Md5, QCryptographicHash::Sha1,
+                                                                QCryptographicHash::Sha256};
+        digest = hashOfFile(path, kHashes[algorithmIndex], error, &readFailed);
     }
-    static const QCryptographicHash::Algorithm kHashes[] = {QCryptographicHash::Md5, QCryptographicHash::Sha1,
-                                                            QCryptographicHash::Sha256};
-    return hashOfFile(path, kHashes[algorithmIndex], error);
+    if (!readFailed)
+        return digest;
+    *error = trText("Cannot read: %1").arg(path);
+    return {};
 }
 
 } // namespace

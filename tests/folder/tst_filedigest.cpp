@@ -182,6 +182,12 @@ private slots:
         QVERIFY(readFailed);
         QCOMPARE(hashOfFile(path, QCryptographicHash::Md5, nullptr),
                  QCryptographicHash::hash(QByteArray(), QCryptographicHash::Md5));
+        readFailed = false;
+        QString error;
+        QCOMPARE(hashOfFile(path, QCryptographicHash::Sha256, &error, &readFailed),
+                 QCryptographicHash::hash(QByteArray(), QCryptographicHash::Sha256));
+        QVERIFY(readFailed);
+        QVERIFY(error.isEmpty());
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -210,6 +211,43 @@ private slots:
         QCOMPARE(shown(widget).right, right);
         QCOMPARE(shown(widget).verdict, verdict);
         QCOMPARE(shown(widget).status, QString(status).replace("%missing", files.missing));
+    }
+
+    // A file that opens but fails to read part-way has no digest: the bytes read before the error
+    // are not the file, and an unreadable file must never "match" an empty one.
+    void aReadErrorIsNoDigest_data()
+    {
+        QTest::addColumn<int>("algorithm");
+        QTest::newRow("MD5") << 0;
+        QTest::newRow("SHA-1") << 1;
+        QTest::newRow("SHA-256") << 2;
+        QTest::newRow("CRC-32") << 3;
+    }
+
+    void aReadErrorIsNoDigest()
+    {
+        QFETCH(int, algorithm);
+        const QString unreadable = "/proc/self/mem"; // opens, then fails to read at address 0
+        QFile probe(unreadable);
+        if (!probe.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            QSKIP("this system does not let a process open its own memory");
+        QTemporaryDir dir;
+        const QString empty = writeTestFile(dir, "empty.bin", "");
+        ChecksumWidget widget;
+        widget.algorithmCombo->setCurrentIndex(algorithm);
+        QSignalSpy finished(&widget, &ChecksumWidget::comparisonFinished);
+
+        compute(widget, empty, unreadable);
+        QCOMPARE(shown(widget).right, "Right: error");
+        QCOMPARE(shown(widget).verdict, "");
+        QCOMPARE(shown(widget).status, "Cannot read: " + unreadable);
+        QVERIFY(finished.isEmpty());
+
+        compute(widget, unreadable, empty);
+        QCOMPARE(shown(widget).left, "Left: error");
+        QCOMPARE(shown(widget).verdict, "");
+        QCOMPARE(shown(widget).status, "Cannot read: " + unreadable);
+        QVERIFY(finished.isEmpty());
     }
 
     void bothPathsEmpty()
