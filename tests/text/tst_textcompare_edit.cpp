@@ -46,6 +46,27 @@ QByteArray utf16le(const QString& text)
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
+// The first row that holds `text` on either side, or -1.
+int rowHolding(const QList<DiffLine>& rows, const QString& text)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].leftText == text || rows[i].rightText == text)
+            return i;
+    }
+    return -1;
+}
+
+// Types `keys` at the pane's cursor; a line feed stands for the Return key.
+void typeInto(DiffTextEdit* pane, const QString& keys)
+{
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('\n'))
+            QTest::keyClick(pane, Qt::Key_Return);
+        else
+            QTest::keyClicks(pane, QString(key));
+    }
+}
+
 } // namespace
 
 class TestTextCompareEdit : public QObject
@@ -228,11 +249,7 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(true);
 
-    int row = -1;
-    for (int i = 0; i < probe.rows().size() && row < 0; ++i) {
-        if (probe.rows()[i].leftText == block || probe.rows()[i].rightText == block)
-            row = i;
-    }
+    const int row = rowHolding(probe.rows(), block);
     QVERIFY(row >= 0);
     DiffTextEdit* target = toRight ? widget.rightPane : widget.leftPane;
     const QString before = target->toPlainText();
@@ -307,19 +324,10 @@ void TestTextCompareEdit::blockCopyKeepsTextTypedJustBefore()
     QVERIFY(!cursor.isNull());
     cursor.movePosition(QTextCursor::EndOfBlock);
     pane->setTextCursor(cursor);
-    for (const QChar key : typed) {
-        if (key == QLatin1Char('\n'))
-            QTest::keyClick(pane, Qt::Key_Return);
-        else
-            QTest::keyClicks(pane, QString(key));
-    }
+    typeInto(pane, typed);
     QVERIFY(pane->toPlainText().contains(line + typed));
 
-    int row = -1;
-    for (int i = 0; i < probe.rows().size() && row < 0; ++i) {
-        if (probe.rows()[i].leftText == QLatin1String("value = 1"))
-            row = i;
-    }
+    const int row = rowHolding(probe.rows(), QStringLiteral("value = 1"));
     QVERIFY(row >= 0);
     emit widget.leftPane->arrowClicked(row);
     QTest::qWait(200); // the panes are compared again after the typing
@@ -394,12 +402,7 @@ void TestTextCompareEdit::typedTextBecomesLinesWhileFillersStayOut()
     QTextCursor cursor(widget.leftPane->document()->findBlockByNumber(row));
     cursor.movePosition(QTextCursor::EndOfBlock);
     widget.leftPane->setTextCursor(cursor);
-    for (const QChar key : typed) {
-        if (key == QLatin1Char('\n'))
-            QTest::keyClick(widget.leftPane, Qt::Key_Return);
-        else
-            QTest::keyClicks(widget.leftPane, QString(key));
-    }
+    typeInto(widget.leftPane, typed);
     QTest::qWait(200); // the panes are compared again after the typing
     widget.onSaveLeft();
     QCOMPARE(readTestFile(left), saved);
