@@ -77,6 +77,18 @@ QToolButton* makeUnderIconButton(const QString& text, bool checkable)
     return button;
 }
 
+QToolButton* addUnderIconButton(QToolBar* toolBar, const QString& text, bool checkable, const QIcon& icon,
+                                const QString& toolTip)
+{
+    QToolButton* button = makeUnderIconButton(text, checkable);
+    if (!icon.isNull())
+        button->setIcon(icon);
+    if (!toolTip.isEmpty())
+        button->setToolTip(toolTip);
+    toolBar->addWidget(button);
+    return button;
+}
+
 void setupUnderIconToolBar(QToolBar* toolBar)
 {
     if (!toolBar)

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QIcon;
 class QPushButton;
 class QString;
 class QToolBar;
@@ -16,6 +17,9 @@ int underIconButtonWidth(QToolButton* button);
 void styleUnderIconButton(QToolButton* button);
 // A styled button without parent; the tool bar that receives it takes ownership.
 QToolButton* makeUnderIconButton(const QString& text, bool checkable);
+// A styled button appended to the tool bar, with its icon and tool tip when they are given.
+QToolButton* addUnderIconButton(QToolBar* toolBar, const QString& text, bool checkable, const QIcon& icon,
+                                const QString& toolTip);
 // Styles the tool bar and every tool button below it; safe to call again, as the theme switch does.
 void setupUnderIconToolBar(QToolBar* toolBar);
 // A push button child of parent with a 16 x 16 icon from a UTF-8 resource path (may be null);

@@ -5,12 +5,12 @@
 #include "app/Translate.h"
 #include "content/BinaryHexView.h"
 
-#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -32,11 +32,7 @@ BinaryCompareWidget::BinaryCompareWidget(QWidget* parent)
         refusing->setAcceptDrops(false);
 }
 
-BinaryCompareWidget::~BinaryCompareWidget()
-{
-    if (waitCursorShown)
-        QApplication::restoreOverrideCursor();
-}
+BinaryCompareWidget::~BinaryCompareWidget() = default;
 
 void BinaryCompareWidget::setupUI()
 {
@@ -45,21 +41,13 @@ void BinaryCompareWidget::setupUI()
     layout->setSpacing(2);
 
     toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("underIconToolBar"));
-    toolBar->setMovable(false);
-    toolBar->setFloatable(false);
-    compareButton = makeUnderIconButton(trText("Binary compare"), false);
+    compareButton = addUnderIconButton(toolBar, trText("Binary compare"), false, QIcon(), QString());
     connect(compareButton, &QToolButton::clicked, this, &BinaryCompareWidget::onCompare);
-    toolBar->addWidget(compareButton);
     toolBar->addSeparator();
-    prevButton = makeUnderIconButton(trText("Previous"), false);
-    prevButton->setToolTip(trText("Previous difference"));
+    prevButton = addUnderIconButton(toolBar, trText("Previous"), false, QIcon(), trText("Previous difference"));
     connect(prevButton, &QToolButton::clicked, this, &BinaryCompareWidget::onPrevDiff);
-    toolBar->addWidget(prevButton);
-    nextButton = makeUnderIconButton(trText("Next"), false);
-    nextButton->setToolTip(trText("Next difference"));
+    nextButton = addUnderIconButton(toolBar, trText("Next"), false, QIcon(), trText("Next difference"));
     connect(nextButton, &QToolButton::clicked, this, &BinaryCompareWidget::onNextDiff);
-    toolBar->addWidget(nextButton);
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
@@ -159,10 +147,7 @@ void BinaryCompareWidget::startCompare()
     }
     const int runGeneration = ++generation;
     setCompareButtonText(trText("Cancel"));
-    if (!waitCursorShown) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        waitCursorShown = true;
-    }
+    waitCursor.show();
     setStatus(trText("Comparing..."));
     compareRun.start(
         this,
@@ -188,10 +173,7 @@ void BinaryCompareWidget::cancelCompare()
 void BinaryCompareWidget::endRun()
 {
     setCompareButtonText(trText("Binary compare"));
-    if (waitCursorShown) {
-        QApplication::restoreOverrideCursor();
-        waitCursorShown = false;
-    }
+    waitCursor.hide();
 }
 
 void BinaryCompareWidget::setCompareButtonText(const QString& text)

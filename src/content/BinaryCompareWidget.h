@@ -2,6 +2,7 @@
 
 #include "app/BackgroundRun.h"
 #include "app/ThemeAware.h"
+#include "app/WaitCursor.h"
 #include "content/BinaryCompareWorker.h"
 #include "content/BinaryFileSource.h"
 
@@ -81,7 +82,7 @@ private:
     QToolButton* browseRightButton = nullptr;
     QToolBar* toolBar = nullptr;
     bool syncingScroll = false;
-    bool waitCursorShown = false;
+    WaitCursor waitCursor;
     QList<qint64> diffRows;
     int currentDiffIndex = -1;
     int generation = 0;

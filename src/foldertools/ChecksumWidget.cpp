@@ -159,19 +159,20 @@ void ChecksumWidget::onAlgorithmChanged()
 
 void ChecksumWidget::onBrowseLeft()
 {
-    const QString path = QFileDialog::getOpenFileName(this, trText("Select file"));
-    if (path.isEmpty())
-        return;
-    leftPathEdit->setText(path);
-    onCompute();
+    browseInto(leftPathEdit);
 }
 
 void ChecksumWidget::onBrowseRight()
 {
+    browseInto(rightPathEdit);
+}
+
+void ChecksumWidget::browseInto(QLineEdit* pathEdit)
+{
     const QString path = QFileDialog::getOpenFileName(this, trText("Select file"));
     if (path.isEmpty())
         return;
-    rightPathEdit->setText(path);
+    pathEdit->setText(path);
     onCompute();
 }
 

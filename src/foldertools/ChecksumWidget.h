@@ -8,6 +8,7 @@
 class DropLineEdit;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QToolButton;
 
 // The checksum tool: the MD5, SHA-1, SHA-256 or CRC-32 digest of one file, or of two side by side
@@ -39,6 +40,8 @@ public slots:
 
 private:
     enum class Side { Left, Right };
+    // Puts a chosen file into the path field and computes.
+    void browseInto(QLineEdit* pathEdit);
     // Computes one side's digest and shows it; false (with the side marked as failed) when the
     // file cannot be read.
     bool computeSide(Side side, const QString& path, const QString& algorithmName);

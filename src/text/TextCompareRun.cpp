@@ -9,7 +9,6 @@
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -120,10 +119,7 @@ void TextCompareWidget::startRun(const QString& leftPath, const QString& rightPa
     runLeftEncoding = job.leftEncodingId;
     runRightEncoding = job.rightEncodingId;
 
-    if (!waitCursorShown) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        waitCursorShown = true;
-    }
+    waitCursor.show();
     cancelRequested = false;
     compareRun.start(
         this, [job](const CancelFlag& cancel) { return textCompareWorker(job, &cancel); },
@@ -151,10 +147,7 @@ void TextCompareWidget::requestCancel()
 
 void TextCompareWidget::endRun()
 {
-    if (waitCursorShown) {
-        QApplication::restoreOverrideCursor();
-        waitCursorShown = false;
-    }
+    waitCursor.hide();
     applyEditLock();
 }
 

@@ -11,7 +11,6 @@
 #include "textview/SyntaxNames.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,18 +34,6 @@ namespace {
 // Pause after the last keystroke before the panes are compared again, so that a burst of typing
 // costs one re-diff.
 constexpr int kRediffDelayMs = 150;
-
-QToolButton* addToolButton(QToolBar* toolBar, const QString& text, bool checkable,
-                           const QIcon& icon, const QString& toolTip)
-{
-    QToolButton* button = makeUnderIconButton(text, checkable);
-    if (!icon.isNull())
-        button->setIcon(icon);
-    if (!toolTip.isEmpty())
-        button->setToolTip(toolTip);
-    toolBar->addWidget(button);
-    return button;
-}
 
 QMenu* attachMenu(QToolButton* button, QWidget* owner)
 {
@@ -81,12 +68,9 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
         refusing->setAcceptDrops(false);
 }
 
-TextCompareWidget::~TextCompareWidget()
-{
-    // The compare run, destroyed first, raises its flag and waits a bounded time for it.
-    if (waitCursorShown)
-        QApplication::restoreOverrideCursor();
-}
+// The compare run, destroyed first, raises its flag and waits a bounded time for it; the wait
+// cursor goes with its member.
+TextCompareWidget::~TextCompareWidget() = default;
 
 void TextCompareWidget::setupUI()
 {
@@ -176,60 +160,57 @@ void TextCompareWidget::setupUI()
 QToolBar* TextCompareWidget::buildToolBar()
 {
     auto* bar = new QToolBar;
-    bar->setObjectName(QStringLiteral("underIconToolBar"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
 
-    editButton = addToolButton(bar, trText("Edit"), true, themedIcon(QStringLiteral("edit.png")),
+    editButton = addUnderIconButton(bar, trText("Edit"), true, themedIcon(QStringLiteral("edit.png")),
                                trText("Enable editing left and right text"));
     connect(editButton, &QToolButton::toggled, this, &TextCompareWidget::onEditModeToggled);
     bar->addSeparator();
 
     QToolButton* previous =
-        addToolButton(bar, trText("Previous"), false, themedIcon(QStringLiteral("prev_diff.png")),
+        addUnderIconButton(bar, trText("Previous"), false, themedIcon(QStringLiteral("prev_diff.png")),
                       trText("Previous difference"));
     connect(previous, &QToolButton::clicked, this, &TextCompareWidget::onPrevDiff);
     QToolButton* next =
-        addToolButton(bar, trText("Next"), false, themedIcon(QStringLiteral("next_diff.png")),
+        addUnderIconButton(bar, trText("Next"), false, themedIcon(QStringLiteral("next_diff.png")),
                       trText("Next difference"));
     connect(next, &QToolButton::clicked, this, &TextCompareWidget::onNextDiff);
     bar->addSeparator();
 
     copyToRightButton =
-        addToolButton(bar, trText("Copy right"), false, QIcon(), trText("Copy to right side"));
+        addUnderIconButton(bar, trText("Copy right"), false, QIcon(), trText("Copy to right side"));
     setButtonIcon(copyToRightButton, themedIconPath(QStringLiteral("arrow_right.png")));
     connect(copyToRightButton, &QToolButton::clicked, this, &TextCompareWidget::onCopyLeftToRight);
     copyToLeftButton =
-        addToolButton(bar, trText("Copy left"), false, QIcon(), trText("Copy to left side"));
+        addUnderIconButton(bar, trText("Copy left"), false, QIcon(), trText("Copy to left side"));
     setButtonIcon(copyToLeftButton, themedIconPath(QStringLiteral("arrow_left.png")));
     connect(copyToLeftButton, &QToolButton::clicked, this, &TextCompareWidget::onCopyRightToLeft);
     bar->addSeparator();
 
     showAllButton =
-        addToolButton(bar, trText("All"), true, themedIcon(QStringLiteral("all.png")), QString());
+        addUnderIconButton(bar, trText("All"), true, themedIcon(QStringLiteral("all.png")), QString());
     showAllButton->setChecked(true);
     connect(showAllButton, &QToolButton::clicked, this, &TextCompareWidget::onShowAll);
     showDiffButton =
-        addToolButton(bar, trText("Diff"), true, themedIcon(QStringLiteral("diff.png")), QString());
+        addUnderIconButton(bar, trText("Diff"), true, themedIcon(QStringLiteral("diff.png")), QString());
     connect(showDiffButton, &QToolButton::clicked, this, &TextCompareWidget::onShowDifferences);
     showSameButton =
-        addToolButton(bar, trText("Same"), true, themedIcon(QStringLiteral("same.png")), QString());
+        addUnderIconButton(bar, trText("Same"), true, themedIcon(QStringLiteral("same.png")), QString());
     connect(showSameButton, &QToolButton::clicked, this, &TextCompareWidget::onShowIdentical);
     bar->addSeparator();
 
-    minorButton = addToolButton(
+    minorButton = addUnderIconButton(
         bar, trText("Minor"), true, themedIcon(QStringLiteral("text/minor.png")),
         trText("Ignore unimportant differences (whitespace, case, line endings, blank lines)"));
     syncMinorButton();
     connect(minorButton, &QToolButton::clicked, this, &TextCompareWidget::onIgnoreMinor);
     QToolButton* swap =
-        addToolButton(bar, trText("Swap"), false, themedIcon(QStringLiteral("swap.png")),
+        addUnderIconButton(bar, trText("Swap"), false, themedIcon(QStringLiteral("swap.png")),
                       trText("Swap left and right sides"));
     connect(swap, &QToolButton::clicked, this, &TextCompareWidget::onSwapSides);
     bar->addSeparator();
 
     QToolButton* reload =
-        addToolButton(bar, trText("Reload"), false, themedIcon(QStringLiteral("text/reload.png")),
+        addUnderIconButton(bar, trText("Reload"), false, themedIcon(QStringLiteral("text/reload.png")),
                       trText("Reload files from disk (left/right/both)"));
     reload->setObjectName(QStringLiteral("textReloadMenuBtn"));
     QMenu* reloadMenu = attachMenu(reload, this);
@@ -244,25 +225,25 @@ QToolBar* TextCompareWidget::buildToolBar()
     // The HTML report, the session options dialog and the presets are not part of this tab yet:
     // their controls stand where they belong, disabled, so nothing pretends to work.
     exportButton =
-        addToolButton(bar, trText("Export"), false, themedIcon(QStringLiteral("text/export.png")),
+        addUnderIconButton(bar, trText("Export"), false, themedIcon(QStringLiteral("text/export.png")),
                       trText("Export diff report as HTML"));
     exportButton->setEnabled(false);
     bar->addSeparator();
 
     QToolButton* actions =
-        addToolButton(bar, trText("Actions"), false, themedIcon(QStringLiteral("text/actions.png")),
+        addUnderIconButton(bar, trText("Actions"), false, themedIcon(QStringLiteral("text/actions.png")),
                       trText("Actions menu"));
     actions->setObjectName(QStringLiteral("textActionsMenuBtn"));
     QMenu* actionsMenu = attachMenu(actions, this);
     actionsMenu->addAction(trText("Session settings..."))->setEnabled(false);
     actionsMenu->addSeparator();
     actionsMenu->addMenu(trText("Comparison preset"))->setEnabled(false);
-    rulesButton = addToolButton(
+    rulesButton = addUnderIconButton(
         bar, trText("Rules"), false, themedIcon(QStringLiteral("text/rules.png")),
         trText("Session settings: specs, format, importance, alignment, replacements"));
     rulesButton->setEnabled(false);
     QToolButton* preset =
-        addToolButton(bar, trText("Preset"), false, themedIcon(QStringLiteral("text/actions.png")),
+        addUnderIconButton(bar, trText("Preset"), false, themedIcon(QStringLiteral("text/actions.png")),
                       trText("Built-in comparison presets"));
     attachMenu(preset, this);
     preset->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "app/BackgroundRun.h"
 #include "app/ThemeAware.h"
+#include "app/WaitCursor.h"
 #include "diff/DiffLine.h"
 #include "diff/TextCompareWorker.h"
 #include "diff/TextSessionSettings.h"
@@ -255,7 +256,7 @@ private:
     QToolButton* copyToRightButton = nullptr;
     QToolButton* copyToLeftButton = nullptr;
     bool editMode = false;
-    bool waitCursorShown = false;
+    WaitCursor waitCursor;
     // Cancel was asked for during the current run: its result is not shown, even when the
     // worker had finished before it saw the flag.
     bool cancelRequested = false;
