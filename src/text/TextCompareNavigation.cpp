@@ -228,8 +228,8 @@ void TextCompareWidget::onShowIdentical()
 void TextCompareWidget::syncMinorButton()
 {
     const QSignalBlocker blocker(minorButton);
-    minorButton->setChecked(viewIgnoreWhitespace && viewIgnoreCase && viewIgnoreLineEndings
-                            && viewIgnoreBlankLines);
+    minorButton->setChecked(settings.ignoreWhitespace && settings.ignoreCase
+                            && settings.ignoreLineEndings && settings.ignoreBlankLines);
 }
 
 void TextCompareWidget::onIgnoreMinor()
@@ -241,14 +241,9 @@ void TextCompareWidget::onIgnoreMinor()
         syncMinorButton();
         return;
     }
-    viewIgnoreWhitespace = viewIgnoreCase = viewIgnoreLineEndings = viewIgnoreBlankLines = ignore;
     settings.ignoreWhitespace = settings.ignoreCase = ignore;
     settings.ignoreLineEndings = settings.ignoreBlankLines = ignore;
-    settings.importantCharacterCase = !ignore;
-    settings.compareLineEndings = !ignore;
-    settings.importantLeadingWhitespace = !ignore;
-    settings.importantEmbeddedWhitespace = !ignore;
-    settings.importantTrailingWhitespace = !ignore;
+    settings.applyIgnoreFlags();
     if (compareFollows)
         onCompare();
 }

@@ -86,15 +86,7 @@ void TextCompareWidget::onCompare()
     if (!confirmExternalChanges())
         return;
 
-    settings.ignoreWhitespace = viewIgnoreWhitespace;
-    settings.ignoreCase = viewIgnoreCase;
-    settings.ignoreLineEndings = viewIgnoreLineEndings;
-    settings.ignoreBlankLines = viewIgnoreBlankLines;
-    settings.importantCharacterCase = !viewIgnoreCase;
-    settings.compareLineEndings = !viewIgnoreLineEndings;
-    settings.importantLeadingWhitespace = !viewIgnoreWhitespace;
-    settings.importantEmbeddedWhitespace = !viewIgnoreWhitespace;
-    settings.importantTrailingWhitespace = !viewIgnoreWhitespace;
+    settings.applyIgnoreFlags();
 
     startRun(leftPath, rightPath, leftExists, rightExists);
 }

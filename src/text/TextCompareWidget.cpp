@@ -48,14 +48,7 @@ QMenu* attachMenu(QToolButton* button, QWidget* owner)
 TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
 {
     loadTextDefaults(&settings);
-    settings.ignoreCase = !settings.importantCharacterCase;
-    settings.ignoreLineEndings = !settings.compareLineEndings;
-    settings.ignoreWhitespace = !settings.importantLeadingWhitespace
-        && !settings.importantEmbeddedWhitespace && !settings.importantTrailingWhitespace;
-    viewIgnoreWhitespace = settings.ignoreWhitespace;
-    viewIgnoreCase = settings.ignoreCase;
-    viewIgnoreLineEndings = settings.ignoreLineEndings;
-    viewIgnoreBlankLines = settings.ignoreBlankLines;
+    settings.deriveIgnoreFlags();
 
     setupUI();
 

@@ -244,10 +244,6 @@ private:
     bool syncingScroll = false;
     bool syncingFold = false;
     int showMode = 0;
-    bool viewIgnoreWhitespace = false;
-    bool viewIgnoreCase = false;
-    bool viewIgnoreLineEndings = false;
-    bool viewIgnoreBlankLines = false;
     bool leftDirty = false;
     bool rightDirty = false;
     QString comparedLeftPath;
