@@ -71,19 +71,22 @@ void TextCompareWidget::markFillerBlocks(DiffTextEdit* pane, Side side)
     for (QTextBlock block = document->begin(); block.isValid() && row < diffRows.size();
          block = block.next(), ++row) {
         const bool filler = lineOf(diffRows[row], side) < 1;
-        if (block.blockFormat().boolProperty(kNoLineHereProperty) == filler)
-            continue;
-        QTextCursor blockCursor(block);
-        QTextBlockFormat format = block.blockFormat();
-        if (filler)
-            format.setProperty(kNoLineHereProperty, true);
-        else
-            format.clearProperty(kNoLineHereProperty);
-        blockCursor.setBlockFormat(format);
+        if (block.blockFormat().boolProperty(kNoLineHereProperty) != filler)
+            setFillerMark(block, filler);
     }
     cursor.endEditBlock();
     if (!joinHistory)
         document->setUndoRedoEnabled(true);
+}
+
+void TextCompareWidget::setFillerMark(const QTextBlock& block, bool filler)
+{
+    QTextBlockFormat format = block.blockFormat();
+    if (filler)
+        format.setProperty(kNoLineHereProperty, true);
+    else
+        format.clearProperty(kNoLineHereProperty);
+    QTextCursor(block).setBlockFormat(format);
 }
 
 // The lines of a side as its pane holds them now: every text block except the filler blocks that
@@ -103,8 +106,7 @@ QStringList TextCompareWidget::sideLines(Side side) const
         if (text.isEmpty() && block.blockFormat().boolProperty(kNoLineHereProperty))
             continue;
         if (row < diffRows.size() && lineOf(diffRows[row], side) >= 1) {
-            const QString& rowText =
-                side == Side::Left ? diffRows[row].leftText : diffRows[row].rightText;
+            const QString& rowText = textOf(diffRows[row], side);
             if (rowText.contains(QLatin1Char('\r'))
                 && QString(rowText).remove(QLatin1Char('\r')) == text) {
                 lines.append(rowText);
@@ -166,7 +168,7 @@ void TextCompareWidget::changeEncoding(Side side)
     const QStringList leftLines = decodeSide(Side::Left, leftRaw, &leftDecodedWith);
     const QStringList rightLines = decodeSide(Side::Right, rightRaw, &rightDecodedWith);
     diffRows = computeTextDiff(leftLines, rightLines, settings);
-    showResult(diffRows);
+    showResult();
     countHiddenLines();
     updateCompareSummary();
 }

@@ -4,6 +4,7 @@
 #include "text/TextCompareWidget.h"
 
 #include "app/Translate.h"
+#include "textview/DiffBlocks.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
 
@@ -24,7 +25,7 @@ void TextCompareWidget::rebuildDiffBlockIndex(int preferred)
 {
     blockStarts.clear();
     for (int row = 0; row < diffRows.size(); ++row) {
-        if (diffRows[row].kind != Equal && (row == 0 || diffRows[row - 1].kind == Equal))
+        if (isDiffBlockStart(diffRows, row))
             blockStarts.append(row);
     }
     const int count = int(blockStarts.size());
@@ -40,13 +41,7 @@ QPair<int, int> TextCompareWidget::blockRangeAt(int row) const
 {
     if (row < 0 || row >= diffRows.size() || diffRows[row].kind == Equal)
         return {-1, -1};
-    int first = row;
-    while (first > 0 && diffRows[first - 1].kind != Equal)
-        --first;
-    int last = row;
-    while (last + 1 < diffRows.size() && diffRows[last + 1].kind != Equal)
-        ++last;
-    return {first, last};
+    return {diffBlockStart(diffRows, row), diffBlockEnd(diffRows, row)};
 }
 
 void TextCompareWidget::highlightBlockRange(int first, int last)
@@ -145,16 +140,8 @@ void TextCompareWidget::copyBlock(int row, Side target)
     pane->setLineTexts(range.first, texts);
     for (int i = range.first; i <= range.second; ++i) {
         DiffLine& current = diffRows[i];
-        const bool sourceHasLine = lineOf(current, source) >= 1;
-        const QString& text = texts[i - range.first];
-        QTextCursor blockCursor(document->findBlockByNumber(i));
-        QTextBlockFormat format = blockCursor.blockFormat();
-        if (sourceHasLine)
-            format.clearProperty(kNoLineHereProperty);
-        else
-            format.setProperty(kNoLineHereProperty, true);
-        blockCursor.setBlockFormat(format);
-        textOf(current, target) = text;
+        setFillerMark(document->findBlockByNumber(i), lineOf(current, source) < 1);
+        textOf(current, target) = texts[i - range.first];
         current.kind = Equal;
     }
     cursor.endEditBlock();

@@ -181,7 +181,7 @@ void TextCompareWidget::onTextCompareFinished(quint64 runGeneration, QList<DiffL
 
     headerLabel->setText(encodingLabel);
     diffRows = std::move(diff);
-    showResult(diffRows);
+    showResult();
     markClean(Side::Left);
     markClean(Side::Right);
     comparedLeftPath = leftPath;
@@ -217,12 +217,11 @@ void TextCompareWidget::onTextCompareFinished(quint64 runGeneration, QList<DiffL
     updateCompareSummary();
 }
 
-void TextCompareWidget::showResult(QList<DiffLine>& rows)
+void TextCompareWidget::showResult()
 {
-    leftPane->setLines(rows, true);
-    rightPane->setLines(rows, false);
-    diffMap->setLines(rows);
-    diffRows = rows;
+    leftPane->setLines(diffRows, true);
+    rightPane->setLines(diffRows, false);
+    diffMap->setLines(diffRows);
     markFillerBlocks(leftPane, Side::Left);
     markFillerBlocks(rightPane, Side::Right);
     // Every new result shows all rows again, as the panes themselves do.
@@ -290,9 +289,9 @@ bool TextCompareWidget::confirmExternalChanges()
     const QString leftPath = leftPathEdit->text().trimmed();
     const QString rightPath = rightPathEdit->text().trimmed();
     const bool leftChanged =
-        !leftDirty && leftPath == comparedLeftPath && fileChangedOnDisk(leftPath, true);
+        !leftDirty && leftPath == comparedLeftPath && fileChangedOnDisk(Side::Left, leftPath);
     const bool rightChanged =
-        !rightDirty && rightPath == comparedRightPath && fileChangedOnDisk(rightPath, false);
+        !rightDirty && rightPath == comparedRightPath && fileChangedOnDisk(Side::Right, rightPath);
     if (!leftChanged && !rightChanged)
         return true;
 
@@ -314,12 +313,12 @@ bool TextCompareWidget::confirmExternalChanges()
     return answer != QMessageBox::Cancel;
 }
 
-bool TextCompareWidget::fileChangedOnDisk(const QString& path, bool left) const
+bool TextCompareWidget::fileChangedOnDisk(Side side, const QString& path) const
 {
     if (!isExistingFile(path))
         return false;
-    const QDateTime& stampTime = left ? leftStampTime : rightStampTime;
-    const qint64 stampSize = left ? leftStampSize : rightStampSize;
+    const QDateTime& stampTime = side == Side::Left ? leftStampTime : rightStampTime;
+    const qint64 stampSize = side == Side::Left ? leftStampSize : rightStampSize;
     if (!stampTime.isValid() || stampSize < 0)
         return false;
     const QFileInfo info(path);
@@ -386,9 +385,7 @@ void TextCompareWidget::reloadSide(Side side)
             return;
     }
     markClean(side);
-    reloading = true;
-    onCompare();
-    reloading = false;
+    compareReloading();
 }
 
 void TextCompareWidget::onReloadLeft()
@@ -412,7 +409,11 @@ void TextCompareWidget::onReloadBoth()
     }
     markClean(Side::Left);
     markClean(Side::Right);
-    reloading = true;
+    compareReloading();
+}
+
+void TextCompareWidget::compareReloading()
+{
+    const QScopedValueRollback<bool> reload(reloading, true);
     onCompare();
-    reloading = false;
 }

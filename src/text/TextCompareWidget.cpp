@@ -251,7 +251,7 @@ void TextCompareWidget::buildFormatMenu(QToolBar* bar)
     formatButton->setObjectName(QStringLiteral("textFormatMenuBtn"));
     formatButton->setIcon(themedIcon(QStringLiteral("text/format.png")));
     formatButton->setToolTip(trText("File format detection and syntax highlighting"));
-    formatMenu = new QMenu(this);
+    formatMenu = attachMenu(formatButton, this);
 
     detectedFormatAction = formatMenu->addAction(QString());
     detectedFormatAction->setCheckable(true);
@@ -282,8 +282,6 @@ void TextCompareWidget::buildFormatMenu(QToolBar* bar)
     editFormat->setToolTip(trText("Open session settings on the Format tab"));
     editFormat->setEnabled(false);
 
-    formatButton->setMenu(formatMenu);
-    formatButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(formatButton);
     refreshFormatMenu();
 }
@@ -506,14 +504,8 @@ void TextCompareWidget::refreshThemeIcons()
     refresh(rulesButton, "text/rules.png");
     refresh(formatButton, "text/format.png");
     setupUnderIconToolBar(toolBar);
-    for (DiffTextEdit* pane : {leftPane, rightPane}) {
-        pane->setCornerWidget(nullptr);
-        pane->viewport()->setCursor(Qt::IBeamCursor);
-        pane->lineNumberWidget()->update();
-        pane->queueRowShadingUpdate();
-        pane->highlightDiffLines();
-        pane->viewport()->update();
-    }
+    leftPane->refreshTheme();
+    rightPane->refreshTheme();
 }
 
 void TextCompareWidget::dragMoveEvent(QDragMoveEvent* event)

@@ -27,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTextBlock;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -141,17 +142,20 @@ private:
     void endRun();
     void queueRerunIfPending();
     bool confirmExternalChanges();
-    bool fileChangedOnDisk(const QString& path, bool left) const;
+    bool fileChangedOnDisk(Side side, const QString& path) const;
     void recordFileStamps(const QString& leftPath, const QString& rightPath);
     void recordFileStamp(Side side, const QString& path);
     void browseSide(Side side);
-    void showResult(QList<DiffLine>& rows);
+    // Shows diffRows, new from a compare or a decoding, in both panes and the map.
+    void showResult();
     void updateCompareSummary();
     void selectComboData(QComboBox* combo, const QString& id);
     // With the combo's signals blocked, makes the item whose data is `id` current, else the one
     // whose data is `fallback`; false, with the combo unchanged, when it has neither.
     static bool selectComboItem(QComboBox* combo, const QString& id, const QString& fallback);
     void reloadSide(Side side);
+    // A compare that reads the files again without asking about changes on disk.
+    void compareReloading();
 
     // Navigation, filters, block copy and the edit lock (TextCompareNavigation.cpp).
     void rebuildDiffBlockIndex(int preferred);
@@ -169,6 +173,7 @@ private:
     void rediffEditedText();
     void flushPendingRediff();
     void markFillerBlocks(DiffTextEdit* pane, Side side);
+    static void setFillerMark(const QTextBlock& block, bool filler);
     QStringList sideLines(Side side) const;
     void changeEncoding(Side side);
     void noteEncodingChoices();
@@ -198,6 +203,10 @@ private:
     // Per-side member access, so that one routine serves both sides.
     static Side otherSide(Side side) { return side == Side::Left ? Side::Right : Side::Left; }
     static QString& textOf(DiffLine& row, Side side)
+    {
+        return side == Side::Left ? row.leftText : row.rightText;
+    }
+    static const QString& textOf(const DiffLine& row, Side side)
     {
         return side == Side::Left ? row.leftText : row.rightText;
     }

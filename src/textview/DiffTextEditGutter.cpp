@@ -157,7 +157,7 @@ void DiffTextEdit::lineNumberAreaPaintEvent(QPaintEvent* event)
         const int row = span.row;
         if (const FoldRegion* region = regionStartingAt(row))
             paintFoldMarker(painter, *region, span.top, h);
-        if (lines[row].kind != Equal && (row == 0 || lines[row - 1].kind == Equal) && blockHasSideLine(row))
+        if (isDiffBlockStart(lines, row) && blockHasSideLine(row))
             paintCopyArrow(painter, row, span.top, h);
         const int number = sideLine(row);
         if (number > 0) {
