@@ -203,7 +203,6 @@ void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
     }
     highlightDiffLines();
     updateLineNumberAreaWidth(0);
-    lineNumberArea->update();
 }
 
 int DiffTextEdit::rebuildPane(const QList<QStringView>& current, const QStringList& target, int oldTopBlock)
@@ -361,7 +360,6 @@ void DiffTextEdit::toggleFold(int regionStartLine)
     const bool folded = region.folded;
     applyBlockVisibility();
     highlightDiffLines();
-    lineNumberArea->update();
     emit foldToggled(regionStartLine, folded);
 }
 
@@ -429,7 +427,6 @@ void DiffTextEdit::markLinesEqual(int first, int last)
     computeFoldRegions();
     applyBlockVisibility();
     highlightDiffLines();
-    lineNumberArea->update();
 }
 
 void DiffTextEdit::setHighlightRange(int first, int last)
@@ -560,10 +557,7 @@ void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)
             goToLine(line - 1);
     });
     menu.addSeparator();
-    menu.addAction(trText("Unfold all identical regions"), this, [this] {
-        unfoldAll();
-        lineNumberArea->update();
-    });
+    menu.addAction(trText("Unfold all identical regions"), this, &DiffTextEdit::unfoldAll);
     QAction* wrapAction = menu.addAction(trText("Word wrap"));
     wrapAction->setCheckable(true);
     wrapAction->setChecked(lineWrapMode() != QPlainTextEdit::NoWrap);
