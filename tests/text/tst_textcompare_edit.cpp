@@ -3,6 +3,7 @@
 // not write silently) and the question before a new compare replaces unsaved edits.
 
 #include "TextCompareProbe.h"
+#include "../textview/DiffViewFixtures.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -12,31 +13,6 @@
 #include <memory>
 
 namespace {
-
-// Rows from one letter per row: E equal, A added, R removed, M modified.
-QList<DiffLine> rowsOf(const QString& kinds)
-{
-    QList<DiffLine> rows;
-    int left = 0;
-    int right = 0;
-    for (const QChar kind : kinds) {
-        DiffLine row;
-        const bool hasLeft = kind != QLatin1Char('A');
-        const bool hasRight = kind != QLatin1Char('R');
-        row.kind = kind == QLatin1Char('A') ? Added
-            : kind == QLatin1Char('R')      ? Removed
-            : kind == QLatin1Char('M')      ? Modified
-                                            : Equal;
-        row.leftLine = hasLeft ? ++left : -1;
-        row.rightLine = hasRight ? ++right : -1;
-        row.leftText = hasLeft ? QStringLiteral("l%1").arg(left) : QString();
-        row.rightText = hasRight ? QStringLiteral("r%1").arg(right) : QString();
-        if (kind == QLatin1Char('E'))
-            row.rightText = row.leftText;
-        rows << row;
-    }
-    return rows;
-}
 
 const QByteArray kLeftFixture = "keep 1\nvalue = 1\nkeep 2\nonly on the left\nkeep 3\n";
 const QByteArray kRightFixture = "keep 1\nvalue = 2\nkeep 2\nkeep 3\nonly on the right\n";
@@ -143,7 +119,7 @@ void TestTextCompareEdit::nextAndPreviousWalkTheBlocks()
     QFETCH(QStringList, statuses);
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
-    probe.deliver(rowsOf(kinds));
+    probe.deliver(rowsFromKinds(kinds));
     for (int i = 0; i < steps.size(); ++i) {
         if (steps[i] == QLatin1Char('n'))
             widget.onNextDiff();
@@ -160,7 +136,7 @@ void TestTextCompareEdit::viewFiltersShowTheSameRowsInBothPanes()
 {
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
-    probe.deliver(rowsOf(QStringLiteral("EAEMRE")));
+    probe.deliver(rowsFromKinds(QStringLiteral("EAEMRE")));
     const auto shown = [](DiffTextEdit* pane) {
         QString rows;
         for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
@@ -175,7 +151,7 @@ void TestTextCompareEdit::viewFiltersShowTheSameRowsInBothPanes()
     QCOMPARE(shown(widget.rightPane), QStringLiteral("+-+--+"));
     QVERIFY(!probe.showAllButton()->isChecked());
     // Every new result shows all rows again.
-    probe.deliver(rowsOf(QStringLiteral("EAE")));
+    probe.deliver(rowsFromKinds(QStringLiteral("EAE")));
     QCOMPARE(shown(widget.leftPane), QStringLiteral("+++"));
     QVERIFY(probe.showAllButton()->isChecked());
 }
@@ -192,7 +168,7 @@ void TestTextCompareEdit::goToLineMovesTheFocusedPane()
     QFETCH(bool, rightFocused);
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
-    probe.deliver(rowsOf(QStringLiteral("EEEEEEEE")));
+    probe.deliver(rowsFromKinds(QStringLiteral("EEEEEEEE")));
     widget.show();
     QVERIFY(QTest::qWaitForWindowActive(&widget));
     if (rightFocused) {
