@@ -3,7 +3,7 @@
 // not write silently) and the question before a new compare replaces unsaved edits.
 
 #include "TextCompareProbe.h"
-#include "../textview/DiffViewFixtures.h"
+#include "textview/DiffViewFixtures.h"
 
 #include <QDir>
 #include <QFileDialog>
