@@ -415,7 +415,7 @@ void TextCompareWidget::connectPanes()
 
     for (const Side side : {Side::Left, Side::Right}) {
         DiffTextEdit* pane = paneOf(side);
-        DiffTextEdit* other = paneOf(side == Side::Left ? Side::Right : Side::Left);
+        DiffTextEdit* other = paneOf(otherSide(side));
 
         connect(pane, &DiffTextEdit::foldToggled, this, [this, other](int regionStart, bool) {
             if (syncingFold)

@@ -4,7 +4,6 @@
 #include "app/ThemeAware.h"
 #include "app/WaitCursor.h"
 #include "diff/DiffLine.h"
-#include "diff/TextCompareWorker.h"
 #include "diff/TextSessionSettings.h"
 
 #include <QByteArray>
