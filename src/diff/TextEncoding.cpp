@@ -12,9 +12,6 @@
 
 namespace {
 
-// Decoded texts are cut into lines on several threads in pieces of at least this many lines.
-constexpr std::size_t kLinesPerPiece = 8192;
-
 // Detection examines sequences that start within the first 8 KiB; past it only a text that
 // looked like plain ASCII is checked further, so that late UTF-8 is not shown garbled.
 constexpr qsizetype kDetectionSample = 8192;

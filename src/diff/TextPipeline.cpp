@@ -9,10 +9,6 @@
 
 namespace {
 
-// Normalising lines and restoring rows is split between threads in pieces of at least this
-// many lines.
-constexpr std::size_t kLinesPerPiece = 8192;
-
 // The unimportant-text rules of one call, trimmed and compiled once.
 class LineRules
 {
