@@ -242,11 +242,6 @@ QString normalizeLine(const QString& line, const TextSessionSettings& settings)
     return normalizeWith(line, settings, LineRules(settings.unimportantText), Piece::Owned);
 }
 
-bool isUnimportantLine(const QString& line, const TextSessionSettings& settings)
-{
-    return LineRules(settings.unimportantText).covers(line);
-}
-
 void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,
                           const QStringList& leftLines, const QStringList& rightLines, bool stripCarriageReturn)
 {
