@@ -212,18 +212,22 @@ QString canonicalEncodingId(const QString& label)
 
 QString resolveCodecName(const QString& encodingId, const QByteArray& bytes)
 {
-    QString id = encodingId;
-    if (id == QLatin1String("auto")) {
-        id = canonicalEncodingId(detectEncoding(bytes));
-        // "ANSI": the local code page, which is taken to be GB18030.
-        if (id == QLatin1String("auto"))
-            return QStringLiteral("GB18030");
-    }
-    if (id == QLatin1String("ASCII"))
+    if (encodingId == QLatin1String("auto"))
+        return codecNameForLabel(detectEncoding(bytes));
+    if (encodingId == QLatin1String("ASCII"))
         return QStringLiteral("ISO-8859-1");
-    if (id == QLatin1String("GBK"))
+    if (encodingId == QLatin1String("GBK"))
         return QStringLiteral("GB18030");
-    return id;
+    return encodingId;
+}
+
+QString codecNameForLabel(const QString& label)
+{
+    const QString id = canonicalEncodingId(label);
+    // "ANSI": the local code page, which is taken to be GB18030.
+    if (id == QLatin1String("auto"))
+        return QStringLiteral("GB18030");
+    return resolveCodecName(id, QByteArray());
 }
 
 QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
