@@ -1,6 +1,7 @@
 #include "diff/TextOptionsStore.h"
 
 #include "app/PresetIds.h"
+#include "app/RecentList.h"
 #include "app/SettingsStores.h"
 #include "diff/TextFormatChoices.h"
 
@@ -209,10 +210,6 @@ void addRecentTextFile(const QString& path)
     if (path.trimmed().isEmpty())
         return;
     QSettings store = openStore();
-    QStringList files = store.value(kRecentFilesKey).toStringList();
-    files.removeAll(path);
-    files.prepend(path);
-    while (files.size() > kMaxRecentTextFiles)
-        files.removeLast();
-    store.setValue(kRecentFilesKey, files);
+    store.setValue(kRecentFilesKey,
+                   withRecentFirst(store.value(kRecentFilesKey).toStringList(), path, kMaxRecentTextFiles));
 }
