@@ -31,7 +31,6 @@ PallatornCompare::PallatornCompare()
     baseWindowTitle = QStringLiteral("%1 %2").arg(trText("Ombrelayne"), appVersionString());
     setWindowTitle(baseWindowTitle);
     setAcceptDrops(true);
-    setAttribute(Qt::WA_AcceptDrops, true);
 
     sessionPanel = new QWidget(this);
     sessionPanel->setObjectName(QStringLiteral("sessionPanel"));

@@ -101,16 +101,16 @@ void setupUnderIconToolBar(QToolBar* toolBar)
     toolBar->setMinimumHeight(kToolBarMinimumHeight);
 
     const QList<QToolButton*> buttons = toolBar->findChildren<QToolButton*>();
-    for (QToolButton* button : buttons)
-        styleUnderIconButton(button);
     for (QToolButton* button : buttons) {
-        if (!button->menu())
-            continue;
-        button->setPopupMode(QToolButton::InstantPopup);
-        button->setProperty("toolbarMenuButton", true);
-        // The popup mode changes the size hint, so the width is worked out again.
+        // The popup mode changes the size hint, so it is set before the width is worked out.
+        const bool hasMenu = button->menu() != nullptr;
+        if (hasMenu) {
+            button->setPopupMode(QToolButton::InstantPopup);
+            button->setProperty("toolbarMenuButton", true);
+        }
         styleUnderIconButton(button);
-        button->update();
+        if (hasMenu)
+            button->update();
     }
 }
 

@@ -101,8 +101,6 @@ const uchar* BinaryFileSource::memoryAt(qint64 offset, qint64 len) const
 
 bool BinaryFileSource::readAt(qint64 offset, void* buffer, qint64 len) const
 {
-    if (len == 0)
-        return buffer && offset >= 0 && offset <= m_size && m_file;
     return readUpTo(offset, buffer, len) == len;
 }
 

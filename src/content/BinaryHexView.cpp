@@ -182,8 +182,8 @@ void BinaryHexView::paintEvent(QPaintEvent*)
     const int baselineInRow = (m_rowHeight - metrics.height()) / 2 + metrics.ascent();
     const int left = kLeftMargin - horizontalScrollBar()->value();
     const int byteCell0 = hexOffsetCells(m_offsetDigits);
-    const int separatorCell = byteCell0 + 48;
-    const int charCell0 = separatorCell + 5;
+    const int separatorCell = hexSeparatorCell(m_offsetDigits);
+    const int charCell0 = hexCharacterCell(m_offsetDigits);
     const QColor textColour = palette().color(QPalette::WindowText);
     const QString separator = QStringLiteral("  |  ");
     auto cellX = [&](int cell) { return left + cell * m_charWidth; };

@@ -33,10 +33,20 @@ inline int hexOffsetCells(int digits)
 {
     return digits + 1;
 }
-// Cells of a whole row: the offset column, 16 x 3 byte cells, 5 separator cells, 16 characters.
+// The first cell of the separator: after the offset column and 16 byte cells of three.
+inline int hexSeparatorCell(int digits)
+{
+    return hexOffsetCells(digits) + 16 * 3;
+}
+// The first cell of the characters: after the 5 cells of the separator.
+inline int hexCharacterCell(int digits)
+{
+    return hexSeparatorCell(digits) + 5;
+}
+// Cells of a whole row: everything up to the characters, then the 16 characters.
 inline int hexRowCellCount(int digits)
 {
-    return hexOffsetCells(digits) + 48 + 5 + 16;
+    return hexCharacterCell(digits) + 16;
 }
 
 // The row as the own file shows it, each byte marked where the opposite file differs.

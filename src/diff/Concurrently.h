@@ -11,6 +11,10 @@
 // and into no more pieces than a desktop has cores to spare for one comparison.
 constexpr std::size_t kMaxPieces = 4;
 
+// Work over lines (hashing, cutting, normalising, restoring) is split in pieces of at least this
+// many lines; below that a thread costs more than it saves.
+constexpr std::size_t kLinesPerPiece = 8192;
+
 // Starts `thread` on `function`; false when the system has no thread to give, in which case
 // the caller does the work itself.
 template <typename Function>

@@ -13,9 +13,6 @@ namespace {
 // seldom waits for memory.
 constexpr std::size_t kLookAhead = 16;
 
-// Hashing and looking up lines is split between threads in pieces of at least this many lines.
-constexpr std::size_t kLinesPerPiece = 8192;
-
 // An open-addressing table from line text to id. A slot holds the id and some bits of the
 // text's hash; the text itself is that of the first line that got the id.
 class LineTable

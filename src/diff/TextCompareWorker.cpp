@@ -66,7 +66,9 @@ DecodedSide decodeSide(bool present, const QByteArray& raw, const QString& encod
     if (present) {
         side.label = detectEncoding(raw);
         side.lineEndings = summarizeLineEndings(raw);
-        side.lines = decodeCompareLines(raw, encodingId);
+        // Detection may walk the whole file; its label already tells what "auto" decodes with.
+        const bool automatic = encodingId == QLatin1String("auto");
+        side.lines = decodeCompareLines(raw, automatic ? codecNameForLabel(side.label) : encodingId);
     } else {
         side.lineEndings = QStringLiteral("-");
     }

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Decoded texts are cut into lines on several threads in pieces of at least this many lines.
-constexpr std::size_t kLinesPerPiece = 8192;
-
 // Detection examines sequences that start within the first 8 KiB; past it only a text that
 // looked like plain ASCII is checked further, so that late UTF-8 is not shown garbled.
 constexpr qsizetype kDetectionSample = 8192;
@@ -83,16 +80,23 @@ Utf8Walk walkUtf8(const QByteArray& bytes, qsizetype p, qsizetype limit)
     return walk;
 }
 
+// The byte order mark of a converter; empty for one that has none.
+QByteArrayView byteOrderMarkOf(const QString& codecName)
+{
+    if (codecName == QLatin1String("UTF-8"))
+        return kUtf8Mark;
+    if (codecName == QLatin1String("UTF-16LE"))
+        return kUtf16LeMark;
+    if (codecName == QLatin1String("UTF-16BE"))
+        return kUtf16BeMark;
+    return {};
+}
+
 // The mark a decoder of this name skips at the start of the bytes, if they begin with it.
 qsizetype skippedMarkLength(const QString& codecName, const QByteArray& bytes)
 {
-    if (codecName == QLatin1String("UTF-8") && bytes.startsWith(kUtf8Mark))
-        return 3;
-    if (codecName == QLatin1String("UTF-16LE") && bytes.startsWith(kUtf16LeMark))
-        return 2;
-    if (codecName == QLatin1String("UTF-16BE") && bytes.startsWith(kUtf16BeMark))
-        return 2;
-    return 0;
+    const QByteArrayView mark = byteOrderMarkOf(codecName);
+    return !mark.isEmpty() && bytes.startsWith(mark) ? mark.size() : 0;
 }
 
 // Whether a piece of text comes back unchanged from its encoding. Stateless converters keep
@@ -215,18 +219,22 @@ QString canonicalEncodingId(const QString& label)
 
 QString resolveCodecName(const QString& encodingId, const QByteArray& bytes)
 {
-    QString id = encodingId;
-    if (id == QLatin1String("auto")) {
-        id = canonicalEncodingId(detectEncoding(bytes));
-        // "ANSI": the local code page, which is taken to be GB18030.
-        if (id == QLatin1String("auto"))
-            return QStringLiteral("GB18030");
-    }
-    if (id == QLatin1String("ASCII"))
+    if (encodingId == QLatin1String("auto"))
+        return codecNameForLabel(detectEncoding(bytes));
+    if (encodingId == QLatin1String("ASCII"))
         return QStringLiteral("ISO-8859-1");
-    if (id == QLatin1String("GBK"))
+    if (encodingId == QLatin1String("GBK"))
         return QStringLiteral("GB18030");
-    return id;
+    return encodingId;
+}
+
+QString codecNameForLabel(const QString& label)
+{
+    const QString id = canonicalEncodingId(label);
+    // "ANSI": the local code page, which is taken to be GB18030.
+    if (id == QLatin1String("auto"))
+        return QStringLiteral("GB18030");
+    return resolveCodecName(id, QByteArray());
 }
 
 QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
@@ -299,16 +307,15 @@ QByteArray encodeText(const QString& text, const QString& encodingId, const QByt
     // A UTF-16 file without a mark would come back as "ASCII" or "ANSI", and a UTF-8 file must
     // not lose a mark the user never touched. The mark is written here because stateless
     // converters do not all write it.
-    const char* mark = codecName == QLatin1String("UTF-16LE")   ? kUtf16LeMark
-                       : codecName == QLatin1String("UTF-16BE") ? kUtf16BeMark
-                       : codecName == QLatin1String("UTF-8") && sourceBytes.startsWith(kUtf8Mark) ? kUtf8Mark
-                                                                                                   : "";
-    QByteArray bytes(mark);
+    QByteArrayView mark = byteOrderMarkOf(codecName);
+    if (codecName == QLatin1String("UTF-8") && !sourceBytes.startsWith(mark))
+        mark = {};
+    QByteArray bytes = mark.toByteArray();
     bytes += encoder.encode(text);
     if (report) {
         *report = TextEncodeReport();
         report->codecName = codecName;
-        report->byteOrderMark = *mark != '\0';
+        report->byteOrderMark = !mark.isEmpty();
         UnrepresentableSearch(codecName, *report).run(text);
     }
     return bytes;

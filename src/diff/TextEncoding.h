@@ -33,8 +33,13 @@ QString detectEncoding(const QByteArray& bytes);
 // The encoding id of a detected or display label; "auto" for anything else.
 QString canonicalEncodingId(const QString& label);
 
-// The converter name for an encoding id; `bytes` decide what "auto" means.
+// The converter name for an encoding id; `bytes` decide what "auto" means. A converter name
+// resolves to itself.
 QString resolveCodecName(const QString& encodingId, const QByteArray& bytes);
+
+// What "auto" decodes with for bytes that detectEncoding labels `label`; for a caller that has
+// the label already and need not look at the bytes again.
+QString codecNameForLabel(const QString& label);
 
 // Never fails: a name without a converter decodes as UTF-8, and bytes that do not decode become
 // replacement characters (reported in `report`). A byte order mark at the start is skipped.

@@ -1,5 +1,7 @@
 #include "diff/TextOptionsStore.h"
 
+#include "app/PresetIds.h"
+#include "app/RecentList.h"
 #include "app/SettingsStores.h"
 #include "diff/TextFormatChoices.h"
 
@@ -15,9 +17,6 @@ const QString kPresetsGroup = QStringLiteral("TextSession/Presets");
 const QString kRecentFilesKey = QStringLiteral("TextSession/RecentFiles");
 const QString kReplaceCountKey = QStringLiteral("replaceCount");
 const QString kReconcileKey = QStringLiteral("importantLeadingWhitespace");
-
-// Built-in preset ids start with this; a user preset may not.
-const QString kBuiltInPresetPrefix = QStringLiteral("@preset/");
 
 // Enough to find yesterday's files without the list becoming a history.
 constexpr int kMaxRecentTextFiles = 20;
@@ -194,7 +193,7 @@ bool applyTextPresetByName(const QString& name, TextSessionSettings* settings)
 void saveTextPreset(const QString& name, const TextSessionSettings& settings)
 {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || name.startsWith(kBuiltInPresetPrefix))
+    if (trimmed.isEmpty() || name.startsWith(QLatin1String(kBuiltinPresetPrefix)))
         return;
     QSettings store = openStore();
     store.beginGroup(kPresetsGroup + QLatin1Char('/') + trimmed);
@@ -211,10 +210,6 @@ void addRecentTextFile(const QString& path)
     if (path.trimmed().isEmpty())
         return;
     QSettings store = openStore();
-    QStringList files = store.value(kRecentFilesKey).toStringList();
-    files.removeAll(path);
-    files.prepend(path);
-    while (files.size() > kMaxRecentTextFiles)
-        files.removeLast();
-    store.setValue(kRecentFilesKey, files);
+    store.setValue(kRecentFilesKey,
+                   withRecentFirst(store.value(kRecentFilesKey).toStringList(), path, kMaxRecentTextFiles));
 }

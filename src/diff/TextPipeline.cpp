@@ -9,10 +9,6 @@
 
 namespace {
 
-// Normalising lines and restoring rows is split between threads in pieces of at least this
-// many lines.
-constexpr std::size_t kLinesPerPiece = 8192;
-
 // The unimportant-text rules of one call, trimmed and compiled once.
 class LineRules
 {
@@ -244,11 +240,6 @@ NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSet
 QString normalizeLine(const QString& line, const TextSessionSettings& settings)
 {
     return normalizeWith(line, settings, LineRules(settings.unimportantText), Piece::Owned);
-}
-
-bool isUnimportantLine(const QString& line, const TextSessionSettings& settings)
-{
-    return LineRules(settings.unimportantText).covers(line);
 }
 
 void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,

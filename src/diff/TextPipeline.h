@@ -30,8 +30,6 @@ DiffOptions diffOptionsFor(const TextSessionSettings& settings);
 bool needsNormalization(const TextSessionSettings& settings);
 NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings);
 QString normalizeLine(const QString& line, const TextSessionSettings& settings);
-// True when an unimportant-text rule (plain text, else a valid regular expression) covers the line.
-bool isUnimportantLine(const QString& line, const TextSessionSettings& settings);
 // Puts the caller's texts and line numbers back into rows computed on normalised lines.
 void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,
                           const QStringList& leftLines, const QStringList& rightLines, bool stripCarriageReturn);

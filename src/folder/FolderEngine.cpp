@@ -25,6 +25,25 @@ struct NamePair {
 // itself (a link to an ancestor would otherwise be followed round forever).
 using FolderChain = QList<FolderIdentity>;
 
+// Lists one folder of a walk; returns the chain when this folder was pushed onto it. A folder
+// the walk is already inside lists as empty and is not pushed.
+FolderChain* listOnChain(const QString& dir, QList<ListedEntry>* entries, FolderPrefetch* prefetch,
+                         FolderChain* chain)
+{
+    FolderIdentity identity;
+    FolderIdentity* wanted = chain ? &identity : nullptr;
+    const bool listed =
+        prefetch ? prefetch->take(dir, entries, wanted) : listFolder(dir, entries, wanted);
+    if (!listed || !chain)
+        return nullptr;
+    if (chain->contains(identity)) {
+        entries->clear();
+        return nullptr;
+    }
+    chain->append(identity);
+    return chain;
+}
+
 // Both sides of one folder level, listed and paired. While it lives, its folders are on the
 // walk's chains.
 class Level
@@ -33,8 +52,8 @@ public:
     Level(const QString& leftDir, const QString& rightDir,
           const CompiledAlignOverrides& overrides, FolderPrefetch* prefetch = nullptr,
           FolderChain* leftChain = nullptr, FolderChain* rightChain = nullptr)
-        : m_leftChain(listSide(leftDir, &m_left, prefetch, leftChain)),
-          m_rightChain(listSide(rightDir, &m_right, prefetch, rightChain))
+        : m_leftChain(listOnChain(leftDir, &m_left, prefetch, leftChain)),
+          m_rightChain(listOnChain(rightDir, &m_right, prefetch, rightChain))
     {
         if (overrides.pairs.isEmpty())
             pairByName();
@@ -54,24 +73,6 @@ public:
     QList<NamePair> pairs;
 
 private:
-    // Lists one side; returns the chain when this folder was pushed onto it.
-    static FolderChain* listSide(const QString& dir, QList<ListedEntry>* entries,
-                                 FolderPrefetch* prefetch, FolderChain* chain)
-    {
-        FolderIdentity identity;
-        FolderIdentity* wanted = chain ? &identity : nullptr;
-        const bool listed = prefetch ? prefetch->take(dir, entries, wanted)
-                                     : listFolder(dir, entries, wanted);
-        if (!listed || !chain)
-            return nullptr;
-        if (chain->contains(identity)) {
-            entries->clear();
-            return nullptr;
-        }
-        chain->append(identity);
-        return chain;
-    }
-
     static bool byName(const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; }
 
     // Exact names: both sides sorted, then merged.
@@ -300,10 +301,8 @@ public:
     {
         FolderCounts counts;
         QList<ListedEntry> entries;
-        FolderIdentity identity;
-        if (!m_prefetch.take(dir, &entries, &identity) || m_leftChain.contains(identity))
+        if (!listOnChain(dir, &entries, &m_prefetch, &m_leftChain))
             return counts;
-        m_leftChain.append(identity);
         for (const ListedEntry& entry : std::as_const(entries)) {
             if (entry.isDir)
                 m_prefetch.request(entry.path, depth + 1);

@@ -1,6 +1,7 @@
 #include "folder/FolderSettingsStore.h"
 
 #include "app/PresetIds.h"
+#include "app/RecentList.h"
 #include "app/SettingsStores.h"
 
 #include <QSet>
@@ -242,10 +243,6 @@ void addRecentFolderPath(const QString& path)
 {
     if (path.trimmed().isEmpty())
         return;
-    QStringList paths = loadRecentFolderPaths();
-    paths.removeAll(path);
-    paths.prepend(path);
-    while (paths.size() > kMaxRecentFolderPaths)
-        paths.removeLast();
-    folderSettingsStore()->setValue(kRecentPaths, paths);
+    folderSettingsStore()->setValue(kRecentPaths,
+                                    withRecentFirst(loadRecentFolderPaths(), path, kMaxRecentFolderPaths));
 }

@@ -176,13 +176,10 @@ void ChecksumWidget::browseInto(QLineEdit* pathEdit)
     onCompute();
 }
 
-bool ChecksumWidget::computeSide(Side side, const QString& path, const QString& algorithmName)
+bool ChecksumWidget::computeSide(Side side, const QString& path, int algorithmIndex)
 {
-    int index = algorithmCombo->currentIndex();
-    if (index < 0 || index > kCrc32Index)
-        index = kDefaultAlgorithmIndex;
     QString error;
-    const QByteArray digest = digestOfFile(path, index, &error);
+    const QByteArray digest = digestOfFile(path, algorithmIndex, &error);
     const bool left = side == Side::Left;
     if (digest.isEmpty()) {
         digestOf(side).clear();
@@ -193,7 +190,7 @@ bool ChecksumWidget::computeSide(Side side, const QString& path, const QString& 
     }
     digestOf(side) = QString::fromLatin1(digest.toHex().toUpper());
     resultLabelOf(side)->setText((left ? trText("Left (%1): %2") : trText("Right (%1): %2"))
-                                     .arg(algorithmName, digestOf(side)));
+                                     .arg(QString::fromLatin1(kAlgorithmNames[algorithmIndex]), digestOf(side)));
     return true;
 }
 
@@ -205,12 +202,12 @@ void ChecksumWidget::onCompute()
         statusLabel->setText(trText("Select at least one file"));
         return;
     }
-    const QString algorithmName = algorithmCombo->currentIndex() >= 0
-                                      ? algorithmCombo->currentText()
-                                      : QString::fromLatin1(kAlgorithmNames[kDefaultAlgorithmIndex]);
-    if (!left.isEmpty() && !computeSide(Side::Left, left, algorithmName))
+    int algorithm = algorithmCombo->currentIndex();
+    if (algorithm < 0 || algorithm > kCrc32Index)
+        algorithm = kDefaultAlgorithmIndex;
+    if (!left.isEmpty() && !computeSide(Side::Left, left, algorithm))
         return;
-    if (!right.isEmpty() && !computeSide(Side::Right, right, algorithmName))
+    if (!right.isEmpty() && !computeSide(Side::Right, right, algorithm))
         return;
     updateChecksumMatch();
     if (!left.isEmpty() && !right.isEmpty()) {
@@ -219,7 +216,7 @@ void ChecksumWidget::onCompute()
     } else {
         emit tabTitleChanged(QFileInfo(left.isEmpty() ? right : left).fileName());
     }
-    statusLabel->setText(trText("Computed %1").arg(algorithmName));
+    statusLabel->setText(trText("Computed %1").arg(QLatin1String(kAlgorithmNames[algorithm])));
 }
 
 void ChecksumWidget::onCopyLeft()

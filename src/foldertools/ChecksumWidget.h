@@ -42,9 +42,9 @@ private:
     enum class Side { Left, Right };
     // Puts a chosen file into the path field and computes.
     void browseInto(QLineEdit* pathEdit);
-    // Computes one side's digest and shows it; false (with the side marked as failed) when the
-    // file cannot be read.
-    bool computeSide(Side side, const QString& path, const QString& algorithmName);
+    // Computes one side's digest by the algorithm of that index in the combo box and shows it;
+    // false (with the side marked as failed) when the file cannot be read.
+    bool computeSide(Side side, const QString& path, int algorithmIndex);
     // Back to the dash: the side has no digest.
     void clearSide(Side side);
     void onAlgorithmChanged();

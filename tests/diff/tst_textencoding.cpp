@@ -255,6 +255,11 @@ private slots:
         QTest::newRow("converter of ASCII") << "resolveCodecName" << "ASCII" << "ISO-8859-1";
         QTest::newRow("converter of GBK") << "resolveCodecName" << "GBK" << "GB18030";
         QTest::newRow("converter of Shift-JIS") << "resolveCodecName" << "Shift-JIS" << "Shift-JIS";
+        QTest::newRow("converter of a converter") << "resolveCodecName" << "ISO-8859-1" << "ISO-8859-1";
+        QTest::newRow("converter of ANSI") << "codecNameForLabel" << "ANSI" << "GB18030";
+        QTest::newRow("converter of ASCII label") << "codecNameForLabel" << "ASCII" << "ISO-8859-1";
+        QTest::newRow("converter of UTF-8 BOM") << "codecNameForLabel" << "UTF-8 BOM" << "UTF-8";
+        QTest::newRow("converter of UTF-16 BE label") << "codecNameForLabel" << "UTF-16 BE" << "UTF-16BE";
         QTest::newRow("Chinese file type") << "canonicalFileTypeName" << QStringLiteral("C/C++ 源代码")
                                            << "C/C++ source";
         QTest::newRow("Chinese auto detect") << "canonicalFileTypeName" << QStringLiteral("自动检测") << "Auto detect";
@@ -283,6 +288,8 @@ private slots:
             actual = canonicalEncodingId(input);
         else if (function == QLatin1String("resolveCodecName"))
             actual = resolveCodecName(input, QByteArray());
+        else if (function == QLatin1String("codecNameForLabel"))
+            actual = codecNameForLabel(input);
         else if (function == QLatin1String("canonicalFileTypeName"))
             actual = canonicalFileTypeName(input);
         else if (function == QLatin1String("encodingOverrideText"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestFiles.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -31,12 +33,6 @@ inline bool setModified(const QString& path, qint64 offsetMs)
     times[0].tv_sec = times[1].tv_sec = time_t(ms / 1000);
     times[0].tv_nsec = times[1].tv_nsec = long(ms % 1000) * 1000000;
     return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
-}
-
-inline bool writeFileContent(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 inline bool buildTree(const QString& root, const QStringList& lines)
