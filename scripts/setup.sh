@@ -33,10 +33,11 @@ ensure_packages() {
 
 # shellcheck disable=SC2034  # used by the scripts that source this file
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev libqt6svg6 ccache python3 zlib1g-dev libssl-dev)
-# shellcheck disable=SC2034
-TEST_PACKAGES=(git openssh-client openssh-server p7zip-full tar)
+# The Chinese font serves the interface in Chinese, and the tests that draw it.
 # shellcheck disable=SC2034
 RUN_PACKAGES=(fonts-wqy-microhei)
+# shellcheck disable=SC2034
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" git openssh-client openssh-server p7zip-full tar)
 
 # build_project <build type> [targets...]
 build_project() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CancelFlag.h"
+#include "core/CancelFlag.h"
 
 #include <QByteArray>
 #include <QFile>

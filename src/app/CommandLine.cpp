@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/Translate.h"
+#include "core/Translate.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,9 +1,9 @@
 #include "app/PallatornCompare.h"
 
-#include "app/AppVersion.h"
-#include "app/DiagnosticLog.h"
-#include "app/SettingsStores.h"
-#include "app/Translate.h"
+#include "core/AppVersion.h"
+#include "core/DiagnosticLog.h"
+#include "core/SettingsStores.h"
+#include "core/Translate.h"
 #include "platform/DarkTitleBar.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "app/PallatornCompare.h"
 
-#include "app/Icons.h"
-#include "app/SettingsStores.h"
-#include "app/Theme.h"
-#include "app/ThemeAware.h"
+#include "kit/Icons.h"
+#include "core/SettingsStores.h"
+#include "kit/Theme.h"
+#include "kit/ThemeAware.h"
 #include "platform/DarkTitleBar.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "app/AppFont.h"
-#include "app/AppVersion.h"
+#include "core/AppVersion.h"
 #include "app/CommandLine.h"
 #include "app/PallatornCompare.h"
-#include "app/SettingsStores.h"
+#include "core/SettingsStores.h"
 #include "app/SingleInstance.h"
-#include "app/Theme.h"
-#include "app/Translate.h"
-#include "app/UiLanguage.h"
+#include "kit/Theme.h"
+#include "core/Translate.h"
+#include "core/UiLanguage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
 #include "content/BinaryCompareWidget.h"
 
-#include "app/Icons.h"
-#include "app/ToolBarButtons.h"
-#include "app/Translate.h"
+#include "kit/Icons.h"
+#include "kit/ToolBarButtons.h"
+#include "core/Translate.h"
 #include "content/BinaryHexView.h"
 
 #include <QDragEnterEvent>

@@ -1,6 +1,6 @@
 #include "content/BinaryCompareWorker.h"
 
-#include "app/Translate.h"
+#include "core/Translate.h"
 #include "content/BinaryDiffScan.h"
 
 namespace {

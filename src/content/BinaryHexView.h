@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ThemeAware.h"
+#include "kit/ThemeAware.h"
 
 #include <QAbstractScrollArea>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "diff/TextCompareWorker.h"
 
-#include "app/Translate.h"
+#include "core/Translate.h"
 #include "diff/Concurrently.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CancelFlag.h"
+#include "core/CancelFlag.h"
 #include "diff/DiffLine.h"
 #include "diff/TextSessionSettings.h"
 

@@ -1,6 +1,6 @@
 #include "diff/TextEncoding.h"
 
-#include "app/Translate.h"
+#include "core/Translate.h"
 #include "diff/Concurrently.h"
 
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 #include "diff/TextFormatChoices.h"
 
-#include "app/Translate.h"
+#include "core/Translate.h"
 
 #include <QHash>
 

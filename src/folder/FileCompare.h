@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CancelFlag.h"
+#include "core/CancelFlag.h"
 #include "folder/FolderDiffItem.h"
 #include "folder/FolderListing.h"
 

@@ -1,6 +1,6 @@
 #include "folder/FileDigest.h"
 
-#include "app/Translate.h"
+#include "core/Translate.h"
 #include "folder/BlockReader.h"
 #include "folder/StreamHash.h"
 

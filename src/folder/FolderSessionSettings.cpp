@@ -1,6 +1,6 @@
 #include "folder/FolderSessionSettings.h"
 
-#include "app/PresetIds.h"
+#include "core/PresetIds.h"
 
 QList<FileFormatEntry> defaultFileFormats()
 {

@@ -1,8 +1,8 @@
 #include "folder/FolderSettingsStore.h"
 
-#include "app/PresetIds.h"
-#include "app/RecentList.h"
-#include "app/SettingsStores.h"
+#include "core/PresetIds.h"
+#include "core/RecentList.h"
+#include "core/SettingsStores.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 #include "foldertools/ChecksumWidget.h"
 
-#include "app/Icons.h"
-#include "app/Theme.h"
-#include "app/Translate.h"
+#include "kit/Icons.h"
+#include "kit/Theme.h"
+#include "core/Translate.h"
 #include "folder/FileDigest.h"
 #include "foldertools/DropLineEdit.h"
 

@@ -3,7 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
-#include "app/Translate.h"
+#include "core/Translate.h"
 #include "textview/DiffBlocks.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"

@@ -3,7 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
-#include "app/Translate.h"
+#include "core/Translate.h"
 #include "diff/TextCompareWorker.h"
 #include "diff/TextEncoding.h"
 #include "textview/DiffMapWidget.h"

@@ -4,7 +4,7 @@
 
 #include "text/TextCompareWidget.h"
 
-#include "app/Translate.h"
+#include "core/Translate.h"
 #include "diff/TextEncoding.h"
 #include "textview/DiffTextEdit.h"
 

@@ -1,8 +1,8 @@
 #include "text/TextCompareWidget.h"
 
-#include "app/Icons.h"
-#include "app/ToolBarButtons.h"
-#include "app/Translate.h"
+#include "kit/Icons.h"
+#include "kit/ToolBarButtons.h"
+#include "core/Translate.h"
 #include "diff/TextOptionsStore.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"

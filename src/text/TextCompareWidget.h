@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BackgroundRun.h"
-#include "app/ThemeAware.h"
-#include "app/WaitCursor.h"
+#include "core/BackgroundRun.h"
+#include "kit/ThemeAware.h"
+#include "kit/WaitCursor.h"
 #include "diff/DiffLine.h"
 #include "diff/TextSessionSettings.h"
 

@@ -1,6 +1,6 @@
 #include "textview/DiffArrowWidget.h"
 
-#include "app/Theme.h"
+#include "kit/Theme.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "textview/DiffMapWidget.h"
 
-#include "app/Theme.h"
-#include "app/Translate.h"
+#include "kit/Theme.h"
+#include "core/Translate.h"
 #include "textview/DiffBlocks.h"
 #include "textview/DiffTextEdit.h"
 #include "textview/PixelRound.h"

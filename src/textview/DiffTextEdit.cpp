@@ -1,6 +1,6 @@
 #include "textview/DiffTextEdit.h"
 
-#include "app/Translate.h"
+#include "core/Translate.h"
 #include "textview/LineNumberArea.h"
 
 #include <QAction>

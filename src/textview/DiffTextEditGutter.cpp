@@ -1,8 +1,8 @@
 // The gutter of a DiffTextEdit: its width, its painting and its hit tests.
 #include "textview/DiffTextEdit.h"
 
-#include "app/Icons.h"
-#include "app/Theme.h"
+#include "kit/Icons.h"
+#include "kit/Theme.h"
 #include "textview/DiffBlocks.h"
 #include "textview/LineNumberArea.h"
 

@@ -1,7 +1,7 @@
 // Row colours, in-line changes, row shading and the overlays painted over the text.
 #include "textview/DiffTextEdit.h"
 
-#include "app/Theme.h"
+#include "kit/Theme.h"
 #include "diff/DiffEngine.h"
 #include "textview/PixelRound.h"
 

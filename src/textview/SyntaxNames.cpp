@@ -1,7 +1,7 @@
 #include "textview/SyntaxNames.h"
 
-#include "app/Icons.h"
-#include "app/Translate.h"
+#include "kit/Icons.h"
+#include "core/Translate.h"
 
 #include <QAbstractButton>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "app/AppFont.h"
 #include "app/CommandLine.h"
-#include "app/SettingsStores.h"
+#include "core/SettingsStores.h"
 
 #include <QCommandLineParser>
 #include <QFile>

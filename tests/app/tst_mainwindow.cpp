@@ -1,6 +1,6 @@
 #include "app/PallatornCompare.h"
-#include "app/SettingsStores.h"
-#include "app/Theme.h"
+#include "core/SettingsStores.h"
+#include "kit/Theme.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "app/Icons.h"
+#include "kit/Icons.h"
 #include "app/PallatornCompare.h"
-#include "app/SettingsStores.h"
-#include "app/Theme.h"
-#include "app/ThemeAware.h"
+#include "core/SettingsStores.h"
+#include "kit/Theme.h"
+#include "kit/ThemeAware.h"
 
 #include <QApplication>
 #include <QLabel>

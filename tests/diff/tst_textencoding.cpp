@@ -1,4 +1,4 @@
-#include "app/UiLanguage.h"
+#include "core/UiLanguage.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextFormatChoices.h"
 

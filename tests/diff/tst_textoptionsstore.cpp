@@ -1,4 +1,4 @@
-#include "app/SettingsStores.h"
+#include "core/SettingsStores.h"
 #include "diff/TextOptionsStore.h"
 
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include "folder/FolderSettingsStore.h"
 
-#include "app/SettingsStores.h"
+#include "core/SettingsStores.h"
 
 #include <QTest>
 

@@ -85,6 +85,13 @@ public:
             QTest::qWait(10);
         return !w.isComparing();
     }
+    // Waits for the compare that follows typing, however slowly the machine gets to it.
+    bool waitRediff()
+    {
+        for (int i = 0; i < 1000 && w.rediffTimer->isActive(); ++i)
+            QTest::qWait(10);
+        return !w.rediffTimer->isActive();
+    }
 
     static QString paneText(DiffTextEdit* pane) { return pane->toPlainText(); }
 

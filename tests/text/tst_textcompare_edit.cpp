@@ -306,7 +306,7 @@ void TestTextCompareEdit::blockCopyKeepsTextTypedJustBefore()
     const int row = rowHolding(probe.rows(), QStringLiteral("value = 1"));
     QVERIFY(row >= 0);
     emit widget.leftPane->arrowClicked(row);
-    QTest::qWait(200); // the panes are compared again after the typing
+    QVERIFY(probe.waitRediff());
 
     QVERIFY2(pane->toPlainText().contains(line + typed), qPrintable(pane->toPlainText()));
     QVERIFY2(widget.rightPane->toPlainText().contains(QStringLiteral("value = 1")),
@@ -379,7 +379,7 @@ void TestTextCompareEdit::typedTextBecomesLinesWhileFillersStayOut()
     cursor.movePosition(QTextCursor::EndOfBlock);
     widget.leftPane->setTextCursor(cursor);
     typeInto(widget.leftPane, typed);
-    QTest::qWait(200); // the panes are compared again after the typing
+    QVERIFY(probe.waitRediff());
     widget.onSaveLeft();
     QCOMPARE(readTestFile(left), saved);
 }

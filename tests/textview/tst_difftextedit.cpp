@@ -1,6 +1,6 @@
 #include "textview/DiffTextEdit.h"
 
-#include "app/Theme.h"
+#include "kit/Theme.h"
 #include "diff/DiffEngine.h"
 #include "textview/DiffViewFixtures.h"
 #include "textview/ShownView.h"

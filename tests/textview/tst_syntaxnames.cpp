@@ -1,5 +1,5 @@
-#include "app/Theme.h"
-#include "app/UiLanguage.h"
+#include "kit/Theme.h"
+#include "core/UiLanguage.h"
 #include "textview/SyntaxNames.h"
 
 #include <QApplication>

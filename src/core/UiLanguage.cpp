@@ -1,6 +1,6 @@
-#include "app/UiLanguage.h"
+#include "core/UiLanguage.h"
 
-#include "app/SettingsStores.h"
+#include "core/SettingsStores.h"
 
 #include <QCoreApplication>
 #include <QSettings>

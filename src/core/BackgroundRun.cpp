@@ -1,4 +1,4 @@
-#include "app/BackgroundRun.h"
+#include "core/BackgroundRun.h"
 
 #include <QDeadlineTimer>
 

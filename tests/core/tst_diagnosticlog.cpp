@@ -1,6 +1,7 @@
-#include "app/DiagnosticLog.h"
+#include "core/DiagnosticLog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -89,10 +90,16 @@ private slots:
     void unwritableLogIsSkippedSilently()
     {
         appendDiagnosticLog(QStringLiteral("Session"), QStringLiteral("first"));
-        QFile::setPermissions(diagnosticLogFilePath(), QFile::ReadOwner);
+        // A folder where the log file should be cannot be written even by root, whom file
+        // permissions would not stop.
+        const QString path = diagnosticLogFilePath();
+        const QString keptAside = path + QStringLiteral(".aside");
+        QVERIFY(QFile::rename(path, keptAside));
+        QVERIFY(QDir().mkdir(path));
         appendDiagnosticLog(QStringLiteral("Session"), QStringLiteral("second"));
-        QFile::setPermissions(diagnosticLogFilePath(), QFile::ReadOwner | QFile::WriteOwner);
-        // Root may write anyway; either way nothing fails and the first line stays.
+        QVERIFY(QDir().rmdir(path));
+        QVERIFY(QFile::rename(keptAside, path));
+        QCOMPARE(logLines().size(), 1);
         QVERIFY(logLines().value(0).endsWith(QStringLiteral("first")));
     }
 };

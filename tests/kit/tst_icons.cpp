@@ -1,5 +1,5 @@
-#include "app/Icons.h"
-#include "app/Theme.h"
+#include "kit/Icons.h"
+#include "kit/Theme.h"
 
 #include <QApplication>
 #include <QImage>

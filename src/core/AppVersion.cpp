@@ -1,4 +1,4 @@
-#include "app/AppVersion.h"
+#include "core/AppVersion.h"
 
 namespace {
 constexpr int kVersionMajor = 1;

@@ -1,6 +1,6 @@
-#include "app/SettingsStores.h"
-#include "app/Translate.h"
-#include "app/UiLanguage.h"
+#include "core/SettingsStores.h"
+#include "core/Translate.h"
+#include "core/UiLanguage.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -1,6 +1,6 @@
-#include "app/ToolBarButtons.h"
+#include "kit/ToolBarButtons.h"
 
-#include "app/Icons.h"
+#include "kit/Icons.h"
 
 #include <QFontMetrics>
 #include <QIcon>

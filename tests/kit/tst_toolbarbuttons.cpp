@@ -1,4 +1,4 @@
-#include "app/ToolBarButtons.h"
+#include "kit/ToolBarButtons.h"
 
 #include <QAction>
 #include <QFontMetrics>

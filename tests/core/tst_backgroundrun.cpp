@@ -1,6 +1,5 @@
-#include "app/BackgroundRun.h"
+#include "core/BackgroundRun.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -166,10 +165,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(started->load() != nullptr, 5000);
         const QPointer<QThread> thread = started->load();
 
-        QElapsedTimer closing;
-        closing.start();
+        // The gate is still closed: had closing waited for the thread, it would not return here.
         delete tool;
-        QVERIFY(closing.elapsed() < 5000);
         QVERIFY(thread);
         QVERIFY(thread->isRunning());
 

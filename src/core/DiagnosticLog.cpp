@@ -1,4 +1,4 @@
-#include "app/DiagnosticLog.h"
+#include "core/DiagnosticLog.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/Icons.h"
+#include "kit/Icons.h"
 
-#include "app/Theme.h"
+#include "kit/Theme.h"
 
 #include <QFont>
 #include <QPainter>
