@@ -693,5 +693,9 @@ The editor has unsaved changes; re-comparing without reloading may discard disk 
         <source>Cannot read: %1</source>
         <translation>无法读取：%1</translation>
     </message>
+    <message>
+        <source>There is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set). Start the program from a desktop session, over ssh with X forwarding (ssh -X), or in a virtual display (xvfb-run -a).</source>
+        <translation>没有可显示窗口的显示器（DISPLAY 和 WAYLAND_DISPLAY 均未设置）。请在桌面会话中启动本程序，或通过带 X 转发的 ssh（ssh -X）启动，或在虚拟显示器中启动（xvfb-run -a）。</translation>
+    </message>
 </context>
 </TS>

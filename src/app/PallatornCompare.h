@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class InstanceServer;
 class QLabel;
 class QTabWidget;
 class QTreeWidget;
@@ -33,6 +34,7 @@ private slots:
     void onSessionItemClicked(QTreeWidgetItem* item, int column);
     void onSessionTreeContextMenu(const QPoint& position);
     void onCloseTab(int index);
+    void onInstanceMessage(const QStringList& arguments);
     void updateEditMenuVisibility();
 
 private:
@@ -48,6 +50,7 @@ private:
 
     QTreeWidget* sessionTree = nullptr;
     QTabWidget* tabWidget = nullptr;
+    InstanceServer* instanceServer = nullptr; // null when the channel could not be opened
     QWidget* sessionPanel = nullptr;
     QLabel* sessionHeader = nullptr;
     QString baseWindowTitle;
