@@ -75,7 +75,10 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
     case ChangedFileAnswer::Cancel:
         return SaveResult::NotSaved;
     case ChangedFileAnswer::Reload:
+        // The user has seen the change and wants it: the compare that follows reads it without
+        // asking about it again.
         markClean(side);
+        recordFileStamp(side, path);
         return SaveResult::Reloaded;
     case ChangedFileAnswer::Overwrite:
         break;

@@ -52,6 +52,8 @@ public:
     QToolButton* minorButton() const { return w.minorButton; }
     QToolButton* showAllButton() const { return w.showAllButton; }
     QWidget* findBar() const { return w.findBar; }
+    // The options of the next compare, as the options dialog would leave them.
+    TextSessionSettings& settings() { return w.settings; }
     void setReadOnly(bool left, bool readOnly)
     {
         (left ? w.settings.leftReadOnly : w.settings.rightReadOnly) = readOnly;
