@@ -130,6 +130,13 @@ QString joinTextLines(const TextLines& text, LineEnding fallback, bool finalBrea
 
 QString shownLineText(QString text, bool keepLineFeeds)
 {
+    // Nearly every line holds none of these: one look at each character decides.
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::ParagraphSeparator
+            || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+    });
+    if (plain)
+        return text;
     if (text.contains(QLatin1Char('\r')))
         text.remove(QLatin1Char('\r'));
     if (!keepLineFeeds && text.contains(QLatin1Char('\n')))

@@ -416,16 +416,11 @@ bool TextCompareWidget::confirmExternalChanges()
     return answer != QMessageBox::Cancel;
 }
 
+// Only a file that was read and is still there counts: a compare shows a missing side anyway.
 bool TextCompareWidget::fileChangedOnDisk(Side side, const QString& path) const
 {
-    if (!isExistingFile(path))
-        return false;
-    const QDateTime& stampTime = side == Side::Left ? leftStampTime : rightStampTime;
     const qint64 stampSize = side == Side::Left ? leftStampSize : rightStampSize;
-    if (!stampTime.isValid() || stampSize < 0)
-        return false;
-    const QFileInfo info(path);
-    return info.lastModified() != stampTime || info.size() != stampSize;
+    return stampSize >= 0 && isExistingFile(path) && fileChangedSinceRead(side, path);
 }
 
 void TextCompareWidget::recordFileStamps(const QString& leftPath, const QString& rightPath)

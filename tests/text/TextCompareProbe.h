@@ -101,6 +101,17 @@ private:
     TextCompareWidget& w;
 };
 
+// Types `keys` at the pane's cursor; a line feed stands for the Return key.
+inline void typeInto(DiffTextEdit* pane, const QString& keys)
+{
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('\n'))
+            QTest::keyClick(pane, Qt::Key_Return);
+        else
+            QTest::keyClicks(pane, QString(key));
+    }
+}
+
 // Answers the modal dialogs that the code under test opens, in order, without blocking the
 // test: each answer is a function given the dialog. What every message box said is recorded.
 class ModalAnswers : public QObject

@@ -32,17 +32,6 @@ int rowHolding(const QList<DiffLine>& rows, const QString& text)
     return -1;
 }
 
-// Types `keys` at the pane's cursor; a line feed stands for the Return key.
-void typeInto(DiffTextEdit* pane, const QString& keys)
-{
-    for (const QChar key : keys) {
-        if (key == QLatin1Char('\n'))
-            QTest::keyClick(pane, Qt::Key_Return);
-        else
-            QTest::keyClicks(pane, QString(key));
-    }
-}
-
 } // namespace
 
 class TestTextCompareEdit : public QObject

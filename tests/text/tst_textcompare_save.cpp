@@ -37,12 +37,7 @@ void typeAt(DiffTextEdit* pane, int row, int column, const QString& text)
     else
         cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
     pane->setTextCursor(cursor);
-    for (const QChar key : text) {
-        if (key == QLatin1Char('\n'))
-            QTest::keyClick(pane, Qt::Key_Return);
-        else
-            QTest::keyClicks(pane, QString(key));
-    }
+    typeInto(pane, text);
 }
 
 } // namespace
