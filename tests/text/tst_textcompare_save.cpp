@@ -51,6 +51,8 @@ private slots:
     void cleanup() { QCOMPARE(unexpected->titles, QStringList()); }
     void savesExactlyWhatTheUserLeft_data();
     void savesExactlyWhatTheUserLeft();
+    void anEncodingPickStaysWithItsFile_data();
+    void anEncodingPickStaysWithItsFile();
     void fullDiskKeepsTheFileAndTheEdits();
     void asksBeforeOverwritingAFileChangedOnDisk_data();
     void asksBeforeOverwritingAFileChangedOnDisk();
@@ -234,6 +236,40 @@ void TestTextCompareSave::savesExactlyWhatTheUserLeft()
                            : leftPath;
     QCOMPARE(readTestFile(target), saved);
     QVERIFY(!(saveRight ? probe.rightDirty() : probe.leftDirty()));
+}
+
+void TestTextCompareSave::anEncodingPickStaysWithItsFile_data()
+{
+    QTest::addColumn<bool>("swap");
+    QTest::newRow("compared again") << false;
+    QTest::newRow("after a swap") << true;
+}
+
+// A pick holds for its file in later compares, wherever it stands; the other file is read in the
+// encoding detected for it.
+void TestTextCompareSave::anEncodingPickStaysWithItsFile()
+{
+    QFETCH(bool, swap);
+    const QString leftPath = file(QStringLiteral("pick-left.txt"), utf8(u"caf\u00E9\n"));
+    const QString rightPath = file(QStringLiteral("pick-right.txt"), utf8(u"\u65E5\u672C\n"));
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(leftPath, rightPath));
+    QVERIFY(widget.leftPane->toPlainText().contains(QString::fromUtf16(u"caf\u00E9")));
+    probe.encodingCombo(true)->setCurrentText(QStringLiteral("ASCII"));
+    QVERIFY(widget.leftPane->toPlainText().contains(QString::fromUtf16(u"caf\u00C3\u00A9")));
+
+    if (swap)
+        widget.onSwapSides();
+    else
+        widget.onCompare();
+    QVERIFY(probe.waitIdle());
+    DiffTextEdit* picked = swap ? widget.rightPane : widget.leftPane;
+    DiffTextEdit* detected = swap ? widget.leftPane : widget.rightPane;
+    QVERIFY(picked->toPlainText().contains(QString::fromUtf16(u"caf\u00C3\u00A9")));
+    QVERIFY(detected->toPlainText().contains(QString::fromUtf16(u"\u65E5\u672C")));
+    QCOMPARE(probe.encodingCombo(!swap)->currentText(), QStringLiteral("ASCII"));
+    QCOMPARE(probe.encodingCombo(swap)->currentText(), QStringLiteral("UTF-8"));
 }
 
 void TestTextCompareSave::fullDiskKeepsTheFileAndTheEdits()
