@@ -127,12 +127,19 @@ void TextCompareWidget::copyBlock(int row, Side target)
     DiffTextEdit* pane = paneOf(target);
     QTextDocument* document = pane->document();
 
+    // The target's lines are renumbered below; each keeps its line break, a line the copy
+    // brings in takes that of a line it replaces, else its neighbours'.
+    QList<LineEnding> endings = rowEndings(target);
     QList<int> oldNumbers;
     QStringList texts;
+    // The breaks of the target's lines that the copy replaces, for the lines it brings in.
+    QList<LineEnding> replacedEndings;
     for (int i = range.first; i <= range.second; ++i) {
         DiffLine& current = diffRows[i];
         oldNumbers.append(lineOf(current, target));
         texts.append(lineOf(current, source) >= 1 ? textOf(current, source) : QString());
+        if (lineOf(current, target) >= 1 && lineOf(current, source) < 1)
+            replacedEndings.append(endings[i]);
     }
     QTextCursor cursor(document);
     cursor.beginEditBlock();
@@ -158,6 +165,8 @@ void TextCompareWidget::copyBlock(int row, Side target)
             if (hadLine && hasLine) {
                 number = oldNumbers[i - range.first] + shift;
             } else if (hasLine) {
+                endings[i] = replacedEndings.isEmpty() ? LineEnding::None
+                                                       : replacedEndings.takeFirst();
                 number = lastNumber + 1;
                 ++shift;
             } else {
@@ -170,6 +179,8 @@ void TextCompareWidget::copyBlock(int row, Side target)
         if (number >= 1)
             lastNumber = number;
     }
+
+    takeLinesFromRows(target, endings);
 
     leftPane->updateLines(diffRows);
     rightPane->updateLines(diffRows);

@@ -119,6 +119,8 @@ private slots:
         QTest::newRow("only one carriage return removed") << QByteArray("a\r\r\n") << QStringList{"a\r"};
         QTest::newRow("lone carriage return stays") << QByteArray("a\rb\nc") << QStringList{"a\rb", "c"};
         QTest::newRow("blank lines kept") << QByteArray("\n\nx\n") << QStringList{"", "", "x"};
+        QTest::newRow("carriage returns break a text without line feeds")
+            << QByteArray("a\rb\r\rc") << QStringList{"a", "b", "", "c"};
         // Long texts are cut into lines in pieces on several threads.
         QByteArray longBytes;
         QStringList longLines;

@@ -52,6 +52,8 @@ public:
     QToolButton* minorButton() const { return w.minorButton; }
     QToolButton* showAllButton() const { return w.showAllButton; }
     QWidget* findBar() const { return w.findBar; }
+    // The options of the next compare, as the options dialog would leave them.
+    TextSessionSettings& settings() { return w.settings; }
     void setReadOnly(bool left, bool readOnly)
     {
         (left ? w.settings.leftReadOnly : w.settings.rightReadOnly) = readOnly;
@@ -98,6 +100,17 @@ public:
 private:
     TextCompareWidget& w;
 };
+
+// Types `keys` at the pane's cursor; a line feed stands for the Return key.
+inline void typeInto(DiffTextEdit* pane, const QString& keys)
+{
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('\n'))
+            QTest::keyClick(pane, Qt::Key_Return);
+        else
+            QTest::keyClicks(pane, QString(key));
+    }
+}
 
 // Answers the modal dialogs that the code under test opens, in order, without blocking the
 // test: each answer is a function given the dialog. What every message box said is recorded.
