@@ -436,6 +436,10 @@
         <translation>比较预设</translation>
     </message>
     <message>
+        <source>Session file is missing the type field.</source>
+        <translation>会话文件缺少类型字段。</translation>
+    </message>
+    <message>
         <source>Copy to left side</source>
         <translation>复制到左侧</translation>
     </message>
