@@ -21,11 +21,14 @@
 #include "text/ThreeWayMergeWidget.h"
 #include "TestFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -114,6 +117,8 @@ private slots:
     void initTestCase();
     void fillsFieldsAndSaysNotAvailable_data();
     void fillsFieldsAndSaysNotAvailable();
+    void syncFieldsTakeADroppedFolder_data();
+    void syncFieldsTakeADroppedFolder();
 
 private:
     QTemporaryDir dir;
@@ -380,6 +385,37 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable()
     QCOMPARE(status->text(), tool.starts ? PendingToolWidget::notAvailableText() : QString());
     for (const auto& spy : spies)
         QCOMPARE(spy->count(), 0);
+}
+
+void ToolSurfacesTest::syncFieldsTakeADroppedFolder_data()
+{
+    QTest::addColumn<QStringList>("dropped"); // names in the fixture folder
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("a folder is taken") << QStringList{"."} << true;
+    QTest::newRow("a file is not taken") << QStringList{"a.mp3"} << false;
+    QTest::newRow("only the first item is looked at") << QStringList{"a.mp3", "."} << false;
+}
+
+void ToolSurfacesTest::syncFieldsTakeADroppedFolder()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(bool, taken);
+
+    FolderSyncWidget sync;
+    QSignalSpy edited(sync.rightPathEdit, &QLineEdit::editingFinished);
+    QList<QUrl> urls;
+    for (const QString& name : dropped)
+        urls << QUrl::fromLocalFile(dir.filePath(name));
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sync.rightPathEdit, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sync.rightPathEdit, &drop);
+
+    QCOMPARE(sync.rightPathEdit->text(), taken ? dir.filePath(".") : QString());
+    QCOMPARE(edited.count(), taken ? 1 : 0);
 }
 
 QTEST_MAIN(ToolSurfacesTest)
