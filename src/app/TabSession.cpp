@@ -1,12 +1,32 @@
 #include "app/TabSession.h"
 
 #include "content/BinaryCompareWidget.h"
+#include "content/ImageCompareWidget.h"
+#include "content/Mp3CompareWidget.h"
+#include "content/TableCompareWidget.h"
+#include "content/VersionCompareWidget.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldertools/ArchiveBrowseWidget.h"
+#include "foldertools/ArchiveCompareWidget.h"
 #include "foldertools/ChecksumWidget.h"
+#include "foldertools/DiskUsageWidget.h"
 #include "foldertools/DropLineEdit.h"
+#include "foldertools/DuplicateFinderWidget.h"
+#include "foldertools/FolderMergeWidget.h"
+#include "foldertools/FolderSnapshotWidget.h"
+#include "foldertools/FolderSyncWidget.h"
+#include "foldertools/GitCompareWidget.h"
+#include "foldertools/SftpCompareWidget.h"
 #include "session/OptionsJson.h"
 #include "session/SessionTypes.h"
+#include "system/EnvSnapshotWidget.h"
+#include "system/RegistryCompareWidget.h"
+#include "system/ServiceSnapshotWidget.h"
+#include "system/StartupSnapshotWidget.h"
 #include "text/TextCompareWidget.h"
+#include "text/ThreeWayMergeWidget.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -42,6 +62,30 @@ bool captureTwoPathTool(QWidget* widget, SessionCapture* capture)
     return true;
 }
 
+// A three-way tool: its base field besides the two sides.
+template <typename Tool>
+bool captureThreePathTool(QWidget* widget, SessionCapture* capture)
+{
+    const auto* tool = qobject_cast<const Tool*>(widget);
+    if (!tool)
+        return false;
+    *capture = captureTwoPathEdits(tool->leftPathEdit, tool->rightPathEdit);
+    capture->basePath = trimmedText(tool->basePathEdit);
+    return true;
+}
+
+// A tool of one path field, which the session records as its left path.
+template <typename Tool, QLineEdit* Tool::*field>
+bool captureOnePathTool(QWidget* widget, SessionCapture* capture)
+{
+    const auto* tool = qobject_cast<const Tool*>(widget);
+    if (!tool)
+        return false;
+    *capture = SessionCapture();
+    capture->leftPath = trimmedText(tool->*field);
+    return true;
+}
+
 bool captureTextCompare(QWidget* widget, SessionCapture* capture)
 {
     const auto* tool = qobject_cast<const TextCompareWidget*>(widget);
@@ -49,6 +93,29 @@ bool captureTextCompare(QWidget* widget, SessionCapture* capture)
         return false;
     *capture = captureTwoPathEdits(tool->leftPathEdit, tool->rightPathEdit);
     capture->options = textSessionSettingsToJson(tool->sessionSettings());
+    return true;
+}
+
+// A tool with a capture of its own.
+template <typename ToolClass, SessionCapture (*captureTool)(const ToolClass*)>
+bool captureWith(QWidget* widget, SessionCapture* capture)
+{
+    const auto* tool = qobject_cast<const ToolClass*>(widget);
+    if (!tool)
+        return false;
+    *capture = captureTool(tool);
+    return true;
+}
+
+// The archive compare records its mode ("manifest" or "full") where other tools keep a base.
+bool captureArchiveCompare(QWidget* widget, SessionCapture* capture)
+{
+    const auto* tool = qobject_cast<const ArchiveCompareWidget*>(widget);
+    if (!tool)
+        return false;
+    *capture = captureTwoPathEdits(tool->leftPathEdit, tool->rightPathEdit);
+    if (tool->modeCombo)
+        capture->basePath = tool->modeCombo->currentData().toString();
     return true;
 }
 
@@ -61,7 +128,26 @@ struct ToolCapture {
 const ToolCapture kToolCaptures[] = {
     {SessionType::Text, captureTextCompare},
     {SessionType::Binary, captureTwoPathTool<BinaryCompareWidget>},
+    {SessionType::Table, captureTwoPathTool<TableCompareWidget>},
+    {SessionType::Image, captureTwoPathTool<ImageCompareWidget>},
+    {SessionType::Folder, captureWith<FolderCompareWidget, captureFolderCompare>},
+    {SessionType::Sync, captureTwoPathTool<FolderSyncWidget>},
+    {SessionType::Merge, captureThreePathTool<ThreeWayMergeWidget>},
+    {SessionType::FolderMerge, captureThreePathTool<FolderMergeWidget>},
+    {SessionType::Registry, captureTwoPathTool<RegistryCompareWidget>},
+    {SessionType::Version, captureTwoPathTool<VersionCompareWidget>},
+    {SessionType::Mp3, captureTwoPathTool<Mp3CompareWidget>},
     {SessionType::Checksum, captureTwoPathTool<ChecksumWidget>},
+    {SessionType::Archive, captureArchiveCompare},
+    {SessionType::ArchiveBrowse, captureOnePathTool<ArchiveBrowseWidget, &ArchiveBrowseWidget::archivePathEdit>},
+    {SessionType::Git, captureWith<GitCompareWidget, captureGitCompare>},
+    {SessionType::Duplicate, captureOnePathTool<DuplicateFinderWidget, &DuplicateFinderWidget::folderEdit>},
+    {SessionType::Snapshot, captureTwoPathTool<FolderSnapshotWidget>},
+    {SessionType::Env, captureTwoPathTool<EnvSnapshotWidget>},
+    {SessionType::Service, captureTwoPathTool<ServiceSnapshotWidget>},
+    {SessionType::Startup, captureTwoPathTool<StartupSnapshotWidget>},
+    {SessionType::DiskUsage, captureOnePathTool<DiskUsageWidget, &DiskUsageWidget::folderEdit>},
+    {SessionType::Sftp, captureWith<SftpCompareWidget, captureSftpCompare>},
 };
 
 } // namespace
@@ -82,6 +168,46 @@ SessionCapture captureTwoPathEdits(const QLineEdit* left, const QLineEdit* right
     SessionCapture capture;
     capture.leftPath = trimmedText(left);
     capture.rightPath = trimmedText(right);
+    return capture;
+}
+
+SessionCapture captureFolderCompare(const FolderCompareWidget* tool)
+{
+    if (!tool)
+        return SessionCapture();
+    SessionCapture capture = captureTwoPathEdits(tool->leftPathEdit, tool->rightPathEdit);
+    capture.options = folderSessionSettingsToJson(tool->sessionSettings(), tool->excludedNameSet().values(),
+                                                  tool->ignoredNameSet().values());
+    return capture;
+}
+
+SessionCapture captureGitCompare(const GitCompareWidget* tool)
+{
+    SessionCapture capture;
+    if (!tool)
+        return capture;
+    capture.leftPath = trimmedText(tool->repoPathEdit);
+    if (tool->modeCombo && tool->leftRefEdit && tool->rightRefEdit) {
+        // The working-tree mode always compares HEAD with the working tree, whatever the ref
+        // fields hold.
+        const bool refsMode = tool->modeCombo->currentData().toString() == QLatin1String("refs");
+        const QString left = refsMode ? trimmedText(tool->leftRefEdit) : QStringLiteral("HEAD");
+        const QString right = refsMode ? trimmedText(tool->rightRefEdit) : QStringLiteral("WORKTREE");
+        capture.rightPath = left + QLatin1Char('|') + right;
+    }
+    return capture;
+}
+
+SessionCapture captureSftpCompare(const SftpCompareWidget* tool)
+{
+    SessionCapture capture;
+    if (!tool)
+        return capture;
+    capture.leftPath = trimmedText(tool->localDirEdit);
+    if (tool->hostEdit && tool->userEdit && tool->remoteDirEdit)
+        capture.rightPath = QStringLiteral("%1@%2:%3")
+                                .arg(trimmedText(tool->userEdit), trimmedText(tool->hostEdit),
+                                     trimmedText(tool->remoteDirEdit));
     return capture;
 }
 

@@ -5,8 +5,11 @@
 
 #include <QString>
 
+class FolderCompareWidget;
+class GitCompareWidget;
 class QLineEdit;
 class QWidget;
+class SftpCompareWidget;
 
 // Tool tabs as sessions. The main window tags every tool tab with four dynamic properties (its
 // session type keyword and the three paths of its latest recorded run) and reads a tab back
@@ -25,3 +28,11 @@ bool captureTabSession(QWidget* tab, const QString& name, SessionTabEntry* out);
 
 // The trimmed texts of two path fields; a missing field gives an empty path.
 SessionCapture captureTwoPathEdits(const QLineEdit* left, const QLineEdit* right);
+
+// The two roots, and the options with the names excluded from and ignored in the view.
+SessionCapture captureFolderCompare(const FolderCompareWidget* tool);
+// The repository as the left path, the refs "left|right" as the right path ("HEAD|WORKTREE" in
+// the working-tree mode).
+SessionCapture captureGitCompare(const GitCompareWidget* tool);
+// The local folder as the left path, "user@host:folder" as the right path; the port is not kept.
+SessionCapture captureSftpCompare(const SftpCompareWidget* tool);
