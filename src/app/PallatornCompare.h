@@ -36,6 +36,11 @@ public:
     // Oldest first.
     const QList<SessionTabEntry>& sessionHistoryEntries() const { return sessionHistory; }
 
+public slots:
+    // A folder compare is recorded when it starts, named "left <--> right" after the two folder
+    // names; its tab takes that name.
+    void onFolderCompareStarted(QString leftPath, QString rightPath);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

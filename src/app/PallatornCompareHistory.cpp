@@ -3,7 +3,12 @@
 #include "app/PallatornCompare.h"
 
 #include "app/TabSession.h"
+#include "foldercompare/FolderCompareWidget.h"
 #include "session/SessionHistory.h"
+#include "session/SessionTypes.h"
+
+#include <QDir>
+#include <QTabWidget>
 
 void PallatornCompare::addSessionHistory(const QString& type, const QString& name, const QString& left,
                                          const QString& right, const QString& base, QWidget* widget)
@@ -25,4 +30,15 @@ void PallatornCompare::saveSessionHistory()
 void PallatornCompare::loadSessionHistory()
 {
     sessionHistory = storedSessionHistory();
+}
+
+void PallatornCompare::onFolderCompareStarted(QString leftPath, QString rightPath)
+{
+    // The name of a drive or file-system root is empty.
+    const QString title = QStringLiteral("%1 <--> %2").arg(QDir(leftPath).dirName(), QDir(rightPath).dirName());
+    auto* folderTab = qobject_cast<FolderCompareWidget*>(sender());
+    const int index = folderTab ? tabWidget->indexOf(folderTab) : -1;
+    if (index >= 0)
+        tabWidget->setTabText(index, title);
+    addSessionHistory(QLatin1String(SessionType::Folder), title, leftPath, rightPath, QString(), folderTab);
 }

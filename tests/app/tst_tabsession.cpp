@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 
 #include <functional>
@@ -290,6 +291,40 @@ private slots:
         QCOMPARE(entry.leftPath, captured ? QString("/e/file.txt") : QString());
         QVERIFY(!captureTabSession(nullptr, "x", &entry));
         QVERIFY(!captureTabSession(&editor, "x", nullptr));
+    }
+
+    // A folder compare is recorded when it starts, under the two folder names, and its tab
+    // takes that name.
+    void folderCompareStart_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("two folders") << "/data/left" << "/backup/right" << "left <--> right";
+        QTest::newRow("two roots have empty names") << "/" << "/" << " <--> ";
+        QTest::newRow("names as they are written") << "/x/Src" << "/y/src" << "Src <--> src";
+    }
+    void folderCompareStart()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, title);
+        PallatornCompare window;
+        auto* tabs = window.findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        auto* folder = new FolderCompareWidget;
+        const int index = tabs->addTab(folder, "Folder compare");
+        connect(folder, &FolderCompareWidget::comparisonStarted, &window, &PallatornCompare::onFolderCompareStarted);
+        emit folder->comparisonStarted(left, right);
+
+        QCOMPARE(tabs->tabText(index), title);
+        QCOMPARE(window.sessionHistoryEntries().size(), 1);
+        const SessionTabEntry entry = window.sessionHistoryEntries().last();
+        QCOMPARE(entry.type, QString("folder"));
+        QCOMPARE(entry.name, title);
+        QCOMPARE(pathsOf(entry), (QStringList{left, right, ""}));
+        QCOMPARE(folder->property("sq_session_type").toString(), QString("folder"));
+        QCOMPARE(folder->property("sq_right").toString(), right);
     }
 
     // The main window tags the tool even when the run repeats the newest entry, and its history
