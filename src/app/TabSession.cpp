@@ -53,69 +53,53 @@ SessionCapture captureFromProperties(const QWidget* tab)
 
 // A tool whose session is its left and right path fields.
 template <typename Tool>
-bool captureTwoPathTool(QWidget* widget, SessionCapture* capture)
+SessionCapture twoPaths(const Tool* tool)
 {
-    const auto* tool = qobject_cast<const Tool*>(widget);
-    if (!tool)
-        return false;
-    *capture = captureTwoPathEdits(tool->leftPathEdit, tool->rightPathEdit);
-    return true;
+    return captureTwoPathEdits(tool->leftPathEdit, tool->rightPathEdit);
 }
 
 // A three-way tool: its base field besides the two sides.
 template <typename Tool>
-bool captureThreePathTool(QWidget* widget, SessionCapture* capture)
+SessionCapture threePaths(const Tool* tool)
 {
-    const auto* tool = qobject_cast<const Tool*>(widget);
-    if (!tool)
-        return false;
-    *capture = captureTwoPathEdits(tool->leftPathEdit, tool->rightPathEdit);
-    capture->basePath = trimmedText(tool->basePathEdit);
-    return true;
+    SessionCapture capture = twoPaths(tool);
+    capture.basePath = trimmedText(tool->basePathEdit);
+    return capture;
 }
 
 // A tool of one path field, which the session records as its left path.
 template <typename Tool, QLineEdit* Tool::*field>
-bool captureOnePathTool(QWidget* widget, SessionCapture* capture)
+SessionCapture onePath(const Tool* tool)
+{
+    SessionCapture capture;
+    capture.leftPath = trimmedText(tool->*field);
+    return capture;
+}
+
+SessionCapture textCompare(const TextCompareWidget* tool)
+{
+    SessionCapture capture = twoPaths(tool);
+    capture.options = textSessionSettingsToJson(tool->sessionSettings());
+    return capture;
+}
+
+// The archive compare records its mode ("manifest" or "full") where other tools keep a base.
+SessionCapture archiveCompare(const ArchiveCompareWidget* tool)
+{
+    SessionCapture capture = twoPaths(tool);
+    if (tool->modeCombo)
+        capture.basePath = tool->modeCombo->currentData().toString();
+    return capture;
+}
+
+// Reads the session of a tool of class Tool; false for a widget of another class.
+template <typename Tool, SessionCapture (*read)(const Tool*) = twoPaths<Tool>>
+bool captureWith(QWidget* widget, SessionCapture* capture)
 {
     const auto* tool = qobject_cast<const Tool*>(widget);
     if (!tool)
         return false;
-    *capture = SessionCapture();
-    capture->leftPath = trimmedText(tool->*field);
-    return true;
-}
-
-bool captureTextCompare(QWidget* widget, SessionCapture* capture)
-{
-    const auto* tool = qobject_cast<const TextCompareWidget*>(widget);
-    if (!tool)
-        return false;
-    *capture = captureTwoPathEdits(tool->leftPathEdit, tool->rightPathEdit);
-    capture->options = textSessionSettingsToJson(tool->sessionSettings());
-    return true;
-}
-
-// A tool with a capture of its own.
-template <typename ToolClass, SessionCapture (*captureTool)(const ToolClass*)>
-bool captureWith(QWidget* widget, SessionCapture* capture)
-{
-    const auto* tool = qobject_cast<const ToolClass*>(widget);
-    if (!tool)
-        return false;
-    *capture = captureTool(tool);
-    return true;
-}
-
-// The archive compare records its mode ("manifest" or "full") where other tools keep a base.
-bool captureArchiveCompare(QWidget* widget, SessionCapture* capture)
-{
-    const auto* tool = qobject_cast<const ArchiveCompareWidget*>(widget);
-    if (!tool)
-        return false;
-    *capture = captureTwoPathEdits(tool->leftPathEdit, tool->rightPathEdit);
-    if (tool->modeCombo)
-        capture->basePath = tool->modeCombo->currentData().toString();
+    *capture = read(tool);
     return true;
 }
 
@@ -126,27 +110,29 @@ struct ToolCapture {
     bool (*capture)(QWidget* widget, SessionCapture* capture);
 };
 const ToolCapture kToolCaptures[] = {
-    {SessionType::Text, captureTextCompare},
-    {SessionType::Binary, captureTwoPathTool<BinaryCompareWidget>},
-    {SessionType::Table, captureTwoPathTool<TableCompareWidget>},
-    {SessionType::Image, captureTwoPathTool<ImageCompareWidget>},
+    {SessionType::Text, captureWith<TextCompareWidget, textCompare>},
+    {SessionType::Binary, captureWith<BinaryCompareWidget>},
+    {SessionType::Table, captureWith<TableCompareWidget>},
+    {SessionType::Image, captureWith<ImageCompareWidget>},
     {SessionType::Folder, captureWith<FolderCompareWidget, captureFolderCompare>},
-    {SessionType::Sync, captureTwoPathTool<FolderSyncWidget>},
-    {SessionType::Merge, captureThreePathTool<ThreeWayMergeWidget>},
-    {SessionType::FolderMerge, captureThreePathTool<FolderMergeWidget>},
-    {SessionType::Registry, captureTwoPathTool<RegistryCompareWidget>},
-    {SessionType::Version, captureTwoPathTool<VersionCompareWidget>},
-    {SessionType::Mp3, captureTwoPathTool<Mp3CompareWidget>},
-    {SessionType::Checksum, captureTwoPathTool<ChecksumWidget>},
-    {SessionType::Archive, captureArchiveCompare},
-    {SessionType::ArchiveBrowse, captureOnePathTool<ArchiveBrowseWidget, &ArchiveBrowseWidget::archivePathEdit>},
+    {SessionType::Sync, captureWith<FolderSyncWidget>},
+    {SessionType::Merge, captureWith<ThreeWayMergeWidget, threePaths<ThreeWayMergeWidget>>},
+    {SessionType::FolderMerge, captureWith<FolderMergeWidget, threePaths<FolderMergeWidget>>},
+    {SessionType::Registry, captureWith<RegistryCompareWidget>},
+    {SessionType::Version, captureWith<VersionCompareWidget>},
+    {SessionType::Mp3, captureWith<Mp3CompareWidget>},
+    {SessionType::Checksum, captureWith<ChecksumWidget>},
+    {SessionType::Archive, captureWith<ArchiveCompareWidget, archiveCompare>},
+    {SessionType::ArchiveBrowse,
+     captureWith<ArchiveBrowseWidget, onePath<ArchiveBrowseWidget, &ArchiveBrowseWidget::archivePathEdit>>},
     {SessionType::Git, captureWith<GitCompareWidget, captureGitCompare>},
-    {SessionType::Duplicate, captureOnePathTool<DuplicateFinderWidget, &DuplicateFinderWidget::folderEdit>},
-    {SessionType::Snapshot, captureTwoPathTool<FolderSnapshotWidget>},
-    {SessionType::Env, captureTwoPathTool<EnvSnapshotWidget>},
-    {SessionType::Service, captureTwoPathTool<ServiceSnapshotWidget>},
-    {SessionType::Startup, captureTwoPathTool<StartupSnapshotWidget>},
-    {SessionType::DiskUsage, captureOnePathTool<DiskUsageWidget, &DiskUsageWidget::folderEdit>},
+    {SessionType::Duplicate,
+     captureWith<DuplicateFinderWidget, onePath<DuplicateFinderWidget, &DuplicateFinderWidget::folderEdit>>},
+    {SessionType::Snapshot, captureWith<FolderSnapshotWidget>},
+    {SessionType::Env, captureWith<EnvSnapshotWidget>},
+    {SessionType::Service, captureWith<ServiceSnapshotWidget>},
+    {SessionType::Startup, captureWith<StartupSnapshotWidget>},
+    {SessionType::DiskUsage, captureWith<DiskUsageWidget, onePath<DiskUsageWidget, &DiskUsageWidget::folderEdit>>},
     {SessionType::Sftp, captureWith<SftpCompareWidget, captureSftpCompare>},
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <variant>
 
@@ -30,7 +31,9 @@ constexpr int kLastAlignAlgorithm = 3;
 using TextKey = JsonKey<TextSessionSettings>;
 using FolderKey = JsonKey<FolderSessionSettings>;
 
-const TextKey kImportanceKeys[] = {
+// The text options; the importance rules are the first kImportanceKeyCount of them. Objects
+// keep their keys sorted, so the order here is only that of this split.
+const TextKey kTextKeys[] = {
     {"importantLeadingWhitespace", &TextSessionSettings::importantLeadingWhitespace},
     {"importantEmbeddedWhitespace", &TextSessionSettings::importantEmbeddedWhitespace},
     {"importantTrailingWhitespace", &TextSessionSettings::importantTrailingWhitespace},
@@ -40,13 +43,9 @@ const TextKey kImportanceKeys[] = {
     {"compareLineEndings", &TextSessionSettings::compareLineEndings},
     {"ignoreBlankLines", &TextSessionSettings::ignoreBlankLines},
     {"unimportantText", &TextSessionSettings::unimportantText},
-};
-
-const TextKey kTextKeys[] = {
     {"ignoreWhitespace", &TextSessionSettings::ignoreWhitespace},
     {"ignoreCase", &TextSessionSettings::ignoreCase},
     {"ignoreLineEndings", &TextSessionSettings::ignoreLineEndings},
-    {"ignoreBlankLines", &TextSessionSettings::ignoreBlankLines},
     {"leftReadOnly", &TextSessionSettings::leftReadOnly},
     {"rightReadOnly", &TextSessionSettings::rightReadOnly},
     {"leftFileType", &TextSessionSettings::leftFileType},
@@ -60,19 +59,23 @@ const TextKey kTextKeys[] = {
     {"useNearbyMatches", &TextSessionSettings::useNearbyMatches},
     {"neverAlignDifferences", &TextSessionSettings::neverAlignDifferences},
     {"sameAsLeftFileFormat", &TextSessionSettings::sameAsLeftFileFormat},
-    {"importantLeadingWhitespace", &TextSessionSettings::importantLeadingWhitespace},
-    {"importantEmbeddedWhitespace", &TextSessionSettings::importantEmbeddedWhitespace},
-    {"importantTrailingWhitespace", &TextSessionSettings::importantTrailingWhitespace},
-    {"importantEverythingElse", &TextSessionSettings::importantEverythingElse},
-    {"importantCharacterCase", &TextSessionSettings::importantCharacterCase},
-    {"orphanLinesAlwaysImportant", &TextSessionSettings::orphanLinesAlwaysImportant},
-    {"compareLineEndings", &TextSessionSettings::compareLineEndings},
-    {"unimportantText", &TextSessionSettings::unimportantText},
     {"leftReplaceFind", &TextSessionSettings::leftReplaceFind},
     {"leftReplaceWith", &TextSessionSettings::leftReplaceWith},
     {"rightReplaceFind", &TextSessionSettings::rightReplaceFind},
     {"rightReplaceWith", &TextSessionSettings::rightReplaceWith},
 };
+constexpr std::size_t kImportanceKeyCount = 9;
+
+template <typename Record>
+struct KeyRange {
+    const JsonKey<Record>* first;
+    const JsonKey<Record>* last;
+    const JsonKey<Record>* begin() const { return first; }
+    const JsonKey<Record>* end() const { return last; }
+};
+const KeyRange<TextSessionSettings> kImportanceRange{std::begin(kTextKeys),
+                                                     std::begin(kTextKeys) + kImportanceKeyCount};
+const KeyRange<TextSessionSettings> kTextRange{std::begin(kTextKeys), std::end(kTextKeys)};
 
 const FolderKey kFolderKeys[] = {
     {"leftReadOnly", &FolderSessionSettings::leftReadOnly},
@@ -85,6 +88,8 @@ const FolderKey kFolderKeys[] = {
     {"includeFolders", &FolderSessionSettings::includeFolders},
     {"excludeFolders", &FolderSessionSettings::excludeFolders},
 };
+
+const KeyRange<FolderSessionSettings> kFolderRange{std::begin(kFolderKeys), std::end(kFolderKeys)};
 
 const QString kSchemaKey = QStringLiteral("schema");
 const QString kAlignOverridesKey = QStringLiteral("alignOverrides");
@@ -108,8 +113,8 @@ QJsonValue toJson(const QStringList& value)
     return QJsonArray::fromStringList(value);
 }
 
-template <typename Record, std::size_t N>
-void writeKeys(const JsonKey<Record> (&keys)[N], const Record& record, QJsonObject* object)
+template <typename Record>
+void writeKeys(const KeyRange<Record>& keys, const Record& record, QJsonObject* object)
 {
     for (const JsonKey<Record>& key : keys)
         std::visit([&](auto member) { object->insert(QLatin1String(key.name), toJson(record.*member)); }, key.field);
@@ -149,8 +154,8 @@ void readValue(const QJsonValue& value, QStringList* field, int, int)
         *field = jsonArrayToStringList(value.toArray());
 }
 
-template <typename Record, std::size_t N>
-void readKeys(const JsonKey<Record> (&keys)[N], const QJsonObject& object, Record* record)
+template <typename Record>
+void readKeys(const KeyRange<Record>& keys, const QJsonObject& object, Record* record)
 {
     for (const JsonKey<Record>& key : keys) {
         const QJsonValue value = object.value(QLatin1String(key.name));
@@ -183,7 +188,7 @@ QJsonObject importanceRulesToJson(const TextSessionSettings& settings)
 {
     QJsonObject object;
     object.insert(kSchemaKey, QLatin1String(kImportanceRulesSchema));
-    writeKeys(kImportanceKeys, settings, &object);
+    writeKeys(kImportanceRange, settings, &object);
     return object;
 }
 
@@ -197,7 +202,7 @@ bool importanceRulesFromJson(const QJsonObject& object, TextSessionSettings* set
             *error = trText("Unknown importance rules format: %1").arg(schema);
         return false;
     }
-    readKeys(kImportanceKeys, object, settings);
+    readKeys(kImportanceRange, object, settings);
     settings->deriveIgnoreFlags();
     return true;
 }
@@ -205,7 +210,7 @@ bool importanceRulesFromJson(const QJsonObject& object, TextSessionSettings* set
 QJsonObject textSessionSettingsToJson(const TextSessionSettings& settings)
 {
     QJsonObject object;
-    writeKeys(kTextKeys, settings, &object);
+    writeKeys(kTextRange, settings, &object);
     return object;
 }
 
@@ -213,7 +218,7 @@ bool textSessionSettingsFromJson(const QJsonObject& object, TextSessionSettings*
 {
     if (refuseEmpty(object, settings, error))
         return false;
-    readKeys(kTextKeys, object, settings);
+    readKeys(kTextRange, object, settings);
     // Objects written before the importance flags existed carry only the ignore flags.
     if (object.contains(QLatin1String("importantLeadingWhitespace")))
         settings->deriveIgnoreFlags();
@@ -226,7 +231,7 @@ QJsonObject folderSessionSettingsToJson(const FolderSessionSettings& settings, c
                                         const QStringList& ignoredNames)
 {
     QJsonObject object;
-    writeKeys(kFolderKeys, settings, &object);
+    writeKeys(kFolderRange, settings, &object);
     QJsonArray overrides;
     for (const AlignOverride& pair : settings.alignOverrides)
         overrides.append(QJsonObject{{QStringLiteral("left"), pair.left}, {QStringLiteral("right"), pair.right}});
@@ -243,7 +248,7 @@ bool folderSessionSettingsFromJson(const QJsonObject& object, FolderSessionSetti
 {
     if (refuseEmpty(object, settings, error))
         return false;
-    readKeys(kFolderKeys, object, settings);
+    readKeys(kFolderRange, object, settings);
     // The overrides are replaced in every case, also by none when the key is missing.
     settings->alignOverrides.clear();
     for (const QJsonValue& element : object.value(kAlignOverridesKey).toArray()) {
