@@ -436,6 +436,62 @@
         <translation>比较预设</translation>
     </message>
     <message>
+        <source>The options are empty.</source>
+        <translation>选项为空。</translation>
+    </message>
+    <message>
+        <source>Unknown importance rules format: %1</source>
+        <translation>未知的重要性规则格式：%1</translation>
+    </message>
+    <message>
+        <source>Not a valid JSON file: %1 at character %2.</source>
+        <translation>不是有效的 JSON 文件：第 %2 个字符处%1。</translation>
+    </message>
+    <message>
+        <source>The file does not hold a JSON object.</source>
+        <translation>该文件不包含 JSON 对象。</translation>
+    </message>
+    <message>
+        <source>Strict (all significant)</source>
+        <translation>严格（全部重要）</translation>
+    </message>
+    <message>
+        <source>Ignore whitespace</source>
+        <translation>忽略空白</translation>
+    </message>
+    <message>
+        <source>Ignore case</source>
+        <translation>忽略大小写</translation>
+    </message>
+    <message>
+        <source>Relaxed (ws, case, EOL, blank lines)</source>
+        <translation>宽松（空白、大小写、行尾、空行）</translation>
+    </message>
+    <message>
+        <source>Date and size (rules)</source>
+        <translation>日期和大小（规则）</translation>
+    </message>
+    <message>
+        <source>CRC content compare</source>
+        <translation>CRC 内容比较</translation>
+    </message>
+    <message>
+        <source>Binary content compare</source>
+        <translation>二进制内容比较</translation>
+    </message>
+    <message>
+        <source>Apply built-in text comparison rules</source>
+        <translation>应用内置文本比较规则</translation>
+    </message>
+    <message>
+        <source>Apply built-in folder compare handling rules</source>
+        <translation>应用内置文件夹比较处理规则</translation>
+    </message>
+    <message>
+        <source>Session file is missing the type field.</source>
+        <translation>会话文件缺少类型字段。</translation>
+    </message>
+    <message>
         <source>Copy to left side</source>
         <translation>复制到左侧</translation>
     </message>
@@ -696,6 +752,8 @@ The editor has unsaved changes; re-comparing without reloading may discard disk 
     <message>
         <source>There is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set). Start the program from a desktop session, over ssh with X forwarding (ssh -X), or in a virtual display (xvfb-run -a).</source>
         <translation>没有可显示窗口的显示器（DISPLAY 和 WAYLAND_DISPLAY 均未设置）。请在桌面会话中启动本程序，或通过带 X 转发的 ssh（ssh -X）启动，或在虚拟显示器中启动（xvfb-run -a）。</translation>
+    </message>
+    <message>
         <source>No file name given</source>
         <translation>未指定文件名</translation>
     </message>
@@ -736,6 +794,242 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Overwrite</source>
         <translation>覆盖</translation>
+    </message>
+    <message>
+        <source>This tool is not available yet.</source>
+        <translation>此工具尚未提供。</translation>
+    </message>
+    <message>
+        <source>Left:</source>
+        <translation>左侧：</translation>
+    </message>
+    <message>
+        <source>Right:</source>
+        <translation>右侧：</translation>
+    </message>
+    <message>
+        <source>Base:</source>
+        <translation>基准：</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>文件：</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>文件夹：</translation>
+    </message>
+    <message>
+        <source>Archive:</source>
+        <translation>压缩包：</translation>
+    </message>
+    <message>
+        <source>Mode:</source>
+        <translation>模式：</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>比较</translation>
+    </message>
+    <message>
+        <source>Compare:</source>
+        <translation>比较：</translation>
+    </message>
+    <message>
+        <source>Analyze</source>
+        <translation>分析</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>合并</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>扫描</translation>
+    </message>
+    <message>
+        <source>Scan duplicates</source>
+        <translation>扫描重复文件</translation>
+    </message>
+    <message>
+        <source>Compare archives</source>
+        <translation>比较压缩包</translation>
+    </message>
+    <message>
+        <source>Refresh list</source>
+        <translation>刷新列表</translation>
+    </message>
+    <message>
+        <source>Table compare</source>
+        <translation>表格比较</translation>
+    </message>
+    <message>
+        <source>Enter filename here</source>
+        <translation>在此输入文件名</translation>
+    </message>
+    <message>
+        <source>Left folder path...</source>
+        <translation>左侧文件夹路径...</translation>
+    </message>
+    <message>
+        <source>Right folder path...</source>
+        <translation>右侧文件夹路径...</translation>
+    </message>
+    <message>
+        <source>zip / 7z / tar …</source>
+        <translation>zip / 7z / tar …</translation>
+    </message>
+    <message>
+        <source>zip/7z/tar…</source>
+        <translation>zip/7z/tar…</translation>
+    </message>
+    <message>
+        <source>Quick list (no extract)</source>
+        <translation>快速列表（不解压）</translation>
+    </message>
+    <message>
+        <source>Full extract compare</source>
+        <translation>完全解压比较</translation>
+    </message>
+    <message>
+        <source>Choose or drop a folder…</source>
+        <translation>选择或拖入文件夹…</translation>
+    </message>
+    <message>
+        <source>Folder to scan…</source>
+        <translation>要扫描的文件夹…</translation>
+    </message>
+    <message>
+        <source>Left   (folder or .sqsnapshot):</source>
+        <translation>左侧（文件夹或 .sqsnapshot）：</translation>
+    </message>
+    <message>
+        <source>Right(folder or .sqsnapshot):</source>
+        <translation>右侧（文件夹或 .sqsnapshot）：</translation>
+    </message>
+    <message>
+        <source>Repository:</source>
+        <translation>仓库：</translation>
+    </message>
+    <message>
+        <source>Git repository root...</source>
+        <translation>Git 仓库根目录...</translation>
+    </message>
+    <message>
+        <source>Left/old:</source>
+        <translation>左侧/旧：</translation>
+    </message>
+    <message>
+        <source>Right/new:</source>
+        <translation>右侧/新：</translation>
+    </message>
+    <message>
+        <source>Working tree ↔ HEAD</source>
+        <translation>工作区 ↔ HEAD</translation>
+    </message>
+    <message>
+        <source>Custom refs</source>
+        <translation>自定义引用</translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation>主机：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>用户：</translation>
+    </message>
+    <message>
+        <source>Remote folder:</source>
+        <translation>远程文件夹：</translation>
+    </message>
+    <message>
+        <source>Local folder:</source>
+        <translation>本地文件夹：</translation>
+    </message>
+    <message>
+        <source>Left CSV/TSV file path...</source>
+        <translation>左侧 CSV/TSV 文件路径...</translation>
+    </message>
+    <message>
+        <source>Right CSV/TSV file path...</source>
+        <translation>右侧 CSV/TSV 文件路径...</translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation>分隔符：</translation>
+    </message>
+    <message>
+        <source>Comma (,)</source>
+        <translation>逗号 (,)</translation>
+    </message>
+    <message>
+        <source>Semicolon (;)</source>
+        <translation>分号 (;)</translation>
+    </message>
+    <message>
+        <source>Pipe (|)</source>
+        <translation>竖线 (|)</translation>
+    </message>
+    <message>
+        <source>Left image path...</source>
+        <translation>左侧图像路径...</translation>
+    </message>
+    <message>
+        <source>Right image path...</source>
+        <translation>右侧图像路径...</translation>
+    </message>
+    <message>
+        <source>Drop an MP3 file or click Browse…</source>
+        <translation>拖入 MP3 文件或点击浏览…</translation>
+    </message>
+    <message>
+        <source>Drop or browse EXE / DLL / SYS…</source>
+        <translation>拖入或浏览 EXE / DLL / SYS…</translation>
+    </message>
+    <message>
+        <source>Registry path HKCU\Software\... or snapshot .hiv file</source>
+        <translation>注册表路径 HKCU\Software\... 或快照 .hiv 文件</translation>
+    </message>
+    <message>
+        <source>Registry path HKLM\SOFTWARE\... or snapshot .hiv file</source>
+        <translation>注册表路径 HKLM\SOFTWARE\... 或快照 .hiv 文件</translation>
+    </message>
+    <message>
+        <source>Left (.sqenv or current environment):</source>
+        <translation>左侧（.sqenv 或当前环境）：</translation>
+    </message>
+    <message>
+        <source>Right (.sqenv or current environment):</source>
+        <translation>右侧（.sqenv 或当前环境）：</translation>
+    </message>
+    <message>
+        <source>Leave empty for current process environment</source>
+        <translation>留空表示当前进程环境</translation>
+    </message>
+    <message>
+        <source>Left (.sqsvc):</source>
+        <translation>左侧（.sqsvc）：</translation>
+    </message>
+    <message>
+        <source>Right(.sqsvc):</source>
+        <translation>右侧（.sqsvc）：</translation>
+    </message>
+    <message>
+        <source>[Current system services]</source>
+        <translation>[当前系统服务]</translation>
+    </message>
+    <message>
+        <source>Left (.sqstartup):</source>
+        <translation>左侧（.sqstartup）：</translation>
+    </message>
+    <message>
+        <source>Right(.sqstartup):</source>
+        <translation>右侧（.sqstartup）：</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "session/SessionTabEntry.h"
+
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -26,6 +29,19 @@ public:
     void switchTheme(int mode);
     void fitAndCenterOnScreen();
 
+    // Records a session in the history, kept in the shell store at once. `widget`, the tool that
+    // produced it (or null), is tagged with the session even when the entry repeats the newest one
+    // and is not added again.
+    void addSessionHistory(const QString& type, const QString& name, const QString& left, const QString& right,
+                           const QString& base, QWidget* widget);
+    // Oldest first.
+    const QList<SessionTabEntry>& sessionHistoryEntries() const { return sessionHistory; }
+
+public slots:
+    // A folder compare is recorded when it starts, named "left <--> right" after the two folder
+    // names; its tab takes that name.
+    void onFolderCompareStarted(QString leftPath, QString rightPath);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -41,6 +57,7 @@ private:
     void createMenus();
     void buildHomePage();
     void loadSessionHistory();
+    void saveSessionHistory();
     void rebuildSessionTree();
     void updateRecentSessionRow();
     void fitSessionTreeColumn();
@@ -57,4 +74,5 @@ private:
     int themeMode = 0;
     bool firstShowDone = false;
     int homeTabIndex = -1;
+    QList<SessionTabEntry> sessionHistory;
 };

@@ -1,0 +1,47 @@
+#include "session/SessionTabEntry.h"
+
+#include "core/Translate.h"
+
+QJsonObject sessionEntryToJson(const SessionTabEntry& entry)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("version"), entry.options.isEmpty() ? 1 : 2);
+    object.insert(QStringLiteral("name"), entry.name);
+    object.insert(QStringLiteral("type"), entry.type);
+    object.insert(QStringLiteral("leftPath"), entry.leftPath);
+    object.insert(QStringLiteral("rightPath"), entry.rightPath);
+    object.insert(QStringLiteral("basePath"), entry.basePath);
+    // ISO form of a local time: to the second, without zone suffix or milliseconds.
+    object.insert(QStringLiteral("timestamp"),
+                  entry.timestamp.isValid() ? entry.timestamp.toLocalTime().toString(Qt::ISODate) : QString());
+    if (!entry.options.isEmpty())
+        object.insert(QStringLiteral("options"), entry.options);
+    return object;
+}
+
+bool sessionEntryFromJson(const QJsonObject& object, SessionTabEntry* entry, QString* error)
+{
+    const QString type = object.value(QStringLiteral("type")).toString();
+    if (type.isEmpty()) {
+        if (error)
+            *error = trText("Session file is missing the type field.");
+        return false;
+    }
+    if (!entry)
+        return false;
+    SessionTabEntry read;
+    read.name = object.value(QStringLiteral("name")).toString();
+    read.type = type;
+    read.leftPath = object.value(QStringLiteral("leftPath")).toString();
+    read.rightPath = object.value(QStringLiteral("rightPath")).toString();
+    read.basePath = object.value(QStringLiteral("basePath")).toString();
+    read.options = object.value(QStringLiteral("options")).toObject();
+    const QString stamp = object.value(QStringLiteral("timestamp")).toString();
+    if (!stamp.isEmpty()) {
+        const QDateTime parsed = QDateTime::fromString(stamp, Qt::ISODate);
+        if (parsed.isValid())
+            read.timestamp = parsed.toLocalTime();
+    }
+    *entry = read;
+    return true;
+}
