@@ -1,16 +1,21 @@
 #include "content/BinaryFileSource.h"
 #include "content/BinaryHexView.h"
 #include "content/HexRowCells.h"
+#include "kit/Theme.h"
 #include "TestFiles.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -39,6 +44,21 @@ RowText rowText(const HexRowCells& cells)
 QByteArray hexBytes(const char* text)
 {
     return QByteArray::fromHex(text);
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines define it, from 1:1
+// (equal) to 21:1 (black on white).
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& colour) {
+        auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 } // namespace
@@ -203,6 +223,51 @@ private slots:
         QCOMPARE(view.topRow(), 0);
         bar->setValue(bar->maximum());
         QCOMPARE(view.topRow(), lastTop);
+    }
+
+    // Offsets, bytes and differences read on the view's background in both themes (4.5:1 or
+    // better); the light theme keeps its grey and red. The marker is painted in the very colour
+    // the view gives for differences.
+    void themeColoursAreReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void themeColoursAreReadable()
+    {
+        QFETCH(bool, dark);
+        applyTheme(qApp, dark);
+        const auto backToLight = qScopeGuard([] { applyTheme(qApp, false); });
+        QTemporaryDir dir;
+        BinaryFileSource own;
+        BinaryFileSource other;
+        QVERIFY(own.open(writeTestFile(dir, "own.bin", QByteArray(32, 'a'))));
+        QVERIFY(other.open(writeTestFile(dir, "other.bin", QByteArray(32, 'b'))));
+        BinaryHexView view;
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setData(&own, &other, 2, {0, 1});
+
+        const QColor background = view.backgroundColour();
+        QCOMPARE(background, dark ? QColor(35, 35, 35) : qApp->palette().color(QPalette::Base));
+        const QList<std::pair<const char*, QColor>> texts = {{"offset", BinaryHexView::offsetColour()},
+                                                             {"difference", BinaryHexView::differenceColour()},
+                                                             {"byte", view.byteColour()}};
+        for (const auto& [name, colour] : texts) {
+            const double ratio = contrastRatio(colour, background);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 at %2:1").arg(QLatin1String(name)).arg(ratio)));
+        }
+        if (!dark) {
+            QCOMPARE(BinaryHexView::offsetColour(), QColor(110, 110, 110));
+            QCOMPARE(BinaryHexView::differenceColour(), QColor(224, 0, 0));
+        }
+        const QImage image = view.viewport()->grab().toImage();
+        const int rowHeight = QFontMetrics(view.font()).height() + 2;
+        QCOMPARE(QColor(image.pixel(1, rowHeight / 2)), BinaryHexView::differenceColour());
+        QCOMPARE(QColor(image.pixel(image.width() - 2, rowHeight / 2)), background);
     }
 
     void paintsMarkersAndCurrentRow()

@@ -164,7 +164,7 @@ private slots:
     // A flag raised while the pipeline runs gives the rows, marked cancelled. The flag goes up a
     // little after the start, when the run has read both files; many rules that never match keep
     // the run in its decoding far longer than that. A run that saw the flag before its pipeline
-    // (a very slow reading) is tried again.
+    // (a reading slowed by a busy machine) is tried again with the flag raised later.
     void cancelDuringThePipelineMarksTheRows()
     {
         QByteArray content;
@@ -173,15 +173,15 @@ private slots:
         QStringList rules;
         for (int k = 0; k < 100; ++k)
             rules << QStringLiteral("never-%1").arg(k);
-        constexpr unsigned long kRaiseAfterStartMs = 20;
+        unsigned long raiseAfterStartMs = 20;
 
         TextCompareJob job = jobOn(QStringLiteral("pipeline"), content, content);
         job.leftFind = job.rightFind = rules;
         bool markedCancelled = false;
-        for (int attempt = 0; attempt < 5 && !markedCancelled; ++attempt) {
+        for (int attempt = 0; attempt < 5 && !markedCancelled; ++attempt, raiseAfterStartMs *= 2) {
             CancelFlag cancel(false);
-            std::unique_ptr<QThread> raiser(QThread::create([&cancel] {
-                QThread::msleep(kRaiseAfterStartMs);
+            std::unique_ptr<QThread> raiser(QThread::create([&cancel, raiseAfterStartMs] {
+                QThread::msleep(raiseAfterStartMs);
                 cancel.store(true);
             }));
             raiser->start();
