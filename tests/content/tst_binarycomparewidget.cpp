@@ -53,6 +53,20 @@ struct ThreeDiffs
     }
 };
 
+// Two sparse files of zeros, large enough that a compare of them runs long enough to be watched.
+struct BigPair
+{
+    QTemporaryDir dir;
+    QString left;
+    QString right;
+
+    explicit BigPair(qint64 size)
+        : left(sparseTestFile(dir, "big-left.bin", size)), right(sparseTestFile(dir, "big-right.bin", size))
+    {
+    }
+    bool made() const { return !left.isEmpty() && !right.isEmpty(); }
+};
+
 bool compareAndWait(BinaryCompareWidget& widget, const QString& left, const QString& right)
 {
     widget.leftPathEdit->setText(left);
@@ -187,10 +201,8 @@ private slots:
     void cancelKeepsTheEarlierResult()
     {
         ThreeDiffs files;
-        QTemporaryDir dir;
-        const QString bigLeft = sparseTestFile(dir, "big-left.bin", 4 * GiB);
-        const QString bigRight = sparseTestFile(dir, "big-right.bin", 4 * GiB);
-        if (bigLeft.isEmpty() || bigRight.isEmpty())
+        const BigPair big(4 * GiB);
+        if (!big.made())
             QSKIP("this file system cannot hold sparse files");
 
         BinaryCompareWidget widget;
@@ -198,8 +210,8 @@ private slots:
         QVERIFY(compareAndWait(widget, files.left, files.right));
         widget.onNextDiff();
 
-        widget.leftPathEdit->setText(bigLeft);
-        widget.rightPathEdit->setText(bigRight);
+        widget.leftPathEdit->setText(big.left);
+        widget.rightPathEdit->setText(big.right);
         widget.onCompare();
         QVERIFY(widget.isComparing());
         QVERIFY(button(widget, "Cancel"));
@@ -226,10 +238,8 @@ private slots:
     // the start button keeps one width through both of its texts, so Previous and Next stay put.
     void progressAndAStillButton()
     {
-        QTemporaryDir dir;
-        const QString bigLeft = sparseTestFile(dir, "big-left.bin", 64 * GiB);
-        const QString bigRight = sparseTestFile(dir, "big-right.bin", 64 * GiB);
-        if (bigLeft.isEmpty() || bigRight.isEmpty())
+        const BigPair big(64 * GiB);
+        if (!big.made())
             QSKIP("this file system cannot hold sparse files");
         BinaryCompareWidget widget;
         widget.resize(900, 400);
@@ -241,8 +251,8 @@ private slots:
         const int previousX = previous->x();
         QVERIFY(width >= underIconButtonWidth(start));
 
-        widget.leftPathEdit->setText(bigLeft);
-        widget.rightPathEdit->setText(bigRight);
+        widget.leftPathEdit->setText(big.left);
+        widget.rightPathEdit->setText(big.right);
         widget.onCompare();
         QCOMPARE(start->text(), "Cancel");
         QTRY_VERIFY(QRegularExpression("^Comparing\\.\\.\\. \\d{1,3}%$").match(status(widget)).hasMatch());

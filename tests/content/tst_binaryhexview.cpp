@@ -46,6 +46,25 @@ QByteArray hexBytes(const char* text)
     return QByteArray::fromHex(text);
 }
 
+// A view shown on screen over two small files, with nothing set yet.
+struct ShownView
+{
+    QTemporaryDir dir;
+    BinaryFileSource own;
+    BinaryFileSource other;
+    BinaryHexView view;
+
+    // False when the files could not be made or the view not shown.
+    bool show(const QByteArray& ownBytes, const QByteArray& otherBytes)
+    {
+        if (!own.open(writeTestFile(dir, "own.bin", ownBytes)) || !other.open(writeTestFile(dir, "other.bin", otherBytes)))
+            return false;
+        view.resize(400, 200);
+        view.show();
+        return QTest::qWaitForWindowExposed(&view);
+    }
+};
+
 // The contrast ratio of two colours as the web's accessibility guidelines define it, from 1:1
 // (equal) to 21:1 (black on white).
 double contrastRatio(const QColor& a, const QColor& b)
@@ -240,16 +259,10 @@ private slots:
         QFETCH(bool, dark);
         applyTheme(qApp, dark);
         const auto backToLight = qScopeGuard([] { applyTheme(qApp, false); });
-        QTemporaryDir dir;
-        BinaryFileSource own;
-        BinaryFileSource other;
-        QVERIFY(own.open(writeTestFile(dir, "own.bin", QByteArray(32, 'a'))));
-        QVERIFY(other.open(writeTestFile(dir, "other.bin", QByteArray(32, 'b'))));
-        BinaryHexView view;
-        view.resize(400, 200);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.setData(&own, &other, 2, {0, 1});
+        ShownView shown;
+        QVERIFY(shown.show(QByteArray(32, 'a'), QByteArray(32, 'b')));
+        BinaryHexView& view = shown.view;
+        view.setData(&shown.own, &shown.other, 2, {0, 1});
 
         const QColor background = view.backgroundColour();
         QCOMPARE(background, dark ? QColor(35, 35, 35) : qApp->palette().color(QPalette::Base));
@@ -272,15 +285,9 @@ private slots:
 
     void paintsMarkersAndCurrentRow()
     {
-        QTemporaryDir dir;
-        BinaryFileSource own;
-        BinaryFileSource other;
-        QVERIFY(own.open(writeTestFile(dir, "own.bin", QByteArray(20, 'a'))));
-        QVERIFY(other.open(writeTestFile(dir, "other.bin", QByteArray(64, 'a'))));
-        BinaryHexView view;
-        view.resize(400, 200);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        ShownView shown;
+        QVERIFY(shown.show(QByteArray(20, 'a'), QByteArray(64, 'a')));
+        BinaryHexView& view = shown.view;
 
         const QImage blank = view.viewport()->grab().toImage();
         const QRgb background = blank.pixel(1, 1);
@@ -289,7 +296,7 @@ private slots:
                 QCOMPARE(blank.pixel(x, y), background);
 
         // Rows 1 and 3 differ (row 3 lies past the end of the own file); row 2 is current.
-        view.setData(&own, &other, 4, {1, 3});
+        view.setData(&shown.own, &shown.other, 4, {1, 3});
         view.scrollToRow(2);
         const QImage image = view.viewport()->grab().toImage();
         const int rowHeight = QFontMetrics(view.font()).height() + 2;
