@@ -363,6 +363,22 @@ private slots:
         QVERIFY(finished.isEmpty());
     }
 
+    // Closing the tab mid-run stops the digest at its next block and waits for it; what the run
+    // would still deliver reaches nobody.
+    void closingDuringARunStopsIt()
+    {
+        Files files;
+        const QString big = sparseTestFile(files.dir, "big.bin", 64LL * 1024 * 1024 * 1024);
+        if (big.isEmpty())
+            QSKIP("this file system cannot hold sparse files");
+        auto* widget = new ChecksumWidget;
+        widget->leftPathEdit->setText(big);
+        widget->onCompute();
+        QVERIFY(widget->isComputing());
+        delete widget;
+        QTest::qWait(20); // a queued outcome, were there one, would find nobody
+    }
+
     // The two digests are read digit by digit against each other: one fixed-width font, one
     // column, behind captions of one width; and no button's text touches its frame.
     void digestsLineUp()
