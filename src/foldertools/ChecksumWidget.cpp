@@ -98,7 +98,8 @@ ChecksumOutcome computeDigests(const QString& left, const QString& right, int al
         if (path.isEmpty())
             return side;
         progress->setStep(doneBefore, total);
-        side.digest = QString::fromLatin1(digestOfFile(path, algorithm, &side.error, cancel, progress).toHex().toUpper());
+        const QByteArray digest = digestOfFile(path, algorithm, &side.error, cancel, progress);
+        side.digest = QString::fromLatin1(digest.toHex().toUpper());
         return side;
     };
     outcome.left = compute(left, 0);
@@ -160,7 +161,8 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     rightCaption = new QLabel(this);
     rightResultLabel = new QLabel(this);
     int row = 0;
-    for (auto [caption, result] : {std::pair{leftCaption, leftResultLabel}, std::pair{rightCaption, rightResultLabel}}) {
+    for (auto [caption, result] :
+         {std::pair{leftCaption, leftResultLabel}, std::pair{rightCaption, rightResultLabel}}) {
         result->setFont(digestFont);
         result->setTextInteractionFlags(Qt::TextSelectableByMouse);
         results->addWidget(caption, row, 0);

@@ -229,7 +229,8 @@ private slots:
         QTest::newRow("right is a folder") << "a.bin" << "." << false << "Not a file but a folder: %dir/.";
         // Nothing is opened: the open of a pipe without a writer would block the run for good.
         QTest::newRow("left is a named pipe")
-            << "fifo" << "a.bin" << false << "Not a regular file (a device, pipe or socket), so it is not opened: %dir/fifo";
+            << "fifo" << "a.bin" << false
+            << "Not a regular file (a device, pipe or socket), so it is not opened: %dir/fifo";
         QTest::newRow("cancelled before the start") << "a.bin" << "a.bin" << true << "Compare cancelled";
     }
 

@@ -57,7 +57,8 @@ struct ShownView
     // False when the files could not be made or the view not shown.
     bool show(const QByteArray& ownBytes, const QByteArray& otherBytes)
     {
-        if (!own.open(writeTestFile(dir, "own.bin", ownBytes)) || !other.open(writeTestFile(dir, "other.bin", otherBytes)))
+        if (!own.open(writeTestFile(dir, "own.bin", ownBytes))
+            || !other.open(writeTestFile(dir, "other.bin", otherBytes)))
             return false;
         view.resize(400, 200);
         view.show();

@@ -208,7 +208,8 @@ private slots:
         QTest::addColumn<bool>("present");
         QTest::addColumn<QString>("failure");
 
-        const QString special = QStringLiteral("failed: Not a regular file (a device, pipe or socket), so it is not opened: ");
+        const QString special =
+            QStringLiteral("failed: Not a regular file (a device, pipe or socket), so it is not opened: ");
         QTest::newRow("a named pipe on the left") << "FIFO" << true << true << special + "FIFO";
         QTest::newRow("a named pipe not counted present") << "FIFO" << false << false << special + "FIFO";
         QTest::newRow("an endless device") << "/dev/zero" << false << true << special + "/dev/zero";

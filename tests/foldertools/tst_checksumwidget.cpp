@@ -289,7 +289,8 @@ private slots:
         QTest::addColumn<QString>("status");
 
         const QString special = "Not a regular file (a device, pipe or socket), so it is not opened: ";
-        QTest::newRow("an endless device") << "/dev/zero" << "" << "Left: error" << "Right: —" << special + "/dev/zero";
+        QTest::newRow("an endless device")
+            << "/dev/zero" << "" << "Left: error" << "Right: —" << special + "/dev/zero";
         QTest::newRow("a named pipe on the right")
             << "a" << "fifo" << "Left (SHA-256): BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"
             << "Right: error" << special + "%fifo";

@@ -144,7 +144,8 @@ private slots:
     {
         QToolBar toolBar;
         QToolButton* start = addUnderIconButton(&toolBar, QStringLiteral("Go"), false, QIcon(), QString());
-        QToolButton* wide = addUnderIconButton(&toolBar, QStringLiteral("Stop this long run"), false, QIcon(), QString());
+        QToolButton* wide =
+            addUnderIconButton(&toolBar, QStringLiteral("Stop this long run"), false, QIcon(), QString());
         const int wideWidth = wide->width();
         QVERIFY(wideWidth > start->width());
 
