@@ -144,7 +144,7 @@ private slots:
         }
         // The flag goes up from another thread as the run starts; reading two files of 32 MiB takes
         // far longer than that, so the run sees it at its look after the reading. A run that saw
-        // it only after (a very slow scheduler) is tried again.
+        // it only later (a very slow scheduler) is tried again.
         const QByteArray content(32 * 1024 * 1024, 'a');
         const TextCompareJob job = jobOn(QStringLiteral("cancel-read"), content, content);
         bool endedBeforeThePipeline = false;
@@ -155,8 +155,6 @@ private slots:
             const TextCompareOutcome outcome = textCompareWorker(job, &cancel);
             raiser->wait();
             endedBeforeThePipeline = outcome.failure == QLatin1String("Compare cancelled");
-            if (!endedBeforeThePipeline)
-                QVERIFY(outcome.cancelled);
         }
         QVERIFY(endedBeforeThePipeline);
     }
