@@ -200,6 +200,14 @@
         <translation>无法打开右侧文件</translation>
     </message>
     <message>
+        <source>Not a file but a folder: %1</source>
+        <translation>不是文件而是文件夹：%1</translation>
+    </message>
+    <message>
+        <source>Not a regular file (a device, pipe or socket), so it is not opened: %1</source>
+        <translation>不是普通文件（设备、管道或套接字），因此不会打开：%1</translation>
+    </message>
+    <message>
         <source>Compare cancelled</source>
         <translation>比较已取消</translation>
     </message>
@@ -214,6 +222,10 @@
     <message>
         <source>Comparing...</source>
         <translation>正在比较...</translation>
+    </message>
+    <message>
+        <source>Comparing... %1%</source>
+        <translation>正在比较... %1%</translation>
     </message>
     <message>
         <source>Diff %1/%2</source>
@@ -296,28 +308,36 @@
         <translation>复制右侧</translation>
     </message>
     <message>
-        <source>Left : —</source>
-        <translation>左侧：—</translation>
+        <source>Left:</source>
+        <translation>左侧：</translation>
     </message>
     <message>
-        <source>Right: —</source>
-        <translation>右侧：—</translation>
+        <source>Right:</source>
+        <translation>右侧：</translation>
     </message>
     <message>
-        <source>Left: error</source>
-        <translation>左侧：出错</translation>
+        <source>error</source>
+        <translation>出错</translation>
     </message>
     <message>
-        <source>Right: error</source>
-        <translation>右侧：出错</translation>
+        <source>Left (%1):</source>
+        <translation>左侧 (%1)：</translation>
     </message>
     <message>
-        <source>Left (%1): %2</source>
-        <translation>左侧 (%1)：%2</translation>
+        <source>Right (%1):</source>
+        <translation>右侧 (%1)：</translation>
     </message>
     <message>
-        <source>Right (%1): %2</source>
-        <translation>右侧 (%1)：%2</translation>
+        <source>Computing %1...</source>
+        <translation>正在计算 %1...</translation>
+    </message>
+    <message>
+        <source>Computing %1... %2%</source>
+        <translation>正在计算 %1... %2%</translation>
+    </message>
+    <message>
+        <source>Checksum cancelled</source>
+        <translation>校验和计算已取消</translation>
     </message>
     <message>
         <source>Checksums match</source>
@@ -798,14 +818,6 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>This tool is not available yet.</source>
         <translation>此工具尚未提供。</translation>
-    </message>
-    <message>
-        <source>Left:</source>
-        <translation>左侧：</translation>
-    </message>
-    <message>
-        <source>Right:</source>
-        <translation>右侧：</translation>
     </message>
     <message>
         <source>Base:</source>

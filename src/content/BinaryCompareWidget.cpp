@@ -2,6 +2,7 @@
 
 #include "kit/Icons.h"
 #include "kit/ToolBarButtons.h"
+#include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "content/BinaryHexView.h"
 
@@ -42,6 +43,7 @@ void BinaryCompareWidget::setupUI()
 
     toolBar = new QToolBar(this);
     compareButton = addUnderIconButton(toolBar, trText("Binary compare"), false, QIcon(), QString());
+    keepUnderIconButtonWidthFor(compareButton, {trText("Binary compare"), trText("Cancel")});
     connect(compareButton, &QToolButton::clicked, this, &BinaryCompareWidget::onCompare);
     toolBar->addSeparator();
     prevButton = addUnderIconButton(toolBar, trText("Previous"), false, QIcon(), trText("Previous difference"));
@@ -139,6 +141,11 @@ void BinaryCompareWidget::startCompare()
         setStatus(trText("Select two files to compare"));
         return;
     }
+    const QString refusal = firstNonRegularFileRefusal({left, right});
+    if (!refusal.isEmpty()) {
+        setStatus(refusal);
+        return;
+    }
     // A missing file counts as empty here; the run then reports that it cannot open it.
     if (QFileInfo(left).size() > kMaxFileSize || QFileInfo(right).size() > kMaxFileSize) {
         setStatus(trText("File too large (limit %1 GB). Use folder compare or checksum first")
@@ -149,17 +156,26 @@ void BinaryCompareWidget::startCompare()
     setCompareButtonText(trText("Cancel"));
     waitCursor.show();
     setStatus(trText("Comparing..."));
-    compareRun.start(
+    cancelRequested = false;
+    compareRun.startWithProgress(
         this,
-        [left, right, runGeneration](const CancelFlag& cancel) {
-            return binaryCompareWorker(left, right, &cancel, runGeneration);
+        [left, right, runGeneration](const CancelFlag& cancel, RunProgress& progress) {
+            return binaryCompareWorker(left, right, &cancel, runGeneration, &progress);
         },
         [this](const BinaryCompareOutcome& outcome) {
             if (outcome.result)
                 onCompareFinished(outcome.result);
             else
                 onCompareFailed(outcome.failure, outcome.generation);
-        });
+        },
+        [this](int percent) { showProgress(percent); });
+}
+
+void BinaryCompareWidget::showProgress(int percent)
+{
+    // "Cancelling..." stays until the run ends.
+    if (!cancelRequested)
+        setStatus(trText("Comparing... %1%").arg(percent));
 }
 
 // The scan sees the flag within a few thousand rows; the run then ends through its own outcome,
@@ -167,6 +183,7 @@ void BinaryCompareWidget::startCompare()
 void BinaryCompareWidget::cancelCompare()
 {
     compareRun.requestCancel();
+    cancelRequested = true;
     setStatus(trText("Cancelling..."));
 }
 

@@ -69,6 +69,8 @@ private:
     // Back to idle after a run: the button starts again and the wait cursor goes.
     void endRun();
     void setCompareButtonText(const QString& text);
+    // The percent of bytes scanned so far by the running compare.
+    void showProgress(int percent);
     void showDiff();
     void setStatus(const QString& text);
 
@@ -86,6 +88,7 @@ private:
     QList<qint64> diffRows;
     int currentDiffIndex = -1;
     int generation = 0;
+    bool cancelRequested = false;
     // The files of the last finished compare, which the views read.
     BinaryFileSource leftSource;
     BinaryFileSource rightSource;

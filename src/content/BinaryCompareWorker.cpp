@@ -1,5 +1,6 @@
 #include "content/BinaryCompareWorker.h"
 
+#include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "content/BinaryDiffScan.h"
 
@@ -32,10 +33,13 @@ BinaryCompareOutcome failed(int generation, const QString& text)
 } // namespace
 
 BinaryCompareOutcome binaryCompareWorker(const QString& leftPath, const QString& rightPath,
-                                         const CancelFlag* cancel, int generation)
+                                         const CancelFlag* cancel, int generation, RunProgress* progress)
 {
     if (isCancelled(cancel))
         return failed(generation, trText("Compare cancelled"));
+    const QString refusal = firstNonRegularFileRefusal({leftPath, rightPath});
+    if (!refusal.isEmpty())
+        return failed(generation, refusal);
     auto result = std::make_shared<BinaryCompareResult>();
     if (!result->left.open(leftPath))
         return failed(generation, trText("Cannot open left file"));
@@ -44,7 +48,7 @@ BinaryCompareOutcome binaryCompareWorker(const QString& leftPath, const QString&
 
     qint64 diffCount = 0;
     bool capped = false;
-    scanDiffRows(result->left, result->right, result->diffRows, diffCount, capped, cancel);
+    scanDiffRows(result->left, result->right, result->diffRows, diffCount, capped, cancel, progress);
     if (isCancelled(cancel))
         return failed(generation, trText("Compare cancelled"));
 

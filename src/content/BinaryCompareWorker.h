@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/RunProgress.h"
 #include "content/BinaryFileSource.h"
 
 #include <QList>
@@ -34,7 +35,10 @@ struct BinaryCompareOutcome
     QString failure;
 };
 
-// The body of one hex compare run: opens both files, scans them for differing rows and builds the
-// summary. Runs on a worker thread; touches nothing shared but the cancel flag.
+// The body of one hex compare run: refuses a path that is not a regular file before opening
+// anything, opens both files, scans them for differing rows (telling `progress`, when given, of
+// the bytes scanned) and builds the summary. Runs on a worker thread; touches nothing shared but
+// the cancel flag.
 BinaryCompareOutcome binaryCompareWorker(const QString& leftPath, const QString& rightPath,
-                                         const CancelFlag* cancel, int generation);
+                                         const CancelFlag* cancel, int generation,
+                                         RunProgress* progress = nullptr);

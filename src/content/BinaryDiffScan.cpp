@@ -157,7 +157,7 @@ bool rangesEqual(const BinaryFileSource& a, qint64 offsetA, const BinaryFileSour
 }
 
 void scanDiffRows(const BinaryFileSource& left, const BinaryFileSource& right, QList<qint64>& diffRows,
-                  qint64& diffCount, bool& capped, const CancelFlag* cancel)
+                  qint64& diffCount, bool& capped, const CancelFlag* cancel, RunProgress* progress)
 {
     diffRows.clear();
     diffCount = 0;
@@ -166,6 +166,8 @@ void scanDiffRows(const BinaryFileSource& left, const BinaryFileSource& right, Q
     const qint64 rowCount = binaryRowCount(left.size(), right.size());
     if (rowCount == 0)
         return;
+    const qint64 totalBytes = rowCount * kBinaryRowBytes;
+    reportProgress(progress, 0, totalBytes);
 
     // Rows that both files fill completely are compared block by block.
     const qint64 fullRows = qMin(left.size(), right.size()) / kBinaryRowBytes;
@@ -201,6 +203,7 @@ void scanDiffRows(const BinaryFileSource& left, const BinaryFileSource& right, Q
             left.releaseResidentPages(from, scanned - from);
             right.releaseResidentPages(from, scanned - from);
         }
+        reportProgress(progress, scanned, totalBytes);
     }
 
     // What is left is the last partial row of two files of equal size, or the rows in which the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/RunProgress.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -30,5 +31,6 @@ bool rangesEqual(const BinaryFileSource& a, qint64 offsetA, const BinaryFileSour
 // differs, even where the bytes both have are equal. diffRows gets the first kMaxStoredDiffRows
 // of them in ascending order, diffCount counts all, and capped tells that some were not stored.
 // A raised cancel flag stops the scan within 4096 rows; the outputs keep what was found.
+// `progress`, when given, hears of the bytes scanned after every block.
 void scanDiffRows(const BinaryFileSource& left, const BinaryFileSource& right, QList<qint64>& diffRows,
-                  qint64& diffCount, bool& capped, const CancelFlag* cancel);
+                  qint64& diffCount, bool& capped, const CancelFlag* cancel, RunProgress* progress = nullptr);

@@ -2,6 +2,7 @@
 
 #include "content/BinaryFileSource.h"
 #include "content/HexRowCells.h"
+#include "kit/Theme.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -22,8 +23,12 @@ constexpr int kMarkerWidth = 3;
 // One notch of a mouse wheel, in the units of QWheelEvent::angleDelta.
 constexpr int kWheelNotch = 120;
 
+// The dark theme has lighter shades of the same grey and red: the light ones read at about 3:1 on
+// its dark background, these at better than 5:1.
 const QColor kOffsetColour(110, 110, 110);
+const QColor kDarkOffsetColour(160, 160, 160);
 const QColor kDifferenceColour(224, 0, 0);
+const QColor kDarkDifferenceColour(255, 110, 110);
 const QColor kCurrentRowColour(0, 120, 215, 40);
 
 } // namespace
@@ -172,6 +177,26 @@ void BinaryHexView::refreshTheme()
     viewport()->update();
 }
 
+QColor BinaryHexView::offsetColour()
+{
+    return isDarkTheme() ? kDarkOffsetColour : kOffsetColour;
+}
+
+QColor BinaryHexView::differenceColour()
+{
+    return isDarkTheme() ? kDarkDifferenceColour : kDifferenceColour;
+}
+
+QColor BinaryHexView::byteColour() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+QColor BinaryHexView::backgroundColour() const
+{
+    return viewport()->palette().color(viewport()->backgroundRole());
+}
+
 void BinaryHexView::paintEvent(QPaintEvent*)
 {
     if (!m_source || !m_otherSource)
@@ -184,7 +209,9 @@ void BinaryHexView::paintEvent(QPaintEvent*)
     const int byteCell0 = hexOffsetCells(m_offsetDigits);
     const int separatorCell = hexSeparatorCell(m_offsetDigits);
     const int charCell0 = hexCharacterCell(m_offsetDigits);
-    const QColor textColour = palette().color(QPalette::WindowText);
+    const QColor textColour = byteColour();
+    const QColor offsetPen = offsetColour();
+    const QColor differencePen = differenceColour();
     const QString separator = QStringLiteral("  |  ");
     auto cellX = [&](int cell) { return left + cell * m_charWidth; };
 
@@ -193,7 +220,7 @@ void BinaryHexView::paintEvent(QPaintEvent*)
     for (qint64 row = first; row < last; ++row) {
         const int y = int(row - first) * m_rowHeight;
         if (std::binary_search(m_diffRows.cbegin(), m_diffRows.cend(), row))
-            painter.fillRect(0, y, kMarkerWidth, m_rowHeight, kDifferenceColour);
+            painter.fillRect(0, y, kMarkerWidth, m_rowHeight, differencePen);
         if (row == m_currentRow)
             painter.fillRect(0, y, viewport()->width(), m_rowHeight, kCurrentRowColour);
 
@@ -201,14 +228,14 @@ void BinaryHexView::paintEvent(QPaintEvent*)
         if (!cells.ownRow)
             continue;
         const int baseline = y + baselineInRow;
-        painter.setPen(kOffsetColour);
+        painter.setPen(offsetPen);
         painter.drawText(cellX(0), baseline, cells.offset);
         painter.drawText(cellX(separatorCell), baseline, separator);
         for (int i = 0; i < 16; ++i) {
             const HexByteCell& cell = cells.bytes[size_t(i)];
             if (!cell.present)
                 continue;
-            painter.setPen(cell.differs ? kDifferenceColour : textColour);
+            painter.setPen(cell.differs ? differencePen : textColour);
             painter.drawText(cellX(byteCell0 + 3 * i), baseline, QString::fromLatin1(cell.digits, 2));
             painter.drawText(cellX(charCell0 + i), baseline, QString(QLatin1Char(cell.character)));
         }

@@ -3,6 +3,7 @@
 #include "kit/ThemeAware.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QList>
 
 class BinaryFileSource;
@@ -36,6 +37,12 @@ public:
     qint64 visibleRows() const;
 
     void refreshTheme() override;
+
+    // The colours the rows are painted in, for the running theme, and what they are painted on.
+    static QColor offsetColour();
+    static QColor differenceColour();
+    QColor byteColour() const;
+    QColor backgroundColour() const;
 
 signals:
     // The first row on screen changed, by any means; the hex compare pairs its two views with it.

@@ -40,3 +40,23 @@ void BackgroundRun::launch(QThread* thread)
     m_threads.emplace_back(thread);
     thread->start();
 }
+
+RunProgress::Sink BackgroundRun::progressSink(const QPointer<QObject>& tool, quint64 generation,
+                                              std::function<void(int)> showProgress) const
+{
+    if (!showProgress)
+        return {};
+    auto show = std::make_shared<const std::function<void(int)>>(std::move(showProgress));
+    return [state = m_state, tool, generation, show](int percent) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return;
+        QMetaObject::invokeMethod(
+            application,
+            [state, tool, generation, show, percent] {
+                if (state->generation == generation && state->running && tool)
+                    (*show)(percent);
+            },
+            Qt::QueuedConnection);
+    };
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/RunProgress.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -46,14 +48,29 @@ public:
     template <typename Work, typename Deliver>
     quint64 start(QObject* context, Work work, Deliver deliver)
     {
+        return startWithProgress(
+            context, [work = std::move(work)](const CancelFlag& cancel, RunProgress&) { return work(cancel); },
+            std::move(deliver), std::function<void(int)>());
+    }
+
+    // As start(), for work that tells how far it has come: it runs as
+    // `work(const CancelFlag&, RunProgress&)`, and each percent it reaches is handed to
+    // `showProgress(percent)` on the GUI thread in a queued call of its own, under the same rule as
+    // the result (the context exists, the run is current and not yet delivered). The calls come in
+    // the order they were made, so none arrives after the result.
+    template <typename Work, typename Deliver>
+    quint64 startWithProgress(QObject* context, Work work, Deliver deliver, std::function<void(int)> showProgress)
+    {
         cancel();
         auto flag = std::make_shared<CancelFlag>(false);
         m_cancel = flag;
         const quint64 generation = ++m_state->generation;
         m_state->running = true;
-        launch(QThread::create([state = m_state, tool = QPointer<QObject>(context), flag, generation,
+        const QPointer<QObject> tool(context);
+        RunProgress progress(progressSink(tool, generation, std::move(showProgress)));
+        launch(QThread::create([state = m_state, tool, flag, generation, progress = std::move(progress),
                                 work = std::move(work), deliver = std::move(deliver)]() mutable {
-            auto result = work(std::as_const(*flag));
+            auto result = work(std::as_const(*flag), progress);
             QCoreApplication* application = QCoreApplication::instance();
             if (!application)
                 return;
@@ -96,6 +113,10 @@ private:
 
     // Keeps the thread until it ends (it then deletes itself) and starts it.
     void launch(QThread* thread);
+    // What the work's RunProgress passes each percent to: a queued call to showProgress. Empty
+    // when nobody shows progress.
+    RunProgress::Sink progressSink(const QPointer<QObject>& tool, quint64 generation,
+                                   std::function<void(int)> showProgress) const;
 
     std::shared_ptr<State> m_state = std::make_shared<State>();
     std::shared_ptr<CancelFlag> m_cancel;

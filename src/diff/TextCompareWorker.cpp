@@ -1,5 +1,6 @@
 #include "diff/TextCompareWorker.h"
 
+#include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "diff/Concurrently.h"
 #include "diff/TextEncoding.h"
@@ -88,6 +89,10 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
 {
     if (isCancelled(cancel))
         return failedCompare(trText("Compare cancelled"));
+    // A side that is not present may still name a device or a pipe: say so rather than "Missing".
+    const QString refusal = firstNonRegularFileRefusal({job.leftPath, job.rightPath});
+    if (!refusal.isEmpty())
+        return failedCompare(refusal);
     QByteArray leftRaw;
     QByteArray rightRaw;
     if (job.leftPresent && !readSide(job.leftPath, &leftRaw))

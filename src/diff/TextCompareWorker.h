@@ -27,7 +27,8 @@ struct TextCompareJob {
 
 // What one run ends with: its rows, or else a failure text for the tool's status.
 struct TextCompareOutcome {
-    QString failure; // "Compare cancelled" or "Cannot open … file: …"; empty when there are rows
+    QString failure; // "Compare cancelled", "Cannot open … file: …" or the refusal of a path that is
+                     // not a regular file; empty when there are rows
     QList<DiffLine> rows;
     QString leftPath;
     QString rightPath;
@@ -41,8 +42,9 @@ struct TextCompareOutcome {
     DecodedFile rightFile;
 };
 
-// The body of one run: reads and decodes both files, applies the replacement rules and runs the
-// text pipeline. Looks at `cancel` at its start, after reading both files and after the pipeline.
+// The body of one run: refuses a path that names a folder, device, pipe or socket before opening
+// anything, reads and decodes both files, applies the replacement rules and runs the text
+// pipeline. Looks at `cancel` at its start, after reading both files and after the pipeline.
 // Runs on a worker thread; touches nothing shared but the flag.
 TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag* cancel);
 

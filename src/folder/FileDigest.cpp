@@ -4,6 +4,8 @@
 #include "folder/BlockReader.h"
 #include "folder/StreamHash.h"
 
+#include <QFileInfo>
+
 #include <zlib.h>
 
 namespace {
@@ -13,12 +15,15 @@ enum class ReadEnd { Finished, ReadFailed, Cancelled, OpenFailed };
 // Feeds the file to `consume` block by block through one reused buffer. The cancel flag is read
 // before every block, the first one included.
 template <typename Consume>
-ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, Consume consume)
+ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, RunProgress* progress, Consume consume)
 {
     BlockReader file;
     if (!file.open(path))
         return ReadEnd::OpenFailed;
     char* buffer = BlockReader::threadBuffer(0);
+    // Progress is counted against the size at the start; only a listener needs it.
+    const qint64 total = progress ? QFileInfo(path).size() : 0;
+    qint64 done = 0;
     for (;;) {
         if (isCancelled(cancel))
             return ReadEnd::Cancelled;
@@ -28,15 +33,17 @@ ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, Consume co
         if (count == 0)
             return ReadEnd::Finished;
         consume(buffer, count);
+        done += count;
+        reportProgress(progress, done, total);
     }
 }
 
 } // namespace
 
-QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* readFailed)
+QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* readFailed, RunProgress* progress)
 {
     uLong crc = crc32_z(0, nullptr, 0);
-    const ReadEnd end = readFileBlocks(path, cancel, [&crc](const char* data, qint64 count) {
+    const ReadEnd end = readFileBlocks(path, cancel, progress, [&crc](const char* data, qint64 count) {
         crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), size_t(count));
     });
     if (readFailed)
@@ -51,10 +58,10 @@ QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* read
 }
 
 QByteArray hashOfFile(const QString& path, QCryptographicHash::Algorithm algorithm,
-                      QString* error, bool* readFailed)
+                      QString* error, bool* readFailed, const CancelFlag* cancel, RunProgress* progress)
 {
     StreamHash hash(algorithm);
-    const ReadEnd end = readFileBlocks(path, nullptr, [&hash](const char* data, qint64 count) {
+    const ReadEnd end = readFileBlocks(path, cancel, progress, [&hash](const char* data, qint64 count) {
         hash.addData(data, count);
     });
     if (readFailed)
@@ -64,5 +71,7 @@ QByteArray hashOfFile(const QString& path, QCryptographicHash::Algorithm algorit
             *error = trText("Cannot open: %1").arg(path);
         return {};
     }
+    if (end == ReadEnd::Cancelled)
+        return {};
     return hash.result();
 }

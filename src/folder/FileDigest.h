@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/RunProgress.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -18,12 +19,16 @@ inline constexpr qint64 kFileBlockSize = 1048576;
 // register starting at 0xFFFFFFFF, complemented at the end) as four bytes, most significant first.
 // Empty when the file cannot be opened or when `cancel` is seen raised before a block. A read
 // error part-way ends the reading like the end of the file; `readFailed`, when given, tells the
-// caller that the digest covers only what was read before the error.
-QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* readFailed = nullptr);
+// caller that the digest covers only what was read before the error. `progress`, when given,
+// hears of the bytes read after every block.
+QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* readFailed = nullptr,
+                       RunProgress* progress = nullptr);
 
 // The raw digest (MD5, SHA-1, SHA-256, or any other algorithm QCryptographicHash knows) of the
 // file's content. Empty when the file cannot be opened; then `error`, when given, receives
 // "Cannot open: %1" with the path as passed in. A read error part-way ends the reading like the
-// end of the file; `readFailed`, when given, tells the caller so, as for crc32OfFile.
+// end of the file; `readFailed`, when given, tells the caller so, as for crc32OfFile. `cancel` and
+// `progress` work as for crc32OfFile: a cancelled digest is empty, without an error text.
 QByteArray hashOfFile(const QString& path, QCryptographicHash::Algorithm algorithm,
-                      QString* error, bool* readFailed = nullptr);
+                      QString* error, bool* readFailed = nullptr, const CancelFlag* cancel = nullptr,
+                      RunProgress* progress = nullptr);

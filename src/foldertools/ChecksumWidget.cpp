@@ -2,6 +2,8 @@
 
 #include "kit/Icons.h"
 #include "kit/Theme.h"
+#include "kit/ToolBarButtons.h"
+#include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "folder/FileDigest.h"
 #include "foldertools/DropLineEdit.h"
@@ -11,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -27,24 +30,83 @@ constexpr int kCrc32Index = 3;
 constexpr int kDefaultAlgorithmIndex = 2;
 
 // Empty, with the error text, unless the whole file was read: a digest of the bytes before a read
-// error is not the file's, and shown as one it could match a shorter file's.
-QByteArray digestOfFile(const QString& path, int algorithmIndex, QString* error)
+// error is not the file's, and shown as one it could match a shorter file's. Empty without an
+// error text when cancelled. A device or a pipe is refused before it is opened: it might never end.
+QByteArray digestOfFile(const QString& path, int algorithmIndex, QString* error, const CancelFlag* cancel,
+                        RunProgress* progress)
 {
+    *error = nonRegularFileRefusal(path);
+    if (!error->isEmpty())
+        return {};
     bool readFailed = false;
     QByteArray digest;
     if (algorithmIndex == kCrc32Index) {
-        digest = crc32OfFile(path, nullptr, &readFailed);
-        if (digest.isEmpty())
+        digest = crc32OfFile(path, cancel, &readFailed, progress);
+        if (digest.isEmpty() && !isCancelled(cancel))
             *error = trText("Cannot open: %1").arg(path);
     } else {
         static const QCryptographicHash::Algorithm kHashes[] = {QCryptographicHash::Md5, QCryptographicHash::Sha1,
                                                                 QCryptographicHash::Sha256};
-        digest = hashOfFile(path, kHashes[algorithmIndex], error, &readFailed);
+        digest = hashOfFile(path, kHashes[algorithmIndex], error, &readFailed, cancel, progress);
     }
     if (!readFailed)
         return digest;
     *error = trText("Cannot read: %1").arg(path);
     return {};
+}
+
+// The size a side adds to the progress scale; nothing for what will not be read.
+qint64 sizeToRead(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isFile() ? info.size() : 0;
+}
+
+} // namespace
+
+// One side of a computation: a digest, as upper-case hex, or else the error text.
+struct SideDigest
+{
+    QString path; // empty: the side was not asked for
+    QString digest;
+    QString error;
+};
+
+// What one computation ends with. The right side is not computed once the left one has failed.
+struct ChecksumOutcome
+{
+    SideDigest left;
+    SideDigest right;
+    int algorithm = kDefaultAlgorithmIndex;
+    bool cancelled = false;
+};
+
+namespace {
+
+// The body of one computation, on its worker thread: the left file, then the right one, with one
+// progress scale for both.
+ChecksumOutcome computeDigests(const QString& left, const QString& right, int algorithm, const CancelFlag* cancel,
+                               RunProgress* progress)
+{
+    ChecksumOutcome outcome;
+    outcome.algorithm = algorithm;
+    const qint64 leftSize = sizeToRead(left);
+    const qint64 total = leftSize + sizeToRead(right);
+    auto compute = [&](const QString& path, qint64 doneBefore) {
+        SideDigest side;
+        side.path = path;
+        if (path.isEmpty())
+            return side;
+        progress->setStep(doneBefore, total);
+        const QByteArray digest = digestOfFile(path, algorithm, &side.error, cancel, progress);
+        side.digest = QString::fromLatin1(digest.toHex().toUpper());
+        return side;
+    };
+    outcome.left = compute(left, 0);
+    if (outcome.left.error.isEmpty())
+        outcome.right = compute(right, leftSize);
+    outcome.cancelled = isCancelled(cancel);
+    return outcome;
 }
 
 } // namespace
@@ -78,34 +140,56 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     layout->addLayout(grid);
 
     auto* buttons = new QHBoxLayout;
-    auto* computeButton = new QPushButton(trText("Compute/compare"), this);
+    computeButton = new QPushButton(trText("Compute/compare"), this);
+    cancelButton = new QPushButton(trText("Cancel"), this);
+    cancelButton->setEnabled(false);
     auto* copyLeftButton = new QPushButton(trText("Copy left"), this);
     auto* copyRightButton = new QPushButton(trText("Copy right"), this);
-    buttons->addWidget(computeButton);
-    buttons->addWidget(copyLeftButton);
-    buttons->addWidget(copyRightButton);
+    for (QPushButton* button : {computeButton, cancelButton, copyLeftButton, copyRightButton}) {
+        giveTextRoom(button);
+        buttons->addWidget(button);
+    }
     buttons->addStretch();
     layout->addLayout(buttons);
 
+    // The digests sit in one column, in a fixed-width font, behind captions of one width, so the
+    // two can be compared digit by digit.
+    auto* results = new QGridLayout;
+    const QFont digestFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    leftCaption = new QLabel(this);
     leftResultLabel = new QLabel(this);
+    rightCaption = new QLabel(this);
     rightResultLabel = new QLabel(this);
-    for (QLabel* label : {leftResultLabel, rightResultLabel}) {
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        label->setWordWrap(true);
-        layout->addWidget(label);
+    int row = 0;
+    for (auto [caption, result] :
+         {std::pair{leftCaption, leftResultLabel}, std::pair{rightCaption, rightResultLabel}}) {
+        result->setFont(digestFont);
+        result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        results->addWidget(caption, row, 0);
+        results->addWidget(result, row, 1);
+        ++row;
     }
+    results->setColumnStretch(1, 1);
+    layout->addLayout(results);
+    leftCaption->setObjectName(QStringLiteral("leftCaption"));
+    leftResultLabel->setObjectName(QStringLiteral("leftResultLabel"));
+    rightCaption->setObjectName(QStringLiteral("rightCaption"));
+    rightResultLabel->setObjectName(QStringLiteral("rightResultLabel"));
     clearSide(Side::Left);
     clearSide(Side::Right);
     matchLabel = new QLabel(this);
+    matchLabel->setObjectName(QStringLiteral("matchLabel"));
     matchLabel->setWordWrap(true);
     layout->addWidget(matchLabel);
     statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
     layout->addWidget(statusLabel);
     layout->addStretch();
 
     connect(browseLeftButton, &QToolButton::clicked, this, &ChecksumWidget::onBrowseLeft);
     connect(browseRightButton, &QToolButton::clicked, this, &ChecksumWidget::onBrowseRight);
     connect(computeButton, &QPushButton::clicked, this, &ChecksumWidget::onCompute);
+    connect(cancelButton, &QPushButton::clicked, this, &ChecksumWidget::onCancel);
     connect(copyLeftButton, &QPushButton::clicked, this, &ChecksumWidget::onCopyLeft);
     connect(copyRightButton, &QPushButton::clicked, this, &ChecksumWidget::onCopyRight);
     connect(algorithmCombo, &QComboBox::currentIndexChanged, this, &ChecksumWidget::onAlgorithmChanged);
@@ -113,12 +197,16 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     connect(rightPathEdit, &QLineEdit::editingFinished, this, &ChecksumWidget::onCompute);
     // A digest belongs to its path: once the path is gone, so is the digest and any verdict on it.
     connect(leftPathEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.trimmed().isEmpty())
+        if (text.trimmed().isEmpty()) {
+            abandonRun();
             clearSide(Side::Left);
+        }
     });
     connect(rightPathEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.trimmed().isEmpty())
+        if (text.trimmed().isEmpty()) {
+            abandonRun();
             clearSide(Side::Right);
+        }
     });
     refreshTheme();
 }
@@ -135,6 +223,11 @@ QString& ChecksumWidget::digestOf(Side side)
     return side == Side::Left ? leftDigest : rightDigest;
 }
 
+QLabel* ChecksumWidget::captionOf(Side side)
+{
+    return side == Side::Left ? leftCaption : rightCaption;
+}
+
 QLabel* ChecksumWidget::resultLabelOf(Side side)
 {
     return side == Side::Left ? leftResultLabel : rightResultLabel;
@@ -143,7 +236,8 @@ QLabel* ChecksumWidget::resultLabelOf(Side side)
 void ChecksumWidget::clearSide(Side side)
 {
     digestOf(side).clear();
-    resultLabelOf(side)->setText(side == Side::Left ? trText("Left : —") : trText("Right: —"));
+    captionOf(side)->setText(side == Side::Left ? trText("Left:") : trText("Right:"));
+    resultLabelOf(side)->setText(QStringLiteral("—"));
     if (matchLabel)
         updateChecksumMatch();
 }
@@ -151,6 +245,7 @@ void ChecksumWidget::clearSide(Side side)
 // Digests of another algorithm can never be compared with the new ones.
 void ChecksumWidget::onAlgorithmChanged()
 {
+    abandonRun();
     clearSide(Side::Left);
     clearSide(Side::Right);
     if (!leftPathEdit->text().trimmed().isEmpty())
@@ -176,24 +271,6 @@ void ChecksumWidget::browseInto(QLineEdit* pathEdit)
     onCompute();
 }
 
-bool ChecksumWidget::computeSide(Side side, const QString& path, int algorithmIndex)
-{
-    QString error;
-    const QByteArray digest = digestOfFile(path, algorithmIndex, &error);
-    const bool left = side == Side::Left;
-    if (digest.isEmpty()) {
-        digestOf(side).clear();
-        resultLabelOf(side)->setText(left ? trText("Left: error") : trText("Right: error"));
-        statusLabel->setText(error);
-        updateChecksumMatch();
-        return false;
-    }
-    digestOf(side) = QString::fromLatin1(digest.toHex().toUpper());
-    resultLabelOf(side)->setText((left ? trText("Left (%1): %2") : trText("Right (%1): %2"))
-                                     .arg(QString::fromLatin1(kAlgorithmNames[algorithmIndex]), digestOf(side)));
-    return true;
-}
-
 void ChecksumWidget::onCompute()
 {
     const QString left = leftPathEdit->text().trimmed();
@@ -205,9 +282,82 @@ void ChecksumWidget::onCompute()
     int algorithm = algorithmCombo->currentIndex();
     if (algorithm < 0 || algorithm > kCrc32Index)
         algorithm = kDefaultAlgorithmIndex;
-    if (!left.isEmpty() && !computeSide(Side::Left, left, algorithm))
+    runAlgorithmName = QString::fromLatin1(kAlgorithmNames[algorithm]);
+    cancelRequested = false;
+    computeRun.startWithProgress(
+        this,
+        [left, right, algorithm](const CancelFlag& cancel, RunProgress& progress) {
+            return computeDigests(left, right, algorithm, &cancel, &progress);
+        },
+        [this](const ChecksumOutcome& outcome) { onComputed(outcome); },
+        [this](int percent) { showProgress(percent); });
+    cancelButton->setEnabled(true);
+    statusLabel->setText(trText("Computing %1...").arg(runAlgorithmName));
+}
+
+void ChecksumWidget::showProgress(int percent)
+{
+    // "Cancelling..." stays until the run ends.
+    if (!cancelRequested)
+        statusLabel->setText(trText("Computing %1... %2%").arg(runAlgorithmName).arg(percent));
+}
+
+void ChecksumWidget::onCancel()
+{
+    if (!computeRun.isRunning())
         return;
-    if (!right.isEmpty() && !computeSide(Side::Right, right, algorithm))
+    cancelRequested = true;
+    computeRun.requestCancel();
+    statusLabel->setText(trText("Cancelling..."));
+}
+
+void ChecksumWidget::endRun()
+{
+    cancelButton->setEnabled(false);
+    cancelRequested = false;
+}
+
+void ChecksumWidget::abandonRun()
+{
+    if (!computeRun.isRunning())
+        return;
+    computeRun.cancel();
+    endRun();
+    statusLabel->setText(trText("Checksum cancelled"));
+}
+
+bool ChecksumWidget::showSide(Side side, const QString& digest, const QString& error, const QString& algorithmName)
+{
+    const bool left = side == Side::Left;
+    if (digest.isEmpty()) {
+        digestOf(side).clear();
+        captionOf(side)->setText(left ? trText("Left:") : trText("Right:"));
+        resultLabelOf(side)->setText(trText("error"));
+        statusLabel->setText(error);
+        updateChecksumMatch();
+        return false;
+    }
+    digestOf(side) = digest;
+    captionOf(side)->setText((left ? trText("Left (%1):") : trText("Right (%1):")).arg(algorithmName));
+    resultLabelOf(side)->setText(digest);
+    return true;
+}
+
+void ChecksumWidget::onComputed(const ChecksumOutcome& outcome)
+{
+    // A cancel asked for after the worker's last look at its flag still counts.
+    const bool cancelled = outcome.cancelled || cancelRequested;
+    endRun();
+    if (cancelled) {
+        statusLabel->setText(trText("Checksum cancelled"));
+        return;
+    }
+    const QString algorithmName = QString::fromLatin1(kAlgorithmNames[outcome.algorithm]);
+    const QString& left = outcome.left.path;
+    const QString& right = outcome.right.path;
+    if (!left.isEmpty() && !showSide(Side::Left, outcome.left.digest, outcome.left.error, algorithmName))
+        return;
+    if (!right.isEmpty() && !showSide(Side::Right, outcome.right.digest, outcome.right.error, algorithmName))
         return;
     updateChecksumMatch();
     if (!left.isEmpty() && !right.isEmpty()) {
@@ -216,7 +366,7 @@ void ChecksumWidget::onCompute()
     } else {
         emit tabTitleChanged(QFileInfo(left.isEmpty() ? right : left).fileName());
     }
-    statusLabel->setText(trText("Computed %1").arg(QLatin1String(kAlgorithmNames[algorithm])));
+    statusLabel->setText(trText("Computed %1").arg(algorithmName));
 }
 
 void ChecksumWidget::onCopyLeft()

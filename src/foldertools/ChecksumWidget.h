@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
 
 #include <QString>
@@ -9,11 +10,13 @@ class DropLineEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
+struct ChecksumOutcome;
 
 // The checksum tool: the MD5, SHA-1, SHA-256 or CRC-32 digest of one file, or of two side by side
-// with a verdict whether they are equal. It works on the GUI thread through the digests of the
-// folder engine.
+// with a verdict whether they are equal. The digests of the folder engine run in the background,
+// with progress and Cancel, so a large file never freezes the window.
 class ChecksumWidget : public QWidget, public ThemeAware
 {
     Q_OBJECT
@@ -25,6 +28,8 @@ public:
     DropLineEdit* rightPathEdit = nullptr;
     QComboBox* algorithmCombo = nullptr;
 
+    bool isComputing() const { return computeRun.isRunning(); }
+
     void refreshTheme() override;
 
 signals:
@@ -34,7 +39,10 @@ signals:
 public slots:
     void onBrowseLeft();
     void onBrowseRight();
+    // Starts computing the digests of the given paths; a computation still going is dropped.
     void onCompute();
+    // Stops the running computation; the digests shown before it stay.
+    void onCancel();
     void onCopyLeft();
     void onCopyRight();
 
@@ -42,23 +50,38 @@ private:
     enum class Side { Left, Right };
     // Puts a chosen file into the path field and computes.
     void browseInto(QLineEdit* pathEdit);
-    // Computes one side's digest by the algorithm of that index in the combo box and shows it;
-    // false (with the side marked as failed) when the file cannot be read.
-    bool computeSide(Side side, const QString& path, int algorithmIndex);
+    void onComputed(const ChecksumOutcome& outcome);
+    // Shows one side's outcome; false (with the side marked as failed) when it has no digest.
+    bool showSide(Side side, const QString& digest, const QString& error, const QString& algorithmName);
+    void showProgress(int percent);
+    // The buttons back to idle.
+    void endRun();
+    // Drops a computation whose digests would no longer belong to what the fields show.
+    void abandonRun();
     // Back to the dash: the side has no digest.
     void clearSide(Side side);
     void onAlgorithmChanged();
     void updateChecksumMatch();
     QString& digestOf(Side side);
+    QLabel* captionOf(Side side);
     QLabel* resultLabelOf(Side side);
 
+    QLabel* leftCaption = nullptr;
     QLabel* leftResultLabel = nullptr;
+    QLabel* rightCaption = nullptr;
     QLabel* rightResultLabel = nullptr;
     QLabel* matchLabel = nullptr;
     QLabel* statusLabel = nullptr;
+    QPushButton* computeButton = nullptr;
+    QPushButton* cancelButton = nullptr;
     QToolButton* browseLeftButton = nullptr;
     QToolButton* browseRightButton = nullptr;
     // The digests shown, as upper-case hex; empty where a side shows none.
     QString leftDigest;
     QString rightDigest;
+    // The algorithm of the running computation, for its status line.
+    QString runAlgorithmName;
+    bool cancelRequested = false;
+    // Last, so that it is destroyed first: it cancels a running computation and waits for it.
+    BackgroundRun computeRun;
 };

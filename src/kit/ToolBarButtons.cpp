@@ -6,8 +6,11 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 constexpr int kIconSide = 20;
@@ -22,6 +25,11 @@ constexpr int kMenuArrowWidth = 28;
 constexpr int kMenuSizeHintSlack = 8;
 constexpr int kNoButtonWidth = 36;
 constexpr int kPushButtonIconSide = 16;
+// Room between a push button's text and its frame, on each side.
+constexpr int kPushButtonTextMargin = 14;
+constexpr int kPushButtonIconGap = 4;
+// The texts whose widest one sets a button's width, beside the text it shows.
+const char kWidthTextsProperty[] = "underIconWidthTexts";
 } // namespace
 
 int underIconButtonWidth(QToolButton* button)
@@ -33,12 +41,16 @@ int underIconButtonWidth(QToolButton* button)
     font.setPixelSize(kButtonFontPixels);
     button->setFont(font);
 
-    const QString text = button->text();
+    QStringList texts = button->property(kWidthTextsProperty).toStringList();
+    texts << button->text();
     int textWidth = 0;
-    if (!text.isEmpty()) {
+    const QFontMetrics metrics(font);
+    for (const QString& text : std::as_const(texts)) {
+        if (text.isEmpty())
+            continue;
         // The three measures disagree by a pixel or two for some fonts; the widest never clips.
-        const QFontMetrics metrics(font);
-        textWidth = qMax(metrics.horizontalAdvance(text), metrics.size(Qt::TextSingleLine, text).width());
+        textWidth = qMax(textWidth, metrics.horizontalAdvance(text));
+        textWidth = qMax(textWidth, metrics.size(Qt::TextSingleLine, text).width());
         textWidth = qMax(textWidth, metrics.boundingRect(QRect(0, 0, 10000, 1000),
                                                          Qt::AlignCenter | Qt::TextSingleLine, text)
                                         .width());
@@ -51,6 +63,14 @@ int underIconButtonWidth(QToolButton* button)
     if (hasMenu)
         width = qMax(width, hintWidth + kMenuSizeHintSlack);
     return width;
+}
+
+void keepUnderIconButtonWidthFor(QToolButton* button, const QStringList& texts)
+{
+    if (!button)
+        return;
+    button->setProperty(kWidthTextsProperty, texts);
+    styleUnderIconButton(button);
 }
 
 void styleUnderIconButton(QToolButton* button)
@@ -112,6 +132,17 @@ void setupUnderIconToolBar(QToolBar* toolBar)
         if (hasMenu)
             button->update();
     }
+}
+
+void giveTextRoom(QPushButton* button)
+{
+    if (!button)
+        return;
+    button->ensurePolished();
+    int width = QFontMetrics(button->font()).horizontalAdvance(button->text()) + 2 * kPushButtonTextMargin;
+    if (!button->icon().isNull())
+        width += button->iconSize().width() + kPushButtonIconGap;
+    button->setMinimumWidth(qMax(width, button->minimumSizeHint().width()));
 }
 
 QPushButton* makeIconButton(QWidget* parent, const QString& text, const char* iconPath,

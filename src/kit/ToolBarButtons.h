@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 
 class QIcon;
 class QPushButton;
-class QString;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -14,6 +15,9 @@ class QWidget;
 
 // The width a button needs for its text (and menu arrow); sets the button's 11-pixel font.
 int underIconButtonWidth(QToolButton* button);
+// A button that switches between texts (start and cancel) keeps the width of the widest of them,
+// whichever it shows, so the buttons beside it never move. Give the texts in the current language.
+void keepUnderIconButtonWidthFor(QToolButton* button, const QStringList& texts);
 void styleUnderIconButton(QToolButton* button);
 // A styled button without parent; the tool bar that receives it takes ownership.
 QToolButton* makeUnderIconButton(const QString& text, bool checkable);
@@ -22,6 +26,9 @@ QToolButton* addUnderIconButton(QToolBar* toolBar, const QString& text, bool che
                                 const QString& toolTip);
 // Styles the tool bar and every tool button below it; safe to call again, as the theme switch does.
 void setupUnderIconToolBar(QToolBar* toolBar);
+// Makes a push button at least as wide as its text (and icon) needs with a clear margin on each
+// side, so the text never touches the frame, whatever the language.
+void giveTextRoom(QPushButton* button);
 // A push button child of parent with a 16 x 16 icon from a UTF-8 resource path (may be null);
 // onClicked runs on every click for as long as parent lives.
 QPushButton* makeIconButton(QWidget* parent, const QString& text, const char* iconPath,

@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "diff/TextCompareWorker.h"
 #include "diff/TextEncoding.h"
@@ -78,6 +79,12 @@ void TextCompareWidget::onCompare()
     const QString rightPath = rightPathEdit->text().trimmed();
     if (leftPath.isEmpty() && rightPath.isEmpty()) {
         statusLabel->setText(trText("Select at least one file to compare"));
+        return;
+    }
+    // A device or a pipe is neither missing nor comparable; the worker refuses it too.
+    const QString refusal = firstNonRegularFileRefusal({leftPath, rightPath});
+    if (!refusal.isEmpty()) {
+        statusLabel->setText(refusal);
         return;
     }
     const bool leftExists = isExistingFile(leftPath);

@@ -1,5 +1,6 @@
 #include "content/BinaryCompareWidget.h"
 #include "content/BinaryHexView.h"
+#include "kit/ToolBarButtons.h"
 #include "TestFiles.h"
 
 #include <QApplication>
@@ -12,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QRegularExpression>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +53,20 @@ struct ThreeDiffs
     }
 };
 
+// Two sparse files of zeros, large enough that a compare of them runs long enough to be watched.
+struct BigPair
+{
+    QTemporaryDir dir;
+    QString left;
+    QString right;
+
+    explicit BigPair(qint64 size)
+        : left(sparseTestFile(dir, "big-left.bin", size)), right(sparseTestFile(dir, "big-right.bin", size))
+    {
+    }
+    bool made() const { return !left.isEmpty() && !right.isEmpty(); }
+};
+
 bool compareAndWait(BinaryCompareWidget& widget, const QString& left, const QString& right)
 {
     widget.leftPathEdit->setText(left);
@@ -76,6 +94,12 @@ private slots:
             << "over.bin" << "a.bin" << "File too large (limit 128 GB). Use folder compare or checksum first";
         QTest::newRow("exactly the limit passes the check") << "limit.bin" << "missing.bin" << "Cannot open right file";
         QTest::newRow("missing left file") << "missing.bin" << "a.bin" << "Cannot open left file";
+        // Refused before anything is opened: /dev/zero would compare as an empty file, and the open
+        // of a pipe without a writer would block the run for good.
+        const QString special = "Not a regular file (a device, pipe or socket), so it is not opened: ";
+        QTest::newRow("an endless device") << "a.bin" << "/dev/zero" << special + "/dev/zero";
+        QTest::newRow("a named pipe") << "fifo" << "a.bin" << special + "%dir/fifo";
+        QTest::newRow("a folder") << "a.bin" << "." << "Not a file but a folder: %dir/.";
     }
 
     void refusedOrFailedStarts()
@@ -88,12 +112,16 @@ private slots:
         writeTestFile(dir, "a.bin", "abc");
         if (sparseTestFile(dir, "limit.bin", 128 * GiB).isEmpty() || sparseTestFile(dir, "over.bin", 128 * GiB + 1).isEmpty())
             QSKIP("this file system cannot hold sparse files of 128 GiB");
-        auto path = [&](const QString& name) { return name.isEmpty() ? name : dir.filePath(name); };
+        if (mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) != 0)
+            QSKIP("this file system cannot hold named pipes");
+        auto path = [&](const QString& name) {
+            return name.isEmpty() || name.startsWith('/') ? name : dir.filePath(name);
+        };
 
         BinaryCompareWidget widget;
         QSignalSpy finished(&widget, &BinaryCompareWidget::comparisonFinished);
         QVERIFY(compareAndWait(widget, path(left), path(right)));
-        QCOMPARE(::status(widget), status);
+        QCOMPARE(::status(widget), QString(status).replace("%dir", dir.path()));
         QVERIFY(finished.isEmpty());
         QVERIFY(button(widget, "Binary compare"));
         QVERIFY(!QApplication::overrideCursor());
@@ -173,10 +201,8 @@ private slots:
     void cancelKeepsTheEarlierResult()
     {
         ThreeDiffs files;
-        QTemporaryDir dir;
-        const QString bigLeft = sparseTestFile(dir, "big-left.bin", 4 * GiB);
-        const QString bigRight = sparseTestFile(dir, "big-right.bin", 4 * GiB);
-        if (bigLeft.isEmpty() || bigRight.isEmpty())
+        const BigPair big(4 * GiB);
+        if (!big.made())
             QSKIP("this file system cannot hold sparse files");
 
         BinaryCompareWidget widget;
@@ -184,8 +210,8 @@ private slots:
         QVERIFY(compareAndWait(widget, files.left, files.right));
         widget.onNextDiff();
 
-        widget.leftPathEdit->setText(bigLeft);
-        widget.rightPathEdit->setText(bigRight);
+        widget.leftPathEdit->setText(big.left);
+        widget.rightPathEdit->setText(big.right);
         widget.onCompare();
         QVERIFY(widget.isComparing());
         QVERIFY(button(widget, "Cancel"));
@@ -206,6 +232,40 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(finished.size(), 2);
         QCOMPARE(finished.last(), QVariantList({files.right, files.left}));
+    }
+
+    // A long compare tells the percent of bytes scanned, until a cancel takes the status over;
+    // the start button keeps one width through both of its texts, so Previous and Next stay put.
+    void progressAndAStillButton()
+    {
+        const BigPair big(64 * GiB);
+        if (!big.made())
+            QSKIP("this file system cannot hold sparse files");
+        BinaryCompareWidget widget;
+        widget.resize(900, 400);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QToolButton* start = button(widget, "Binary compare");
+        QToolButton* previous = button(widget, "Previous");
+        const int width = start->width();
+        const int previousX = previous->x();
+        QVERIFY(width >= underIconButtonWidth(start));
+
+        widget.leftPathEdit->setText(big.left);
+        widget.rightPathEdit->setText(big.right);
+        widget.onCompare();
+        QCOMPARE(start->text(), "Cancel");
+        QTRY_VERIFY(QRegularExpression("^Comparing\\.\\.\\. \\d{1,3}%$").match(status(widget)).hasMatch());
+        QCOMPARE(start->width(), width);
+        QCOMPARE(previous->x(), previousX);
+
+        widget.onCompare();
+        QCOMPARE(status(widget), "Cancelling...");
+        QVERIFY(QTest::qWaitFor([&] { return !widget.isComparing(); }, 10000));
+        QCOMPARE(status(widget), "Compare cancelled");
+        QCOMPARE(start->text(), "Binary compare");
+        QCOMPARE(start->width(), width);
+        QCOMPARE(previous->x(), previousX);
     }
 
     void staleOutcomesAreDropped()

@@ -9,6 +9,8 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
@@ -224,7 +226,11 @@ private slots:
         QTest::newRow("left missing") << "missing.bin" << "a.bin" << false << "Cannot open left file";
         QTest::newRow("both missing: the left is named") << "missing.bin" << "gone.bin" << false << "Cannot open left file";
         QTest::newRow("right missing") << "a.bin" << "missing.bin" << false << "Cannot open right file";
-        QTest::newRow("right is a folder") << "a.bin" << "." << false << "Cannot open right file";
+        QTest::newRow("right is a folder") << "a.bin" << "." << false << "Not a file but a folder: %dir/.";
+        // Nothing is opened: the open of a pipe without a writer would block the run for good.
+        QTest::newRow("left is a named pipe")
+            << "fifo" << "a.bin" << false
+            << "Not a regular file (a device, pipe or socket), so it is not opened: %dir/fifo";
         QTest::newRow("cancelled before the start") << "a.bin" << "a.bin" << true << "Compare cancelled";
     }
 
@@ -237,12 +243,14 @@ private slots:
 
         QTemporaryDir dir;
         writeTestFile(dir, "a.bin", pattern(100));
+        if (mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) != 0)
+            QSKIP("this file system cannot hold named pipes");
         CancelFlag cancel(cancelledBefore);
         const BinaryCompareOutcome outcome =
             binaryCompareWorker(QDir(dir.path()).filePath(left), QDir(dir.path()).filePath(right), &cancel, 3);
         QVERIFY(!outcome.result);
         QCOMPARE(outcome.generation, 3);
-        QCOMPARE(outcome.failure, failure);
+        QCOMPARE(outcome.failure, QString(failure).replace("%dir", dir.path()));
     }
 
     void cancelStopsTheScan()

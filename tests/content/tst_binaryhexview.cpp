@@ -1,16 +1,21 @@
 #include "content/BinaryFileSource.h"
 #include "content/BinaryHexView.h"
 #include "content/HexRowCells.h"
+#include "kit/Theme.h"
 #include "TestFiles.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -39,6 +44,41 @@ RowText rowText(const HexRowCells& cells)
 QByteArray hexBytes(const char* text)
 {
     return QByteArray::fromHex(text);
+}
+
+// A view shown on screen over two small files, with nothing set yet.
+struct ShownView
+{
+    QTemporaryDir dir;
+    BinaryFileSource own;
+    BinaryFileSource other;
+    BinaryHexView view;
+
+    // False when the files could not be made or the view not shown.
+    bool show(const QByteArray& ownBytes, const QByteArray& otherBytes)
+    {
+        if (!own.open(writeTestFile(dir, "own.bin", ownBytes))
+            || !other.open(writeTestFile(dir, "other.bin", otherBytes)))
+            return false;
+        view.resize(400, 200);
+        view.show();
+        return QTest::qWaitForWindowExposed(&view);
+    }
+};
+
+// The contrast ratio of two colours as the web's accessibility guidelines define it, from 1:1
+// (equal) to 21:1 (black on white).
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& colour) {
+        auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 } // namespace
@@ -205,17 +245,50 @@ private slots:
         QCOMPARE(view.topRow(), lastTop);
     }
 
+    // Offsets, bytes and differences read on the view's background in both themes (4.5:1 or
+    // better); the light theme keeps its grey and red. The marker is painted in the very colour
+    // the view gives for differences.
+    void themeColoursAreReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void themeColoursAreReadable()
+    {
+        QFETCH(bool, dark);
+        applyTheme(qApp, dark);
+        const auto backToLight = qScopeGuard([] { applyTheme(qApp, false); });
+        ShownView shown;
+        QVERIFY(shown.show(QByteArray(32, 'a'), QByteArray(32, 'b')));
+        BinaryHexView& view = shown.view;
+        view.setData(&shown.own, &shown.other, 2, {0, 1});
+
+        const QColor background = view.backgroundColour();
+        QCOMPARE(background, dark ? QColor(35, 35, 35) : qApp->palette().color(QPalette::Base));
+        const QList<std::pair<const char*, QColor>> texts = {{"offset", BinaryHexView::offsetColour()},
+                                                             {"difference", BinaryHexView::differenceColour()},
+                                                             {"byte", view.byteColour()}};
+        for (const auto& [name, colour] : texts) {
+            const double ratio = contrastRatio(colour, background);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 at %2:1").arg(QLatin1String(name)).arg(ratio)));
+        }
+        if (!dark) {
+            QCOMPARE(BinaryHexView::offsetColour(), QColor(110, 110, 110));
+            QCOMPARE(BinaryHexView::differenceColour(), QColor(224, 0, 0));
+        }
+        const QImage image = view.viewport()->grab().toImage();
+        const int rowHeight = QFontMetrics(view.font()).height() + 2;
+        QCOMPARE(QColor(image.pixel(1, rowHeight / 2)), BinaryHexView::differenceColour());
+        QCOMPARE(QColor(image.pixel(image.width() - 2, rowHeight / 2)), background);
+    }
+
     void paintsMarkersAndCurrentRow()
     {
-        QTemporaryDir dir;
-        BinaryFileSource own;
-        BinaryFileSource other;
-        QVERIFY(own.open(writeTestFile(dir, "own.bin", QByteArray(20, 'a'))));
-        QVERIFY(other.open(writeTestFile(dir, "other.bin", QByteArray(64, 'a'))));
-        BinaryHexView view;
-        view.resize(400, 200);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        ShownView shown;
+        QVERIFY(shown.show(QByteArray(20, 'a'), QByteArray(64, 'a')));
+        BinaryHexView& view = shown.view;
 
         const QImage blank = view.viewport()->grab().toImage();
         const QRgb background = blank.pixel(1, 1);
@@ -224,7 +297,7 @@ private slots:
                 QCOMPARE(blank.pixel(x, y), background);
 
         // Rows 1 and 3 differ (row 3 lies past the end of the own file); row 2 is current.
-        view.setData(&own, &other, 4, {1, 3});
+        view.setData(&shown.own, &shown.other, 4, {1, 3});
         view.scrollToRow(2);
         const QImage image = view.viewport()->grab().toImage();
         const int rowHeight = QFontMetrics(view.font()).height() + 2;

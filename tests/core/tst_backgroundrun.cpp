@@ -175,6 +175,88 @@ private slots:
         QTest::qWait(20);
         QVERIFY(log->isEmpty());
     }
+
+    // What a run tells of its progress reaches the tool on the GUI thread, in order and before
+    // the result; once the run is stale, nothing of it arrives.
+    void progressArrivesBeforeTheResult_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("a current run shows its progress, then its result") << false;
+        QTest::newRow("a cancelled run shows nothing more") << true;
+    }
+
+    void progressArrivesBeforeTheResult()
+    {
+        QFETCH(bool, cancelled);
+        BackgroundRun run;
+        QObject tool;
+        auto log = std::make_shared<QStringList>();
+        const Gate reported = closedGate();
+        const Gate gate = closedGate();
+        run.startWithProgress(
+            &tool,
+            [reported, gate](const CancelFlag&, RunProgress& progress) {
+                progress.report(0, 4);
+                reported->store(true);
+                while (!gate->load())
+                    QThread::msleep(1);
+                // Past the quiet interval after the first report, so this one is passed on.
+                QThread::msleep(RunProgress::kMinIntervalMs + 10);
+                progress.report(4, 4);
+                return 7;
+            },
+            [log](int result) { *log << QStringLiteral("result %1").arg(result); },
+            [log](int percent) {
+                QVERIFY(QThread::currentThread() == qApp->thread());
+                *log << QStringLiteral("%1%").arg(percent);
+            });
+        QTRY_COMPARE_WITH_TIMEOUT(*log, QStringList{"0%"}, 5000);
+        if (cancelled)
+            run.cancel();
+        gate->store(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!run.isRunning(), 5000);
+        run.stopAndWait();
+        QCoreApplication::processEvents();
+        if (cancelled) {
+            QCOMPARE(*log, QStringList{"0%"});
+            return;
+        }
+        QCOMPARE(*log, (QStringList{"0%", "100%", "result 7"}));
+    }
+
+    // Reports become whole percents of the run; several steps share one scale; a percent
+    // already shown is not shown again.
+    void progressPercents_data()
+    {
+        QTest::addColumn<qint64>("stepStart");
+        QTest::addColumn<qint64>("overallTotal"); // 0: the step is the whole run
+        QTest::addColumn<qint64>("done");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QList<int>>("shown");
+
+        QTest::newRow("a fraction truncates") << 0LL << 0LL << 999LL << 1000LL << QList<int>{99};
+        QTest::newRow("the whole of 128 GiB") << 0LL << 0LL << (128LL << 30) << (128LL << 30) << QList<int>{100};
+        QTest::newRow("a second step counts on") << 300LL << 400LL << 50LL << 100LL << QList<int>{87};
+        QTest::newRow("nothing to count shows nothing") << 0LL << 0LL << 0LL << 0LL << QList<int>{};
+        QTest::newRow("more than the total is all of it") << 0LL << 0LL << 12LL << 10LL << QList<int>{100};
+    }
+
+    void progressPercents()
+    {
+        QFETCH(qint64, stepStart);
+        QFETCH(qint64, overallTotal);
+        QFETCH(qint64, done);
+        QFETCH(qint64, total);
+        QFETCH(QList<int>, shown);
+
+        QList<int> seen;
+        RunProgress progress([&seen](int percent) { seen << percent; });
+        if (overallTotal > 0)
+            progress.setStep(stepStart, overallTotal);
+        progress.report(done, total);
+        progress.report(done, total);
+        QCOMPARE(seen, shown);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBackgroundRun)

@@ -1,7 +1,6 @@
 #include "diff/TextCompareWorker.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
-#include "PipeFeeder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -129,35 +128,42 @@ private slots:
     {
         QTest::addColumn<bool>("raisedAtStart");
         QTest::newRow("raised before the start, nothing is read") << true;
-        QTest::newRow("raised while the right file is read") << false;
+        QTest::newRow("raised while the files are read") << false;
     }
 
     void cancelBeforeThePipeline()
     {
         QFETCH(bool, raisedAtStart);
-        CancelFlag cancel(raisedAtStart);
-        TextCompareJob job;
-        job.leftPath = sidePath(QStringLiteral("cancel-left.txt"), "a\n", Present);
-        job.leftPresent = job.rightPresent = true;
-        std::unique_ptr<PipeFeeder> pipe;
         if (raisedAtStart) {
+            CancelFlag cancel(true);
+            TextCompareJob job;
+            job.leftPath = sidePath(QStringLiteral("cancel-left.txt"), "a\n", Present);
             job.rightPath = sidePath(QStringLiteral("cancel-unreadable.txt"), {}, Unreadable);
-        } else {
-            // The right file is a pipe whose writer raises the flag before it closes, so the run
-            // sees the flag only after both files were read in full.
-            pipe = std::make_unique<PipeFeeder>(m_dir.filePath(QStringLiteral("cancel-fifo")), "b\n", "", &cancel,
-                                                true);
-            if (!pipe->created())
-                QSKIP("this file system cannot hold named pipes");
-            job.rightPath = pipe->path();
+            job.leftPresent = job.rightPresent = true;
+            QCOMPARE(describe(textCompareWorker(job, &cancel)), QStringList{"failed: Compare cancelled"});
+            return;
         }
-        QCOMPARE(describe(textCompareWorker(job, &cancel)), QStringList{"failed: Compare cancelled"});
+        // The flag goes up from another thread as the run starts; reading two files of 32 MiB takes
+        // far longer than that, so the run sees it at its look after the reading. A run that saw
+        // it only later (a very slow scheduler) is tried again.
+        const QByteArray content(32 * 1024 * 1024, 'a');
+        const TextCompareJob job = jobOn(QStringLiteral("cancel-read"), content, content);
+        bool endedBeforeThePipeline = false;
+        for (int attempt = 0; attempt < 5 && !endedBeforeThePipeline; ++attempt) {
+            CancelFlag cancel(false);
+            std::unique_ptr<QThread> raiser(QThread::create([&cancel] { cancel.store(true); }));
+            raiser->start();
+            const TextCompareOutcome outcome = textCompareWorker(job, &cancel);
+            raiser->wait();
+            endedBeforeThePipeline = outcome.failure == QLatin1String("Compare cancelled");
+        }
+        QVERIFY(endedBeforeThePipeline);
     }
 
-    // A flag raised while the pipeline runs gives the rows, marked cancelled. The right file is a
-    // pipe whose writer raises the flag a little after it closed it, when the run has read both
-    // files; many rules that never match keep the run in its decoding far longer than that. A
-    // run that saw the flag before its pipeline (a very slow scheduler) is tried again.
+    // A flag raised while the pipeline runs gives the rows, marked cancelled. The flag goes up a
+    // little after the start, when the run has read both files; many rules that never match keep
+    // the run in its decoding far longer than that. A run that saw the flag before its pipeline
+    // (a reading slowed by a busy machine) is tried again with the flag raised later.
     void cancelDuringThePipelineMarksTheRows()
     {
         QByteArray content;
@@ -166,31 +172,20 @@ private slots:
         QStringList rules;
         for (int k = 0; k < 100; ++k)
             rules << QStringLiteral("never-%1").arg(k);
-        constexpr unsigned long kRaiseAfterCloseMs = 20;
+        unsigned long raiseAfterStartMs = 20;
 
+        TextCompareJob job = jobOn(QStringLiteral("pipeline"), content, content);
+        job.leftFind = job.rightFind = rules;
         bool markedCancelled = false;
-        for (int attempt = 0; attempt < 5 && !markedCancelled; ++attempt) {
-            const QString fifo = m_dir.filePath(QStringLiteral("pipeline-fifo-%1").arg(attempt));
-            if (mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
-                QSKIP("this file system cannot hold named pipes");
+        for (int attempt = 0; attempt < 5 && !markedCancelled; ++attempt, raiseAfterStartMs *= 2) {
             CancelFlag cancel(false);
-            std::unique_ptr<QThread> writer(QThread::create([fifo, content, &cancel] {
-                QFile pipe(fifo);
-                if (pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-                    pipe.write(content);
-                    pipe.close();
-                }
-                QThread::msleep(kRaiseAfterCloseMs);
+            std::unique_ptr<QThread> raiser(QThread::create([&cancel, raiseAfterStartMs] {
+                QThread::msleep(raiseAfterStartMs);
                 cancel.store(true);
             }));
-            writer->start();
-            TextCompareJob job;
-            job.leftPath = sidePath(QStringLiteral("pipeline-left.txt"), content, Present);
-            job.rightPath = fifo;
-            job.leftPresent = job.rightPresent = true;
-            job.leftFind = job.rightFind = rules;
+            raiser->start();
             const TextCompareOutcome outcome = textCompareWorker(job, &cancel);
-            writer->wait();
+            raiser->wait();
             if (outcome.failure == QLatin1String("Compare cancelled"))
                 continue;
             QCOMPARE(outcome.failure, QString());
@@ -200,6 +195,45 @@ private slots:
             markedCancelled = true;
         }
         QVERIFY(markedCancelled);
+    }
+
+    // Only regular files are read: a device would never end and the open of a pipe without a
+    // writer would block the run where no cancel reaches it. Whether the side was counted present
+    // or not, the run refuses it by name instead of calling it missing.
+    void refusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("onTheLeft");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("failure");
+
+        const QString special =
+            QStringLiteral("failed: Not a regular file (a device, pipe or socket), so it is not opened: ");
+        QTest::newRow("a named pipe on the left") << "FIFO" << true << true << special + "FIFO";
+        QTest::newRow("a named pipe not counted present") << "FIFO" << false << false << special + "FIFO";
+        QTest::newRow("an endless device") << "/dev/zero" << false << true << special + "/dev/zero";
+        QTest::newRow("a folder") << "FOLDER" << true << false << "failed: Not a file but a folder: FOLDER";
+    }
+
+    void refusesWhatIsNotARegularFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, onTheLeft);
+        QFETCH(bool, present);
+        QFETCH(QString, failure);
+
+        const QString fifo = m_dir.filePath(QStringLiteral("refused-fifo"));
+        if (!QFileInfo::exists(fifo) && mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+            QSKIP("this file system cannot hold named pipes");
+        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
+            QSKIP("this system has no /dev/zero");
+        path.replace(QLatin1String("FIFO"), fifo).replace(QLatin1String("FOLDER"), m_dir.path());
+        failure.replace(QLatin1String("FIFO"), fifo).replace(QLatin1String("FOLDER"), m_dir.path());
+        TextCompareJob job = jobOn(QStringLiteral("refused"), "a\n", "b\n");
+        (onTheLeft ? job.leftPath : job.rightPath) = path;
+        (onTheLeft ? job.leftPresent : job.rightPresent) = present;
+        const CancelFlag cancel(false);
+        QCOMPARE(describe(textCompareWorker(job, &cancel)), QStringList{failure});
     }
 
     // Large sides are decoded on two threads at once; each must still get its own encoding,

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 // The CRC-32 the slow way, one bit at a time, as an independent reference for the block logic.
 static quint32 bitwiseCrc32(const QByteArray& data)
 {
@@ -146,7 +148,29 @@ private slots:
     void aRaisedFlagGivesNoDigest()
     {
         CancelFlag cancel(true);
-        QVERIFY(crc32OfFile(writeFile("readable", "123456789"), &cancel).isEmpty());
+        const QString path = writeFile("readable", "123456789");
+        QVERIFY(crc32OfFile(path, &cancel).isEmpty());
+        QString error;
+        QVERIFY(hashOfFile(path, QCryptographicHash::Sha256, &error, nullptr, &cancel).isEmpty());
+        QVERIFY(error.isEmpty()); // cancelled, not failed
+    }
+
+    // Progress counts the bytes read against the file's size, after each block; the first
+    // report of a run is always passed on.
+    void progressCountsTheBytesRead()
+    {
+        const QString path = writeFile("three-blocks", QByteArray(3 * kFileBlockSize + 1, 'p'));
+        for (int crc = 0; crc < 2; ++crc) {
+            QList<int> shown;
+            RunProgress progress([&shown](int percent) { shown << percent; });
+            const QByteArray digest = crc ? crc32OfFile(path, nullptr, nullptr, &progress)
+                                          : hashOfFile(path, QCryptographicHash::Md5, nullptr, nullptr, nullptr,
+                                                       &progress);
+            QVERIFY(!digest.isEmpty());
+            QVERIFY(!shown.isEmpty());
+            QCOMPARE(shown.first(), 33);
+            QVERIFY(std::is_sorted(shown.cbegin(), shown.cend()));
+        }
     }
 
     // The pipe delivers one block, then the flag goes up (or stays down), then the rest: the
@@ -154,19 +178,27 @@ private slots:
     void aFlagRaisedDuringTheRunGivesNoDigest_data()
     {
         QTest::addColumn<bool>("raise");
-        QTest::newRow("flag left down") << false;
-        QTest::newRow("flag raised after the first block") << true;
+        QTest::addColumn<bool>("crc");
+        QTest::newRow("flag left down") << false << true;
+        QTest::newRow("flag raised after the first block") << true << true;
+        QTest::newRow("hash, flag left down") << false << false;
+        QTest::newRow("hash, flag raised after the first block") << true << false;
     }
     void aFlagRaisedDuringTheRunGivesNoDigest()
     {
         QFETCH(bool, raise);
+        QFETCH(bool, crc);
         const QByteArray head(kFileBlockSize, 'x');
         CancelFlag cancel(false);
-        const PipeFeeder pipe(m_dir.filePath(raise ? "raised" : "down"), head, "tail", &cancel,
-                              raise);
+        const PipeFeeder pipe(m_dir.filePath(QString("%1-%2").arg(raise ? "raised" : "down", crc ? "crc" : "hash")),
+                              head, "tail", &cancel, raise);
         QVERIFY(pipe.created());
-        const QByteArray digest = crc32OfFile(pipe.path(), &cancel);
-        QCOMPARE(digest, raise ? QByteArray() : bigEndian(bitwiseCrc32(head + "tail")));
+        if (crc) {
+            QCOMPARE(crc32OfFile(pipe.path(), &cancel), raise ? QByteArray() : bigEndian(bitwiseCrc32(head + "tail")));
+        } else {
+            QCOMPARE(hashOfFile(pipe.path(), QCryptographicHash::Sha256, nullptr, nullptr, &cancel),
+                     raise ? QByteArray() : QCryptographicHash::hash(head + "tail", QCryptographicHash::Sha256));
+        }
     }
 
     // Reading our own memory from address 0 fails after a successful open: the digest stays the

@@ -9,15 +9,23 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace {
 
-// The tool's labels in layout order: the three captions, then the left and right result, the
-// verdict and the status.
+QLabel* label(const ChecksumWidget& widget, const char* name)
+{
+    return widget.findChild<QLabel*>(QLatin1String(name));
+}
+
+// What the tool shows: each side as its caption and its digest (or dash, or "error"), the verdict
+// and the status.
 struct Shown
 {
     QString left;
@@ -28,13 +36,31 @@ struct Shown
 
 Shown shown(const ChecksumWidget& widget)
 {
-    const QList<QLabel*> labels = widget.findChildren<QLabel*>();
-    return {labels.at(3)->text(), labels.at(4)->text(), labels.at(5)->text(), labels.at(6)->text()};
+    auto side = [&](const char* caption, const char* result) {
+        return label(widget, caption)->text() + ' ' + label(widget, result)->text();
+    };
+    return {side("leftCaption", "leftResultLabel"), side("rightCaption", "rightResultLabel"),
+            label(widget, "matchLabel")->text(), label(widget, "statusLabel")->text()};
 }
 
 QString verdictStyle(const ChecksumWidget& widget)
 {
-    return widget.findChildren<QLabel*>().at(5)->styleSheet();
+    return label(widget, "matchLabel")->styleSheet();
+}
+
+QPushButton* pushButton(const ChecksumWidget& widget, const QString& text)
+{
+    for (QPushButton* button : widget.findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// The digests are computed in the background; this waits for the computation to end.
+bool computed(const ChecksumWidget& widget)
+{
+    return QTest::qWaitFor([&] { return !widget.isComputing(); }, 20000);
 }
 
 // Three files: a and b hold "abc", c holds "abd".
@@ -59,6 +85,7 @@ void compute(ChecksumWidget& widget, const QString& left, const QString& right)
     widget.leftPathEdit->setText(left);
     widget.rightPathEdit->setText(right);
     widget.onCompute();
+    QVERIFY(computed(widget));
 }
 
 void dropOn(QWidget* target, const QList<QUrl>& urls)
@@ -149,7 +176,7 @@ private slots:
         if (finished)
             QCOMPARE(finishedSpy.first(), QVariantList({files.path(left), files.path(right)}));
         if (left.isEmpty())
-            QCOMPARE(shown(widget).left, "Left : —");
+            QCOMPARE(shown(widget).left, "Left: —");
     }
 
     // A verdict only ever compares the digests of the paths shown, under the algorithm chosen.
@@ -177,9 +204,9 @@ private slots:
             << "Left (SHA-256): A52D159F262B2C6DDB724A61840BEFC36EB30C88877A4030B65CBE86298449C9" << "Right: —" << ""
             << "Computed SHA-256";
         QTest::newRow("an emptied left path drops its digest")
-            << "" << "b" << -1 << false << "Left : —" << bDigest << "" << "Computed SHA-256";
+            << "" << "b" << -1 << false << "Left: —" << bDigest << "" << "Computed SHA-256";
         QTest::newRow("another algorithm with only a right path clears it and computes nothing")
-            << "" << "b" << 0 << false << "Left : —" << "Right: —" << "" << "Computed SHA-256";
+            << "" << "b" << 0 << false << "Left: —" << "Right: —" << "" << "Computed SHA-256";
         QTest::newRow("another algorithm with a left path computes both anew")
             << "a" << "c" << 3 << false << "Left (CRC-32): 352441C2" << "Right (CRC-32): AB40D461" << "Checksums differ"
             << "Computed CRC-32";
@@ -207,6 +234,7 @@ private slots:
             widget.algorithmCombo->setCurrentIndex(thenAlgorithm);
         if (recompute)
             widget.onCompute();
+        QVERIFY(computed(widget));
         QCOMPARE(shown(widget).left, left);
         QCOMPARE(shown(widget).right, right);
         QCOMPARE(shown(widget).verdict, verdict);
@@ -250,13 +278,140 @@ private slots:
         QVERIFY(finished.isEmpty());
     }
 
+    // A device never ends and the open of a pipe without a writer blocks for good: both are
+    // refused by name before anything opens them, and so is a folder. The left side is tried first.
+    void refusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("shownLeft");
+        QTest::addColumn<QString>("shownRight");
+        QTest::addColumn<QString>("status");
+
+        const QString special = "Not a regular file (a device, pipe or socket), so it is not opened: ";
+        QTest::newRow("an endless device")
+            << "/dev/zero" << "" << "Left: error" << "Right: —" << special + "/dev/zero";
+        QTest::newRow("a named pipe on the right")
+            << "a" << "fifo" << "Left (SHA-256): BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"
+            << "Right: error" << special + "%fifo";
+        QTest::newRow("a named pipe before a device") << "fifo" << "/dev/zero" << "Left: error" << "Right: —"
+                                                       << special + "%fifo";
+        QTest::newRow("a folder") << "" << "folder" << "Left: —" << "Right: error"
+                                  << "Not a file but a folder: %folder";
+    }
+
+    void refusesWhatIsNotARegularFile()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, shownLeft);
+        QFETCH(QString, shownRight);
+        QFETCH(QString, status);
+
+        Files files;
+        const QString fifo = files.dir.filePath("fifo");
+        if (mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+            QSKIP("this file system cannot hold named pipes");
+        if (!QFile::exists("/dev/zero"))
+            QSKIP("this system has no /dev/zero");
+        auto path = [&](const QString& name) {
+            if (name == "fifo")
+                return fifo;
+            if (name == "folder")
+                return files.dir.path();
+            return name.startsWith('/') ? name : files.path(name);
+        };
+        ChecksumWidget widget;
+        QSignalSpy finished(&widget, &ChecksumWidget::comparisonFinished);
+        compute(widget, path(left), path(right));
+        QCOMPARE(shown(widget).left, shownLeft);
+        QCOMPARE(shown(widget).right, shownRight);
+        QCOMPARE(shown(widget).verdict, "");
+        QCOMPARE(shown(widget).status, QString(status).replace("%fifo", fifo).replace("%folder", files.dir.path()));
+        QVERIFY(finished.isEmpty());
+    }
+
+    // A large file is digested in the background: the status tells how far it has come, Cancel
+    // stops it, and the digests shown before stay as they were.
+    void cancelKeepsTheEarlierDigests()
+    {
+        Files files;
+        const QString big = sparseTestFile(files.dir, "big.bin", 64LL * 1024 * 1024 * 1024);
+        if (big.isEmpty())
+            QSKIP("this file system cannot hold sparse files");
+        ChecksumWidget widget;
+        compute(widget, files.a, files.c);
+        const Shown before = shown(widget);
+        QCOMPARE(before.verdict, "Checksums differ");
+        QPushButton* cancel = pushButton(widget, "Cancel");
+        QVERIFY(cancel);
+        QVERIFY(!cancel->isEnabled());
+
+        QSignalSpy finished(&widget, &ChecksumWidget::comparisonFinished);
+        widget.leftPathEdit->setText(big);
+        widget.onCompute();
+        QVERIFY(widget.isComputing());
+        QVERIFY(cancel->isEnabled());
+        QTRY_VERIFY(shown(widget).status.startsWith("Computing SHA-256... ") && shown(widget).status.endsWith("%"));
+        cancel->click();
+        QCOMPARE(shown(widget).status, "Cancelling...");
+        QVERIFY(computed(widget));
+        QCOMPARE(shown(widget).status, "Checksum cancelled");
+        QCOMPARE(shown(widget).left, before.left);
+        QCOMPARE(shown(widget).right, before.right);
+        QCOMPARE(shown(widget).verdict, before.verdict);
+        QVERIFY(!cancel->isEnabled());
+        QVERIFY(finished.isEmpty());
+    }
+
+    // Closing the tab mid-run stops the digest at its next block and waits for it; what the run
+    // would still deliver reaches nobody.
+    void closingDuringARunStopsIt()
+    {
+        Files files;
+        const QString big = sparseTestFile(files.dir, "big.bin", 64LL * 1024 * 1024 * 1024);
+        if (big.isEmpty())
+            QSKIP("this file system cannot hold sparse files");
+        auto* widget = new ChecksumWidget;
+        widget->leftPathEdit->setText(big);
+        widget->onCompute();
+        QVERIFY(widget->isComputing());
+        delete widget;
+        QTest::qWait(20); // a queued outcome, were there one, would find nobody
+    }
+
+    // The two digests are read digit by digit against each other: one fixed-width font, one
+    // column, behind captions of one width; and no button's text touches its frame.
+    void digestsLineUp()
+    {
+        Files files;
+        ChecksumWidget widget;
+        widget.resize(900, 300);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        compute(widget, files.a, files.c);
+        QLabel* left = label(widget, "leftResultLabel");
+        QLabel* right = label(widget, "rightResultLabel");
+        for (QLabel* digest : {left, right})
+            QVERIFY(QFontInfo(digest->font()).fixedPitch());
+        QCOMPARE(left->mapTo(&widget, QPoint(0, 0)).x(), right->mapTo(&widget, QPoint(0, 0)).x());
+        QCOMPARE(label(widget, "leftCaption")->width(), label(widget, "rightCaption")->width());
+        const QFontMetrics metrics(left->font());
+        QCOMPARE(metrics.horizontalAdvance(left->text()), metrics.horizontalAdvance(right->text()));
+
+        for (QPushButton* button : widget.findChildren<QPushButton*>()) {
+            const int room = button->width() - button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(room >= 2 * 12, qPrintable(button->text()));
+        }
+    }
+
     void bothPathsEmpty()
     {
         ChecksumWidget widget;
         QSignalSpy titles(&widget, &ChecksumWidget::tabTitleChanged);
         compute(widget, " ", "");
         QCOMPARE(shown(widget).status, "Select at least one file");
-        QCOMPARE(shown(widget).left, "Left : —");
+        QCOMPARE(shown(widget).left, "Left: —");
         QVERIFY(titles.isEmpty());
     }
 
@@ -283,9 +438,9 @@ private slots:
         QTest::addColumn<QString>("left");
 
         QTest::newRow("a file is taken and computed") << QStringList{"a.txt"} << "Left (SHA-256): BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
-        QTest::newRow("a folder is not taken") << QStringList{"."} << "Left : —";
-        QTest::newRow("a remote URL is not taken") << QStringList{"https://example.org/a.txt"} << "Left : —";
-        QTest::newRow("only the first item is looked at") << QStringList{".", "a.txt"} << "Left : —";
+        QTest::newRow("a folder is not taken") << QStringList{"."} << "Left: —";
+        QTest::newRow("a remote URL is not taken") << QStringList{"https://example.org/a.txt"} << "Left: —";
+        QTest::newRow("only the first item is looked at") << QStringList{".", "a.txt"} << "Left: —";
     }
 
     void drops()
@@ -299,8 +454,9 @@ private slots:
         for (const QString& item : dropped)
             urls << (item.contains("://") ? QUrl(item) : QUrl::fromLocalFile(files.dir.filePath(item)));
         dropOn(widget.leftPathEdit, urls);
+        QVERIFY(computed(widget));
         QCOMPARE(shown(widget).left, left);
-        QCOMPARE(widget.leftPathEdit->text().isEmpty(), left == "Left : —");
+        QCOMPARE(widget.leftPathEdit->text().isEmpty(), left == "Left: —");
     }
 };
 

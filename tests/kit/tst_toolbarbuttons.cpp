@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -135,6 +136,28 @@ private slots:
         // Same text, so the menu arrow alone makes the difference (unless the hint is wider).
         const int expected = qMax(actionButton->width() + 28, menuButton->sizeHint().width() + 8);
         QCOMPARE(menuButton->maximumWidth(), expected);
+    }
+
+    // A start/cancel button is as wide as the wider of its texts whichever it shows, also after
+    // the tool bar styles it again.
+    void switchingTextsKeepsOneWidth()
+    {
+        QToolBar toolBar;
+        QToolButton* start = addUnderIconButton(&toolBar, QStringLiteral("Go"), false, QIcon(), QString());
+        QToolButton* wide =
+            addUnderIconButton(&toolBar, QStringLiteral("Stop this long run"), false, QIcon(), QString());
+        const int wideWidth = wide->width();
+        QVERIFY(wideWidth > start->width());
+
+        keepUnderIconButtonWidthFor(start, {QStringLiteral("Go"), QStringLiteral("Stop this long run")});
+        QCOMPARE(start->width(), wideWidth);
+        for (const QString& text : {QStringLiteral("Stop this long run"), QStringLiteral("Go")}) {
+            start->setText(text);
+            styleUnderIconButton(start);
+            setupUnderIconToolBar(&toolBar);
+            QCOMPARE(start->width(), wideWidth);
+            QCOMPARE(start->maximumWidth(), wideWidth);
+        }
     }
 
     void iconButton_data()

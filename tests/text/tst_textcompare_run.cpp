@@ -207,7 +207,7 @@ void TestTextCompareRun::refusesWhatItCannotCompare_data()
         << QStringLiteral("missing-a.txt") << QStringLiteral("missing-b.txt") << qint64(-1)
         << QStringLiteral("Neither file exists");
     QTest::newRow("a folder is no file") << QStringLiteral("folder") << QString() << qint64(-1)
-                                         << QStringLiteral("Neither file exists");
+                                         << QStringLiteral("Not a file but a folder: %dir/folder");
     QTest::newRow("one byte over the limit")
         << QStringLiteral("big.txt") << QStringLiteral("small.txt") << qint64(52428801) << tooLarge;
 }
@@ -233,7 +233,7 @@ void TestTextCompareRun::refusesWhatItCannotCompare()
     widget.leftPathEdit->setText(place(left));
     widget.rightPathEdit->setText(place(right));
     widget.onCompare();
-    QCOMPARE(probe.status(), message);
+    QCOMPARE(probe.status(), QString(message).replace(QLatin1String("%dir"), dir.path()));
     QVERIFY(!probe.busy());
     QTest::qWait(20);
     QCOMPARE(finished.count(), 0);

@@ -1,0 +1,95 @@
+#include "core/RegularFile.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+class TestRegularFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_socket = -1;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(!writeTestFile(m_dir, "plain.txt", "abc").isEmpty());
+        QVERIFY(!writeTestFile(m_dir, "empty.txt", "").isEmpty());
+        QVERIFY(QFile::link(m_dir.filePath("plain.txt"), m_dir.filePath("link.txt")));
+        QVERIFY(QFile::link(m_dir.filePath("fifo"), m_dir.filePath("link-to-fifo")));
+        QVERIFY(QDir(m_dir.path()).mkdir("folder"));
+        if (mkfifo(QFile::encodeName(m_dir.filePath("fifo")).constData(), 0600) != 0)
+            QSKIP("this file system cannot hold named pipes");
+        // A listening socket in the file system, as local servers make them.
+        const QByteArray socketPath = QFile::encodeName(m_dir.filePath("socket"));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(socketPath.size()) < sizeof(address.sun_path));
+        std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(m_socket >= 0);
+        QCOMPARE(::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+
+    // Nothing is opened to tell: a pipe's open would block, a device's read would not end.
+    void refusal_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("refusal");
+
+        const QString special = "Not a regular file (a device, pipe or socket), so it is not opened: ";
+        QTest::newRow("a regular file") << "%dir/plain.txt" << "";
+        QTest::newRow("an empty regular file") << "%dir/empty.txt" << "";
+        QTest::newRow("a link to a regular file") << "%dir/link.txt" << "";
+        QTest::newRow("a missing file is the caller's case") << "%dir/missing.txt" << "";
+        QTest::newRow("no path") << "" << "";
+        QTest::newRow("a folder") << "%dir/folder" << "Not a file but a folder: %dir/folder";
+        QTest::newRow("a named pipe") << "%dir/fifo" << special + "%dir/fifo";
+        QTest::newRow("a link to a named pipe") << "%dir/link-to-fifo" << special + "%dir/link-to-fifo";
+        QTest::newRow("a socket") << "%dir/socket" << special + "%dir/socket";
+        QTest::newRow("an endless device") << "/dev/zero" << special + "/dev/zero";
+        QTest::newRow("a terminal-like device") << "/dev/null" << special + "/dev/null";
+    }
+
+    void refusal()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, refusal);
+        path.replace("%dir", m_dir.path());
+        refusal.replace("%dir", m_dir.path());
+        if (path.startsWith("/dev/") && !QFile::exists(path))
+            QSKIP("this system has no such device");
+        QCOMPARE(nonRegularFileRefusal(path), refusal);
+    }
+
+    void theFirstRefusalOfSeveral()
+    {
+        const QString plain = m_dir.filePath("plain.txt");
+        const QString fifo = m_dir.filePath("fifo");
+        const QString folder = m_dir.filePath("folder");
+        QCOMPARE(firstNonRegularFileRefusal({plain, m_dir.filePath("missing.txt")}), QString());
+        QCOMPARE(firstNonRegularFileRefusal({plain, fifo, folder}), nonRegularFileRefusal(fifo));
+        QCOMPARE(firstNonRegularFileRefusal({folder, fifo}), nonRegularFileRefusal(folder));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegularFile)
+#include "tst_regularfile.moc"
