@@ -928,6 +928,46 @@ The editor has unsaved changes; re-comparing without reloading may discard disk 
     <message>
         <source>Right(.sqstartup):</source>
         <translation>右侧（.sqstartup）：</translation>
+        <source>No file name given</source>
+        <translation>未指定文件名</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>符号链接层级过多</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>不是普通文件</translation>
+    </message>
+    <message>
+        <source>No free temporary file name beside the file</source>
+        <translation>无法在文件旁创建临时文件名</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing</source>
+        <translation>文件未以写入方式打开</translation>
+    </message>
+    <message>
+        <source>Cannot write the file to disk</source>
+        <translation>无法将文件写入磁盘</translation>
+    </message>
+    <message>
+        <source>Cannot replace the file</source>
+        <translation>无法替换文件</translation>
+    </message>
+    <message>
+        <source>File changed on disk</source>
+        <translation>磁盘上的文件已更改</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk since it was compared.
+Overwrite it with the edited text, reload it from disk (the edits are lost), or cancel?</source>
+        <translation>%1 在比较之后已在磁盘上被更改。
+用编辑后的文本覆盖它、从磁盘重新加载（编辑将丢失），还是取消？</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>覆盖</translation>
     </message>
 </context>
 </TS>

@@ -55,12 +55,10 @@ constexpr qsizetype kConcurrentBytes = 1 << 20;
 struct DecodedSide {
     QString label;       // the detected encoding; empty for a side that is not present
     QString lineEndings; // their summary, or "-" for a side that is not present
-    QStringList lines;
+    DecodedFile file;
 };
 
-// Decodes a side and applies its replacement rules.
-DecodedSide decodeSide(bool present, const QByteArray& raw, const QString& encodingId, const QStringList& find,
-                       const QStringList& with)
+DecodedSide decodeSide(bool present, const QByteArray& raw, const QString& encodingId)
 {
     DecodedSide side;
     if (present) {
@@ -68,11 +66,12 @@ DecodedSide decodeSide(bool present, const QByteArray& raw, const QString& encod
         side.lineEndings = summarizeLineEndings(raw);
         // Detection may walk the whole file; its label already tells what "auto" decodes with.
         const bool automatic = encodingId == QLatin1String("auto");
-        side.lines = decodeCompareLines(raw, automatic ? codecNameForLabel(side.label) : encodingId);
+        side.file.codecName = usableCodecName(automatic ? codecNameForLabel(side.label)
+                                                        : resolveCodecName(encodingId, raw));
+        side.file.text = splitTextLines(decodeText(raw, side.file.codecName));
     } else {
         side.lineEndings = QStringLiteral("-");
     }
-    applyReplacementRules(&side.lines, find, with);
     return side;
 }
 
@@ -104,14 +103,15 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
     DecodedSide right;
     runConcurrently(
         leftRaw.size() + rightRaw.size() >= kConcurrentBytes,
-        [&] { left = decodeSide(job.leftPresent, leftRaw, job.leftEncodingId, job.leftFind, job.leftWith); },
-        [&] { right = decodeSide(job.rightPresent, rightRaw, job.rightEncodingId, job.rightFind, job.rightWith); });
+        [&] { left = decodeSide(job.leftPresent, leftRaw, job.leftEncodingId); },
+        [&] { right = decodeSide(job.rightPresent, rightRaw, job.rightEncodingId); });
 
     TextCompareOutcome outcome;
     outcome.header = trText("Left: %1 [%2] | Right: %3 [%4]")
                          .arg(job.leftPresent ? left.label : missing, left.lineEndings,
                               job.rightPresent ? right.label : missing, right.lineEndings);
-    outcome.rows = computeTextDiff(left.lines, right.lines, job.settings);
+    outcome.rows = compareUserLines(left.file.text.lines, right.file.text.lines, job.settings, job.leftFind,
+                                    job.leftWith, job.rightFind, job.rightWith);
     outcome.cancelled = isCancelled(cancel);
     outcome.leftPath = job.leftPath;
     outcome.rightPath = job.rightPath;
@@ -119,7 +119,32 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
     outcome.rightSuffix = QFileInfo(job.rightPath).suffix();
     outcome.leftRaw = std::move(leftRaw);
     outcome.rightRaw = std::move(rightRaw);
+    outcome.leftFile = std::move(left.file);
+    outcome.rightFile = std::move(right.file);
     return outcome;
+}
+
+QList<DiffLine> compareUserLines(const QStringList& leftLines, const QStringList& rightLines,
+                                 const TextSessionSettings& settings, const QStringList& leftFind,
+                                 const QStringList& leftWith, const QStringList& rightFind,
+                                 const QStringList& rightWith)
+{
+    QStringList left = leftLines;
+    QStringList right = rightLines;
+    applyReplacementRules(&left, leftFind, leftWith);
+    applyReplacementRules(&right, rightFind, rightWith);
+    QList<DiffLine> rows = computeTextDiff(left, right, settings);
+    // The pipeline's rows may hold a line without its last carriage return, or an unimportant
+    // line on the side that does not have it; what is shown and saved is the user's own text.
+    DiffLine* const data = rows.data();
+    runInPieces(std::size_t(rows.size()), kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            DiffLine& row = data[k];
+            row.leftText = row.leftLine >= 1 ? leftLines.value(row.leftLine - 1) : QString();
+            row.rightText = row.rightLine >= 1 ? rightLines.value(row.rightLine - 1) : QString();
+        }
+    });
+    return rows;
 }
 
 void applyReplacementRules(QStringList* lines, const QStringList& find, const QStringList& with)
@@ -148,6 +173,9 @@ QString summarizeLineEndings(const QByteArray& bytes)
     } else {
         counts = countLineEndings(bytes.size(), [&](qsizetype i) { return char16_t(data[i]); });
     }
+    // In a text with line feeds a lone carriage return is part of a line, not a break.
+    if (counts.crlf > 0 || counts.lf > 0)
+        counts.cr = 0;
     const int kinds = (counts.crlf > 0) + (counts.cr > 0) + (counts.lf > 0);
     if (kinds == 0)
         return QStringLiteral("N/A");

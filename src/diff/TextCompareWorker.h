@@ -2,6 +2,7 @@
 
 #include "core/CancelFlag.h"
 #include "diff/DiffLine.h"
+#include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
 
 #include <QByteArray>
@@ -36,6 +37,8 @@ struct TextCompareOutcome {
     bool cancelled = false; // the flag was raised while the pipeline ran
     QByteArray leftRaw;
     QByteArray rightRaw;
+    DecodedFile leftFile; // the lines the rows' left line numbers index
+    DecodedFile rightFile;
 };
 
 // The body of one run: reads and decodes both files, applies the replacement rules and runs the
@@ -43,9 +46,18 @@ struct TextCompareOutcome {
 // Runs on a worker thread; touches nothing shared but the flag.
 TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag* cancel);
 
+// Rows for two sides' lines. The replacement rules of each side and the pipeline's normalising
+// shape only what is compared: every row holds the lines as given, and a side without a line in
+// a row has an empty text there.
+QList<DiffLine> compareUserLines(const QStringList& leftLines, const QStringList& rightLines,
+                                 const TextSessionSettings& settings, const QStringList& leftFind,
+                                 const QStringList& leftWith, const QStringList& rightFind,
+                                 const QStringList& rightWith);
+
 // Replaces, line by line and rule by rule, every find[i] by with[i] (empty when missing); an
 // empty find text is skipped. Plain, case-sensitive text; the number of lines never changes.
 void applyReplacementRules(QStringList* lines, const QStringList& find, const QStringList& with);
 
 // "CRLF", "LF", "CR", "Mixed" or "N/A". UTF-16 text with a byte order mark is read in code units.
+// In a text with line feeds a lone carriage return is part of a line and counts as no break.
 QString summarizeLineEndings(const QByteArray& bytes);

@@ -1,7 +1,7 @@
 #include "diff/TextEncoding.h"
 
 #include "core/Translate.h"
-#include "diff/Concurrently.h"
+#include "diff/TextLines.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -237,6 +237,12 @@ QString codecNameForLabel(const QString& label)
     return resolveCodecName(id, QByteArray());
 }
 
+QString usableCodecName(const QString& codecName)
+{
+    return QStringDecoder(codecName.toLatin1().constData()).isValid() ? codecName
+                                                                      : QStringLiteral("UTF-8");
+}
+
 QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
 {
     QString codecName = resolveCodecName(encodingId, bytes);
@@ -262,31 +268,7 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
 
 QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
 {
-    const QString text = decodeText(bytes, encodingId, report);
-    const QStringView view(text);
-    // Where each line starts; line k ends before the line feed that precedes line k + 1, the
-    // last one at the end of the text.
-    std::vector<qsizetype> starts{0};
-    for (qsizetype lineFeed = view.indexOf(QLatin1Char('\n')); lineFeed >= 0;
-         lineFeed = view.indexOf(QLatin1Char('\n'), lineFeed + 1))
-        starts.push_back(lineFeed + 1);
-    const std::size_t count = starts.size();
-    QStringList lines;
-    lines.resize(qsizetype(count));
-    QString* const out = lines.data();
-    // Copying the lines out is most of the work; long texts do it in pieces at once.
-    runInPieces(count, kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            const qsizetype lineEnd = k + 1 < count ? starts[k + 1] - 1 : view.size();
-            qsizetype length = lineEnd - starts[k];
-            if (length > 0 && view[lineEnd - 1] == QLatin1Char('\r'))
-                --length;
-            out[k] = view.sliced(starts[k], length).toString();
-        }
-    });
-    if (lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
+    return splitTextLines(decodeText(bytes, encodingId, report)).lines;
 }
 
 QStringList decodeCompareLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)

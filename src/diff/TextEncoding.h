@@ -41,12 +41,16 @@ QString resolveCodecName(const QString& encodingId, const QByteArray& bytes);
 // the label already and need not look at the bytes again.
 QString codecNameForLabel(const QString& label);
 
+// The converter name itself when Qt has a converter of that name, else "UTF-8", which decoding
+// and encoding fall back to.
+QString usableCodecName(const QString& codecName);
+
 // Never fails: a name without a converter decodes as UTF-8, and bytes that do not decode become
 // replacement characters (reported in `report`). A byte order mark at the start is skipped.
 QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report = nullptr);
 
-// The decoded text split at line feeds, one carriage return removed from each line's end, and
-// no empty last line for a final line feed.
+// The decoded text's lines (splitTextLines): broken at line feeds, or at carriage returns in a
+// text without line feeds.
 QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report = nullptr);
 
 // The lines of one compared side (the same as decodeLines).

@@ -6,7 +6,7 @@
 
 #include "core/Translate.h"
 #include "diff/TextEncoding.h"
-#include "diff/TextPipeline.h"
+#include "diff/TextCompareWorker.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
 #include "textview/SyntaxHighlighter.h"
@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -27,12 +28,12 @@
 void TextCompareWidget::rediffEditedText()
 {
     rediffTimer->stop();
-    const QStringList leftLines = sideLines(Side::Left);
-    const QStringList rightLines = sideLines(Side::Right);
-    diffRows = computeTextDiff(leftLines, rightLines, settings);
+    leftFile.text = sideLines(Side::Left);
+    rightFile.text = sideLines(Side::Right);
+    diffRows = compareSides();
     if (settings.ignoreBlankLines) {
-        leftHiddenLines += std::max(0, int(leftLines.size()) - rowLinesOf(Side::Left));
-        rightHiddenLines += std::max(0, int(rightLines.size()) - rowLinesOf(Side::Right));
+        leftHiddenLines += std::max(0, int(leftFile.text.lines.size()) - rowLinesOf(Side::Left));
+        rightHiddenLines += std::max(0, int(rightFile.text.lines.size()) - rowLinesOf(Side::Right));
     }
     leftPane->updateLines(diffRows);
     rightPane->updateLines(diffRows);
@@ -90,30 +91,39 @@ void TextCompareWidget::setFillerMark(const QTextBlock& block, bool filler)
 }
 
 // The lines of a side as its pane holds them now: every text block except the filler blocks that
-// are still empty. A line that the user has not touched keeps its text exactly as it was read,
-// carriage returns included, which the pane itself cannot show.
-QStringList TextCompareWidget::sideLines(Side side) const
+// are still empty. A block that shows what it showed keeps its line exactly as it was read
+// (carriage returns and the characters the pane shows a stand-in for) and its line break; an
+// edited block gets back what the edit left of them.
+TextLines TextCompareWidget::sideLines(Side side) const
 {
-    QStringList lines;
+    TextLines before;
+    before.lines.reserve(diffRows.size());
+    for (const DiffLine& row : diffRows)
+        before.lines.append(textOf(row, side));
+    before.endings = rowEndings(side);
+
     const QTextDocument* document = paneOf(side)->document();
+    QStringList shown;
+    QList<bool> fillers;
     // An empty document still has one block; it holds no line.
-    if (document->isEmpty() && diffRows.isEmpty())
-        return lines;
-    lines.reserve(document->blockCount());
-    int row = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next(), ++row) {
-        const QString text = block.text();
-        if (text.isEmpty() && block.blockFormat().boolProperty(kNoLineHereProperty))
-            continue;
-        if (row < diffRows.size() && lineOf(diffRows[row], side) >= 1) {
-            const QString& rowText = textOf(diffRows[row], side);
-            if (rowText.contains(QLatin1Char('\r'))
-                && QString(rowText).remove(QLatin1Char('\r')) == text) {
-                lines.append(rowText);
-                continue;
-            }
+    if (!(document->isEmpty() && diffRows.isEmpty())) {
+        shown.reserve(document->blockCount());
+        fillers.reserve(document->blockCount());
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            shown.append(block.text());
+            fillers.append(shown.constLast().isEmpty()
+                           && block.blockFormat().boolProperty(kNoLineHereProperty));
         }
-        lines.append(text);
+    }
+    const TextLines now = recoverPaneLines(before, shown);
+    TextLines lines;
+    lines.lines.reserve(now.lines.size());
+    lines.endings.reserve(now.lines.size());
+    for (qsizetype i = 0; i < now.lines.size(); ++i) {
+        if (fillers[i])
+            continue;
+        lines.lines.append(now.lines[i]);
+        lines.endings.append(now.endings[i]);
     }
     return lines;
 }
@@ -142,6 +152,10 @@ void TextCompareWidget::changeEncoding(Side side)
     QComboBox* combo = encodingComboOf(side);
     const int chosen = combo->currentIndex();
     if (leftRaw.isEmpty() && rightRaw.isEmpty()) {
+        // Nothing read yet: the pick is for the file the path field names.
+        const QString path = (side == Side::Left ? leftPathEdit : rightPathEdit)->text().trimmed();
+        if (!path.isEmpty())
+            chosenEncodings.insert(path, combo->currentData().toString());
         noteEncodingChoices();
         return;
     }
@@ -157,17 +171,26 @@ void TextCompareWidget::changeEncoding(Side side)
     }
     noteEncodingChoices();
 
+    // The pick holds for this file from now on, in later compares too.
+    const QString& path = side == Side::Left ? comparedLeftPath : comparedRightPath;
+    if (!path.isEmpty())
+        chosenEncodings.insert(path, combo->currentData().toString());
+
     const auto decodeSide = [this](Side which, const QByteArray& raw, QString* decodedWith) {
+        SideFile& file = fileOf(which);
         if (raw.isEmpty()) {
             decodedWith->clear();
-            return sideLines(which);
+            file.text = sideLines(which);
+            return;
         }
-        *decodedWith = encodingComboOf(which)->currentData().toString();
-        return decodeCompareLines(raw, *decodedWith);
+        file.codecName = usableCodecName(
+            resolveCodecName(encodingComboOf(which)->currentData().toString(), raw));
+        file.text = splitTextLines(decodeText(raw, file.codecName));
+        *decodedWith = file.codecName;
     };
-    const QStringList leftLines = decodeSide(Side::Left, leftRaw, &leftDecodedWith);
-    const QStringList rightLines = decodeSide(Side::Right, rightRaw, &rightDecodedWith);
-    diffRows = computeTextDiff(leftLines, rightLines, settings);
+    decodeSide(Side::Left, leftRaw, &leftDecodedWith);
+    decodeSide(Side::Right, rightRaw, &rightDecodedWith);
+    diffRows = compareSides();
     showResult();
     countHiddenLines();
     updateCompareSummary();

@@ -127,6 +127,9 @@ void TextCompareWidget::copyBlock(int row, Side target)
     DiffTextEdit* pane = paneOf(target);
     QTextDocument* document = pane->document();
 
+    // The target's lines are renumbered below; each keeps its line break, a line the copy
+    // brings in takes its neighbours'.
+    QList<LineEnding> endings = rowEndings(target);
     QList<int> oldNumbers;
     QStringList texts;
     for (int i = range.first; i <= range.second; ++i) {
@@ -158,6 +161,7 @@ void TextCompareWidget::copyBlock(int row, Side target)
             if (hadLine && hasLine) {
                 number = oldNumbers[i - range.first] + shift;
             } else if (hasLine) {
+                endings[i] = LineEnding::None;
                 number = lastNumber + 1;
                 ++shift;
             } else {
@@ -170,6 +174,8 @@ void TextCompareWidget::copyBlock(int row, Side target)
         if (number >= 1)
             lastNumber = number;
     }
+
+    takeLinesFromRows(target, endings);
 
     leftPane->updateLines(diffRows);
     rightPane->updateLines(diffRows);

@@ -35,6 +35,21 @@ QString detectLineEnding(const QByteArray& bytes)
     return QStringLiteral("CRLF");
 }
 
+// The line-ending combo's item data for a break.
+QString lineEndingId(LineEnding ending)
+{
+    switch (ending) {
+    case LineEnding::Lf:
+        return QStringLiteral("LF");
+    case LineEnding::Cr:
+        return QStringLiteral("CR");
+    case LineEnding::CrLf:
+    case LineEnding::None:
+        break;
+    }
+    return QStringLiteral("CRLF");
+}
+
 } // namespace
 
 bool TextCompareWidget::isClipboardPlaceholder(const QString& path)
@@ -100,16 +115,13 @@ void TextCompareWidget::startRun(const QString& leftPath, const QString& rightPa
     job.leftPresent = leftExists;
     job.rightPresent = rightExists;
     job.settings = settings;
-    job.leftEncodingId =
-        leftEncodingCombo ? leftEncodingCombo->currentData().toString() : QStringLiteral("auto");
-    job.rightEncodingId =
-        rightEncodingCombo ? rightEncodingCombo->currentData().toString() : QStringLiteral("auto");
+    // Each file is read in the encoding detected for it, unless the user picked one for it.
+    job.leftEncodingId = chosenEncodings.value(leftPath, QStringLiteral("auto"));
+    job.rightEncodingId = chosenEncodings.value(rightPath, QStringLiteral("auto"));
     job.leftFind = settings.leftReplaceFind;
     job.leftWith = settings.leftReplaceWith;
     job.rightFind = settings.rightReplaceFind;
     job.rightWith = settings.rightReplaceWith;
-    runLeftEncoding = job.leftEncodingId;
-    runRightEncoding = job.rightEncodingId;
 
     waitCursor.show();
     cancelRequested = false;
@@ -124,7 +136,8 @@ void TextCompareWidget::startRun(const QString& leftPath, const QString& rightPa
                 onTextCompareFinished(run, std::move(outcome.rows), outcome.leftPath,
                                       outcome.rightPath, outcome.header, outcome.leftSuffix,
                                       outcome.rightSuffix, outcome.cancelled,
-                                      std::move(outcome.leftRaw), std::move(outcome.rightRaw));
+                                      std::move(outcome.leftRaw), std::move(outcome.rightRaw),
+                                      std::move(outcome.leftFile), std::move(outcome.rightFile));
         });
     applyEditLock();
     statusLabel->setText(trText("Comparing..."));
@@ -165,7 +178,9 @@ void TextCompareWidget::onTextCompareFinished(quint64 runGeneration, QList<DiffL
                                               QString leftPath, QString rightPath,
                                               QString encodingLabel, QString resultLeftSuffix,
                                               QString resultRightSuffix, bool cancelled,
-                                              QByteArray resultLeftRaw, QByteArray resultRightRaw)
+                                              QByteArray resultLeftRaw, QByteArray resultRightRaw,
+                                              DecodedFile resultLeftFile,
+                                              DecodedFile resultRightFile)
 {
     if (runGeneration != compareRun.generation())
         return;
@@ -190,18 +205,29 @@ void TextCompareWidget::onTextCompareFinished(quint64 runGeneration, QList<DiffL
     rightRaw = std::move(resultRightRaw);
     leftSuffix = resultLeftSuffix.toLower();
     rightSuffix = resultRightSuffix.toLower();
-    leftDecodedWith = runLeftEncoding;
-    rightDecodedWith = runRightEncoding;
+    adoptFiles(std::move(resultLeftFile), std::move(resultRightFile));
+    leftDecodedWith = leftFile.codecName;
+    rightDecodedWith = rightFile.codecName;
     countHiddenLines();
 
-    const auto detectFormat = [this](const QByteArray& bytes, QComboBox* encoding, QComboBox* eol) {
-        if (bytes.isEmpty())
-            return;
-        selectComboData(encoding, canonicalEncodingId(detectEncoding(bytes)));
+    // The combos show what each side was read in; an empty side shows what it takes from the
+    // other one.
+    for (const Side side : {Side::Left, Side::Right}) {
+        const bool left = side == Side::Left;
+        const QByteArray& bytes = left ? leftRaw : rightRaw;
+        const QString& path = left ? leftPath : rightPath;
+        QComboBox* eol = left ? leftEolCombo : rightEolCombo;
+        if (bytes.isEmpty()) {
+            QComboBox* otherEncoding = encodingComboOf(otherSide(side));
+            if (otherEncoding && !(left ? rightRaw : leftRaw).isEmpty())
+                selectComboData(encodingComboOf(side), otherEncoding->currentData().toString());
+            selectComboData(eol, lineEndingId(fileOf(side).usualEnding));
+            continue;
+        }
+        selectComboData(encodingComboOf(side),
+                        chosenEncodings.value(path, canonicalEncodingId(detectEncoding(bytes))));
         selectComboData(eol, detectLineEnding(bytes));
-    };
-    detectFormat(leftRaw, leftEncodingCombo, leftEolCombo);
-    detectFormat(rightRaw, rightEncodingCombo, rightEolCombo);
+    }
     noteEncodingChoices();
 
     if (formatAuto)
@@ -215,6 +241,83 @@ void TextCompareWidget::onTextCompareFinished(quint64 runGeneration, QList<DiffL
                              .arg(QFileInfo(leftPath).fileName(), QFileInfo(rightPath).fileName()));
     emit comparisonFinished(leftPath, rightPath);
     updateCompareSummary();
+}
+
+void TextCompareWidget::adoptFiles(DecodedFile left, DecodedFile right)
+{
+    for (const Side side : {Side::Left, Side::Right}) {
+        DecodedFile& decoded = side == Side::Left ? left : right;
+        SideFile& file = fileOf(side);
+        file.text = std::move(decoded.text);
+        file.codecName = std::move(decoded.codecName);
+        file.endingChosen = false;
+        // A result handed over without its files: the rows' texts are the lines.
+        if (file.text.lines.isEmpty() && rowLinesOf(side) > 0)
+            takeLinesFromRows(side, QList<LineEnding>(diffRows.size(), LineEnding::None));
+    }
+    const auto ownEnding = [](const SideFile& file) { return usualLineEnding(file.text); };
+    const auto ownFinalBreak = [](const SideFile& file) {
+        return !file.text.endings.isEmpty() && file.text.endings.constLast() != LineEnding::None;
+    };
+    const LineEnding leftEnding = ownEnding(leftFile);
+    const LineEnding rightEnding = ownEnding(rightFile);
+    const bool leftBreak = ownFinalBreak(leftFile);
+    const bool rightBreak = ownFinalBreak(rightFile);
+    for (const Side side : {Side::Left, Side::Right}) {
+        const bool left = side == Side::Left;
+        SideFile& file = fileOf(side);
+        const SideFile& other = fileOf(otherSide(side));
+        const LineEnding own = left ? leftEnding : rightEnding;
+        const LineEnding others = left ? rightEnding : leftEnding;
+        // A file with nothing to go by (empty, or one line without a break) takes the other
+        // side's way of ending lines, so that a block copied into it looks like its source.
+        file.usualEnding = own != LineEnding::None      ? own
+            : others != LineEnding::None                ? others
+                                                        : LineEnding::CrLf;
+        if (!file.text.lines.isEmpty())
+            file.finalBreak = left ? leftBreak : rightBreak;
+        else
+            file.finalBreak = other.text.lines.isEmpty() || (left ? rightBreak : leftBreak);
+        if (file.codecName.isEmpty() || (left ? leftRaw : rightRaw).isEmpty()) {
+            const bool chosen = chosenEncodings.contains(left ? comparedLeftPath : comparedRightPath);
+            if (!chosen && !other.codecName.isEmpty() && !(left ? rightRaw : leftRaw).isEmpty())
+                file.codecName = other.codecName;
+            else if (file.codecName.isEmpty())
+                file.codecName = QStringLiteral("UTF-8");
+        }
+    }
+}
+
+void TextCompareWidget::takeLinesFromRows(Side side, const QList<LineEnding>& endings)
+{
+    TextLines lines;
+    for (int i = 0; i < diffRows.size(); ++i) {
+        if (lineOf(diffRows[i], side) < 1)
+            continue;
+        lines.lines.append(textOf(diffRows[i], side));
+        lines.endings.append(endings.value(i, LineEnding::None));
+    }
+    fileOf(side).text = std::move(lines);
+}
+
+QList<LineEnding> TextCompareWidget::rowEndings(Side side) const
+{
+    const TextLines& text = fileOf(side).text;
+    QList<LineEnding> endings;
+    endings.reserve(diffRows.size());
+    for (const DiffLine& row : diffRows) {
+        const int number = lineOf(row, side);
+        endings.append(number >= 1 ? text.endings.value(number - 1, LineEnding::None)
+                                   : LineEnding::None);
+    }
+    return endings;
+}
+
+QList<DiffLine> TextCompareWidget::compareSides() const
+{
+    return compareUserLines(leftFile.text.lines, rightFile.text.lines, settings,
+                            settings.leftReplaceFind, settings.leftReplaceWith,
+                            settings.rightReplaceFind, settings.rightReplaceWith);
 }
 
 void TextCompareWidget::showResult()

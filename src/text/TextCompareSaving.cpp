@@ -1,9 +1,10 @@
 // Saving a side of the text compare tab, and the questions that keep the user's text from being
-// lost: before a new compare replaces unsaved edits, and before a save would write something
-// other than what the user sees and edited.
+// lost: before a new compare replaces unsaved edits, before a save would write something other
+// than what the user sees and edited, and before it would overwrite changes made on disk.
 
 #include "text/TextCompareWidget.h"
 
+#include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "diff/TextEncoding.h"
 #include "textview/DiffTextEdit.h"
@@ -15,54 +16,40 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopedValueRollback>
-
-namespace {
-
-// Whether the bytes end with a line break, judged in the encoding they were detected as.
-bool endsWithLineBreak(const QByteArray& bytes)
-{
-    if (resolveCodecName(QStringLiteral("auto"), bytes) == QLatin1String("UTF-16LE"))
-        return bytes.endsWith(QByteArray("\n\0", 2)) || bytes.endsWith(QByteArray("\r\0", 2));
-    return bytes.endsWith('\n') || bytes.endsWith('\r');
-}
-
-} // namespace
 
 void TextCompareWidget::onSaveLeft()
 {
-    saveSide(Side::Left);
+    if (saveSide(Side::Left) == SaveResult::Reloaded)
+        compareReloading();
 }
 
 void TextCompareWidget::onSaveRight()
 {
-    saveSide(Side::Right);
+    if (saveSide(Side::Right) == SaveResult::Reloaded)
+        compareReloading();
 }
 
-// Writes the side's lines (the filler rows are no lines) in the side's chosen encoding and line
-// ending to the file that was compared, through a temporary file that replaces it only after a
-// complete write. Returns whether the file was written.
-bool TextCompareWidget::saveSide(Side side)
+// Writes the side's lines to the file that was compared, in the encoding they were read in. The
+// lines the user did not touch are written as they were read, each with its own line break;
+// only a line ending the user picked replaces them all. The old file is replaced only by a
+// complete new one.
+TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
 {
     if (isComparing() || readOnlyOf(side))
-        return false;
+        return SaveResult::NotSaved;
     flushPendingRediff();
     const bool left = side == Side::Left;
     const QString path = savePathFor(side);
     if (path.isEmpty())
-        return false;
+        return SaveResult::NotSaved;
 
-    QComboBox* encodingCombo = encodingComboOf(side);
-    const QString encodingId =
-        encodingCombo ? encodingCombo->currentData().toString() : QStringLiteral("auto");
-    const QString eol = QString::fromLatin1(eolBytesForCombo(left ? leftEolCombo : rightEolCombo));
+    const SideFile& file = fileOf(side);
+    TextLines lines = sideLines(side);
+    if (file.endingChosen)
+        lines.endings.fill(lineEndingOfCombo(left ? leftEolCombo : rightEolCombo));
+    const QString text = joinTextLines(lines, file.usualEnding, file.finalBreak);
     const QByteArray& raw = left ? leftRaw : rightRaw;
-    const QStringList lines = sideLines(side);
-    QString text = lines.join(eol);
-    // A file that ended with a line break keeps it; the other lines end where they did.
-    if (!lines.isEmpty() && endsWithLineBreak(raw))
-        text += eol;
 
     const QString fileName = QFileInfo(path).fileName();
     QStringList losses;
@@ -74,7 +61,7 @@ bool TextCompareWidget::saveSide(Side side)
             losses << replacedBytesMessage(decoding, fileName);
     }
     TextEncodeReport encoding;
-    const QByteArray bytes = encodeText(text, encodingId, raw, &encoding);
+    const QByteArray bytes = encodeText(text, file.codecName, raw, &encoding);
     if (!encoding.unrepresentable.isEmpty())
         losses << unrepresentableMessage(encoding, fileName);
     if (const int hidden = left ? leftHiddenLines : rightHiddenLines)
@@ -83,14 +70,25 @@ bool TextCompareWidget::saveSide(Side side)
                       .arg(hidden)
                       .arg(fileName);
     if (!confirmLossySave(side, losses))
-        return false;
+        return SaveResult::NotSaved;
+    switch (confirmOverwriteChanged(side, path)) {
+    case ChangedFileAnswer::Cancel:
+        return SaveResult::NotSaved;
+    case ChangedFileAnswer::Reload:
+        markClean(side);
+        return SaveResult::Reloaded;
+    case ChangedFileAnswer::Overwrite:
+        break;
+    }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!writeFileSafely(path, bytes, &reason)) {
         const QScopedValueRollback<bool> asking(askingUser, true);
-        QMessageBox::warning(this, trText("Save failed"), trText("Cannot write file: %1").arg(path),
+        QMessageBox::warning(this, trText("Save failed"),
+                             trText("Cannot write file: %1").arg(path) + QLatin1Char('\n')
+                                 + reason,
                              QMessageBox::Ok);
-        return false;
+        return SaveResult::NotSaved;
     }
 
     markClean(side);
@@ -105,7 +103,41 @@ bool TextCompareWidget::saveSide(Side side)
     recordFileStamp(side, path);
     statusLabel->setText(left ? trText("Left file saved: %1").arg(path)
                               : trText("Right file saved: %1").arg(path));
-    return true;
+    return SaveResult::Saved;
+}
+
+// Another program may have written the file since it was read: a save would throw that away
+// without a word. The user decides.
+TextCompareWidget::ChangedFileAnswer TextCompareWidget::confirmOverwriteChanged(Side side,
+                                                                             const QString& path)
+{
+    if (!fileChangedSinceRead(side, path))
+        return ChangedFileAnswer::Overwrite;
+    const QMessageBox::StandardButton answer = askUser(
+        trText("File changed on disk"),
+        trText("%1 has been changed on disk since it was compared.\nOverwrite it with the edited "
+               "text, reload it from disk (the edits are lost), or cancel?")
+            .arg(path),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel,
+        {{QMessageBox::Save, trText("Overwrite")}, {QMessageBox::Discard, trText("Reload")}});
+    if (answer == QMessageBox::Save)
+        return ChangedFileAnswer::Overwrite;
+    return answer == QMessageBox::Discard ? ChangedFileAnswer::Reload : ChangedFileAnswer::Cancel;
+}
+
+// Whether the file is not what was read (or last saved) any more: another size or time, gone,
+// or there now when there was none. A file the side was not read from has nothing to compare.
+bool TextCompareWidget::fileChangedSinceRead(Side side, const QString& path) const
+{
+    if (path != (side == Side::Left ? comparedLeftPath : comparedRightPath))
+        return false;
+    const QDateTime& stampTime = side == Side::Left ? leftStampTime : rightStampTime;
+    const qint64 stampSize = side == Side::Left ? leftStampSize : rightStampSize;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return stampSize >= 0;
+    return stampSize < 0 || !info.isFile() || info.size() != stampSize
+        || info.lastModified() != stampTime;
 }
 
 // A side is saved to the file it was compared from, whatever the path field says by now. A side
@@ -151,9 +183,10 @@ bool TextCompareWidget::confirmDiscardEdits()
         askUser(trText("Unsaved changes"), text,
                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Save) {
-        if (leftDirty && !saveSide(Side::Left))
+        // A side given up for the file on disk is read again by the compare that follows.
+        if (leftDirty && saveSide(Side::Left) == SaveResult::NotSaved)
             return false;
-        return !rightDirty || saveSide(Side::Right);
+        return !rightDirty || saveSide(Side::Right) != SaveResult::NotSaved;
     }
     if (answer == QMessageBox::Discard) {
         markClean(Side::Left);
@@ -163,12 +196,20 @@ bool TextCompareWidget::confirmDiscardEdits()
     return false;
 }
 
-QMessageBox::StandardButton TextCompareWidget::askUser(const QString& title, const QString& text,
-                                                       QMessageBox::StandardButtons buttons,
-                                                       QMessageBox::StandardButton preferred)
+QMessageBox::StandardButton
+TextCompareWidget::askUser(const QString& title, const QString& text,
+                           QMessageBox::StandardButtons buttons,
+                           QMessageBox::StandardButton preferred,
+                           const QList<QPair<QMessageBox::StandardButton, QString>>& names)
 {
     const QScopedValueRollback<bool> asking(askingUser, true);
-    return QMessageBox::question(this, title, text, buttons, preferred);
+    QMessageBox box(QMessageBox::Question, title, text, buttons, this);
+    box.setDefaultButton(preferred);
+    for (const auto& [button, name] : names) {
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(name);
+    }
+    return QMessageBox::StandardButton(box.exec());
 }
 
 void TextCompareWidget::markClean(Side side)
@@ -178,12 +219,12 @@ void TextCompareWidget::markClean(Side side)
         save->setEnabled(false);
 }
 
-QByteArray TextCompareWidget::eolBytesForCombo(QComboBox* combo) const
+LineEnding TextCompareWidget::lineEndingOfCombo(const QComboBox* combo)
 {
     const QString id = combo ? combo->currentData().toString() : QString();
     if (id == QLatin1String("CRLF"))
-        return QByteArrayLiteral("\r\n");
+        return LineEnding::CrLf;
     if (id == QLatin1String("CR"))
-        return QByteArrayLiteral("\r");
-    return QByteArrayLiteral("\n");
+        return LineEnding::Cr;
+    return LineEnding::Lf;
 }

@@ -365,7 +365,9 @@ QWidget* TextCompareWidget::buildFormatBar(bool left, QComboBox** typeCombo,
     layout->addWidget(*eolCombo);
     layout->addStretch();
 
-    // The line-ending combo has no change handler: its value is read when the side is saved.
+    // A line ending the user picks replaces every line's own when the side is saved.
+    connect(*eolCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this, left]() { (left ? leftFile : rightFile).endingChosen = true; });
     connect(*encodingCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
             left ? &TextCompareWidget::onLeftEncodingChanged
                  : &TextCompareWidget::onRightEncodingChanged);

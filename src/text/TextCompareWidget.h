@@ -4,10 +4,12 @@
 #include "kit/ThemeAware.h"
 #include "kit/WaitCursor.h"
 #include "diff/DiffLine.h"
+#include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMessageBox>
 #include <QPair>
@@ -94,11 +96,13 @@ public slots:
     void onGotoLine();
     // The outcome of compare run `generation`; that of any other run than the latest is ignored.
     // `encodingLabel` is the header line "Left: … | Right: …"; the suffixes are those of the file
-    // names as they are; `cancelled` says the flag was raised during the run.
+    // names as they are; `cancelled` says the flag was raised during the run. The files hold the
+    // lines the rows' line numbers index; without them the rows' own texts stand for the lines.
     void onTextCompareFinished(quint64 generation, QList<DiffLine> diff, QString leftPath,
                                QString rightPath, QString encodingLabel, QString leftSuffix,
                                QString rightSuffix, bool cancelled, QByteArray leftRaw,
-                               QByteArray rightRaw);
+                               QByteArray rightRaw, DecodedFile leftFile = {},
+                               DecodedFile rightFile = {});
     // The run ended without rows (cancelled before or after reading, or a file unreadable).
     void onTextCompareFailed(quint64 generation, const QString& message);
     void onEditModeToggled(bool enabled);
@@ -113,6 +117,17 @@ protected:
 
 private:
     enum class Side { Left, Right };
+    enum class SaveResult { Saved, NotSaved, Reloaded };
+    enum class ChangedFileAnswer { Overwrite, Reload, Cancel };
+
+    // A side's file apart from what the pane shows and what the pipeline compares.
+    struct SideFile {
+        TextLines text;     // the user's lines, which this side's line numbers in diffRows index
+        QString codecName;  // what the text was decoded with, and what a save encodes with
+        LineEnding usualEnding = LineEnding::CrLf; // for lines with no neighbour to take one from
+        bool finalBreak = false;   // the file ends with a line break, and keeps it
+        bool endingChosen = false; // the user picked a line ending since: every line takes it
+    };
 
     // Block-format property of a pane's text block that stands for a row where this side has no
     // line (a filler row). It lives in the document, so an undo restores it with the text, and
@@ -153,6 +168,12 @@ private:
     // whose data is `fallback`; false, with the combo unchanged, when it has neither.
     static bool selectComboItem(QComboBox* combo, const QString& id, const QString& fallback);
     void reloadSide(Side side);
+    void adoptFiles(DecodedFile left, DecodedFile right);
+    // The side's lines as the rows hold them, with the break each row's line had (`endings`, one
+    // per row).
+    void takeLinesFromRows(Side side, const QList<LineEnding>& endings);
+    QList<LineEnding> rowEndings(Side side) const;
+    QList<DiffLine> compareSides() const;
     // A compare that reads the files again without asking about changes on disk.
     void compareReloading();
 
@@ -173,7 +194,7 @@ private:
     void flushPendingRediff();
     void markFillerBlocks(DiffTextEdit* pane, Side side);
     static void setFillerMark(const QTextBlock& block, bool filler);
-    QStringList sideLines(Side side) const;
+    TextLines sideLines(Side side) const;
     void changeEncoding(Side side);
     void noteEncodingChoices();
     void changeFileType(Side side);
@@ -186,18 +207,22 @@ private:
     void onPaneArrowClicked(int row, Side source);
 
     // Saving and the questions that protect unsaved edits (TextCompareSaving.cpp).
-    bool saveSide(Side side);
+    SaveResult saveSide(Side side);
+    ChangedFileAnswer confirmOverwriteChanged(Side side, const QString& path);
+    bool fileChangedSinceRead(Side side, const QString& path) const;
     QString savePathFor(Side side);
     bool confirmLossySave(Side side, const QStringList& reasons);
     void countHiddenLines();
     int rowLinesOf(Side side) const;
     bool confirmDiscardEdits();
-    // A modal question of this tab; compares asked for while it is open are ignored.
-    QMessageBox::StandardButton askUser(const QString& title, const QString& text,
-                                        QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton preferred);
+    // A modal question of this tab; compares asked for while it is open are ignored. `names`
+    // gives buttons texts of their own.
+    QMessageBox::StandardButton
+    askUser(const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+            QMessageBox::StandardButton preferred,
+            const QList<QPair<QMessageBox::StandardButton, QString>>& names = {});
     void markClean(Side side);
-    QByteArray eolBytesForCombo(QComboBox* combo) const;
+    static LineEnding lineEndingOfCombo(const QComboBox* combo);
 
     // Per-side member access, so that one routine serves both sides.
     static Side otherSide(Side side) { return side == Side::Left ? Side::Right : Side::Left; }
@@ -221,6 +246,8 @@ private:
     QComboBox* encodingComboOf(Side side) const;
     bool& dirtyOf(Side side) { return side == Side::Left ? leftDirty : rightDirty; }
     bool readOnlyOf(Side side) const;
+    SideFile& fileOf(Side side) { return side == Side::Left ? leftFile : rightFile; }
+    const SideFile& fileOf(Side side) const { return side == Side::Left ? leftFile : rightFile; }
 
     QTimer* rediffTimer = nullptr;
     DiffMapWidget* diffMap = nullptr;
@@ -290,11 +317,14 @@ private:
     // question can be put back.
     int leftEncodingChoice = 0;
     int rightEncodingChoice = 0;
-    // The encoding ids the current run decodes the sides with, and those the shown text was
-    // decoded with. A save checks the latter against the file's bytes, so that bytes which did
-    // not decode are not rewritten silently; empty once there is nothing to check.
-    QString runLeftEncoding;
-    QString runRightEncoding;
+    SideFile leftFile;
+    SideFile rightFile;
+    // The encodings the user picked, by file: the next compare decodes that file with its pick,
+    // every other file with the encoding detected for it.
+    QHash<QString, QString> chosenEncodings;
+    // The converters the shown text was decoded with. A save checks them against the file's
+    // bytes, so that bytes which did not decode are not rewritten silently; empty once there is
+    // nothing to check.
     QString leftDecodedWith;
     QString rightDecodedWith;
     // Lines of the file that the rows do not hold (blank lines, while they are ignored); a save

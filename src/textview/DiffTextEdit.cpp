@@ -1,6 +1,7 @@
 #include "textview/DiffTextEdit.h"
 
 #include "core/Translate.h"
+#include "diff/TextLines.h"
 #include "textview/LineNumberArea.h"
 
 #include <QAction>
@@ -27,28 +28,12 @@ namespace {
 constexpr int kMinZoomPointSize = 6;
 constexpr int kMaxZoomPointSize = 48;
 
-// Shown in place of a character at which QTextDocument would start a new block, so that a row
-// never becomes two blocks.
+// Shown in place of a line feed inside a row (shownLineText's stand-in).
 const QChar kBrokenSeparator(QChar::ReplacementCharacter);
-
-// The form in which a stored text is shown: without carriage returns, and without the other
-// characters at which QTextDocument starts a new block; line feeds too unless they are wanted.
-QString withoutBlockBreaks(QString text, bool keepLineFeeds)
-{
-    if (text.contains(QLatin1Char('\r')))
-        text.remove(QLatin1Char('\r'));
-    if (!keepLineFeeds && text.contains(QLatin1Char('\n')))
-        text.replace(QLatin1Char('\n'), kBrokenSeparator);
-    for (const QChar separator : {QChar(QChar::ParagraphSeparator), QChar(0xFDD0), QChar(0xFDD1)}) {
-        if (text.contains(separator))
-            text.replace(separator, kBrokenSeparator);
-    }
-    return text;
-}
 
 QString shownForm(const QString& text)
 {
-    return withoutBlockBreaks(text, false);
+    return shownLineText(text, false);
 }
 
 QString paneText(const DiffLine& row, bool leftSide)
@@ -74,7 +59,7 @@ QString paneTextOf(const QList<DiffLine>& rows, bool leftSide)
         else
             joined += text;
     }
-    return withoutBlockBreaks(joined, true);
+    return shownLineText(joined, true);
 }
 
 void insertBlockAt(QTextDocument* doc, int number, const QString& text)

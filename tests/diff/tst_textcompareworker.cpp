@@ -82,12 +82,13 @@ private slots:
                            "raw 0 8", "cancelled 0"};
         QTest::newRow("empty right file")
             << QByteArray("a\n") << int(Present) << QByteArray() << int(Present)
-            << QStringList{"Left: ASCII [LF] | Right: ASCII [N/A]", "2:c|", "left.c right.TXT", "suffixes c TXT",
+            << QStringList{"Left: ASCII [LF] | Right: ASCII [N/A]", "2:a|", "left.c right.TXT", "suffixes c TXT",
                            "raw 2 0", "cancelled 0"};
+        // The rules shape what is compared; the rows hold the user's text.
         QTest::newRow("decoded, rewritten by the rules and compared")
             << QByteArray("x ab\r\n\xE4\xB8\xAD\r\n") << int(Present) << QByteArray("x cc\n\xE4\xB8\xAD\r\n")
             << int(Present)
-            << QStringList{"Left: UTF-8 [CRLF] | Right: UTF-8 [Mixed]", QStringLiteral("0:x cc|x cc 0:中|中"),
+            << QStringList{"Left: UTF-8 [CRLF] | Right: UTF-8 [Mixed]", QStringLiteral("0:x ab|x cc 0:中|中"),
                            "left.c right.TXT", "suffixes c TXT", "raw 11 10", "cancelled 0"};
         QTest::newRow("left file cannot be opened")
             << QByteArray() << int(Unreadable) << QByteArray("b") << int(Present)
@@ -219,13 +220,20 @@ private slots:
         const CancelFlag cancel(false);
         const TextCompareOutcome outcome = textCompareWorker(job, &cancel);
 
-        QStringList leftLines = decodeCompareLines(leftContent, QStringLiteral("auto"));
-        QStringList rightLines = decodeCompareLines(rightContent, QStringLiteral("ASCII"));
-        applyReplacementRules(&leftLines, job.leftFind, job.leftWith);
-        applyReplacementRules(&rightLines, job.rightFind, job.rightWith);
+        const QStringList leftLines = decodeCompareLines(leftContent, QStringLiteral("auto"));
+        const QStringList rightLines = decodeCompareLines(rightContent, QStringLiteral("ASCII"));
+        QStringList leftCompared = leftLines;
+        QStringList rightCompared = rightLines;
+        applyReplacementRules(&leftCompared, job.leftFind, job.leftWith);
+        applyReplacementRules(&rightCompared, job.rightFind, job.rightWith);
         TextCompareOutcome expected;
         expected.header = QStringLiteral("Left: UTF-8 [CRLF] | Right: UTF-8 [LF]");
-        expected.rows = computeTextDiff(leftLines, rightLines, job.settings);
+        // Compared as rewritten, shown as read.
+        expected.rows = computeTextDiff(leftCompared, rightCompared, job.settings);
+        for (DiffLine& row : expected.rows) {
+            row.leftText = row.leftLine >= 1 ? leftLines[row.leftLine - 1] : QString();
+            row.rightText = row.rightLine >= 1 ? rightLines[row.rightLine - 1] : QString();
+        }
         expected.leftPath = job.leftPath;
         expected.rightPath = job.rightPath;
         expected.leftSuffix = expected.rightSuffix = QStringLiteral("txt");
@@ -246,7 +254,9 @@ private slots:
         QTest::newRow("LF") << QByteArray("a\nb") << "LF";
         QTest::newRow("CR, also at the very end") << QByteArray("a\rb\r") << "CR";
         QTest::newRow("CR LF and one lone LF") << QByteArray("a\r\nb\r\nc\n") << "Mixed";
-        QTest::newRow("CR CR LF") << QByteArray("a\r\r\n") << "Mixed";
+        // A carriage return inside a line of a text with line feeds is text, not a break.
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\n") << "CRLF";
+        QTest::newRow("LF with a lone CR inside a line") << QByteArray("a\rb\nc\n") << "LF";
         QTest::newRow("UTF-16 LE with CR LF") << QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8) << "CRLF";
         QTest::newRow("UTF-16 BE with LF") << QByteArray("\xFE\xFF\0a\0\n", 6) << "LF";
     }

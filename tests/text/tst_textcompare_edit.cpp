@@ -453,10 +453,23 @@ void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits()
         QVERIFY(QDir().mkdir(left));
     }
 
-    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    // A folder in the file's place is a change on disk: the user is asked first.
+    QList<ModalAnswers::Answer> replies;
+    QStringList titles;
+    if (becomesFolder) {
+        replies << ModalAnswers::click(QMessageBox::Save);
+        titles << QStringLiteral("File changed on disk");
+    }
+    replies << ModalAnswers::click(QMessageBox::Ok);
+    titles << QStringLiteral("Save failed");
+    ModalAnswers answers(replies);
     widget.onSaveLeft();
-    QCOMPARE(answers.titles, QStringList{QStringLiteral("Save failed")});
-    QCOMPARE(answers.texts, QStringList{QStringLiteral("Cannot write file: %1").arg(left)});
+    QCOMPARE(answers.titles, titles);
+    // The reason follows on a line of its own.
+    QVERIFY2(answers.texts.constLast().startsWith(
+                 QStringLiteral("Cannot write file: %1\n").arg(left))
+                 && answers.texts.constLast().size() > left.size() + 20,
+             qPrintable(answers.texts.constLast()));
     QVERIFY(probe.leftDirty());
     QVERIFY(probe.saveButton(true)->isEnabled());
     QVERIFY(!probe.status().startsWith(QStringLiteral("Left file saved")));
@@ -485,13 +498,16 @@ void TestTextCompareEdit::savesToTheComparedFile()
 void TestTextCompareEdit::asksForANameWhenTheSideHasNoFile_data()
 {
     QTest::addColumn<QString>("leftPath");
-    QTest::newRow("nothing compared yet") << QString();
-    QTest::newRow("clipboard text") << QStringLiteral("[Clipboard]");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("nothing compared yet") << QString() << QByteArray("typed");
+    // A side without a file ends its lines as the other side does.
+    QTest::newRow("clipboard text") << QStringLiteral("[Clipboard]") << QByteArray("typed\n");
 }
 
 void TestTextCompareEdit::asksForANameWhenTheSideHasNoFile()
 {
     QFETCH(QString, leftPath);
+    QFETCH(QByteArray, saved);
     const QString right = file(QStringLiteral("named-right.txt"), "right\n");
     const QString chosen = dir.filePath(QStringLiteral("chosen.txt"));
     QFile::remove(chosen);
@@ -510,7 +526,7 @@ void TestTextCompareEdit::asksForANameWhenTheSideHasNoFile()
     }});
     widget.onSaveLeft();
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save left file as")});
-    QCOMPARE(readTestFile(chosen), QByteArray("typed"));
+    QCOMPARE(readTestFile(chosen), saved);
     QCOMPARE(widget.leftPathEdit->text(), chosen);
     QVERIFY(!probe.leftDirty());
 }
@@ -522,10 +538,10 @@ void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully_data()
     QTest::addColumn<bool>("ignoreMinor");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("saveAnyway");
-    // The first compare of a tab reads both sides as UTF-8, so these bytes are replaced.
+    // Not UTF-8, so read as the local code page, in which these bytes are no character.
     QTest::newRow("bytes that could not be read, kept")
         << QByteArray("caf\xe9\nsame\n") << QByteArray("cafe\nsame\nmore\n") << false
-        << QStringLiteral("not valid UTF-8") << false;
+        << QStringLiteral("not valid GB18030") << false;
     QTest::newRow("characters the encoding cannot hold, kept")
         << QByteArray("plain\n") << QByteArray("plain\n\xe6\x97\xa5\xe6\x9c\xac\n") << false
         << QStringLiteral("cannot be saved as ISO-8859-1") << false;

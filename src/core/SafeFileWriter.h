@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+// The one way the program writes a file. Every writer in the program uses it: text saves,
+// sessions, workspaces, reports, snapshots, exports, the editor, the merge and the sync.
+//
+// The bytes go to a new file beside the target; only when every write, the flush and the sync to
+// disk have succeeded does that file take the target's place, in one rename. So a failure (a full
+// disk, a write error, a folder that may not be written) leaves the old file exactly as it was
+// and no partial file anywhere, and the reason is reported. The new file keeps the old one's
+// permissions. When the target is a symbolic link, the file it points to is written and the link
+// stays a link.
+
+// Writes `bytes` as the whole content of `path`. On failure returns false and, when `error` is
+// given, puts the reason there.
+bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The same for content that is produced piece by piece: open, write as often as needed, commit.
+// Nothing reaches the target before commit; a writer destroyed without a successful commit
+// leaves no trace.
+class SafeFileWriter
+{
+public:
+    explicit SafeFileWriter(const QString& path);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    bool open();
+    bool write(QByteArrayView bytes);
+    // Flushes, syncs and puts the new content in the target's place.
+    bool commit();
+    // The reason of the first failure; empty while nothing failed.
+    QString errorString() const { return m_error; }
+
+private:
+    bool fail(const QString& reason);
+    void discard();
+
+    QString m_path;   // as given
+    QString m_target; // the file that is replaced: the path, or the file a link points to
+    QFile m_temp;
+    QString m_error;
+    bool m_failed = false;
+};

@@ -1,0 +1,200 @@
+#include "diff/TextLines.h"
+
+#include "diff/Concurrently.h"
+
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+// Shown in place of a character at which QTextDocument would start a new block, so that a row
+// never becomes two blocks.
+constexpr QChar kBlockBreakStandIn(QChar::ReplacementCharacter);
+
+// Where each shown character of a line comes from in the line, and one more entry for the end
+// of the last shown character: carriage returns after it stay with the line's end.
+std::vector<qsizetype> shownPositions(const QString& original)
+{
+    std::vector<qsizetype> positions;
+    positions.reserve(std::size_t(original.size()) + 1);
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < original.size(); ++i) {
+        if (original[i] == QLatin1Char('\r'))
+            continue;
+        positions.push_back(i);
+        end = i + 1;
+    }
+    positions.push_back(end);
+    return positions;
+}
+
+} // namespace
+
+TextLines splitTextLines(const QString& text)
+{
+    TextLines result;
+    if (text.isEmpty())
+        return result;
+    const QStringView view(text);
+    const QChar separator = view.contains(QLatin1Char('\n')) ? QLatin1Char('\n') : QLatin1Char('\r');
+    std::vector<qsizetype> starts{0};
+    for (qsizetype at = view.indexOf(separator); at >= 0; at = view.indexOf(separator, at + 1))
+        starts.push_back(at + 1);
+    // A break at the very end ends the last line; it starts none.
+    const bool finalBreak = starts.back() == view.size();
+    const std::size_t count = finalBreak ? starts.size() - 1 : starts.size();
+    result.lines.resize(qsizetype(count));
+    result.endings.resize(qsizetype(count));
+    QString* const lines = result.lines.data();
+    LineEnding* const endings = result.endings.data();
+    const bool lineFeeds = separator == QLatin1Char('\n');
+    // Copying the lines out is most of the work; long texts do it in pieces at once.
+    runInPieces(count, kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const bool broken = k + 1 < starts.size();
+            const qsizetype lineEnd = broken ? starts[k + 1] - 1 : view.size();
+            qsizetype length = lineEnd - starts[k];
+            LineEnding ending = !broken ? LineEnding::None : lineFeeds ? LineEnding::Lf : LineEnding::Cr;
+            if (broken && lineFeeds && length > 0 && view[lineEnd - 1] == QLatin1Char('\r')) {
+                --length;
+                ending = LineEnding::CrLf;
+            }
+            lines[k] = view.sliced(starts[k], length).toString();
+            endings[k] = ending;
+        }
+    });
+    return result;
+}
+
+QString lineEndingText(LineEnding ending)
+{
+    switch (ending) {
+    case LineEnding::Lf:
+        return QStringLiteral("\n");
+    case LineEnding::CrLf:
+        return QStringLiteral("\r\n");
+    case LineEnding::Cr:
+        return QStringLiteral("\r");
+    case LineEnding::None:
+        break;
+    }
+    return QString();
+}
+
+LineEnding usualLineEnding(const TextLines& text)
+{
+    std::array<qsizetype, 4> counts{};
+    for (const LineEnding ending : text.endings)
+        ++counts[std::size_t(ending)];
+    counts[std::size_t(LineEnding::None)] = 0;
+    const auto most = std::max_element(counts.cbegin(), counts.cend());
+    return *most == 0 ? LineEnding::None : LineEnding(most - counts.cbegin());
+}
+
+QString joinTextLines(const TextLines& text, LineEnding fallback, bool finalBreak)
+{
+    const qsizetype count = text.lines.size();
+    // The break each line takes from its neighbours when it has none: the nearest one before
+    // it, else the first one after it.
+    QList<LineEnding> endings = text.endings;
+    endings.resize(count, LineEnding::None);
+    LineEnding previous = LineEnding::None;
+    for (LineEnding& ending : endings) {
+        if (ending == LineEnding::None)
+            ending = previous;
+        else
+            previous = ending;
+    }
+    LineEnding next = fallback;
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        if (endings[i] == LineEnding::None)
+            endings[i] = next;
+        else
+            next = endings[i];
+    }
+    qsizetype size = 2 * count;
+    for (const QString& line : text.lines)
+        size += line.size();
+    QString joined;
+    joined.reserve(size);
+    for (qsizetype i = 0; i < count; ++i) {
+        joined += text.lines[i];
+        if (i + 1 < count || finalBreak)
+            joined += lineEndingText(endings[i]);
+    }
+    return joined;
+}
+
+QString shownLineText(QString text, bool keepLineFeeds)
+{
+    if (text.contains(QLatin1Char('\r')))
+        text.remove(QLatin1Char('\r'));
+    if (!keepLineFeeds && text.contains(QLatin1Char('\n')))
+        text.replace(QLatin1Char('\n'), kBlockBreakStandIn);
+    for (const QChar separator : {QChar(QChar::ParagraphSeparator), QChar(0xFDD0), QChar(0xFDD1)}) {
+        if (text.contains(separator))
+            text.replace(separator, kBlockBreakStandIn);
+    }
+    return text;
+}
+
+QString restoreEditedLine(const QString& original, const QString& shown)
+{
+    const QString before = shownLineText(original);
+    const qsizetype limit = std::min(before.size(), shown.size());
+    qsizetype prefix = 0;
+    while (prefix < limit && before[prefix] == shown[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < limit - prefix
+           && before[before.size() - 1 - suffix] == shown[shown.size() - 1 - suffix])
+        ++suffix;
+    if (prefix == 0 && suffix == 0)
+        return shown;
+    const std::vector<qsizetype> at = shownPositions(original);
+    const qsizetype keptStart = at[std::size_t(prefix)];
+    const qsizetype keptEnd = at[std::size_t(before.size() - suffix)];
+    // A pure insertion puts its text after the carriage returns that lay before the next shown
+    // character, where the caret was.
+    return original.first(keptStart) + shown.sliced(prefix, shown.size() - prefix - suffix)
+        + original.sliced(std::max(keptStart, keptEnd));
+}
+
+TextLines recoverPaneLines(const TextLines& before, const QStringList& shown)
+{
+    const qsizetype oldCount = before.lines.size();
+    const qsizetype newCount = shown.size();
+    QStringList oldShown;
+    oldShown.reserve(oldCount);
+    for (const QString& line : before.lines)
+        oldShown.append(shownLineText(line));
+    const qsizetype limit = std::min(oldCount, newCount);
+    qsizetype prefix = 0;
+    while (prefix < limit && oldShown[prefix] == shown[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < limit - prefix && oldShown[oldCount - 1 - suffix] == shown[newCount - 1 - suffix])
+        ++suffix;
+
+    TextLines now;
+    now.lines.reserve(newCount);
+    now.endings.reserve(newCount);
+    for (qsizetype i = 0; i < newCount; ++i) {
+        const qsizetype old = i < prefix ? i
+            : i >= newCount - suffix     ? oldCount - (newCount - i)
+            : i < oldCount - suffix      ? i
+                                         : -1;
+        if (old < 0) {
+            now.lines.append(shown[i]);
+            now.endings.append(LineEnding::None);
+        } else {
+            now.lines.append(oldShown[old] == shown[i] ? before.lines[old]
+                                                       : restoreEditedLine(before.lines[old], shown[i]));
+            now.endings.append(before.endings.value(old, LineEnding::None));
+        }
+    }
+    return now;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The user's text as lines, kept apart from what a pane shows and from what the pipeline
+// compares: each line exactly as the file holds it, and the break that ended it, so that a save
+// gives back every byte the user did not change.
+
+enum class LineEnding : quint8 { None, Lf, CrLf, Cr };
+
+struct TextLines {
+    QStringList lines;         // without their breaks; a carriage return inside a line is text
+    QList<LineEnding> endings; // one per line; None for a last line without a break
+};
+
+// A file as the user's lines, and the converter they were decoded with (which a save encodes
+// with).
+struct DecodedFile {
+    TextLines text;
+    QString codecName;
+};
+
+// A text with line feeds breaks at them (a carriage return just before one belongs to the
+// break); a text without any breaks at carriage returns. An empty text has no lines.
+TextLines splitTextLines(const QString& text);
+
+QString lineEndingText(LineEnding ending);
+// The break most lines end with; None when no line has one.
+LineEnding usualLineEnding(const TextLines& text);
+
+// The lines as one text. Every line but the last ends with its own break; one without (new, or
+// the old last line) takes the break of the nearest line before it that has one, else after
+// it, else `fallback`. The last line ends with a break only when `finalBreak` is set.
+QString joinTextLines(const TextLines& text, LineEnding fallback, bool finalBreak);
+
+// How a pane shows a line: without carriage returns, and with a stand-in for every character at
+// which the pane's document would start a new block (line feeds too unless `keepLineFeeds`).
+QString shownLineText(QString text, bool keepLineFeeds = false);
+
+// The line behind a shown text the user edited: where the edit left the start and the end of
+// the line's shown form as they were, the line's own characters come back there (stand-ins,
+// carriage returns); what lies between is taken as typed. A line edited through and through is
+// taken as typed.
+QString restoreEditedLine(const QString& original, const QString& shown);
+
+// The lines behind a pane's blocks now. `before` holds the line behind each block as the pane
+// was last filled (a row without a line has an empty text and no ending); `shown` the blocks'
+// texts now. Blocks that still show what they showed keep their line; the others are
+// restored from the block they replaced, in order, and new blocks have no ending yet.
+TextLines recoverPaneLines(const TextLines& before, const QStringList& shown);

@@ -1,0 +1,203 @@
+// The one writer every file of the program goes through: the new content or the old file, never
+// a mix, never a partial file, and the file stays the same kind of file.
+
+#include "FullDisk.h"
+#include "TestFiles.h"
+#include "core/SafeFileWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What the folder holds besides the given names: a failed or finished write leaves nothing.
+QStringList strayFiles(const QString& folder, const QStringList& expected)
+{
+    QStringList stray =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : expected)
+        stray.removeAll(name);
+    return stray;
+}
+
+} // namespace
+
+class TestSafeFileWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheWholeContent_data();
+    void writesTheWholeContent();
+    void keepsThePermissions_data();
+    void keepsThePermissions();
+    void writesTheFileALinkPointsTo();
+    void streamsPieceByPiece();
+    void failureKeepsTheOldFile_data();
+    void failureKeepsTheOldFile();
+    void fullDiskKeepsTheOldFile();
+};
+
+void TestSafeFileWriter::writesTheWholeContent_data()
+{
+    QTest::addColumn<QByteArray>("before"); // empty: no file yet
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("new file") << QByteArray() << QByteArray("new\r\ncontent");
+    QTest::newRow("longer content") << QByteArray("old") << QByteArray("much longer content\n");
+    QTest::newRow("shorter content") << QByteArray("much longer old content\n") << QByteArray("x");
+    QTest::newRow("emptied") << QByteArray("old") << QByteArray();
+    QTest::newRow("binary bytes") << QByteArray("old") << QByteArray("\0\xff\r\n\0", 5);
+}
+
+void TestSafeFileWriter::writesTheWholeContent()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("target.txt"));
+    if (!before.isEmpty())
+        QVERIFY(writeFileContent(path, before));
+    QString error;
+    QVERIFY2(writeFileSafely(path, after, &error), qPrintable(error));
+    QCOMPARE(readTestFile(path), after);
+    QCOMPARE(error, QString());
+    QCOMPARE(strayFiles(dir.path(), {QStringLiteral("target.txt")}), QStringList());
+}
+
+void TestSafeFileWriter::keepsThePermissions_data()
+{
+    QTest::addColumn<int>("permissions");
+    QTest::newRow("owner only") << int(QFile::ReadOwner | QFile::WriteOwner);
+    QTest::newRow("executable script")
+        << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QTest::newRow("read-only") << int(QFile::ReadOwner | QFile::ReadGroup);
+}
+
+void TestSafeFileWriter::keepsThePermissions()
+{
+    QFETCH(int, permissions);
+    QTemporaryDir dir;
+    const QString path = writeTestFile(dir, QStringLiteral("kept.sh"), "old\n");
+    QVERIFY(QFile::setPermissions(path, QFile::Permissions(permissions)));
+    const QFile::Permissions before = QFile::permissions(path);
+    QString error;
+    // Root may replace a read-only file; other users are refused, which keeps it too.
+    if (writeFileSafely(path, "new\n", &error))
+        QCOMPARE(readTestFile(path), QByteArray("new\n"));
+    else
+        QCOMPARE(readTestFile(path), QByteArray("old\n"));
+    QCOMPARE(QFile::permissions(path), before);
+}
+
+void TestSafeFileWriter::writesTheFileALinkPointsTo()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString target = writeTestFile(dir, QStringLiteral("real/file.txt"), "old\n");
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    const QString linkToLink = dir.filePath(QStringLiteral("link2.txt"));
+    QVERIFY(QFile::link(QStringLiteral("real/file.txt"), link));
+    QVERIFY(QFile::link(QStringLiteral("link.txt"), linkToLink));
+
+    QString error;
+    QVERIFY2(writeFileSafely(linkToLink, "through two links\n", &error), qPrintable(error));
+    QCOMPARE(readTestFile(target), QByteArray("through two links\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QFileInfo(linkToLink).isSymLink());
+    QCOMPARE(strayFiles(dir.filePath(QStringLiteral("real")), {QStringLiteral("file.txt")}),
+             QStringList());
+}
+
+void TestSafeFileWriter::streamsPieceByPiece()
+{
+    QTemporaryDir dir;
+    const QString path = writeTestFile(dir, QStringLiteral("stream.txt"), "old\n");
+    {
+        SafeFileWriter writer(path);
+        QVERIFY(writer.open());
+        QVERIFY(writer.write("first "));
+        QVERIFY(writer.write("second"));
+        // Until the commit the old file is untouched.
+        QCOMPARE(readTestFile(path), QByteArray("old\n"));
+        QVERIFY(writer.commit());
+    }
+    QCOMPARE(readTestFile(path), QByteArray("first second"));
+    {
+        SafeFileWriter abandoned(path);
+        QVERIFY(abandoned.open());
+        QVERIFY(abandoned.write("never committed"));
+    }
+    QCOMPARE(readTestFile(path), QByteArray("first second"));
+    QCOMPARE(strayFiles(dir.path(), {QStringLiteral("stream.txt")}), QStringList());
+}
+
+void TestSafeFileWriter::failureKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("reason");
+    // Root ignores permissions, so the failures are made of things no user can get past.
+    QTest::newRow("the path is a folder") << QStringLiteral("folder")
+                                          << QStringLiteral("Not a regular file");
+    QTest::newRow("no room for a temporary name beside it")
+        << QStringLiteral("long name") << QStringLiteral("File name too long");
+    QTest::newRow("the folder does not exist")
+        << QStringLiteral("no folder") << QStringLiteral("No such file or directory");
+    QTest::newRow("a link in a circle") << QStringLiteral("circle")
+                                        << QStringLiteral("Too many levels of symbolic links");
+}
+
+void TestSafeFileWriter::failureKeepsTheOldFile()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString path;
+    QStringList kept;
+    if (setup == QLatin1String("folder")) {
+        path = dir.filePath(QStringLiteral("folder"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    } else if (setup == QLatin1String("long name")) {
+        kept << QString(250, QLatin1Char('n'));
+        path = writeTestFile(dir, kept.first(), "old\n");
+    } else if (setup == QLatin1String("no folder")) {
+        path = dir.filePath(QStringLiteral("missing/file.txt"));
+    } else {
+        path = dir.filePath(QStringLiteral("a"));
+        kept << QStringLiteral("a") << QStringLiteral("b");
+        QVERIFY(QFile::link(QStringLiteral("b"), path));
+        QVERIFY(QFile::link(QStringLiteral("a"), dir.filePath(QStringLiteral("b"))));
+    }
+    QString error;
+    QVERIFY(!writeFileSafely(path, "new content\n", &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    if (setup == QLatin1String("long name"))
+        QCOMPARE(readTestFile(path), QByteArray("old\n"));
+    QCOMPARE(strayFiles(dir.path(), kept), QStringList());
+}
+
+void TestSafeFileWriter::fullDiskKeepsTheOldFile()
+{
+    FullDisk disk;
+    if (!disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    const QString path = disk.filePath(QStringLiteral("small.txt"));
+    QVERIFY(writeFileContent(path, "old\n"));
+    const QByteArray content(12 * 1024, 'x');
+    QVERIFY(disk.fill());
+    QString error;
+    const bool written = writeFileSafely(path, content, &error);
+    disk.release();
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readTestFile(path), QByteArray("old\n"));
+    const QStringList names = QDir(QFileInfo(path).path())
+                                  .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(names.size() <= 2 && names.contains(QStringLiteral("small.txt")),
+             qPrintable(names.join(QLatin1Char(','))));
+}
+
+QTEST_GUILESS_MAIN(TestSafeFileWriter)
+#include "tst_safefilewriter.moc"
