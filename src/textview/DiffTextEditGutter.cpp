@@ -49,10 +49,7 @@ int DiffTextEdit::lineNumberAreaWidth() const
 
 int DiffTextEdit::gutterWidthFor(int blocks) const
 {
-    int digits = 1;
-    for (int count = qMax(1, blocks); count >= 10; count /= 10)
-        ++digits;
-    return digits * QFontMetrics(font()).horizontalAdvance(QLatin1Char('9')) + kFixedGutterWidth;
+    return lineNumberDigitsWidth(font(), blocks) + kFixedGutterWidth;
 }
 
 QWidget* DiffTextEdit::lineNumberWidget() const

@@ -2,7 +2,16 @@
 
 #include "textview/DiffTextEdit.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
+
+int lineNumberDigitsWidth(const QFont& font, int blocks)
+{
+    int digits = 1;
+    for (int count = qMax(1, blocks); count >= 10; count /= 10)
+        ++digits;
+    return digits * QFontMetrics(font).horizontalAdvance(QLatin1Char('9'));
+}
 
 LineNumberArea::LineNumberArea(DiffTextEdit* view)
     : QWidget(view)
