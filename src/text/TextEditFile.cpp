@@ -26,8 +26,8 @@ namespace {
 // window keeps answering however big the file is.
 constexpr qint64 kInstantLoadBytes = 4 * 1024 * 1024;
 // Characters handed to the pane per turn of the event loop: the layout and the colouring of
-// one piece take well under a tenth of a second.
-constexpr qsizetype kFillPieceChars = 256 * 1024;
+// one piece take a few hundredths of a second.
+constexpr qsizetype kFillPieceChars = 64 * 1024;
 
 } // namespace
 

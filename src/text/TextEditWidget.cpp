@@ -189,13 +189,22 @@ void TextEditWidget::chooseSyntax(const QString& id)
     syntaxId = id.trimmed().toLower();
     if (syntaxId.isEmpty())
         syntaxId = QStringLiteral("txt");
-    highlighter->setLanguage(syntaxId);
+    setHighlighterLanguage(syntaxId);
     refreshSyntax();
+}
+
+// Colouring a big document again takes long; it is done only when the language changes.
+void TextEditWidget::setHighlighterLanguage(const QString& id)
+{
+    if (id == highlighterLanguage)
+        return;
+    highlighterLanguage = id;
+    highlighter->setLanguage(id);
 }
 
 void TextEditWidget::applySuffixSyntax()
 {
-    highlighter->setLanguage(syntaxIdForSuffix(QFileInfo(filePath).suffix()));
+    setHighlighterLanguage(syntaxIdForSuffix(QFileInfo(filePath).suffix()));
     refreshSyntax();
 }
 

@@ -82,6 +82,7 @@ private:
     void refreshSyntax();
     void applySuffixSyntax();
     void chooseSyntax(const QString& id);
+    void setHighlighterLanguage(const QString& id);
     void updateTitle();
     void updateStatus();
     QString encodingId() const;
@@ -118,6 +119,8 @@ private:
     bool modified = false;
     bool syntaxAuto = true;
     QString syntaxId = QStringLiteral("txt");
+    // The rules the highlighter colours with now; a new highlighter uses the generic ones.
+    QString highlighterLanguage = QStringLiteral("txt");
     // The widget itself is replacing the document's text: no edit, and the pane is locked.
     bool loading = false;
 
