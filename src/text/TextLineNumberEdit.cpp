@@ -65,11 +65,7 @@ void TextLineNumberEdit::resizeEvent(QResizeEvent* event)
 
 void TextLineNumberEdit::updateGutter(const QRect& rect, int dy)
 {
-    if (dy != 0)
-        gutter->scroll(0, dy);
-    else
-        gutter->update(0, rect.y(), gutter->width(), rect.height());
-    if (rect.contains(viewport()->rect()))
+    if (followUpdateRequest(gutter, viewport()->rect(), rect, dy))
         updateGutterWidth();
 }
 

@@ -77,11 +77,7 @@ void DiffTextEdit::placeLineNumberArea(int width)
 
 void DiffTextEdit::updateLineNumberArea(const QRect& rect, int dy)
 {
-    if (dy != 0)
-        lineNumberArea->scroll(0, dy);
-    else
-        lineNumberArea->update(0, rect.y(), lineNumberArea->width(), rect.height());
-    if (rect.contains(viewport()->rect()))
+    if (followUpdateRequest(lineNumberArea, viewport()->rect(), rect, dy))
         updateLineNumberAreaWidth(0);
 }
 

@@ -13,6 +13,15 @@ int lineNumberDigitsWidth(const QFont& font, int blocks)
     return digits * QFontMetrics(font).horizontalAdvance(QLatin1Char('9'));
 }
 
+bool followUpdateRequest(QWidget* gutter, const QRect& viewportRect, const QRect& rect, int dy)
+{
+    if (dy != 0)
+        gutter->scroll(0, dy);
+    else
+        gutter->update(0, rect.y(), gutter->width(), rect.height());
+    return rect.contains(viewportRect);
+}
+
 LineNumberArea::LineNumberArea(DiffTextEdit* view)
     : QWidget(view)
     , view(view)
