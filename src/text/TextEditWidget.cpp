@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QToolBar>
@@ -199,6 +200,7 @@ void TextEditWidget::setHighlighterLanguage(const QString& id)
     if (id == highlighterLanguage)
         return;
     highlighterLanguage = id;
+    const QScopedValueRollback<bool> colouring(recolouring, true);
     highlighter->setLanguage(id);
 }
 
@@ -250,7 +252,7 @@ QString TextEditWidget::encodingId() const
 
 void TextEditWidget::onDocumentChanged()
 {
-    if (loading)
+    if (loading || recolouring)
         return;
     if (!modified) {
         modified = true;

@@ -123,6 +123,8 @@ private:
     QString highlighterLanguage = QStringLiteral("txt");
     // The widget itself is replacing the document's text: no edit, and the pane is locked.
     bool loading = false;
+    // The highlighter is colouring the document anew: the document reports a change that is no edit.
+    bool recolouring = false;
 
     // The lines behind the pane as it was last filled or saved, with their own breaks.
     TextLines fileLines;

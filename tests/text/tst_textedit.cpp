@@ -518,6 +518,8 @@ void TextEditTest::syntaxFollowsSuffixUntilChosen()
     QCOMPARE(probe.syntaxLabel(), QStringLiteral("C/C++ source"));
     QCOMPARE(probe.checkedEntry(), QStringLiteral("cpp"));
     QVERIFY(!probe.detectedChecked());
+    // Colouring anew is no edit.
+    QVERIFY(!editor.hasUnsavedChanges());
     QVERIFY(probe.saveTo(dir.filePath(QStringLiteral("script.sh"))));
     QCOMPARE(probe.syntaxLabel(), QStringLiteral("C/C++ source"));
     QCOMPARE(probe.detectedEntry(), QStringLiteral("Detected (Shell script)"));
