@@ -85,7 +85,7 @@ void TextEditWidget::buildToolBar()
         return button;
     };
     undoButton = addButton(trText("Undo"), &TextEditWidget::onUndo);
-    undoButton->setIcon(themedIcon(QStringLiteral("text/edit.png")));
+    undoButton->setIcon(themedIcon(QStringLiteral("edit.png")));
     undoButton->setEnabled(false);
     redoButton = addButton(trText("Redo"), &TextEditWidget::onRedo);
     redoButton->setEnabled(false);
@@ -122,7 +122,7 @@ void TextEditWidget::buildPathRow(QVBoxLayout* layout)
     connect(openButton, &QToolButton::clicked, this, &TextEditWidget::onOpen);
     row->addWidget(openButton);
     saveButton = new QToolButton;
-    saveButton->setIcon(QIcon(QStringLiteral(":/icons/save.png")));
+    saveButton->setIcon(themedIcon(QStringLiteral("save.png")));
     saveButton->setToolTip(trText("Save file"));
     connect(saveButton, &QToolButton::clicked, this, &TextEditWidget::onSave);
     row->addWidget(saveButton);
@@ -307,8 +307,9 @@ void TextEditWidget::onFont()
 
 void TextEditWidget::refreshTheme()
 {
-    undoButton->setIcon(themedIcon(QStringLiteral("text/edit.png")));
+    undoButton->setIcon(themedIcon(QStringLiteral("edit.png")));
     syntaxButton->setIcon(themedIcon(QStringLiteral("text/format.png")));
+    saveButton->setIcon(themedIcon(QStringLiteral("save.png")));
     setupUnderIconToolBar(toolBar);
     editor->viewport()->update();
     editor->updateGutterWidth();

@@ -49,6 +49,15 @@ public:
     QLineEdit* pathEdit() const { return w.pathEdit; }
     TextLineNumberEdit* pane() const { return w.editor; }
     bool undoEnabled() const { return w.undoButton->isEnabled(); }
+    // Every button without a text shows an icon, and the first and the syntax button have one.
+    bool buttonsShowIcons() const
+    {
+        for (const QToolButton* button : w.findChildren<QToolButton*>()) {
+            if (button->icon().isNull() && (button->text().isEmpty() || button == w.undoButton || button == w.syntaxButton))
+                return false;
+        }
+        return true;
+    }
     bool redoEnabled() const { return w.redoButton->isEnabled(); }
     bool loading() const { return w.isLoading(); }
     bool saveTo(const QString& path) { return w.saveToFile(path); }
@@ -160,6 +169,7 @@ void TextEditTest::freshEditor()
     QCOMPARE(probe.checkedEntry(), QString());
     QVERIFY(!probe.undoEnabled());
     QVERIFY(!probe.redoEnabled());
+    QVERIFY(probe.buttonsShowIcons());
     QVERIFY(!editor.hasUnsavedChanges());
 
     // The first edit announces the new document's title with the marker.
