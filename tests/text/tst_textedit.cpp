@@ -149,6 +149,7 @@ private slots:
     void gutterWidensWithTheDigits();
     void unreadableFileIsRefused_data();
     void unreadableFileIsRefused();
+    void fileOpenedWhileAnotherComesInReplacesIt();
 
 private:
     QTemporaryDir dir;
@@ -612,6 +613,29 @@ void TextEditTest::unreadableFileIsRefused()
     QCOMPARE(answers.texts, QStringList{QStringLiteral("Cannot open file: %1").arg(path)});
     QCOMPARE(probe.blocks().constFirst(), QStringLiteral("kept"));
     QCOMPARE(probe.path(), QFileInfo(loaded).absoluteFilePath());
+}
+
+// A big file reaches the pane in pieces; another file opened meanwhile takes its place, and no
+// piece of the first one turns up later or gets saved with the second.
+void TextEditTest::fileOpenedWhileAnotherComesInReplacesIt()
+{
+    const QByteArray bigBytes = bigText(5 * 1024 * 1024);
+    const QString big = writeTestFile(dir, QStringLiteral("coming.txt"), bigBytes);
+    const QString small = writeTestFile(dir, QStringLiteral("small.txt"), "small\n");
+    TextEditWidget editor;
+    TextEditWidgetTest probe(editor);
+    QVERIFY(editor.loadFile(big));
+    QTRY_VERIFY_WITH_TIMEOUT(probe.pane()->blockCount() > 1, 60000);
+    QVERIFY(editor.loadFile(small));
+    QVERIFY(!probe.loading());
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(probe.blocks(), (QStringList{"small", ""}));
+    QCOMPARE(probe.status(), QStringLiteral("Ready  ·  2 lines"));
+    probe.typeAt(0, QStringLiteral("x"));
+    probe.save();
+    QCOMPARE(readTestFile(small), QByteArray("xsmall\n"));
+    QVERIFY(readTestFile(big) == bigBytes);
 }
 
 QTEST_MAIN(TextEditTest)
