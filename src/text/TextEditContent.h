@@ -15,7 +15,8 @@ struct EditorContent
     QString encodingId;            // the chooser's id they were decoded with
     TextDecodeReport decodeReport; // whether decoding replaced bytes that a save cannot give back
     TextLines lines;               // the decoded lines with their own breaks
-    QString shown;                 // the pane's text: the lines' shown forms, each broken by a line feed where the file breaks it
+    // The pane's text: each line's shown form, followed by a line feed where the file breaks it.
+    QString shown;
     QString error;                 // why the file could not be read; empty when it was
 };
 

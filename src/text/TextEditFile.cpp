@@ -61,7 +61,8 @@ bool TextEditWidget::loadFile(const QString& path)
             if (!content.error.isEmpty()) {
                 lockPane(false);
                 updateStatus();
-                QMessageBox::warning(this, trText("Open failed"), trText("Cannot open file: %1").arg(absolute));
+                QMessageBox::warning(this, trText("Open failed"),
+                                     trText("Cannot open file: %1").arg(absolute));
                 return;
             }
             filePath = absolute;
@@ -227,9 +228,10 @@ bool TextEditWidget::confirmLossySave(const TextEncodeReport& encoded)
         losses << unrepresentableMessage(encoded, name);
     if (losses.isEmpty())
         return true;
-    return QMessageBox::question(this, trText("Save file"),
-                                 losses.join(QLatin1String("\n\n")) + QLatin1String("\n\n") + trText("Save anyway?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    const QString text =
+        losses.join(QLatin1String("\n\n")) + QLatin1String("\n\n") + trText("Save anyway?");
+    return QMessageBox::question(this, trText("Save file"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
         == QMessageBox::Yes;
 }
 

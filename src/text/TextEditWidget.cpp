@@ -177,7 +177,8 @@ void TextEditWidget::buildSyntaxMenu()
         action->setCheckable(true);
         action->setData(QLatin1String(entry.id));
         syntaxGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, action]() { chooseSyntax(action->data().toString()); });
+        connect(action, &QAction::triggered, this,
+                [this, action]() { chooseSyntax(action->data().toString()); });
     }
     syntaxButton->setMenu(syntaxMenu);
     // The menu changes the button's width (its arrow); style it again with the menu on.

@@ -28,7 +28,10 @@ public:
 
     QString status() const { return w.statusLabel->text(); }
     QString encodingId() const { return w.encodingCombo->currentData().toString(); }
-    void chooseEncoding(const QString& id) { w.encodingCombo->setCurrentIndex(w.encodingCombo->findData(id)); }
+    void chooseEncoding(const QString& id)
+    {
+        w.encodingCombo->setCurrentIndex(w.encodingCombo->findData(id));
+    }
     QString syntaxLabel() const { return w.syntaxLabel->text(); }
     QString syntaxToolTip() const { return w.syntaxButton->toolTip(); }
     QString detectedEntry() const { return w.detectedSyntaxAction->text(); }
@@ -53,7 +56,9 @@ public:
     bool buttonsShowIcons() const
     {
         for (const QToolButton* button : w.findChildren<QToolButton*>()) {
-            if (button->icon().isNull() && (button->text().isEmpty() || button == w.undoButton || button == w.syntaxButton))
+            const bool wantsIcon =
+                button->text().isEmpty() || button == w.undoButton || button == w.syntaxButton;
+            if (wantsIcon && button->icon().isNull())
                 return false;
         }
         return true;
@@ -100,7 +105,8 @@ QByteArray utf16(const QString& text, bool littleEndian)
     for (const QChar c : text) {
         const char low = char(c.unicode() & 0xFF);
         const char high = char(c.unicode() >> 8);
-        bytes += littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1} : QByteArray{&high, 1} + QByteArray{&low, 1};
+        bytes += littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1}
+                              : QByteArray{&high, 1} + QByteArray{&low, 1};
     }
     return bytes;
 }
@@ -189,11 +195,13 @@ void TextEditTest::roundTripsUneditedFiles_data()
 
     QTest::newRow("LF") << QByteArray("one\ntwo\n") << "ASCII" << QStringList{"one", "two", ""};
     QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\n") << "ASCII" << QStringList{"one", "two", ""};
-    QTest::newRow("lone CR: one line per CR") << QByteArray("one\rtwo\r") << "ASCII" << QStringList{"one", "two", ""};
+    QTest::newRow("lone CR: one line per CR")
+        << QByteArray("one\rtwo\r") << "ASCII" << QStringList{"one", "two", ""};
     QTest::newRow("mixed breaks, no final break")
         << QByteArray("one\r\ntwo\nthree\r\nfour") << "ASCII" << QStringList{"one", "two", "three", "four"};
     QTest::newRow("empty file") << QByteArray() << "ASCII" << QStringList{""};
-    QTest::newRow("UTF-8 without BOM") << QByteArray("caf\xC3\xA9\r\n") << "UTF-8" << QStringList{"caf\u00E9", ""};
+    QTest::newRow("UTF-8 without BOM")
+        << QByteArray("caf\xC3\xA9\r\n") << "UTF-8" << QStringList{"caf\u00E9", ""};
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n") << "UTF-8"
                                     << QStringList{"caf\u00E9", ""};
     QTest::newRow("UTF-16 LE") << utf16(QStringLiteral("caf\u00E9\r\n\u4E2D\r\n"), true) << "UTF-16LE"
@@ -249,13 +257,16 @@ void TextEditTest::editsKeepTheFilesForm_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("a new line in a CR LF file gets CR LF")
-        << QByteArray("one\r\ntwo\r\n") << 1 << QStringLiteral("new\n") << QByteArray("one\r\nnew\r\ntwo\r\n");
+        << QByteArray("one\r\ntwo\r\n") << 1 << QStringLiteral("new\n")
+        << QByteArray("one\r\nnew\r\ntwo\r\n");
     QTest::newRow("a line added after the last one takes its neighbour's break")
         << QByteArray("one\r\ntwo") << 1 << QStringLiteral("new\n") << QByteArray("one\r\nnew\r\ntwo");
     QTest::newRow("the other lines of a mixed file keep their own breaks")
-        << QByteArray("one\ntwo\r\nthree\n") << 1 << QStringLiteral("x") << QByteArray("one\nxtwo\r\nthree\n");
+        << QByteArray("one\ntwo\r\nthree\n") << 1 << QStringLiteral("x")
+        << QByteArray("one\nxtwo\r\nthree\n");
     QTest::newRow("a byte order mark stays")
-        << QByteArray("\xEF\xBB\xBF" "one\n") << 0 << QStringLiteral("x") << QByteArray("\xEF\xBB\xBF" "xone\n");
+        << QByteArray("\xEF\xBB\xBF" "one\n") << 0 << QStringLiteral("x")
+        << QByteArray("\xEF\xBB\xBF" "xone\n");
     QTest::newRow("GB18030 stays GB18030 after an edit")
         << kGb18030Line + "\n" << 0 << QStringLiteral("x") << "x" + kGb18030Line + "\n";
     QTest::newRow("a CR inside a line stays where it was")
@@ -423,7 +434,8 @@ void TextEditTest::questionBeforeAnotherFile()
     ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
     probe.returnInPathBar(QStringLiteral("  %1  ").arg(second));
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save changes?")});
-    QCOMPARE(answers.texts, QStringList{QStringLiteral("Save changes before closing or opening another file?")});
+    QCOMPARE(answers.texts,
+             QStringList{QStringLiteral("Save changes before closing or opening another file?")});
     QCOMPARE(readTestFile(first), firstFile);
     QCOMPARE(probe.blocks().constFirst(), opened ? QStringLiteral("second") : QStringLiteral("xfirst"));
     QCOMPARE(editor.hasUnsavedChanges(), !opened);
@@ -479,7 +491,8 @@ void TextEditTest::closeQuestionSavesThroughTheTool()
     if (newDocument)
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Save file as")});
     if (saved)
-        QCOMPARE(readTestFile(newDocument ? chosen : path), newDocument ? QByteArray("new ") : QByteArray("new text\n"));
+        QCOMPARE(readTestFile(newDocument ? chosen : path),
+                 newDocument ? QByteArray("new ") : QByteArray("new text\n"));
 }
 
 void TextEditTest::encodingChoiceRedecodesOnlyCleanText_data()
@@ -541,7 +554,8 @@ void TextEditTest::dropsOpenTheFirstRegularFile_data()
     QTest::addColumn<QStringList>("dropped"); // names in the fixture folder; "" is the folder itself
     QTest::addColumn<QString>("opened");      // empty: nothing
 
-    QTest::newRow("the first regular file of several") << QStringList{"", "drop-b.txt", "drop-a.txt"} << "drop-b.txt";
+    QTest::newRow("the first regular file of several")
+        << QStringList{"", "drop-b.txt", "drop-a.txt"} << "drop-b.txt";
     QTest::newRow("a folder is not opened") << QStringList{""} << QString();
     QTest::newRow("a missing file is not opened") << QStringList{"gone.txt"} << QString();
 }
