@@ -1043,5 +1043,89 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>Right(.sqstartup):</source>
         <translation>右侧（.sqstartup）：</translation>
     </message>
+    <message>
+        <source>Open failed</source>
+        <translation>打开失败</translation>
+    </message>
+    <message>
+        <source>Cannot open file: %1</source>
+        <translation>无法打开文件：%1</translation>
+    </message>
+    <message>
+        <source>Loading %1...</source>
+        <translation>正在加载 %1...</translation>
+    </message>
+    <message>
+        <source>Loading %1... %2%</source>
+        <translation>正在加载 %1... %2%</translation>
+    </message>
+    <message>
+        <source>Text edit</source>
+        <translation>文本编辑</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>Save file as</source>
+        <translation>文件另存为</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Save changes?</source>
+        <translation>保存更改？</translation>
+    </message>
+    <message>
+        <source>Save changes before closing or opening another file?</source>
+        <translation>关闭或打开其他文件之前是否保存更改？</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Syntax</source>
+        <translation>语法</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>Editor font...</source>
+        <translation>编辑器字体...</translation>
+    </message>
+    <message>
+        <source>Syntax: %1</source>
+        <translation>语法：%1</translation>
+    </message>
+    <message>
+        <source>Modified  ·  %1 lines</source>
+        <translation>已修改  ·  %1 行</translation>
+    </message>
+    <message>
+        <source>Ready  ·  %1 lines</source>
+        <translation>就绪  ·  %1 行</translation>
+    </message>
+    <message>
+        <source>Editor font</source>
+        <translation>编辑器字体</translation>
+    </message>
 </context>
 </TS>

@@ -49,10 +49,7 @@ int DiffTextEdit::lineNumberAreaWidth() const
 
 int DiffTextEdit::gutterWidthFor(int blocks) const
 {
-    int digits = 1;
-    for (int count = qMax(1, blocks); count >= 10; count /= 10)
-        ++digits;
-    return digits * QFontMetrics(font()).horizontalAdvance(QLatin1Char('9')) + kFixedGutterWidth;
+    return lineNumberDigitsWidth(font(), blocks) + kFixedGutterWidth;
 }
 
 QWidget* DiffTextEdit::lineNumberWidget() const
@@ -80,11 +77,7 @@ void DiffTextEdit::placeLineNumberArea(int width)
 
 void DiffTextEdit::updateLineNumberArea(const QRect& rect, int dy)
 {
-    if (dy != 0)
-        lineNumberArea->scroll(0, dy);
-    else
-        lineNumberArea->update(0, rect.y(), lineNumberArea->width(), rect.height());
-    if (rect.contains(viewport()->rect()))
+    if (followUpdateRequest(lineNumberArea, viewport()->rect(), rect, dy))
         updateLineNumberAreaWidth(0);
 }
 

@@ -2,7 +2,25 @@
 
 #include "textview/DiffTextEdit.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
+
+int lineNumberDigitsWidth(const QFont& font, int blocks)
+{
+    int digits = 1;
+    for (int count = qMax(1, blocks); count >= 10; count /= 10)
+        ++digits;
+    return digits * QFontMetrics(font).horizontalAdvance(QLatin1Char('9'));
+}
+
+bool followUpdateRequest(QWidget* gutter, const QRect& viewportRect, const QRect& rect, int dy)
+{
+    if (dy != 0)
+        gutter->scroll(0, dy);
+    else
+        gutter->update(0, rect.y(), gutter->width(), rect.height());
+    return rect.contains(viewportRect);
+}
 
 LineNumberArea::LineNumberArea(DiffTextEdit* view)
     : QWidget(view)

@@ -1,4 +1,5 @@
 #include "app/PallatornCompare.h"
+#include "TestFiles.h"
 #include "app/TabSession.h"
 #include "content/BinaryCompareWidget.h"
 #include "content/ImageCompareWidget.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -281,8 +283,12 @@ private slots:
     {
         QFETCH(QString, type);
         QFETCH(bool, captured);
+        // The editor shows another file than the one its tab was recorded with.
+        QTemporaryDir folder;
+        const QString shown = folder.filePath("other.txt");
+        QVERIFY(writeFileContent(shown, "shown\n"));
         TextEditWidget editor;
-        editor.loadFile("/e/other.txt");
+        QVERIFY(editor.loadFile(shown));
         setTabSessionProperties(&editor, type, "/e/file.txt", "", "");
         SessionTabEntry entry;
         QCOMPARE(captureTabSession(&editor, "file.txt", &entry), captured);

@@ -17,7 +17,6 @@
 #include "system/RegistryCompareWidget.h"
 #include "system/ServiceSnapshotWidget.h"
 #include "system/StartupSnapshotWidget.h"
-#include "text/TextEditWidget.h"
 #include "text/ThreeWayMergeWidget.h"
 #include "TestFiles.h"
 
@@ -141,13 +140,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
     const QString b = fileB;
     const QString folder = dir.path();
 
-    QTest::newRow("text edit: loading shows the absolute path and fails")
-        << toolCase<TextEditWidget>([](TextEditWidget* t) { QVERIFY(!t->loadFile("notes/a.txt")); },
-                                    [](TextEditWidget* t) {
-                                        return QStringList{t->findChild<QLineEdit*>("pathEdit")->text()};
-                                    },
-                                    {QDir::current().absoluteFilePath("notes/a.txt")},
-                                    {kTitle, "fileSaved(QString)"});
     QTest::newRow("three-way merge")
         << toolCase<ThreeWayMergeWidget>(
                [](ThreeWayMergeWidget* t) {

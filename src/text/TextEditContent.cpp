@@ -1,0 +1,56 @@
+#include "text/TextEditContent.h"
+
+#include <QFile>
+
+QString detectedEncodingId(const QByteArray& bytes)
+{
+    return canonicalEncodingId(detectEncoding(bytes));
+}
+
+EditorContent decodeForEditor(QByteArray bytes, const QString& encodingId)
+{
+    EditorContent content;
+    content.encodingId = encodingId;
+    content.lines = splitTextLines(decodeText(bytes, encodingId, &content.decodeReport));
+    content.bytes = std::move(bytes);
+    qsizetype size = 0;
+    for (const QString& line : content.lines.lines)
+        size += line.size() + 1;
+    content.shown.reserve(size);
+    const qsizetype count = content.lines.lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        content.shown += shownLineText(content.lines.lines[i]);
+        if (content.lines.endings[i] != LineEnding::None)
+            content.shown += QLatin1Char('\n');
+    }
+    return content;
+}
+
+EditorContent readForEditor(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        EditorContent failed;
+        failed.error = file.errorString();
+        return failed;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        EditorContent failed;
+        failed.error = file.errorString();
+        return failed;
+    }
+    const QString id = detectedEncodingId(bytes);
+    return decodeForEditor(std::move(bytes), id);
+}
+
+QString editedText(const TextLines& before, const QString& paneText, LineEnding fallback)
+{
+    QStringList blocks = paneText.split(QChar(QChar::ParagraphSeparator));
+    const bool finalBreak = blocks.size() > 1 && blocks.constLast().isEmpty();
+    if (finalBreak || (blocks.size() == 1 && blocks.constFirst().isEmpty()))
+        blocks.removeLast();
+    const LineEnding usual = usualLineEnding(before);
+    return joinTextLines(recoverPaneLines(before, blocks), usual == LineEnding::None ? fallback : usual,
+                         finalBreak);
+}
