@@ -22,8 +22,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -434,20 +436,22 @@ void TextCompareWidget::connectPanes()
         connect(pane, &DiffTextEdit::arrowClicked, this,
                 [this, side](int row) { onPaneArrowClicked(row, side); });
 
-        const auto follow = [this](QScrollBar* from, QScrollBar* to) {
-            connect(
-                from, &QScrollBar::valueChanged, this,
-                [this, to](int value) {
-                    if (syncingScroll)
-                        return;
-                    syncingScroll = true;
-                    to->setValue(value);
-                    syncingScroll = false;
-                },
-                Qt::DirectConnection);
-        };
-        follow(pane->verticalScrollBar(), other->verticalScrollBar());
-        follow(pane->horizontalScrollBar(), other->horizontalScrollBar());
+        // The editor scrolls itself for keys, Go to line and cursor moves with the scroll bar's
+        // signals blocked; it announces every such scroll through updateRequest with a shift.
+        connect(pane->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this, pane, other]() { alignPaneRows(pane, other); });
+        connect(pane, &QPlainTextEdit::updateRequest, this, [this, pane, other](const QRect&, int dy) {
+            if (dy != 0)
+                alignPaneRows(pane, other);
+        });
+        connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, other](int value) {
+            if (syncingScroll)
+                return;
+            const QScopedValueRollback<bool> syncing(syncingScroll, true);
+            other->horizontalScrollBar()->setValue(value);
+        });
+        connect(pane->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+                &TextCompareWidget::matchHorizontalScrollBars);
         connect(
             pane, &DiffTextEdit::fontZoomChanged, this,
             [other](int pointSize) {
@@ -458,6 +462,36 @@ void TextCompareWidget::connectPanes()
                 other->setFont(font);
             },
             Qt::DirectConnection);
+    }
+}
+
+// Shows the row at the top of `from` at the top of `to`, with the same part of it when a row
+// wraps to several lines.
+void TextCompareWidget::alignPaneRows(DiffTextEdit* from, DiffTextEdit* to)
+{
+    if (syncingScroll)
+        return;
+    const QScopedValueRollback<bool> syncing(syncingScroll, true);
+    const QTextBlock top = from->firstRowSpan().block;
+    if (!top.isValid())
+        return;
+    const int offset = qMax(0, from->verticalScrollBar()->value() - top.firstLineNumber());
+    const QTextBlock same = to->document()->findBlockByNumber(top.blockNumber());
+    if (!same.isValid())
+        return;
+    to->verticalScrollBar()->setValue(same.firstLineNumber() + qMin(offset, qMax(0, same.lineCount() - 1)));
+}
+
+// A horizontal scroll bar on one side only would leave that pane a row shorter than the other,
+// so near the end the panes could not show the same rows: both show one when either needs it.
+void TextCompareWidget::matchHorizontalScrollBars()
+{
+    const bool needed =
+        leftPane->horizontalScrollBar()->maximum() > 0 || rightPane->horizontalScrollBar()->maximum() > 0;
+    const Qt::ScrollBarPolicy policy = needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+    for (DiffTextEdit* pane : {leftPane, rightPane}) {
+        if (pane->horizontalScrollBarPolicy() != policy)
+            pane->setHorizontalScrollBarPolicy(policy);
     }
 }
 

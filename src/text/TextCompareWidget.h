@@ -127,6 +127,8 @@ private:
                             QComboBox** eolCombo);
     QWidget* buildFindBar();
     void connectPanes();
+    void alignPaneRows(DiffTextEdit* from, DiffTextEdit* to);
+    void matchHorizontalScrollBars();
     void createShortcuts();
     void buildFormatMenu(QToolBar* toolBar);
 
