@@ -37,6 +37,15 @@ namespace {
 // costs one re-diff.
 constexpr int kRediffDelayMs = 150;
 
+// A tool-bar button whose icon follows the theme.
+QToolButton* addThemedButton(QToolBar* bar, const QString& text, bool checkable, const QString& iconName,
+                             const QString& toolTip)
+{
+    QToolButton* button = addUnderIconButton(bar, text, checkable, QIcon(), toolTip);
+    setThemedIcon(button, iconName);
+    return button;
+}
+
 QMenu* attachMenu(QToolButton* button, QWidget* owner)
 {
     auto* menu = new QMenu(owner);
@@ -156,56 +165,53 @@ QToolBar* TextCompareWidget::buildToolBar()
 {
     auto* bar = new QToolBar;
 
-    editButton = addUnderIconButton(bar, trText("Edit"), true, themedIcon(QStringLiteral("edit.png")),
+    editButton = addThemedButton(bar, trText("Edit"), true, QStringLiteral("edit.png"),
                                trText("Enable editing left and right text"));
     connect(editButton, &QToolButton::toggled, this, &TextCompareWidget::onEditModeToggled);
     bar->addSeparator();
 
     QToolButton* previous =
-        addUnderIconButton(bar, trText("Previous"), false, themedIcon(QStringLiteral("prev_diff.png")),
+        addThemedButton(bar, trText("Previous"), false, QStringLiteral("prev_diff.png"),
                       trText("Previous difference"));
     connect(previous, &QToolButton::clicked, this, &TextCompareWidget::onPrevDiff);
     QToolButton* next =
-        addUnderIconButton(bar, trText("Next"), false, themedIcon(QStringLiteral("next_diff.png")),
+        addThemedButton(bar, trText("Next"), false, QStringLiteral("next_diff.png"),
                       trText("Next difference"));
     connect(next, &QToolButton::clicked, this, &TextCompareWidget::onNextDiff);
     bar->addSeparator();
 
-    copyToRightButton =
-        addUnderIconButton(bar, trText("Copy right"), false, QIcon(), trText("Copy to right side"));
-    setButtonIcon(copyToRightButton, themedIconPath(QStringLiteral("arrow_right.png")));
+    copyToRightButton = addThemedButton(bar, trText("Copy right"), false, QStringLiteral("arrow_right.png"),
+                                        trText("Copy to right side"));
     connect(copyToRightButton, &QToolButton::clicked, this, &TextCompareWidget::onCopyLeftToRight);
-    copyToLeftButton =
-        addUnderIconButton(bar, trText("Copy left"), false, QIcon(), trText("Copy to left side"));
-    setButtonIcon(copyToLeftButton, themedIconPath(QStringLiteral("arrow_left.png")));
+    copyToLeftButton = addThemedButton(bar, trText("Copy left"), false, QStringLiteral("arrow_left.png"),
+                                       trText("Copy to left side"));
     connect(copyToLeftButton, &QToolButton::clicked, this, &TextCompareWidget::onCopyRightToLeft);
     bar->addSeparator();
 
     showAllButton =
-        addUnderIconButton(bar, trText("All"), true, themedIcon(QStringLiteral("all.png")), QString());
+        addThemedButton(bar, trText("All"), true, QStringLiteral("all.png"), QString());
     showAllButton->setChecked(true);
     connect(showAllButton, &QToolButton::clicked, this, &TextCompareWidget::onShowAll);
     showDiffButton =
-        addUnderIconButton(bar, trText("Diff"), true, themedIcon(QStringLiteral("diff.png")), QString());
+        addThemedButton(bar, trText("Diff"), true, QStringLiteral("diff.png"), QString());
     connect(showDiffButton, &QToolButton::clicked, this, &TextCompareWidget::onShowDifferences);
     showSameButton =
-        addUnderIconButton(bar, trText("Same"), true, themedIcon(QStringLiteral("same.png")), QString());
+        addThemedButton(bar, trText("Same"), true, QStringLiteral("same.png"), QString());
     connect(showSameButton, &QToolButton::clicked, this, &TextCompareWidget::onShowIdentical);
     bar->addSeparator();
 
-    minorButton = addUnderIconButton(
-        bar, trText("Minor"), true, themedIcon(QStringLiteral("text/minor.png")),
+    minorButton = addThemedButton(bar, trText("Minor"), true, QStringLiteral("text/minor.png"),
         trText("Ignore unimportant differences (whitespace, case, line endings, blank lines)"));
     syncMinorButton();
     connect(minorButton, &QToolButton::clicked, this, &TextCompareWidget::onIgnoreMinor);
     QToolButton* swap =
-        addUnderIconButton(bar, trText("Swap"), false, themedIcon(QStringLiteral("swap.png")),
+        addThemedButton(bar, trText("Swap"), false, QStringLiteral("swap.png"),
                       trText("Swap left and right sides"));
     connect(swap, &QToolButton::clicked, this, &TextCompareWidget::onSwapSides);
     bar->addSeparator();
 
     QToolButton* reload =
-        addUnderIconButton(bar, trText("Reload"), false, themedIcon(QStringLiteral("text/reload.png")),
+        addThemedButton(bar, trText("Reload"), false, QStringLiteral("text/reload.png"),
                       trText("Reload files from disk (left/right/both)"));
     reload->setObjectName(QStringLiteral("textReloadMenuBtn"));
     QMenu* reloadMenu = attachMenu(reload, this);
@@ -220,25 +226,24 @@ QToolBar* TextCompareWidget::buildToolBar()
     // The HTML report, the session options dialog and the presets are not part of this tab yet:
     // their controls stand where they belong, disabled, so nothing pretends to work.
     exportButton =
-        addUnderIconButton(bar, trText("Export"), false, themedIcon(QStringLiteral("text/export.png")),
+        addThemedButton(bar, trText("Export"), false, QStringLiteral("text/export.png"),
                       trText("Export diff report as HTML"));
     exportButton->setEnabled(false);
     bar->addSeparator();
 
     QToolButton* actions =
-        addUnderIconButton(bar, trText("Actions"), false, themedIcon(QStringLiteral("text/actions.png")),
+        addThemedButton(bar, trText("Actions"), false, QStringLiteral("text/actions.png"),
                       trText("Actions menu"));
     actions->setObjectName(QStringLiteral("textActionsMenuBtn"));
     QMenu* actionsMenu = attachMenu(actions, this);
     actionsMenu->addAction(trText("Session settings..."))->setEnabled(false);
     actionsMenu->addSeparator();
     actionsMenu->addMenu(trText("Comparison preset"))->setEnabled(false);
-    rulesButton = addUnderIconButton(
-        bar, trText("Rules"), false, themedIcon(QStringLiteral("text/rules.png")),
+    rulesButton = addThemedButton(bar, trText("Rules"), false, QStringLiteral("text/rules.png"),
         trText("Session settings: specs, format, importance, alignment, replacements"));
     rulesButton->setEnabled(false);
     QToolButton* preset =
-        addUnderIconButton(bar, trText("Preset"), false, themedIcon(QStringLiteral("text/actions.png")),
+        addThemedButton(bar, trText("Preset"), false, QStringLiteral("text/actions.png"),
                       trText("Built-in comparison presets"));
     attachMenu(preset, this);
     preset->setEnabled(false);
@@ -251,7 +256,7 @@ void TextCompareWidget::buildFormatMenu(QToolBar* bar)
 {
     formatButton = makeUnderIconButton(trText("Format"), false);
     formatButton->setObjectName(QStringLiteral("textFormatMenuBtn"));
-    formatButton->setIcon(themedIcon(QStringLiteral("text/format.png")));
+    setThemedIcon(formatButton, QStringLiteral("text/format.png"));
     formatButton->setToolTip(trText("File format detection and syntax highlighting"));
     formatMenu = attachMenu(formatButton, this);
 
@@ -302,12 +307,14 @@ QWidget* TextCompareWidget::buildPathBar()
         *edit = new QLineEdit;
         (*edit)->setPlaceholderText(placeholder);
         layout->addWidget(*edit, 1);
-        auto* browse = new QPushButton(QIcon(QStringLiteral(":/icons/open.png")), QString());
+        auto* browse = new QPushButton;
+        setThemedIcon(browse, QStringLiteral("open.png"));
         browse->setObjectName(QStringLiteral("pathBrowseBtn"));
         browse->setFixedWidth(32);
         browse->setToolTip(browseTip);
         layout->addWidget(browse);
-        *save = new QPushButton(themedIcon(QStringLiteral("save.png")), QString());
+        *save = new QPushButton;
+        setThemedIcon(*save, QStringLiteral("save.png"));
         (*save)->setObjectName(QStringLiteral("pathActionBtn"));
         (*save)->setFixedWidth(32);
         (*save)->setToolTip(saveTip);
@@ -390,12 +397,13 @@ QWidget* TextCompareWidget::buildFindBar()
     layout->addWidget(findEdit, 1);
     findCountLabel = new QLabel;
     layout->addWidget(findCountLabel);
-    auto* previousMatch =
-        new QPushButton(QIcon(QStringLiteral(":/icons/prev_diff.png")), QString());
+    auto* previousMatch = new QPushButton;
+    setThemedIcon(previousMatch, QStringLiteral("prev_diff.png"));
     previousMatch->setFixedWidth(28);
     previousMatch->setToolTip(trText("Previous match (Shift+F3)"));
     layout->addWidget(previousMatch);
-    auto* nextMatch = new QPushButton(QIcon(QStringLiteral(":/icons/next_diff.png")), QString());
+    auto* nextMatch = new QPushButton;
+    setThemedIcon(nextMatch, QStringLiteral("next_diff.png"));
     nextMatch->setFixedWidth(28);
     nextMatch->setToolTip(trText("Next match (F3)"));
     layout->addWidget(nextMatch);
@@ -521,25 +529,13 @@ void TextCompareWidget::createShortcuts()
 
 void TextCompareWidget::refreshThemeIcons()
 {
-    const auto refresh = [](QAbstractButton* button, const char* name) {
-        if (button)
-            button->setIcon(themedIcon(QString::fromLatin1(name)));
-    };
-    refresh(editButton, "edit.png");
-    setButtonIcon(copyToRightButton, themedIconPath(QStringLiteral("arrow_right.png")));
-    setButtonIcon(copyToLeftButton, themedIconPath(QStringLiteral("arrow_left.png")));
-    refresh(showAllButton, "all.png");
-    refresh(showDiffButton, "diff.png");
-    refresh(showSameButton, "same.png");
-    refresh(minorButton, "text/minor.png");
-    refresh(saveLeftButton, "save.png");
-    refresh(saveRightButton, "save.png");
-    refresh(exportButton, "text/export.png");
-    refresh(rulesButton, "text/rules.png");
-    refresh(formatButton, "text/format.png");
+    refreshThemedIcons(this);
     setupUnderIconToolBar(toolBar);
     leftPane->refreshTheme();
     rightPane->refreshTheme();
+    const QScopedValueRollback<bool> restyling(restylingPanes, true);
+    leftHighlighter->refreshColours();
+    rightHighlighter->refreshColours();
 }
 
 void TextCompareWidget::dragMoveEvent(QDragMoveEvent* event)

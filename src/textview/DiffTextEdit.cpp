@@ -1,6 +1,7 @@
 #include "textview/DiffTextEdit.h"
 
 #include "core/Translate.h"
+#include "textview/DiffColours.h"
 #include "textview/LineNumberArea.h"
 
 #include <QAction>
@@ -443,7 +444,7 @@ void DiffTextEdit::highlightAllMatches(const QString& text)
     searchSelections.clear();
     if (!text.isEmpty()) {
         QTextCharFormat format;
-        format.setBackground(QColor(255, 255, 0, 140));
+        format.setBackground(diffColours().searchMatch);
         QTextCursor match = document()->find(text, 0);
         while (!match.isNull()) {
             QTextEdit::ExtraSelection selection;

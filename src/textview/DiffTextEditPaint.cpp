@@ -2,6 +2,7 @@
 #include "textview/DiffTextEdit.h"
 
 #include "kit/Theme.h"
+#include "textview/DiffColours.h"
 #include "diff/DiffEngine.h"
 #include "textview/PixelRound.h"
 
@@ -23,8 +24,6 @@ constexpr int kSelectionMarginRows = 100;
 // Width of the frame pen around the highlighted diff block; a frame edge this far below the
 // viewport cannot show.
 constexpr int kFramePenWidth = 2;
-
-const QColor kChangedTextColour(204, 0, 0);
 
 QTextEdit::ExtraSelection fullWidthSelection(const QTextBlock& block, const QColor& background,
                                              const QColor& foreground = QColor())
@@ -114,7 +113,7 @@ void DiffTextEdit::rebuildDiffSelections(const RowWindow& window)
     diffSelections.clear();
     diffWindow = window;
     const int last = qMin(window.last, int(lines.size()) - 1);
-    const QColor foldedBackground = isDarkTheme() ? QColor(20, 20, 20) : QColor(248, 248, 248);
+    const DiffColours& colours = diffColours();
 
     QTextBlock block = document()->findBlockByNumber(window.first);
     for (int i = window.first; i <= last && block.isValid(); ++i, block = block.next()) {
@@ -122,23 +121,21 @@ void DiffTextEdit::rebuildDiffSelections(const RowWindow& window)
         QColor background;
         QColor foreground;
         if (row.kind == Added && !leftSide) {
-            background = QColor(255, 232, 232);
-            foreground = kChangedTextColour;
+            background = colours.addedRow;
+            foreground = colours.addedText;
         } else if (row.kind == Removed && leftSide) {
-            background = QColor(255, 210, 210);
+            background = colours.removedRow;
         } else if (row.kind == Modified) {
-            background = leftSide ? QColor(220, 232, 255) : QColor(255, 232, 232);
+            background = leftSide ? colours.modifiedLeftRow : colours.modifiedRightRow;
         }
         if (background.isValid()) {
             diffSelections.append(fullWidthSelection(block, background, foreground));
             if (row.kind == Modified && !row.leftText.isEmpty() && !row.rightText.isEmpty()) {
                 QTextCharFormat changed;
-                if (leftSide) {
-                    changed.setBackground(QColor(255, 200, 100, 140));
-                } else {
-                    changed.setBackground(QColor(255, 180, 180, 200));
-                    changed.setForeground(kChangedTextColour);
-                }
+                changed.setBackground(leftSide ? colours.changedLeft : colours.changedRight);
+                const QColor changedText = leftSide ? colours.changedLeftText : colours.changedRightText;
+                if (changedText.isValid())
+                    changed.setForeground(changedText);
                 const int ownLength = (leftSide ? row.leftText : row.rightText).size();
                 // Ranges count in the stored text, which may hold carriage returns that the
                 // block does not; they are kept inside the block.
@@ -159,7 +156,7 @@ void DiffTextEdit::rebuildDiffSelections(const RowWindow& window)
         }
         const FoldRegion* region = regionStartingAt(i);
         if (region && region->folded)
-            diffSelections.append(fullWidthSelection(block, foldedBackground));
+            diffSelections.append(fullWidthSelection(block, colours.foldedRow));
     }
 }
 

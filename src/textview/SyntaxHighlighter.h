@@ -14,7 +14,8 @@ struct HighlightRule
 };
 
 // Colours a document by language. It sets only foreground, weight and italics, never a background,
-// so the diff views' row shading shows through; the colours are the same in both themes.
+// so the diff views' row shading shows through. The colours follow the theme in force when the
+// language is set; refreshColours() takes up a new theme.
 class SyntaxHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
 
     // A syntax id or a file suffix without the dot; anything unknown gets the generic rules.
     void setLanguage(const QString& language);
+    void refreshColours();
 
 protected:
     void highlightBlock(const QString& text) override;
@@ -44,6 +46,7 @@ private:
     void addQuoteRules(const QTextCharFormat& format);
     void setBlockComments(const QString& start, const QString& end, const QTextCharFormat& format);
 
+    QString currentLanguage;
     QList<HighlightRule> rules;
     QTextCharFormat blockCommentFormat;
     QRegularExpression blockCommentStart; // an empty pattern: no comments spanning blocks

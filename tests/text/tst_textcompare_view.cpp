@@ -3,13 +3,18 @@
 // reachable at the window's minimum width, and a binary file is not shown as text unasked.
 
 #include "TextCompareProbe.h"
+#include "kit/Icons.h"
+#include "kit/Theme.h"
 #include "textview/DiffViewFixtures.h"
 
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTextLayout>
+#include <QToolBar>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -19,6 +24,83 @@ int topRow(DiffTextEdit* pane)
 {
     return pane->firstRowSpan().row;
 }
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor over(const QColor& top, const QColor& below)
+{
+    const double alpha = top.alphaF();
+    return QColor::fromRgbF(top.redF() * alpha + below.redF() * (1 - alpha),
+                            top.greenF() * alpha + below.greenF() * (1 - alpha),
+                            top.blueF() * alpha + below.blueF() * (1 - alpha));
+}
+
+// The lowest text/background contrast over every character the pane shows in its viewport, as
+// its painting puts them together: the base, then the row's background (a full-width
+// selection), the in-line change marks, and for the text the palette's colour, the syntax
+// colours and the colours the selections set over them. `worst` says where it was found.
+double lowestContrast(DiffTextEdit* pane, QString* worst)
+{
+    double lowest = 100;
+    const QList<QTextEdit::ExtraSelection> selections = pane->extraSelections();
+    const QPalette palette = pane->palette();
+    for (const RowSpan& span : pane->rowSpans(pane->viewport()->height())) {
+        const QTextBlock block = span.block;
+        if (!block.isVisible())
+            continue;
+        for (int column = 0; column < block.length() - 1; ++column) {
+            const int position = block.position() + column;
+            QColor background = palette.color(QPalette::Base);
+            QColor text = palette.color(QPalette::Text);
+            for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+                if (column >= range.start && column < range.start + range.length
+                    && range.format.hasProperty(QTextFormat::ForegroundBrush))
+                    text = range.format.foreground().color();
+            }
+            for (const QTextEdit::ExtraSelection& selection : selections) {
+                const bool fullWidth = selection.format.boolProperty(QTextFormat::FullWidthSelection);
+                const bool covers = fullWidth ? selection.cursor.block() == block
+                                              : position >= selection.cursor.selectionStart()
+                                                    && position < selection.cursor.selectionEnd();
+                if (!covers)
+                    continue;
+                if (selection.format.hasProperty(QTextFormat::BackgroundBrush))
+                    background = over(selection.format.background().color(), background);
+                if (selection.format.hasProperty(QTextFormat::ForegroundBrush))
+                    text = selection.format.foreground().color();
+            }
+            const double ratio = contrast(text, background);
+            if (ratio < lowest) {
+                lowest = ratio;
+                *worst = QStringLiteral("row %1 column %2: text %3 on %4")
+                             .arg(block.blockNumber())
+                             .arg(column)
+                             .arg(text.name(), background.name());
+            }
+        }
+    }
+    return lowest;
+}
+
+// The dark theme while it lives, with the light one put back after the test.
+struct DarkTheme {
+    DarkTheme() { applyTheme(qApp, true); }
+    ~DarkTheme() { applyTheme(qApp, false); }
+};
 
 } // namespace
 
@@ -31,6 +113,10 @@ private slots:
     void cleanup() { QCOMPARE(unexpected->titles, QStringList()); }
     void panesStayOnTheSameRows_data();
     void panesStayOnTheSameRows();
+    void darkThemeIsReadable_data();
+    void darkThemeIsReadable();
+    void iconsFollowALiveThemeSwitch_data();
+    void iconsFollowALiveThemeSwitch();
 
 private:
     QTemporaryDir dir;
@@ -110,6 +196,106 @@ void TestTextCompareView::panesStayOnTheSameRows()
     // The last row is in view in both panes or in neither: neither pane can run past the other.
     QCOMPARE(other->verticalScrollBar()->maximum(), moved->verticalScrollBar()->maximum());
     QCOMPARE(other->viewport()->height(), moved->viewport()->height());
+}
+
+void TestTextCompareView::darkThemeIsReadable_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+
+    QTest::newRow("C++") << QStringLiteral("cpp")
+                         << QByteArray("#include <vector>\nint main() { return 42; }\n// note\n"
+                                       "const char* s = \"text\";\nremoved line\n/* block */\n")
+                         << QByteArray("#include <vector>\nint main() { return 7; }\n// note\n"
+                                       "const char* s = \"other\";\n/* block */\nadded 0x1F line\n");
+    QTest::newRow("Python") << QStringLiteral("py")
+                            << QByteArray("@cached\ndef f(x):\n    return 'a' # c\nNone\n")
+                            << QByteArray("@cached\ndef f(y):\n    return 'b' # c\nTrue 3.5\n");
+    QTest::newRow("XML") << QStringLiteral("xml")
+                         << QByteArray("<?xml version=\"1.0\"?>\n<a href=\"x\">&amp;</a>\n<!-- c -->\n")
+                         << QByteArray("<?xml version=\"1.0\"?>\n<a href=\"y\">&lt;</a>\n<b/>\n");
+    QTest::newRow("SQL") << QStringLiteral("sql")
+                         << QByteArray("-- same\nSELECT COUNT(id) FROM t WHERE a = 'x'; -- c\nINT 5\n")
+                         << QByteArray("-- same\nSELECT COUNT(id) FROM t WHERE a = 'y'; -- c\nVARCHAR 6\n");
+    QTest::newRow("shell") << QStringLiteral("sh")
+                           << QByteArray("#!/bin/sh\nif [ $x ]; then grep \"a\" f; fi # c\nexit 0\n")
+                           << QByteArray("#!/bin/sh\nif [ $y ]; then grep \"b\" f; fi # c\necho 1\n");
+}
+
+void TestTextCompareView::darkThemeIsReadable()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    const QString leftPath = writeTestFile(dir, QStringLiteral("left.") + suffix, left);
+    const QString rightPath = writeTestFile(dir, QStringLiteral("right.") + suffix, right);
+
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.resize(1280, 700);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QVERIFY(probe.compare(leftPath, rightPath));
+    QVERIFY(probe.rows().size() >= 3);
+    QSet<int> kinds;
+    for (const DiffLine& row : probe.rows())
+        kinds.insert(row.kind);
+    QVERIFY(kinds.contains(Modified));
+
+    // A live switch, as the main window makes it.
+    DarkTheme dark;
+    widget.refreshTheme();
+    QCoreApplication::processEvents();
+
+    for (DiffTextEdit* pane : {widget.leftPane, widget.rightPane}) {
+        QString worst;
+        const double lowest = lowestContrast(pane, &worst);
+        QVERIFY2(lowest >= 4.5, qPrintable(QStringLiteral("%1 (%2:1)").arg(worst).arg(lowest, 0, 'f', 2)));
+    }
+    const QPalette field = widget.leftPathEdit->palette();
+    QVERIFY(contrast(field.color(QPalette::PlaceholderText), field.color(QPalette::Base)) >= 4.5);
+}
+
+void TestTextCompareView::iconsFollowALiveThemeSwitch_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("icon");
+
+    const QList<QPair<const char*, const char*>> buttons{
+        {"Edit", "edit.png"},           {"Previous", "prev_diff.png"},  {"Next", "next_diff.png"},
+        {"Copy right", "arrow_right.png"}, {"Copy left", "arrow_left.png"}, {"All", "all.png"},
+        {"Diff", "diff.png"},           {"Same", "same.png"},           {"Minor", "text/minor.png"},
+        {"Swap", "swap.png"},           {"Reload", "text/reload.png"},  {"Export", "text/export.png"},
+        {"Actions", "text/actions.png"}, {"Rules", "text/rules.png"},   {"Preset", "text/actions.png"},
+        {"Format", "text/format.png"}};
+    for (const auto& [text, icon] : buttons)
+        QTest::newRow(text) << QString::fromLatin1(text) << QString::fromLatin1(icon);
+}
+
+void TestTextCompareView::iconsFollowALiveThemeSwitch()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, icon);
+    applyTheme(qApp, false);
+    TextCompareWidget widget;
+    widget.show();
+    QToolButton* found = nullptr;
+    for (QToolButton* candidate : widget.findChildren<QToolBar*>().value(0)->findChildren<QToolButton*>()) {
+        if (candidate->text() == button)
+            found = candidate;
+    }
+    QVERIFY(found);
+    const auto image = [](const QIcon& source) { return source.pixmap(QSize(20, 20)).toImage(); };
+    const QImage light = image(themedIcon(icon));
+    QCOMPARE(image(found->icon()), light);
+
+    DarkTheme dark;
+    widget.refreshTheme();
+    QVERIFY(themedIconPath(icon).startsWith(QLatin1String(":/icons/dark/")));
+    const QImage darkImage = image(themedIcon(icon));
+    QVERIFY(darkImage != light);
+    QCOMPARE(image(found->icon()), darkImage);
 }
 
 QTEST_MAIN(TestTextCompareView)

@@ -543,7 +543,7 @@ void TestDiffTextEdit::themeSwitchRecoloursTheRows()
 
     qApp->setProperty("appDarkTheme", true);
     view.refreshTheme();
-    QTRY_COMPARE(colours(), QStringLiteral("0:20,20,20 3:220,232,255 3:255,200,100"));
+    QTRY_COMPARE(colours(), QStringLiteral("0:20,20,20 3:110,80,20 3:30,50,85"));
     QCOMPARE(view.viewport()->cursor().shape(), Qt::IBeamCursor);
     qApp->setProperty("appDarkTheme", false);
 }
