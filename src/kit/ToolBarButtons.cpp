@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QIcon>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
@@ -22,6 +23,9 @@ constexpr int kMenuArrowWidth = 28;
 constexpr int kMenuSizeHintSlack = 8;
 constexpr int kNoButtonWidth = 36;
 constexpr int kPushButtonIconSide = 16;
+// An icon-only button: the icon with the same side margins as a labelled one.
+constexpr int kCompactButtonWidth = 34;
+const char kCompactProperty[] = "compactButtons";
 } // namespace
 
 int underIconButtonWidth(QToolButton* button)
@@ -112,6 +116,35 @@ void setupUnderIconToolBar(QToolBar* toolBar)
         if (hasMenu)
             button->update();
     }
+}
+
+void fitUnderIconToolBar(QToolBar* toolBar, int width)
+{
+    if (!toolBar)
+        return;
+    QList<QToolButton*> buttons;
+    for (QAction* action : toolBar->actions()) {
+        if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action)))
+            buttons.append(button);
+    }
+    if (toolBar->property(kCompactProperty).toBool()) {
+        for (QToolButton* button : std::as_const(buttons))
+            styleUnderIconButton(button);
+        toolBar->setProperty(kCompactProperty, false);
+    }
+    toolBar->layout()->invalidate();
+    if (toolBar->sizeHint().width() <= width)
+        return;
+    for (QToolButton* button : std::as_const(buttons)) {
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        const int arrow = button->menu() ? kMenuArrowWidth / 2 : 0;
+        button->setMinimumWidth(0);
+        button->setFixedWidth(kCompactButtonWidth + arrow);
+        if (button->toolTip().isEmpty())
+            button->setToolTip(button->text());
+    }
+    toolBar->setProperty(kCompactProperty, true);
+    toolBar->layout()->invalidate();
 }
 
 QPushButton* makeIconButton(QWidget* parent, const QString& text, const char* iconPath,

@@ -22,6 +22,11 @@ QToolButton* addUnderIconButton(QToolBar* toolBar, const QString& text, bool che
                                 const QString& toolTip);
 // Styles the tool bar and every tool button below it; safe to call again, as the theme switch does.
 void setupUnderIconToolBar(QToolBar* toolBar);
+// Shows the buttons of a styled tool bar with their labels when the whole bar fits in `width`,
+// else as icons only, narrower, with their tool tips naming them: every command stays on the bar
+// instead of going into an overflow that may itself be pushed out of sight. Call it on every
+// resize and after setupUnderIconToolBar, which brings the labels back.
+void fitUnderIconToolBar(QToolBar* toolBar, int width);
 // A push button child of parent with a 16 x 16 icon from a UTF-8 resource path (may be null);
 // onClicked runs on every click for as long as parent lives.
 QPushButton* makeIconButton(QWidget* parent, const QString& text, const char* iconPath,

@@ -531,6 +531,7 @@ void TextCompareWidget::refreshThemeIcons()
 {
     refreshThemedIcons(this);
     setupUnderIconToolBar(toolBar);
+    fitUnderIconToolBar(toolBar, width());
     leftPane->refreshTheme();
     rightPane->refreshTheme();
     const QScopedValueRollback<bool> restyling(restylingPanes, true);
@@ -547,8 +548,17 @@ void TextCompareWidget::dragMoveEvent(QDragMoveEvent* event)
 void TextCompareWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (toolBar)
+    if (toolBar) {
         setupUnderIconToolBar(toolBar);
+        fitUnderIconToolBar(toolBar, width());
+    }
+}
+
+void TextCompareWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (toolBar)
+        fitUnderIconToolBar(toolBar, width());
 }
 
 QComboBox* TextCompareWidget::encodingComboOf(Side side) const

@@ -110,6 +110,7 @@ public slots:
 protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum class Side { Left, Right };

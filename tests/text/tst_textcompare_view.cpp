@@ -5,10 +5,12 @@
 #include "TextCompareProbe.h"
 #include "kit/Icons.h"
 #include "kit/Theme.h"
+#include "core/UiLanguage.h"
 #include "textview/DiffViewFixtures.h"
 
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QToolBar>
@@ -117,6 +119,8 @@ private slots:
     void darkThemeIsReadable();
     void iconsFollowALiveThemeSwitch_data();
     void iconsFollowALiveThemeSwitch();
+    void everyCommandIsReachableAtTheMinimumWidth_data();
+    void everyCommandIsReachableAtTheMinimumWidth();
 
 private:
     QTemporaryDir dir;
@@ -296,6 +300,59 @@ void TestTextCompareView::iconsFollowALiveThemeSwitch()
     const QImage darkImage = image(themedIcon(icon));
     QVERIFY(darkImage != light);
     QCOMPARE(image(found->icon()), darkImage);
+}
+
+void TestTextCompareView::everyCommandIsReachableAtTheMinimumWidth_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("width");
+
+    // 1280 pixels is the window's minimum width; the tab inside it is a little narrower.
+    QTest::newRow("English, the window's width") << QStringLiteral("en_US") << 1280;
+    QTest::newRow("English, the tab inside the window") << QStringLiteral("en_US") << 1240;
+    QTest::newRow("Chinese, the window's width") << QStringLiteral("zh_CN") << 1280;
+    QTest::newRow("Chinese, the tab inside the window") << QStringLiteral("zh_CN") << 1240;
+    QTest::newRow("English, a wide window keeps the labels") << QStringLiteral("en_US") << 1900;
+}
+
+void TestTextCompareView::everyCommandIsReachableAtTheMinimumWidth()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, width);
+    setCurrentUiLocale(locale);
+    installUiTranslator(qApp);
+    const auto restoreEnglish = qScopeGuard([] {
+        setCurrentUiLocale(QStringLiteral("en_US"));
+        installUiTranslator(qApp);
+    });
+
+    TextCompareWidget widget;
+    widget.resize(width, 700);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QCoreApplication::processEvents();
+    auto* bar = widget.findChildren<QToolBar*>().value(0);
+    QVERIFY(bar);
+    int buttons = 0;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        QVERIFY(button);
+        ++buttons;
+        QVERIFY2(button->isVisible(), qPrintable(button->toolTip()));
+        QVERIFY2(bar->rect().contains(button->geometry()), qPrintable(button->toolTip()));
+        // A button without its label still says what it does.
+        if (button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            QVERIFY(!button->toolTip().isEmpty() && !button->icon().isNull());
+    }
+    QVERIFY(buttons >= 16);
+    if (width >= 1900) {
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (button->isVisible() && button->objectName() != QLatin1String("qt_toolbar_ext_button"))
+                QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        }
+    }
 }
 
 QTEST_MAIN(TestTextCompareView)
