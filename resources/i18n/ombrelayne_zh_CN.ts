@@ -693,5 +693,25 @@ The editor has unsaved changes; re-comparing without reloading may discard disk 
         <source>Cannot read: %1</source>
         <translation>无法读取：%1</translation>
     </message>
+    <message>
+        <source>Both files look like binary files.</source>
+        <translation>两个文件看起来都是二进制文件。</translation>
+    </message>
+    <message>
+        <source>The left file looks like a binary file.</source>
+        <translation>左侧文件看起来是二进制文件。</translation>
+    </message>
+    <message>
+        <source>The right file looks like a binary file.</source>
+        <translation>右侧文件看起来是二进制文件。</translation>
+    </message>
+    <message>
+        <source>Open in hex compare</source>
+        <translation>在十六进制比较中打开</translation>
+    </message>
+    <message>
+        <source>Compare as text</source>
+        <translation>仍按文本比较</translation>
+    </message>
 </context>
 </TS>

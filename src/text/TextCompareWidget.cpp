@@ -140,6 +140,7 @@ void TextCompareWidget::setupUI()
     statusRow->setSpacing(8);
     statusLabel = new QLabel(trText("Ready"));
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
+    connect(statusLabel, &QLabel::linkActivated, this, &TextCompareWidget::onStatusLinkActivated);
     headerLabel = new QLabel;
     headerLabel->setObjectName(QStringLiteral("chromeHint"));
     statusRow->addWidget(statusLabel, 1);

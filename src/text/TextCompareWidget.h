@@ -70,6 +70,8 @@ public:
 signals:
     void tabTitleChanged(QString title);
     void comparisonFinished(QString leftPath, QString rightPath);
+    // The user chose to see a pair that looks binary in the hex compare.
+    void openBinaryCompare(QString leftPath, QString rightPath);
 
 public slots:
     void onBrowseLeft();
@@ -137,6 +139,12 @@ private:
     // The path a side shows when it holds clipboard text rather than a file.
     static bool isClipboardPlaceholder(const QString& path);
     static bool isExistingFile(const QString& path);
+    static constexpr const char* kHexCompareLink = "hex";
+    static constexpr const char* kCompareAsTextLink = "text";
+    // Says in the status which side looks binary and offers the hex compare or a text compare.
+    void offerHexCompare(bool leftBinary, bool rightBinary, const QString& leftPath,
+                         const QString& rightPath);
+    void onStatusLinkActivated(const QString& link);
     void startRun(const QString& leftPath, const QString& rightPath, bool leftExists,
                   bool rightExists);
     // The user's cancel: the run ends through its own outcome, shown as "Compare cancelled".
@@ -284,6 +292,9 @@ private:
     qint64 leftStampSize = -1;
     qint64 rightStampSize = -1;
     bool reloading = false;
+    // The pair last offered to the hex compare, and the pair the user asked to see as text.
+    QPair<QString, QString> binaryOffer;
+    QPair<QString, QString> binaryAsText;
     // A modal question of this tab is open; compares asked for meanwhile (a path field losing
     // the focus to the question) are ignored, the question's own answer decides.
     bool askingUser = false;

@@ -31,6 +31,7 @@ public:
     explicit TextCompareWidgetTest(TextCompareWidget& widget) : w(widget) { }
 
     QString status() const { return w.statusLabel->text(); }
+    QLabel* statusLabel() const { return w.statusLabel; }
     QString header() const { return w.headerLabel->text(); }
     bool busy() const { return w.isComparing(); }
     bool leftDirty() const { return w.leftDirty; }

@@ -121,6 +121,8 @@ private slots:
     void iconsFollowALiveThemeSwitch();
     void everyCommandIsReachableAtTheMinimumWidth_data();
     void everyCommandIsReachableAtTheMinimumWidth();
+    void binaryFileIsOfferedToTheHexCompare_data();
+    void binaryFileIsOfferedToTheHexCompare();
 
 private:
     QTemporaryDir dir;
@@ -353,6 +355,66 @@ void TestTextCompareView::everyCommandIsReachableAtTheMinimumWidth()
                 QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         }
     }
+}
+
+void TestTextCompareView::binaryFileIsOfferedToTheHexCompare_data()
+{
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray executable("\x7F" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x03\x00\x3E\x00", 16);
+    const QByteArray text("int main() { return 0; }\n");
+    QTest::newRow("the left file") << executable << text
+                                   << QStringLiteral("The left file looks like a binary file.");
+    QTest::newRow("the right file") << text << executable + "tail"
+                                    << QStringLiteral("The right file looks like a binary file.");
+    QTest::newRow("both files") << executable << executable + "x"
+                                << QStringLiteral("Both files look like binary files.");
+    QTest::newRow("control characters without a zero byte")
+        << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x0E\x0F data") << text
+        << QStringLiteral("The left file looks like a binary file.");
+    // Zero bytes belong to UTF-16 text; its byte order mark says what it is.
+    QTest::newRow("UTF-16 text is text") << QByteArray("\xFF\xFEh\0i\0\n\0", 8) << QByteArray("hi\n")
+                                         << QString();
+}
+
+void TestTextCompareView::binaryFileIsOfferedToTheHexCompare()
+{
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(QString, message);
+    const QString leftPath = writeTestFile(dir, QStringLiteral("left.bin"), left);
+    const QString rightPath = writeTestFile(dir, QStringLiteral("right.bin"), right);
+
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QSignalSpy hexRequests(&widget, &TextCompareWidget::openBinaryCompare);
+    QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
+    QVERIFY(probe.compare(leftPath, rightPath));
+    if (message.isEmpty()) {
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!probe.status().contains(QLatin1String("binary")));
+        return;
+    }
+    QVERIFY2(probe.status().startsWith(message), qPrintable(probe.status()));
+    QVERIFY(probe.status().contains(QLatin1String("Open in hex compare")));
+    QVERIFY(probe.rows().isEmpty());
+    QCOMPARE(finished.size(), 0);
+
+    emit probe.statusLabel()->linkActivated(QStringLiteral("hex"));
+    QCOMPARE(hexRequests.size(), 1);
+    QCOMPARE(hexRequests.at(0), (QVariantList{leftPath, rightPath}));
+    QVERIFY(probe.rows().isEmpty());
+
+    // Asked for, the pair is compared as text, and stays so when compared again.
+    emit probe.statusLabel()->linkActivated(QStringLiteral("text"));
+    QVERIFY(probe.waitIdle());
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!probe.rows().isEmpty());
+    QVERIFY(probe.compare(leftPath, rightPath));
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(hexRequests.size(), 1);
 }
 
 QTEST_MAIN(TestTextCompareView)
