@@ -92,6 +92,10 @@ public:
     RowSpan nextRowSpan(const RowSpan& span) const;
     // Every block from the first visible one whose top lies above `limit`.
     QList<RowSpan> rowSpans(int limit) const;
+    // Where the label of a folded region is drawn in the viewport, after the text of its first
+    // row; empty for a row that starts no folded region.
+    QRect foldLabelRect(const RowSpan& span) const;
+    QString foldLabelText(int row) const;
 
     // The search highlights: filled by highlightAllMatches, or by the owner, who then calls
     // applyExtraSelections.
@@ -146,6 +150,7 @@ private:
     int rowAtGutterY(int y) const;
     bool blockHasSideLine(int blockStart) const;
     void paintOverlays(QPaintEvent* event);
+    QFont foldLabelFont() const;
     void paintFoldMarker(QPainter& painter, const FoldRegion& region, int top, int h);
     void paintCopyArrow(QPainter& painter, int row, int top, int h);
 

@@ -13,6 +13,8 @@
 #include <QPen>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QFontMetrics>
 
 namespace {
 
@@ -24,6 +26,9 @@ constexpr int kSelectionMarginRows = 100;
 // Width of the frame pen around the highlighted diff block; a frame edge this far below the
 // viewport cannot show.
 constexpr int kFramePenWidth = 2;
+
+// Room between a folded row's text and the label that says how many rows the fold holds.
+constexpr int kFoldLabelGap = 16;
 
 QTextEdit::ExtraSelection fullWidthSelection(const QTextBlock& block, const QColor& background,
                                              const QColor& foreground = QColor())
@@ -217,6 +222,32 @@ void DiffTextEdit::updateRowShading()
     applyExtraSelections();
 }
 
+QFont DiffTextEdit::foldLabelFont() const
+{
+    return QFont(QStringLiteral("Consolas"), 9);
+}
+
+QString DiffTextEdit::foldLabelText(int row) const
+{
+    const FoldRegion* region = regionStartingAt(row);
+    if (!region || !region->folded || row + 1 >= lines.size())
+        return QString();
+    // A fixed label of the program, shown as it stands in every language.
+    return QString::fromUtf8("··· %1 行相同 已折叠 ···").arg(region->endLine - region->startLine + 1);
+}
+
+QRect DiffTextEdit::foldLabelRect(const RowSpan& span) const
+{
+    const QString text = foldLabelText(span.row);
+    if (text.isEmpty() || !span.block.isValid() || !span.block.layout() || span.block.layout()->lineCount() == 0)
+        return QRect();
+    const QTextLine line = span.block.layout()->lineAt(span.block.layout()->lineCount() - 1);
+    const QRectF geometry = blockBoundingGeometry(span.block).translated(contentOffset());
+    const int left = roundPixel(geometry.left() + line.naturalTextRect().right()) + kFoldLabelGap;
+    const int lineTop = span.top + roundPixel(line.y());
+    return QRect(left, lineTop, QFontMetrics(foldLabelFont()).horizontalAdvance(text) + 2, roundPixel(line.height()));
+}
+
 void DiffTextEdit::paintEvent(QPaintEvent* event)
 {
     QPlainTextEdit::paintEvent(event);
@@ -237,6 +268,18 @@ void DiffTextEdit::paintEvent(QPaintEvent* event)
         const int s = qMax(span.height - 1, 4);
         for (int x = -s; x < viewportWidth - 1; x += 6)
             painter.drawLine(x, span.top + s, x + s, span.top);
+    }
+
+    // The label of a folded region stands after its first row's text, where it can be read whole;
+    // the gutter is too narrow for it.
+    painter.setPen(QColor(150, 150, 150));
+    painter.setFont(foldLabelFont());
+    for (const RowSpan& span : spans) {
+        if (!span.block.isVisible() || span.row >= n)
+            continue;
+        const QRect label = foldLabelRect(span);
+        if (!label.isEmpty())
+            painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, foldLabelText(span.row));
     }
 
     if (highlightStart >= 0 && highlightEnd >= highlightStart) {

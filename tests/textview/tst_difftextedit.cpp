@@ -130,6 +130,8 @@ private slots:
     void zebraShadingFollowsRowNumbers_data();
     void zebraShadingFollowsRowNumbers();
     void themeSwitchRecoloursTheRows();
+    void foldedRegionLabelStandsAfterItsRow_data();
+    void foldedRegionLabelStandsAfterItsRow();
     void findWrapsAndHighlightsMatches();
     void ctrlWheelZoomsWithinBounds_data();
     void ctrlWheelZoomsWithinBounds();
@@ -546,6 +548,38 @@ void TestDiffTextEdit::themeSwitchRecoloursTheRows()
     QTRY_COMPARE(colours(), QStringLiteral("0:20,20,20 3:110,80,20 3:30,50,85"));
     QCOMPARE(view.viewport()->cursor().shape(), Qt::IBeamCursor);
     qApp->setProperty("appDarkTheme", false);
+}
+
+void TestDiffTextEdit::foldedRegionLabelStandsAfterItsRow_data()
+{
+    QTest::addColumn<QString>("firstRowText");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("a short row") << QStringLiteral("x") << 19;
+    QTest::newRow("a longer row") << QStringLiteral("int value = 1;") << 1234;
+}
+
+void TestDiffTextEdit::foldedRegionLabelStandsAfterItsRow()
+{
+    QFETCH(QString, firstRowText);
+    QFETCH(int, rows);
+    QList<DiffLine> lines = rowsFromKinds(QString(rows, QLatin1Char('E')) + QStringLiteral("M"));
+    lines[0].leftText = lines[0].rightText = firstRowText;
+    DiffTextEdit view;
+    view.setLines(lines, true);
+    view.toggleFold(0);
+    showView(view);
+
+    const RowSpan first = view.firstRowSpan();
+    QCOMPARE(first.row, 0);
+    const QString label = view.foldLabelText(0);
+    QVERIFY(label.contains(QString::number(rows)));
+    const QRect shown = view.foldLabelRect(first);
+    // In the text area, clear of the row's text, and wide enough for the whole label.
+    QVERIFY(view.viewport()->rect().contains(shown));
+    QVERIFY(shown.left() > QFontMetrics(view.font()).horizontalAdvance(firstRowText));
+    QVERIFY(shown.width() >= QFontMetrics(QFont(QStringLiteral("Consolas"), 9)).horizontalAdvance(label));
+    QVERIFY(view.foldLabelRect(view.nextRowSpan(first)).isEmpty());
 }
 
 void TestDiffTextEdit::findWrapsAndHighlightsMatches()
