@@ -272,8 +272,11 @@ void TextCompareWidget::applyChosenFormat(const QString& chosen)
 // Recolouring changes the document's formats, which the pane reports like an edit.
 void TextCompareWidget::setPaneLanguage(Side side, const QString& id)
 {
-    const QScopedValueRollback<bool> restyling(restylingPanes, true);
-    (side == Side::Left ? leftHighlighter : rightHighlighter)->setLanguage(id);
+    {
+        const QScopedValueRollback<bool> restyling(restylingPanes, true);
+        (side == Side::Left ? leftHighlighter : rightHighlighter)->setLanguage(id);
+    }
+    colourShownRows(side);
 }
 
 void TextCompareWidget::onMapRowActivated(int row)

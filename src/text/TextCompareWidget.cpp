@@ -127,6 +127,8 @@ void TextCompareWidget::setupUI()
     diffMap->setEditor(leftPane);
     leftHighlighter = new SyntaxHighlighter(leftPane->document());
     rightHighlighter = new SyntaxHighlighter(rightPane->document());
+    leftHighlighter->setOnDemand(true);
+    rightHighlighter->setOnDemand(true);
     auto* panes = new QWidget;
     auto* panesLayout = new QHBoxLayout(panes);
     panesLayout->setContentsMargins(0, 0, 0, 0);
@@ -453,6 +455,7 @@ void TextCompareWidget::connectPanes()
             if (dy != 0)
                 alignPaneRows(pane, other);
         });
+        connect(pane, &QPlainTextEdit::updateRequest, this, [this, side]() { colourShownRows(side); });
         connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, other](int value) {
             if (syncingScroll)
                 return;
@@ -489,6 +492,24 @@ void TextCompareWidget::alignPaneRows(DiffTextEdit* from, DiffTextEdit* to)
     if (!same.isValid())
         return;
     to->verticalScrollBar()->setValue(same.firstLineNumber() + qMin(offset, qMax(0, same.lineCount() - 1)));
+}
+
+// Syntax colours are worked out for the rows on screen and a screen above and below them, so a
+// large file is coloured as it is read rather than all at once when it is shown.
+void TextCompareWidget::colourShownRows(Side side)
+{
+    if (colouringRows)
+        return;
+    DiffTextEdit* pane = paneOf(side);
+    QTextBlock first = pane->firstRowSpan().block;
+    if (!first.isValid())
+        return;
+    const int screen = qMax(1, pane->viewport()->height() / qMax(1, pane->fontMetrics().height()));
+    for (int i = 0; i < screen && first.previous().isValid(); ++i)
+        first = first.previous();
+    const QScopedValueRollback<bool> colouring(colouringRows, true);
+    const QScopedValueRollback<bool> restyling(restylingPanes, true);
+    (side == Side::Left ? leftHighlighter : rightHighlighter)->colourBlocks(first, 3 * screen);
 }
 
 // A horizontal scroll bar on one side only would leave that pane a row shorter than the other,
@@ -535,9 +556,13 @@ void TextCompareWidget::refreshThemeIcons()
     fitUnderIconToolBar(toolBar, width());
     leftPane->refreshTheme();
     rightPane->refreshTheme();
-    const QScopedValueRollback<bool> restyling(restylingPanes, true);
-    leftHighlighter->refreshColours();
-    rightHighlighter->refreshColours();
+    {
+        const QScopedValueRollback<bool> restyling(restylingPanes, true);
+        leftHighlighter->refreshColours();
+        rightHighlighter->refreshColours();
+    }
+    colourShownRows(Side::Left);
+    colourShownRows(Side::Right);
 }
 
 void TextCompareWidget::dragMoveEvent(QDragMoveEvent* event)

@@ -132,6 +132,7 @@ private:
     void connectPanes();
     void alignPaneRows(DiffTextEdit* from, DiffTextEdit* to);
     void matchHorizontalScrollBars();
+    void colourShownRows(Side side);
     void createShortcuts();
     void buildFormatMenu(QToolBar* toolBar);
 
@@ -300,6 +301,7 @@ private:
     bool askingUser = false;
     // A highlighter is recolouring a pane: its document reports a change that is no edit.
     bool restylingPanes = false;
+    bool colouringRows = false;
     // The encoding combo entries in force, so that a change refused at the unsaved-edits
     // question can be put back.
     int leftEncodingChoice = 0;

@@ -4,9 +4,25 @@
 #include "textview/SyntaxNames.h"
 
 #include <QFont>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextObject>
 #include <QTextDocument>
 
 namespace {
+// Longer blocks are coloured over their first characters only: the rules would cost more than
+// the rest of the view, and a layout split into thousands of coloured runs paints slowly.
+constexpr int kMaxColouredChars = 20000;
+
+// Marks a block as coloured by a given set of rules.
+class ColouredMark : public QTextBlockUserData
+{
+public:
+    explicit ColouredMark(int generation) : generation(generation) { }
+    int generation;
+};
+
 // Block states handed from one block to the next.
 constexpr int kOutsideComment = 0;
 constexpr int kInsideComment = 1;
@@ -61,6 +77,8 @@ SyntaxHighlighter::~SyntaxHighlighter() = default;
 void SyntaxHighlighter::setLanguage(const QString& language)
 {
     currentLanguage = language;
+    ++generation;
+    statesKnownUpTo = -1;
     rules.clear();
     blockCommentStart = QRegularExpression();
     blockCommentEnd = QRegularExpression();
@@ -80,6 +98,85 @@ void SyntaxHighlighter::setLanguage(const QString& language)
     else
         setupGenericRules();
     rehighlight();
+}
+
+void SyntaxHighlighter::setOnDemand(bool enabled)
+{
+    if (enabled == onDemand)
+        return;
+    onDemand = enabled;
+    if (enabled) {
+        // Detached, the base class no longer walks the whole document on every change.
+        shownDocument = document();
+        setDocument(nullptr);
+        if (shownDocument)
+            connect(shownDocument, &QTextDocument::contentsChange, this,
+                    [this](int from, int, int) { forgetColoursFrom(from); });
+    } else {
+        if (shownDocument)
+            disconnect(shownDocument, nullptr, this, nullptr);
+        setDocument(shownDocument);
+        shownDocument = nullptr;
+    }
+    ++generation;
+    statesKnownUpTo = -1;
+}
+
+void SyntaxHighlighter::forgetColoursFrom(int position)
+{
+    ++generation;
+    if (shownDocument)
+        statesKnownUpTo = qMin(statesKnownUpTo, shownDocument->findBlock(position).blockNumber() - 1);
+}
+
+bool SyntaxHighlighter::isColoured(const QTextBlock& block) const
+{
+    const auto* mark = static_cast<const ColouredMark*>(block.userData());
+    return mark && mark->generation == generation;
+}
+
+int SyntaxHighlighter::stateBefore(const QTextBlock& block)
+{
+    if (blockCommentStart.pattern().isEmpty() || !shownDocument)
+        return kOutsideComment;
+    const int number = block.blockNumber();
+    int state = kOutsideComment;
+    QTextBlock walk = shownDocument->begin();
+    if (statesKnownUpTo >= 0) {
+        const QTextBlock known = shownDocument->findBlockByNumber(statesKnownUpTo);
+        state = known.userState();
+        walk = known.next();
+    }
+    // Only the comment delimiters are looked for on the way, which costs little per block.
+    for (; walk.isValid() && walk.blockNumber() < number; walk = walk.next()) {
+        state = formatBlock(walk.text(), state, nullptr);
+        walk.setUserState(state);
+        statesKnownUpTo = walk.blockNumber();
+    }
+    return state;
+}
+
+bool SyntaxHighlighter::colourBlocks(const QTextBlock& first, int count)
+{
+    if (!onDemand || !shownDocument)
+        return false;
+    bool coloured = false;
+    QTextBlock block = first;
+    for (int i = 0; i < count && block.isValid(); ++i, block = block.next()) {
+        if (isColoured(block))
+            continue;
+        QList<QTextLayout::FormatRange> ranges;
+        const int state = formatBlock(block.text(), stateBefore(block), &ranges);
+        if (block.blockNumber() == statesKnownUpTo + 1) {
+            block.setUserState(state);
+            ++statesKnownUpTo;
+        }
+        block.layout()->setFormats(ranges);
+        block.setUserData(new ColouredMark(generation));
+        shownDocument->markContentsDirty(block.position(), block.length());
+        coloured = true;
+    }
+    return coloured;
 }
 
 void SyntaxHighlighter::refreshColours()
@@ -217,23 +314,42 @@ void SyntaxHighlighter::setupShellRules()
 
 void SyntaxHighlighter::highlightBlock(const QString& text)
 {
+    QList<QTextLayout::FormatRange> ranges;
+    const int state = formatBlock(text, previousBlockState(), &ranges);
+    for (const QTextLayout::FormatRange& range : std::as_const(ranges))
+        setFormat(range.start, range.length, range.format);
+    // Without comments that span blocks the state is left as it was.
+    if (!blockCommentStart.pattern().isEmpty())
+        setCurrentBlockState(state);
+}
+
+int SyntaxHighlighter::formatBlock(const QString& fullText, int previousState,
+                                   QList<QTextLayout::FormatRange>* ranges) const
+{
+    const QString text = fullText.size() > kMaxColouredChars ? fullText.left(kMaxColouredChars) : fullText;
+    const auto add = [ranges](qsizetype start, qsizetype length, const QTextCharFormat& format) {
+        if (ranges)
+            ranges->append({int(start), int(length), format});
+    };
     // A later rule overrides an earlier one on the characters both match.
-    for (const HighlightRule& rule : std::as_const(rules)) {
-        QRegularExpressionMatchIterator matches = rule.pattern.globalMatch(text);
-        while (matches.hasNext()) {
-            const QRegularExpressionMatch match = matches.next();
-            setFormat(int(match.capturedStart()), int(match.capturedLength()), rule.format);
+    if (ranges) {
+        for (const HighlightRule& rule : std::as_const(rules)) {
+            QRegularExpressionMatchIterator matches = rule.pattern.globalMatch(text);
+            while (matches.hasNext()) {
+                const QRegularExpressionMatch match = matches.next();
+                add(match.capturedStart(), match.capturedLength(), rule.format);
+            }
         }
     }
     if (blockCommentStart.pattern().isEmpty())
-        return;
+        return kOutsideComment;
 
-    setCurrentBlockState(kOutsideComment);
+    int state = kOutsideComment;
     qsizetype start = 0;
-    if (previousBlockState() != kInsideComment) {
+    if (previousState != kInsideComment) {
         const QRegularExpressionMatch opening = blockCommentStart.match(text);
         if (!opening.hasMatch())
-            return;
+            return state;
         start = opening.capturedStart();
     }
     for (;;) {
@@ -243,13 +359,14 @@ void SyntaxHighlighter::highlightBlock(const QString& text)
         if (closing.hasMatch()) {
             length = closing.capturedStart() - start + closing.capturedLength();
         } else {
-            setCurrentBlockState(kInsideComment);
+            state = kInsideComment;
             length = text.size() - start;
         }
-        setFormat(int(start), int(length), blockCommentFormat);
+        add(start, length, blockCommentFormat);
         const QRegularExpressionMatch next = blockCommentStart.match(text, start + length);
         if (!next.hasMatch())
             break;
         start = next.capturedStart();
     }
+    return state;
 }

@@ -255,6 +255,11 @@ void TestTextCompareView::darkThemeIsReadable()
     QCoreApplication::processEvents();
 
     for (DiffTextEdit* pane : {widget.leftPane, widget.rightPane}) {
+        // The rows on screen carry their syntax colours, so those are part of the measure.
+        bool coloured = false;
+        for (const RowSpan& span : pane->rowSpans(pane->viewport()->height()))
+            coloured = coloured || !span.block.layout()->formats().isEmpty();
+        QVERIFY(coloured);
         QString worst;
         const double lowest = lowestContrast(pane, &worst);
         QVERIFY2(lowest >= 4.5, qPrintable(QStringLiteral("%1 (%2:1)").arg(worst).arg(lowest, 0, 'f', 2)));
