@@ -713,5 +713,9 @@ The editor has unsaved changes; re-comparing without reloading may discard disk 
         <source>Compare as text</source>
         <translation>仍按文本比较</translation>
     </message>
+    <message>
+        <source>This row is too long to compare character by character: its change is marked from the first to the last character that differs.</source>
+        <translation>此行过长，无法逐字符比较：其更改从第一个不同的字符标记到最后一个不同的字符。</translation>
+    </message>
 </context>
 </TS>

@@ -17,6 +17,8 @@
 #include <QStringView>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -320,6 +322,7 @@ const FoldRegion* DiffTextEdit::regionStartingAt(int row) const
 void DiffTextEdit::applyBlockVisibility()
 {
     const int n = lines.size();
+    bool changed = false;
     qsizetype regionIndex = 0;
     QTextBlock block = document()->begin();
     for (int i = 0; i < n && block.isValid(); ++i, block = block.next()) {
@@ -337,10 +340,15 @@ void DiffTextEdit::applyBlockVisibility()
             if (region && region->folded)
                 shown = false;
         }
-        block.setVisible(shown);
+        if (block.isVisible() != shown) {
+            block.setVisible(shown);
+            changed = true;
+        }
     }
-    // One relayout of the whole document instead of one per changed block.
-    document()->markContentsDirty(0, document()->characterCount());
+    // One relayout of the whole document instead of one per changed block, and none when no
+    // block changed: a relayout of a large document, or of a very long row, is what costs.
+    if (changed)
+        document()->markContentsDirty(0, document()->characterCount());
     viewport()->update();
     lineNumberArea->update();
     queueRowShadingUpdate();
@@ -530,6 +538,20 @@ void DiffTextEdit::wheelEvent(QWheelEvent* event)
         emit fontZoomChanged(size);
     }
     event->accept();
+}
+
+bool DiffTextEdit::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = rowToolTip(cursorForPosition(help->pos()).blockNumber());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -97,6 +97,14 @@ public:
     QRect foldLabelRect(const RowSpan& span) const;
     QString foldLabelText(int row) const;
 
+    // A Modified row with a side longer than this gets one change mark from its first to its
+    // last differing character instead of a character diff, whose work grows with the square of
+    // the length and which would split the row into thousands of marks.
+    static constexpr int kMaxInlineDiffChars = 10000;
+    bool isInlineDiffCapped(int row) const;
+    // What the pane's tool tip says over a row; empty for most rows.
+    QString rowToolTip(int row) const;
+
     // The search highlights: filled by highlightAllMatches, or by the owner, who then calls
     // applyExtraSelections.
     QList<QTextEdit::ExtraSelection> searchSelections;
@@ -123,6 +131,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     friend class LineNumberArea;

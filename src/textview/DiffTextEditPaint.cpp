@@ -2,6 +2,7 @@
 #include "textview/DiffTextEdit.h"
 
 #include "kit/Theme.h"
+#include "core/Translate.h"
 #include "textview/DiffColours.h"
 #include "diff/DiffEngine.h"
 #include "textview/PixelRound.h"
@@ -54,6 +55,23 @@ bool sameSelections(const QList<QTextEdit::ExtraSelection>& a, const QList<QText
     return true;
 }
 
+// One range over `own` from the first to the last character where it differs from `other`: the
+// work of a single pass, whatever the length.
+QList<QPair<int, int>> spanOfChange(const QString& other, const QString& own)
+{
+    const qsizetype shorter = qMin(other.size(), own.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && other[prefix] == own[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && other[other.size() - 1 - suffix] == own[own.size() - 1 - suffix])
+        ++suffix;
+    const qsizetype length = own.size() - prefix - suffix;
+    if (length <= 0)
+        return {};
+    return {{int(prefix), int(length)}};
+}
+
 } // namespace
 
 RowSpan DiffTextEdit::firstRowSpan() const
@@ -102,13 +120,30 @@ DiffTextEdit::RowWindow DiffTextEdit::visibleRowWindow() const
     return {qMax(0, first - kSelectionMarginRows), qMin(blockCount() - 1, last + kSelectionMarginRows)};
 }
 
+bool DiffTextEdit::isInlineDiffCapped(int row) const
+{
+    if (row < 0 || row >= lines.size() || lines[row].kind != Modified)
+        return false;
+    return lines[row].leftText.size() > kMaxInlineDiffChars || lines[row].rightText.size() > kMaxInlineDiffChars;
+}
+
+QString DiffTextEdit::rowToolTip(int row) const
+{
+    return isInlineDiffCapped(row)
+        ? trText("This row is too long to compare character by character: its change is marked from the "
+                 "first to the last character that differs.")
+        : QString();
+}
+
 const QList<QPair<int, int>>& DiffTextEdit::changedRangesOf(int row)
 {
     auto it = changedRangesCache.find(row);
     if (it == changedRangesCache.end()) {
         const DiffLine& line = lines[row];
-        it = changedRangesCache.insert(row, leftSide ? changedRanges(line.rightText, line.leftText)
-                                                     : changedRanges(line.leftText, line.rightText));
+        const QString& own = leftSide ? line.leftText : line.rightText;
+        const QString& other = leftSide ? line.rightText : line.leftText;
+        it = changedRangesCache.insert(row, isInlineDiffCapped(row) ? spanOfChange(other, own)
+                                                                     : changedRanges(other, own));
     }
     return *it;
 }

@@ -131,6 +131,8 @@ private slots:
     void zebraShadingFollowsRowNumbers();
     void themeSwitchRecoloursTheRows();
     void foldedRegionLabelStandsAfterItsRow_data();
+    void veryLongRowsGetOneChangeMark_data();
+    void veryLongRowsGetOneChangeMark();
     void foldedRegionLabelStandsAfterItsRow();
     void findWrapsAndHighlightsMatches();
     void ctrlWheelZoomsWithinBounds_data();
@@ -580,6 +582,45 @@ void TestDiffTextEdit::foldedRegionLabelStandsAfterItsRow()
     QVERIFY(shown.left() > QFontMetrics(view.font()).horizontalAdvance(firstRowText));
     QVERIFY(shown.width() >= QFontMetrics(QFont(QStringLiteral("Consolas"), 9)).horizontalAdvance(label));
     QVERIFY(view.foldLabelRect(view.nextRowSpan(first)).isEmpty());
+}
+
+using Marks = QList<QPair<int, int>>;
+
+void TestDiffTextEdit::veryLongRowsGetOneChangeMark_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<Marks>("marks"); // (start, length) in the left view
+    QTest::addColumn<bool>("toolTip");
+
+    // Two characters differ, at a tenth and at nine tenths of the row.
+    QTest::newRow("an ordinary row: each change marked")
+        << 200 << Marks{{20, 1}, {180, 1}} << false;
+    QTest::newRow("a row over the limit: one mark over both, said in the tool tip")
+        << DiffTextEdit::kMaxInlineDiffChars + 10 << Marks{{1001, 8009}} << true;
+}
+
+void TestDiffTextEdit::veryLongRowsGetOneChangeMark()
+{
+    QFETCH(int, length);
+    QFETCH(Marks, marks);
+    QFETCH(bool, toolTip);
+    QString left(length, QLatin1Char('a'));
+    QString right = left;
+    left[length / 10] = QLatin1Char('X');
+    right[length / 10] = QLatin1Char('Y');
+    left[length * 9 / 10] = QLatin1Char('X');
+    right[length * 9 / 10] = QLatin1Char('Y');
+    DiffTextEdit view;
+    view.setLines({DiffLine{Modified, left, right, 1, 1}}, true);
+    showView(view);
+
+    Marks found;
+    for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+        if (selection.cursor.hasSelection())
+            found.append({selection.cursor.selectionStart(), selection.cursor.selectionEnd() - selection.cursor.selectionStart()});
+    }
+    QCOMPARE(found, marks);
+    QCOMPARE(!view.rowToolTip(0).isEmpty(), toolTip);
 }
 
 void TestDiffTextEdit::findWrapsAndHighlightsMatches()
