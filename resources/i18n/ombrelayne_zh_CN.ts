@@ -717,5 +717,9 @@ The editor has unsaved changes; re-comparing without reloading may discard disk 
         <source>This row is too long to compare character by character: its change is marked from the first to the last character that differs.</source>
         <translation>此行过长，无法逐字符比较：其更改从第一个不同的字符标记到最后一个不同的字符。</translation>
     </message>
+    <message>
+        <source>This row is shown cut after %1 characters; it is compared and kept whole, and this side cannot be edited.</source>
+        <translation>此行仅显示前 %1 个字符；比较和保存时仍使用整行，此侧不可编辑。</translation>
+    </message>
 </context>
 </TS>

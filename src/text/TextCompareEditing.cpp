@@ -91,7 +91,8 @@ void TextCompareWidget::setFillerMark(const QTextBlock& block, bool filler)
 
 // The lines of a side as its pane holds them now: every text block except the filler blocks that
 // are still empty. A line that the user has not touched keeps its text exactly as it was read,
-// carriage returns included, which the pane itself cannot show.
+// carriage returns included, which the pane itself cannot show, and whole where the pane shows
+// it cut.
 QStringList TextCompareWidget::sideLines(Side side) const
 {
     QStringList lines;
@@ -107,8 +108,8 @@ QStringList TextCompareWidget::sideLines(Side side) const
             continue;
         if (row < diffRows.size() && lineOf(diffRows[row], side) >= 1) {
             const QString& rowText = textOf(diffRows[row], side);
-            if (rowText.contains(QLatin1Char('\r'))
-                && QString(rowText).remove(QLatin1Char('\r')) == text) {
+            if ((rowText.contains(QLatin1Char('\r')) || rowText.size() > DiffTextEdit::kMaxShownRowChars)
+                && DiffTextEdit::shownText(rowText) == text) {
                 lines.append(rowText);
                 continue;
             }

@@ -275,7 +275,8 @@ void TextCompareWidget::onGotoLine()
 
 bool TextCompareWidget::canEditSide(Side side) const
 {
-    return editMode && !isComparing() && !readOnlyOf(side);
+    // A side with a row shown cut cannot be edited: its text is no longer all of the row.
+    return editMode && !isComparing() && !readOnlyOf(side) && !paneOf(side)->hasCutRows();
 }
 
 void TextCompareWidget::onEditModeToggled(bool enabled)

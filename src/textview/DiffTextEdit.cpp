@@ -49,8 +49,17 @@ QString withoutBlockBreaks(QString text, bool keepLineFeeds)
     return text;
 }
 
+// What stands for the rest of a row that is shown cut.
+QString cutMark(qsizetype hidden)
+{
+    return QString::fromUtf8(" … [+%1]").arg(hidden);
+}
+
 QString shownForm(const QString& text)
 {
+    if (text.size() > DiffTextEdit::kMaxShownRowChars)
+        return withoutBlockBreaks(text.left(DiffTextEdit::kMaxShownRowChars), false)
+            + cutMark(text.size() - DiffTextEdit::kMaxShownRowChars);
     return withoutBlockBreaks(text, false);
 }
 
@@ -72,7 +81,10 @@ QString paneTextOf(const QList<DiffLine>& rows, bool leftSide)
         if (i > 0)
             joined += QLatin1Char('\n');
         const QString& text = leftSide ? rows[i].leftText : rows[i].rightText;
-        if (text.contains(QLatin1Char('\n')))
+        if (text.size() > DiffTextEdit::kMaxShownRowChars)
+            joined += text.left(DiffTextEdit::kMaxShownRowChars).replace(QLatin1Char('\n'), kBrokenSeparator)
+                + cutMark(text.size() - DiffTextEdit::kMaxShownRowChars);
+        else if (text.contains(QLatin1Char('\n')))
             joined += QString(text).replace(QLatin1Char('\n'), kBrokenSeparator);
         else
             joined += text;
@@ -144,6 +156,18 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
 }
 
 DiffTextEdit::~DiffTextEdit() = default;
+
+QString DiffTextEdit::shownText(const QString& text)
+{
+    return shownForm(text);
+}
+
+bool DiffTextEdit::hasCutRows() const
+{
+    return std::any_of(lines.cbegin(), lines.cend(), [this](const DiffLine& row) {
+        return (leftSide ? row.leftText : row.rightText).size() > kMaxShownRowChars;
+    });
+}
 
 void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
 {

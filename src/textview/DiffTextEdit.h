@@ -102,6 +102,14 @@ public:
     // the length and which would split the row into thousands of marks.
     static constexpr int kMaxInlineDiffChars = 10000;
     bool isInlineDiffCapped(int row) const;
+    // A row longer than this is shown cut, with a mark that counts what is left out: one text
+    // line of a megabyte takes seconds to lay out and to paint. The row itself stays whole.
+    static constexpr int kMaxShownRowChars = 20000;
+    // How the pane shows a row's text: without carriage returns, and cut when it is very long.
+    static QString shownText(const QString& text);
+    // Whether some row of this side is shown cut; the owner keeps such a side from being edited,
+    // as its text would no longer be the row's.
+    bool hasCutRows() const;
     // What the pane's tool tip says over a row; empty for most rows.
     QString rowToolTip(int row) const;
 

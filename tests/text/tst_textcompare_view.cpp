@@ -123,6 +123,7 @@ private slots:
     void everyCommandIsReachableAtTheMinimumWidth();
     void binaryFileIsOfferedToTheHexCompare_data();
     void binaryFileIsOfferedToTheHexCompare();
+    void aVeryLongRowIsShownCutAndKeptWhole();
 
 private:
     QTemporaryDir dir;
@@ -420,6 +421,36 @@ void TestTextCompareView::binaryFileIsOfferedToTheHexCompare()
     QVERIFY(probe.compare(leftPath, rightPath));
     QCOMPARE(finished.size(), 2);
     QCOMPARE(hexRequests.size(), 1);
+}
+
+void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
+{
+    const QByteArray longRow(DiffTextEdit::kMaxShownRowChars + 10000, 'x');
+    const QString leftPath = writeTestFile(dir, QStringLiteral("long-left.json"), longRow + "\nshort\n");
+    const QString rightPath = writeTestFile(dir, QStringLiteral("long-right.json"), "{}\nshort\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.show();
+    QVERIFY(probe.compare(leftPath, rightPath));
+    const QTextBlock shown = widget.leftPane->document()->firstBlock();
+    QVERIFY(shown.text().size() < DiffTextEdit::kMaxShownRowChars + 100);
+    QVERIFY(shown.text().endsWith(QStringLiteral("[+10000]")));
+    QVERIFY(!widget.leftPane->rowToolTip(0).isEmpty());
+
+    // The cut side stays locked; an edit on the other side is compared against the whole row.
+    widget.editButton->click();
+    QVERIFY(widget.leftPane->isReadOnly());
+    QVERIFY(!widget.rightPane->isReadOnly());
+    QTextCursor end(widget.rightPane->document());
+    end.movePosition(QTextCursor::End);
+    widget.rightPane->setTextCursor(end);
+    QTest::keyClicks(widget.rightPane, QStringLiteral("more"));
+    QVERIFY(probe.waitRediff());
+    QVERIFY(probe.leftDirty() == false);
+    int whole = 0;
+    for (const DiffLine& row : probe.rows())
+        whole += row.leftText == QString::fromLatin1(longRow);
+    QCOMPARE(whole, 1);
 }
 
 QTEST_MAIN(TestTextCompareView)
