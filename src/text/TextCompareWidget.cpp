@@ -169,17 +169,17 @@ QToolBar* TextCompareWidget::buildToolBar()
     auto* bar = new QToolBar;
 
     editButton = addThemedButton(bar, trText("Edit"), true, QStringLiteral("edit.png"),
-                               trText("Enable editing left and right text"));
+                                 trText("Enable editing left and right text"));
     connect(editButton, &QToolButton::toggled, this, &TextCompareWidget::onEditModeToggled);
     bar->addSeparator();
 
     QToolButton* previous =
         addThemedButton(bar, trText("Previous"), false, QStringLiteral("prev_diff.png"),
-                      trText("Previous difference"));
+                        trText("Previous difference"));
     connect(previous, &QToolButton::clicked, this, &TextCompareWidget::onPrevDiff);
     QToolButton* next =
         addThemedButton(bar, trText("Next"), false, QStringLiteral("next_diff.png"),
-                      trText("Next difference"));
+                        trText("Next difference"));
     connect(next, &QToolButton::clicked, this, &TextCompareWidget::onNextDiff);
     bar->addSeparator();
 
@@ -203,19 +203,20 @@ QToolBar* TextCompareWidget::buildToolBar()
     connect(showSameButton, &QToolButton::clicked, this, &TextCompareWidget::onShowIdentical);
     bar->addSeparator();
 
-    minorButton = addThemedButton(bar, trText("Minor"), true, QStringLiteral("text/minor.png"),
+    minorButton = addThemedButton(
+        bar, trText("Minor"), true, QStringLiteral("text/minor.png"),
         trText("Ignore unimportant differences (whitespace, case, line endings, blank lines)"));
     syncMinorButton();
     connect(minorButton, &QToolButton::clicked, this, &TextCompareWidget::onIgnoreMinor);
     QToolButton* swap =
         addThemedButton(bar, trText("Swap"), false, QStringLiteral("swap.png"),
-                      trText("Swap left and right sides"));
+                        trText("Swap left and right sides"));
     connect(swap, &QToolButton::clicked, this, &TextCompareWidget::onSwapSides);
     bar->addSeparator();
 
     QToolButton* reload =
         addThemedButton(bar, trText("Reload"), false, QStringLiteral("text/reload.png"),
-                      trText("Reload files from disk (left/right/both)"));
+                        trText("Reload files from disk (left/right/both)"));
     reload->setObjectName(QStringLiteral("textReloadMenuBtn"));
     QMenu* reloadMenu = attachMenu(reload, this);
     connect(reloadMenu->addAction(trText("Reload left")), &QAction::triggered, this,
@@ -230,24 +231,25 @@ QToolBar* TextCompareWidget::buildToolBar()
     // their controls stand where they belong, disabled, so nothing pretends to work.
     exportButton =
         addThemedButton(bar, trText("Export"), false, QStringLiteral("text/export.png"),
-                      trText("Export diff report as HTML"));
+                        trText("Export diff report as HTML"));
     exportButton->setEnabled(false);
     bar->addSeparator();
 
     QToolButton* actions =
         addThemedButton(bar, trText("Actions"), false, QStringLiteral("text/actions.png"),
-                      trText("Actions menu"));
+                        trText("Actions menu"));
     actions->setObjectName(QStringLiteral("textActionsMenuBtn"));
     QMenu* actionsMenu = attachMenu(actions, this);
     actionsMenu->addAction(trText("Session settings..."))->setEnabled(false);
     actionsMenu->addSeparator();
     actionsMenu->addMenu(trText("Comparison preset"))->setEnabled(false);
-    rulesButton = addThemedButton(bar, trText("Rules"), false, QStringLiteral("text/rules.png"),
+    rulesButton = addThemedButton(
+        bar, trText("Rules"), false, QStringLiteral("text/rules.png"),
         trText("Session settings: specs, format, importance, alignment, replacements"));
     rulesButton->setEnabled(false);
     QToolButton* preset =
         addThemedButton(bar, trText("Preset"), false, QStringLiteral("text/actions.png"),
-                      trText("Built-in comparison presets"));
+                        trText("Built-in comparison presets"));
     attachMenu(preset, this);
     preset->setEnabled(false);
 
