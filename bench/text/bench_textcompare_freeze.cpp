@@ -99,11 +99,17 @@ void measure(const QString& name, const QString& left, const QString& right, QTe
     watch.start();
     timer.restart();
     widget.onCompare();
-    // The first screen: the panes hold the rows and have painted.
-    while (widget.leftPane->rows().isEmpty())
+    // The result arrives and the first screen of rows is built in one turn of the event loop:
+    // the time from the last turn that saw the compare running to the painted first screen
+    // bounds the time from the compare's end to the first screen.
+    qint64 lastRunning = 0;
+    while (widget.isComparing()) {
+        lastRunning = timer.nsecsElapsed();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     widget.repaint();
     const double shownMs = timer.nsecsElapsed() / 1e6;
+    const double afterEndMs = (timer.nsecsElapsed() - lastRunning) / 1e6;
     while (!finished)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     waitMs(1500); // whatever the view does after showing the rows
@@ -117,9 +123,9 @@ void measure(const QString& name, const QString& left, const QString& right, QTe
         QCoreApplication::processEvents();
         nexts << timer.nsecsElapsed() / 1e6;
     }
-    out << name << ": " << outcome.rows.size() << " rows; worker " << qRound(workerMs) << " ms; first screen "
-        << qRound(shownMs) << " ms after the start (about " << qRound(qMax(0.0, shownMs - workerMs))
-        << " ms after the compare's end); longest event-loop gap " << qRound(longestGap) << " ms; Next";
+    out << name << ": " << outcome.rows.size() << " rows; worker alone " << qRound(workerMs) << " ms; first screen "
+        << qRound(shownMs) << " ms after the start, at most " << qRound(afterEndMs)
+        << " ms after the compare's end; longest event-loop gap " << qRound(longestGap) << " ms; Next";
     for (double next : nexts)
         out << ' ' << qRound(next) << " ms";
     out << Qt::endl;

@@ -448,6 +448,12 @@ void TextCompareWidget::connectPanes()
         });
         connect(pane, &DiffTextEdit::arrowClicked, this,
                 [this, side](int row) { onPaneArrowClicked(row, side); });
+        // The rows a large result adds in slices get their filler marks once all are in, and the
+        // side may be edited from then on.
+        connect(pane, &DiffTextEdit::allRowsShownChanged, this, [this, pane, side]() {
+            markFillerBlocks(pane, side);
+            applyEditLock();
+        });
 
         // The editor scrolls itself for keys, Go to line and cursor moves with the scroll bar's
         // signals blocked; it announces every such scroll through updateRequest with a shift.

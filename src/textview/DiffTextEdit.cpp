@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QInputDialog>
+#include <QMetaObject>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
@@ -70,15 +71,16 @@ QString paneText(const DiffLine& row, bool leftSide)
 
 // The whole pane, one line per row. The line feeds inside rows are broken row by row; everything
 // else is cleaned in one pass over the joined text, which is much cheaper for many short rows.
-QString paneTextOf(const QList<DiffLine>& rows, bool leftSide)
+// Rows `first` to `end` (exclusive) of the pane.
+QString paneTextOf(const QList<DiffLine>& rows, bool leftSide, qsizetype first, qsizetype end)
 {
-    qsizetype size = rows.size();
-    for (const DiffLine& row : rows)
-        size += (leftSide ? row.leftText : row.rightText).size();
+    qsizetype size = end - first;
+    for (qsizetype i = first; i < end; ++i)
+        size += (leftSide ? rows[i].leftText : rows[i].rightText).size();
     QString joined;
     joined.reserve(size);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0)
+    for (qsizetype i = first; i < end; ++i) {
+        if (i > first)
             joined += QLatin1Char('\n');
         const QString& text = leftSide ? rows[i].leftText : rows[i].rightText;
         if (text.size() > DiffTextEdit::kMaxShownRowChars)
@@ -174,7 +176,11 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
     lines = newLines;
     leftSide = newLeftSide;
 
-    const QString text = paneTextOf(lines, leftSide);
+    // The first rows are shown at once and the rest follow in slices, one per turn of the event
+    // loop: a document of a hundred thousand lines takes about a second to build.
+    ++fillGeneration;
+    filledRows = int(qMin<qsizetype>(lines.size(), kFirstSliceRows));
+    const QString text = paneTextOf(lines, leftSide, 0, filledRows);
     {
         const QSignalBlocker blocker(this);
         settingText = true;
@@ -195,10 +201,61 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
     showMode = ShowAll;
     applyBlockVisibility();
     highlightDiffLines();
+    queueNextSlice();
+}
+
+bool DiffTextEdit::allRowsShown() const
+{
+    return filledRows >= lines.size();
+}
+
+void DiffTextEdit::queueNextSlice()
+{
+    if (allRowsShown())
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, generation = fillGeneration] {
+            if (generation == fillGeneration)
+                appendSlice(kSliceRows);
+        },
+        Qt::QueuedConnection);
+}
+
+void DiffTextEdit::appendSlice(int count)
+{
+    if (allRowsShown())
+        return;
+    const int end = int(qMin<qsizetype>(lines.size(), qsizetype(filledRows) + count));
+    const QString text = QLatin1Char('\n') + paneTextOf(lines, leftSide, filledRows, end);
+    {
+        const QSignalBlocker blocker(this);
+        settingText = true;
+        // Not an edit: nothing to undo, and the history stays as fresh as setPlainText left it.
+        document()->setUndoRedoEnabled(false);
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+        document()->setUndoRedoEnabled(true);
+        settingText = false;
+    }
+    filledRows = end;
+    // The new rows follow the folds and the show mode in force.
+    applyBlockVisibility();
+    if (allRowsShown())
+        emit allRowsShownChanged();
+    else
+        queueNextSlice();
+}
+
+void DiffTextEdit::showAllRows()
+{
+    ++fillGeneration;
+    appendSlice(int(lines.size()));
 }
 
 void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
 {
+    showAllRows();
     QStringList target;
     target.reserve(qMax<qsizetype>(1, newLines.size()));
     for (const DiffLine& row : newLines)
@@ -415,6 +472,8 @@ void DiffTextEdit::setCurrentLine(int line)
 
 void DiffTextEdit::goToLine(int line)
 {
+    if (line >= blockCount() && line < lines.size())
+        showAllRows();
     if (line < 0 || line >= blockCount())
         return;
     setTextCursor(QTextCursor(document()->findBlockByNumber(line)));
@@ -473,6 +532,7 @@ void DiffTextEdit::setHighlightRange(int first, int last)
 
 void DiffTextEdit::highlightAllMatches(const QString& text)
 {
+    showAllRows();
     searchSelections.clear();
     if (!text.isEmpty()) {
         QTextCharFormat format;
@@ -491,6 +551,7 @@ void DiffTextEdit::highlightAllMatches(const QString& text)
 
 bool DiffTextEdit::findNext(const QString& text)
 {
+    showAllRows();
     if (text.isEmpty())
         return false;
     QTextCursor match = document()->find(text, textCursor());
@@ -505,6 +566,7 @@ bool DiffTextEdit::findNext(const QString& text)
 
 bool DiffTextEdit::findPrevious(const QString& text)
 {
+    showAllRows();
     if (text.isEmpty())
         return false;
     QTextCursor match = document()->find(text, textCursor(), QTextDocument::FindBackward);

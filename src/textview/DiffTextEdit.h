@@ -110,6 +110,15 @@ public:
     // Whether some row of this side is shown cut; the owner keeps such a side from being edited,
     // as its text would no longer be the row's.
     bool hasCutRows() const;
+
+    // setLines shows this many rows at once and the rest in slices of kSliceRows, one slice per
+    // turn of the event loop, so the window keeps answering while a large document is built.
+    // Until the last slice is in, the document has fewer blocks than there are rows.
+    static constexpr int kFirstSliceRows = 10000;
+    static constexpr int kSliceRows = 10000;
+    bool allRowsShown() const;
+    // Puts the remaining rows into the document now.
+    void showAllRows();
     // What the pane's tool tip says over a row; empty for most rows.
     QString rowToolTip(int row) const;
 
@@ -125,6 +134,8 @@ signals:
     void userEdited();
     void lineActivated(int lineIndex);
     void currentLineChanged(int lineIndex);
+    // The last slice of rows given by setLines is in the document now.
+    void allRowsShownChanged();
 
 private slots:
     void updateLineNumberAreaWidth(int newBlockCount);
@@ -158,6 +169,8 @@ private:
     // keeping the cursor on its text; returns where the block `oldTopBlock` went.
     int rebuildPane(const QList<QStringView>& current, const QStringList& target, int oldTopBlock);
     void resetRowCaches();
+    void queueNextSlice();
+    void appendSlice(int count);
     RowWindow visibleRowWindow() const;
     void rebuildDiffSelections(const RowWindow& window);
     const QList<QPair<int, int>>& changedRangesOf(int row);
@@ -185,6 +198,10 @@ private:
     int highlightEnd = -1;
     int currentLine = -1;
     bool settingText = false;
+
+    // Rows whose blocks are in the document; setLines adds the rest in slices.
+    int filledRows = 0;
+    quint64 fillGeneration = 0;
 
     RowWindow diffWindow;
     QHash<int, QList<QPair<int, int>>> changedRangesCache;

@@ -124,6 +124,7 @@ private slots:
     void binaryFileIsOfferedToTheHexCompare_data();
     void binaryFileIsOfferedToTheHexCompare();
     void aVeryLongRowIsShownCutAndKeptWhole();
+    void aLargeResultIsEditableOnceAllRowsAreIn();
 
 private:
     QTemporaryDir dir;
@@ -451,6 +452,29 @@ void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
     for (const DiffLine& row : probe.rows())
         whole += row.leftText == QString::fromLatin1(longRow);
     QCOMPARE(whole, 1);
+}
+
+void TestTextCompareView::aLargeResultIsEditableOnceAllRowsAreIn()
+{
+    const int count = DiffTextEdit::kFirstSliceRows + DiffTextEdit::kSliceRows;
+    const QList<DiffLine> rows = rowsFromKinds(QString(count - 2, QLatin1Char('E')) + QStringLiteral("AR"));
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.show();
+    probe.deliver(rows);
+    widget.editButton->click();
+    QVERIFY(!widget.leftPane->allRowsShown());
+    QVERIFY(widget.leftPane->isReadOnly());
+    QVERIFY(widget.rightPane->isReadOnly());
+
+    QTRY_VERIFY(widget.leftPane->allRowsShown() && widget.rightPane->allRowsShown());
+    QVERIFY(!widget.leftPane->isReadOnly());
+    QVERIFY(!widget.rightPane->isReadOnly());
+    // The rows that came in last know which side has no line there.
+    QVERIFY(probe.fillerMarked(widget.leftPane, count - 2));
+    QVERIFY(!probe.fillerMarked(widget.leftPane, count - 1));
+    QVERIFY(probe.fillerMarked(widget.rightPane, count - 1));
+    QVERIFY(!probe.fillerMarked(widget.rightPane, count - 2));
 }
 
 QTEST_MAIN(TestTextCompareView)

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -132,6 +133,7 @@ private slots:
     void themeSwitchRecoloursTheRows();
     void foldedRegionLabelStandsAfterItsRow_data();
     void veryLongRowsGetOneChangeMark_data();
+    void largeResultsAreShownInSlices();
     void veryLongRowsGetOneChangeMark();
     void foldedRegionLabelStandsAfterItsRow();
     void findWrapsAndHighlightsMatches();
@@ -582,6 +584,35 @@ void TestDiffTextEdit::foldedRegionLabelStandsAfterItsRow()
     QVERIFY(shown.left() > QFontMetrics(view.font()).horizontalAdvance(firstRowText));
     QVERIFY(shown.width() >= QFontMetrics(QFont(QStringLiteral("Consolas"), 9)).horizontalAdvance(label));
     QVERIFY(view.foldLabelRect(view.nextRowSpan(first)).isEmpty());
+}
+
+void TestDiffTextEdit::largeResultsAreShownInSlices()
+{
+    const int count = DiffTextEdit::kFirstSliceRows + 2 * DiffTextEdit::kSliceRows + 5;
+    const QList<DiffLine> rows = rowsFromKinds(QString(count - 1, QLatin1Char('E')) + QStringLiteral("A"));
+    DiffTextEdit view;
+    QSignalSpy done(&view, &DiffTextEdit::allRowsShownChanged);
+    view.setLines(rows, false);
+    QCOMPARE(view.blockCount(), DiffTextEdit::kFirstSliceRows);
+    QVERIFY(!view.allRowsShown());
+    QTRY_VERIFY(view.allRowsShown());
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(view.blockCount(), count);
+    QCOMPARE(view.document()->lastBlock().text(), rows.last().rightText);
+    QCOMPARE(view.document()->findBlockByNumber(DiffTextEdit::kFirstSliceRows).text(),
+             rows[DiffTextEdit::kFirstSliceRows].rightText);
+    QVERIFY(!view.document()->isUndoAvailable());
+
+    // Going to a row that is not in yet brings in the rest at once; a new result starts afresh.
+    view.setLines(rows, true);
+    view.goToLine(count - 2);
+    QVERIFY(view.allRowsShown());
+    QCOMPARE(view.textCursor().blockNumber(), count - 2);
+    view.setLines(rows.mid(0, 3), true);
+    QVERIFY(view.allRowsShown());
+    QCOMPARE(view.blockCount(), 3);
+    QTest::qWait(20);
+    QCOMPARE(view.blockCount(), 3);
 }
 
 using Marks = QList<QPair<int, int>>;
