@@ -256,8 +256,12 @@ void TextCompareWidget::showResult()
     leftPane->setLines(diffRows, true);
     rightPane->setLines(diffRows, false);
     diffMap->setLines(diffRows);
-    markFillerBlocks(leftPane, Side::Left);
-    markFillerBlocks(rightPane, Side::Right);
+    // The marks serve editing, which waits for all rows; a pane still taking its rows in slices
+    // gets them with its last slice.
+    if (leftPane->allRowsShown())
+        markFillerBlocks(leftPane, Side::Left);
+    if (rightPane->allRowsShown())
+        markFillerBlocks(rightPane, Side::Right);
     // Every new result shows all rows again, as the panes themselves do.
     showMode = 0;
     showAllButton->setChecked(true);

@@ -114,8 +114,8 @@ public:
     // setLines shows this many rows at once and the rest in slices of kSliceRows, one slice per
     // turn of the event loop, so the window keeps answering while a large document is built.
     // Until the last slice is in, the document has fewer blocks than there are rows.
-    static constexpr int kFirstSliceRows = 10000;
-    static constexpr int kSliceRows = 10000;
+    static constexpr int kFirstSliceRows = 2000;
+    static constexpr int kSliceRows = 5000;
     bool allRowsShown() const;
     // Puts the remaining rows into the document now.
     void showAllRows();
