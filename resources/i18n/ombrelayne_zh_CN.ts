@@ -1127,5 +1127,33 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>Editor font</source>
         <translation>编辑器字体</translation>
     </message>
+    <message>
+        <source>Both files look like binary files.</source>
+        <translation>两个文件看起来都是二进制文件。</translation>
+    </message>
+    <message>
+        <source>The left file looks like a binary file.</source>
+        <translation>左侧文件看起来是二进制文件。</translation>
+    </message>
+    <message>
+        <source>The right file looks like a binary file.</source>
+        <translation>右侧文件看起来是二进制文件。</translation>
+    </message>
+    <message>
+        <source>Open in hex compare</source>
+        <translation>在十六进制比较中打开</translation>
+    </message>
+    <message>
+        <source>Compare as text</source>
+        <translation>仍按文本比较</translation>
+    </message>
+    <message>
+        <source>This row is too long to compare character by character: its change is marked from the first to the last character that differs.</source>
+        <translation>此行过长，无法逐字符比较：其更改从第一个不同的字符标记到最后一个不同的字符。</translation>
+    </message>
+    <message>
+        <source>This row is shown cut after %1 characters; it is compared and kept whole, and this side cannot be edited.</source>
+        <translation>此行仅显示前 %1 个字符；比较和保存时仍使用整行，此侧不可编辑。</translation>
+    </message>
 </context>
 </TS>

@@ -172,12 +172,17 @@ QString restoreEditedLine(const QString& original, const QString& shown)
 
 TextLines recoverPaneLines(const TextLines& before, const QStringList& shown)
 {
-    const qsizetype oldCount = before.lines.size();
-    const qsizetype newCount = shown.size();
     QStringList oldShown;
-    oldShown.reserve(oldCount);
+    oldShown.reserve(before.lines.size());
     for (const QString& line : before.lines)
         oldShown.append(shownLineText(line));
+    return recoverPaneLines(before, oldShown, shown);
+}
+
+TextLines recoverPaneLines(const TextLines& before, const QStringList& oldShown, const QStringList& shown)
+{
+    const qsizetype oldCount = before.lines.size();
+    const qsizetype newCount = shown.size();
     const qsizetype limit = std::min(oldCount, newCount);
     qsizetype prefix = 0;
     while (prefix < limit && oldShown[prefix] == shown[prefix])

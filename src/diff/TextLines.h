@@ -50,3 +50,6 @@ QString restoreEditedLine(const QString& original, const QString& shown);
 // texts now. Blocks that still show what they showed keep their line; the others are
 // restored from the block they replaced, in order, and new blocks have no ending yet.
 TextLines recoverPaneLines(const TextLines& before, const QStringList& shown);
+// The same where the pane showed `oldShown` for the lines of `before` (a pane may show more
+// than shownLineText does, such as a long row cut short).
+TextLines recoverPaneLines(const TextLines& before, const QStringList& oldShown, const QStringList& shown);

@@ -2,6 +2,7 @@
 
 #include "kit/Theme.h"
 
+#include <QAbstractButton>
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
@@ -216,4 +217,27 @@ QIcon sessionKindIcon(const QString& type)
             return QIcon(QString::fromLatin1(kind.path));
     }
     return QIcon();
+}
+
+namespace {
+const char kThemedIconNameProperty[] = "themedIconName";
+}
+
+void setThemedIcon(QAbstractButton* button, const QString& name)
+{
+    if (!button)
+        return;
+    button->setProperty(kThemedIconNameProperty, name);
+    button->setIcon(themedIcon(name));
+}
+
+void refreshThemedIcons(QWidget* root)
+{
+    if (!root)
+        return;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        const QString name = button->property(kThemedIconNameProperty).toString();
+        if (!name.isEmpty())
+            button->setIcon(themedIcon(name));
+    }
 }

@@ -4,6 +4,9 @@
 #include <QIcon>
 #include <QString>
 
+class QAbstractButton;
+class QWidget;
+
 // Icons come from the built-in resources in a light and a dark variant; each call answers for the
 // theme in force at that moment and caches nothing, so a widget re-fetches its icons after a theme
 // switch.
@@ -38,3 +41,9 @@ QIcon homeTileIcon(int toolIndex);
 QIcon loadedIcon(const QString& path);
 // The session tree's icon of a session type keyword; null for an unknown keyword.
 QIcon sessionKindIcon(const QString& type);
+
+// Gives the button the themed icon `name` and remembers the name, so that refreshThemedIcons
+// can fetch the icon again for another theme.
+void setThemedIcon(QAbstractButton* button, const QString& name);
+// Re-fetches the icon of every button below `root` that setThemedIcon gave one.
+void refreshThemedIcons(QWidget* root);

@@ -37,6 +37,8 @@ QPalette darkPalette()
     palette.setColor(QPalette::HighlightedText, Qt::black);
     palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    // The default placeholder grey is meant for a light base and vanishes on this one.
+    palette.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
     return palette;
 }
 

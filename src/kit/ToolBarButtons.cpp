@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QIcon>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QStringList>
@@ -30,6 +31,9 @@ constexpr int kPushButtonTextMargin = 14;
 constexpr int kPushButtonIconGap = 4;
 // The texts whose widest one sets a button's width, beside the text it shows.
 const char kWidthTextsProperty[] = "underIconWidthTexts";
+// An icon-only button: the icon with the same side margins as a labelled one.
+constexpr int kCompactButtonWidth = 34;
+const char kCompactProperty[] = "compactButtons";
 } // namespace
 
 int underIconButtonWidth(QToolButton* button)
@@ -143,6 +147,35 @@ void giveTextRoom(QPushButton* button)
     if (!button->icon().isNull())
         width += button->iconSize().width() + kPushButtonIconGap;
     button->setMinimumWidth(qMax(width, button->minimumSizeHint().width()));
+}
+
+void fitUnderIconToolBar(QToolBar* toolBar, int width)
+{
+    if (!toolBar)
+        return;
+    QList<QToolButton*> buttons;
+    for (QAction* action : toolBar->actions()) {
+        if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action)))
+            buttons.append(button);
+    }
+    if (toolBar->property(kCompactProperty).toBool()) {
+        for (QToolButton* button : std::as_const(buttons))
+            styleUnderIconButton(button);
+        toolBar->setProperty(kCompactProperty, false);
+    }
+    toolBar->layout()->invalidate();
+    if (toolBar->sizeHint().width() <= width)
+        return;
+    for (QToolButton* button : std::as_const(buttons)) {
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        const int arrow = button->menu() ? kMenuArrowWidth / 2 : 0;
+        button->setMinimumWidth(0);
+        button->setFixedWidth(kCompactButtonWidth + arrow);
+        if (button->toolTip().isEmpty())
+            button->setToolTip(button->text());
+    }
+    toolBar->setProperty(kCompactProperty, true);
+    toolBar->layout()->invalidate();
 }
 
 QPushButton* makeIconButton(QWidget* parent, const QString& text, const char* iconPath,

@@ -29,6 +29,11 @@ void setupUnderIconToolBar(QToolBar* toolBar);
 // Makes a push button at least as wide as its text (and icon) needs with a clear margin on each
 // side, so the text never touches the frame, whatever the language.
 void giveTextRoom(QPushButton* button);
+// Shows the buttons of a styled tool bar with their labels when the whole bar fits in `width`,
+// else as icons only, narrower, with their tool tips naming them: every command stays on the bar
+// instead of going into an overflow that may itself be pushed out of sight. Call it on every
+// resize and after setupUnderIconToolBar, which brings the labels back.
+void fitUnderIconToolBar(QToolBar* toolBar, int width);
 // A push button child of parent with a 16 x 16 icon from a UTF-8 resource path (may be null);
 // onClicked runs on every click for as long as parent lives.
 QPushButton* makeIconButton(QWidget* parent, const QString& text, const char* iconPath,

@@ -92,14 +92,20 @@ void TextCompareWidget::setFillerMark(const QTextBlock& block, bool filler)
 
 // The lines of a side as its pane holds them now: every text block except the filler blocks that
 // are still empty. A block that shows what it showed keeps its line exactly as it was read
-// (carriage returns and the characters the pane shows a stand-in for) and its line break; an
-// edited block gets back what the edit left of them.
+// (carriage returns, the characters the pane shows a stand-in for, the part of a row shown cut)
+// and its line break; an edited block gets back what the edit left of them.
 TextLines TextCompareWidget::sideLines(Side side) const
 {
+    // Rows still waiting for their slice are lines all the same.
+    paneOf(side)->showAllRows();
     TextLines before;
+    QStringList beforeShown;
     before.lines.reserve(diffRows.size());
-    for (const DiffLine& row : diffRows)
+    beforeShown.reserve(diffRows.size());
+    for (const DiffLine& row : diffRows) {
         before.lines.append(textOf(row, side));
+        beforeShown.append(DiffTextEdit::shownText(before.lines.constLast()));
+    }
     before.endings = rowEndings(side);
 
     const QTextDocument* document = paneOf(side)->document();
@@ -115,7 +121,7 @@ TextLines TextCompareWidget::sideLines(Side side) const
                            && block.blockFormat().boolProperty(kNoLineHereProperty));
         }
     }
-    const TextLines now = recoverPaneLines(before, shown);
+    const TextLines now = recoverPaneLines(before, beforeShown, shown);
     TextLines lines;
     lines.lines.reserve(now.lines.size());
     lines.endings.reserve(now.lines.size());
@@ -295,8 +301,11 @@ void TextCompareWidget::applyChosenFormat(const QString& chosen)
 // Recolouring changes the document's formats, which the pane reports like an edit.
 void TextCompareWidget::setPaneLanguage(Side side, const QString& id)
 {
-    const QScopedValueRollback<bool> restyling(restylingPanes, true);
-    (side == Side::Left ? leftHighlighter : rightHighlighter)->setLanguage(id);
+    {
+        const QScopedValueRollback<bool> restyling(restylingPanes, true);
+        (side == Side::Left ? leftHighlighter : rightHighlighter)->setLanguage(id);
+    }
+    colourShownRows(side);
 }
 
 void TextCompareWidget::onMapRowActivated(int row)

@@ -269,7 +269,7 @@ void TextCompareWidget::onSwapSides()
 void TextCompareWidget::onGotoLine()
 {
     DiffTextEdit* pane = rightPane->hasFocus() ? rightPane : leftPane;
-    const int rows = pane->document()->blockCount();
+    const int rows = std::max(pane->document()->blockCount(), int(pane->rows().size()));
     bool accepted = false;
     int value = 0;
     {
@@ -286,7 +286,10 @@ void TextCompareWidget::onGotoLine()
 
 bool TextCompareWidget::canEditSide(Side side) const
 {
-    return editMode && !isComparing() && !readOnlyOf(side);
+    // A side with a row shown cut cannot be edited: its text is no longer all of the row. Nor can
+    // one whose rows are still being put into its pane.
+    const DiffTextEdit* pane = paneOf(side);
+    return editMode && !isComparing() && !readOnlyOf(side) && pane->allRowsShown() && !pane->hasCutRows();
 }
 
 void TextCompareWidget::onEditModeToggled(bool enabled)

@@ -5,6 +5,7 @@
 
 #include "core/RegularFile.h"
 #include "core/Translate.h"
+#include "diff/BinarySniff.h"
 #include "diff/TextCompareWorker.h"
 #include "diff/TextEncoding.h"
 #include "textview/DiffMapWidget.h"
@@ -100,6 +101,14 @@ void TextCompareWidget::onCompare()
                 .arg(kMaxCompareFileBytes / (1024 * 1024)));
         return;
     }
+    // Binary data shown as text is a screen of replacement characters: the user is offered the
+    // hex compare and gets the text compare of such a pair only on asking for it.
+    const bool leftBinary = leftExists && fileLooksLikeBinary(leftPath);
+    const bool rightBinary = rightExists && fileLooksLikeBinary(rightPath);
+    if ((leftBinary || rightBinary) && binaryAsText != qMakePair(leftPath, rightPath)) {
+        offerHexCompare(leftBinary, rightBinary, leftPath, rightPath);
+        return;
+    }
     // A new compare replaces both panes with the files' contents, so unsaved edits are saved or
     // given up first. A reload has asked about its own side and made it clean; the other side
     // is replaced too, so its edits are asked about here.
@@ -111,6 +120,31 @@ void TextCompareWidget::onCompare()
     settings.applyIgnoreFlags();
 
     startRun(leftPath, rightPath, leftExists, rightExists);
+}
+
+void TextCompareWidget::offerHexCompare(bool leftBinary, bool rightBinary, const QString& leftPath,
+                                        const QString& rightPath)
+{
+    binaryOffer = qMakePair(leftPath, rightPath);
+    const QString what = leftBinary && rightBinary ? trText("Both files look like binary files.")
+        : leftBinary                               ? trText("The left file looks like a binary file.")
+                                                   : trText("The right file looks like a binary file.");
+    statusLabel->setText(QStringLiteral("%1 <a href=\"%2\">%3</a> · <a href=\"%4\">%5</a>")
+                             .arg(what.toHtmlEscaped(), QLatin1String(kHexCompareLink),
+                                  trText("Open in hex compare").toHtmlEscaped(),
+                                  QLatin1String(kCompareAsTextLink), trText("Compare as text").toHtmlEscaped()));
+}
+
+void TextCompareWidget::onStatusLinkActivated(const QString& link)
+{
+    if (binaryOffer.first.isEmpty() && binaryOffer.second.isEmpty())
+        return;
+    if (link == QLatin1String(kHexCompareLink)) {
+        emit openBinaryCompare(binaryOffer.first, binaryOffer.second);
+    } else if (link == QLatin1String(kCompareAsTextLink)) {
+        binaryAsText = binaryOffer;
+        onCompare();
+    }
 }
 
 void TextCompareWidget::startRun(const QString& leftPath, const QString& rightPath, bool leftExists,
@@ -332,8 +366,12 @@ void TextCompareWidget::showResult()
     leftPane->setLines(diffRows, true);
     rightPane->setLines(diffRows, false);
     diffMap->setLines(diffRows);
-    markFillerBlocks(leftPane, Side::Left);
-    markFillerBlocks(rightPane, Side::Right);
+    // The marks serve editing, which waits for all rows; a pane still taking its rows in slices
+    // gets them with its last slice.
+    if (leftPane->allRowsShown())
+        markFillerBlocks(leftPane, Side::Left);
+    if (rightPane->allRowsShown())
+        markFillerBlocks(rightPane, Side::Right);
     // Every new result shows all rows again, as the panes themselves do.
     showMode = 0;
     showAllButton->setChecked(true);

@@ -23,8 +23,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,6 +37,15 @@ namespace {
 // Pause after the last keystroke before the panes are compared again, so that a burst of typing
 // costs one re-diff.
 constexpr int kRediffDelayMs = 150;
+
+// A tool-bar button whose icon follows the theme.
+QToolButton* addThemedButton(QToolBar* bar, const QString& text, bool checkable, const QString& iconName,
+                             const QString& toolTip)
+{
+    QToolButton* button = addUnderIconButton(bar, text, checkable, QIcon(), toolTip);
+    setThemedIcon(button, iconName);
+    return button;
+}
 
 QMenu* attachMenu(QToolButton* button, QWidget* owner)
 {
@@ -117,6 +128,8 @@ void TextCompareWidget::setupUI()
     diffMap->setEditor(leftPane);
     leftHighlighter = new SyntaxHighlighter(leftPane->document());
     rightHighlighter = new SyntaxHighlighter(rightPane->document());
+    leftHighlighter->setOnDemand(true);
+    rightHighlighter->setOnDemand(true);
     auto* panes = new QWidget;
     auto* panesLayout = new QHBoxLayout(panes);
     panesLayout->setContentsMargins(0, 0, 0, 0);
@@ -130,6 +143,7 @@ void TextCompareWidget::setupUI()
     statusRow->setSpacing(8);
     statusLabel = new QLabel(trText("Ready"));
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
+    connect(statusLabel, &QLabel::linkActivated, this, &TextCompareWidget::onStatusLinkActivated);
     headerLabel = new QLabel;
     headerLabel->setObjectName(QStringLiteral("chromeHint"));
     statusRow->addWidget(statusLabel, 1);
@@ -155,57 +169,55 @@ QToolBar* TextCompareWidget::buildToolBar()
 {
     auto* bar = new QToolBar;
 
-    editButton = addUnderIconButton(bar, trText("Edit"), true, themedIcon(QStringLiteral("edit.png")),
-                               trText("Enable editing left and right text"));
+    editButton = addThemedButton(bar, trText("Edit"), true, QStringLiteral("edit.png"),
+                                 trText("Enable editing left and right text"));
     connect(editButton, &QToolButton::toggled, this, &TextCompareWidget::onEditModeToggled);
     bar->addSeparator();
 
     QToolButton* previous =
-        addUnderIconButton(bar, trText("Previous"), false, themedIcon(QStringLiteral("prev_diff.png")),
-                      trText("Previous difference"));
+        addThemedButton(bar, trText("Previous"), false, QStringLiteral("prev_diff.png"),
+                        trText("Previous difference"));
     connect(previous, &QToolButton::clicked, this, &TextCompareWidget::onPrevDiff);
     QToolButton* next =
-        addUnderIconButton(bar, trText("Next"), false, themedIcon(QStringLiteral("next_diff.png")),
-                      trText("Next difference"));
+        addThemedButton(bar, trText("Next"), false, QStringLiteral("next_diff.png"),
+                        trText("Next difference"));
     connect(next, &QToolButton::clicked, this, &TextCompareWidget::onNextDiff);
     bar->addSeparator();
 
-    copyToRightButton =
-        addUnderIconButton(bar, trText("Copy right"), false, QIcon(), trText("Copy to right side"));
-    setButtonIcon(copyToRightButton, themedIconPath(QStringLiteral("arrow_right.png")));
+    copyToRightButton = addThemedButton(bar, trText("Copy right"), false, QStringLiteral("arrow_right.png"),
+                                        trText("Copy to right side"));
     connect(copyToRightButton, &QToolButton::clicked, this, &TextCompareWidget::onCopyLeftToRight);
-    copyToLeftButton =
-        addUnderIconButton(bar, trText("Copy left"), false, QIcon(), trText("Copy to left side"));
-    setButtonIcon(copyToLeftButton, themedIconPath(QStringLiteral("arrow_left.png")));
+    copyToLeftButton = addThemedButton(bar, trText("Copy left"), false, QStringLiteral("arrow_left.png"),
+                                       trText("Copy to left side"));
     connect(copyToLeftButton, &QToolButton::clicked, this, &TextCompareWidget::onCopyRightToLeft);
     bar->addSeparator();
 
     showAllButton =
-        addUnderIconButton(bar, trText("All"), true, themedIcon(QStringLiteral("all.png")), QString());
+        addThemedButton(bar, trText("All"), true, QStringLiteral("all.png"), QString());
     showAllButton->setChecked(true);
     connect(showAllButton, &QToolButton::clicked, this, &TextCompareWidget::onShowAll);
     showDiffButton =
-        addUnderIconButton(bar, trText("Diff"), true, themedIcon(QStringLiteral("diff.png")), QString());
+        addThemedButton(bar, trText("Diff"), true, QStringLiteral("diff.png"), QString());
     connect(showDiffButton, &QToolButton::clicked, this, &TextCompareWidget::onShowDifferences);
     showSameButton =
-        addUnderIconButton(bar, trText("Same"), true, themedIcon(QStringLiteral("same.png")), QString());
+        addThemedButton(bar, trText("Same"), true, QStringLiteral("same.png"), QString());
     connect(showSameButton, &QToolButton::clicked, this, &TextCompareWidget::onShowIdentical);
     bar->addSeparator();
 
-    minorButton = addUnderIconButton(
-        bar, trText("Minor"), true, themedIcon(QStringLiteral("text/minor.png")),
+    minorButton = addThemedButton(
+        bar, trText("Minor"), true, QStringLiteral("text/minor.png"),
         trText("Ignore unimportant differences (whitespace, case, line endings, blank lines)"));
     syncMinorButton();
     connect(minorButton, &QToolButton::clicked, this, &TextCompareWidget::onIgnoreMinor);
     QToolButton* swap =
-        addUnderIconButton(bar, trText("Swap"), false, themedIcon(QStringLiteral("swap.png")),
-                      trText("Swap left and right sides"));
+        addThemedButton(bar, trText("Swap"), false, QStringLiteral("swap.png"),
+                        trText("Swap left and right sides"));
     connect(swap, &QToolButton::clicked, this, &TextCompareWidget::onSwapSides);
     bar->addSeparator();
 
     QToolButton* reload =
-        addUnderIconButton(bar, trText("Reload"), false, themedIcon(QStringLiteral("text/reload.png")),
-                      trText("Reload files from disk (left/right/both)"));
+        addThemedButton(bar, trText("Reload"), false, QStringLiteral("text/reload.png"),
+                        trText("Reload files from disk (left/right/both)"));
     reload->setObjectName(QStringLiteral("textReloadMenuBtn"));
     QMenu* reloadMenu = attachMenu(reload, this);
     connect(reloadMenu->addAction(trText("Reload left")), &QAction::triggered, this,
@@ -219,27 +231,27 @@ QToolBar* TextCompareWidget::buildToolBar()
     // The HTML report and the session options dialog are not part of this tab yet: their
     // controls stand where they belong, disabled, so nothing pretends to work.
     exportButton =
-        addUnderIconButton(bar, trText("Export"), false, themedIcon(QStringLiteral("text/export.png")),
-                      trText("Export diff report as HTML"));
+        addThemedButton(bar, trText("Export"), false, QStringLiteral("text/export.png"),
+                        trText("Export diff report as HTML"));
     exportButton->setEnabled(false);
     bar->addSeparator();
 
     QToolButton* actions =
-        addUnderIconButton(bar, trText("Actions"), false, themedIcon(QStringLiteral("text/actions.png")),
-                      trText("Actions menu"));
+        addThemedButton(bar, trText("Actions"), false, QStringLiteral("text/actions.png"),
+                        trText("Actions menu"));
     actions->setObjectName(QStringLiteral("textActionsMenuBtn"));
     QMenu* actionsMenu = attachMenu(actions, this);
     actionsMenu->addAction(trText("Session settings..."))->setEnabled(false);
     actionsMenu->addSeparator();
     const auto onPresetChosen = [this](const QString& id) { applyPreset(id); };
     fillTextPresetMenu(actionsMenu->addMenu(trText("Comparison preset")), onPresetChosen);
-    rulesButton = addUnderIconButton(
-        bar, trText("Rules"), false, themedIcon(QStringLiteral("text/rules.png")),
+    rulesButton = addThemedButton(
+        bar, trText("Rules"), false, QStringLiteral("text/rules.png"),
         trText("Session settings: specs, format, importance, alignment, replacements"));
     rulesButton->setEnabled(false);
     QToolButton* preset =
-        addUnderIconButton(bar, trText("Preset"), false, themedIcon(QStringLiteral("text/actions.png")),
-                      trText("Built-in comparison presets"));
+        addThemedButton(bar, trText("Preset"), false, QStringLiteral("text/actions.png"),
+                        trText("Built-in comparison presets"));
     fillTextPresetMenu(attachMenu(preset, this), onPresetChosen);
 
     buildFormatMenu(bar);
@@ -250,7 +262,7 @@ void TextCompareWidget::buildFormatMenu(QToolBar* bar)
 {
     formatButton = makeUnderIconButton(trText("Format"), false);
     formatButton->setObjectName(QStringLiteral("textFormatMenuBtn"));
-    formatButton->setIcon(themedIcon(QStringLiteral("text/format.png")));
+    setThemedIcon(formatButton, QStringLiteral("text/format.png"));
     formatButton->setToolTip(trText("File format detection and syntax highlighting"));
     formatMenu = attachMenu(formatButton, this);
 
@@ -301,12 +313,14 @@ QWidget* TextCompareWidget::buildPathBar()
         *edit = new QLineEdit;
         (*edit)->setPlaceholderText(placeholder);
         layout->addWidget(*edit, 1);
-        auto* browse = new QPushButton(QIcon(QStringLiteral(":/icons/open.png")), QString());
+        auto* browse = new QPushButton;
+        setThemedIcon(browse, QStringLiteral("open.png"));
         browse->setObjectName(QStringLiteral("pathBrowseBtn"));
         browse->setFixedWidth(32);
         browse->setToolTip(browseTip);
         layout->addWidget(browse);
-        *save = new QPushButton(themedIcon(QStringLiteral("save.png")), QString());
+        *save = new QPushButton;
+        setThemedIcon(*save, QStringLiteral("save.png"));
         (*save)->setObjectName(QStringLiteral("pathActionBtn"));
         (*save)->setFixedWidth(32);
         (*save)->setToolTip(saveTip);
@@ -391,12 +405,13 @@ QWidget* TextCompareWidget::buildFindBar()
     layout->addWidget(findEdit, 1);
     findCountLabel = new QLabel;
     layout->addWidget(findCountLabel);
-    auto* previousMatch =
-        new QPushButton(QIcon(QStringLiteral(":/icons/prev_diff.png")), QString());
+    auto* previousMatch = new QPushButton;
+    setThemedIcon(previousMatch, QStringLiteral("prev_diff.png"));
     previousMatch->setFixedWidth(28);
     previousMatch->setToolTip(trText("Previous match (Shift+F3)"));
     layout->addWidget(previousMatch);
-    auto* nextMatch = new QPushButton(QIcon(QStringLiteral(":/icons/next_diff.png")), QString());
+    auto* nextMatch = new QPushButton;
+    setThemedIcon(nextMatch, QStringLiteral("next_diff.png"));
     nextMatch->setFixedWidth(28);
     nextMatch->setToolTip(trText("Next match (F3)"));
     layout->addWidget(nextMatch);
@@ -436,21 +451,30 @@ void TextCompareWidget::connectPanes()
         });
         connect(pane, &DiffTextEdit::arrowClicked, this,
                 [this, side](int row) { onPaneArrowClicked(row, side); });
+        // The rows a large result adds in slices get their filler marks once all are in, and the
+        // side may be edited from then on.
+        connect(pane, &DiffTextEdit::allRowsShownChanged, this, [this, pane, side]() {
+            markFillerBlocks(pane, side);
+            applyEditLock();
+        });
 
-        const auto follow = [this](QScrollBar* from, QScrollBar* to) {
-            connect(
-                from, &QScrollBar::valueChanged, this,
-                [this, to](int value) {
-                    if (syncingScroll)
-                        return;
-                    syncingScroll = true;
-                    to->setValue(value);
-                    syncingScroll = false;
-                },
-                Qt::DirectConnection);
-        };
-        follow(pane->verticalScrollBar(), other->verticalScrollBar());
-        follow(pane->horizontalScrollBar(), other->horizontalScrollBar());
+        // The editor scrolls itself for keys, Go to line and cursor moves with the scroll bar's
+        // signals blocked; it announces every such scroll through updateRequest with a shift.
+        connect(pane->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this, pane, other]() { alignPaneRows(pane, other); });
+        connect(pane, &QPlainTextEdit::updateRequest, this, [this, pane, other](const QRect&, int dy) {
+            if (dy != 0)
+                alignPaneRows(pane, other);
+        });
+        connect(pane, &QPlainTextEdit::updateRequest, this, [this, side]() { colourShownRows(side); });
+        connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, other](int value) {
+            if (syncingScroll)
+                return;
+            const QScopedValueRollback<bool> syncing(syncingScroll, true);
+            other->horizontalScrollBar()->setValue(value);
+        });
+        connect(pane->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+                &TextCompareWidget::matchHorizontalScrollBars);
         connect(
             pane, &DiffTextEdit::fontZoomChanged, this,
             [other](int pointSize) {
@@ -461,6 +485,54 @@ void TextCompareWidget::connectPanes()
                 other->setFont(font);
             },
             Qt::DirectConnection);
+    }
+}
+
+// Shows the row at the top of `from` at the top of `to`, with the same part of it when a row
+// wraps to several lines.
+void TextCompareWidget::alignPaneRows(DiffTextEdit* from, DiffTextEdit* to)
+{
+    if (syncingScroll)
+        return;
+    const QScopedValueRollback<bool> syncing(syncingScroll, true);
+    const QTextBlock top = from->firstRowSpan().block;
+    if (!top.isValid())
+        return;
+    const int offset = qMax(0, from->verticalScrollBar()->value() - top.firstLineNumber());
+    const QTextBlock same = to->document()->findBlockByNumber(top.blockNumber());
+    if (!same.isValid())
+        return;
+    to->verticalScrollBar()->setValue(same.firstLineNumber() + qMin(offset, qMax(0, same.lineCount() - 1)));
+}
+
+// Syntax colours are worked out for the rows on screen and a screen above and below them, so a
+// large file is coloured as it is read rather than all at once when it is shown.
+void TextCompareWidget::colourShownRows(Side side)
+{
+    if (colouringRows)
+        return;
+    DiffTextEdit* pane = paneOf(side);
+    QTextBlock first = pane->firstRowSpan().block;
+    if (!first.isValid())
+        return;
+    const int screen = qMax(1, pane->viewport()->height() / qMax(1, pane->fontMetrics().height()));
+    for (int i = 0; i < screen && first.previous().isValid(); ++i)
+        first = first.previous();
+    const QScopedValueRollback<bool> colouring(colouringRows, true);
+    const QScopedValueRollback<bool> restyling(restylingPanes, true);
+    (side == Side::Left ? leftHighlighter : rightHighlighter)->colourBlocks(first, 3 * screen);
+}
+
+// A horizontal scroll bar on one side only would leave that pane a row shorter than the other,
+// so near the end the panes could not show the same rows: both show one when either needs it.
+void TextCompareWidget::matchHorizontalScrollBars()
+{
+    const bool needed =
+        leftPane->horizontalScrollBar()->maximum() > 0 || rightPane->horizontalScrollBar()->maximum() > 0;
+    const Qt::ScrollBarPolicy policy = needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+    for (DiffTextEdit* pane : {leftPane, rightPane}) {
+        if (pane->horizontalScrollBarPolicy() != policy)
+            pane->setHorizontalScrollBarPolicy(policy);
     }
 }
 
@@ -490,25 +562,18 @@ void TextCompareWidget::createShortcuts()
 
 void TextCompareWidget::refreshThemeIcons()
 {
-    const auto refresh = [](QAbstractButton* button, const char* name) {
-        if (button)
-            button->setIcon(themedIcon(QString::fromLatin1(name)));
-    };
-    refresh(editButton, "edit.png");
-    setButtonIcon(copyToRightButton, themedIconPath(QStringLiteral("arrow_right.png")));
-    setButtonIcon(copyToLeftButton, themedIconPath(QStringLiteral("arrow_left.png")));
-    refresh(showAllButton, "all.png");
-    refresh(showDiffButton, "diff.png");
-    refresh(showSameButton, "same.png");
-    refresh(minorButton, "text/minor.png");
-    refresh(saveLeftButton, "save.png");
-    refresh(saveRightButton, "save.png");
-    refresh(exportButton, "text/export.png");
-    refresh(rulesButton, "text/rules.png");
-    refresh(formatButton, "text/format.png");
+    refreshThemedIcons(this);
     setupUnderIconToolBar(toolBar);
+    fitUnderIconToolBar(toolBar, width());
     leftPane->refreshTheme();
     rightPane->refreshTheme();
+    {
+        const QScopedValueRollback<bool> restyling(restylingPanes, true);
+        leftHighlighter->refreshColours();
+        rightHighlighter->refreshColours();
+    }
+    colourShownRows(Side::Left);
+    colourShownRows(Side::Right);
 }
 
 void TextCompareWidget::dragMoveEvent(QDragMoveEvent* event)
@@ -520,8 +585,17 @@ void TextCompareWidget::dragMoveEvent(QDragMoveEvent* event)
 void TextCompareWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (toolBar)
+    if (toolBar) {
         setupUnderIconToolBar(toolBar);
+        fitUnderIconToolBar(toolBar, width());
+    }
+}
+
+void TextCompareWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (toolBar)
+        fitUnderIconToolBar(toolBar, width());
 }
 
 QComboBox* TextCompareWidget::encodingComboOf(Side side) const

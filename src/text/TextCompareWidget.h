@@ -73,6 +73,8 @@ public:
 signals:
     void tabTitleChanged(QString title);
     void comparisonFinished(QString leftPath, QString rightPath);
+    // The user chose to see a pair that looks binary in the hex compare.
+    void openBinaryCompare(QString leftPath, QString rightPath);
 
 public slots:
     void onBrowseLeft();
@@ -115,6 +117,7 @@ public slots:
 protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum class Side { Left, Right };
@@ -143,6 +146,9 @@ private:
                             QComboBox** eolCombo);
     QWidget* buildFindBar();
     void connectPanes();
+    void alignPaneRows(DiffTextEdit* from, DiffTextEdit* to);
+    void matchHorizontalScrollBars();
+    void colourShownRows(Side side);
     void createShortcuts();
     void buildFormatMenu(QToolBar* toolBar);
 
@@ -150,6 +156,12 @@ private:
     // The path a side shows when it holds clipboard text rather than a file.
     static bool isClipboardPlaceholder(const QString& path);
     static bool isExistingFile(const QString& path);
+    static constexpr const char* kHexCompareLink = "hex";
+    static constexpr const char* kCompareAsTextLink = "text";
+    // Says in the status which side looks binary and offers the hex compare or a text compare.
+    void offerHexCompare(bool leftBinary, bool rightBinary, const QString& leftPath,
+                         const QString& rightPath);
+    void onStatusLinkActivated(const QString& link);
     void startRun(const QString& leftPath, const QString& rightPath, bool leftExists,
                   bool rightExists);
     // The user's cancel: the run ends through its own outcome, shown as "Compare cancelled".
@@ -313,11 +325,15 @@ private:
     qint64 leftStampSize = -1;
     qint64 rightStampSize = -1;
     bool reloading = false;
+    // The pair last offered to the hex compare, and the pair the user asked to see as text.
+    QPair<QString, QString> binaryOffer;
+    QPair<QString, QString> binaryAsText;
     // A modal question of this tab is open; compares asked for meanwhile (a path field losing
     // the focus to the question) are ignored, the question's own answer decides.
     bool askingUser = false;
     // A highlighter is recolouring a pane: its document reports a change that is no edit.
     bool restylingPanes = false;
+    bool colouringRows = false;
     // The encoding combo entries in force, so that a change refused at the unsaved-edits
     // question can be put back.
     int leftEncodingChoice = 0;

@@ -2,12 +2,14 @@
 
 #include "core/Translate.h"
 #include "diff/TextLines.h"
+#include "textview/DiffColours.h"
 #include "textview/LineNumberArea.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QInputDialog>
+#include <QMetaObject>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
@@ -17,6 +19,8 @@
 #include <QStringView>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -31,8 +35,17 @@ constexpr int kMaxZoomPointSize = 48;
 // Shown in place of a line feed inside a row (shownLineText's stand-in).
 const QChar kBrokenSeparator(QChar::ReplacementCharacter);
 
+// What stands for the rest of a row that is shown cut.
+QString cutMark(qsizetype hidden)
+{
+    return QString::fromUtf8(" … [+%1]").arg(hidden);
+}
+
 QString shownForm(const QString& text)
 {
+    if (text.size() > DiffTextEdit::kMaxShownRowChars)
+        return shownLineText(text.left(DiffTextEdit::kMaxShownRowChars), false)
+            + cutMark(text.size() - DiffTextEdit::kMaxShownRowChars);
     return shownLineText(text, false);
 }
 
@@ -43,18 +56,22 @@ QString paneText(const DiffLine& row, bool leftSide)
 
 // The whole pane, one line per row. The line feeds inside rows are broken row by row; everything
 // else is cleaned in one pass over the joined text, which is much cheaper for many short rows.
-QString paneTextOf(const QList<DiffLine>& rows, bool leftSide)
+// Rows `first` to `end` (exclusive) of the pane.
+QString paneTextOf(const QList<DiffLine>& rows, bool leftSide, qsizetype first, qsizetype end)
 {
-    qsizetype size = rows.size();
-    for (const DiffLine& row : rows)
-        size += (leftSide ? row.leftText : row.rightText).size();
+    qsizetype size = end - first;
+    for (qsizetype i = first; i < end; ++i)
+        size += (leftSide ? rows[i].leftText : rows[i].rightText).size();
     QString joined;
     joined.reserve(size);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0)
+    for (qsizetype i = first; i < end; ++i) {
+        if (i > first)
             joined += QLatin1Char('\n');
         const QString& text = leftSide ? rows[i].leftText : rows[i].rightText;
-        if (text.contains(QLatin1Char('\n')))
+        if (text.size() > DiffTextEdit::kMaxShownRowChars)
+            joined += text.left(DiffTextEdit::kMaxShownRowChars).replace(QLatin1Char('\n'), kBrokenSeparator)
+                + cutMark(text.size() - DiffTextEdit::kMaxShownRowChars);
+        else if (text.contains(QLatin1Char('\n')))
             joined += QString(text).replace(QLatin1Char('\n'), kBrokenSeparator);
         else
             joined += text;
@@ -127,12 +144,28 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
 
 DiffTextEdit::~DiffTextEdit() = default;
 
+QString DiffTextEdit::shownText(const QString& text)
+{
+    return shownForm(text);
+}
+
+bool DiffTextEdit::hasCutRows() const
+{
+    return std::any_of(lines.cbegin(), lines.cend(), [this](const DiffLine& row) {
+        return (leftSide ? row.leftText : row.rightText).size() > kMaxShownRowChars;
+    });
+}
+
 void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
 {
     lines = newLines;
     leftSide = newLeftSide;
 
-    const QString text = paneTextOf(lines, leftSide);
+    // The first rows are shown at once and the rest follow in slices, one per turn of the event
+    // loop: a document of a hundred thousand lines takes about a second to build.
+    ++fillGeneration;
+    filledRows = int(qMin<qsizetype>(lines.size(), kFirstSliceRows));
+    const QString text = paneTextOf(lines, leftSide, 0, filledRows);
     {
         const QSignalBlocker blocker(this);
         settingText = true;
@@ -153,10 +186,61 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
     showMode = ShowAll;
     applyBlockVisibility();
     highlightDiffLines();
+    queueNextSlice();
+}
+
+bool DiffTextEdit::allRowsShown() const
+{
+    return filledRows >= lines.size();
+}
+
+void DiffTextEdit::queueNextSlice()
+{
+    if (allRowsShown())
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, generation = fillGeneration] {
+            if (generation == fillGeneration)
+                appendSlice(kSliceRows);
+        },
+        Qt::QueuedConnection);
+}
+
+void DiffTextEdit::appendSlice(int count)
+{
+    if (allRowsShown())
+        return;
+    const int end = int(qMin<qsizetype>(lines.size(), qsizetype(filledRows) + count));
+    const QString text = QLatin1Char('\n') + paneTextOf(lines, leftSide, filledRows, end);
+    {
+        const QSignalBlocker blocker(this);
+        settingText = true;
+        // Not an edit: nothing to undo, and the history stays as fresh as setPlainText left it.
+        document()->setUndoRedoEnabled(false);
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+        document()->setUndoRedoEnabled(true);
+        settingText = false;
+    }
+    filledRows = end;
+    // The new rows follow the folds and the show mode in force.
+    applyBlockVisibility();
+    if (allRowsShown())
+        emit allRowsShownChanged();
+    else
+        queueNextSlice();
+}
+
+void DiffTextEdit::showAllRows()
+{
+    ++fillGeneration;
+    appendSlice(int(lines.size()));
 }
 
 void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
 {
+    showAllRows();
     QStringList target;
     target.reserve(qMax<qsizetype>(1, newLines.size()));
     for (const DiffLine& row : newLines)
@@ -179,6 +263,8 @@ void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
         newTop = rebuildPane(current, target, oldTop.blockNumber());
 
     lines = newLines;
+    // The pane now holds a block for every row.
+    filledRows = int(lines.size());
     resetRowCaches();
     computeFoldRegions();
     applyBlockVisibility();
@@ -304,6 +390,7 @@ const FoldRegion* DiffTextEdit::regionStartingAt(int row) const
 void DiffTextEdit::applyBlockVisibility()
 {
     const int n = lines.size();
+    bool changed = false;
     qsizetype regionIndex = 0;
     QTextBlock block = document()->begin();
     for (int i = 0; i < n && block.isValid(); ++i, block = block.next()) {
@@ -321,10 +408,15 @@ void DiffTextEdit::applyBlockVisibility()
             if (region && region->folded)
                 shown = false;
         }
-        block.setVisible(shown);
+        if (block.isVisible() != shown) {
+            block.setVisible(shown);
+            changed = true;
+        }
     }
-    // One relayout of the whole document instead of one per changed block.
-    document()->markContentsDirty(0, document()->characterCount());
+    // One relayout of the whole document instead of one per changed block, and none when no
+    // block changed: a relayout of a large document, or of a very long row, is what costs.
+    if (changed)
+        document()->markContentsDirty(0, document()->characterCount());
     viewport()->update();
     lineNumberArea->update();
     queueRowShadingUpdate();
@@ -367,6 +459,8 @@ void DiffTextEdit::setCurrentLine(int line)
 
 void DiffTextEdit::goToLine(int line)
 {
+    if (line >= blockCount() && line < lines.size())
+        showAllRows();
     if (line < 0 || line >= blockCount())
         return;
     setTextCursor(QTextCursor(document()->findBlockByNumber(line)));
@@ -425,10 +519,11 @@ void DiffTextEdit::setHighlightRange(int first, int last)
 
 void DiffTextEdit::highlightAllMatches(const QString& text)
 {
+    showAllRows();
     searchSelections.clear();
     if (!text.isEmpty()) {
         QTextCharFormat format;
-        format.setBackground(QColor(255, 255, 0, 140));
+        format.setBackground(diffColours().searchMatch);
         QTextCursor match = document()->find(text, 0);
         while (!match.isNull()) {
             QTextEdit::ExtraSelection selection;
@@ -443,6 +538,7 @@ void DiffTextEdit::highlightAllMatches(const QString& text)
 
 bool DiffTextEdit::findNext(const QString& text)
 {
+    showAllRows();
     if (text.isEmpty())
         return false;
     QTextCursor match = document()->find(text, textCursor());
@@ -457,6 +553,7 @@ bool DiffTextEdit::findNext(const QString& text)
 
 bool DiffTextEdit::findPrevious(const QString& text)
 {
+    showAllRows();
     if (text.isEmpty())
         return false;
     QTextCursor match = document()->find(text, textCursor(), QTextDocument::FindBackward);
@@ -514,6 +611,20 @@ void DiffTextEdit::wheelEvent(QWheelEvent* event)
         emit fontZoomChanged(size);
     }
     event->accept();
+}
+
+bool DiffTextEdit::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = rowToolTip(cursorForPosition(help->pos()).blockNumber());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)

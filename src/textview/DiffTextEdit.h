@@ -92,6 +92,35 @@ public:
     RowSpan nextRowSpan(const RowSpan& span) const;
     // Every block from the first visible one whose top lies above `limit`.
     QList<RowSpan> rowSpans(int limit) const;
+    // Where the label of a folded region is drawn in the viewport, after the text of its first
+    // row; empty for a row that starts no folded region.
+    QRect foldLabelRect(const RowSpan& span) const;
+    QString foldLabelText(int row) const;
+
+    // A Modified row with a side longer than this gets one change mark from its first to its
+    // last differing character instead of a character diff, whose work grows with the square of
+    // the length and which would split the row into thousands of marks.
+    static constexpr int kMaxInlineDiffChars = 10000;
+    bool isInlineDiffCapped(int row) const;
+    // A row longer than this is shown cut, with a mark that counts what is left out: one text
+    // line of a megabyte takes seconds to lay out and to paint. The row itself stays whole.
+    static constexpr int kMaxShownRowChars = 20000;
+    // How the pane shows a row's text: without carriage returns, and cut when it is very long.
+    static QString shownText(const QString& text);
+    // Whether some row of this side is shown cut; the owner keeps such a side from being edited,
+    // as its text would no longer be the row's.
+    bool hasCutRows() const;
+
+    // setLines shows this many rows at once and the rest in slices of kSliceRows, one slice per
+    // turn of the event loop, so the window keeps answering while a large document is built.
+    // Until the last slice is in, the document has fewer blocks than there are rows.
+    static constexpr int kFirstSliceRows = 2000;
+    static constexpr int kSliceRows = 5000;
+    bool allRowsShown() const;
+    // Puts the remaining rows into the document now.
+    void showAllRows();
+    // What the pane's tool tip says over a row; empty for most rows.
+    QString rowToolTip(int row) const;
 
     // The search highlights: filled by highlightAllMatches, or by the owner, who then calls
     // applyExtraSelections.
@@ -105,6 +134,8 @@ signals:
     void userEdited();
     void lineActivated(int lineIndex);
     void currentLineChanged(int lineIndex);
+    // The last slice of rows given by setLines is in the document now.
+    void allRowsShownChanged();
 
 private slots:
     void updateLineNumberAreaWidth(int newBlockCount);
@@ -119,6 +150,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     friend class LineNumberArea;
@@ -137,6 +169,8 @@ private:
     // keeping the cursor on its text; returns where the block `oldTopBlock` went.
     int rebuildPane(const QList<QStringView>& current, const QStringList& target, int oldTopBlock);
     void resetRowCaches();
+    void queueNextSlice();
+    void appendSlice(int count);
     RowWindow visibleRowWindow() const;
     void rebuildDiffSelections(const RowWindow& window);
     const QList<QPair<int, int>>& changedRangesOf(int row);
@@ -146,6 +180,7 @@ private:
     int rowAtGutterY(int y) const;
     bool blockHasSideLine(int blockStart) const;
     void paintOverlays(QPaintEvent* event);
+    QFont foldLabelFont() const;
     void paintFoldMarker(QPainter& painter, const FoldRegion& region, int top, int h);
     void paintCopyArrow(QPainter& painter, int row, int top, int h);
 
@@ -163,6 +198,10 @@ private:
     int highlightEnd = -1;
     int currentLine = -1;
     bool settingText = false;
+
+    // Rows whose blocks are in the document; setLines adds the rest in slices.
+    int filledRows = 0;
+    quint64 fillGeneration = 0;
 
     RowWindow diffWindow;
     QHash<int, QList<QPair<int, int>>> changedRangesCache;

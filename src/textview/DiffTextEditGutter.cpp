@@ -22,7 +22,6 @@ constexpr int kArrowColumnEnd = 43;  // copy arrows from kFoldColumnEnd up to an
 constexpr int kArrowCentre = 31;
 constexpr int kNumberLeft = 44;
 constexpr int kNumberRightMargin = 5;
-constexpr int kFoldTextLeft = 48;
 constexpr int kFixedGutterWidth = 52; // everything but the digits
 
 void drawCopyArrow(QPainter& painter, bool leftSide, int cy, int size, bool hovered)
@@ -179,14 +178,6 @@ void DiffTextEdit::paintFoldMarker(QPainter& painter, const FoldRegion& region, 
     if (region.folded)
         painter.drawLine(kFoldCentre, cy - half + 3, kFoldCentre, cy + half - 3);
 
-    const int count = region.endLine - region.startLine + 1;
-    if (region.folded && row + 1 < lines.size() && count > 0) {
-        painter.setPen(QColor(150, 150, 150));
-        painter.setFont(QFont(QStringLiteral("Consolas"), 9));
-        // A fixed label of the program, shown as it stands in every language.
-        painter.drawText(QRect(kFoldTextLeft, top, lineNumberArea->width() - 50, h), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromUtf8("··· %1 行相同 已折叠 ···").arg(count));
-    }
     painter.setBrush(Qt::NoBrush);
 }
 

@@ -2,6 +2,8 @@
 #include "textview/DiffTextEdit.h"
 
 #include "kit/Theme.h"
+#include "core/Translate.h"
+#include "textview/DiffColours.h"
 #include "diff/DiffEngine.h"
 #include "textview/PixelRound.h"
 
@@ -12,6 +14,8 @@
 #include <QPen>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QFontMetrics>
 
 namespace {
 
@@ -24,7 +28,8 @@ constexpr int kSelectionMarginRows = 100;
 // viewport cannot show.
 constexpr int kFramePenWidth = 2;
 
-const QColor kChangedTextColour(204, 0, 0);
+// Room between a folded row's text and the label that says how many rows the fold holds.
+constexpr int kFoldLabelGap = 16;
 
 QTextEdit::ExtraSelection fullWidthSelection(const QTextBlock& block, const QColor& background,
                                              const QColor& foreground = QColor())
@@ -48,6 +53,23 @@ bool sameSelections(const QList<QTextEdit::ExtraSelection>& a, const QList<QText
             return false;
     }
     return true;
+}
+
+// One range over `own` from the first to the last character where it differs from `other`: the
+// work of a single pass, whatever the length.
+QList<QPair<int, int>> spanOfChange(const QString& other, const QString& own)
+{
+    const qsizetype shorter = qMin(other.size(), own.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && other[prefix] == own[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && other[other.size() - 1 - suffix] == own[own.size() - 1 - suffix])
+        ++suffix;
+    const qsizetype length = own.size() - prefix - suffix;
+    if (length <= 0)
+        return {};
+    return {{int(prefix), int(length)}};
 }
 
 } // namespace
@@ -98,13 +120,36 @@ DiffTextEdit::RowWindow DiffTextEdit::visibleRowWindow() const
     return {qMax(0, first - kSelectionMarginRows), qMin(blockCount() - 1, last + kSelectionMarginRows)};
 }
 
+bool DiffTextEdit::isInlineDiffCapped(int row) const
+{
+    if (row < 0 || row >= lines.size() || lines[row].kind != Modified)
+        return false;
+    return lines[row].leftText.size() > kMaxInlineDiffChars || lines[row].rightText.size() > kMaxInlineDiffChars;
+}
+
+QString DiffTextEdit::rowToolTip(int row) const
+{
+    QStringList tips;
+    if (row >= 0 && row < lines.size()
+        && (leftSide ? lines[row].leftText : lines[row].rightText).size() > kMaxShownRowChars)
+        tips << trText("This row is shown cut after %1 characters; it is compared and kept whole, and "
+                       "this side cannot be edited.")
+                    .arg(kMaxShownRowChars);
+    if (isInlineDiffCapped(row))
+        tips << trText("This row is too long to compare character by character: its change is marked from the "
+                       "first to the last character that differs.");
+    return tips.join(QLatin1Char('\n'));
+}
+
 const QList<QPair<int, int>>& DiffTextEdit::changedRangesOf(int row)
 {
     auto it = changedRangesCache.find(row);
     if (it == changedRangesCache.end()) {
         const DiffLine& line = lines[row];
-        it = changedRangesCache.insert(row, leftSide ? changedRanges(line.rightText, line.leftText)
-                                                     : changedRanges(line.leftText, line.rightText));
+        const QString& own = leftSide ? line.leftText : line.rightText;
+        const QString& other = leftSide ? line.rightText : line.leftText;
+        it = changedRangesCache.insert(row, isInlineDiffCapped(row) ? spanOfChange(other, own)
+                                                                     : changedRanges(other, own));
     }
     return *it;
 }
@@ -114,7 +159,7 @@ void DiffTextEdit::rebuildDiffSelections(const RowWindow& window)
     diffSelections.clear();
     diffWindow = window;
     const int last = qMin(window.last, int(lines.size()) - 1);
-    const QColor foldedBackground = isDarkTheme() ? QColor(20, 20, 20) : QColor(248, 248, 248);
+    const DiffColours& colours = diffColours();
 
     QTextBlock block = document()->findBlockByNumber(window.first);
     for (int i = window.first; i <= last && block.isValid(); ++i, block = block.next()) {
@@ -122,23 +167,21 @@ void DiffTextEdit::rebuildDiffSelections(const RowWindow& window)
         QColor background;
         QColor foreground;
         if (row.kind == Added && !leftSide) {
-            background = QColor(255, 232, 232);
-            foreground = kChangedTextColour;
+            background = colours.addedRow;
+            foreground = colours.addedText;
         } else if (row.kind == Removed && leftSide) {
-            background = QColor(255, 210, 210);
+            background = colours.removedRow;
         } else if (row.kind == Modified) {
-            background = leftSide ? QColor(220, 232, 255) : QColor(255, 232, 232);
+            background = leftSide ? colours.modifiedLeftRow : colours.modifiedRightRow;
         }
         if (background.isValid()) {
             diffSelections.append(fullWidthSelection(block, background, foreground));
             if (row.kind == Modified && !row.leftText.isEmpty() && !row.rightText.isEmpty()) {
                 QTextCharFormat changed;
-                if (leftSide) {
-                    changed.setBackground(QColor(255, 200, 100, 140));
-                } else {
-                    changed.setBackground(QColor(255, 180, 180, 200));
-                    changed.setForeground(kChangedTextColour);
-                }
+                changed.setBackground(leftSide ? colours.changedLeft : colours.changedRight);
+                const QColor changedText = leftSide ? colours.changedLeftText : colours.changedRightText;
+                if (changedText.isValid())
+                    changed.setForeground(changedText);
                 const int ownLength = (leftSide ? row.leftText : row.rightText).size();
                 // Ranges count in the stored text, which may hold carriage returns that the
                 // block does not; they are kept inside the block.
@@ -159,7 +202,7 @@ void DiffTextEdit::rebuildDiffSelections(const RowWindow& window)
         }
         const FoldRegion* region = regionStartingAt(i);
         if (region && region->folded)
-            diffSelections.append(fullWidthSelection(block, foldedBackground));
+            diffSelections.append(fullWidthSelection(block, colours.foldedRow));
     }
 }
 
@@ -220,6 +263,32 @@ void DiffTextEdit::updateRowShading()
     applyExtraSelections();
 }
 
+QFont DiffTextEdit::foldLabelFont() const
+{
+    return QFont(QStringLiteral("Consolas"), 9);
+}
+
+QString DiffTextEdit::foldLabelText(int row) const
+{
+    const FoldRegion* region = regionStartingAt(row);
+    if (!region || !region->folded || row + 1 >= lines.size())
+        return QString();
+    // A fixed label of the program, shown as it stands in every language.
+    return QString::fromUtf8("··· %1 行相同 已折叠 ···").arg(region->endLine - region->startLine + 1);
+}
+
+QRect DiffTextEdit::foldLabelRect(const RowSpan& span) const
+{
+    const QString text = foldLabelText(span.row);
+    if (text.isEmpty() || !span.block.isValid() || !span.block.layout() || span.block.layout()->lineCount() == 0)
+        return QRect();
+    const QTextLine line = span.block.layout()->lineAt(span.block.layout()->lineCount() - 1);
+    const QRectF geometry = blockBoundingGeometry(span.block).translated(contentOffset());
+    const int left = roundPixel(geometry.left() + line.naturalTextRect().right()) + kFoldLabelGap;
+    const int lineTop = span.top + roundPixel(line.y());
+    return QRect(left, lineTop, QFontMetrics(foldLabelFont()).horizontalAdvance(text) + 2, roundPixel(line.height()));
+}
+
 void DiffTextEdit::paintEvent(QPaintEvent* event)
 {
     QPlainTextEdit::paintEvent(event);
@@ -240,6 +309,18 @@ void DiffTextEdit::paintEvent(QPaintEvent* event)
         const int s = qMax(span.height - 1, 4);
         for (int x = -s; x < viewportWidth - 1; x += 6)
             painter.drawLine(x, span.top + s, x + s, span.top);
+    }
+
+    // The label of a folded region stands after its first row's text, where it can be read whole;
+    // the gutter is too narrow for it.
+    painter.setPen(QColor(150, 150, 150));
+    painter.setFont(foldLabelFont());
+    for (const RowSpan& span : spans) {
+        if (!span.block.isVisible() || span.row >= n)
+            continue;
+        const QRect label = foldLabelRect(span);
+        if (!label.isEmpty())
+            painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, foldLabelText(span.row));
     }
 
     if (highlightStart >= 0 && highlightEnd >= highlightStart) {

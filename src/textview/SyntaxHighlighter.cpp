@@ -1,11 +1,28 @@
 #include "textview/SyntaxHighlighter.h"
 
+#include "kit/Theme.h"
 #include "textview/SyntaxNames.h"
 
 #include <QFont>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextObject>
 #include <QTextDocument>
 
 namespace {
+// Longer blocks are coloured over their first characters only: the rules would cost more than
+// the rest of the view, and a layout split into thousands of coloured runs paints slowly.
+constexpr int kMaxColouredChars = 20000;
+
+// Marks a block as coloured by a given set of rules.
+class ColouredMark : public QTextBlockUserData
+{
+public:
+    explicit ColouredMark(int generation) : generation(generation) { }
+    int generation;
+};
+
 // Block states handed from one block to the next.
 constexpr int kOutsideComment = 0;
 constexpr int kInsideComment = 1;
@@ -19,25 +36,31 @@ QTextCharFormat colourFormat(int red, int green, int blue, bool bold = false, bo
     return format;
 }
 
-// The colours are the same in both themes by design: they are chosen to stay readable on the
-// light and the dark diff backgrounds alike.
-const QTextCharFormat kKeywordFormat = colourFormat(0, 0, 200, true);
-const QTextCharFormat kStringFormat = colourFormat(163, 21, 21);
-const QTextCharFormat kNumberFormat = colourFormat(9, 134, 88);
-const QTextCharFormat kPreprocessorFormat = colourFormat(128, 128, 0);
-const QTextCharFormat kCommentFormat = colourFormat(0, 128, 0);
-const QTextCharFormat kDecoratorFormat = colourFormat(128, 0, 128);
-const QTextCharFormat kTagFormat = colourFormat(0, 0, 180, true);
-const QTextCharFormat kAttributeNameFormat = colourFormat(200, 0, 0);
-const QTextCharFormat kAttributeValueFormat = colourFormat(0, 128, 0);
-const QTextCharFormat kEntityFormat = colourFormat(128, 0, 128);
-const QTextCharFormat kDeclarationFormat = colourFormat(128, 128, 0);
-const QTextCharFormat kXmlCommentFormat = colourFormat(0, 128, 0, false, true);
-const QTextCharFormat kSqlTypeFormat = colourFormat(128, 0, 128);
-const QTextCharFormat kSqlFunctionFormat = colourFormat(0, 128, 128);
-const QTextCharFormat kCommandFormat = colourFormat(128, 0, 128);
-const QTextCharFormat kVariableFormat = colourFormat(200, 100, 0);
-const QTextCharFormat kShebangFormat = colourFormat(128, 128, 0, true);
+// The light theme's colours are the long-standing ones. The dark theme has its own with the same
+// meaning, light enough to keep a contrast of 4.5:1 on the dark base and the dark row colours.
+struct SyntaxFormats {
+    QTextCharFormat keyword, string, number, preprocessor, comment, decorator, tag, attributeName,
+        attributeValue, entity, declaration, xmlComment, sqlType, sqlFunction, command, variable, shebang;
+};
+
+const SyntaxFormats& syntaxFormats()
+{
+    static const SyntaxFormats light{
+        colourFormat(0, 0, 200, true),   colourFormat(163, 21, 21),   colourFormat(9, 134, 88),
+        colourFormat(128, 128, 0),       colourFormat(0, 128, 0),     colourFormat(128, 0, 128),
+        colourFormat(0, 0, 180, true),   colourFormat(200, 0, 0),     colourFormat(0, 128, 0),
+        colourFormat(128, 0, 128),       colourFormat(128, 128, 0),   colourFormat(0, 128, 0, false, true),
+        colourFormat(128, 0, 128),       colourFormat(0, 128, 128),   colourFormat(128, 0, 128),
+        colourFormat(200, 100, 0),       colourFormat(128, 128, 0, true)};
+    static const SyntaxFormats dark{
+        colourFormat(120, 170, 255, true), colourFormat(240, 150, 120), colourFormat(130, 210, 160),
+        colourFormat(210, 200, 110),       colourFormat(110, 190, 110), colourFormat(210, 150, 230),
+        colourFormat(120, 170, 255, true), colourFormat(255, 140, 140), colourFormat(110, 190, 110),
+        colourFormat(210, 150, 230),       colourFormat(210, 200, 110), colourFormat(110, 190, 110, false, true),
+        colourFormat(210, 150, 230),       colourFormat(100, 200, 200), colourFormat(210, 150, 230),
+        colourFormat(240, 170, 90),        colourFormat(210, 200, 110, true)};
+    return isDarkTheme() ? dark : light;
+}
 
 const QString kSingleQuoted = QStringLiteral(R"('[^']*')");
 const QString kDecimal = QStringLiteral(R"(\b[0-9]+(\.[0-9]+)?\b)");
@@ -53,6 +76,9 @@ SyntaxHighlighter::~SyntaxHighlighter() = default;
 
 void SyntaxHighlighter::setLanguage(const QString& language)
 {
+    currentLanguage = language;
+    ++generation;
+    statesKnownUpTo = -1;
     rules.clear();
     blockCommentStart = QRegularExpression();
     blockCommentEnd = QRegularExpression();
@@ -72,6 +98,90 @@ void SyntaxHighlighter::setLanguage(const QString& language)
     else
         setupGenericRules();
     rehighlight();
+}
+
+void SyntaxHighlighter::setOnDemand(bool enabled)
+{
+    if (enabled == onDemand)
+        return;
+    onDemand = enabled;
+    if (enabled) {
+        // Detached, the base class no longer walks the whole document on every change.
+        shownDocument = document();
+        setDocument(nullptr);
+        if (shownDocument)
+            connect(shownDocument, &QTextDocument::contentsChange, this,
+                    [this](int from, int, int) { forgetColoursFrom(from); });
+    } else {
+        if (shownDocument)
+            disconnect(shownDocument, nullptr, this, nullptr);
+        setDocument(shownDocument);
+        shownDocument = nullptr;
+    }
+    ++generation;
+    statesKnownUpTo = -1;
+}
+
+void SyntaxHighlighter::forgetColoursFrom(int position)
+{
+    ++generation;
+    if (shownDocument)
+        statesKnownUpTo = qMin(statesKnownUpTo, shownDocument->findBlock(position).blockNumber() - 1);
+}
+
+bool SyntaxHighlighter::isColoured(const QTextBlock& block) const
+{
+    const auto* mark = static_cast<const ColouredMark*>(block.userData());
+    return mark && mark->generation == generation;
+}
+
+int SyntaxHighlighter::stateBefore(const QTextBlock& block)
+{
+    if (blockCommentStart.pattern().isEmpty() || !shownDocument)
+        return kOutsideComment;
+    const int number = block.blockNumber();
+    int state = kOutsideComment;
+    QTextBlock walk = shownDocument->begin();
+    if (statesKnownUpTo >= 0) {
+        const QTextBlock known = shownDocument->findBlockByNumber(statesKnownUpTo);
+        state = known.userState();
+        walk = known.next();
+    }
+    // Only the comment delimiters are looked for on the way, which costs little per block.
+    for (; walk.isValid() && walk.blockNumber() < number; walk = walk.next()) {
+        state = formatBlock(walk.text(), state, nullptr);
+        walk.setUserState(state);
+        statesKnownUpTo = walk.blockNumber();
+    }
+    return state;
+}
+
+bool SyntaxHighlighter::colourBlocks(const QTextBlock& first, int count)
+{
+    if (!onDemand || !shownDocument)
+        return false;
+    bool coloured = false;
+    QTextBlock block = first;
+    for (int i = 0; i < count && block.isValid(); ++i, block = block.next()) {
+        if (isColoured(block))
+            continue;
+        QList<QTextLayout::FormatRange> ranges;
+        const int state = formatBlock(block.text(), stateBefore(block), &ranges);
+        if (block.blockNumber() == statesKnownUpTo + 1) {
+            block.setUserState(state);
+            ++statesKnownUpTo;
+        }
+        block.layout()->setFormats(ranges);
+        block.setUserData(new ColouredMark(generation));
+        shownDocument->markContentsDirty(block.position(), block.length());
+        coloured = true;
+    }
+    return coloured;
+}
+
+void SyntaxHighlighter::refreshColours()
+{
+    setLanguage(currentLanguage);
 }
 
 void SyntaxHighlighter::addRule(const QString& pattern, const QTextCharFormat& format,
@@ -104,12 +214,14 @@ void SyntaxHighlighter::setBlockComments(const QString& start, const QString& en
 
 void SyntaxHighlighter::setupGenericRules()
 {
-    addQuoteRules(kStringFormat);
-    addRule(kDecimal, kNumberFormat);
+    const SyntaxFormats& f = syntaxFormats();
+    addQuoteRules(f.string);
+    addRule(kDecimal, f.number);
 }
 
 void SyntaxHighlighter::setupCppRules()
 {
+    const SyntaxFormats& f = syntaxFormats();
     addKeywordRules({"auto", "bool", "break", "case", "catch", "char", "class", "const", "constexpr",
                      "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "extern",
                      "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "namespace",
@@ -118,44 +230,47 @@ void SyntaxHighlighter::setupCppRules()
                      "template", "this", "throw", "true", "try", "typedef", "typename", "union", "unsigned",
                      "using", "virtual", "void", "volatile", "while", "include", "define", "ifdef", "ifndef",
                      "endif", "pragma"},
-                    kKeywordFormat);
-    addQuoteRules(kStringFormat);
-    addRule(QStringLiteral(R"(\b[0-9]+(\.[0-9]+)?([eE][+-]?[0-9]+)?[fFlLuU]*\b)"), kNumberFormat);
-    addRule(QStringLiteral(R"(\b0[xX][0-9a-fA-F]+[uUlL]*\b)"), kNumberFormat);
-    addRule(QStringLiteral(R"(^\s*#[^\n]*)"), kPreprocessorFormat);
-    addRule(QStringLiteral(R"(//[^\n]*)"), kCommentFormat);
-    setBlockComments(QStringLiteral(R"(/\*)"), QStringLiteral(R"(\*/)"), kCommentFormat);
+                    f.keyword);
+    addQuoteRules(f.string);
+    addRule(QStringLiteral(R"(\b[0-9]+(\.[0-9]+)?([eE][+-]?[0-9]+)?[fFlLuU]*\b)"), f.number);
+    addRule(QStringLiteral(R"(\b0[xX][0-9a-fA-F]+[uUlL]*\b)"), f.number);
+    addRule(QStringLiteral(R"(^\s*#[^\n]*)"), f.preprocessor);
+    addRule(QStringLiteral(R"(//[^\n]*)"), f.comment);
+    setBlockComments(QStringLiteral(R"(/\*)"), QStringLiteral(R"(\*/)"), f.comment);
 }
 
 void SyntaxHighlighter::setupPythonRules()
 {
+    const SyntaxFormats& f = syntaxFormats();
     addKeywordRules({"and", "as", "assert", "async", "await", "break", "class", "continue", "def", "del",
                      "elif", "else", "except", "False", "finally", "for", "from", "global", "if", "import",
                      "in", "is", "lambda", "None", "nonlocal", "not", "or", "pass", "raise", "return", "True",
                      "try", "while", "with", "yield"},
-                    kKeywordFormat);
-    addQuoteRules(kStringFormat);
-    addRule(kDecimal, kNumberFormat);
-    addRule(QStringLiteral(R"(#[^\n]*)"), kCommentFormat);
-    addRule(QStringLiteral(R"(@\w+)"), kDecoratorFormat);
+                    f.keyword);
+    addQuoteRules(f.string);
+    addRule(kDecimal, f.number);
+    addRule(QStringLiteral(R"(#[^\n]*)"), f.comment);
+    addRule(QStringLiteral(R"(@\w+)"), f.decorator);
 }
 
 void SyntaxHighlighter::setupXmlRules()
 {
-    addRule(QStringLiteral(R"(</?[a-zA-Z][a-zA-Z0-9:._-]*)"), kTagFormat);
-    addRule(QStringLiteral(R"(/?>)"), kTagFormat);
-    addRule(QStringLiteral(R"(\b[a-zA-Z:_][a-zA-Z0-9:._-]*(?=\s*=))"), kAttributeNameFormat);
-    addQuoteRules(kAttributeValueFormat);
-    addRule(QStringLiteral(R"(&[a-zA-Z0-9#]+;)"), kEntityFormat);
-    addRule(QStringLiteral(R"(<\?[^?]*\?>)"), kDeclarationFormat);
-    addRule(QStringLiteral(R"(<!DOCTYPE[^>]*>)"), kDeclarationFormat);
-    addRule(QStringLiteral(R"(<!\[CDATA\[.*?\]\]>)"), kDeclarationFormat);
-    addRule(QStringLiteral(R"(<!--[^>]*-->)"), kXmlCommentFormat);
-    setBlockComments(QStringLiteral("<!--"), QStringLiteral("-->"), kXmlCommentFormat);
+    const SyntaxFormats& f = syntaxFormats();
+    addRule(QStringLiteral(R"(</?[a-zA-Z][a-zA-Z0-9:._-]*)"), f.tag);
+    addRule(QStringLiteral(R"(/?>)"), f.tag);
+    addRule(QStringLiteral(R"(\b[a-zA-Z:_][a-zA-Z0-9:._-]*(?=\s*=))"), f.attributeName);
+    addQuoteRules(f.attributeValue);
+    addRule(QStringLiteral(R"(&[a-zA-Z0-9#]+;)"), f.entity);
+    addRule(QStringLiteral(R"(<\?[^?]*\?>)"), f.declaration);
+    addRule(QStringLiteral(R"(<!DOCTYPE[^>]*>)"), f.declaration);
+    addRule(QStringLiteral(R"(<!\[CDATA\[.*?\]\]>)"), f.declaration);
+    addRule(QStringLiteral(R"(<!--[^>]*-->)"), f.xmlComment);
+    setBlockComments(QStringLiteral("<!--"), QStringLiteral("-->"), f.xmlComment);
 }
 
 void SyntaxHighlighter::setupSqlRules()
 {
+    const SyntaxFormats& f = syntaxFormats();
     const auto anyCase = QRegularExpression::CaseInsensitiveOption;
     addKeywordRules({"SELECT", "FROM", "WHERE", "INSERT", "INTO", "UPDATE", "DELETE", "CREATE", "DROP", "ALTER",
                      "TABLE", "INDEX", "VIEW", "JOIN", "INNER", "OUTER", "LEFT", "RIGHT", "ON", "AND", "OR",
@@ -163,58 +278,78 @@ void SyntaxHighlighter::setupSqlRules()
                      "UNION", "ALL", "DISTINCT", "CASE", "WHEN", "THEN", "ELSE", "END", "EXISTS", "BETWEEN",
                      "LIKE", "SET", "VALUES", "BEGIN", "COMMIT", "ROLLBACK", "DECLARE", "CURSOR", "PRIMARY",
                      "KEY", "FOREIGN", "REFERENCES", "DEFAULT", "CONSTRAINT", "ASC", "DESC"},
-                    kKeywordFormat, anyCase);
+                    f.keyword, anyCase);
     addKeywordRules({"INT", "INTEGER", "VARCHAR", "CHAR", "TEXT", "BOOLEAN", "DATE", "TIMESTAMP", "FLOAT",
                      "DOUBLE", "DECIMAL", "NUMERIC", "BLOB", "CLOB", "BIGINT", "SMALLINT"},
-                    kSqlTypeFormat, anyCase);
+                    f.sqlType, anyCase);
     addKeywordRules({"COUNT", "SUM", "AVG", "MIN", "MAX", "COALESCE", "IFNULL", "CAST", "CONVERT", "UPPER",
                      "LOWER", "TRIM", "SUBSTRING", "LENGTH", "ROUND", "NOW"},
-                    kSqlFunctionFormat, anyCase);
-    addRule(kSingleQuoted, kStringFormat);
-    addRule(kDecimal, kNumberFormat);
-    addRule(QStringLiteral(R"(--[^\n]*)"), kCommentFormat);
-    setBlockComments(QStringLiteral(R"(/\*)"), QStringLiteral(R"(\*/)"), kCommentFormat);
+                    f.sqlFunction, anyCase);
+    addRule(kSingleQuoted, f.string);
+    addRule(kDecimal, f.number);
+    addRule(QStringLiteral(R"(--[^\n]*)"), f.comment);
+    setBlockComments(QStringLiteral(R"(/\*)"), QStringLiteral(R"(\*/)"), f.comment);
 }
 
 void SyntaxHighlighter::setupShellRules()
 {
+    const SyntaxFormats& f = syntaxFormats();
     addKeywordRules({"if", "then", "else", "elif", "fi", "for", "while", "do", "done", "case", "esac", "in",
                      "function", "return", "export", "local", "readonly", "unset", "shift", "exit", "break",
                      "continue", "source", "alias", "echo", "printf", "read", "test", "set", "eval", "exec",
                      "trap"},
-                    kKeywordFormat);
+                    f.keyword);
     addKeywordRules({"cd", "pwd", "ls", "cp", "mv", "rm", "mkdir", "rmdir", "chmod", "chown", "grep", "sed",
                      "awk", "cat", "tail", "head", "find", "xargs", "sort", "uniq", "wc", "cut", "tar", "curl",
                      "wget", "sudo"},
-                    kCommandFormat);
-    addRule(QStringLiteral(R"(\$\{?[a-zA-Z_][a-zA-Z0-9_]*\}?)"), kVariableFormat);
-    addRule(QStringLiteral(R"(\$[0-9#@?$!*-])"), kVariableFormat);
-    addQuoteRules(kStringFormat);
-    addRule(kDecimal, kNumberFormat);
-    addRule(QStringLiteral(R"(#[^\n]*)"), kCommentFormat);
+                    f.command);
+    addRule(QStringLiteral(R"(\$\{?[a-zA-Z_][a-zA-Z0-9_]*\}?)"), f.variable);
+    addRule(QStringLiteral(R"(\$[0-9#@?$!*-])"), f.variable);
+    addQuoteRules(f.string);
+    addRule(kDecimal, f.number);
+    addRule(QStringLiteral(R"(#[^\n]*)"), f.comment);
     // After the comment rule, so a "#!" line is wholly in this format.
-    addRule(QStringLiteral(R"(^#!.*)"), kShebangFormat);
+    addRule(QStringLiteral(R"(^#!.*)"), f.shebang);
 }
 
 void SyntaxHighlighter::highlightBlock(const QString& text)
 {
+    QList<QTextLayout::FormatRange> ranges;
+    const int state = formatBlock(text, previousBlockState(), &ranges);
+    for (const QTextLayout::FormatRange& range : std::as_const(ranges))
+        setFormat(range.start, range.length, range.format);
+    // Without comments that span blocks the state is left as it was.
+    if (!blockCommentStart.pattern().isEmpty())
+        setCurrentBlockState(state);
+}
+
+int SyntaxHighlighter::formatBlock(const QString& fullText, int previousState,
+                                   QList<QTextLayout::FormatRange>* ranges) const
+{
+    const QString text = fullText.size() > kMaxColouredChars ? fullText.left(kMaxColouredChars) : fullText;
+    const auto add = [ranges](qsizetype start, qsizetype length, const QTextCharFormat& format) {
+        if (ranges)
+            ranges->append({int(start), int(length), format});
+    };
     // A later rule overrides an earlier one on the characters both match.
-    for (const HighlightRule& rule : std::as_const(rules)) {
-        QRegularExpressionMatchIterator matches = rule.pattern.globalMatch(text);
-        while (matches.hasNext()) {
-            const QRegularExpressionMatch match = matches.next();
-            setFormat(int(match.capturedStart()), int(match.capturedLength()), rule.format);
+    if (ranges) {
+        for (const HighlightRule& rule : std::as_const(rules)) {
+            QRegularExpressionMatchIterator matches = rule.pattern.globalMatch(text);
+            while (matches.hasNext()) {
+                const QRegularExpressionMatch match = matches.next();
+                add(match.capturedStart(), match.capturedLength(), rule.format);
+            }
         }
     }
     if (blockCommentStart.pattern().isEmpty())
-        return;
+        return kOutsideComment;
 
-    setCurrentBlockState(kOutsideComment);
+    int state = kOutsideComment;
     qsizetype start = 0;
-    if (previousBlockState() != kInsideComment) {
+    if (previousState != kInsideComment) {
         const QRegularExpressionMatch opening = blockCommentStart.match(text);
         if (!opening.hasMatch())
-            return;
+            return state;
         start = opening.capturedStart();
     }
     for (;;) {
@@ -224,13 +359,14 @@ void SyntaxHighlighter::highlightBlock(const QString& text)
         if (closing.hasMatch()) {
             length = closing.capturedStart() - start + closing.capturedLength();
         } else {
-            setCurrentBlockState(kInsideComment);
+            state = kInsideComment;
             length = text.size() - start;
         }
-        setFormat(int(start), int(length), blockCommentFormat);
+        add(start, length, blockCommentFormat);
         const QRegularExpressionMatch next = blockCommentStart.match(text, start + length);
         if (!next.hasMatch())
             break;
         start = next.capturedStart();
     }
+    return state;
 }

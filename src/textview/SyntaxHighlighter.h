@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
+#include <QTextLayout>
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 
+class QTextBlock;
 class QTextDocument;
 
 struct HighlightRule
@@ -14,7 +17,8 @@ struct HighlightRule
 };
 
 // Colours a document by language. It sets only foreground, weight and italics, never a background,
-// so the diff views' row shading shows through; the colours are the same in both themes.
+// so the diff views' row shading shows through. The colours follow the theme in force when the
+// language is set; refreshColours() takes up a new theme.
 class SyntaxHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -25,6 +29,14 @@ public:
 
     // A syntax id or a file suffix without the dot; anything unknown gets the generic rules.
     void setLanguage(const QString& language);
+    void refreshColours();
+
+    // On demand, the rules run only for blocks that colourBlocks asks for: a large document is
+    // then coloured where it is shown, not all at once. Comments that span blocks are still
+    // followed through every block, which is cheap, so a block coloured later starts right.
+    void setOnDemand(bool onDemand);
+    // Colours `count` blocks from `first` that are not coloured yet; false when all were.
+    bool colourBlocks(const QTextBlock& first, int count);
 
 protected:
     void highlightBlock(const QString& text) override;
@@ -44,6 +56,21 @@ private:
     void addQuoteRules(const QTextCharFormat& format);
     void setBlockComments(const QString& start, const QString& end, const QTextCharFormat& format);
 
+    // The formats of one block's text (when `ranges` is given) and the comment state it ends in.
+    int formatBlock(const QString& text, int previousState, QList<QTextLayout::FormatRange>* ranges) const;
+    bool isColoured(const QTextBlock& block) const;
+    // The comment state the block starts in, worked out from the last block whose state is known.
+    int stateBefore(const QTextBlock& block);
+    void forgetColoursFrom(int position);
+
+    QString currentLanguage;
+    bool onDemand = false;
+    QPointer<QTextDocument> shownDocument;
+    // Bumped when the rules or the text change: a block carries the generation it was coloured
+    // in, and one of an older generation is coloured again when it is asked for.
+    int generation = 0;
+    // The comment states of the blocks up to this one are those of the current text and rules.
+    int statesKnownUpTo = -1;
     QList<HighlightRule> rules;
     QTextCharFormat blockCommentFormat;
     QRegularExpression blockCommentStart; // an empty pattern: no comments spanning blocks

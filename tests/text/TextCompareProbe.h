@@ -32,6 +32,13 @@ public:
     explicit TextCompareWidgetTest(TextCompareWidget& widget) : w(widget) { }
 
     QString status() const { return w.statusLabel->text(); }
+    QLabel* statusLabel() const { return w.statusLabel; }
+    // Whether the pane's block of `row` carries the mark of a row without a line on its side.
+    bool fillerMarked(DiffTextEdit* pane, int row) const
+    {
+        return pane->document()->findBlockByNumber(row).blockFormat().boolProperty(
+            TextCompareWidget::kNoLineHereProperty);
+    }
     QString header() const { return w.headerLabel->text(); }
     bool busy() const { return w.isComparing(); }
     bool leftDirty() const { return w.leftDirty; }

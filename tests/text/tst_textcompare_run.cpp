@@ -11,6 +11,22 @@
 
 #include <memory>
 
+namespace {
+
+// A file of `size` bytes that starts with lines of text and is a hole after them: quick to make
+// and long to compare, and not taken for binary data, which its start decides.
+QString textStartedSparseFile(const QTemporaryDir& dir, const QString& name, qint64 size)
+{
+    const QString path = sparseTestFile(dir, name, size);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadWrite))
+        return QString();
+    const QByteArray line("a line of text\n");
+    return file.write(line.repeated(64 * 1024 / line.size())) > 0 ? path : QString();
+}
+
+} // namespace
+
 class TestTextCompareRun : public QObject
 {
     Q_OBJECT
@@ -241,7 +257,7 @@ void TestTextCompareRun::refusesWhatItCannotCompare()
 
 void TestTextCompareRun::acceptsAFileAtTheSizeLimit()
 {
-    const QString path = sparseTestFile(dir, QStringLiteral("limit.txt"), 52428800);
+    const QString path = textStartedSparseFile(dir, QStringLiteral("limit.txt"), 52428800);
     QVERIFY(!path.isEmpty());
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
@@ -281,7 +297,7 @@ void TestTextCompareRun::cancelKeepsThePreviousResult()
 
 void TestTextCompareRun::closingDuringARunStopsTheWorker()
 {
-    const QString path = sparseTestFile(dir, QStringLiteral("closing.txt"), 52428800);
+    const QString path = textStartedSparseFile(dir, QStringLiteral("closing.txt"), 52428800);
     QVERIFY(!path.isEmpty());
     auto* widget = new TextCompareWidget;
     widget->leftPathEdit->setText(path);

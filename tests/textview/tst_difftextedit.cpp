@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -130,6 +131,11 @@ private slots:
     void zebraShadingFollowsRowNumbers_data();
     void zebraShadingFollowsRowNumbers();
     void themeSwitchRecoloursTheRows();
+    void foldedRegionLabelStandsAfterItsRow_data();
+    void veryLongRowsGetOneChangeMark_data();
+    void largeResultsAreShownInSlices();
+    void veryLongRowsGetOneChangeMark();
+    void foldedRegionLabelStandsAfterItsRow();
     void findWrapsAndHighlightsMatches();
     void ctrlWheelZoomsWithinBounds_data();
     void ctrlWheelZoomsWithinBounds();
@@ -543,9 +549,109 @@ void TestDiffTextEdit::themeSwitchRecoloursTheRows()
 
     qApp->setProperty("appDarkTheme", true);
     view.refreshTheme();
-    QTRY_COMPARE(colours(), QStringLiteral("0:20,20,20 3:220,232,255 3:255,200,100"));
+    QTRY_COMPARE(colours(), QStringLiteral("0:20,20,20 3:110,80,20 3:30,50,85"));
     QCOMPARE(view.viewport()->cursor().shape(), Qt::IBeamCursor);
     qApp->setProperty("appDarkTheme", false);
+}
+
+void TestDiffTextEdit::foldedRegionLabelStandsAfterItsRow_data()
+{
+    QTest::addColumn<QString>("firstRowText");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("a short row") << QStringLiteral("x") << 19;
+    QTest::newRow("a longer row") << QStringLiteral("int value = 1;") << 1234;
+}
+
+void TestDiffTextEdit::foldedRegionLabelStandsAfterItsRow()
+{
+    QFETCH(QString, firstRowText);
+    QFETCH(int, rows);
+    QList<DiffLine> lines = rowsFromKinds(QString(rows, QLatin1Char('E')) + QStringLiteral("M"));
+    lines[0].leftText = lines[0].rightText = firstRowText;
+    DiffTextEdit view;
+    view.setLines(lines, true);
+    view.toggleFold(0);
+    showView(view);
+
+    const RowSpan first = view.firstRowSpan();
+    QCOMPARE(first.row, 0);
+    const QString label = view.foldLabelText(0);
+    QVERIFY(label.contains(QString::number(rows)));
+    const QRect shown = view.foldLabelRect(first);
+    // In the text area, clear of the row's text, and wide enough for the whole label.
+    QVERIFY(view.viewport()->rect().contains(shown));
+    QVERIFY(shown.left() > QFontMetrics(view.font()).horizontalAdvance(firstRowText));
+    QVERIFY(shown.width() >= QFontMetrics(QFont(QStringLiteral("Consolas"), 9)).horizontalAdvance(label));
+    QVERIFY(view.foldLabelRect(view.nextRowSpan(first)).isEmpty());
+}
+
+void TestDiffTextEdit::largeResultsAreShownInSlices()
+{
+    const int count = DiffTextEdit::kFirstSliceRows + 2 * DiffTextEdit::kSliceRows + 5;
+    const QList<DiffLine> rows = rowsFromKinds(QString(count - 1, QLatin1Char('E')) + QStringLiteral("A"));
+    DiffTextEdit view;
+    QSignalSpy done(&view, &DiffTextEdit::allRowsShownChanged);
+    view.setLines(rows, false);
+    QCOMPARE(view.blockCount(), DiffTextEdit::kFirstSliceRows);
+    QVERIFY(!view.allRowsShown());
+    QTRY_VERIFY(view.allRowsShown());
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(view.blockCount(), count);
+    QCOMPARE(view.document()->lastBlock().text(), rows.last().rightText);
+    QCOMPARE(view.document()->findBlockByNumber(DiffTextEdit::kFirstSliceRows).text(),
+             rows[DiffTextEdit::kFirstSliceRows].rightText);
+    QVERIFY(!view.document()->isUndoAvailable());
+
+    // Going to a row that is not in yet brings in the rest at once; a new result starts afresh.
+    view.setLines(rows, true);
+    view.goToLine(count - 2);
+    QVERIFY(view.allRowsShown());
+    QCOMPARE(view.textCursor().blockNumber(), count - 2);
+    view.setLines(rows.mid(0, 3), true);
+    QVERIFY(view.allRowsShown());
+    QCOMPARE(view.blockCount(), 3);
+    QTest::qWait(20);
+    QCOMPARE(view.blockCount(), 3);
+}
+
+using Marks = QList<QPair<int, int>>;
+
+void TestDiffTextEdit::veryLongRowsGetOneChangeMark_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<Marks>("marks"); // (start, length) in the left view
+    QTest::addColumn<bool>("toolTip");
+
+    // Two characters differ, at a tenth and at nine tenths of the row.
+    QTest::newRow("an ordinary row: each change marked")
+        << 200 << Marks{{20, 1}, {180, 1}} << false;
+    QTest::newRow("a row over the limit: one mark over both, said in the tool tip")
+        << DiffTextEdit::kMaxInlineDiffChars + 10 << Marks{{1001, 8009}} << true;
+}
+
+void TestDiffTextEdit::veryLongRowsGetOneChangeMark()
+{
+    QFETCH(int, length);
+    QFETCH(Marks, marks);
+    QFETCH(bool, toolTip);
+    QString left(length, QLatin1Char('a'));
+    QString right = left;
+    left[length / 10] = QLatin1Char('X');
+    right[length / 10] = QLatin1Char('Y');
+    left[length * 9 / 10] = QLatin1Char('X');
+    right[length * 9 / 10] = QLatin1Char('Y');
+    DiffTextEdit view;
+    view.setLines({DiffLine{Modified, left, right, 1, 1}}, true);
+    showView(view);
+
+    Marks found;
+    for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+        if (selection.cursor.hasSelection())
+            found.append({selection.cursor.selectionStart(), selection.cursor.selectionEnd() - selection.cursor.selectionStart()});
+    }
+    QCOMPARE(found, marks);
+    QCOMPARE(!view.rowToolTip(0).isEmpty(), toolTip);
 }
 
 void TestDiffTextEdit::findWrapsAndHighlightsMatches()

@@ -1,5 +1,6 @@
 #include "textview/SyntaxHighlighter.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -68,6 +69,7 @@ class TestSyntaxHighlighter : public QObject
     Q_OBJECT
 
 private slots:
+    void colourOnDemandOnlyWhatIsAskedFor();
     void formats_data()
     {
         QTest::addColumn<QString>("language");
@@ -224,6 +226,57 @@ private slots:
         QCOMPARE(statesOf(document), (QList<int>{1, 0, 0, 0}));
     }
 };
+
+namespace {
+
+// The foreground that the block's layout formats give the character at `column`, or an invalid
+// colour when none does.
+QColor layoutColourAt(const QTextBlock& block, int column)
+{
+    QColor colour;
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        if (column >= range.start && column < range.start + range.length)
+            colour = range.format.foreground().color();
+    }
+    return colour;
+}
+
+} // namespace
+
+void TestSyntaxHighlighter::colourOnDemandOnlyWhatIsAskedFor()
+{
+    QStringList lines{QStringLiteral("int a = 1;"), QStringLiteral("/* open")};
+    for (int i = 2; i < 3000; ++i)
+        lines << QStringLiteral("int b; // x");
+    lines << QStringLiteral("end */ int c;") << QStringLiteral("int d;");
+    QTextDocument document;
+    // Laid out as a diff pane lays it out; a document without a layout reports no changes.
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    document.setPlainText(lines.join(QLatin1Char('\n')));
+    SyntaxHighlighter highlighter(&document);
+    highlighter.setOnDemand(true);
+    highlighter.setLanguage(QStringLiteral("cpp"));
+    const QColor comment(0, 128, 0);
+    const QColor keyword(0, 0, 200);
+    QVERIFY(document.findBlockByNumber(0).layout()->formats().isEmpty());
+
+    // The comment opened near the top is followed down to the rows asked for.
+    QVERIFY(highlighter.colourBlocks(document.findBlockByNumber(2999), 3));
+    QCOMPARE(layoutColourAt(document.findBlockByNumber(2999), 0), comment);
+    QCOMPARE(layoutColourAt(document.findBlockByNumber(3000), 0), comment);
+    QCOMPARE(layoutColourAt(document.findBlockByNumber(3000), 7), keyword);
+    QCOMPARE(layoutColourAt(document.findBlockByNumber(3001), 0), keyword);
+    QVERIFY(document.findBlockByNumber(5).layout()->formats().isEmpty());
+    QVERIFY(!highlighter.colourBlocks(document.findBlockByNumber(2999), 3));
+
+    // An edit that closes the comment: the rows asked for again come out as code.
+    QTextCursor cursor(document.findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(QStringLiteral(" */"));
+    QVERIFY(highlighter.colourBlocks(document.findBlockByNumber(2999), 1));
+    QCOMPARE(layoutColourAt(document.findBlockByNumber(2999), 0), keyword);
+    QCOMPARE(layoutColourAt(document.findBlockByNumber(2999), 8), comment);
+}
 
 QTEST_MAIN(TestSyntaxHighlighter)
 #include "tst_syntaxhighlighter.moc"

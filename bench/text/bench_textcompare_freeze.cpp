@@ -1,0 +1,155 @@
+// How long the text compare tab keeps the window from answering on big inputs. For a pair of
+// 100,000-line C++ files and a pair of 2 MB single-line JSON files it prints the worker's own
+// compare time, the time from the compare's end to the first screen of rows, the longest gap
+// between two turns of the event loop while the result is shown and coloured, and the time of
+// each Next. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_freeze [lines|json]
+#include "diff/TextCompareWorker.h"
+#include "text/TextCompareWidget.h"
+#include "textview/DiffTextEdit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+QByteArray cppLines(int count, bool changed)
+{
+    QByteArray text;
+    text.reserve(count * 60);
+    for (int i = 0; i < count; ++i) {
+        const bool differs = changed && i % 50 == 7;
+        text += "    int value" + QByteArray::number(i) + " = compute(alpha, \"beta\", "
+            + QByteArray::number(differs ? i * 3 : i * 2) + "); // step\n";
+    }
+    return text;
+}
+
+QByteArray jsonLine(int bytes, bool changed)
+{
+    QByteArray text = "[";
+    for (int i = 0; text.size() < bytes; ++i) {
+        const bool differs = changed && i % 997 == 3;
+        text += "{\"id\":" + QByteArray::number(i) + ",\"name\":\"item" + QByteArray::number(differs ? i + 1 : i)
+            + "\",\"tags\":[\"a\",\"b\"],\"value\":" + QByteArray::number(i * 7) + "},";
+    }
+    text.chop(1);
+    return text + "]";
+}
+
+// Records the longest time between two turns of the event loop.
+struct LoopWatch {
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer timer;
+    LoopWatch()
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = qMax(longest, now - last);
+            last = now;
+        });
+    }
+    void start()
+    {
+        clock.start();
+        last = 0;
+        longest = 0;
+        timer.start();
+    }
+    double longestMs() const { return longest / 1e6; }
+};
+
+void waitMs(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void measure(const QString& name, const QString& left, const QString& right, QTextStream& out)
+{
+    TextCompareJob job;
+    job.leftPath = left;
+    job.rightPath = right;
+    job.leftPresent = job.rightPresent = true;
+    job.leftEncodingId = job.rightEncodingId = QStringLiteral("auto");
+    QElapsedTimer timer;
+    timer.start();
+    const TextCompareOutcome outcome = textCompareWorker(job, nullptr);
+    const double workerMs = timer.nsecsElapsed() / 1e6;
+
+    TextCompareWidget widget;
+    widget.resize(1400, 900);
+    widget.show();
+    QCoreApplication::processEvents();
+    bool finished = false;
+    QObject::connect(&widget, &TextCompareWidget::comparisonFinished, [&finished] { finished = true; });
+    LoopWatch watch;
+    widget.leftPathEdit->setText(left);
+    widget.rightPathEdit->setText(right);
+    watch.start();
+    timer.restart();
+    widget.onCompare();
+    // The result arrives and the first screen of rows is built in one turn of the event loop:
+    // the time from the last turn that saw the compare running to the painted first screen
+    // bounds the time from the compare's end to the first screen.
+    qint64 lastRunning = 0;
+    while (widget.isComparing()) {
+        lastRunning = timer.nsecsElapsed();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    widget.repaint();
+    const double shownMs = timer.nsecsElapsed() / 1e6;
+    const double afterEndMs = (timer.nsecsElapsed() - lastRunning) / 1e6;
+    while (!finished)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    waitMs(1500); // whatever the view does after showing the rows
+    const double longestGap = watch.longestMs();
+
+    QList<double> nexts;
+    for (int i = 0; i < 3; ++i) {
+        timer.restart();
+        widget.onNextDiff();
+        widget.repaint();
+        QCoreApplication::processEvents();
+        nexts << timer.nsecsElapsed() / 1e6;
+    }
+    out << name << ": " << outcome.rows.size() << " rows; worker alone " << qRound(workerMs) << " ms; first screen "
+        << qRound(shownMs) << " ms after the start, at most " << qRound(afterEndMs)
+        << " ms after the compare's end; longest event-loop gap " << qRound(longestGap) << " ms; Next";
+    for (double next : nexts)
+        out << ' ' << qRound(next) << " ms";
+    out << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (only != QLatin1String("json"))
+        measure(QStringLiteral("100,000-line C++ pair"), write(QStringLiteral("a.cpp"), cppLines(100000, false)),
+            write(QStringLiteral("b.cpp"), cppLines(100000, true)), out);
+    if (only != QLatin1String("lines"))
+        measure(QStringLiteral("2 MB single-line JSON pair"), write(QStringLiteral("a.json"), jsonLine(2 << 20, false)),
+            write(QStringLiteral("b.json"), jsonLine(2 << 20, true)), out);
+    return 0;
+}

@@ -1,0 +1,481 @@
+// How the text compare tab looks and moves: both panes stay on the same rows whatever moves one
+// of them, the dark theme is readable and its icons follow a live switch, every command is
+// reachable at the window's minimum width, and a binary file is not shown as text unasked.
+
+#include "TextCompareProbe.h"
+#include "kit/Icons.h"
+#include "kit/Theme.h"
+#include "core/UiLanguage.h"
+#include "textview/DiffViewFixtures.h"
+
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QToolBar>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The first row each pane shows.
+int topRow(DiffTextEdit* pane)
+{
+    return pane->firstRowSpan().row;
+}
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor over(const QColor& top, const QColor& below)
+{
+    const double alpha = top.alphaF();
+    return QColor::fromRgbF(top.redF() * alpha + below.redF() * (1 - alpha),
+                            top.greenF() * alpha + below.greenF() * (1 - alpha),
+                            top.blueF() * alpha + below.blueF() * (1 - alpha));
+}
+
+// The lowest text/background contrast over every character the pane shows in its viewport, as
+// its painting puts them together: the base, then the row's background (a full-width
+// selection), the in-line change marks, and for the text the palette's colour, the syntax
+// colours and the colours the selections set over them. `worst` says where it was found.
+double lowestContrast(DiffTextEdit* pane, QString* worst)
+{
+    double lowest = 100;
+    const QList<QTextEdit::ExtraSelection> selections = pane->extraSelections();
+    const QPalette palette = pane->palette();
+    for (const RowSpan& span : pane->rowSpans(pane->viewport()->height())) {
+        const QTextBlock block = span.block;
+        if (!block.isVisible())
+            continue;
+        for (int column = 0; column < block.length() - 1; ++column) {
+            const int position = block.position() + column;
+            QColor background = palette.color(QPalette::Base);
+            QColor text = palette.color(QPalette::Text);
+            for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+                if (column >= range.start && column < range.start + range.length
+                    && range.format.hasProperty(QTextFormat::ForegroundBrush))
+                    text = range.format.foreground().color();
+            }
+            for (const QTextEdit::ExtraSelection& selection : selections) {
+                const bool fullWidth = selection.format.boolProperty(QTextFormat::FullWidthSelection);
+                const bool covers = fullWidth ? selection.cursor.block() == block
+                                              : position >= selection.cursor.selectionStart()
+                                                    && position < selection.cursor.selectionEnd();
+                if (!covers)
+                    continue;
+                if (selection.format.hasProperty(QTextFormat::BackgroundBrush))
+                    background = over(selection.format.background().color(), background);
+                if (selection.format.hasProperty(QTextFormat::ForegroundBrush))
+                    text = selection.format.foreground().color();
+            }
+            const double ratio = contrast(text, background);
+            if (ratio < lowest) {
+                lowest = ratio;
+                *worst = QStringLiteral("row %1 column %2: text %3 on %4")
+                             .arg(block.blockNumber())
+                             .arg(column)
+                             .arg(text.name(), background.name());
+            }
+        }
+    }
+    return lowest;
+}
+
+// The dark theme while it lives, with the light one put back after the test.
+struct DarkTheme {
+    DarkTheme() { applyTheme(qApp, true); }
+    ~DarkTheme() { applyTheme(qApp, false); }
+};
+
+} // namespace
+
+class TestTextCompareView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { unexpected = std::make_unique<UnexpectedDialogs>(); }
+    void cleanup() { QCOMPARE(unexpected->titles, QStringList()); }
+    void panesStayOnTheSameRows_data();
+    void panesStayOnTheSameRows();
+    void darkThemeIsReadable_data();
+    void darkThemeIsReadable();
+    void iconsFollowALiveThemeSwitch_data();
+    void iconsFollowALiveThemeSwitch();
+    void everyCommandIsReachableAtTheMinimumWidth_data();
+    void everyCommandIsReachableAtTheMinimumWidth();
+    void binaryFileIsOfferedToTheHexCompare_data();
+    void binaryFileIsOfferedToTheHexCompare();
+    void aVeryLongRowIsShownCutAndKeptWhole();
+    void aLargeResultIsEditableOnceAllRowsAreIn();
+
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<UnexpectedDialogs> unexpected;
+};
+
+void TestTextCompareView::panesStayOnTheSameRows_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<bool>("movedRight");
+    QTest::addColumn<bool>("longLineLeft");
+
+    QTest::newRow("PageDown six times in the left pane") << QStringLiteral("pagedown") << false << false;
+    QTest::newRow("PageDown six times in the right pane") << QStringLiteral("pagedown") << true << false;
+    QTest::newRow("PageUp after a scroll to the end") << QStringLiteral("pageup") << true << false;
+    QTest::newRow("cursor moved down past the bottom") << QStringLiteral("cursordown") << false << false;
+    QTest::newRow("Go to line 1500") << QStringLiteral("goto") << false << false;
+    QTest::newRow("Go to line 1500 in the right pane") << QStringLiteral("goto") << true << false;
+    QTest::newRow("end of the file, a scroll bar on one side only")
+        << QStringLiteral("end") << false << true;
+    QTest::newRow("end of the file from the side without the scroll bar")
+        << QStringLiteral("end") << true << true;
+    QTest::newRow("Ctrl+End with a scroll bar on one side only")
+        << QStringLiteral("ctrlend") << false << true;
+}
+
+void TestTextCompareView::panesStayOnTheSameRows()
+{
+    QFETCH(QString, move);
+    QFETCH(bool, movedRight);
+    QFETCH(bool, longLineLeft);
+
+    QList<DiffLine> rows = rowsFromKinds(kindRuns(QStringLiteral("700E 5M 600E 3R 900E 4A 800E")));
+    if (longLineLeft)
+        rows[10].leftText += QString(3000, QLatin1Char('x'));
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.resize(1280, 700);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    probe.deliver(rows);
+    DiffTextEdit* moved = movedRight ? widget.rightPane : widget.leftPane;
+    DiffTextEdit* other = movedRight ? widget.leftPane : widget.rightPane;
+    moved->setFocus();
+
+    if (move == QLatin1String("pagedown")) {
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(moved, Qt::Key_PageDown);
+        QVERIFY(topRow(moved) > 100);
+    } else if (move == QLatin1String("pageup")) {
+        QTest::keyClick(moved, Qt::Key_End, Qt::ControlModifier);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(moved, Qt::Key_PageUp);
+    } else if (move == QLatin1String("cursordown")) {
+        for (int i = 0; i < 80; ++i)
+            QTest::keyClick(moved, Qt::Key_Down);
+        QVERIFY(topRow(moved) > 0);
+    } else if (move == QLatin1String("goto")) {
+        ModalAnswers answers({[](QDialog* dialog) {
+            if (auto* input = qobject_cast<QInputDialog*>(dialog))
+                input->setIntValue(1500);
+            dialog->accept();
+        }});
+        widget.onGotoLine();
+        QTRY_VERIFY(answers.allAnswered());
+        QVERIFY(topRow(moved) > 1400 && topRow(moved) < 1500);
+    } else if (move == QLatin1String("end")) {
+        moved->horizontalScrollBar()->setValue(moved->horizontalScrollBar()->maximum());
+        moved->verticalScrollBar()->setValue(moved->verticalScrollBar()->maximum());
+    } else {
+        QTest::keyClick(moved, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(moved, Qt::Key_End);
+    }
+    QCoreApplication::processEvents();
+
+    QCOMPARE(topRow(other), topRow(moved));
+    // The last row is in view in both panes or in neither: neither pane can run past the other.
+    QCOMPARE(other->verticalScrollBar()->maximum(), moved->verticalScrollBar()->maximum());
+    QCOMPARE(other->viewport()->height(), moved->viewport()->height());
+}
+
+void TestTextCompareView::darkThemeIsReadable_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+
+    QTest::newRow("C++") << QStringLiteral("cpp")
+                         << QByteArray("#include <vector>\nint main() { return 42; }\n// note\n"
+                                       "const char* s = \"text\";\nremoved line\n/* block */\n")
+                         << QByteArray("#include <vector>\nint main() { return 7; }\n// note\n"
+                                       "const char* s = \"other\";\n/* block */\nadded 0x1F line\n");
+    QTest::newRow("Python") << QStringLiteral("py")
+                            << QByteArray("@cached\ndef f(x):\n    return 'a' # c\nNone\n")
+                            << QByteArray("@cached\ndef f(y):\n    return 'b' # c\nTrue 3.5\n");
+    QTest::newRow("XML") << QStringLiteral("xml")
+                         << QByteArray("<?xml version=\"1.0\"?>\n<a href=\"x\">&amp;</a>\n<!-- c -->\n")
+                         << QByteArray("<?xml version=\"1.0\"?>\n<a href=\"y\">&lt;</a>\n<b/>\n");
+    QTest::newRow("SQL") << QStringLiteral("sql")
+                         << QByteArray("-- same\nSELECT COUNT(id) FROM t WHERE a = 'x'; -- c\nINT 5\n")
+                         << QByteArray("-- same\nSELECT COUNT(id) FROM t WHERE a = 'y'; -- c\nVARCHAR 6\n");
+    QTest::newRow("shell") << QStringLiteral("sh")
+                           << QByteArray("#!/bin/sh\nif [ $x ]; then grep \"a\" f; fi # c\nexit 0\n")
+                           << QByteArray("#!/bin/sh\nif [ $y ]; then grep \"b\" f; fi # c\necho 1\n");
+}
+
+void TestTextCompareView::darkThemeIsReadable()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    const QString leftPath = writeTestFile(dir, QStringLiteral("left.") + suffix, left);
+    const QString rightPath = writeTestFile(dir, QStringLiteral("right.") + suffix, right);
+
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.resize(1280, 700);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QVERIFY(probe.compare(leftPath, rightPath));
+    QVERIFY(probe.rows().size() >= 3);
+    QSet<int> kinds;
+    for (const DiffLine& row : probe.rows())
+        kinds.insert(row.kind);
+    QVERIFY(kinds.contains(Modified));
+
+    // A live switch, as the main window makes it.
+    DarkTheme dark;
+    widget.refreshTheme();
+    QCoreApplication::processEvents();
+
+    for (DiffTextEdit* pane : {widget.leftPane, widget.rightPane}) {
+        // The rows on screen carry their syntax colours, so those are part of the measure.
+        bool coloured = false;
+        for (const RowSpan& span : pane->rowSpans(pane->viewport()->height()))
+            coloured = coloured || !span.block.layout()->formats().isEmpty();
+        QVERIFY(coloured);
+        QString worst;
+        const double lowest = lowestContrast(pane, &worst);
+        QVERIFY2(lowest >= 4.5, qPrintable(QStringLiteral("%1 (%2:1)").arg(worst).arg(lowest, 0, 'f', 2)));
+    }
+    const QPalette field = widget.leftPathEdit->palette();
+    QVERIFY(contrast(field.color(QPalette::PlaceholderText), field.color(QPalette::Base)) >= 4.5);
+}
+
+void TestTextCompareView::iconsFollowALiveThemeSwitch_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("icon");
+
+    const QList<QPair<const char*, const char*>> buttons{
+        {"Edit", "edit.png"},           {"Previous", "prev_diff.png"},  {"Next", "next_diff.png"},
+        {"Copy right", "arrow_right.png"}, {"Copy left", "arrow_left.png"}, {"All", "all.png"},
+        {"Diff", "diff.png"},           {"Same", "same.png"},           {"Minor", "text/minor.png"},
+        {"Swap", "swap.png"},           {"Reload", "text/reload.png"},  {"Export", "text/export.png"},
+        {"Actions", "text/actions.png"}, {"Rules", "text/rules.png"},   {"Preset", "text/actions.png"},
+        {"Format", "text/format.png"}};
+    for (const auto& [text, icon] : buttons)
+        QTest::newRow(text) << QString::fromLatin1(text) << QString::fromLatin1(icon);
+}
+
+void TestTextCompareView::iconsFollowALiveThemeSwitch()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, icon);
+    applyTheme(qApp, false);
+    TextCompareWidget widget;
+    widget.show();
+    QToolButton* found = nullptr;
+    for (QToolButton* candidate : widget.findChildren<QToolBar*>().value(0)->findChildren<QToolButton*>()) {
+        if (candidate->text() == button)
+            found = candidate;
+    }
+    QVERIFY(found);
+    const auto image = [](const QIcon& source) { return source.pixmap(QSize(20, 20)).toImage(); };
+    const QImage light = image(themedIcon(icon));
+    QCOMPARE(image(found->icon()), light);
+
+    DarkTheme dark;
+    widget.refreshTheme();
+    QVERIFY(themedIconPath(icon).startsWith(QLatin1String(":/icons/dark/")));
+    const QImage darkImage = image(themedIcon(icon));
+    QVERIFY(darkImage != light);
+    QCOMPARE(image(found->icon()), darkImage);
+}
+
+void TestTextCompareView::everyCommandIsReachableAtTheMinimumWidth_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("width");
+
+    // 1280 pixels is the window's minimum width; the tab inside it is a little narrower.
+    QTest::newRow("English, the window's width") << QStringLiteral("en_US") << 1280;
+    QTest::newRow("English, the tab inside the window") << QStringLiteral("en_US") << 1240;
+    QTest::newRow("Chinese, the window's width") << QStringLiteral("zh_CN") << 1280;
+    QTest::newRow("Chinese, the tab inside the window") << QStringLiteral("zh_CN") << 1240;
+    QTest::newRow("English, a wide window keeps the labels") << QStringLiteral("en_US") << 1900;
+}
+
+void TestTextCompareView::everyCommandIsReachableAtTheMinimumWidth()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, width);
+    setCurrentUiLocale(locale);
+    installUiTranslator(qApp);
+    const auto restoreEnglish = qScopeGuard([] {
+        setCurrentUiLocale(QStringLiteral("en_US"));
+        installUiTranslator(qApp);
+    });
+
+    TextCompareWidget widget;
+    widget.resize(width, 700);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QCoreApplication::processEvents();
+    auto* bar = widget.findChildren<QToolBar*>().value(0);
+    QVERIFY(bar);
+    int buttons = 0;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        QVERIFY(button);
+        ++buttons;
+        QVERIFY2(button->isVisible(), qPrintable(button->toolTip()));
+        QVERIFY2(bar->rect().contains(button->geometry()), qPrintable(button->toolTip()));
+        // A button without its label still says what it does.
+        if (button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            QVERIFY(!button->toolTip().isEmpty() && !button->icon().isNull());
+    }
+    QVERIFY(buttons >= 16);
+    if (width >= 1900) {
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (button->isVisible() && button->objectName() != QLatin1String("qt_toolbar_ext_button"))
+                QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        }
+    }
+}
+
+void TestTextCompareView::binaryFileIsOfferedToTheHexCompare_data()
+{
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray executable("\x7F" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x03\x00\x3E\x00", 16);
+    const QByteArray text("int main() { return 0; }\n");
+    QTest::newRow("the left file") << executable << text
+                                   << QStringLiteral("The left file looks like a binary file.");
+    QTest::newRow("the right file") << text << executable + "tail"
+                                    << QStringLiteral("The right file looks like a binary file.");
+    QTest::newRow("both files") << executable << executable + "x"
+                                << QStringLiteral("Both files look like binary files.");
+    QTest::newRow("control characters without a zero byte")
+        << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x0E\x0F data") << text
+        << QStringLiteral("The left file looks like a binary file.");
+    // Zero bytes belong to UTF-16 text; its byte order mark says what it is.
+    QTest::newRow("UTF-16 text is text") << QByteArray("\xFF\xFEh\0i\0\n\0", 8) << QByteArray("hi\n")
+                                         << QString();
+}
+
+void TestTextCompareView::binaryFileIsOfferedToTheHexCompare()
+{
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(QString, message);
+    const QString leftPath = writeTestFile(dir, QStringLiteral("left.bin"), left);
+    const QString rightPath = writeTestFile(dir, QStringLiteral("right.bin"), right);
+
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QSignalSpy hexRequests(&widget, &TextCompareWidget::openBinaryCompare);
+    QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
+    QVERIFY(probe.compare(leftPath, rightPath));
+    if (message.isEmpty()) {
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!probe.status().contains(QLatin1String("binary")));
+        return;
+    }
+    QVERIFY2(probe.status().startsWith(message), qPrintable(probe.status()));
+    QVERIFY(probe.status().contains(QLatin1String("Open in hex compare")));
+    QVERIFY(probe.rows().isEmpty());
+    QCOMPARE(finished.size(), 0);
+
+    emit probe.statusLabel()->linkActivated(QStringLiteral("hex"));
+    QCOMPARE(hexRequests.size(), 1);
+    QCOMPARE(hexRequests.at(0), (QVariantList{leftPath, rightPath}));
+    QVERIFY(probe.rows().isEmpty());
+
+    // Asked for, the pair is compared as text, and stays so when compared again.
+    emit probe.statusLabel()->linkActivated(QStringLiteral("text"));
+    QVERIFY(probe.waitIdle());
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!probe.rows().isEmpty());
+    QVERIFY(probe.compare(leftPath, rightPath));
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(hexRequests.size(), 1);
+}
+
+void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
+{
+    const QByteArray longRow(DiffTextEdit::kMaxShownRowChars + 10000, 'x');
+    const QString leftPath = writeTestFile(dir, QStringLiteral("long-left.json"), longRow + "\nshort\n");
+    const QString rightPath = writeTestFile(dir, QStringLiteral("long-right.json"), "{}\nshort\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.show();
+    QVERIFY(probe.compare(leftPath, rightPath));
+    const QTextBlock shown = widget.leftPane->document()->firstBlock();
+    QVERIFY(shown.text().size() < DiffTextEdit::kMaxShownRowChars + 100);
+    QVERIFY(shown.text().endsWith(QStringLiteral("[+10000]")));
+    QVERIFY(!widget.leftPane->rowToolTip(0).isEmpty());
+
+    // The cut side stays locked; an edit on the other side is compared against the whole row.
+    widget.editButton->click();
+    QVERIFY(widget.leftPane->isReadOnly());
+    QVERIFY(!widget.rightPane->isReadOnly());
+    QTextCursor end(widget.rightPane->document());
+    end.movePosition(QTextCursor::End);
+    widget.rightPane->setTextCursor(end);
+    QTest::keyClicks(widget.rightPane, QStringLiteral("more"));
+    QVERIFY(probe.waitRediff());
+    QVERIFY(probe.leftDirty() == false);
+    int whole = 0;
+    for (const DiffLine& row : probe.rows())
+        whole += row.leftText == QString::fromLatin1(longRow);
+    QCOMPARE(whole, 1);
+}
+
+void TestTextCompareView::aLargeResultIsEditableOnceAllRowsAreIn()
+{
+    const int count = DiffTextEdit::kFirstSliceRows + DiffTextEdit::kSliceRows;
+    const QList<DiffLine> rows = rowsFromKinds(QString(count - 2, QLatin1Char('E')) + QStringLiteral("AR"));
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.show();
+    probe.deliver(rows);
+    widget.editButton->click();
+    QVERIFY(!widget.leftPane->allRowsShown());
+    QVERIFY(widget.leftPane->isReadOnly());
+    QVERIFY(widget.rightPane->isReadOnly());
+
+    QTRY_VERIFY(widget.leftPane->allRowsShown() && widget.rightPane->allRowsShown());
+    QVERIFY(!widget.leftPane->isReadOnly());
+    QVERIFY(!widget.rightPane->isReadOnly());
+    // The rows that came in last know which side has no line there.
+    QVERIFY(probe.fillerMarked(widget.leftPane, count - 2));
+    QVERIFY(!probe.fillerMarked(widget.leftPane, count - 1));
+    QVERIFY(probe.fillerMarked(widget.rightPane, count - 1));
+    QVERIFY(!probe.fillerMarked(widget.rightPane, count - 2));
+}
+
+QTEST_MAIN(TestTextCompareView)
+#include "tst_textcompare_view.moc"
