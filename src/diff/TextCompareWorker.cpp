@@ -1,7 +1,7 @@
 #include "diff/TextCompareWorker.h"
 
 #include "core/Translate.h"
-#include "diff/Concurrently.h"
+#include "core/Concurrently.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
 

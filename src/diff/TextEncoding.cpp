@@ -1,7 +1,7 @@
 #include "diff/TextEncoding.h"
 
 #include "core/Translate.h"
-#include "diff/Concurrently.h"
+#include "core/Concurrently.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
