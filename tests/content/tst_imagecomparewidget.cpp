@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
@@ -329,6 +330,22 @@ private slots:
         tool.part<QSlider>("toleranceSlider")->setValue(3);
         QVERIFY(tool.view("diffView")->image.isNull());
         QCOMPARE(tool.status(), QStringLiteral("Cannot load image"));
+    }
+
+    void toolBarButtonsHaveTheirIcons()
+    {
+        Tool tool;
+        for (const char* name : {"compare", "zoomin", "zoomout", "fit", "swap"})
+            QVERIFY2(!QImage(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name))).isNull(), name);
+        int buttons = 0;
+        for (QToolButton* button : tool.widget.findChildren<QToolButton*>()) {
+            // The bar's own overflow button has no text.
+            if (button->parentWidget() != tool.widget.findChild<QToolBar*>() || button->text().isEmpty())
+                continue;
+            ++buttons;
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->text()));
+        }
+        QCOMPARE(buttons, 5);
     }
 
     void emptyPathStartsNothing()
