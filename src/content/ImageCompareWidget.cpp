@@ -290,20 +290,21 @@ void ImageCompareWidget::refreshTheme()
 
 void ImageCompareWidget::onBrowseLeft()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, trText("Select left image"), QString(),
-        QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All Files (*)"));
-    if (!path.isEmpty())
-        leftPathEdit->setText(path);
+    browseInto(leftPathEdit, trText("Select left image"));
 }
 
 void ImageCompareWidget::onBrowseRight()
 {
+    browseInto(rightPathEdit, trText("Select right image"));
+}
+
+void ImageCompareWidget::browseInto(QLineEdit* edit, const QString& caption)
+{
     const QString path = QFileDialog::getOpenFileName(
-        this, trText("Select right image"), QString(),
+        this, caption, QString(),
         QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All Files (*)"));
     if (!path.isEmpty())
-        rightPathEdit->setText(path);
+        edit->setText(path);
 }
 
 void ImageCompareWidget::onCompare()

@@ -62,6 +62,8 @@ protected:
 
 private:
     void setupUI();
+    // A chosen file replaces the edit's path; no compare starts.
+    void browseInto(QLineEdit* edit, const QString& caption);
     void connectViews();
     QWidget* makeDetailPanel();
     void computeImageDiffMap();

@@ -91,8 +91,8 @@ QRect ImageLabel::shownRect() const
 {
     if (shownSize.isEmpty())
         return QRect();
-    return QRect(QPoint(std::max(0, (width() - shownSize.width()) / 2), std::max(0, (height() - shownSize.height()) / 2)),
-                 shownSize);
+    const QPoint corner(std::max(0, (width() - shownSize.width()) / 2), std::max(0, (height() - shownSize.height()) / 2));
+    return QRect(corner, shownSize);
 }
 
 const QImage& ImageLabel::paintSource()

@@ -49,6 +49,43 @@ QImage ramp()
 }
 
 const QRgb kOutside = qRgb(230, 233, 239);
+const QRgb kBackground = qRgb(40, 90, 140);
+const QRgb kPatch = qRgb(250, 200, 0);
+
+QImage patched(const QSize& size, const QRect& patch)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kBackground);
+    for (int y = patch.top(); y <= patch.bottom(); ++y) {
+        for (int x = patch.left(); x <= patch.right(); ++x)
+            image.setPixel(x, y, kPatch);
+    }
+    return image;
+}
+
+// An image view at a zoom in a scroll area on screen.
+struct ZoomedView
+{
+    QScrollArea scroll;
+    ImageLabel* label = new ImageLabel;
+
+    ZoomedView(const QImage& image, double zoom, const QSize& viewport)
+    {
+        label->image = image;
+        label->rescale();
+        label->setZoom(zoom);
+        scroll.setWidget(label);
+        scroll.resize(viewport);
+        scroll.show();
+    }
+
+    QImage shownAt(const QPoint& offset)
+    {
+        scroll.horizontalScrollBar()->setValue(offset.x());
+        scroll.verticalScrollBar()->setValue(offset.y());
+        return scroll.viewport()->grab().toImage();
+    }
+};
 
 } // namespace
 
@@ -170,31 +207,15 @@ private slots:
     // picture without a pixmap of the whole zoomed size.
     void paintsTheVisiblePartOfAZoomedImage()
     {
-        ImageLabel* label = new ImageLabel;
-        QImage image(400, 300, QImage::Format_RGB32);
-        image.fill(qRgb(10, 20, 30));
-        for (int y = 200; y < 210; ++y) {
-            for (int x = 300; x < 310; ++x)
-                image.setPixel(x, y, qRgb(250, 200, 0));
-        }
-        label->image = image;
-        label->rescale();
-        label->setZoom(10);
-        QScrollArea scroll;
-        scroll.setWidget(label);
-        scroll.resize(300, 200);
-        scroll.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
-        scroll.horizontalScrollBar()->setValue(3000);
-        scroll.verticalScrollBar()->setValue(2000);
-        const QImage shown = scroll.viewport()->grab().toImage();
-        QCOMPARE(shown.pixel(50, 50), qRgb(250, 200, 0));
-        QCOMPARE(shown.pixel(150, 150), qRgb(10, 20, 30));
-        // Zoomed out below a half, the view reduces the image first; a uniform picture stays so.
-        label->setZoom(0.2);
-        const QImage small = scroll.viewport()->grab().toImage();
-        const QPoint centre = label->mapTo(scroll.viewport(), label->shownRect().topLeft() + QPoint(5, 5));
-        QCOMPARE(small.pixel(centre), qRgb(10, 20, 30));
+        ZoomedView view(patched(QSize(400, 300), QRect(300, 200, 10, 10)), 10, QSize(300, 200));
+        const QImage shown = view.shownAt(QPoint(3000, 2000));
+        QCOMPARE(shown.pixel(50, 50), kPatch);
+        QCOMPARE(shown.pixel(150, 150), kBackground);
+        // Zoomed out below a half, the view reduces the image first; a uniform part stays so.
+        view.label->setZoom(0.2);
+        const QImage small = view.shownAt(QPoint());
+        const QPoint inside = view.label->shownRect().topLeft() + QPoint(5, 5);
+        QCOMPARE(small.pixel(view.label->mapTo(view.scroll.viewport(), inside)), kBackground);
     }
 
     // Qt's reader stops at 128 MiB by default; this one is 256 MiB.
@@ -203,32 +224,16 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("big.png");
         {
-            QImage big(8000, 8000, QImage::Format_RGB32);
-            big.fill(qRgb(40, 90, 140));
-            for (int y = 7000; y < 7010; ++y) {
-                for (int x = 6000; x < 6010; ++x)
-                    big.setPixel(x, y, qRgb(255, 255, 255));
-            }
             QImageWriter writer(path);
             writer.setCompression(1);
-            QVERIFY(writer.write(big));
+            QVERIFY(writer.write(patched(QSize(8000, 8000), QRect(6000, 7000, 10, 10))));
         }
-        ImageLabel* label = new ImageLabel;
-        label->image = loadImagePair(path, QString()).first;
-        QCOMPARE(label->image.size(), QSize(8000, 8000));
-        label->rescale();
-        label->setZoom(10);
-        QCOMPARE(label->size(), QSize(80000, 80000));
-        QScrollArea scroll;
-        scroll.setWidget(label);
-        scroll.resize(400, 300);
-        scroll.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
-        scroll.horizontalScrollBar()->setValue(60000);
-        scroll.verticalScrollBar()->setValue(70000);
-        const QImage shown = scroll.viewport()->grab().toImage();
-        QCOMPARE(shown.pixel(50, 50), qRgb(255, 255, 255));
-        QCOMPARE(shown.pixel(200, 200), qRgb(40, 90, 140));
+        ZoomedView view(loadImagePair(path, QString()).first, 10, QSize(400, 300));
+        QCOMPARE(view.label->image.size(), QSize(8000, 8000));
+        QCOMPARE(view.label->size(), QSize(80000, 80000));
+        const QImage shown = view.shownAt(QPoint(60000, 70000));
+        QCOMPARE(shown.pixel(50, 50), kPatch);
+        QCOMPARE(shown.pixel(200, 200), kBackground);
     }
 
     void magnifierCellSizes_data()

@@ -170,7 +170,8 @@ private slots:
             auto* row = reinterpret_cast<QRgb*>(near.scanLine(y));
             for (int x = 0; x < near.width(); ++x) {
                 const int shift = int(random.bounded(9)) - 4;
-                row[x] = qRgb(qBound(0, qRed(row[x]) + shift, 255), qGreen(row[x]), qBound(0, qBlue(row[x]) - shift, 255));
+                const QRgb p = row[x];
+                row[x] = qRgb(qBound(0, qRed(p) + shift, 255), qGreen(p), qBound(0, qBlue(p) - shift, 255));
             }
         }
         QTest::newRow("noisy copy, smaller, tolerance 3") << base << near << 3;
