@@ -2,19 +2,24 @@
 // change, and painting the views and a magnifier. Run by hand, through image_compare_bench.sh,
 // which also runs ImageMagick's compare on the same pair:
 //   bench_imagecompare generate DIR         writes DIR/photo.png and DIR/edited.png (8000 x 8000)
-//   bench_imagecompare measure DIR TOL      prints the figures of the tool's own path
+//   bench_imagecompare measure DIR TOL      the engine's steps, one by one, and the views' paints
+//   bench_imagecompare tool DIR TOL         the tool as a user drives it: compare, tolerance change
 #include "ProcessStatus.h"
+#include "content/ImageCompareWidget.h"
 #include "content/ImageLabel.h"
 #include "content/PixelGrid.h"
 #include "imagediff/ImageDiffMap.h"
 #include "imagediff/ImagePairLoad.h"
+#include "imagediff/ImageReduce.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QScrollArea>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QSlider>
 
 #include <cmath>
 #include <cstdio>
@@ -128,6 +133,9 @@ int measure(const QString& dir, int tolerance)
     std::printf("tolerance change    %8.0f ms\n", retoleranceMs);
     std::printf("peak after the map  %8lld MiB (one 32-bit copy is %lld MiB)\n", peakAfterMap / 1024,
                 qint64(leftImage.sizeInBytes()) >> 20);
+    timer.restart();
+    const QImage eighth = reducedByPowerOfTwo(map, 3);
+    std::printf("map reduced by 8    %8.0f ms (%d x %d)\n", ms(timer), eighth.width(), eighth.height());
 
     // The views: a first paint at the fitting zoom (which reduces the image once), a repaint, a
     // paint far into the picture at zoom 10, and a magnifier.
@@ -168,6 +176,33 @@ int measure(const QString& dir, int tolerance)
     return 0;
 }
 
+// The whole tool on screen: Compare (decode, map, fit, first paint of the three views), then a
+// tolerance change with its repaint.
+int measureTool(const QString& dir, int tolerance)
+{
+    ImageCompareWidget tool;
+    tool.resize(1400, 1000);
+    tool.show();
+    tool.leftPathEdit->setText(QDir(dir).filePath("photo.png"));
+    tool.rightPathEdit->setText(QDir(dir).filePath("edited.png"));
+    QElapsedTimer timer;
+    timer.start();
+    tool.onCompare();
+    tool.grab();
+    std::printf("tool: compare and first paint %8.0f ms\n", ms(timer));
+    // A tolerance change repaints the map's view only (the scroll area around "diffView").
+    auto* slider = tool.findChild<QSlider*>(QStringLiteral("toleranceSlider"));
+    QWidget* mapViewport = tool.findChild<ImageLabel*>(QStringLiteral("diffView"))->parentWidget();
+    for (int step = 0; step < 3; ++step) {
+        timer.restart();
+        slider->setValue(tolerance + step);
+        mapViewport->grab();
+        std::printf("tool: tolerance %2d, map paint %8.0f ms\n", tolerance + step, ms(timer));
+    }
+    std::printf("tool: peak                    %8lld MiB\n", statusKiB("VmHWM") / 1024);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,6 +214,8 @@ int main(int argc, char** argv)
         return generate(args.at(2));
     if (args.size() >= 4 && args.at(1) == "measure")
         return measure(args.at(2), args.at(3).toInt());
-    std::fprintf(stderr, "usage: %s generate DIR | measure DIR TOLERANCE\n", argv[0]);
+    if (args.size() >= 4 && args.at(1) == "tool")
+        return measureTool(args.at(2), args.at(3).toInt());
+    std::fprintf(stderr, "usage: %s generate DIR | measure DIR TOLERANCE | tool DIR TOLERANCE\n", argv[0]);
     return 2;
 }

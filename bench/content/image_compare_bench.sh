@@ -18,6 +18,8 @@ elapsed() { sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$1"; 
 echo "== Ombrelayne (tolerance $tolerance per channel)"
 /usr/bin/time -v "$bench" measure "$work" "$tolerance" 2>"$work/ours.time"
 echo "whole run: $(elapsed "$work/ours.time") wall, peak $(( $(peak "$work/ours.time") / 1024 )) MiB"
+/usr/bin/time -v "$bench" tool "$work" "$tolerance" 2>"$work/tool.time"
+echo "whole run: $(elapsed "$work/tool.time") wall, peak $(( $(peak "$work/tool.time") / 1024 )) MiB"
 
 # -fuzz as a share of the channel range, the nearest to the per-channel tolerance.
 fuzz="$(awk -v t="$tolerance" 'BEGIN { printf "%.2f%%", t * 100 / 255 }')"

@@ -1,6 +1,6 @@
 #include "content/ImageLabel.h"
 
-#include "core/Concurrently.h"
+#include "imagediff/ImageReduce.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -9,46 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
 constexpr double kZoomEpsilon = 0.000001;
-// The reduction works on bands of this many output rows: the smooth scaler converts its whole
-// input to premultiplied pixels first, which for a whole large image would be one more full copy.
-constexpr int kReducedBandRows = 32;
-
-// The image shrunk by 2^level in each direction with an averaging filter, built band by band
-// across threads. Bands start on multiples of 2^level source rows, so they average the same
-// pixels a single pass would.
-QImage reducedImage(const QImage& image, int level)
-{
-    const int width = std::max(1, image.width() >> level);
-    const int height = std::max(1, image.height() >> level);
-    if (image.depth() != 32 || image.height() < (kReducedBandRows << level))
-        return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage::Format format =
-        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    QImage result(width, height, format);
-    if (result.isNull())
-        return result;
-    uchar* bits = result.bits();
-    const qsizetype line = result.bytesPerLine();
-    runInPieces(std::size_t(height), kReducedBandRows, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (int top = int(begin); top < int(end); top += kReducedBandRows) {
-            const int rows = std::min(kReducedBandRows, int(end) - top);
-            const int sourceTop = top << level;
-            const int sourceRows = std::min(image.height() - sourceTop, rows << level);
-            const QImage band(image.constScanLine(sourceTop), image.width(), sourceRows, image.bytesPerLine(),
-                              image.format());
-            const QImage scaled = band.scaled(width, rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                      .convertToFormat(format);
-            for (int y = 0; y < rows; ++y)
-                std::memcpy(bits + (top + y) * line, scaled.constScanLine(y), std::size_t(width) * 4);
-        }
-    });
-    return result;
-}
 constexpr double kWheelZoomIn = 1.1;
 constexpr double kWheelZoomOut = 0.9;
 
@@ -105,7 +69,7 @@ const QImage& ImageLabel::paintSource()
         return image;
     }
     if (reduced.isNull() || reducedLevel != level || reducedFrom != image.cacheKey()) {
-        reduced = reducedImage(image, level);
+        reduced = reducedByPowerOfTwo(image, level);
         reducedLevel = level;
         reducedFrom = image.cacheKey();
     }
