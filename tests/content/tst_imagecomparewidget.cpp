@@ -200,6 +200,17 @@ private slots:
             QCOMPARE(area->verticalScrollBar()->value(), 90);
             QCOMPARE(area->horizontalScrollBar()->value(), 70);
         }
+        // A plain wheel, which a view leaves to its scroll area, scrolls it, and the others follow.
+        QWidget* leftViewport = tool.view("leftView")->parentWidget();
+        const QPointF at(20, 20);
+        QWheelEvent wheel(at, leftViewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(leftViewport, &wheel);
+        const int scrolled = areas.at(0)->verticalScrollBar()->value();
+        QVERIFY(scrolled > 90);
+        for (QScrollArea* area : areas)
+            QCOMPARE(area->verticalScrollBar()->value(), scrolled);
+        QVERIFY(qAbs(tool.zooms().first() - qMin(fit, 10.0) * 1.2 * 1.2 * 1.2 * 1.2 * 1.2) < 1e-9);
         tool.click("Fit");
         QVERIFY(qAbs(tool.zooms().last() - qMin(fit, 10.0)) < 1e-9);
     }

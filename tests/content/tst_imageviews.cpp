@@ -20,12 +20,14 @@ void moveMouse(QWidget* widget, const QPointF& at)
     QApplication::sendEvent(widget, &move);
 }
 
-void turnWheel(QWidget* widget, int delta, Qt::KeyboardModifiers modifiers)
+// Whether the widget kept the wheel turn (else it goes on to the parent, a scroll area).
+bool turnWheel(QWidget* widget, int delta, Qt::KeyboardModifiers modifiers)
 {
     const QPointF at(10, 10);
     QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
+    return wheel.isAccepted();
 }
 
 QImage rendered(PixelGrid& grid, const QSize& size)
@@ -199,8 +201,9 @@ private slots:
 
         ImageLabel label;
         label.setZoom(2.0);
-        turnWheel(&label, delta, Qt::KeyboardModifiers(modifiers));
+        const bool kept = turnWheel(&label, delta, Qt::KeyboardModifiers(modifiers));
         QVERIFY(qAbs(label.zoom - zoom) < 1e-9);
+        QCOMPARE(kept, modifiers == int(Qt::ControlModifier));
     }
 
     // Painted from the image at paint time: the view shows the right pixels far into a zoomed
