@@ -16,9 +16,9 @@ peak() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
 elapsed() { sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$1"; }
 
 echo "== Ombrelayne (tolerance $tolerance per channel)"
-/usr/bin/time -v "$bench" measure "$work" "$tolerance" 2>"$work/ours.time"
+/usr/bin/time -v -o "$work/ours.time" "$bench" measure "$work" "$tolerance"
 echo "whole run: $(elapsed "$work/ours.time") wall, peak $(( $(peak "$work/ours.time") / 1024 )) MiB"
-/usr/bin/time -v "$bench" tool "$work" "$tolerance" 2>"$work/tool.time"
+/usr/bin/time -v -o "$work/tool.time" "$bench" tool "$work" "$tolerance"
 echo "whole run: $(elapsed "$work/tool.time") wall, peak $(( $(peak "$work/tool.time") / 1024 )) MiB"
 
 # -fuzz as a share of the channel range, the nearest to the per-channel tolerance.
@@ -36,9 +36,9 @@ cat >"$work/policy/policy.xml" <<'POLICY'
 POLICY
 echo "== ImageMagick: compare -metric AE -fuzz $fuzz"
 set +e
-MAGICK_CONFIGURE_PATH="$work/policy" /usr/bin/time -v /usr/bin/compare -metric AE -fuzz "$fuzz" \
-    "$work/photo.png" "$work/edited.png" null: 2>"$work/im.time"
+# compare prints the count of differing pixels on standard error and exits with 1 when there are any.
+MAGICK_CONFIGURE_PATH="$work/policy" /usr/bin/time -v -o "$work/im.time" /usr/bin/compare -metric AE \
+    -fuzz "$fuzz" "$work/photo.png" "$work/edited.png" null: 2>"$work/im.out"
 set -e
-echo
-grep -v '^\s' "$work/im.time" | head -5
+echo "pixels differing: $(cat "$work/im.out")"
 echo "whole run: $(elapsed "$work/im.time") wall, peak $(( $(peak "$work/im.time") / 1024 )) MiB"
