@@ -30,7 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
+#include <tuple>
 
 namespace {
 

@@ -46,6 +46,8 @@ void ImageLabel::rescale()
         resize(0, 0); // held at the minimum size
     } else {
         shownSize = QSize(std::max(1, int(image.width() * zoom)), std::max(1, int(image.height() * zoom)));
+        if (reducedFrom != image.cacheKey())
+            reduced = QImage(); // of an earlier image
         resize(shownSize);
     }
     update();
@@ -55,8 +57,9 @@ QRect ImageLabel::shownRect() const
 {
     if (shownSize.isEmpty())
         return QRect();
-    const QPoint corner(std::max(0, (width() - shownSize.width()) / 2), std::max(0, (height() - shownSize.height()) / 2));
-    return QRect(corner, shownSize);
+    const int x = std::max(0, (width() - shownSize.width()) / 2);
+    const int y = std::max(0, (height() - shownSize.height()) / 2);
+    return QRect(QPoint(x, y), shownSize);
 }
 
 const QImage& ImageLabel::paintSource()
