@@ -115,6 +115,12 @@ private slots:
         rightPath = savedImage(dir, "right.png", right);
         widePath = savedImage(dir, "wide.png", uniform(60, 10, qRgb(100, 100, 100)));
         bigPath = savedImage(dir, "big.png", uniform(1000, 800, qRgb(1, 2, 3)));
+        const QByteArray png = readTestFile(leftPath);
+        QByteArray noise(4000, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 251);
+        QVERIFY(!writeTestFile(dir, "cut.png", png.left(png.size() / 2)).isEmpty());
+        QVERIFY(!writeTestFile(dir, "noise.jpg", noise).isEmpty());
         brokenPath = writeTestFile(dir, "broken.png", QByteArray("\x89PNG\r\n\x1a\n garbage", 17));
         QVERIFY(!leftPath.isEmpty() && !rightPath.isEmpty() && !widePath.isEmpty() && !brokenPath.isEmpty()
                 && !bigPath.isEmpty());
@@ -320,6 +326,8 @@ private slots:
     {
         QTest::addColumn<QString>("badName");
         QTest::newRow("damaged file") << "broken.png";
+        QTest::newRow("truncated PNG") << "cut.png";
+        QTest::newRow("noise named .jpg") << "noise.jpg";
         QTest::newRow("missing file") << "missing.png";
         QTest::newRow("a folder") << ".";
     }
