@@ -33,9 +33,10 @@ ensure_packages() {
 
 # shellcheck disable=SC2034  # used by the scripts that source this file
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev libqt6svg6 ccache python3 zlib1g-dev libssl-dev)
-# The Chinese font serves the interface in Chinese, and the tests that draw it.
+# The Chinese font serves the interface in Chinese, and the tests that draw it; the image format
+# plugins let the image compare read TIFF and WebP.
 # shellcheck disable=SC2034
-RUN_PACKAGES=(fonts-wqy-microhei)
+RUN_PACKAGES=(fonts-wqy-microhei qt6-image-formats-plugins)
 # shellcheck disable=SC2034
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" git openssh-client openssh-server p7zip-full tar)
 

@@ -9,7 +9,7 @@
 //   bench_textdiff --edit IN OUT [EVERY]       writes IN with an edit about every EVERY lines
 //                                              (default 100): a changed, inserted or deleted line
 
-#include "diff/Concurrently.h"
+#include "core/Concurrently.h"
 #include "diff/DiffEngine.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"

@@ -1155,5 +1155,89 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>This row is shown cut after %1 characters; it is compared and kept whole, and this side cannot be edited.</source>
         <translation>此行仅显示前 %1 个字符；比较和保存时仍使用整行，此侧不可编辑。</translation>
     </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>适应</translation>
+    </message>
+    <message>
+        <source>Left original</source>
+        <translation>左侧原图</translation>
+    </message>
+    <message>
+        <source>Right original</source>
+        <translation>右侧原图</translation>
+    </message>
+    <message>
+        <source>Pixel detail</source>
+        <translation>像素细节</translation>
+    </message>
+    <message>
+        <source>Tolerance:</source>
+        <translation>容差：</translation>
+    </message>
+    <message>
+        <source>Fixed 16×16 px per grid cell</source>
+        <translation>每个网格单元固定 16×16 像素</translation>
+    </message>
+    <message>
+        <source>Fit pixel grid to panel</source>
+        <translation>像素网格适应面板</translation>
+    </message>
+    <message>
+        <source>Diff map (red = different)</source>
+        <translation>差异图（红色 = 不同）</translation>
+    </message>
+    <message>
+        <source>Select left image</source>
+        <translation>选择左侧图像</translation>
+    </message>
+    <message>
+        <source>Select right image</source>
+        <translation>选择右侧图像</translation>
+    </message>
+    <message>
+        <source>Cannot load image</source>
+        <translation>无法加载图像</translation>
+    </message>
+    <message>
+        <source>Same size (tolerance %1)</source>
+        <translation>尺寸相同（容差 %1）</translation>
+    </message>
+    <message>
+        <source>Left: %1</source>
+        <translation>左侧：%1</translation>
+    </message>
+    <message>
+        <source>Right: %1</source>
+        <translation>右侧：%1</translation>
+    </message>
+    <message>
+        <source>(not loaded)</source>
+        <translation>（未加载）</translation>
+    </message>
+    <message>
+        <source>%1 (not hovering)</source>
+        <translation>%1（未悬停）</translation>
+    </message>
+    <message>
+        <source>%1  offset (%2, %3)</source>
+        <translation>%1  位置 (%2, %3)</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>右</translation>
+    </message>
 </context>
 </TS>

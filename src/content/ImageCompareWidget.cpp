@@ -1,19 +1,494 @@
 #include "content/ImageCompareWidget.h"
 
+#include "content/ImageLabel.h"
+#include "content/PixelGrid.h"
 #include "core/Translate.h"
+#include "imagediff/ImageDiffMap.h"
+#include "imagediff/ImagePairLoad.h"
+#include "kit/Icons.h"
+#include "kit/ToolBarButtons.h"
+#include "kit/WaitCursor.h"
 
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+// The readout before any pixel is hovered, aligned like the filled one.
+const char* const kNoPixelText = "X:  Y:   RGB:  A:";
+
+QString imageInfoText(const QImage& image, const QString& path)
+{
+    if (image.isNull())
+        return trText("(not loaded)");
+    return QStringLiteral("%1x%2  %3")
+        .arg(image.width())
+        .arg(image.height())
+        .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
+}
+
+QString pixelInfoText(const QImage& image, int x, int y)
+{
+    if (image.isNull() || !image.valid(x, y))
+        return QStringLiteral("-");
+    const QColor colour = image.pixelColor(x, y);
+    return QStringLiteral("X:%1 Y:%2  RGB:%3,%4,%5  A:%6")
+        .arg(x)
+        .arg(y)
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
+
+// The local paths of the dropped URLs that name existing regular files, in their order.
+QStringList droppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            files << path;
+    }
+    return files;
+}
+
+QScrollArea* scrollAround(ImageLabel* view, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidget(view);
+    scroll->setWidgetResizable(false);
+    scroll->setAlignment(Qt::AlignCenter);
+    return scroll;
+}
+
+QGroupBox* boxAround(const QString& title, QWidget* content, int margin, QWidget* parent)
+{
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addWidget(content);
+    return box;
+}
+
+} // namespace
 
 ImageCompareWidget::ImageCompareWidget(QWidget* parent)
-    : PendingToolWidget(parent)
+    : QWidget(parent)
 {
-    leftPathEdit = addPathRow(trText("Left:"), trText("Left image path..."));
-    rightPathEdit = addPathRow(trText("Right:"), trText("Right image path..."));
-    connect(addButton(trText("Compare")), &QPushButton::clicked, this, &ImageCompareWidget::onCompare);
+    setupUI();
+    connectViews();
+    setAcceptDrops(true);
+    leftPathEdit->setAcceptDrops(false);
+    rightPathEdit->setAcceptDrops(false);
+}
+
+ImageCompareWidget::~ImageCompareWidget() = default;
+
+void ImageCompareWidget::setupUI()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    toolBar = new QToolBar(this);
+    auto addButton = [this](const QString& text, void (ImageCompareWidget::*slot)()) {
+        QToolButton* button = makeUnderIconButton(text, false);
+        toolBar->addWidget(button);
+        connect(button, &QToolButton::clicked, this, slot);
+        return button;
+    };
+    compareButton = addButton(trText("Compare"), &ImageCompareWidget::onCompare);
+    toolBar->addSeparator();
+    zoomInButton = addButton(trText("Zoom in"), &ImageCompareWidget::onZoomIn);
+    zoomOutButton = addButton(trText("Zoom out"), &ImageCompareWidget::onZoomOut);
+    fitButton = addButton(trText("Fit"), &ImageCompareWidget::onZoomFit);
+    toolBar->addSeparator();
+    swapButton = addButton(trText("Swap"), &ImageCompareWidget::onSwapSides);
+    layout->addWidget(toolBar);
+
+    auto* paths = new QHBoxLayout;
+    leftPathEdit = new QLineEdit(this);
+    leftPathEdit->setPlaceholderText(trText("Left image path..."));
+    browseLeftButton = new QToolButton(this);
+    connect(browseLeftButton, &QToolButton::clicked, this, &ImageCompareWidget::onBrowseLeft);
+    rightPathEdit = new QLineEdit(this);
+    rightPathEdit->setPlaceholderText(trText("Right image path..."));
+    browseRightButton = new QToolButton(this);
+    connect(browseRightButton, &QToolButton::clicked, this, &ImageCompareWidget::onBrowseRight);
+    paths->addWidget(leftPathEdit, 1);
+    paths->addWidget(browseLeftButton);
+    paths->addSpacing(16);
+    paths->addWidget(rightPathEdit, 1);
+    paths->addWidget(browseRightButton);
+    layout->addLayout(paths);
+
+    auto* infos = new QHBoxLayout;
+    leftInfoLabel = new QLabel(this);
+    leftInfoLabel->setObjectName(QStringLiteral("leftInfoLabel"));
+    rightInfoLabel = new QLabel(this);
+    rightInfoLabel->setObjectName(QStringLiteral("rightInfoLabel"));
+    infos->addWidget(leftInfoLabel, 1);
+    infos->addWidget(rightInfoLabel, 1);
+    layout->addLayout(infos);
+
+    leftView = new ImageLabel;
+    leftView->setObjectName(QStringLiteral("leftView"));
+    rightView = new ImageLabel;
+    rightView->setObjectName(QStringLiteral("rightView"));
+    diffView = new ImageLabel;
+    diffView->setObjectName(QStringLiteral("diffView"));
+    leftScroll = scrollAround(leftView, this);
+    rightScroll = scrollAround(rightView, this);
+    diffScroll = scrollAround(diffView, this);
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(4);
+    grid->addWidget(boxAround(trText("Left original"), leftScroll, 2, this), 0, 0);
+    grid->addWidget(boxAround(trText("Right original"), rightScroll, 2, this), 0, 1);
+    grid->addWidget(makeDetailPanel(), 1, 0);
+    grid->addWidget(boxAround(trText("Diff map (red = different)"), diffScroll, 2, this), 1, 1);
+    grid->setRowStretch(0, 3);
+    grid->setRowStretch(1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    layout->addLayout(grid, 1);
+
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    layout->addWidget(statusLabel);
+
+    refreshTheme();
+    setupUnderIconToolBar(toolBar);
+}
+
+QWidget* ImageCompareWidget::makeDetailPanel()
+{
+    auto* box = new QGroupBox(trText("Pixel detail"), this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(new QLabel(trText("Tolerance:"), box));
+    toleranceSlider = new QSlider(Qt::Horizontal, box);
+    toleranceSlider->setObjectName(QStringLiteral("toleranceSlider"));
+    toleranceSlider->setRange(0, kMaxTolerance);
+    toleranceSlider->setValue(0);
+    toleranceSlider->setToolTip(QStringLiteral("每通道最大允许色值差。JPG 重压缩飘色 6~8 即可压平。"));
+    controls->addWidget(toleranceSlider, 1);
+    toleranceValueLabel = new QLabel(QStringLiteral(" 0"), box);
+    toleranceValueLabel->setObjectName(QStringLiteral("toleranceValueLabel"));
+    toleranceValueLabel->setMinimumWidth(28);
+    controls->addWidget(toleranceValueLabel);
+    controls->addSpacing(8);
+    oneToOneButton = new QPushButton(QStringLiteral("1:1"), box);
+    oneToOneButton->setToolTip(trText("Fixed 16×16 px per grid cell"));
+    fitGridButton = new QPushButton(trText("Fit"), box);
+    fitGridButton->setToolTip(trText("Fit pixel grid to panel"));
+    controls->addWidget(oneToOneButton);
+    controls->addWidget(fitGridButton);
+    layout->addLayout(controls);
+
+    auto* grids = new QHBoxLayout;
+    grids->setSpacing(4);
+    leftGrid = new PixelGrid(trText("L"), box);
+    leftGrid->setObjectName(QStringLiteral("leftGrid"));
+    rightGrid = new PixelGrid(trText("R"), box);
+    rightGrid->setObjectName(QStringLiteral("rightGrid"));
+    grids->addWidget(leftGrid, 1);
+    grids->addWidget(rightGrid, 1);
+    layout->addLayout(grids, 1);
+
+    auto* readouts = new QHBoxLayout;
+    readouts->setSpacing(4);
+    leftPixelLabel = new QLabel(QString::fromLatin1(kNoPixelText), box);
+    leftPixelLabel->setObjectName(QStringLiteral("leftPixelLabel"));
+    rightPixelLabel = new QLabel(QString::fromLatin1(kNoPixelText), box);
+    rightPixelLabel->setObjectName(QStringLiteral("rightPixelLabel"));
+    for (QLabel* readout : {leftPixelLabel, rightPixelLabel}) {
+        readout->setStyleSheet(
+            QStringLiteral("QLabel{font-family:Consolas,Courier New,monospace; padding:3px 4px;}"));
+        readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        readouts->addWidget(readout, 1);
+    }
+    layout->addLayout(readouts);
+    return box;
+}
+
+void ImageCompareWidget::connectViews()
+{
+    connect(toleranceSlider, &QSlider::valueChanged, this, &ImageCompareWidget::onToleranceChanged);
+    connect(oneToOneButton, &QPushButton::clicked, this, &ImageCompareWidget::onMagOneToOne);
+    connect(fitGridButton, &QPushButton::clicked, this, &ImageCompareWidget::onMagFit);
+
+    // A moved scroll bar moves the same bar of the other two views; the guard keeps the others'
+    // changes from echoing back.
+    const QList<QScrollArea*> areas{leftScroll, rightScroll, diffScroll};
+    for (QScrollArea* from : areas) {
+        for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+            auto barOf = [orientation](QScrollArea* area) {
+                return orientation == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+            };
+            connect(barOf(from), &QScrollBar::valueChanged, this, [this, areas, from, barOf](int value) {
+                if (syncingScroll)
+                    return;
+                syncingScroll = true;
+                for (QScrollArea* to : areas) {
+                    if (to != from)
+                        barOf(to)->setValue(value);
+                }
+                syncingScroll = false;
+            });
+        }
+    }
+
+    const QList<ImageLabel*> views{leftView, rightView, diffView};
+    for (ImageLabel* from : views) {
+        connect(from, &ImageLabel::zoomChanged, this, [views, from](double factor) {
+            for (ImageLabel* to : views) {
+                if (to != from)
+                    to->setZoom(factor);
+            }
+        });
+        connect(from, &ImageLabel::hoveredImagePixel, this, &ImageCompareWidget::onPixelHovered);
+    }
+}
+
+void ImageCompareWidget::refreshTheme()
+{
+    compareButton->setIcon(themedIcon(QStringLiteral("compare.png")));
+    zoomInButton->setIcon(themedIcon(QStringLiteral("zoomin.png")));
+    zoomOutButton->setIcon(themedIcon(QStringLiteral("zoomout.png")));
+    fitButton->setIcon(themedIcon(QStringLiteral("fit.png")));
+    swapButton->setIcon(themedIcon(QStringLiteral("swap.png")));
+    browseLeftButton->setIcon(themedIcon(QStringLiteral("open.png")));
+    browseRightButton->setIcon(themedIcon(QStringLiteral("open.png")));
+}
+
+void ImageCompareWidget::onBrowseLeft()
+{
+    browseInto(leftPathEdit, trText("Select left image"));
+}
+
+void ImageCompareWidget::onBrowseRight()
+{
+    browseInto(rightPathEdit, trText("Select right image"));
+}
+
+void ImageCompareWidget::browseInto(QLineEdit* edit, const QString& caption)
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, caption, QString(),
+        QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All Files (*)"));
+    if (!path.isEmpty())
+        edit->setText(path);
 }
 
 void ImageCompareWidget::onCompare()
 {
-    showNotAvailable();
+    const QString left = leftPathEdit->text().trimmed();
+    const QString right = rightPathEdit->text().trimmed();
+    if (left.isEmpty() || right.isEmpty())
+        return;
+
+    WaitCursor waitCursor;
+    waitCursor.show();
+    // The views and the map let go of the earlier pictures first, so that a large pair is never
+    // held twice while the next one decodes.
+    leftView->image = rightView->image = diffView->image = QImage();
+    leftImage = rightImage = QImage();
+    std::tie(leftImage, rightImage) = loadImagePair(left, right);
+    leftView->image = leftImage;
+    leftView->rescale();
+    rightView->image = rightImage;
+    rightView->rescale();
+    leftGrid->image = &leftImage;
+    rightGrid->image = &rightImage;
+    leftGrid->update();
+    rightGrid->update();
+
+    if (leftImage.isNull() || rightImage.isNull()) {
+        statusLabel->setText(trText("Cannot load image"));
+        diffImage = QImage();
+        diffView->image = QImage();
+        diffView->rescale();
+        updateInfoLabels();
+        return;
+    }
+    updateInfoLabels();
+    computeImageDiffMap();
+    onZoomFit();
+    emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(left).fileName(), QFileInfo(right).fileName()));
+    emit comparisonFinished(left, right);
+    showSizeStatus();
+}
+
+void ImageCompareWidget::showSizeStatus()
+{
+    if (leftImage.size() == rightImage.size()) {
+        statusLabel->setText(trText("Same size (tolerance %1)").arg(tolerance));
+        return;
+    }
+    statusLabel->setText(QStringLiteral("尺寸不同: %1x%2 vs %3x%4（容差 %5）")
+                             .arg(leftImage.width())
+                             .arg(leftImage.height())
+                             .arg(rightImage.width())
+                             .arg(rightImage.height())
+                             .arg(tolerance));
+}
+
+void ImageCompareWidget::computeImageDiffMap()
+{
+    if (leftImage.isNull() && rightImage.isNull())
+        return;
+    // The view lets go of the old map, so that a map of the same size is written over in place.
+    diffView->image = QImage();
+    diffImage = ::computeImageDiffMap(leftImage, rightImage, tolerance, std::move(diffImage));
+    diffView->image = diffImage;
+    diffView->rescale();
+}
+
+void ImageCompareWidget::updateInfoLabels()
+{
+    leftInfoLabel->setText(trText("Left: %1").arg(imageInfoText(leftImage, leftPathEdit->text())));
+    rightInfoLabel->setText(trText("Right: %1").arg(imageInfoText(rightImage, rightPathEdit->text())));
+}
+
+void ImageCompareWidget::onSwapSides()
+{
+    const QString leftText = leftPathEdit->text();
+    leftPathEdit->setText(rightPathEdit->text());
+    rightPathEdit->setText(leftText);
+    std::swap(leftImage, rightImage);
+    leftView->image = leftImage;
+    leftView->rescale();
+    rightView->image = rightImage;
+    rightView->rescale();
+    leftGrid->update();
+    rightGrid->update();
+    updateInfoLabels();
+    computeImageDiffMap();
+}
+
+void ImageCompareWidget::onZoomIn()
+{
+    leftView->setZoom(leftView->zoom * kZoomStep);
+}
+
+void ImageCompareWidget::onZoomOut()
+{
+    leftView->setZoom(leftView->zoom / kZoomStep);
+}
+
+void ImageCompareWidget::onZoomFit()
+{
+    if (leftImage.isNull())
+        return;
+    const QSize available = leftScroll->viewport()->size() - QSize(4, 4);
+    const double factor = std::min(double(available.width()) / std::max(1, leftImage.width()),
+                                   double(available.height()) / std::max(1, leftImage.height()));
+    if (factor > 0)
+        leftView->setZoom(factor);
+}
+
+void ImageCompareWidget::onToleranceChanged(int value)
+{
+    tolerance = value;
+    toleranceValueLabel->setText(QStringLiteral("%1 ").arg(value));
+    if (leftImage.isNull() || rightImage.isNull())
+        return;
+    computeImageDiffMap();
+    if (leftImage.size() == rightImage.size())
+        statusLabel->setText(QStringLiteral("已按容差 %1 重算差异").arg(value));
+    onPixelHovered(leftGrid->hoverX, leftGrid->hoverY);
+}
+
+void ImageCompareWidget::onPixelHovered(int x, int y)
+{
+    for (PixelGrid* grid : {leftGrid, rightGrid}) {
+        if (grid->hoverX != x || grid->hoverY != y) {
+            grid->hoverX = x;
+            grid->hoverY = y;
+            grid->update();
+        }
+    }
+    if (x >= 0 && y >= 0) {
+        leftPixelLabel->setText(pixelInfoText(leftImage, x, y));
+        rightPixelLabel->setText(pixelInfoText(rightImage, x, y));
+    } else {
+        leftPixelLabel->setText(QString::fromLatin1(kNoPixelText));
+        rightPixelLabel->setText(QString::fromLatin1(kNoPixelText));
+    }
+}
+
+void ImageCompareWidget::setCellMode(int mode)
+{
+    for (PixelGrid* grid : {leftGrid, rightGrid}) {
+        if (grid->cellMode != mode) {
+            grid->cellMode = mode;
+            grid->update();
+        }
+    }
+}
+
+void ImageCompareWidget::onMagOneToOne()
+{
+    setCellMode(1);
+}
+
+void ImageCompareWidget::onMagFit()
+{
+    setCellMode(0);
+}
+
+void ImageCompareWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void ImageCompareWidget::dropEvent(QDropEvent* event)
+{
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (files.size() == 1) {
+        QLineEdit* edit = qRound(event->position().x()) < width() / 2 ? leftPathEdit : rightPathEdit;
+        edit->setText(files.first());
+    } else {
+        leftPathEdit->setText(files.at(0));
+        rightPathEdit->setText(files.at(1));
+    }
+    event->acceptProposedAction();
+}
+
+void ImageCompareWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setupUnderIconToolBar(toolBar);
 }

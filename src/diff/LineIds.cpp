@@ -1,6 +1,6 @@
 #include "diff/LineIds.h"
 
-#include "diff/Concurrently.h"
+#include "core/Concurrently.h"
 
 #include <QHashFunctions>
 #include <QStringView>

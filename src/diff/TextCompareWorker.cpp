@@ -2,7 +2,7 @@
 
 #include "core/RegularFile.h"
 #include "core/Translate.h"
-#include "diff/Concurrently.h"
+#include "core/Concurrently.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
 

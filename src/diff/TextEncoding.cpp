@@ -2,6 +2,7 @@
 
 #include "core/Translate.h"
 #include "diff/TextLines.h"
+#include "core/Concurrently.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,6 +1,6 @@
 #include "diff/TextLines.h"
 
-#include "diff/Concurrently.h"
+#include "core/Concurrently.h"
 
 #include <QStringView>
 

@@ -1,6 +1,6 @@
 #include "diff/TextPipeline.h"
 
-#include "diff/Concurrently.h"
+#include "core/Concurrently.h"
 
 #include <QRegularExpression>
 #include <QStringView>

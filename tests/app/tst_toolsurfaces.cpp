@@ -1,4 +1,3 @@
-#include "content/ImageCompareWidget.h"
 #include "content/Mp3CompareWidget.h"
 #include "content/TableCompareWidget.h"
 #include "content/VersionCompareWidget.h"
@@ -284,14 +283,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
                },
                [](TableCompareWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}) << delimiterIndex(t); },
                {"a.csv", "b.txt", "2"}, {kTitle, kFinished});
-    QTest::newRow("image")
-        << toolCase<ImageCompareWidget>(
-               [](ImageCompareWidget* t) {
-                   setTexts({{t->leftPathEdit, "a.png"}, {t->rightPathEdit, "b.png"}});
-                   t->onCompare();
-               },
-               [](ImageCompareWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); },
-               {"a.png", "b.png"}, {kTitle, kFinished});
     QTest::newRow("mp3: two files start a compare")
         << toolCase<Mp3CompareWidget>(
                [a, b](Mp3CompareWidget* t) {

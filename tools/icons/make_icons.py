@@ -45,6 +45,7 @@ COLOUR = {
     'swap': '#2f7de1', 'cancel': '#e74c3c', 'actions': '#e0a800', 'legend': '#2f7de1',
     'expand': '#2f7de1', 'collapse': '#2f7de1', 'new': '#27ae60', 'drawer': '#2f7de1',
     'compare': '#2f7de1', 'prev_diff': '#e74c3c', 'next_diff': '#e74c3c', 'open': '#e3a21a',
+    'zoomin': '#2f7de1', 'zoomout': '#2f7de1', 'fit': '#2f7de1',
 }
 
 
@@ -160,6 +161,7 @@ THEMED_LINE = {
     'compare': 'compare', 'prev_diff': 'prev_diff', 'next_diff': 'next_diff', 'open': 'open',
     'text/reload': 'refresh', 'text/export': 'export', 'text/actions': 'actions',
     'text/rules': 'rules', 'text/format': 'format',
+    'zoomin': 'zoomin', 'zoomout': 'zoomout', 'fit': 'fit',
 }
 # Theme-neutral line icons directly in the icon folder.
 NEUTRAL_LINE = {
@@ -167,6 +169,7 @@ NEUTRAL_LINE = {
     'startup': 'startup', 'sftp': 'sftp', 'new': 'new', 'drawer': 'drawer',
     'arrow_left': 'arrow_left', 'arrow_right': 'arrow_right',
     'compare': 'compare', 'prev_diff': 'prev_diff', 'next_diff': 'next_diff', 'open': 'open',
+    'zoomin': 'zoomin', 'zoomout': 'zoomout', 'fit': 'fit', 'swap': 'swap',
 }
 # Home icons, by output name: (glyph, tile colour).
 HOME = {

@@ -1,0 +1,140 @@
+#include "content/ImageLabel.h"
+
+#include "imagediff/ImageReduce.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kZoomEpsilon = 0.000001;
+constexpr double kWheelZoomIn = 1.1;
+constexpr double kWheelZoomOut = 0.9;
+
+} // namespace
+
+ImageLabel::ImageLabel()
+{
+    setAlignment(Qt::AlignCenter);
+    setMouseTracking(true);
+    setMinimumSize(120, 80);
+}
+
+ImageLabel::~ImageLabel() = default;
+
+void ImageLabel::setZoom(double factor)
+{
+    const double clamped = std::clamp(factor, kMinZoom, kMaxZoom);
+    if (std::abs(clamped - zoom) < kZoomEpsilon)
+        return;
+    zoom = clamped;
+    rescale();
+    emit zoomChanged(zoom);
+}
+
+void ImageLabel::rescale()
+{
+    if (image.isNull()) {
+        clear();
+        shownSize = QSize();
+        reduced = QImage();
+        resize(0, 0); // held at the minimum size
+    } else {
+        shownSize = QSize(std::max(1, int(image.width() * zoom)), std::max(1, int(image.height() * zoom)));
+        if (reducedFrom != image.cacheKey())
+            reduced = QImage(); // of an earlier image
+        resize(shownSize);
+    }
+    update();
+}
+
+QRect ImageLabel::shownRect() const
+{
+    if (shownSize.isEmpty())
+        return QRect();
+    const int x = std::max(0, (width() - shownSize.width()) / 2);
+    const int y = std::max(0, (height() - shownSize.height()) / 2);
+    return QRect(QPoint(x, y), shownSize);
+}
+
+const QImage& ImageLabel::paintSource()
+{
+    int level = 0;
+    while (level < 16 && zoom <= std::ldexp(1.0, -(level + 1)))
+        ++level;
+    if (level == 0) {
+        reduced = QImage();
+        return image;
+    }
+    if (reduced.isNull() || reducedLevel != level || reducedFrom != image.cacheKey()) {
+        reduced = reducedByPowerOfTwo(image, level);
+        reducedLevel = level;
+        reducedFrom = image.cacheKey();
+    }
+    return reduced;
+}
+
+void ImageLabel::paintEvent(QPaintEvent* event)
+{
+    // The label has neither text nor pixmap, so the base class would draw nothing.
+    const QRect shown = shownRect();
+    const QRect painted = event->rect() & shown;
+    if (image.isNull() || painted.isEmpty())
+        return;
+    const QImage& source = paintSource();
+    const double sx = double(source.width()) / shown.width();
+    const double sy = double(source.height()) / shown.height();
+    const QRectF wanted((painted.left() - shown.left()) * sx, (painted.top() - shown.top()) * sy,
+                        painted.width() * sx, painted.height() * sy);
+    // The painter is handed only the source pixels under the painted area, one more on each side
+    // for the filter: its fixed-point arithmetic would overflow on coordinates of a huge target.
+    int left = std::max(0, int(std::floor(wanted.left())) - 1);
+    int right = std::min(source.width(), int(std::ceil(wanted.right())) + 1);
+    if (source.depth() % 8 != 0) {
+        left = 0;
+        right = source.width();
+    }
+    const int top = std::max(0, int(std::floor(wanted.top())) - 1);
+    const int bottom = std::min(source.height(), int(std::ceil(wanted.bottom())) + 1);
+    QImage window(source.constScanLine(top) + qsizetype(left) * source.depth() / 8, right - left, bottom - top,
+                  source.bytesPerLine(), source.format());
+    window.setColorTable(source.colorTable());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(painted), window, wanted.translated(-left, -top));
+}
+
+void ImageLabel::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QLabel::wheelEvent(event);
+        return;
+    }
+    setZoom(zoom * (event->angleDelta().y() > 0 ? kWheelZoomIn : kWheelZoomOut));
+    event->accept();
+}
+
+void ImageLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!image.isNull() && zoom > 0) {
+        // Measured from the image's corner, so that a small image centred in the label maps too.
+        const QPointF at = (event->position() - shownRect().topLeft()) / zoom;
+        const bool inside = at.x() >= 0 && at.y() >= 0 && at.x() < image.width() && at.y() < image.height();
+        if (inside)
+            emit hoveredImagePixel(int(at.x()), int(at.y()));
+        else
+            emit hoveredImagePixel(-1, -1);
+    }
+    QLabel::mouseMoveEvent(event);
+}
+
+void ImageLabel::leaveEvent(QEvent* event)
+{
+    emit hoveredImagePixel(-1, -1);
+    QLabel::leaveEvent(event);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+
+// One image of the image compare at a zoom from 0.1 to 10, sized to the zoomed image (never below
+// 120 x 80, a smaller image sits centred) so that a scroll area around it scrolls over the whole
+// picture. It reports which image pixel the mouse is over. Only the part on screen is painted,
+// scaled from the image at paint time: a whole zoomed copy of a large picture would not fit in
+// memory (8000 x 8000 at zoom 10 is 25 GB).
+class ImageLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    ImageLabel();
+    ~ImageLabel() override;
+
+    // The full-resolution image shown; the owner assigns it and then calls rescale.
+    QImage image;
+    double zoom = 1.0;
+
+    static constexpr double kMinZoom = 0.1;
+    static constexpr double kMaxZoom = 10.0;
+
+    // Clamps to the zoom range; a factor within 1e-6 of the current zoom changes nothing, which
+    // also ends the chain when views pass the zoom on to each other.
+    void setZoom(double factor);
+    // Sizes the label for the current image and zoom and repaints it.
+    void rescale();
+    // Where the zoomed image lies in the label: centred when the label is larger.
+    QRect shownRect() const;
+
+signals:
+    void zoomChanged(double factor);
+    // The image pixel under the mouse, or -1, -1 when it is over no pixel or has left.
+    void hoveredImagePixel(int x, int y);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The image, or below zoom 0.5 a copy reduced by a power of two, so that the smooth filter
+    // never shrinks by more than half and the view keeps the look of an averaged reduction.
+    const QImage& paintSource();
+
+    QSize shownSize;
+    QImage reduced;
+    int reducedLevel = 0;
+    qint64 reducedFrom = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+
+// The image shrunk by 2^level in each direction (at least one pixel), each output pixel the mean
+// of its block of source pixels; the blocks of the last column and row also take the remainder
+// when a side is not a multiple of 2^level. Colours are averaged weighted by their alpha, and the
+// result is premultiplied ARGB (RGB32 for an opaque format). It reads the image in place, split
+// across threads: a view of a large picture redone after each tolerance change must not wait for
+// a general scaler, which first converts the whole image. Level 0, or an image that is not 32 bits
+// per pixel, is handed to QImage's smooth scaler.
+QImage reducedByPowerOfTwo(const QImage& image, int level);

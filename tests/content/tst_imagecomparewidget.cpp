@@ -1,0 +1,389 @@
+#include "content/ImageCompareWidget.h"
+#include "content/ImageLabel.h"
+#include "content/PixelGrid.h"
+#include "TestFiles.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QWheelEvent>
+
+namespace {
+
+const QString kNoPixel = QStringLiteral("X:  Y:   RGB:  A:");
+
+QImage uniform(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QString savedImage(const QTemporaryDir& dir, const QString& name, const QImage& image)
+{
+    const QString path = dir.filePath(name);
+    return image.save(path) ? path : QString();
+}
+
+// The tool and its parts as a user meets them.
+struct Tool
+{
+    ImageCompareWidget widget;
+    QSignalSpy titles{&widget, &ImageCompareWidget::tabTitleChanged};
+    QSignalSpy finished{&widget, &ImageCompareWidget::comparisonFinished};
+
+    template <typename T>
+    T* part(const char* name) const
+    {
+        return widget.findChild<T*>(QString::fromLatin1(name));
+    }
+    ImageLabel* view(const char* name) const { return part<ImageLabel>(name); }
+    QString text(const char* name) const { return part<QLabel>(name)->text(); }
+    QString status() const { return text("statusLabel"); }
+
+    void click(const QString& text)
+    {
+        for (QAbstractButton* button : widget.findChildren<QAbstractButton*>()) {
+            if (button->text() == text && button->isVisible() == widget.isVisible()) {
+                button->click();
+                return;
+            }
+        }
+        QFAIL(qPrintable("no button " + text));
+    }
+
+    void compare(const QString& left, const QString& right)
+    {
+        widget.leftPathEdit->setText(left);
+        widget.rightPathEdit->setText(right);
+        widget.onCompare();
+    }
+
+    QList<double> zooms() const
+    {
+        return {view("leftView")->zoom, view("rightView")->zoom, view("diffView")->zoom};
+    }
+};
+
+void hover(QWidget* view, const QPointF& at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+}
+
+void drop(QWidget* target, const QStringList& paths, const QPointF& at)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+}
+
+} // namespace
+
+class TestImageCompareWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QImage left = uniform(40, 30, qRgb(100, 100, 100));
+        left.setPixel(3, 4, qRgb(10, 20, 30));
+        QImage right = uniform(40, 30, qRgb(103, 100, 100));
+        right.setPixel(3, 4, qRgb(11, 20, 30));
+        leftPath = savedImage(dir, "left.png", left);
+        rightPath = savedImage(dir, "right.png", right);
+        widePath = savedImage(dir, "wide.png", uniform(60, 10, qRgb(100, 100, 100)));
+        bigPath = savedImage(dir, "big.png", uniform(1000, 800, qRgb(1, 2, 3)));
+        const QByteArray png = readTestFile(leftPath);
+        QByteArray noise(4000, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 251);
+        QVERIFY(!writeTestFile(dir, "cut.png", png.left(png.size() / 2)).isEmpty());
+        QVERIFY(!writeTestFile(dir, "noise.jpg", noise).isEmpty());
+        brokenPath = writeTestFile(dir, "broken.png", QByteArray("\x89PNG\r\n\x1a\n garbage", 17));
+        QVERIFY(!leftPath.isEmpty() && !rightPath.isEmpty() && !widePath.isEmpty() && !brokenPath.isEmpty()
+                && !bigPath.isEmpty());
+    }
+
+    void equalSizesAndTheTolerance()
+    {
+        Tool tool;
+        tool.compare(" " + leftPath, "  " + rightPath);
+        QCOMPARE(tool.status(), QStringLiteral("Same size (tolerance 0)"));
+        QCOMPARE(tool.text("leftInfoLabel"), QStringLiteral("Left: 40x30  left.png"));
+        QCOMPARE(tool.text("rightInfoLabel"), QStringLiteral("Right: 40x30  right.png"));
+        QCOMPARE(tool.titles.count(), 1);
+        QCOMPARE(tool.titles.first().first().toString(), QStringLiteral("left.png <-> right.png"));
+        QCOMPARE(tool.finished.count(), 1);
+        QCOMPARE(tool.finished.first(), (QList<QVariant>{leftPath, rightPath}));
+        const ImageLabel* diff = tool.view("diffView");
+        QCOMPARE(diff->image.pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(diff->image.pixel(3, 4), qRgb(255, 0, 0));
+
+        // The map follows the slider; the two pixels that differ by 1 and 3 turn grey in turn.
+        auto* slider = tool.part<QSlider>("toleranceSlider");
+        slider->setValue(1);
+        QCOMPARE(diff->image.pixel(3, 4), qRgb(9, 9, 9)); // (11 x 10 + 16 x 20 + 5 x 30) / 64
+        QCOMPARE(diff->image.pixel(0, 0), qRgb(255, 0, 0));
+        slider->setValue(5);
+        QCOMPARE(diff->image.pixel(0, 0), qRgb(50, 50, 50));
+        QCOMPARE(tool.text("toleranceValueLabel"), QStringLiteral("5 "));
+        QCOMPARE(tool.status(), QString::fromUtf8("已按容差 5 重算差异"));
+    }
+
+    void differentSizesKeepTheSizeMessage()
+    {
+        Tool tool;
+        tool.compare(leftPath, widePath);
+        const QString sizes = QString::fromUtf8("尺寸不同: 40x30 vs 60x10（容差 0）");
+        QCOMPARE(tool.status(), sizes);
+        QCOMPARE(tool.view("diffView")->image.size(), QSize(60, 30));
+        QCOMPARE(tool.view("diffView")->image.pixel(50, 20), qRgb(0, 0, 0));
+        tool.part<QSlider>("toleranceSlider")->setValue(7);
+        QCOMPARE(tool.status(), sizes);
+        QCOMPARE(tool.view("diffView")->image.pixel(0, 0), qRgb(50, 50, 50));
+    }
+
+    void zoomStaysTogether()
+    {
+        Tool tool;
+        for (int i = 0; i < 3; ++i)
+            tool.click("Zoom in");
+        for (double zoom : tool.zooms())
+            QVERIFY(qAbs(zoom - 1.728) < 1e-9);
+        for (int i = 0; i < 40; ++i)
+            tool.click("Zoom out");
+        QCOMPARE(tool.zooms(), (QList<double>{0.1, 0.1, 0.1}));
+
+        // Control and the wheel over the map zoom all three views.
+        ImageLabel* diff = tool.view("diffView");
+        const QPointF at(5, 5);
+        QWheelEvent wheel(at, diff->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(diff, &wheel);
+        for (double zoom : tool.zooms())
+            QVERIFY(qAbs(zoom - 0.11) < 1e-9);
+    }
+
+    void fitAndScrollTogether()
+    {
+        Tool tool;
+        tool.widget.resize(900, 700);
+        tool.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tool.widget));
+        tool.compare(bigPath, bigPath);
+        const QSize viewport = tool.widget.findChildren<QScrollArea*>().first()->viewport()->size() - QSize(4, 4);
+        const double fit = qMin(viewport.width() / 1000.0, viewport.height() / 800.0);
+        QVERIFY(qAbs(tool.zooms().first() - qMin(fit, 10.0)) < 1e-9);
+        for (int i = 0; i < 5; ++i)
+            tool.click("Zoom in");
+        const QList<QScrollArea*> areas = tool.widget.findChildren<QScrollArea*>();
+        QCOMPARE(areas.size(), 3);
+        areas.at(2)->verticalScrollBar()->setValue(90);
+        areas.at(2)->horizontalScrollBar()->setValue(70);
+        for (QScrollArea* area : areas) {
+            QCOMPARE(area->verticalScrollBar()->value(), 90);
+            QCOMPARE(area->horizontalScrollBar()->value(), 70);
+        }
+        // A plain wheel, which a view leaves to its scroll area, scrolls it, and the others follow.
+        QWidget* leftViewport = tool.view("leftView")->parentWidget();
+        const QPointF at(20, 20);
+        QWheelEvent wheel(at, leftViewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(leftViewport, &wheel);
+        const int scrolled = areas.at(0)->verticalScrollBar()->value();
+        QVERIFY(scrolled > 90);
+        for (QScrollArea* area : areas)
+            QCOMPARE(area->verticalScrollBar()->value(), scrolled);
+        QVERIFY(qAbs(tool.zooms().first() - qMin(fit, 10.0) * 1.2 * 1.2 * 1.2 * 1.2 * 1.2) < 1e-9);
+        tool.click("Fit");
+        QVERIFY(qAbs(tool.zooms().last() - qMin(fit, 10.0)) < 1e-9);
+    }
+
+    void hoverReadsBothSides()
+    {
+        Tool tool;
+        tool.compare(leftPath, widePath);
+        ImageLabel* diff = tool.view("diffView");
+        diff->setZoom(1);
+        const QPointF corner = diff->shownRect().topLeft();
+        auto* leftGrid = tool.part<PixelGrid>("leftGrid");
+        auto* rightGrid = tool.part<PixelGrid>("rightGrid");
+
+        hover(diff, corner + QPointF(3.5, 4.5));
+        QCOMPARE(tool.text("leftPixelLabel"), QStringLiteral("X:3 Y:4  RGB:10,20,30  A:255"));
+        QCOMPARE(tool.text("rightPixelLabel"), QStringLiteral("X:3 Y:4  RGB:100,100,100  A:255"));
+        QCOMPARE(QPoint(leftGrid->hoverX, leftGrid->hoverY), QPoint(3, 4));
+        QCOMPARE(QPoint(rightGrid->hoverX, rightGrid->hoverY), QPoint(3, 4));
+        // Past the right image's height the right side has no pixel.
+        hover(diff, corner + QPointF(5, 20));
+        QCOMPARE(tool.text("rightPixelLabel"), QStringLiteral("-"));
+        QCOMPARE(tool.text("leftPixelLabel"), QStringLiteral("X:5 Y:20  RGB:100,100,100  A:255"));
+
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(diff, &leave);
+        QCOMPARE(tool.text("leftPixelLabel"), kNoPixel);
+        QCOMPARE(tool.text("rightPixelLabel"), kNoPixel);
+        QCOMPARE(leftGrid->hoverX, -1);
+
+        tool.click("1:1");
+        QCOMPARE(leftGrid->cellMode, 1);
+        QCOMPARE(rightGrid->cellMode, 1);
+        const QList<QPushButton*> fits = tool.widget.findChildren<QPushButton*>();
+        for (QPushButton* button : fits) {
+            if (button->text() == "Fit")
+                button->click();
+        }
+        QCOMPARE(leftGrid->cellMode, 0);
+    }
+
+    void swapBeforeAnyCompare()
+    {
+        Tool tool;
+        tool.widget.leftPathEdit->setText("a.png");
+        tool.widget.rightPathEdit->setText("b.png");
+        tool.click("Swap");
+        QCOMPARE(tool.widget.leftPathEdit->text(), QStringLiteral("b.png"));
+        QCOMPARE(tool.widget.rightPathEdit->text(), QStringLiteral("a.png"));
+        QCOMPARE(tool.text("leftInfoLabel"), QStringLiteral("Left: (not loaded)"));
+        QCOMPARE(tool.text("rightInfoLabel"), QStringLiteral("Right: (not loaded)"));
+        QVERIFY(tool.view("diffView")->image.isNull());
+        QCOMPARE(tool.titles.count() + tool.finished.count(), 0);
+    }
+
+    void swapAfterACompareKeepsZoomAndStatus()
+    {
+        Tool tool;
+        tool.compare(leftPath, widePath);
+        const QString status = tool.status();
+        const QList<double> zooms = tool.zooms();
+        tool.click("Swap");
+        QCOMPARE(tool.view("leftView")->image.size(), QSize(60, 10));
+        QCOMPARE(tool.text("leftInfoLabel"), QStringLiteral("Left: 60x10  wide.png"));
+        QCOMPARE(tool.view("diffView")->image.pixel(50, 5), qRgb(255, 80, 80));
+        QCOMPARE(tool.status(), status);
+        QCOMPARE(tool.zooms(), zooms);
+        QCOMPARE(tool.titles.count(), 1);
+    }
+
+    void drops_data()
+    {
+        QTest::addColumn<QStringList>("names"); // in the fixture folder; "." is the folder itself
+        QTest::addColumn<double>("x");          // as a share of the widget's width
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+
+        QTest::newRow("one file on the right half") << QStringList{"left.png"} << 0.75 << "" << "left.png";
+        QTest::newRow("one file on the left half") << QStringList{"wide.png"} << 0.25 << "wide.png" << "";
+        QTest::newRow("two files fill both sides") << QStringList{"wide.png", "left.png"} << 0.9 << "wide.png"
+                                                   << "left.png";
+        QTest::newRow("a folder is ignored") << QStringList{"."} << 0.25 << "" << "";
+        QTest::newRow("a folder is skipped among files") << QStringList{".", "right.png"} << 0.1 << "right.png"
+                                                         << "";
+    }
+
+    void drops()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(double, x);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+
+        Tool tool;
+        tool.widget.resize(800, 600);
+        QStringList paths;
+        for (const QString& name : names)
+            paths << dir.filePath(name);
+        drop(&tool.widget, paths, QPointF(800 * x, 300));
+        QCOMPARE(tool.widget.leftPathEdit->text(), left.isEmpty() ? QString() : dir.filePath(left));
+        QCOMPARE(tool.widget.rightPathEdit->text(), right.isEmpty() ? QString() : dir.filePath(right));
+        QCOMPARE(tool.titles.count(), 0); // a drop starts no compare
+        QVERIFY(!tool.widget.leftPathEdit->acceptDrops());
+    }
+
+    void failedLoadClearsTheMap_data()
+    {
+        QTest::addColumn<QString>("badName");
+        QTest::newRow("damaged file") << "broken.png";
+        QTest::newRow("truncated PNG") << "cut.png";
+        QTest::newRow("noise named .jpg") << "noise.jpg";
+        QTest::newRow("missing file") << "missing.png";
+        QTest::newRow("a folder") << ".";
+    }
+
+    void failedLoadClearsTheMap()
+    {
+        QFETCH(QString, badName);
+        Tool tool;
+        tool.compare(leftPath, rightPath);
+        QVERIFY(!tool.view("diffView")->image.isNull());
+        tool.compare(dir.filePath(badName), rightPath);
+        QCOMPARE(tool.status(), QStringLiteral("Cannot load image"));
+        QVERIFY(tool.view("diffView")->image.isNull());
+        QCOMPARE(tool.text("leftInfoLabel"), QStringLiteral("Left: (not loaded)"));
+        QCOMPARE(tool.text("rightInfoLabel"), QStringLiteral("Right: 40x30  right.png"));
+        QCOMPARE(tool.titles.count(), 1);
+        QCOMPARE(tool.finished.count(), 1);
+        tool.click("Zoom in");
+        tool.part<QSlider>("toleranceSlider")->setValue(3);
+        QVERIFY(tool.view("diffView")->image.isNull());
+        QCOMPARE(tool.status(), QStringLiteral("Cannot load image"));
+    }
+
+    void toolBarButtonsHaveTheirIcons()
+    {
+        Tool tool;
+        for (const char* name : {"compare", "zoomin", "zoomout", "fit", "swap"})
+            QVERIFY2(!QImage(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name))).isNull(), name);
+        int buttons = 0;
+        for (QToolButton* button : tool.widget.findChildren<QToolButton*>()) {
+            // The bar's own overflow button has no text.
+            if (button->parentWidget() != tool.widget.findChild<QToolBar*>() || button->text().isEmpty())
+                continue;
+            ++buttons;
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->text()));
+        }
+        QCOMPARE(buttons, 5);
+    }
+
+    void emptyPathStartsNothing()
+    {
+        Tool tool;
+        tool.compare(leftPath, "   ");
+        QCOMPARE(tool.status(), QString());
+        QVERIFY(tool.view("leftView")->image.isNull());
+        QCOMPARE(tool.titles.count(), 0);
+    }
+
+private:
+    QTemporaryDir dir;
+    QString leftPath;
+    QString rightPath;
+    QString widePath;
+    QString brokenPath;
+    QString bigPath;
+};
+
+QTEST_MAIN(TestImageCompareWidget)
+#include "tst_imagecomparewidget.moc"

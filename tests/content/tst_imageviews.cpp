@@ -1,0 +1,323 @@
+#include "content/ImageLabel.h"
+#include "content/PixelGrid.h"
+#include "imagediff/ImagePairLoad.h"
+
+#include <QApplication>
+#include <QImageWriter>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+void moveMouse(QWidget* widget, const QPointF& at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// Whether the widget kept the wheel turn (else it goes on to the parent, a scroll area).
+bool turnWheel(QWidget* widget, int delta, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    return wheel.isAccepted();
+}
+
+QImage rendered(PixelGrid& grid, const QSize& size)
+{
+    grid.resize(size);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    grid.render(&image);
+    return image;
+}
+
+// A 20 x 20 image whose pixel (x, y) has red x * 10 and green y * 10.
+QImage ramp()
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x)
+            image.setPixel(x, y, qRgb(x * 10, y * 10, 77));
+    }
+    return image;
+}
+
+const QRgb kOutside = qRgb(230, 233, 239);
+const QRgb kBackground = qRgb(40, 90, 140);
+const QRgb kPatch = qRgb(250, 200, 0);
+
+QImage patched(const QSize& size, const QRect& patch)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kBackground);
+    for (int y = patch.top(); y <= patch.bottom(); ++y) {
+        for (int x = patch.left(); x <= patch.right(); ++x)
+            image.setPixel(x, y, kPatch);
+    }
+    return image;
+}
+
+// An image view at a zoom in a scroll area on screen.
+struct ZoomedView
+{
+    QScrollArea scroll;
+    ImageLabel* label = new ImageLabel;
+
+    ZoomedView(const QImage& image, double zoom, const QSize& viewport)
+    {
+        label->image = image;
+        label->rescale();
+        label->setZoom(zoom);
+        scroll.setWidget(label);
+        scroll.resize(viewport);
+        scroll.show();
+    }
+
+    QImage shownAt(const QPoint& offset)
+    {
+        scroll.horizontalScrollBar()->setValue(offset.x());
+        scroll.verticalScrollBar()->setValue(offset.y());
+        return scroll.viewport()->grab().toImage();
+    }
+};
+
+} // namespace
+
+class TestImageViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void setZoomClampsAndIgnoresTinyChanges_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("emitted");
+
+        QTest::newRow("above the range") << 1.0 << 20.0 << 10.0 << true;
+        QTest::newRow("below the range") << 1.0 << 0.01 << 0.1 << true;
+        QTest::newRow("within 1e-6 of the maximum") << 10.0 << 10.0000001 << 10.0 << false;
+        QTest::newRow("clamped to the current maximum") << 10.0 << 50.0 << 10.0 << false;
+        QTest::newRow("just over 1e-6") << 2.0 << 2.000002 << 2.000002 << true;
+        QTest::newRow("inside the range") << 1.0 << 2.5 << 2.5 << true;
+    }
+
+    void setZoomClampsAndIgnoresTinyChanges()
+    {
+        QFETCH(double, start);
+        QFETCH(double, factor);
+        QFETCH(double, zoom);
+        QFETCH(bool, emitted);
+
+        ImageLabel label;
+        label.image = QImage(100, 50, QImage::Format_RGB32);
+        label.setZoom(start);
+        QSignalSpy changed(&label, &ImageLabel::zoomChanged);
+        label.setZoom(factor);
+        QCOMPARE(label.zoom, zoom);
+        QCOMPARE(changed.count(), emitted ? 1 : 0);
+        if (emitted)
+            QCOMPARE(changed.first().first().toDouble(), zoom);
+        // The label takes the zoomed size, never below its minimum.
+        QCOMPARE(label.size(), QSize(qMax(120, int(100 * zoom)), qMax(80, int(50 * zoom))));
+    }
+
+    void smallImageSitsCentred()
+    {
+        ImageLabel label;
+        label.image = QImage(1, 1, QImage::Format_RGB32);
+        label.setZoom(0.1);
+        QCOMPARE(label.size(), QSize(120, 80));
+        QCOMPARE(label.shownRect(), QRect(59, 39, 1, 1));
+        label.image = QImage();
+        label.rescale();
+        QCOMPARE(label.size(), QSize(120, 80));
+        QVERIFY(label.shownRect().isNull());
+    }
+
+    void reportsTheHoveredPixel_data()
+    {
+        QTest::addColumn<QPointF>("mouse");
+        QTest::addColumn<QPoint>("pixel");
+
+        QTest::newRow("fractions truncate") << QPointF(7.9, 2.5) << QPoint(2, 0);
+        QTest::newRow("last pixel") << QPointF(299.9, 299.9) << QPoint(99, 99);
+        QTest::newRow("just past the image") << QPointF(300, 10) << QPoint(-1, -1);
+    }
+
+    void reportsTheHoveredPixel()
+    {
+        QFETCH(QPointF, mouse);
+        QFETCH(QPoint, pixel);
+
+        ImageLabel label;
+        label.image = QImage(100, 100, QImage::Format_RGB32);
+        label.setZoom(3);
+        label.resize(320, 320); // a larger label keeps the image centred, 10 pixels in
+        QSignalSpy hovered(&label, &ImageLabel::hoveredImagePixel);
+        moveMouse(&label, mouse + QPointF(10, 10));
+        QCOMPARE(hovered.count(), 1);
+        QCOMPARE(QPoint(hovered.first().at(0).toInt(), hovered.first().at(1).toInt()), pixel);
+
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&label, &leave);
+        QCOMPARE(hovered.last(), (QList<QVariant>{-1, -1}));
+    }
+
+    void nothingIsReportedWithoutAnImage()
+    {
+        ImageLabel label;
+        QSignalSpy hovered(&label, &ImageLabel::hoveredImagePixel);
+        moveMouse(&label, QPointF(5, 5));
+        QCOMPARE(hovered.count(), 0);
+    }
+
+    void controlWheelZooms_data()
+    {
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<double>("zoom");
+
+        QTest::newRow("up zooms in") << 120 << int(Qt::ControlModifier) << 2.2;
+        QTest::newRow("down zooms out") << -120 << int(Qt::ControlModifier) << 1.8;
+        QTest::newRow("a sideways turn zooms out") << 0 << int(Qt::ControlModifier) << 1.8;
+        QTest::newRow("without Control it scrolls") << 120 << int(Qt::NoModifier) << 2.0;
+    }
+
+    void controlWheelZooms()
+    {
+        QFETCH(int, delta);
+        QFETCH(int, modifiers);
+        QFETCH(double, zoom);
+
+        ImageLabel label;
+        label.setZoom(2.0);
+        const bool kept = turnWheel(&label, delta, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(qAbs(label.zoom - zoom) < 1e-9);
+        QCOMPARE(kept, modifiers == int(Qt::ControlModifier));
+    }
+
+    // Painted from the image at paint time: the view shows the right pixels far into a zoomed
+    // picture without a pixmap of the whole zoomed size.
+    void paintsTheVisiblePartOfAZoomedImage()
+    {
+        ZoomedView view(patched(QSize(400, 300), QRect(300, 200, 10, 10)), 10, QSize(300, 200));
+        const QImage shown = view.shownAt(QPoint(3000, 2000));
+        QCOMPARE(shown.pixel(50, 50), kPatch);
+        QCOMPARE(shown.pixel(150, 150), kBackground);
+        // Zoomed out below a half, the view reduces the image first; a uniform part stays so.
+        view.label->setZoom(0.2);
+        const QImage small = view.shownAt(QPoint());
+        const QPoint inside = view.label->shownRect().topLeft() + QPoint(5, 5);
+        QCOMPARE(small.pixel(view.label->mapTo(view.scroll.viewport(), inside)), kBackground);
+    }
+
+    // Qt's reader stops at 128 MiB by default; this one is 256 MiB.
+    void a8000x8000ImageLoadsAndPaintsAtZoom10()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("big.png");
+        {
+            QImageWriter writer(path);
+            writer.setCompression(1);
+            QVERIFY(writer.write(patched(QSize(8000, 8000), QRect(6000, 7000, 10, 10))));
+        }
+        ZoomedView view(loadImagePair(path, QString()).first, 10, QSize(400, 300));
+        QCOMPARE(view.label->image.size(), QSize(8000, 8000));
+        QCOMPARE(view.label->size(), QSize(80000, 80000));
+        const QImage shown = view.shownAt(QPoint(60000, 70000));
+        QCOMPARE(shown.pixel(50, 50), kPatch);
+        QCOMPARE(shown.pixel(200, 200), kBackground);
+    }
+
+    void magnifierCellSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<bool>("lines");
+
+        // Area 128 x 108: 108 / 15 = 7.
+        QTest::newRow("140 square, fit") << QSize(140, 140) << 0 << 7 << false;
+        // Area 288 x 268: 17.
+        QTest::newRow("300 square, fit") << QSize(300, 300) << 0 << 17 << true;
+        // Area 388 x 128: the smaller side decides, 8.
+        QTest::newRow("wide, fit") << QSize(400, 160) << 0 << 8 << true;
+        QTest::newRow("140 square, 16-pixel cells") << QSize(140, 140) << 1 << 16 << true;
+    }
+
+    void magnifierCellSizes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, mode);
+        QFETCH(int, cell);
+        QFETCH(bool, lines);
+
+        const QImage image = ramp();
+        PixelGrid grid(QStringLiteral("L"), nullptr);
+        grid.image = &image;
+        grid.hoverX = 10;
+        grid.hoverY = 12;
+        grid.cellMode = mode;
+        const QImage painted = rendered(grid, size);
+        QCOMPARE(grid.cellSize(), cell);
+
+        const int side = 15 * cell;
+        const QPoint origin(6 + (size.width() - 12 - side) / 2, 26 + (size.height() - 32 - side) / 2);
+        // Cell (i, j) shows pixel (10 - 7 + i, 12 - 7 + j); cell (5, 5) shows (8, 10).
+        const QPoint inCell = origin + QPoint(5 * cell + cell / 2, 5 * cell + cell / 2);
+        QVERIFY(QRect(QPoint(), size).contains(inCell));
+        QCOMPARE(painted.pixel(inCell), qRgb(80, 100, 77));
+        // A grid line runs along the first pixel column of cell 5.
+        const QPoint onLine = origin + QPoint(5 * cell, 5 * cell + cell / 2);
+        QCOMPARE(painted.pixel(onLine) != qRgb(80, 100, 77), lines);
+    }
+
+    void magnifierPaintsOutsideCellsAndMarker()
+    {
+        const QImage image = ramp();
+        PixelGrid grid(QStringLiteral("R"), nullptr);
+        grid.image = &image;
+        grid.hoverX = 0;
+        grid.hoverY = 0;
+        const QImage painted = rendered(grid, QSize(140, 140));
+        const int cell = 7;
+        const QPoint origin(6 + (128 - 105) / 2, 26 + (108 - 105) / 2);
+        auto cellCentre = [&](int i, int j) { return origin + QPoint(i * cell + 3, j * cell + 3); };
+        // The seven columns and rows before the pixel lie outside the image.
+        for (int k = 0; k < 7; ++k) {
+            QCOMPARE(painted.pixel(cellCentre(k, 10)), kOutside);
+            QCOMPARE(painted.pixel(cellCentre(10, k)), kOutside);
+        }
+        QCOMPARE(painted.pixel(cellCentre(8, 9)), qRgb(10, 20, 77));
+        // The centre cell's marker: blue on the cell's edge.
+        QCOMPARE(painted.pixel(origin + QPoint(7 * cell, 7 * cell + 3)), qRgb(30, 70, 220));
+        // The frame around the grid.
+        QCOMPARE(painted.pixel(origin + QPoint(3, 0)), qRgb(170, 178, 190));
+    }
+
+    void magnifierWithoutPixelShowsItsFrame()
+    {
+        const QImage image = ramp();
+        PixelGrid grid(QStringLiteral("L"), nullptr);
+        grid.image = &image;
+        const QImage idle = rendered(grid, QSize(150, 150));
+        QCOMPARE(idle.pixel(0, 75), qRgb(200, 206, 216));
+        QCOMPARE(idle.pixel(149, 75), qRgb(200, 206, 216));
+        QCOMPARE(idle.pixel(75, 75), qRgb(250, 251, 253));
+        grid.hoverX = 3;
+        QVERIFY(rendered(grid, QSize(150, 150)) == idle); // one coordinate set is still no pixel
+    }
+};
+
+QTEST_MAIN(TestImageViews)
+#include "tst_imageviews.moc"

@@ -1,0 +1,177 @@
+#include "imagediff/ImagePairLoad.h"
+#include "TestFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage sample(QImage::Format format)
+{
+    QImage image(64, 48, format);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, QColor(x * 4, y * 5, (x + y) % 256, 200));
+    }
+    return image;
+}
+
+QByteArray randomBytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    for (char& byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+quint32 pngCrc(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray chunk(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    const QByteArray body = QByteArray(type, 4) + data;
+    QByteArray crc(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(pngCrc(body), crc.data());
+    return chunk + body + crc;
+}
+
+// A well-formed PNG header that declares width x height in 8-bit RGBA, with one empty row of data.
+QByteArray pngDeclaring(quint32 width, quint32 height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8; // bit depth
+    header[9] = 6; // RGBA
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", QByteArray())
+         + pngChunk("IEND", QByteArray());
+}
+
+} // namespace
+
+class TestImagePairLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void loadsOrRefuses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("loads");
+
+        const QByteArray png = encoded(sample(QImage::Format_ARGB32), "PNG");
+        const QByteArray jpeg = encoded(sample(QImage::Format_RGB32), "JPEG");
+        QTest::newRow("a PNG") << "a.png" << png << true;
+        QTest::newRow("a JPEG") << "a.jpg" << jpeg << true;
+        QTest::newRow("a PNG under another name") << "a.jpg" << png << true;
+        QTest::newRow("TIFF") << "a.tiff" << encoded(sample(QImage::Format_RGB32), "TIFF") << true;
+        QTest::newRow("WebP") << "a.webp" << encoded(sample(QImage::Format_RGB32), "WEBP") << true;
+        QTest::newRow("a truncated PNG") << "cut.png" << png.left(png.size() / 2) << false;
+        QTest::newRow("a JPEG cut in its header") << "cut.jpg" << jpeg.left(40) << false;
+        QTest::newRow("a JPEG cut in half") << "half.jpg" << jpeg.left(jpeg.size() / 2) << false;
+        QTest::newRow("random bytes named .png") << "noise.png" << randomBytes(5000) << false;
+        QTest::newRow("random bytes named .jpg") << "noise.jpg" << randomBytes(5000) << false;
+        QTest::newRow("an empty file") << "empty.png" << QByteArray() << false;
+        QTest::newRow("absurd dimensions") << "huge.png" << pngDeclaring(100000, 100000) << false;
+        QTest::newRow("just over the bound") << "over.png" << pngDeclaring(16384, 16384) << false;
+    }
+
+    void loadsOrRefuses()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, loads);
+
+        const QString path = writeTestFile(dir, name, bytes);
+        QVERIFY(!path.isEmpty());
+        const auto [left, right] = loadImagePair(path, path);
+        QCOMPARE(!left.isNull(), loads);
+        QCOMPARE(!right.isNull(), loads);
+        if (loads) {
+            QCOMPARE(left.size(), QSize(64, 48));
+            QVERIFY(left.format() == QImage::Format_ARGB32 || left.format() == QImage::Format_RGB32);
+        }
+    }
+
+    void refusesWhatIsNotARegularFile()
+    {
+        const QString pipe = dir.filePath("pipe.png");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString good = writeTestFile(dir, "good.png", encoded(sample(QImage::Format_RGB32), "PNG"));
+        const auto [fromPipe, fromFile] = loadImagePair(pipe, good);
+        QVERIFY(fromPipe.isNull());
+        QCOMPARE(fromFile.size(), QSize(64, 48));
+        const auto [folder, missing] = loadImagePair(dir.path(), dir.filePath("missing.png"));
+        QVERIFY(folder.isNull());
+        QVERIFY(missing.isNull());
+    }
+
+    // Formats with other layouts come back as 32-bit pixels with the same colours.
+    void convertsOtherLayouts_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<int>("format");
+
+        QTest::newRow("16-bit RGBA") << sample(QImage::Format_RGBA64) << int(QImage::Format_ARGB32);
+        QTest::newRow("greyscale") << sample(QImage::Format_Grayscale8) << int(QImage::Format_RGB32);
+        QTest::newRow("indexed") << sample(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8)
+                                 << int(QImage::Format_RGB32);
+    }
+
+    void convertsOtherLayouts()
+    {
+        QFETCH(QImage, image);
+        QFETCH(int, format);
+        const QString path = writeTestFile(dir, "layout.png", encoded(image, "PNG"));
+        const QImage loaded = loadImagePair(path, QString()).first;
+        QCOMPARE(int(loaded.format()), format);
+        QCOMPARE(loaded, QImage(path).convertToFormat(QImage::Format(format)));
+    }
+
+    // The bound is raised for the compare's reads only.
+    void leavesTheReadersBoundAsItWas()
+    {
+        const int before = QImageReader::allocationLimit();
+        loadImagePair(QString(), QString());
+        QCOMPARE(QImageReader::allocationLimit(), before);
+        QVERIFY(before < kImageAllocationLimitMiB);
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+QTEST_MAIN(TestImagePairLoad)
+#include "tst_imagepairload.moc"
