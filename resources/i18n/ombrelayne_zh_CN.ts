@@ -697,5 +697,29 @@ The editor has unsaved changes; re-comparing without reloading may discard disk 
         <source>Cannot read: %1</source>
         <translation>无法读取：%1</translation>
     </message>
+    <message>
+        <source>(none)</source>
+        <translation>（无）</translation>
+    </message>
+    <message>
+        <source> (missing)</source>
+        <translation>（缺失）</translation>
+    </message>
+    <message>
+        <source>"%1" has unsaved changes. Save them before closing?</source>
+        <translation>“%1”有未保存的更改。关闭前要保存吗？</translation>
+    </message>
+    <message>
+        <source>Text compare %1</source>
+        <translation>文本比较 %1</translation>
+    </message>
+    <message>
+        <source>Binary compare %1</source>
+        <translation>二进制比较 %1</translation>
+    </message>
+    <message>
+        <source>Checksum %1</source>
+        <translation>校验和 %1</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "session/SessionTabEntry.h"
+
+#include <QList>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +13,7 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+struct ToolKind;
 
 // The program's one main window: the tab area (tab 0 is the Home page), the session panel and
 // the status bar. Tools talk to it only through their signals.
@@ -25,14 +30,44 @@ public:
     void switchTheme(int mode);
     void fitAndCenterOnScreen();
 
+    // Records a session in the history, kept in the shell store at once. `widget`, the tool that
+    // produced it (or null), is tagged with the session even when the entry repeats the newest one
+    // and is not added again.
+    void addSessionHistory(const QString& type, const QString& name, const QString& left, const QString& right,
+                           const QString& base, QWidget* widget);
+    // Oldest first.
+    const QList<SessionTabEntry>& sessionHistoryEntries() const { return sessionHistory; }
+
+    // Tags a tool tab just added with its session type and, for the tools that report finished
+    // runs, records each of them in the history.
+    void registerTab(QWidget* widget, const QString& type);
+    // The title a tool asks for goes to its tab, wherever the user has moved it.
+    void retitleTab(QWidget* tool, const QString& title);
+    // Reopens a recorded session in a new tab and starts it; a record that names no tool or
+    // lacks the path its tool needs opens nothing.
+    void openSessionRecord(const SessionTabEntry& entry);
+
+public slots:
+    // The New commands: an empty tool tab, numbered by the one counter they share.
+    void onNewTextCompare();
+    void onNewBinaryCompare();
+    void onNewChecksumTool();
+
+    // Further tabs that tools ask for.
+    void onOpenTextCompare(const QString& leftPath, const QString& rightPath);
+    void onOpenBinaryCompare(const QString& leftPath, const QString& rightPath);
+
+    void onCloseTab(int index);
+    void onCloseCurrentTab();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void onSessionItemClicked(QTreeWidgetItem* item, int column);
     void onSessionTreeContextMenu(const QPoint& position);
-    void onCloseTab(int index);
     void updateEditMenuVisibility();
 
 private:
@@ -45,6 +80,19 @@ private:
     void logStartBanner();
     void startInstanceServer();
     bool routeFolderDrop(QObject* watched, QEvent* event);
+    void showRecentSession(const SessionTabEntry& entry);
+
+    // Tool tabs (PallatornCompareTabs.cpp).
+    void openNewTool(const char* keyword);
+    // A new tool of that kind in a new current tab, wired like every tab of its kind; not tagged.
+    QWidget* openToolTab(const ToolKind& kind, const QString& title);
+    QWidget* openToolTab(const char* keyword, const QString& title);
+    // Connects the finish signal of a tool of that type to the history.
+    void connectHistoryHook(QWidget* tool, const QString& type);
+    // Whether the tool may go: its unsaved edits are saved or given up, or the user keeps it.
+    bool mayCloseTool(QWidget* tool);
+    // The one question before unsaved edits would be lost: Save, Discard or Cancel.
+    QMessageBox::StandardButton askAboutUnsavedChanges(const QString& tabTitle);
 
     QTreeWidget* sessionTree = nullptr;
     QTabWidget* tabWidget = nullptr;
@@ -53,5 +101,8 @@ private:
     QString baseWindowTitle;
     int themeMode = 0;
     bool firstShowDone = false;
+    // The number of the latest tab made by a New command; tabs opened any other way leave it.
+    int tabCounter = 0;
     int homeTabIndex = -1;
+    QList<SessionTabEntry> sessionHistory;
 };

@@ -28,3 +28,5 @@ void PallatornCompare::onSessionItemClicked(QTreeWidgetItem*, int) {}
 void PallatornCompare::onSessionTreeContextMenu(const QPoint&) {}
 
 void PallatornCompare::updateEditMenuVisibility() {}
+
+void PallatornCompare::showRecentSession(const SessionTabEntry&) {}

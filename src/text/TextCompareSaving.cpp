@@ -40,6 +40,11 @@ void TextCompareWidget::onSaveRight()
     saveSide(Side::Right);
 }
 
+bool TextCompareWidget::saveUnsavedChanges()
+{
+    return (!leftDirty || saveSide(Side::Left)) && (!rightDirty || saveSide(Side::Right));
+}
+
 // Writes the side's lines (the filler rows are no lines) in the side's chosen encoding and line
 // ending to the file that was compared, through a temporary file that replaces it only after a
 // complete write. Returns whether the file was written.
@@ -150,11 +155,8 @@ bool TextCompareWidget::confirmDiscardEdits()
     const QMessageBox::StandardButton answer =
         askUser(trText("Unsaved changes"), text,
                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    if (answer == QMessageBox::Save) {
-        if (leftDirty && !saveSide(Side::Left))
-            return false;
-        return !rightDirty || saveSide(Side::Right);
-    }
+    if (answer == QMessageBox::Save)
+        return saveUnsavedChanges();
     if (answer == QMessageBox::Discard) {
         markClean(Side::Left);
         markClean(Side::Right);

@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/UnsavedEdits.h"
 #include "kit/WaitCursor.h"
 #include "diff/DiffLine.h"
 #include "diff/TextSessionSettings.h"
@@ -41,7 +42,7 @@ class SyntaxHighlighter;
 // its result (TextCompareRun.cpp), navigation, filters, block copy and swap
 // (TextCompareNavigation.cpp), live editing and the format bars (TextCompareEditing.cpp) and
 // saving with the questions that protect unsaved edits (TextCompareSaving.cpp).
-class TextCompareWidget : public QWidget, public ThemeAware
+class TextCompareWidget : public QWidget, public ThemeAware, public UnsavedEdits
 {
     Q_OBJECT
     friend class TextCompareWidgetTest;
@@ -58,6 +59,10 @@ public:
     bool isEditing() const { return editMode; }
     bool isComparing() const { return compareRun.isRunning(); }
     const TextSessionSettings& sessionSettings() const { return settings; }
+
+    // What the main window asks before the tab closes.
+    bool hasUnsavedChanges() const override { return leftDirty || rightDirty; }
+    bool saveUnsavedChanges() override;
 
     // The main window writes both path fields before it calls onCompare; the Edit menu drives the
     // panes and the Edit button.
