@@ -721,5 +721,393 @@ The editor has unsaved changes; re-comparing without reloading may discard disk 
         <source>Checksum %1</source>
         <translation>校验和 %1</translation>
     </message>
+    <message>
+        <source>This tool is not available yet.</source>
+        <translation>此工具尚未提供。</translation>
+    </message>
+    <message>
+        <source>Left:</source>
+        <translation>左侧：</translation>
+    </message>
+    <message>
+        <source>Right:</source>
+        <translation>右侧：</translation>
+    </message>
+    <message>
+        <source>Base:</source>
+        <translation>基准：</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>文件：</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>文件夹：</translation>
+    </message>
+    <message>
+        <source>Archive:</source>
+        <translation>压缩包：</translation>
+    </message>
+    <message>
+        <source>Mode:</source>
+        <translation>模式：</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>比较</translation>
+    </message>
+    <message>
+        <source>Compare:</source>
+        <translation>比较：</translation>
+    </message>
+    <message>
+        <source>Analyze</source>
+        <translation>分析</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>合并</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>扫描</translation>
+    </message>
+    <message>
+        <source>Scan duplicates</source>
+        <translation>扫描重复文件</translation>
+    </message>
+    <message>
+        <source>Compare archives</source>
+        <translation>比较压缩包</translation>
+    </message>
+    <message>
+        <source>Refresh list</source>
+        <translation>刷新列表</translation>
+    </message>
+    <message>
+        <source>Table compare</source>
+        <translation>表格比较</translation>
+    </message>
+    <message>
+        <source>Enter filename here</source>
+        <translation>在此输入文件名</translation>
+    </message>
+    <message>
+        <source>Left folder path...</source>
+        <translation>左侧文件夹路径...</translation>
+    </message>
+    <message>
+        <source>Right folder path...</source>
+        <translation>右侧文件夹路径...</translation>
+    </message>
+    <message>
+        <source>zip / 7z / tar …</source>
+        <translation>zip / 7z / tar …</translation>
+    </message>
+    <message>
+        <source>zip/7z/tar…</source>
+        <translation>zip/7z/tar…</translation>
+    </message>
+    <message>
+        <source>Quick list (no extract)</source>
+        <translation>快速列表（不解压）</translation>
+    </message>
+    <message>
+        <source>Full extract compare</source>
+        <translation>完全解压比较</translation>
+    </message>
+    <message>
+        <source>Choose or drop a folder…</source>
+        <translation>选择或拖入文件夹…</translation>
+    </message>
+    <message>
+        <source>Folder to scan…</source>
+        <translation>要扫描的文件夹…</translation>
+    </message>
+    <message>
+        <source>Left   (folder or .sqsnapshot):</source>
+        <translation>左侧（文件夹或 .sqsnapshot）：</translation>
+    </message>
+    <message>
+        <source>Right(folder or .sqsnapshot):</source>
+        <translation>右侧（文件夹或 .sqsnapshot）：</translation>
+    </message>
+    <message>
+        <source>Repository:</source>
+        <translation>仓库：</translation>
+    </message>
+    <message>
+        <source>Git repository root...</source>
+        <translation>Git 仓库根目录...</translation>
+    </message>
+    <message>
+        <source>Left/old:</source>
+        <translation>左侧/旧：</translation>
+    </message>
+    <message>
+        <source>Right/new:</source>
+        <translation>右侧/新：</translation>
+    </message>
+    <message>
+        <source>Working tree ↔ HEAD</source>
+        <translation>工作区 ↔ HEAD</translation>
+    </message>
+    <message>
+        <source>Custom refs</source>
+        <translation>自定义引用</translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation>主机：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>用户：</translation>
+    </message>
+    <message>
+        <source>Remote folder:</source>
+        <translation>远程文件夹：</translation>
+    </message>
+    <message>
+        <source>Local folder:</source>
+        <translation>本地文件夹：</translation>
+    </message>
+    <message>
+        <source>Left CSV/TSV file path...</source>
+        <translation>左侧 CSV/TSV 文件路径...</translation>
+    </message>
+    <message>
+        <source>Right CSV/TSV file path...</source>
+        <translation>右侧 CSV/TSV 文件路径...</translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation>分隔符：</translation>
+    </message>
+    <message>
+        <source>Comma (,)</source>
+        <translation>逗号 (,)</translation>
+    </message>
+    <message>
+        <source>Semicolon (;)</source>
+        <translation>分号 (;)</translation>
+    </message>
+    <message>
+        <source>Pipe (|)</source>
+        <translation>竖线 (|)</translation>
+    </message>
+    <message>
+        <source>Left image path...</source>
+        <translation>左侧图像路径...</translation>
+    </message>
+    <message>
+        <source>Right image path...</source>
+        <translation>右侧图像路径...</translation>
+    </message>
+    <message>
+        <source>Drop an MP3 file or click Browse…</source>
+        <translation>拖入 MP3 文件或点击浏览…</translation>
+    </message>
+    <message>
+        <source>Drop or browse EXE / DLL / SYS…</source>
+        <translation>拖入或浏览 EXE / DLL / SYS…</translation>
+    </message>
+    <message>
+        <source>Registry path HKCU\Software\... or snapshot .hiv file</source>
+        <translation>注册表路径 HKCU\Software\... 或快照 .hiv 文件</translation>
+    </message>
+    <message>
+        <source>Registry path HKLM\SOFTWARE\... or snapshot .hiv file</source>
+        <translation>注册表路径 HKLM\SOFTWARE\... 或快照 .hiv 文件</translation>
+    </message>
+    <message>
+        <source>Left (.sqenv or current environment):</source>
+        <translation>左侧（.sqenv 或当前环境）：</translation>
+    </message>
+    <message>
+        <source>Right (.sqenv or current environment):</source>
+        <translation>右侧（.sqenv 或当前环境）：</translation>
+    </message>
+    <message>
+        <source>Leave empty for current process environment</source>
+        <translation>留空表示当前进程环境</translation>
+    </message>
+    <message>
+        <source>Left (.sqsvc):</source>
+        <translation>左侧（.sqsvc）：</translation>
+    </message>
+    <message>
+        <source>Right(.sqsvc):</source>
+        <translation>右侧（.sqsvc）：</translation>
+    </message>
+    <message>
+        <source>[Current system services]</source>
+        <translation>[当前系统服务]</translation>
+    </message>
+    <message>
+        <source>Left (.sqstartup):</source>
+        <translation>左侧（.sqstartup）：</translation>
+    </message>
+    <message>
+        <source>Right(.sqstartup):</source>
+        <translation>右侧（.sqstartup）：</translation>
+    </message>
+    <message>
+        <source>Archive browse %1</source>
+        <translation>压缩包浏览 %1</translation>
+    </message>
+    <message>
+        <source>Archive browse</source>
+        <translation>压缩包浏览</translation>
+    </message>
+    <message>
+        <source>Archive compare %1</source>
+        <translation>压缩包比较 %1</translation>
+    </message>
+    <message>
+        <source>Browse: %1</source>
+        <translation>浏览：%1</translation>
+    </message>
+    <message>
+        <source>Disk usage %1</source>
+        <translation>磁盘占用 %1</translation>
+    </message>
+    <message>
+        <source>Disk usage</source>
+        <translation>磁盘占用</translation>
+    </message>
+    <message>
+        <source>Disk usage: %1</source>
+        <translation>磁盘占用：%1</translation>
+    </message>
+    <message>
+        <source>Duplicate finder %1</source>
+        <translation>重复文件查找 %1</translation>
+    </message>
+    <message>
+        <source>Duplicates</source>
+        <translation>重复文件</translation>
+    </message>
+    <message>
+        <source>Duplicates: %1</source>
+        <translation>重复文件：%1</translation>
+    </message>
+    <message>
+        <source>Environment compare %1</source>
+        <translation>环境变量比较 %1</translation>
+    </message>
+    <message>
+        <source>Environment compare</source>
+        <translation>环境变量比较</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>环境变量</translation>
+    </message>
+    <message>
+        <source>Folder compare %1</source>
+        <translation>文件夹比较 %1</translation>
+    </message>
+    <message>
+        <source>Folder merge %1</source>
+        <translation>文件夹合并 %1</translation>
+    </message>
+    <message>
+        <source>Folder merge</source>
+        <translation>文件夹合并</translation>
+    </message>
+    <message>
+        <source>Folder merge: %1</source>
+        <translation>文件夹合并：%1</translation>
+    </message>
+    <message>
+        <source>Folder snapshot %1</source>
+        <translation>文件夹快照 %1</translation>
+    </message>
+    <message>
+        <source>Folder sync %1</source>
+        <translation>文件夹同步 %1</translation>
+    </message>
+    <message>
+        <source>Git compare %1</source>
+        <translation>Git 比较 %1</translation>
+    </message>
+    <message>
+        <source>Git compare</source>
+        <translation>Git 比较</translation>
+    </message>
+    <message>
+        <source>Image compare %1</source>
+        <translation>图片比较 %1</translation>
+    </message>
+    <message>
+        <source>MP3 compare %1</source>
+        <translation>MP3 比较 %1</translation>
+    </message>
+    <message>
+        <source>Merge: %1</source>
+        <translation>合并：%1</translation>
+    </message>
+    <message>
+        <source>Registry compare %1</source>
+        <translation>注册表比较 %1</translation>
+    </message>
+    <message>
+        <source>SFTP compare %1</source>
+        <translation>SFTP 比较 %1</translation>
+    </message>
+    <message>
+        <source>SFTP compare</source>
+        <translation>SFTP 比较</translation>
+    </message>
+    <message>
+        <source>Services snapshot %1</source>
+        <translation>服务快照 %1</translation>
+    </message>
+    <message>
+        <source>Services</source>
+        <translation>服务</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>快照</translation>
+    </message>
+    <message>
+        <source>Startup items %1</source>
+        <translation>启动项 %1</translation>
+    </message>
+    <message>
+        <source>Startup items compare</source>
+        <translation>启动项比较</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>启动项</translation>
+    </message>
+    <message>
+        <source>Sync %1 &lt;-&gt; %2</source>
+        <translation>同步 %1 &lt;-&gt; %2</translation>
+    </message>
+    <message>
+        <source>Table compare %1</source>
+        <translation>表格比较 %1</translation>
+    </message>
+    <message>
+        <source>Text edit %1</source>
+        <translation>文本编辑 %1</translation>
+    </message>
+    <message>
+        <source>Three-way merge %1</source>
+        <translation>三方合并 %1</translation>
+    </message>
+    <message>
+        <source>Version compare %1</source>
+        <translation>版本比较 %1</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class FolderCompareWidget;
 class QLabel;
 class QTabWidget;
 class QTreeWidget;
@@ -50,12 +51,38 @@ public:
 public slots:
     // The New commands: an empty tool tab, numbered by the one counter they share.
     void onNewTextCompare();
+    void onNewTextCompareEdit();
+    void onNewFolderCompare();
     void onNewBinaryCompare();
+    void onNewThreeWayMerge();
+    void onNewTableCompare();
+    void onNewImageCompare();
+    void onNewFolderSync();
+    void onNewRegistryCompare();
+    void onNewFolderMerge();
+    void onNewVersionCompare();
+    void onNewMp3Compare();
+    void onNewGitCompare();
+    void onNewArchiveCompare();
+    void onNewArchiveBrowse();
     void onNewChecksumTool();
+    void onNewDuplicateFinder();
+    void onNewFolderSnapshot();
+    void onNewEnvSnapshot();
+    void onNewDiskUsage();
+    void onNewServiceSnapshot();
+    void onNewStartupSnapshot();
+    void onNewSftpCompare();
 
     // Further tabs that tools ask for.
     void onOpenTextCompare(const QString& leftPath, const QString& rightPath);
     void onOpenBinaryCompare(const QString& leftPath, const QString& rightPath);
+    void onOpenFolderCompare(const QString& leftPath, const QString& rightPath);
+    void onOpenFolderSync(const QString& leftPath, const QString& rightPath);
+    // A folder merge asks for the three-way merge of one file.
+    void onOpenThreeWayMerge(const QString& basePath, const QString& leftPath, const QString& rightPath);
+    // A folder compare records its run when it starts.
+    void onFolderCompareStarted(const QString& leftPath, const QString& rightPath);
 
     void onCloseTab(int index);
     void onCloseCurrentTab();
@@ -87,6 +114,8 @@ private:
     // A new tool of that kind in a new current tab, wired like every tab of its kind; not tagged.
     QWidget* openToolTab(const ToolKind& kind, const QString& title);
     QWidget* openToolTab(const char* keyword, const QString& title);
+    // Connects a folder compare's requests and its start to the window.
+    void hookFolderCompareWidget(FolderCompareWidget* widget);
     // Connects the finish signal of a tool of that type to the history.
     void connectHistoryHook(QWidget* tool, const QString& type);
     // Whether the tool may go: its unsaved edits are saved or given up, or the user keeps it.

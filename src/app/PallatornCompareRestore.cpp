@@ -6,11 +6,32 @@
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "content/BinaryCompareWidget.h"
+#include "content/ImageCompareWidget.h"
+#include "content/Mp3CompareWidget.h"
+#include "content/TableCompareWidget.h"
+#include "content/VersionCompareWidget.h"
 #include "core/Translate.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldertools/ArchiveBrowseWidget.h"
+#include "foldertools/ArchiveCompareWidget.h"
 #include "foldertools/ChecksumWidget.h"
+#include "foldertools/DiskUsageWidget.h"
 #include "foldertools/DropLineEdit.h"
+#include "foldertools/DuplicateFinderWidget.h"
+#include "foldertools/FolderMergeWidget.h"
+#include "foldertools/FolderSnapshotWidget.h"
+#include "foldertools/FolderSyncWidget.h"
+#include "foldertools/GitCompareWidget.h"
+#include "foldertools/SftpCompareWidget.h"
+#include "system/EnvSnapshotWidget.h"
+#include "system/RegistryCompareWidget.h"
+#include "system/ServiceSnapshotWidget.h"
+#include "system/StartupSnapshotWidget.h"
 #include "text/TextCompareWidget.h"
+#include "text/TextEditWidget.h"
+#include "text/ThreeWayMergeWidget.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace {
@@ -41,25 +62,123 @@ void fillPaths(QLineEdit* left, QLineEdit* right, const SessionTabEntry& record)
     right->setText(record.rightPath);
 }
 
+// Fills the two path fields of a tool of that class and starts it with `start`.
+template <class Tool>
+void fillAndRun(QWidget* tool, const SessionTabEntry& record, void (Tool::*start)())
+{
+    auto* typed = static_cast<Tool*>(tool);
+    fillPaths(typed->leftPathEdit, typed->rightPathEdit, record);
+    (typed->*start)();
+}
+
+// The snapshot tools open empty when the record names neither side.
+template <class Tool>
+void compareGivenSides(QWidget* tool, const SessionTabEntry& record)
+{
+    if (!record.leftPath.isEmpty() || !record.rightPath.isEmpty())
+        static_cast<Tool*>(tool)->setPathsAndCompare(record.leftPath, record.rightPath);
+}
+
 // In the order in which a record's type is tested.
 const RestoreRow kRestoreRows[] = {
+    {"folder", Needs::LeftPath, nullptr, Tagging::RecordPaths,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         auto* folder = static_cast<FolderCompareWidget*>(tool);
+         fillPaths(folder->leftPathEdit, folder->rightPathEdit, record);
+         folder->applyPathsAndLoad();
+     }},
     {"text", Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
-         auto* text = static_cast<TextCompareWidget*>(tool);
-         fillPaths(text->leftPathEdit, text->rightPathEdit, record);
-         text->onCompare();
+         fillAndRun(tool, record, &TextCompareWidget::onCompare);
+     }},
+    {"textedit", Needs::LeftPath, nullptr, Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         static_cast<TextEditWidget*>(tool)->loadFile(record.leftPath);
      }},
     {"binary", Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
-         auto* binary = static_cast<BinaryCompareWidget*>(tool);
-         fillPaths(binary->leftPathEdit, binary->rightPathEdit, record);
-         binary->onCompare();
+         fillAndRun(tool, record, &BinaryCompareWidget::onCompare);
+     }},
+    {"merge", Needs::BasePath, nullptr, Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         static_cast<ThreeWayMergeWidget*>(tool)->basePathEdit->setText(record.basePath);
+         fillAndRun(tool, record, &ThreeWayMergeWidget::onMerge);
+     }},
+    {"sync", Needs::LeftPath, nullptr, Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         fillAndRun(tool, record, &FolderSyncWidget::onAnalyze);
+     }},
+    {"table", Needs::LeftPath, nullptr, Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         static_cast<TableCompareWidget*>(tool)->setPathsAndCompare(record.leftPath, record.rightPath);
+     }},
+    {"image", Needs::LeftPath, nullptr, Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         fillAndRun(tool, record, &ImageCompareWidget::onCompare);
+     }},
+    {"registry", Needs::LeftPath, nullptr, Tagging::RecordPaths,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         fillAndRun(tool, record, &RegistryCompareWidget::onCompare);
+     }},
+    {"foldermerge", Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"), Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         if (record.basePath.isEmpty() && record.leftPath.isEmpty())
+             return;
+         static_cast<FolderMergeWidget*>(tool)->basePathEdit->setText(record.basePath);
+         fillAndRun(tool, record, &FolderMergeWidget::onCompare);
+     }},
+    {"mp3", Needs::LeftPath, nullptr, Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         fillAndRun(tool, record, &Mp3CompareWidget::tryCompare);
+     }},
+    {"git", Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"), Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         static_cast<GitCompareWidget*>(tool)->setRepository(record.leftPath, record.rightPath);
+     }},
+    {"archive", Needs::LeftPath, nullptr, Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         // The base holds the compare mode; one the combo does not offer leaves the tool's own.
+         QComboBox* mode = static_cast<ArchiveCompareWidget*>(tool)->modeCombo;
+         const int index = mode && !record.basePath.isEmpty() ? mode->findData(record.basePath) : -1;
+         if (index >= 0)
+             mode->setCurrentIndex(index);
+         fillAndRun(tool, record, &ArchiveCompareWidget::onCompare);
      }},
     {"checksum", Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
-         auto* checksum = static_cast<ChecksumWidget*>(tool);
-         fillPaths(checksum->leftPathEdit, checksum->rightPathEdit, record);
-         checksum->onCompute();
+         fillAndRun(tool, record, &ChecksumWidget::onCompute);
+     }},
+    {"duplicate", Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"), Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         auto* finder = static_cast<DuplicateFinderWidget*>(tool);
+         finder->folderEdit->setText(record.leftPath);
+         finder->onScan();
+     }},
+    {"snapshot", Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"), Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         fillAndRun(tool, record, &FolderSnapshotWidget::onCompare);
+     }},
+    {"version", Needs::LeftPath, nullptr, Tagging::RecordPaths,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         static_cast<VersionCompareWidget*>(tool)->setPathsAndCompare(record.leftPath, record.rightPath);
+     }},
+    // Connecting is left to the user: it may ask for a password.
+    {"sftp", Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"), Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         static_cast<SftpCompareWidget*>(tool)->setPaths(record.leftPath, record.rightPath);
+     }},
+    {"env", Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"), Tagging::Register,
+     &compareGivenSides<EnvSnapshotWidget>},
+    {"service", Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Services"), Tagging::Register,
+     &compareGivenSides<ServiceSnapshotWidget>},
+    {"startup", Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"), Tagging::Register,
+     &compareGivenSides<StartupSnapshotWidget>},
+    {"diskusage", Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"), Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) { static_cast<DiskUsageWidget*>(tool)->setPath(record.leftPath); }},
+    {"archivebrowse", Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"),
+     Tagging::RegisterWithArchive,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         static_cast<ArchiveBrowseWidget*>(tool)->setArchive(record.leftPath);
      }},
 };
 

@@ -6,6 +6,7 @@
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
+#include "foldercompare/FolderCompareWidget.h"
 #include "kit/UnsavedEdits.h"
 
 #include <QCloseEvent>
@@ -16,14 +17,114 @@ void PallatornCompare::onNewTextCompare()
     openNewTool("text");
 }
 
+void PallatornCompare::onNewTextCompareEdit()
+{
+    openNewTool("textedit");
+}
+
+void PallatornCompare::onNewFolderCompare()
+{
+    openNewTool("folder");
+}
+
 void PallatornCompare::onNewBinaryCompare()
 {
     openNewTool("binary");
 }
 
+void PallatornCompare::onNewThreeWayMerge()
+{
+    openNewTool("merge");
+}
+
+void PallatornCompare::onNewTableCompare()
+{
+    openNewTool("table");
+}
+
+void PallatornCompare::onNewImageCompare()
+{
+    openNewTool("image");
+}
+
+void PallatornCompare::onNewFolderSync()
+{
+    openNewTool("sync");
+}
+
+void PallatornCompare::onNewRegistryCompare()
+{
+    openNewTool("registry");
+}
+
+void PallatornCompare::onNewFolderMerge()
+{
+    openNewTool("foldermerge");
+}
+
+void PallatornCompare::onNewVersionCompare()
+{
+    openNewTool("version");
+}
+
+void PallatornCompare::onNewMp3Compare()
+{
+    openNewTool("mp3");
+}
+
+void PallatornCompare::onNewGitCompare()
+{
+    openNewTool("git");
+}
+
+void PallatornCompare::onNewArchiveCompare()
+{
+    openNewTool("archive");
+}
+
+void PallatornCompare::onNewArchiveBrowse()
+{
+    openNewTool("archivebrowse");
+}
+
 void PallatornCompare::onNewChecksumTool()
 {
     openNewTool("checksum");
+}
+
+void PallatornCompare::onNewDuplicateFinder()
+{
+    openNewTool("duplicate");
+}
+
+void PallatornCompare::onNewFolderSnapshot()
+{
+    openNewTool("snapshot");
+}
+
+void PallatornCompare::onNewEnvSnapshot()
+{
+    openNewTool("env");
+}
+
+void PallatornCompare::onNewDiskUsage()
+{
+    openNewTool("diskusage");
+}
+
+void PallatornCompare::onNewServiceSnapshot()
+{
+    openNewTool("service");
+}
+
+void PallatornCompare::onNewStartupSnapshot()
+{
+    openNewTool("startup");
+}
+
+void PallatornCompare::onNewSftpCompare()
+{
+    openNewTool("sftp");
 }
 
 // An empty tab: the user fills the paths and starts the tool there.
@@ -42,6 +143,9 @@ void PallatornCompare::openNewTool(const char* keyword)
 QWidget* PallatornCompare::openToolTab(const ToolKind& kind, const QString& title)
 {
     QWidget* tool = kind.create();
+    // Before the tab exists, as drops on the folder compare are routed from the start.
+    if (auto* folder = qobject_cast<FolderCompareWidget*>(tool))
+        hookFolderCompareWidget(folder);
     tabWidget->setCurrentIndex(tabWidget->addTab(tool, title));
     kind.wire(tool, this);
     return tool;

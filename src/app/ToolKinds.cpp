@@ -2,8 +2,28 @@
 
 #include "app/PallatornCompare.h"
 #include "content/BinaryCompareWidget.h"
+#include "content/ImageCompareWidget.h"
+#include "content/Mp3CompareWidget.h"
+#include "content/TableCompareWidget.h"
+#include "content/VersionCompareWidget.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldertools/ArchiveBrowseWidget.h"
+#include "foldertools/ArchiveCompareWidget.h"
 #include "foldertools/ChecksumWidget.h"
+#include "foldertools/DiskUsageWidget.h"
+#include "foldertools/DuplicateFinderWidget.h"
+#include "foldertools/FolderMergeWidget.h"
+#include "foldertools/FolderSnapshotWidget.h"
+#include "foldertools/FolderSyncWidget.h"
+#include "foldertools/GitCompareWidget.h"
+#include "foldertools/SftpCompareWidget.h"
+#include "system/EnvSnapshotWidget.h"
+#include "system/RegistryCompareWidget.h"
+#include "system/ServiceSnapshotWidget.h"
+#include "system/StartupSnapshotWidget.h"
 #include "text/TextCompareWidget.h"
+#include "text/TextEditWidget.h"
+#include "text/ThreeWayMergeWidget.h"
 
 #include <QtGlobal>
 
@@ -14,6 +34,8 @@ enum Wiring : unsigned {
     TitleHook = 1u << 0,
     OpensText = 1u << 1,
     OpensBinary = 1u << 2,
+    OpensFolder = 1u << 3,
+    OpensMerge = 1u << 4,
 };
 
 template <class Tool>
@@ -37,6 +59,10 @@ void wire(QWidget* widget, PallatornCompare* window)
         QObject::connect(tool, &Tool::openTextCompare, window, &PallatornCompare::onOpenTextCompare);
     if constexpr ((Wires & OpensBinary) != 0)
         QObject::connect(tool, &Tool::openBinaryCompare, window, &PallatornCompare::onOpenBinaryCompare);
+    if constexpr ((Wires & OpensFolder) != 0)
+        QObject::connect(tool, &Tool::openFolderCompare, window, &PallatornCompare::onOpenFolderCompare);
+    if constexpr ((Wires & OpensMerge) != 0)
+        QObject::connect(tool, &Tool::openThreeWayMerge, window, &PallatornCompare::onOpenThreeWayMerge);
 }
 
 template <class Tool, unsigned Wires = TitleHook>
@@ -49,10 +75,36 @@ ToolKind kind(const char* keyword, const char* newTitle, bool registeredWhenNew 
 
 const ToolKind* toolKindOf(const QString& keyword)
 {
+    // The folder compare's title and requests go through the folder hooks; the three-way
+    // merge keeps the title its tab was given. The folder, registry and version compares record
+    // their runs elsewhere or not at all.
     static const ToolKind kinds[] = {
         kind<TextCompareWidget>("text", QT_TRANSLATE_NOOP("Ombrelayne", "Text compare %1")),
+        kind<TextEditWidget>("textedit", QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1")),
+        kind<FolderCompareWidget, 0>("folder", QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare %1"), false),
         kind<BinaryCompareWidget>("binary", QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare %1")),
+        kind<ThreeWayMergeWidget, 0>("merge", QT_TRANSLATE_NOOP("Ombrelayne", "Three-way merge %1")),
+        kind<TableCompareWidget>("table", QT_TRANSLATE_NOOP("Ombrelayne", "Table compare %1")),
+        kind<ImageCompareWidget>("image", QT_TRANSLATE_NOOP("Ombrelayne", "Image compare %1")),
+        kind<FolderSyncWidget>("sync", QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync %1")),
+        kind<RegistryCompareWidget>("registry", QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare %1"), false),
+        kind<FolderMergeWidget, TitleHook | OpensMerge>("foldermerge",
+                                                        QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge %1")),
+        kind<VersionCompareWidget>("version", QT_TRANSLATE_NOOP("Ombrelayne", "Version compare %1"), false),
+        kind<Mp3CompareWidget>("mp3", QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare %1")),
+        kind<GitCompareWidget, TitleHook | OpensText>("git", QT_TRANSLATE_NOOP("Ombrelayne", "Git compare %1")),
+        kind<ArchiveCompareWidget, TitleHook | OpensText | OpensFolder>(
+            "archive", QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare %1")),
+        kind<ArchiveBrowseWidget, TitleHook | OpensText | OpensBinary>(
+            "archivebrowse", QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse %1")),
         kind<ChecksumWidget>("checksum", QT_TRANSLATE_NOOP("Ombrelayne", "Checksum %1")),
+        kind<DuplicateFinderWidget>("duplicate", QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder %1")),
+        kind<FolderSnapshotWidget>("snapshot", QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot %1")),
+        kind<EnvSnapshotWidget>("env", QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare %1")),
+        kind<DiskUsageWidget>("diskusage", QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage %1")),
+        kind<ServiceSnapshotWidget>("service", QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot %1")),
+        kind<StartupSnapshotWidget>("startup", QT_TRANSLATE_NOOP("Ombrelayne", "Startup items %1")),
+        kind<SftpCompareWidget, TitleHook | OpensText>("sftp", QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare %1")),
     };
     for (const ToolKind& row : kinds) {
         if (keyword == QLatin1String(row.keyword))

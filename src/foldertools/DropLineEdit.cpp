@@ -18,7 +18,8 @@ void DropLineEdit::dropEvent(QDropEvent* event)
     if (urls.isEmpty())
         return;
     const QString path = urls.first().toLocalFile();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const QFileInfo dropped(path);
+    if (path.isEmpty() || !(takes == Takes::Folder ? dropped.isDir() : dropped.isFile()))
         return;
     setText(path);
     event->acceptProposedAction();
