@@ -4,10 +4,31 @@
 
 #include "app/PallatornCompare.h"
 #include "content/BinaryCompareWidget.h"
+#include "content/ImageCompareWidget.h"
+#include "content/Mp3CompareWidget.h"
+#include "content/TableCompareWidget.h"
+#include "content/VersionCompareWidget.h"
 #include "core/SettingsStores.h"
+#include "core/UiLanguage.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldertools/ArchiveBrowseWidget.h"
+#include "foldertools/ArchiveCompareWidget.h"
 #include "foldertools/ChecksumWidget.h"
+#include "foldertools/DiskUsageWidget.h"
 #include "foldertools/DropLineEdit.h"
+#include "foldertools/DuplicateFinderWidget.h"
+#include "foldertools/FolderMergeWidget.h"
+#include "foldertools/FolderSnapshotWidget.h"
+#include "foldertools/FolderSyncWidget.h"
+#include "foldertools/GitCompareWidget.h"
+#include "foldertools/SftpCompareWidget.h"
+#include "system/EnvSnapshotWidget.h"
+#include "system/RegistryCompareWidget.h"
+#include "system/ServiceSnapshotWidget.h"
+#include "system/StartupSnapshotWidget.h"
 #include "text/TextCompareProbe.h"
+#include "text/TextEditWidget.h"
+#include "text/ThreeWayMergeWidget.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -48,7 +69,7 @@ QStringList tagsOf(const QWidget* tool)
     return tags;
 }
 
-// The two path fields of a tool.
+// The two path fields of the tools that take two files.
 QPair<QLineEdit*, QLineEdit*> pathEditsOf(QWidget* tool)
 {
     if (auto* text = qobject_cast<TextCompareWidget*>(tool))
@@ -60,10 +81,52 @@ QPair<QLineEdit*, QLineEdit*> pathEditsOf(QWidget* tool)
     return {nullptr, nullptr};
 }
 
+template <class Tool>
+bool twoFields(QWidget* tool, QStringList* shown)
+{
+    auto* typed = qobject_cast<Tool*>(tool);
+    if (typed)
+        *shown = {typed->leftPathEdit->text(), typed->rightPathEdit->text()};
+    return typed;
+}
+
+template <class Tool>
+bool threeFields(QWidget* tool, QStringList* shown)
+{
+    auto* typed = qobject_cast<Tool*>(tool);
+    if (typed)
+        *shown = {typed->leftPathEdit->text(), typed->rightPathEdit->text(), typed->basePathEdit->text()};
+    return typed;
+}
+
+// What a tool's fields show, as the left path, the right path and the base where it has one.
 QStringList pathsShown(QWidget* tool)
 {
-    const auto edits = pathEditsOf(tool);
-    return {edits.first->text(), edits.second->text()};
+    QStringList shown;
+    if (twoFields<TextCompareWidget>(tool, &shown) || twoFields<BinaryCompareWidget>(tool, &shown)
+        || twoFields<ChecksumWidget>(tool, &shown) || twoFields<FolderCompareWidget>(tool, &shown)
+        || twoFields<TableCompareWidget>(tool, &shown) || twoFields<ImageCompareWidget>(tool, &shown)
+        || twoFields<FolderSyncWidget>(tool, &shown) || twoFields<RegistryCompareWidget>(tool, &shown)
+        || twoFields<VersionCompareWidget>(tool, &shown) || twoFields<Mp3CompareWidget>(tool, &shown)
+        || twoFields<ArchiveCompareWidget>(tool, &shown) || twoFields<FolderSnapshotWidget>(tool, &shown)
+        || twoFields<EnvSnapshotWidget>(tool, &shown) || twoFields<ServiceSnapshotWidget>(tool, &shown)
+        || twoFields<StartupSnapshotWidget>(tool, &shown) || threeFields<ThreeWayMergeWidget>(tool, &shown)
+        || threeFields<FolderMergeWidget>(tool, &shown))
+        return shown;
+    if (auto* editor = qobject_cast<TextEditWidget*>(tool))
+        return {editor->findChild<QLineEdit*>()->text()};
+    if (auto* git = qobject_cast<GitCompareWidget*>(tool))
+        return {git->repoPathEdit->text(), git->leftRefEdit->text() + '|' + git->rightRefEdit->text()};
+    if (auto* archive = qobject_cast<ArchiveBrowseWidget*>(tool))
+        return {archive->archivePathEdit->text()};
+    if (auto* finder = qobject_cast<DuplicateFinderWidget*>(tool))
+        return {finder->folderEdit->text()};
+    if (auto* usage = qobject_cast<DiskUsageWidget*>(tool))
+        return {usage->folderEdit->text()};
+    if (auto* sftp = qobject_cast<SftpCompareWidget*>(tool))
+        return {sftp->localDirEdit->text(), QStringLiteral("%1@%2:%3").arg(sftp->userEdit->text(), sftp->hostEdit->text(),
+                                                                         sftp->remoteDirEdit->text())};
+    return shown;
 }
 
 // Name, type and the three paths of a history entry.
@@ -133,49 +196,174 @@ private slots:
         QCOMPARE(tabTitles(window), (QStringList{QStringLiteral("Binary compare 2"), QStringLiteral("asked for")}));
     }
 
+    void everyNewCommandOpensItsTool_data()
+    {
+        QTest::addColumn<QString>("newSlot");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("titleFollowsTool");
+        QTest::newRow("text") << "onNewTextCompare" << "Text compare 1" << "text" << true;
+        QTest::newRow("text edit") << "onNewTextCompareEdit" << "Text edit 1" << "textedit" << true;
+        QTest::newRow("folder") << "onNewFolderCompare" << "Folder compare 1" << "folder" << false;
+        QTest::newRow("hex") << "onNewBinaryCompare" << "Binary compare 1" << "binary" << true;
+        QTest::newRow("three-way merge") << "onNewThreeWayMerge" << "Three-way merge 1" << "merge" << false;
+        QTest::newRow("table") << "onNewTableCompare" << "Table compare 1" << "table" << true;
+        QTest::newRow("image") << "onNewImageCompare" << "Image compare 1" << "image" << true;
+        QTest::newRow("folder sync") << "onNewFolderSync" << "Folder sync 1" << "sync" << true;
+        QTest::newRow("registry") << "onNewRegistryCompare" << "Registry compare 1" << "registry" << true;
+        QTest::newRow("folder merge") << "onNewFolderMerge" << "Folder merge 1" << "foldermerge" << true;
+        QTest::newRow("version") << "onNewVersionCompare" << "Version compare 1" << "version" << true;
+        QTest::newRow("mp3") << "onNewMp3Compare" << "MP3 compare 1" << "mp3" << true;
+        QTest::newRow("git") << "onNewGitCompare" << "Git compare 1" << "git" << true;
+        QTest::newRow("archive") << "onNewArchiveCompare" << "Archive compare 1" << "archive" << true;
+        QTest::newRow("archive browse") << "onNewArchiveBrowse" << "Archive browse 1" << "archivebrowse" << true;
+        QTest::newRow("checksum") << "onNewChecksumTool" << "Checksum 1" << "checksum" << true;
+        QTest::newRow("duplicates") << "onNewDuplicateFinder" << "Duplicate finder 1" << "duplicate" << true;
+        QTest::newRow("snapshot") << "onNewFolderSnapshot" << "Folder snapshot 1" << "snapshot" << true;
+        QTest::newRow("environment") << "onNewEnvSnapshot" << "Environment compare 1" << "env" << true;
+        QTest::newRow("disk usage") << "onNewDiskUsage" << "Disk usage 1" << "diskusage" << true;
+        QTest::newRow("services") << "onNewServiceSnapshot" << "Services snapshot 1" << "service" << true;
+        QTest::newRow("startup") << "onNewStartupSnapshot" << "Startup items 1" << "startup" << true;
+        QTest::newRow("sftp") << "onNewSftpCompare" << "SFTP compare 1" << "sftp" << true;
+    }
+    void everyNewCommandOpensItsTool()
+    {
+        QFETCH(QString, newSlot);
+        QFETCH(QString, title);
+        QFETCH(QString, type);
+        QFETCH(bool, titleFollowsTool);
+        PallatornCompare window;
+        QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
+        QCOMPARE(tabsOf(window)->count(), 2);
+        QCOMPARE(tabsOf(window)->currentIndex(), 1);
+        QCOMPARE(tabsOf(window)->tabText(1), title);
+        QVERIFY(tabsOf(window)->tabIcon(1).isNull());
+        QWidget* tool = currentTool(window);
+        QCOMPARE(tagsOf(tool), (QStringList{type, {}, {}, {}}));
+        // A new tab is empty: nothing filled, nothing started.
+        QVERIFY(pathsShown(tool).value(0).isEmpty());
+        if (tool->metaObject()->indexOfSignal("tabTitleChanged(QString)") >= 0)
+            QVERIFY(QMetaObject::invokeMethod(tool, "tabTitleChanged", Q_ARG(QString, QStringLiteral("asked for"))));
+        QCOMPARE(tabsOf(window)->tabText(1), titleFollowsTool ? QStringLiteral("asked for") : title);
+    }
+
     void finishedRunsAreRecorded_data()
     {
         QTest::addColumn<QString>("newSlot");
-        QTest::addColumn<QString>("registeredAs");
+        QTest::addColumn<QString>("signal");
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("locale");
         // Name, type, left, right and base of the entry; empty when none is recorded.
         QTest::addColumn<QStringList>("entry");
         const QString a = QStringLiteral("/data/one/x.txt");
         const QString b = QStringLiteral("/data/two/y.txt");
-        QTest::newRow("text") << "onNewTextCompare" << QString() << QStringList{a, b}
-                              << QStringList{QStringLiteral("x.txt <-> y.txt"), QStringLiteral("text"), a, b, {}};
-        QTest::newRow("hex") << "onNewBinaryCompare" << QString() << QStringList{a, b}
-                             << QStringList{QStringLiteral("x.txt <-> y.txt"), QStringLiteral("binary"), a, b, {}};
-        QTest::newRow("checksum") << "onNewChecksumTool" << QString() << QStringList{a, b}
-                                  << QStringList{QStringLiteral("x.txt <-> y.txt"), QStringLiteral("checksum"), a, b, {}};
-        QTest::newRow("path ending in a separator") << "onNewTextCompare" << QString()
-                                                    << QStringList{QStringLiteral("/data/one/"), b}
-                                                    << QStringList{QStringLiteral(" <-> y.txt"), QStringLiteral("text"),
-                                                                   QStringLiteral("/data/one/"), b, {}};
+        const QString one = QStringLiteral("/data/one/");
+        const QString two = QStringLiteral("/data/two");
+        const QString en = QStringLiteral("en_US");
+        const QString zh = QStringLiteral("zh_CN");
+        const auto pair = [&](const char* slot, const char* type, const QString& locale = QStringLiteral("en_US")) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(type), locale)))
+                << slot << "comparisonFinished" << QStringList{a, b} << locale
+                << QStringList{QStringLiteral("x.txt <-> y.txt"), QLatin1String(type), a, b, {}};
+        };
+        pair("onNewTextCompare", "text");
+        pair("onNewTextCompare", "text", zh);
+        pair("onNewBinaryCompare", "binary");
+        pair("onNewTableCompare", "table");
+        pair("onNewImageCompare", "image");
+        pair("onNewMp3Compare", "mp3");
+        pair("onNewChecksumTool", "checksum");
+        QTest::newRow("text, a path ending in a separator")
+            << "onNewTextCompare" << "comparisonFinished" << QStringList{one, b} << en
+            << QStringList{QStringLiteral(" <-> y.txt"), QStringLiteral("text"), one, b, {}};
+        QTest::newRow("saved file") << "onNewTextCompareEdit" << "fileSaved" << QStringList{a} << en
+                                    << QStringList{QStringLiteral("x.txt"), QStringLiteral("textedit"), a, {}, {}};
+        QTest::newRow("sync") << "onNewFolderSync" << "comparisonFinished" << QStringList{one, two} << en
+                              << QStringList{QStringLiteral("Sync one <-> two"), QStringLiteral("sync"), one, two, {}};
+        QTest::newRow("sync zh") << "onNewFolderSync" << "comparisonFinished" << QStringList{one, two} << zh
+                                 << QStringList{QStringLiteral("同步 one <-> two"), QStringLiteral("sync"), one, two, {}};
+        QTest::newRow("merge") << "onNewThreeWayMerge" << "comparisonFinished"
+                               << QStringList{QStringLiteral("/data/base.txt"), a, b} << en
+                               << QStringList{QStringLiteral("Merge: base.txt"), QStringLiteral("merge"), a, b,
+                                              QStringLiteral("/data/base.txt")};
+        QTest::newRow("merge zh") << "onNewThreeWayMerge" << "comparisonFinished"
+                                  << QStringList{QStringLiteral("/data/base.txt"), a, b} << zh
+                                  << QStringList{QStringLiteral("合并：base.txt"), QStringLiteral("merge"), a, b,
+                                                 QStringLiteral("/data/base.txt")};
+        QTest::newRow("folder merge") << "onNewFolderMerge" << "comparisonFinished" << QStringList{one, two, a} << en
+                                      << QStringList{QStringLiteral("Folder merge: one"), QStringLiteral("foldermerge"),
+                                                     two, a, one};
+        QTest::newRow("git zh") << "onNewGitCompare" << "comparisonFinished"
+                                << QStringList{QStringLiteral("/src/repo"), QStringLiteral("HEAD|WORKTREE")} << zh
+                                << QStringList{QStringLiteral("Git: repo"), QStringLiteral("git"),
+                                               QStringLiteral("/src/repo"), QStringLiteral("HEAD|WORKTREE"), {}};
+        QTest::newRow("archive browse") << "onNewArchiveBrowse" << "comparisonFinished"
+                                        << QStringList{QStringLiteral("/data/x.zip"), QStringLiteral("ignored")} << en
+                                        << QStringList{QStringLiteral("Browse: x.zip"), QStringLiteral("archivebrowse"),
+                                                       QStringLiteral("/data/x.zip"), {}, {}};
+        QTest::newRow("duplicates") << "onNewDuplicateFinder" << "comparisonFinished"
+                                    << QStringList{one, QStringLiteral("ignored")} << en
+                                    << QStringList{QStringLiteral("Duplicates: one"), QStringLiteral("duplicate"), one,
+                                                   {}, {}};
+        QTest::newRow("snapshot zh") << "onNewFolderSnapshot" << "comparisonFinished" << QStringList{a, b} << zh
+                                     << QStringList{QStringLiteral("快照"), QStringLiteral("snapshot"), a, b, {}};
+        QTest::newRow("sftp zh") << "onNewSftpCompare" << "comparisonFinished"
+                                 << QStringList{one, QStringLiteral("me@host:/srv")} << zh
+                                 << QStringList{QStringLiteral("SFTP: me@host:/srv"), QStringLiteral("sftp"), one,
+                                                QStringLiteral("me@host:/srv"), {}};
+        QTest::newRow("environment") << "onNewEnvSnapshot" << "comparisonFinished" << QStringList{a, b} << en
+                                     << QStringList{QStringLiteral("Environment compare"), QStringLiteral("env"), a, b, {}};
+        QTest::newRow("services") << "onNewServiceSnapshot" << "comparisonFinished" << QStringList{a, b} << en
+                                  << QStringList{QStringLiteral("Services"), QStringLiteral("service"), a, b, {}};
+        QTest::newRow("startup") << "onNewStartupSnapshot" << "comparisonFinished" << QStringList{a, b} << en
+                                 << QStringList{QStringLiteral("Startup items compare"), QStringLiteral("startup"), a, b, {}};
+        QTest::newRow("disk usage") << "onNewDiskUsage" << "analysisFinished" << QStringList{one} << en
+                                    << QStringList{QStringLiteral("Disk usage: one"), QStringLiteral("diskusage"), one,
+                                                   {}, {}};
+        // The folder compare is recorded when it starts, not here.
+        QTest::newRow("folder") << "onNewFolderCompare" << "comparisonFinished" << QStringList{one, two} << en
+                                << QStringList();
         // A tab registered under another tool's type is tagged but records nothing.
-        QTest::newRow("hex registered as text") << "onNewBinaryCompare" << QStringLiteral("text")
-                                                << QStringList{a, b} << QStringList();
+        QTest::newRow("hex registered as text") << QString() << "comparisonFinished" << QStringList{a, b} << en
+                                                << QStringList();
     }
     void finishedRunsAreRecorded()
     {
         QFETCH(QString, newSlot);
-        QFETCH(QString, registeredAs);
+        QFETCH(QString, signal);
         QFETCH(QStringList, arguments);
+        QFETCH(QString, locale);
         QFETCH(QStringList, entry);
+        setCurrentUiLocale(locale);
+        installUiTranslator(qApp);
         PallatornCompare window;
         QWidget* tool = nullptr;
-        if (registeredAs.isEmpty()) {
+        if (!newSlot.isEmpty()) {
             QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
             tool = currentTool(window);
         } else {
             tool = new BinaryCompareWidget;
             tabsOf(window)->addTab(tool, QStringLiteral("alien"));
-            window.registerTab(tool, registeredAs);
+            window.registerTab(tool, QStringLiteral("text"));
+            QCOMPARE(tagsOf(tool), (QStringList{QStringLiteral("text"), {}, {}, {}}));
         }
-        QCOMPARE(tagsOf(tool).first(), registeredAs.isEmpty() ? entry.at(1) : registeredAs);
 
-        QVERIFY(QMetaObject::invokeMethod(tool, "comparisonFinished", Q_ARG(QString, arguments.at(0)),
-                                          Q_ARG(QString, arguments.at(1))));
+        const QByteArray name = signal.toLatin1();
+        const QString& first = arguments.at(0);
+        switch (arguments.size()) {
+        case 1:
+            QVERIFY(QMetaObject::invokeMethod(tool, name.constData(), Q_ARG(QString, first)));
+            break;
+        case 2:
+            QVERIFY(QMetaObject::invokeMethod(tool, name.constData(), Q_ARG(QString, first),
+                                              Q_ARG(QString, arguments.at(1))));
+            break;
+        default:
+            QVERIFY(QMetaObject::invokeMethod(tool, name.constData(), Q_ARG(QString, first),
+                                              Q_ARG(QString, arguments.at(1)), Q_ARG(QString, arguments.at(2))));
+        }
+        setCurrentUiLocale(QStringLiteral("en_US"));
+        installUiTranslator(qApp);
         if (entry.isEmpty()) {
             QVERIFY(window.sessionHistoryEntries().isEmpty());
             return;
@@ -184,6 +372,90 @@ private slots:
         QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()), entry);
         QVERIFY(window.sessionHistoryEntries().last().timestamp.isValid());
         QCOMPARE(tagsOf(tool), entry.mid(1));
+    }
+
+    void archiveEntriesRecordTheCompareMode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("full extract") << "full";
+        QTest::newRow("quick list") << "manifest";
+    }
+    void archiveEntriesRecordTheCompareMode()
+    {
+        QFETCH(QString, mode);
+        PallatornCompare window;
+        window.onNewArchiveCompare();
+        auto* archive = qobject_cast<ArchiveCompareWidget*>(currentTool(window));
+        archive->modeCombo->setCurrentIndex(archive->modeCombo->findData(mode));
+        emit archive->comparisonFinished(QStringLiteral("/data/a.zip"), QStringLiteral("/data/b.zip"));
+        QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
+                 (QStringList{QStringLiteral("a.zip <-> b.zip"), QStringLiteral("archive"), QStringLiteral("/data/a.zip"),
+                              QStringLiteral("/data/b.zip"), mode}));
+    }
+
+    void aFolderCompareIsRecordedWhenItStarts()
+    {
+        PallatornCompare window;
+        window.onNewFolderCompare();
+        auto* folder = qobject_cast<FolderCompareWidget*>(currentTool(window));
+        emit folder->comparisonStarted(QStringLiteral("/data/one"), QStringLiteral("/data/two/"));
+        QCOMPARE(tabsOf(window)->tabText(1), QStringLiteral("one <--> two"));
+        QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
+                 (QStringList{QStringLiteral("one <--> two"), QStringLiteral("folder"), QStringLiteral("/data/one"),
+                              QStringLiteral("/data/two/"), {}}));
+        QCOMPARE(tagsOf(folder), (QStringList{QStringLiteral("folder"), QStringLiteral("/data/one"),
+                                              QStringLiteral("/data/two/"), {}}));
+    }
+
+    // Each tool's requests for further tabs reach the window; a text compare asked for by a folder
+    // compare is not recorded on its own.
+    void toolRequestsOpenTabs_data()
+    {
+        QTest::addColumn<QString>("newSlot");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("tagged");
+        QTest::newRow("git, text") << "onNewGitCompare" << "openTextCompare" << "TextCompareWidget" << "text";
+        QTest::newRow("sftp, text") << "onNewSftpCompare" << "openTextCompare" << "TextCompareWidget" << "text";
+        QTest::newRow("archive, text") << "onNewArchiveCompare" << "openTextCompare" << "TextCompareWidget" << "text";
+        QTest::newRow("archive, folder") << "onNewArchiveCompare" << "openFolderCompare" << "FolderCompareWidget"
+                                         << "folder";
+        QTest::newRow("archive browse, text") << "onNewArchiveBrowse" << "openTextCompare" << "TextCompareWidget"
+                                              << "text";
+        QTest::newRow("archive browse, hex") << "onNewArchiveBrowse" << "openBinaryCompare" << "BinaryCompareWidget"
+                                             << "binary";
+        QTest::newRow("folder, text") << "onNewFolderCompare" << "openTextCompare" << "TextCompareWidget" << "";
+        QTest::newRow("folder, folder") << "onNewFolderCompare" << "openFolderCompare" << "FolderCompareWidget"
+                                        << "folder";
+        QTest::newRow("folder, sync") << "onNewFolderCompare" << "openFolderSync" << "FolderSyncWidget" << "sync";
+        QTest::newRow("folder merge, merge") << "onNewFolderMerge" << "openThreeWayMerge" << "ThreeWayMergeWidget"
+                                             << "";
+    }
+    void toolRequestsOpenTabs()
+    {
+        QFETCH(QString, newSlot);
+        QFETCH(QString, signal);
+        QFETCH(QString, opened);
+        QFETCH(QString, tagged);
+        PallatornCompare window;
+        QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
+        QWidget* requester = currentTool(window);
+        const QString first = dir.filePath(QStringLiteral("first"));
+        const QString second = dir.filePath(QStringLiteral("second"));
+        if (signal == QLatin1String("openThreeWayMerge"))
+            QVERIFY(QMetaObject::invokeMethod(requester, "openThreeWayMerge", Q_ARG(QString, first),
+                                              Q_ARG(QString, second), Q_ARG(QString, first)));
+        else
+            QVERIFY(QMetaObject::invokeMethod(requester, signal.toLatin1().constData(), Q_ARG(QString, first),
+                                              Q_ARG(QString, second)));
+        QCOMPARE(tabsOf(window)->count(), 3);
+        QWidget* tool = currentTool(window);
+        QCOMPARE(QString::fromLatin1(tool->metaObject()->className()), opened);
+        QCOMPARE(tool->property("sq_session_type").toString(), tagged);
+        QVERIFY(waitUntilIdle(tool));
+        // Requests leave the numbering of the New commands alone.
+        window.onNewChecksumTool();
+        QCOMPARE(tabsOf(window)->tabText(3), QStringLiteral("Checksum 2"));
     }
 
     void requestedTabsNameTheirSides_data()
@@ -231,6 +503,55 @@ private slots:
         QCOMPARE(tabsOf(window)->tabText(3), QStringLiteral("Text compare 2"));
     }
 
+    void folderAndMergeRequests_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QStringList>("paths");
+        // The tab's title (none when nothing opens), its tags and what its fields show.
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<QStringList>("fields");
+        const QString a = QStringLiteral("/data/one");
+        const QString b = QStringLiteral("/data/two/");
+        QTest::newRow("folder pair") << "folder" << QStringList{a, b} << "one <-> two"
+                                     << QStringList{"folder", a, b, ""} << QStringList{a, b};
+        QTest::newRow("folder, left empty") << "folder" << QStringList{"", b} << "(none) <-> two"
+                                            << QStringList{"folder", "", b, ""} << QStringList{b, b};
+        QTest::newRow("folder, right empty") << "folder" << QStringList{a, ""} << "one <-> (none)"
+                                             << QStringList{"folder", a, "", ""} << QStringList{a, a};
+        QTest::newRow("sync") << "sync" << QStringList{a, b} << "Sync one <-> two" << QStringList{"sync", "", "", ""}
+                              << QStringList{a, b};
+        QTest::newRow("sync, a side empty") << "sync" << QStringList{a, ""} << QString() << QStringList()
+                                            << QStringList();
+        QTest::newRow("merge of one file") << "merge" << QStringList{"/b/base.txt", "/l/mine.txt", "/r/theirs.txt"}
+                                           << "Merge: mine.txt" << QStringList{"", "", "", ""}
+                                           << QStringList{"/l/mine.txt", "/r/theirs.txt", "/b/base.txt"};
+    }
+    void folderAndMergeRequests()
+    {
+        QFETCH(QString, request);
+        QFETCH(QStringList, paths);
+        QFETCH(QString, title);
+        QFETCH(QStringList, tags);
+        QFETCH(QStringList, fields);
+        PallatornCompare window;
+        if (request == QLatin1String("folder"))
+            window.onOpenFolderCompare(paths.at(0), paths.at(1));
+        else if (request == QLatin1String("sync"))
+            window.onOpenFolderSync(paths.at(0), paths.at(1));
+        else
+            window.onOpenThreeWayMerge(paths.at(0), paths.at(1), paths.at(2));
+        if (title.isNull()) {
+            QCOMPARE(tabsOf(window)->count(), 1);
+            return;
+        }
+        QCOMPARE(tabsOf(window)->count(), 2);
+        QCOMPARE(tabsOf(window)->tabText(1), title);
+        QCOMPARE(tagsOf(currentTool(window)), tags);
+        QCOMPARE(pathsShown(currentTool(window)), fields);
+        QVERIFY(window.sessionHistoryEntries().isEmpty());
+    }
+
     void aRequestedCompareIsStartedAndRecorded()
     {
         PallatornCompare window;
@@ -246,52 +567,125 @@ private slots:
 
     void sessionRecordsReopen_data()
     {
-        QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("leftName");
-        QTest::addColumn<QString>("rightName");
-        // The tab's title right after opening and its fields; no title when no tab opens.
+        QTest::addColumn<QStringList>("record"); // type, name, left, right, base
+        // The tab's title right after opening (none when nothing opens), its tags and its fields.
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QStringList>("fieldsFilled");
-        QTest::newRow("text") << "text" << "kept" << "left.txt" << "right.txt" << "kept"
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<QStringList>("fields");
+        const QString a = QStringLiteral("/data/one");
+        const QString b = QStringLiteral("/data/two");
+        const QString c = QStringLiteral("/data/base");
+        const QStringList none{"", "", ""};
+        const auto tagged = [](const char* type) { return QStringList{QLatin1String(type), "", "", ""}; };
+        // "left.txt" and "right.txt" stand for the two fixture files.
+        QTest::newRow("text") << QStringList{"text", "kept", "left.txt", "right.txt", ""} << "kept" << tagged("text")
                               << QStringList{"left.txt", "right.txt"};
-        QTest::newRow("text without a name") << "text" << "" << "left.txt" << "right.txt" << ""
-                                             << QStringList{"left.txt", "right.txt"};
-        QTest::newRow("text without a left path") << "text" << "kept" << "" << "right.txt" << QString()
-                                                  << QStringList();
-        QTest::newRow("hex") << "binary" << "kept" << "left.txt" << "right.txt" << "kept"
-                             << QStringList{"left.txt", "right.txt"};
+        QTest::newRow("text without a name") << QStringList{"text", "", "left.txt", "right.txt", ""} << ""
+                                             << tagged("text") << QStringList{"left.txt", "right.txt"};
+        QTest::newRow("text without a left path") << QStringList{"text", "kept", "", "right.txt", ""} << QString()
+                                                  << QStringList() << QStringList();
+        QTest::newRow("hex") << QStringList{"binary", "kept", "left.txt", "right.txt", ""} << "kept"
+                             << tagged("binary") << QStringList{"left.txt", "right.txt"};
         // The checksum tool computes at once and names its tab after the file.
-        QTest::newRow("checksum of one file") << "checksum" << "kept" << "left.txt" << "" << "left.txt"
-                                              << QStringList{"left.txt", ""};
-        QTest::newRow("type in another case") << "Text" << "kept" << "left.txt" << "right.txt" << QString()
+        QTest::newRow("checksum of one file") << QStringList{"checksum", "kept", "left.txt", "", ""} << "left.txt"
+                                              << tagged("checksum") << QStringList{"left.txt", ""};
+        QTest::newRow("folder") << QStringList{"folder", "f", a, b, ""} << "f" << QStringList{"folder", a, b, ""}
+                                << QStringList{a, b};
+        QTest::newRow("text edit") << QStringList{"textedit", "e", a, "", ""} << "e" << tagged("textedit")
+                                   << QStringList{a};
+        QTest::newRow("merge") << QStringList{"merge", "m", a, b, c} << "m" << tagged("merge") << QStringList{a, b, c};
+        QTest::newRow("merge without a base") << QStringList{"merge", "m", a, b, ""} << QString() << QStringList()
                                               << QStringList();
-        QTest::newRow("unknown type") << "diff" << "kept" << "left.txt" << "right.txt" << QString()
-                                      << QStringList();
+        QTest::newRow("sync") << QStringList{"sync", "s", a, b, ""} << "s" << tagged("sync") << QStringList{a, b};
+        QTest::newRow("table") << QStringList{"table", "t", a, b, ""} << "t" << tagged("table") << QStringList{a, b};
+        QTest::newRow("image") << QStringList{"image", "i", a, b, ""} << "i" << tagged("image") << QStringList{a, b};
+        QTest::newRow("registry") << QStringList{"registry", "r", "HKCU\\A", "HKCU\\B", ""} << "r"
+                                  << QStringList{"registry", "HKCU\\A", "HKCU\\B", ""}
+                                  << QStringList{"HKCU\\A", "HKCU\\B"};
+        QTest::newRow("folder merge, empty") << QStringList{"foldermerge", "", "", "", ""} << "Folder merge"
+                                             << tagged("foldermerge") << none;
+        QTest::newRow("folder merge") << QStringList{"foldermerge", "", a, b, c} << "Folder merge"
+                                      << tagged("foldermerge") << QStringList{a, b, c};
+        QTest::newRow("mp3") << QStringList{"mp3", "3", a, b, ""} << "3" << tagged("mp3") << QStringList{a, b};
+        QTest::newRow("git without a name") << QStringList{"git", "", a, "v1|v2", ""} << "Git compare"
+                                            << tagged("git") << QStringList{a, "v1|v2"};
+        QTest::newRow("archive") << QStringList{"archive", "z", a, b, "full"} << "z" << tagged("archive")
+                                 << QStringList{a, b};
+        QTest::newRow("duplicates") << QStringList{"duplicate", "", a, "", ""} << "Duplicates" << tagged("duplicate")
+                                    << QStringList{a};
+        QTest::newRow("snapshot") << QStringList{"snapshot", "", a, b, ""} << "Snapshot" << tagged("snapshot")
+                                  << QStringList{a, b};
+        QTest::newRow("version") << QStringList{"version", "v", a, b, ""} << "v" << QStringList{"version", a, b, ""}
+                                 << QStringList{a, b};
+        QTest::newRow("sftp") << QStringList{"sftp", "", a, "me@host:/srv", ""} << "SFTP compare" << tagged("sftp")
+                              << QStringList{a, "me@host:/srv"};
+        QTest::newRow("environment, empty") << QStringList{"env", "", "", "", ""} << "Environment" << tagged("env")
+                                            << QStringList{"", ""};
+        QTest::newRow("environment, right only") << QStringList{"env", "", "", b, ""} << "Environment"
+                                                 << tagged("env") << QStringList{"", b};
+        QTest::newRow("services") << QStringList{"service", "", a, b, ""} << "Services" << tagged("service")
+                                  << QStringList{a, b};
+        QTest::newRow("startup") << QStringList{"startup", "", a, b, ""} << "Startup" << tagged("startup")
+                                 << QStringList{a, b};
+        QTest::newRow("disk usage") << QStringList{"diskusage", "", a, "", ""} << "Disk usage" << tagged("diskusage")
+                                    << QStringList{a};
+        QTest::newRow("archive browse") << QStringList{"archivebrowse", "", a, b, ""} << "Archive browse"
+                                        << QStringList{"archivebrowse", a, "", ""} << QStringList{a};
+        QTest::newRow("type in another case") << QStringList{"Text", "kept", "left.txt", "right.txt", ""}
+                                              << QString() << QStringList() << QStringList();
+        QTest::newRow("unknown type") << QStringList{"diff", "kept", "left.txt", "right.txt", ""} << QString()
+                                      << QStringList() << QStringList();
     }
     void sessionRecordsReopen()
     {
-        QFETCH(QString, type);
-        QFETCH(QString, name);
-        QFETCH(QString, leftName);
-        QFETCH(QString, rightName);
+        QFETCH(QStringList, record);
         QFETCH(QString, title);
-        QFETCH(QStringList, fieldsFilled);
-        const auto inDir = [this](const QString& file) { return file.isEmpty() ? file : dir.filePath(file); };
+        QFETCH(QStringList, tags);
+        QFETCH(QStringList, fields);
+        const auto resolve = [this](QStringList paths) {
+            for (QString& path : paths) {
+                if (path.endsWith(QLatin1String(".txt")))
+                    path = dir.filePath(path);
+            }
+            return paths;
+        };
+        const QStringList paths = resolve(record.mid(2));
         PallatornCompare window;
-        window.openSessionRecord({name, type, inDir(leftName), inDir(rightName), {}, {}, {}});
+        window.onNewTextCompare();
+        window.openSessionRecord({record.at(1), record.at(0), paths.at(0), paths.at(1), paths.at(2), {}, {}});
         if (title.isNull()) {
-            QCOMPARE(tabsOf(window)->count(), 1);
+            QCOMPARE(tabsOf(window)->count(), 2);
             return;
         }
-        QCOMPARE(tabsOf(window)->count(), 2);
-        QCOMPARE(tabsOf(window)->tabText(1), title);
+        QCOMPARE(tabsOf(window)->count(), 3);
+        QCOMPARE(tabsOf(window)->currentIndex(), 2);
+        QCOMPARE(tabsOf(window)->tabText(2), title);
         QWidget* tool = currentTool(window);
-        QCOMPARE(tagsOf(tool), (QStringList{type, {}, {}, {}}));
-        QCOMPARE(pathsShown(tool), (QStringList{inDir(fieldsFilled.at(0)), inDir(fieldsFilled.at(1))}));
-        // The tool was started: a run of two files is recorded.
+        QCOMPARE(tagsOf(tool), tags);
+        QCOMPARE(pathsShown(tool), resolve(fields));
         QVERIFY(waitUntilIdle(tool));
-        QCOMPARE(window.sessionHistoryEntries().size(), rightName.isEmpty() ? 0 : 1);
+        // The restore records nothing itself and leaves the New numbering alone.
+        window.onNewChecksumTool();
+        QCOMPARE(tabsOf(window)->tabText(3), QStringLiteral("Checksum 2"));
+    }
+
+    void archiveRecordsChooseTheCompareMode_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("full extract") << "full" << "full";
+        QTest::newRow("quick list") << "manifest" << "manifest";
+        QTest::newRow("anything else keeps the tool's choice") << "deep" << "manifest";
+    }
+    void archiveRecordsChooseTheCompareMode()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, mode);
+        PallatornCompare window;
+        window.openSessionRecord({{}, QStringLiteral("archive"), QStringLiteral("/a.zip"), QStringLiteral("/b.zip"), base, {}, {}});
+        auto* archive = qobject_cast<ArchiveCompareWidget*>(currentTool(window));
+        QVERIFY(archive);
+        QCOMPARE(archive->modeCombo->currentData().toString(), mode);
     }
 
     void closingATabWhileItsCompareRuns_data()
