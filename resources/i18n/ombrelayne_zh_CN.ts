@@ -436,6 +436,58 @@
         <translation>比较预设</translation>
     </message>
     <message>
+        <source>The options are empty.</source>
+        <translation>选项为空。</translation>
+    </message>
+    <message>
+        <source>Unknown importance rules format: %1</source>
+        <translation>未知的重要性规则格式：%1</translation>
+    </message>
+    <message>
+        <source>Not a valid JSON file: %1 at character %2.</source>
+        <translation>不是有效的 JSON 文件：第 %2 个字符处%1。</translation>
+    </message>
+    <message>
+        <source>The file does not hold a JSON object.</source>
+        <translation>该文件不包含 JSON 对象。</translation>
+    </message>
+    <message>
+        <source>Strict (all significant)</source>
+        <translation>严格（全部重要）</translation>
+    </message>
+    <message>
+        <source>Ignore whitespace</source>
+        <translation>忽略空白</translation>
+    </message>
+    <message>
+        <source>Ignore case</source>
+        <translation>忽略大小写</translation>
+    </message>
+    <message>
+        <source>Relaxed (ws, case, EOL, blank lines)</source>
+        <translation>宽松（空白、大小写、行尾、空行）</translation>
+    </message>
+    <message>
+        <source>Date and size (rules)</source>
+        <translation>日期和大小（规则）</translation>
+    </message>
+    <message>
+        <source>CRC content compare</source>
+        <translation>CRC 内容比较</translation>
+    </message>
+    <message>
+        <source>Binary content compare</source>
+        <translation>二进制内容比较</translation>
+    </message>
+    <message>
+        <source>Apply built-in text comparison rules</source>
+        <translation>应用内置文本比较规则</translation>
+    </message>
+    <message>
+        <source>Apply built-in folder compare handling rules</source>
+        <translation>应用内置文件夹比较处理规则</translation>
+    </message>
+    <message>
         <source>Session file is missing the type field.</source>
         <translation>会话文件缺少类型字段。</translation>
     </message>

@@ -81,8 +81,9 @@ public slots:
     void onOpenFolderSync(const QString& leftPath, const QString& rightPath);
     // A folder merge asks for the three-way merge of one file.
     void onOpenThreeWayMerge(const QString& basePath, const QString& leftPath, const QString& rightPath);
-    // A folder compare records its run when it starts.
-    void onFolderCompareStarted(const QString& leftPath, const QString& rightPath);
+    // A folder compare is recorded when it starts, named "left <--> right" after the two folder
+    // names; its tab takes that name.
+    void onFolderCompareStarted(QString leftPath, QString rightPath);
 
     void onCloseTab(int index);
     void onCloseCurrentTab();
@@ -101,6 +102,7 @@ private:
     void createMenus();
     void buildHomePage();
     void loadSessionHistory();
+    void saveSessionHistory();
     void rebuildSessionTree();
     void updateRecentSessionRow();
     void fitSessionTreeColumn();

@@ -10,7 +10,6 @@
 #include "content/Mp3CompareWidget.h"
 #include "content/TableCompareWidget.h"
 #include "core/Translate.h"
-#include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/ArchiveBrowseWidget.h"
 #include "foldertools/ArchiveCompareWidget.h"
 #include "foldertools/ChecksumWidget.h"
@@ -29,7 +28,6 @@
 #include "text/ThreeWayMergeWidget.h"
 
 #include <QComboBox>
-#include <QTabWidget>
 
 #include <type_traits>
 
@@ -205,15 +203,4 @@ void PallatornCompare::connectHistoryHook(QWidget* tool, const QString& type)
         hook.on(&StartupSnapshotWidget::comparisonFinished, startupCompare);
     else if (type == QLatin1String("diskusage"))
         hook.on(&DiskUsageWidget::analysisFinished, diskUsage);
-}
-
-// A folder compare is recorded when it starts; its tab is named after the two folders.
-void PallatornCompare::onFolderCompareStarted(const QString& leftPath, const QString& rightPath)
-{
-    const QString title = QStringLiteral("%1 <--> %2").arg(folderNameOf(leftPath), folderNameOf(rightPath));
-    auto* folder = qobject_cast<FolderCompareWidget*>(sender());
-    const int index = tabWidget->indexOf(folder);
-    if (folder && index >= 0)
-        tabWidget->setTabText(index, title);
-    addSessionHistory(QStringLiteral("folder"), title, leftPath, rightPath, QString(), folder);
 }

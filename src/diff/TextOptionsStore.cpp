@@ -4,6 +4,7 @@
 #include "core/RecentList.h"
 #include "core/SettingsStores.h"
 #include "diff/TextFormatChoices.h"
+#include "diff/TextPresets.h"
 
 #include <QSettings>
 
@@ -177,6 +178,8 @@ bool applyTextPresetByName(const QString& name, TextSessionSettings* settings)
 {
     if (!settings)
         return false;
+    if (applyTextPreset(name, settings))
+        return true;
     QSettings store = openStore();
     store.beginGroup(kPresetsGroup + QLatin1Char('/') + name);
     if (store.childKeys().isEmpty())

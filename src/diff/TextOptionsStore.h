@@ -16,8 +16,9 @@ void saveTextDefaults(const TextSessionSettings& settings);
 // The stored presets' names (built-in presets are not among them).
 QStringList listTextPresets();
 
-// Applies the stored preset `name` (exactly as given); false, with `settings` untouched, when
-// there is none. A preset never changes the read-only flags, file types, encodings or line endings.
+// Applies the built-in preset `name`, else the stored preset `name` (exactly as given); false,
+// with `settings` untouched, when there is neither. A preset never changes the read-only flags,
+// file types, encodings or line endings.
 bool applyTextPresetByName(const QString& name, TextSessionSettings* settings);
 
 // Stores a preset under the trimmed name. Refused silently for an empty name and for names

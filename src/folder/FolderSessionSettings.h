@@ -43,11 +43,6 @@ struct FolderSessionSettings {
 // The eleven built-in file formats, all on; a new list on each call.
 QList<FileFormatEntry> defaultFileFormats();
 
-// The ids of the built-in folder presets.
-inline constexpr char kFolderPresetRules[] = "@preset/folder/ob-rules";
-inline constexpr char kFolderPresetCrc[] = "@preset/folder/ob-crc";
-inline constexpr char kFolderPresetBinary[] = "@preset/folder/ob-binary";
-
 // Applies the built-in folder preset named by `id` (ids of older releases accepted): it sets the
 // compare basis and the time tolerance and nothing else. False, with `settings` unchanged, for
 // any other id.

@@ -1,6 +1,7 @@
 #include "text/TextCompareWidget.h"
 
 #include "kit/Icons.h"
+#include "kit/PresetMenus.h"
 #include "kit/ToolBarButtons.h"
 #include "core/Translate.h"
 #include "diff/TextOptionsStore.h"
@@ -215,8 +216,8 @@ QToolBar* TextCompareWidget::buildToolBar()
             &TextCompareWidget::onReloadBoth);
     bar->addSeparator();
 
-    // The HTML report, the session options dialog and the presets are not part of this tab yet:
-    // their controls stand where they belong, disabled, so nothing pretends to work.
+    // The HTML report and the session options dialog are not part of this tab yet: their
+    // controls stand where they belong, disabled, so nothing pretends to work.
     exportButton =
         addUnderIconButton(bar, trText("Export"), false, themedIcon(QStringLiteral("text/export.png")),
                       trText("Export diff report as HTML"));
@@ -230,7 +231,8 @@ QToolBar* TextCompareWidget::buildToolBar()
     QMenu* actionsMenu = attachMenu(actions, this);
     actionsMenu->addAction(trText("Session settings..."))->setEnabled(false);
     actionsMenu->addSeparator();
-    actionsMenu->addMenu(trText("Comparison preset"))->setEnabled(false);
+    const auto onPresetChosen = [this](const QString& id) { applyPreset(id); };
+    fillTextPresetMenu(actionsMenu->addMenu(trText("Comparison preset")), onPresetChosen);
     rulesButton = addUnderIconButton(
         bar, trText("Rules"), false, themedIcon(QStringLiteral("text/rules.png")),
         trText("Session settings: specs, format, importance, alignment, replacements"));
@@ -238,8 +240,7 @@ QToolBar* TextCompareWidget::buildToolBar()
     QToolButton* preset =
         addUnderIconButton(bar, trText("Preset"), false, themedIcon(QStringLiteral("text/actions.png")),
                       trText("Built-in comparison presets"));
-    attachMenu(preset, this);
-    preset->setEnabled(false);
+    fillTextPresetMenu(attachMenu(preset, this), onPresetChosen);
 
     buildFormatMenu(bar);
     return bar;

@@ -40,8 +40,9 @@ class SyntaxHighlighter;
 //
 // The code is split by role: construction and theme (TextCompareWidget.cpp), the compare run and
 // its result (TextCompareRun.cpp), navigation, filters, block copy and swap
-// (TextCompareNavigation.cpp), live editing and the format bars (TextCompareEditing.cpp) and
-// saving with the questions that protect unsaved edits (TextCompareSaving.cpp).
+// (TextCompareNavigation.cpp), live editing and the format bars (TextCompareEditing.cpp), options
+// pushed into the tab (TextCompareOptions.cpp) and saving with the questions that protect unsaved
+// edits (TextCompareSaving.cpp).
 class TextCompareWidget : public QWidget, public ThemeAware, public UnsavedEdits
 {
     Q_OBJECT
@@ -189,6 +190,10 @@ private:
     void selectTypeCombo(QComboBox* combo, const QString& id);
     void onMapRowActivated(int row);
     void onPaneArrowClicked(int row, Side source);
+
+    // Options pushed into the tab (TextCompareOptions.cpp).
+    void applyPreset(const QString& id);
+    void applySettingsToView();
 
     // Saving and the questions that protect unsaved edits (TextCompareSaving.cpp).
     bool saveSide(Side side);

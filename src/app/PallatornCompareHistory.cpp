@@ -1,0 +1,44 @@
+// The session history of the main window: every recorded run, kept in the shell store.
+
+#include "app/PallatornCompare.h"
+
+#include "app/TabSession.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "session/SessionHistory.h"
+#include "session/SessionTypes.h"
+
+#include <QDir>
+#include <QTabWidget>
+
+void PallatornCompare::addSessionHistory(const QString& type, const QString& name, const QString& left,
+                                         const QString& right, const QString& base, QWidget* widget)
+{
+    // The tab always carries the paths of its latest run, also when the entry is a repeat.
+    setTabSessionProperties(widget, type, left, right, base);
+    if (!appendToSessionHistory(&sessionHistory, type, name, left, right, base, QDateTime::currentDateTime()))
+        return;
+    saveSessionHistory();
+    rebuildSessionTree();
+    updateRecentSessionRow();
+}
+
+void PallatornCompare::saveSessionHistory()
+{
+    storeSessionHistory(sessionHistory);
+}
+
+void PallatornCompare::loadSessionHistory()
+{
+    sessionHistory = storedSessionHistory();
+}
+
+void PallatornCompare::onFolderCompareStarted(QString leftPath, QString rightPath)
+{
+    // The name of a drive or file-system root is empty.
+    const QString title = QStringLiteral("%1 <--> %2").arg(QDir(leftPath).dirName(), QDir(rightPath).dirName());
+    auto* folderTab = qobject_cast<FolderCompareWidget*>(sender());
+    const int index = folderTab ? tabWidget->indexOf(folderTab) : -1;
+    if (index >= 0)
+        tabWidget->setTabText(index, title);
+    addSessionHistory(QLatin1String(SessionType::Folder), title, leftPath, rightPath, QString(), folderTab);
+}

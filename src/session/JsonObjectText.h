@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+// Parses the text of a JSON file whose top level must be an object (session, workspace and
+// importance rule files). False, with `object` untouched and `error` saying what is wrong and
+// where, for text that is not JSON (truncated, or not JSON at all) or whose top level is not
+// an object.
+bool jsonObjectFromText(const QByteArray& text, QJsonObject* object, QString* error = nullptr);

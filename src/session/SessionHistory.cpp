@@ -1,0 +1,82 @@
+#include "session/SessionHistory.h"
+
+#include "core/SettingsStores.h"
+
+#include <QSettings>
+
+namespace {
+
+const QString kSessionsArray = QStringLiteral("sessions");
+const QString kNameKey = QStringLiteral("name");
+const QString kTypeKey = QStringLiteral("type");
+const QString kLeftKey = QStringLiteral("leftPath");
+const QString kRightKey = QStringLiteral("rightPath");
+const QString kBaseKey = QStringLiteral("basePath");
+const QString kTimestampKey = QStringLiteral("timestamp");
+
+} // namespace
+
+bool appendToSessionHistory(QList<SessionTabEntry>* history, const QString& type, const QString& name,
+                            const QString& leftPath, const QString& rightPath, const QString& basePath,
+                            const QDateTime& when)
+{
+    if (!history)
+        return false;
+    if (!history->isEmpty()) {
+        const SessionTabEntry& last = history->constLast();
+        if (last.leftPath == leftPath && last.rightPath == rightPath && last.basePath == basePath
+            && last.type == type)
+            return false;
+    }
+    SessionTabEntry entry;
+    entry.name = name;
+    entry.type = type;
+    entry.leftPath = leftPath;
+    entry.rightPath = rightPath;
+    entry.basePath = basePath;
+    entry.timestamp = when;
+    history->append(entry);
+    if (history->size() > kMaxSessionHistory)
+        history->remove(0, history->size() - kMaxSessionHistory);
+    return true;
+}
+
+void storeSessionHistory(const QList<SessionTabEntry>& history)
+{
+    QSettings store(kShellStoreName, kShellStoreName);
+    // Elements of an earlier, longer array stay behind; the size written bounds every read, and
+    // is written also for an empty list.
+    store.beginWriteArray(kSessionsArray, int(history.size()));
+    for (qsizetype i = 0; i < history.size(); ++i) {
+        const SessionTabEntry& entry = history.at(i);
+        store.setArrayIndex(int(i));
+        store.setValue(kNameKey, entry.name);
+        store.setValue(kTypeKey, entry.type);
+        store.setValue(kLeftKey, entry.leftPath);
+        store.setValue(kRightKey, entry.rightPath);
+        store.setValue(kBaseKey, entry.basePath);
+        store.setValue(kTimestampKey, entry.timestamp);
+    }
+    store.endArray();
+}
+
+QList<SessionTabEntry> storedSessionHistory()
+{
+    QSettings store(kShellStoreName, kShellStoreName);
+    const int count = store.beginReadArray(kSessionsArray);
+    QList<SessionTabEntry> history;
+    history.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        store.setArrayIndex(i);
+        SessionTabEntry entry;
+        entry.name = store.value(kNameKey).toString();
+        entry.type = store.value(kTypeKey).toString();
+        entry.leftPath = store.value(kLeftKey).toString();
+        entry.rightPath = store.value(kRightKey).toString();
+        entry.basePath = store.value(kBaseKey).toString();
+        entry.timestamp = store.value(kTimestampKey).toDateTime();
+        history.append(entry);
+    }
+    store.endArray();
+    return history;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "session/SessionTabEntry.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The history of recent sessions, oldest first, as the main window keeps it and the shell
+// settings store holds it (the array "sessions"). History entries carry no options.
+
+// The most entries kept after an append; a loaded history is taken whole.
+inline constexpr int kMaxSessionHistory = 100;
+
+// Appends a session recorded at `when`, unless the newest entry already has the same type and
+// paths (exact comparison; the name does not count): a run repeated in place is listed once.
+// Drops the oldest entries beyond kMaxSessionHistory. True when an entry was added.
+bool appendToSessionHistory(QList<SessionTabEntry>* history, const QString& type, const QString& name,
+                            const QString& leftPath, const QString& rightPath, const QString& basePath,
+                            const QDateTime& when);
+
+// Writes the whole list to the "sessions" array of the shell store, element 0 the oldest.
+void storeSessionHistory(const QList<SessionTabEntry>& history);
+// The stored list as it is: no limit, no repeat rule, no check of the type. Empty when missing.
+QList<SessionTabEntry> storedSessionHistory();

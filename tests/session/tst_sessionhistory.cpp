@@ -1,0 +1,123 @@
+#include "core/SettingsStores.h"
+#include "session/SessionHistory.h"
+
+#include <QSettings>
+#include <QTest>
+
+static QStringList leftPathsOf(const QList<SessionTabEntry>& history)
+{
+    QStringList paths;
+    for (const SessionTabEntry& entry : history)
+        paths << entry.leftPath;
+    return paths;
+}
+
+class TestSessionHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QSettings(kShellStoreName, kShellStoreName).clear(); }
+
+    // Each row appends to a history whose newest entry is text a.txt / b.txt (base empty).
+    void repeatRule_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("same run again") << "text" << "a <-> b" << "a.txt" << "b.txt" << "" << false;
+        QTest::newRow("same run under another name") << "text" << "renamed" << "a.txt" << "b.txt" << "" << false;
+        QTest::newRow("another type") << "binary" << "a <-> b" << "a.txt" << "b.txt" << "" << true;
+        QTest::newRow("letter case differs") << "text" << "a <-> b" << "A.txt" << "b.txt" << "" << true;
+        QTest::newRow("a base added") << "text" << "a <-> b" << "a.txt" << "b.txt" << "c.txt" << true;
+        QTest::newRow("blanks are not trimmed") << "text" << "a <-> b" << "a.txt " << "b.txt" << "" << true;
+    }
+    void repeatRule()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, base);
+        QFETCH(bool, added);
+        QList<SessionTabEntry> history;
+        const QDateTime then = QDateTime::currentDateTime().addDays(-1);
+        QVERIFY(appendToSessionHistory(&history, "text", "first", "a.txt", "b.txt", "", then));
+        QCOMPARE(appendToSessionHistory(&history, type, name, left, right, base, QDateTime::currentDateTime()), added);
+        QCOMPARE(history.size(), added ? 2 : 1);
+        QCOMPARE(history.first().name, QString("first"));
+        QCOMPARE(history.first().timestamp, then);
+        QCOMPARE(history.last().leftPath, left);
+    }
+
+    // Only the newest entry counts as a repeat: a, b, a gives three entries.
+    void olderRunIsAddedAgain()
+    {
+        QList<SessionTabEntry> history;
+        for (const char* left : {"a", "b", "a", "a"})
+            appendToSessionHistory(&history, "folder", "n", left, "r", "", QDateTime::currentDateTime());
+        QCOMPARE(leftPathsOf(history), (QStringList{"a", "b", "a"}));
+    }
+
+    // The 101st entry pushes out the oldest, in memory and in the store; the store lasts.
+    void limitAndStore()
+    {
+        QList<SessionTabEntry> history;
+        const QDateTime start(QDate(2026, 1, 1), QTime(8, 0), Qt::LocalTime);
+        for (int i = 0; i <= kMaxSessionHistory; ++i)
+            QVERIFY(appendToSessionHistory(&history, "text", QString::number(i), QString::number(i), "r", "",
+                                           start.addSecs(i)));
+        QCOMPARE(history.size(), kMaxSessionHistory);
+        QCOMPARE(history.first().leftPath, QString("1"));
+        QCOMPARE(history.last().leftPath, QString::number(kMaxSessionHistory));
+        storeSessionHistory(history);
+
+        const QList<SessionTabEntry> stored = storedSessionHistory();
+        QCOMPARE(leftPathsOf(stored), leftPathsOf(history));
+        QCOMPARE(stored.first().timestamp, start.addSecs(1));
+        QCOMPARE(stored.first().type, QString("text"));
+        QCOMPARE(stored.first().rightPath, QString("r"));
+        QVERIFY(stored.first().options.isEmpty());
+        // The time is kept as a date-time, not as text.
+        QSettings store(kShellStoreName, kShellStoreName);
+        QCOMPARE(store.value("sessions/1/timestamp").typeId(), QMetaType::QDateTime);
+    }
+
+    // A shorter list written over a longer one reads back as the shorter one; an empty one as empty.
+    void shorterListReplacesLonger()
+    {
+        QList<SessionTabEntry> history;
+        for (const char* left : {"a", "b", "c"})
+            appendToSessionHistory(&history, "text", "n", left, "r", "", QDateTime::currentDateTime());
+        storeSessionHistory(history);
+        history.removeFirst();
+        storeSessionHistory(history);
+        QCOMPARE(leftPathsOf(storedSessionHistory()), (QStringList{"b", "c"}));
+        storeSessionHistory({});
+        QCOMPARE(storedSessionHistory().size(), 0);
+        QCOMPARE(QSettings(kShellStoreName, kShellStoreName).value("sessions/size").toInt(), 0);
+    }
+
+    // A loaded history is taken as it is: no limit, repeats and typeless entries kept.
+    void loadTakesEverything()
+    {
+        QSettings store(kShellStoreName, kShellStoreName);
+        store.beginWriteArray("sessions");
+        for (int i = 0; i < kMaxSessionHistory + 5; ++i) {
+            store.setArrayIndex(i);
+            store.setValue("leftPath", "same");
+        }
+        store.endArray();
+        store.sync();
+        const QList<SessionTabEntry> loaded = storedSessionHistory();
+        QCOMPARE(loaded.size(), kMaxSessionHistory + 5);
+        QCOMPARE(loaded.first().type, QString());
+        QVERIFY(!loaded.first().timestamp.isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionHistory)
+#include "tst_sessionhistory.moc"

@@ -1,0 +1,130 @@
+#include "TextCompareProbe.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+
+namespace {
+
+QToolButton* toolButton(TextCompareWidget& widget, const QString& text)
+{
+    for (QToolButton* button : widget.findChildren<QToolButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+QAction* actionIn(QMenu* menu, const QString& text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QMenu* presetSubmenu(TextCompareWidget& widget)
+{
+    QToolButton* actions = toolButton(widget, QStringLiteral("Actions"));
+    QAction* entry = actions ? actionIn(actions->menu(), QStringLiteral("Comparison preset")) : nullptr;
+    return entry ? entry->menu() : nullptr;
+}
+
+int differingRows(const QList<DiffLine>& rows)
+{
+    int count = 0;
+    for (const DiffLine& row : rows)
+        count += row.kind != DiffLineKind::Equal;
+    return count;
+}
+
+} // namespace
+
+class TestTextComparePresets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { unexpected = std::make_unique<UnexpectedDialogs>(); }
+    void cleanup() { QCOMPARE(unexpected->titles, QStringList()); }
+
+    // Both preset menus list the four built-in presets, enabled, with their tool tip.
+    void menusListTheBuiltInPresets()
+    {
+        TextCompareWidget widget;
+        QToolButton* preset = toolButton(widget, QStringLiteral("Preset"));
+        QVERIFY(preset);
+        QVERIFY(preset->isEnabled());
+        for (QMenu* menu : {preset->menu(), presetSubmenu(widget)}) {
+            QVERIFY(menu);
+            QVERIFY(menu->menuAction()->isEnabled());
+            QStringList labels;
+            for (QAction* action : menu->actions()) {
+                labels << action->text();
+                QCOMPARE(action->toolTip(), QStringLiteral("Apply built-in text comparison rules"));
+            }
+            QCOMPARE(labels, (QStringList{"Strict (all significant)", "Ignore whitespace", "Ignore case",
+                                          "Relaxed (ws, case, EOL, blank lines)"}));
+        }
+    }
+
+    // A chosen preset becomes the tab's options and the pair is compared again under them.
+    void presetRecomparesThePair_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("fromSubmenu");
+        QTest::addColumn<bool>("ignoreCase");
+        QTest::addColumn<bool>("ignoreWhitespace");
+        QTest::addColumn<int>("differing");
+        QTest::newRow("strict") << "Strict (all significant)" << false << false << false << 2;
+        QTest::newRow("ignore whitespace") << "Ignore whitespace" << true << false << true << 1;
+        QTest::newRow("ignore case") << "Ignore case" << false << true << false << 1;
+        QTest::newRow("relaxed") << "Relaxed (ws, case, EOL, blank lines)" << true << true << true << 0;
+    }
+    void presetRecomparesThePair()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, fromSubmenu);
+        QFETCH(bool, ignoreCase);
+        QFETCH(bool, ignoreWhitespace);
+        QFETCH(int, differing);
+        QTemporaryDir dir;
+        const QString left = writeTestFile(dir, "left.txt", "Alpha\nb  c\n");
+        const QString right = writeTestFile(dir, "right.txt", "alpha\nb c\n");
+
+        TextCompareWidget widget;
+        TextCompareWidgetTest probe(widget);
+        QVERIFY(probe.compare(left, right));
+        QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
+        QMenu* menu = fromSubmenu ? presetSubmenu(widget) : toolButton(widget, "Preset")->menu();
+        QAction* action = actionIn(menu, label);
+        QVERIFY(action);
+        action->trigger();
+        QVERIFY(probe.waitIdle());
+
+        QCOMPARE(widget.sessionSettings().ignoreCase, ignoreCase);
+        QCOMPARE(widget.sessionSettings().importantCharacterCase, !ignoreCase);
+        QCOMPARE(widget.sessionSettings().ignoreWhitespace, ignoreWhitespace);
+        QCOMPARE(widget.sessionSettings().leftPath, left);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(differingRows(probe.rows()), differing);
+        QCOMPARE(widget.leftPathEdit->text(), left);
+    }
+
+    // Without files a preset only changes the options.
+    void presetWithoutFilesComparesNothing()
+    {
+        TextCompareWidget widget;
+        QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
+        actionIn(presetSubmenu(widget), "Relaxed (ws, case, EOL, blank lines)")->trigger();
+        QVERIFY(widget.sessionSettings().ignoreBlankLines);
+        QVERIFY(!widget.isComparing());
+        QCOMPARE(finished.count(), 0);
+    }
+
+private:
+    std::unique_ptr<UnexpectedDialogs> unexpected;
+};
+
+QTEST_MAIN(TestTextComparePresets)
+#include "tst_textcompare_presets.moc"
