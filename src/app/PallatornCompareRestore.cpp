@@ -84,11 +84,14 @@ const RestoreRow kRestoreRows[] = {
     {"folder", Needs::LeftPath, nullptr, Tagging::RecordPaths,
      [](QWidget* tool, const SessionTabEntry& record) {
          auto* folder = static_cast<FolderCompareWidget*>(tool);
+         folder->applySessionJson(record.options);
          fillPaths(folder->leftPathEdit, folder->rightPathEdit, record);
          folder->applyPathsAndLoad();
      }},
     {"text", Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
+         // Before the compare starts, so that it runs under them.
+         static_cast<TextCompareWidget*>(tool)->applySessionJson(record.options);
          fillAndRun(tool, record, &TextCompareWidget::onCompare);
      }},
     {"textedit", Needs::LeftPath, nullptr, Tagging::Register,

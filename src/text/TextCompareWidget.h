@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QMessageBox>
 #include <QPair>
@@ -60,6 +61,8 @@ public:
     bool isEditing() const { return editMode; }
     bool isComparing() const { return compareRun.isRunning(); }
     const TextSessionSettings& sessionSettings() const { return settings; }
+    // The options of a reopened session (its JSON form); an empty object changes nothing.
+    void applySessionJson(const QJsonObject& options);
 
     // What the main window asks before the tab closes.
     bool hasUnsavedChanges() const override { return leftDirty || rightDirty; }
@@ -194,6 +197,8 @@ private:
     // Options pushed into the tab (TextCompareOptions.cpp).
     void applyPreset(const QString& id);
     void applySettingsToView();
+    // Shows the options in force without comparing.
+    void showSettings();
 
     // Saving and the questions that protect unsaved edits (TextCompareSaving.cpp).
     bool saveSide(Side side);

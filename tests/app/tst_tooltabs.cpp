@@ -10,6 +10,7 @@
 #include "content/VersionCompareWidget.h"
 #include "core/SettingsStores.h"
 #include "core/UiLanguage.h"
+#include "session/OptionsJson.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/ArchiveBrowseWidget.h"
 #include "foldertools/ArchiveCompareWidget.h"
@@ -667,6 +668,50 @@ private slots:
         // The restore records nothing itself and leaves the New numbering alone.
         window.onNewChecksumTool();
         QCOMPARE(tabsOf(window)->tabText(3), QStringLiteral("Checksum 2"));
+    }
+
+    // A reopened text or folder compare runs under the record's options; one without options
+    // under the tool's stored defaults.
+    void restoredOptionsComeBeforeTheRun_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("withOptions");
+        QTest::newRow("text with options") << "text" << true;
+        QTest::newRow("text without options") << "text" << false;
+        QTest::newRow("folder with options") << "folder" << true;
+        QTest::newRow("folder without options") << "folder" << false;
+    }
+    void restoredOptionsComeBeforeTheRun()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, withOptions);
+        const bool text = type == QLatin1String("text");
+        QJsonObject options;
+        if (withOptions && text) {
+            TextSessionSettings settings;
+            settings.importantCharacterCase = false;
+            settings.rightReadOnly = true;
+            options = textSessionSettingsToJson(settings);
+        } else if (withOptions) {
+            FolderSessionSettings settings;
+            settings.rightReadOnly = true;
+            options = folderSessionSettingsToJson(settings, {QStringLiteral("junk")}, {});
+        }
+        PallatornCompare window;
+        window.openSessionRecord({QStringLiteral("kept"), type, left, right, {}, options, {}});
+        QWidget* tool = currentTool(window);
+        if (auto* compare = qobject_cast<TextCompareWidget*>(tool)) {
+            QVERIFY(compare->isComparing()); // the options were in force when it started
+            QCOMPARE(compare->sessionSettings().ignoreCase, withOptions);
+            QCOMPARE(compare->sessionSettings().rightReadOnly, withOptions);
+            QVERIFY(waitUntilIdle(tool));
+        } else {
+            auto* folder = qobject_cast<FolderCompareWidget*>(tool);
+            QCOMPARE(folder->sessionSettings().rightReadOnly, withOptions);
+            QCOMPARE(folder->rightPathEdit->isReadOnly(), withOptions);
+            QCOMPARE(folder->excludedNameSet().contains(QStringLiteral("junk")), withOptions);
+        }
+        QCOMPARE(pathsShown(tool), (QStringList{left, right}));
     }
 
     void archiveRecordsChooseTheCompareMode_data()
