@@ -20,6 +20,7 @@
 #include "foldertools/FolderSyncWidget.h"
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/SftpCompareWidget.h"
+#include "session/SessionTypes.h"
 #include "system/EnvSnapshotWidget.h"
 #include "system/ServiceSnapshotWidget.h"
 #include "system/StartupSnapshotWidget.h"
@@ -163,44 +164,44 @@ private:
 void PallatornCompare::connectHistoryHook(QWidget* tool, const QString& type)
 {
     const HistoryHook hook(this, tool, type);
-    if (type == QLatin1String("text"))
+    if (type == QLatin1String(SessionType::Text))
         hook.on(&TextCompareWidget::comparisonFinished, filePair);
-    else if (type == QLatin1String("textedit"))
+    else if (type == QLatin1String(SessionType::TextEdit))
         hook.on(&TextEditWidget::fileSaved, savedFile);
-    else if (type == QLatin1String("binary"))
+    else if (type == QLatin1String(SessionType::Binary))
         hook.on(&BinaryCompareWidget::comparisonFinished, filePair);
-    else if (type == QLatin1String("table"))
+    else if (type == QLatin1String(SessionType::Table))
         hook.on(&TableCompareWidget::comparisonFinished, filePair);
-    else if (type == QLatin1String("image"))
+    else if (type == QLatin1String(SessionType::Image))
         hook.on(&ImageCompareWidget::comparisonFinished, filePair);
-    else if (type == QLatin1String("sync"))
+    else if (type == QLatin1String(SessionType::Sync))
         hook.on(&FolderSyncWidget::comparisonFinished, folderSync);
-    else if (type == QLatin1String("merge"))
+    else if (type == QLatin1String(SessionType::Merge))
         hook.on(&ThreeWayMergeWidget::comparisonFinished, fileMerge);
-    else if (type == QLatin1String("mp3"))
+    else if (type == QLatin1String(SessionType::Mp3))
         hook.on(&Mp3CompareWidget::comparisonFinished, filePair);
-    else if (type == QLatin1String("foldermerge"))
+    else if (type == QLatin1String(SessionType::FolderMerge))
         hook.on(&FolderMergeWidget::comparisonFinished, folderMerge);
-    else if (type == QLatin1String("git"))
+    else if (type == QLatin1String(SessionType::Git))
         hook.on(&GitCompareWidget::comparisonFinished, gitCompare);
-    else if (type == QLatin1String("archive"))
+    else if (type == QLatin1String(SessionType::Archive))
         hook.on(&ArchiveCompareWidget::comparisonFinished, archiveCompare);
-    else if (type == QLatin1String("archivebrowse"))
+    else if (type == QLatin1String(SessionType::ArchiveBrowse))
         hook.on(&ArchiveBrowseWidget::comparisonFinished, archiveBrowse);
-    else if (type == QLatin1String("checksum"))
+    else if (type == QLatin1String(SessionType::Checksum))
         hook.on(&ChecksumWidget::comparisonFinished, filePair);
-    else if (type == QLatin1String("duplicate"))
+    else if (type == QLatin1String(SessionType::Duplicate))
         hook.on(&DuplicateFinderWidget::comparisonFinished, duplicateSearch);
-    else if (type == QLatin1String("snapshot"))
+    else if (type == QLatin1String(SessionType::Snapshot))
         hook.on(&FolderSnapshotWidget::comparisonFinished, folderSnapshot);
-    else if (type == QLatin1String("sftp"))
+    else if (type == QLatin1String(SessionType::Sftp))
         hook.on(&SftpCompareWidget::comparisonFinished, sftpCompare);
-    else if (type == QLatin1String("env"))
+    else if (type == QLatin1String(SessionType::Env))
         hook.on(&EnvSnapshotWidget::comparisonFinished, environmentCompare);
-    else if (type == QLatin1String("service"))
+    else if (type == QLatin1String(SessionType::Service))
         hook.on(&ServiceSnapshotWidget::comparisonFinished, servicesCompare);
-    else if (type == QLatin1String("startup"))
+    else if (type == QLatin1String(SessionType::Startup))
         hook.on(&StartupSnapshotWidget::comparisonFinished, startupCompare);
-    else if (type == QLatin1String("diskusage"))
+    else if (type == QLatin1String(SessionType::DiskUsage))
         hook.on(&DiskUsageWidget::analysisFinished, diskUsage);
 }

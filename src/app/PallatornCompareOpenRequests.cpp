@@ -13,6 +13,7 @@
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/FolderSyncWidget.h"
+#include "session/SessionTypes.h"
 #include "text/TextCompareWidget.h"
 #include "text/ThreeWayMergeWidget.h"
 
@@ -55,11 +56,11 @@ void PallatornCompare::hookFolderCompareWidget(FolderCompareWidget* widget)
 
 void PallatornCompare::onOpenTextCompare(const QString& leftPath, const QString& rightPath)
 {
-    auto* tool = static_cast<TextCompareWidget*>(openToolTab(
-        "text", QStringLiteral("%1 <-> %2").arg(sideTitle(leftPath), sideTitle(rightPath))));
+    const QString title = QStringLiteral("%1 <-> %2").arg(sideTitle(leftPath), sideTitle(rightPath));
+    auto* tool = static_cast<TextCompareWidget*>(openToolTab(SessionType::Text, title));
     // The files of a folder compare are recorded with the folder compare, not one by one.
     if (!qobject_cast<FolderCompareWidget*>(sender()))
-        registerTab(tool, QStringLiteral("text"));
+        registerTab(tool, QLatin1String(SessionType::Text));
     tool->leftPathEdit->setText(leftPath);
     tool->rightPathEdit->setText(rightPath);
     tool->onCompare();
@@ -68,8 +69,8 @@ void PallatornCompare::onOpenTextCompare(const QString& leftPath, const QString&
 // An archive browser shows a member as hex with its one copy on both sides.
 void PallatornCompare::onOpenBinaryCompare(const QString& leftPath, const QString& rightPath)
 {
-    auto* tool = static_cast<BinaryCompareWidget*>(openToolTab("binary", fileNameOf(leftPath)));
-    registerTab(tool, QStringLiteral("binary"));
+    auto* tool = static_cast<BinaryCompareWidget*>(openToolTab(SessionType::Binary, fileNameOf(leftPath)));
+    registerTab(tool, QLatin1String(SessionType::Binary));
     tool->leftPathEdit->setText(leftPath);
     tool->rightPathEdit->setText(rightPath.isEmpty() ? leftPath : rightPath);
     tool->onCompare();
@@ -77,9 +78,9 @@ void PallatornCompare::onOpenBinaryCompare(const QString& leftPath, const QStrin
 
 void PallatornCompare::onOpenFolderCompare(const QString& leftPath, const QString& rightPath)
 {
-    auto* tool = static_cast<FolderCompareWidget*>(openToolTab(
-        "folder", QStringLiteral("%1 <-> %2").arg(folderSideTitle(leftPath), folderSideTitle(rightPath))));
-    setTabSessionProperties(tool, QStringLiteral("folder"), leftPath, rightPath, QString());
+    const QString title = QStringLiteral("%1 <-> %2").arg(folderSideTitle(leftPath), folderSideTitle(rightPath));
+    auto* tool = static_cast<FolderCompareWidget*>(openToolTab(SessionType::Folder, title));
+    setTabSessionProperties(tool, QLatin1String(SessionType::Folder), leftPath, rightPath, QString());
     // A folder with nothing beside it is compared with itself.
     tool->leftPathEdit->setText(leftPath.isEmpty() ? rightPath : leftPath);
     tool->rightPathEdit->setText(rightPath.isEmpty() ? leftPath : rightPath);
@@ -90,9 +91,9 @@ void PallatornCompare::onOpenFolderSync(const QString& leftPath, const QString& 
 {
     if (leftPath.isEmpty() || rightPath.isEmpty())
         return;
-    auto* tool = static_cast<FolderSyncWidget*>(openToolTab(
-        "sync", trText("Sync %1 <-> %2").arg(folderNameOf(leftPath), folderNameOf(rightPath))));
-    registerTab(tool, QStringLiteral("sync"));
+    const QString title = trText("Sync %1 <-> %2").arg(folderNameOf(leftPath), folderNameOf(rightPath));
+    auto* tool = static_cast<FolderSyncWidget*>(openToolTab(SessionType::Sync, title));
+    registerTab(tool, QLatin1String(SessionType::Sync));
     tool->leftPathEdit->setText(leftPath);
     tool->rightPathEdit->setText(rightPath);
     tool->onAnalyze();
@@ -104,7 +105,7 @@ void PallatornCompare::onOpenThreeWayMerge(const QString& basePath, const QStrin
                                            const QString& rightPath)
 {
     auto* tool = static_cast<ThreeWayMergeWidget*>(
-        openToolTab("merge", trText("Merge: %1").arg(fileNameOf(leftPath))));
+        openToolTab(SessionType::Merge, trText("Merge: %1").arg(fileNameOf(leftPath))));
     tool->basePathEdit->setText(basePath);
     tool->leftPathEdit->setText(leftPath);
     tool->rightPathEdit->setText(rightPath);

@@ -23,6 +23,7 @@
 #include "foldertools/FolderSyncWidget.h"
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/SftpCompareWidget.h"
+#include "session/SessionTypes.h"
 #include "system/EnvSnapshotWidget.h"
 #include "system/RegistryCompareWidget.h"
 #include "system/ServiceSnapshotWidget.h"
@@ -81,64 +82,64 @@ void compareGivenSides(QWidget* tool, const SessionTabEntry& record)
 
 // In the order in which a record's type is tested.
 const RestoreRow kRestoreRows[] = {
-    {"folder", Needs::LeftPath, nullptr, Tagging::RecordPaths,
+    {SessionType::Folder, Needs::LeftPath, nullptr, Tagging::RecordPaths,
      [](QWidget* tool, const SessionTabEntry& record) {
          auto* folder = static_cast<FolderCompareWidget*>(tool);
          folder->applySessionJson(record.options);
          fillPaths(folder->leftPathEdit, folder->rightPathEdit, record);
          folder->applyPathsAndLoad();
      }},
-    {"text", Needs::LeftPath, nullptr, Tagging::Register,
+    {SessionType::Text, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          // Before the compare starts, so that it runs under them.
          static_cast<TextCompareWidget*>(tool)->applySessionJson(record.options);
          fillAndRun(tool, record, &TextCompareWidget::onCompare);
      }},
-    {"textedit", Needs::LeftPath, nullptr, Tagging::Register,
+    {SessionType::TextEdit, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          static_cast<TextEditWidget*>(tool)->loadFile(record.leftPath);
      }},
-    {"binary", Needs::LeftPath, nullptr, Tagging::Register,
+    {SessionType::Binary, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          fillAndRun(tool, record, &BinaryCompareWidget::onCompare);
      }},
-    {"merge", Needs::BasePath, nullptr, Tagging::Register,
+    {SessionType::Merge, Needs::BasePath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          static_cast<ThreeWayMergeWidget*>(tool)->basePathEdit->setText(record.basePath);
          fillAndRun(tool, record, &ThreeWayMergeWidget::onMerge);
      }},
-    {"sync", Needs::LeftPath, nullptr, Tagging::Register,
+    {SessionType::Sync, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          fillAndRun(tool, record, &FolderSyncWidget::onAnalyze);
      }},
-    {"table", Needs::LeftPath, nullptr, Tagging::Register,
+    {SessionType::Table, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          static_cast<TableCompareWidget*>(tool)->setPathsAndCompare(record.leftPath, record.rightPath);
      }},
-    {"image", Needs::LeftPath, nullptr, Tagging::Register,
+    {SessionType::Image, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          fillAndRun(tool, record, &ImageCompareWidget::onCompare);
      }},
-    {"registry", Needs::LeftPath, nullptr, Tagging::RecordPaths,
+    {SessionType::Registry, Needs::LeftPath, nullptr, Tagging::RecordPaths,
      [](QWidget* tool, const SessionTabEntry& record) {
          fillAndRun(tool, record, &RegistryCompareWidget::onCompare);
      }},
-    {"foldermerge", Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"), Tagging::Register,
+    {SessionType::FolderMerge, Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"), Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          if (record.basePath.isEmpty() && record.leftPath.isEmpty())
              return;
          static_cast<FolderMergeWidget*>(tool)->basePathEdit->setText(record.basePath);
          fillAndRun(tool, record, &FolderMergeWidget::onCompare);
      }},
-    {"mp3", Needs::LeftPath, nullptr, Tagging::Register,
+    {SessionType::Mp3, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          fillAndRun(tool, record, &Mp3CompareWidget::tryCompare);
      }},
-    {"git", Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"), Tagging::Register,
+    {SessionType::Git, Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"), Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          static_cast<GitCompareWidget*>(tool)->setRepository(record.leftPath, record.rightPath);
      }},
-    {"archive", Needs::LeftPath, nullptr, Tagging::Register,
+    {SessionType::Archive, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          // The base holds the compare mode; one the combo does not offer leaves the tool's own.
          QComboBox* mode = static_cast<ArchiveCompareWidget*>(tool)->modeCombo;
@@ -147,38 +148,40 @@ const RestoreRow kRestoreRows[] = {
              mode->setCurrentIndex(index);
          fillAndRun(tool, record, &ArchiveCompareWidget::onCompare);
      }},
-    {"checksum", Needs::LeftPath, nullptr, Tagging::Register,
+    {SessionType::Checksum, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          fillAndRun(tool, record, &ChecksumWidget::onCompute);
      }},
-    {"duplicate", Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"), Tagging::Register,
+    {SessionType::Duplicate, Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"), Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          auto* finder = static_cast<DuplicateFinderWidget*>(tool);
          finder->folderEdit->setText(record.leftPath);
          finder->onScan();
      }},
-    {"snapshot", Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"), Tagging::Register,
+    {SessionType::Snapshot, Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"), Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          fillAndRun(tool, record, &FolderSnapshotWidget::onCompare);
      }},
-    {"version", Needs::LeftPath, nullptr, Tagging::RecordPaths,
+    {SessionType::Version, Needs::LeftPath, nullptr, Tagging::RecordPaths,
      [](QWidget* tool, const SessionTabEntry& record) {
          static_cast<VersionCompareWidget*>(tool)->setPathsAndCompare(record.leftPath, record.rightPath);
      }},
     // Connecting is left to the user: it may ask for a password.
-    {"sftp", Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"), Tagging::Register,
+    {SessionType::Sftp, Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"), Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          static_cast<SftpCompareWidget*>(tool)->setPaths(record.leftPath, record.rightPath);
      }},
-    {"env", Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"), Tagging::Register,
+    {SessionType::Env, Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"), Tagging::Register,
      &compareGivenSides<EnvSnapshotWidget>},
-    {"service", Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Services"), Tagging::Register,
+    {SessionType::Service, Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Services"), Tagging::Register,
      &compareGivenSides<ServiceSnapshotWidget>},
-    {"startup", Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"), Tagging::Register,
+    {SessionType::Startup, Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"), Tagging::Register,
      &compareGivenSides<StartupSnapshotWidget>},
-    {"diskusage", Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"), Tagging::Register,
-     [](QWidget* tool, const SessionTabEntry& record) { static_cast<DiskUsageWidget*>(tool)->setPath(record.leftPath); }},
-    {"archivebrowse", Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"),
+    {SessionType::DiskUsage, Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"), Tagging::Register,
+     [](QWidget* tool, const SessionTabEntry& record) {
+         static_cast<DiskUsageWidget*>(tool)->setPath(record.leftPath);
+     }},
+    {SessionType::ArchiveBrowse, Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"),
      Tagging::RegisterWithArchive,
      [](QWidget* tool, const SessionTabEntry& record) {
          static_cast<ArchiveBrowseWidget*>(tool)->setArchive(record.leftPath);

@@ -8,123 +8,124 @@
 #include "core/Translate.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "kit/UnsavedEdits.h"
+#include "session/SessionTypes.h"
 
 #include <QCloseEvent>
 #include <QTabWidget>
 
 void PallatornCompare::onNewTextCompare()
 {
-    openNewTool("text");
+    openNewTool(SessionType::Text);
 }
 
 void PallatornCompare::onNewTextCompareEdit()
 {
-    openNewTool("textedit");
+    openNewTool(SessionType::TextEdit);
 }
 
 void PallatornCompare::onNewFolderCompare()
 {
-    openNewTool("folder");
+    openNewTool(SessionType::Folder);
 }
 
 void PallatornCompare::onNewBinaryCompare()
 {
-    openNewTool("binary");
+    openNewTool(SessionType::Binary);
 }
 
 void PallatornCompare::onNewThreeWayMerge()
 {
-    openNewTool("merge");
+    openNewTool(SessionType::Merge);
 }
 
 void PallatornCompare::onNewTableCompare()
 {
-    openNewTool("table");
+    openNewTool(SessionType::Table);
 }
 
 void PallatornCompare::onNewImageCompare()
 {
-    openNewTool("image");
+    openNewTool(SessionType::Image);
 }
 
 void PallatornCompare::onNewFolderSync()
 {
-    openNewTool("sync");
+    openNewTool(SessionType::Sync);
 }
 
 void PallatornCompare::onNewRegistryCompare()
 {
-    openNewTool("registry");
+    openNewTool(SessionType::Registry);
 }
 
 void PallatornCompare::onNewFolderMerge()
 {
-    openNewTool("foldermerge");
+    openNewTool(SessionType::FolderMerge);
 }
 
 void PallatornCompare::onNewVersionCompare()
 {
-    openNewTool("version");
+    openNewTool(SessionType::Version);
 }
 
 void PallatornCompare::onNewMp3Compare()
 {
-    openNewTool("mp3");
+    openNewTool(SessionType::Mp3);
 }
 
 void PallatornCompare::onNewGitCompare()
 {
-    openNewTool("git");
+    openNewTool(SessionType::Git);
 }
 
 void PallatornCompare::onNewArchiveCompare()
 {
-    openNewTool("archive");
+    openNewTool(SessionType::Archive);
 }
 
 void PallatornCompare::onNewArchiveBrowse()
 {
-    openNewTool("archivebrowse");
+    openNewTool(SessionType::ArchiveBrowse);
 }
 
 void PallatornCompare::onNewChecksumTool()
 {
-    openNewTool("checksum");
+    openNewTool(SessionType::Checksum);
 }
 
 void PallatornCompare::onNewDuplicateFinder()
 {
-    openNewTool("duplicate");
+    openNewTool(SessionType::Duplicate);
 }
 
 void PallatornCompare::onNewFolderSnapshot()
 {
-    openNewTool("snapshot");
+    openNewTool(SessionType::Snapshot);
 }
 
 void PallatornCompare::onNewEnvSnapshot()
 {
-    openNewTool("env");
+    openNewTool(SessionType::Env);
 }
 
 void PallatornCompare::onNewDiskUsage()
 {
-    openNewTool("diskusage");
+    openNewTool(SessionType::DiskUsage);
 }
 
 void PallatornCompare::onNewServiceSnapshot()
 {
-    openNewTool("service");
+    openNewTool(SessionType::Service);
 }
 
 void PallatornCompare::onNewStartupSnapshot()
 {
-    openNewTool("startup");
+    openNewTool(SessionType::Startup);
 }
 
 void PallatornCompare::onNewSftpCompare()
 {
-    openNewTool("sftp");
+    openNewTool(SessionType::Sftp);
 }
 
 // An empty tab: the user fills the paths and starts the tool there.

@@ -17,6 +17,7 @@
 #include "foldertools/FolderSyncWidget.h"
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/SftpCompareWidget.h"
+#include "session/SessionTypes.h"
 #include "system/EnvSnapshotWidget.h"
 #include "system/RegistryCompareWidget.h"
 #include "system/ServiceSnapshotWidget.h"
@@ -79,32 +80,35 @@ const ToolKind* toolKindOf(const QString& keyword)
     // merge keeps the title its tab was given. The folder, registry and version compares record
     // their runs elsewhere or not at all.
     static const ToolKind kinds[] = {
-        kind<TextCompareWidget>("text", QT_TRANSLATE_NOOP("Ombrelayne", "Text compare %1")),
-        kind<TextEditWidget>("textedit", QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1")),
-        kind<FolderCompareWidget, 0>("folder", QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare %1"), false),
-        kind<BinaryCompareWidget>("binary", QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare %1")),
-        kind<ThreeWayMergeWidget, 0>("merge", QT_TRANSLATE_NOOP("Ombrelayne", "Three-way merge %1")),
-        kind<TableCompareWidget>("table", QT_TRANSLATE_NOOP("Ombrelayne", "Table compare %1")),
-        kind<ImageCompareWidget>("image", QT_TRANSLATE_NOOP("Ombrelayne", "Image compare %1")),
-        kind<FolderSyncWidget>("sync", QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync %1")),
-        kind<RegistryCompareWidget>("registry", QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare %1"), false),
-        kind<FolderMergeWidget, TitleHook | OpensMerge>("foldermerge",
+        kind<TextCompareWidget>(SessionType::Text, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare %1")),
+        kind<TextEditWidget>(SessionType::TextEdit, QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1")),
+        kind<FolderCompareWidget, 0>(SessionType::Folder, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare %1"), false),
+        kind<BinaryCompareWidget>(SessionType::Binary, QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare %1")),
+        kind<ThreeWayMergeWidget, 0>(SessionType::Merge, QT_TRANSLATE_NOOP("Ombrelayne", "Three-way merge %1")),
+        kind<TableCompareWidget>(SessionType::Table, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare %1")),
+        kind<ImageCompareWidget>(SessionType::Image, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare %1")),
+        kind<FolderSyncWidget>(SessionType::Sync, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync %1")),
+        kind<RegistryCompareWidget>(SessionType::Registry, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare %1"),
+                                    false),
+        kind<FolderMergeWidget, TitleHook | OpensMerge>(SessionType::FolderMerge,
                                                         QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge %1")),
-        kind<VersionCompareWidget>("version", QT_TRANSLATE_NOOP("Ombrelayne", "Version compare %1"), false),
-        kind<Mp3CompareWidget>("mp3", QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare %1")),
-        kind<GitCompareWidget, TitleHook | OpensText>("git", QT_TRANSLATE_NOOP("Ombrelayne", "Git compare %1")),
+        kind<VersionCompareWidget>(SessionType::Version, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare %1"), false),
+        kind<Mp3CompareWidget>(SessionType::Mp3, QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare %1")),
+        kind<GitCompareWidget, TitleHook | OpensText>(SessionType::Git,
+                                                      QT_TRANSLATE_NOOP("Ombrelayne", "Git compare %1")),
         kind<ArchiveCompareWidget, TitleHook | OpensText | OpensFolder>(
-            "archive", QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare %1")),
+            SessionType::Archive, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare %1")),
         kind<ArchiveBrowseWidget, TitleHook | OpensText | OpensBinary>(
-            "archivebrowse", QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse %1")),
-        kind<ChecksumWidget>("checksum", QT_TRANSLATE_NOOP("Ombrelayne", "Checksum %1")),
-        kind<DuplicateFinderWidget>("duplicate", QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder %1")),
-        kind<FolderSnapshotWidget>("snapshot", QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot %1")),
-        kind<EnvSnapshotWidget>("env", QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare %1")),
-        kind<DiskUsageWidget>("diskusage", QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage %1")),
-        kind<ServiceSnapshotWidget>("service", QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot %1")),
-        kind<StartupSnapshotWidget>("startup", QT_TRANSLATE_NOOP("Ombrelayne", "Startup items %1")),
-        kind<SftpCompareWidget, TitleHook | OpensText>("sftp", QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare %1")),
+            SessionType::ArchiveBrowse, QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse %1")),
+        kind<ChecksumWidget>(SessionType::Checksum, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum %1")),
+        kind<DuplicateFinderWidget>(SessionType::Duplicate, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder %1")),
+        kind<FolderSnapshotWidget>(SessionType::Snapshot, QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot %1")),
+        kind<EnvSnapshotWidget>(SessionType::Env, QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare %1")),
+        kind<DiskUsageWidget>(SessionType::DiskUsage, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage %1")),
+        kind<ServiceSnapshotWidget>(SessionType::Service, QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot %1")),
+        kind<StartupSnapshotWidget>(SessionType::Startup, QT_TRANSLATE_NOOP("Ombrelayne", "Startup items %1")),
+        kind<SftpCompareWidget, TitleHook | OpensText>(SessionType::Sftp,
+                                                       QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare %1")),
     };
     for (const ToolKind& row : kinds) {
         if (keyword == QLatin1String(row.keyword))

@@ -125,7 +125,8 @@ QStringList pathsShown(QWidget* tool)
     if (auto* usage = qobject_cast<DiskUsageWidget*>(tool))
         return {usage->folderEdit->text()};
     if (auto* sftp = qobject_cast<SftpCompareWidget*>(tool))
-        return {sftp->localDirEdit->text(), QStringLiteral("%1@%2:%3").arg(sftp->userEdit->text(), sftp->hostEdit->text(),
+        return {sftp->localDirEdit->text(), QStringLiteral("%1@%2:%3").arg(sftp->userEdit->text(),
+                                                                         sftp->hostEdit->text(),
                                                                          sftp->remoteDirEdit->text())};
     return shown;
 }
@@ -282,7 +283,8 @@ private slots:
         QTest::newRow("sync") << "onNewFolderSync" << "comparisonFinished" << QStringList{one, two} << en
                               << QStringList{QStringLiteral("Sync one <-> two"), QStringLiteral("sync"), one, two, {}};
         QTest::newRow("sync zh") << "onNewFolderSync" << "comparisonFinished" << QStringList{one, two} << zh
-                                 << QStringList{QStringLiteral("同步 one <-> two"), QStringLiteral("sync"), one, two, {}};
+                                 << QStringList{QStringLiteral("同步 one <-> two"), QStringLiteral("sync"), one, two,
+                                                {}};
         QTest::newRow("merge") << "onNewThreeWayMerge" << "comparisonFinished"
                                << QStringList{QStringLiteral("/data/base.txt"), a, b} << en
                                << QStringList{QStringLiteral("Merge: base.txt"), QStringLiteral("merge"), a, b,
@@ -313,11 +315,13 @@ private slots:
                                  << QStringList{QStringLiteral("SFTP: me@host:/srv"), QStringLiteral("sftp"), one,
                                                 QStringLiteral("me@host:/srv"), {}};
         QTest::newRow("environment") << "onNewEnvSnapshot" << "comparisonFinished" << QStringList{a, b} << en
-                                     << QStringList{QStringLiteral("Environment compare"), QStringLiteral("env"), a, b, {}};
+                                     << QStringList{QStringLiteral("Environment compare"), QStringLiteral("env"), a,
+                                                    b, {}};
         QTest::newRow("services") << "onNewServiceSnapshot" << "comparisonFinished" << QStringList{a, b} << en
                                   << QStringList{QStringLiteral("Services"), QStringLiteral("service"), a, b, {}};
         QTest::newRow("startup") << "onNewStartupSnapshot" << "comparisonFinished" << QStringList{a, b} << en
-                                 << QStringList{QStringLiteral("Startup items compare"), QStringLiteral("startup"), a, b, {}};
+                                 << QStringList{QStringLiteral("Startup items compare"), QStringLiteral("startup"),
+                                                a, b, {}};
         QTest::newRow("disk usage") << "onNewDiskUsage" << "analysisFinished" << QStringList{one} << en
                                     << QStringList{QStringLiteral("Disk usage: one"), QStringLiteral("diskusage"), one,
                                                    {}, {}};
@@ -390,7 +394,8 @@ private slots:
         archive->modeCombo->setCurrentIndex(archive->modeCombo->findData(mode));
         emit archive->comparisonFinished(QStringLiteral("/data/a.zip"), QStringLiteral("/data/b.zip"));
         QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
-                 (QStringList{QStringLiteral("a.zip <-> b.zip"), QStringLiteral("archive"), QStringLiteral("/data/a.zip"),
+                 (QStringList{QStringLiteral("a.zip <-> b.zip"), QStringLiteral("archive"),
+                              QStringLiteral("/data/a.zip"),
                               QStringLiteral("/data/b.zip"), mode}));
     }
 
@@ -560,10 +565,13 @@ private slots:
         QTRY_COMPARE(window.sessionHistoryEntries().size(), 1);
         QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
                  (QStringList{QStringLiteral("left.txt <-> right.txt"), QStringLiteral("text"), left, right, {}}));
-        // Two identical requests open two tabs.
+        // Two identical requests open two tabs; the second run repeats the newest entry.
         window.onOpenTextCompare(left, right);
         QCOMPARE(tabsOf(window)->count(), 3);
         QVERIFY(waitUntilIdle(currentTool(window)));
+        QCOMPARE(tabsOf(window)->tabText(2), QStringLiteral("left.txt <-> right.txt"));
+        QCOMPARE(window.sessionHistoryEntries().size(), 1);
+        QCOMPARE(tagsOf(currentTool(window)), (QStringList{QStringLiteral("text"), left, right, {}}));
     }
 
     void sessionRecordsReopen_data()
@@ -727,7 +735,8 @@ private slots:
         QFETCH(QString, base);
         QFETCH(QString, mode);
         PallatornCompare window;
-        window.openSessionRecord({{}, QStringLiteral("archive"), QStringLiteral("/a.zip"), QStringLiteral("/b.zip"), base, {}, {}});
+        window.openSessionRecord(
+            {{}, QStringLiteral("archive"), QStringLiteral("/a.zip"), QStringLiteral("/b.zip"), base, {}, {}});
         auto* archive = qobject_cast<ArchiveCompareWidget*>(currentTool(window));
         QVERIFY(archive);
         QCOMPARE(archive->modeCombo->currentData().toString(), mode);
@@ -807,6 +816,22 @@ private slots:
         QVERIFY(unexpected.titles.isEmpty());
         if (tabKept)
             QCOMPARE(tabsOf(window)->currentWidget(), text);
+    }
+
+    void aSaveThatFailsKeepsTheTab()
+    {
+        PallatornCompare window;
+        auto* text = editedTextTab(window);
+        QVERIFY(text);
+        // The compared file is gone and a folder stands in its place: it cannot be written.
+        QVERIFY(QFile::remove(left));
+        QVERIFY(QDir().mkdir(left));
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Save), ModalAnswers::click(QMessageBox::Ok)});
+        window.onCloseTab(1);
+        QCOMPARE(answers.titles, (QStringList{QStringLiteral("Unsaved changes"), QStringLiteral("Save failed")}));
+        QCOMPARE(tabsOf(window)->count(), 2);
+        QVERIFY(TextCompareWidgetTest(*text).leftDirty());
+        QVERIFY(QDir().rmdir(left));
     }
 
     void closingTheWindowAsksForEachEditedTab()
