@@ -14,7 +14,6 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
-struct ToolKind;
 
 // The program's one main window: the tab area (tab 0 is the Home page), the session panel and
 // the status bar. Tools talk to it only through their signals.
@@ -109,12 +108,13 @@ private:
     void logStartBanner();
     void startInstanceServer();
     bool routeFolderDrop(QObject* watched, QEvent* event);
+    // The Home page's recent-session row shows the record.
     void showRecentSession(const SessionTabEntry& entry);
 
-    // Tool tabs (PallatornCompareTabs.cpp).
+    // Tool tabs (PallatornCompareTabs.cpp, the hooks in PallatornCompareHistoryHooks.cpp and
+    // PallatornCompareOpenRequests.cpp).
     void openNewTool(const char* keyword);
     // A new tool of that kind in a new current tab, wired like every tab of its kind; not tagged.
-    QWidget* openToolTab(const ToolKind& kind, const QString& title);
     QWidget* openToolTab(const char* keyword, const QString& title);
     // Connects a folder compare's requests and its start to the window.
     void hookFolderCompareWidget(FolderCompareWidget* widget);

@@ -1,6 +1,7 @@
-// Hooks of the main window that later features fill: the menu bar, the session tree,
-// the single-instance server, drop routing and the command-line dispatch. Each moves out into a
-// file of its own when it is built; until then it does nothing, and the window works without it.
+// Hooks of the main window that later features fill: the menu bar, the session tree and the Home
+// page's recent-session row, the single-instance server, drop routing and the command-line
+// dispatch. Each moves out into a file of its own when it is built; until then it does nothing,
+// and the window works without it.
 
 #include "app/PallatornCompare.h"
 

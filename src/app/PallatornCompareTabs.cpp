@@ -134,27 +134,24 @@ void PallatornCompare::openNewTool(const char* keyword)
     const ToolKind* kind = toolKindOf(QLatin1String(keyword));
     Q_ASSERT(kind);
     ++tabCounter;
-    QWidget* tool = openToolTab(*kind, trText(kind->newTitle).arg(tabCounter));
+    QWidget* tool = openToolTab(keyword, trText(kind->newTitle).arg(tabCounter));
     if (kind->registeredWhenNew)
         registerTab(tool, QLatin1String(kind->keyword));
     else
         setTabSessionProperties(tool, QLatin1String(kind->keyword), QString(), QString(), QString());
 }
 
-QWidget* PallatornCompare::openToolTab(const ToolKind& kind, const QString& title)
+QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title)
 {
-    QWidget* tool = kind.create();
-    // Before the tab exists, as drops on the folder compare are routed from the start.
+    const ToolKind* kind = toolKindOf(QLatin1String(keyword));
+    Q_ASSERT(kind);
+    QWidget* tool = kind->create();
+    // Hooked before it shows in a tab, so that its requests reach the window from the start.
     if (auto* folder = qobject_cast<FolderCompareWidget*>(tool))
         hookFolderCompareWidget(folder);
     tabWidget->setCurrentIndex(tabWidget->addTab(tool, title));
-    kind.wire(tool, this);
+    kind->wire(tool, this);
     return tool;
-}
-
-QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title)
-{
-    return openToolTab(*toolKindOf(QLatin1String(keyword)), title);
 }
 
 void PallatornCompare::registerTab(QWidget* widget, const QString& type)
