@@ -217,10 +217,8 @@ bool captureTabSession(QWidget* tab, const QString& name, SessionTabEntry* out)
             return false;
         out->type = QLatin1String(classType);
     }
-    if (!classType)
-        capture = captureFromProperties(tab);
-
-    // The live fields win; a tool showing no path at all falls back to its latest recorded run.
+    // The live fields win; a tool showing no path at all (also a tab of no known class) falls back
+    // to its latest recorded run.
     const bool showsNoPath = capture.leftPath.isEmpty() && capture.rightPath.isEmpty() && capture.basePath.isEmpty();
     const SessionCapture paths = showsNoPath ? captureFromProperties(tab) : capture;
     out->leftPath = paths.leftPath;

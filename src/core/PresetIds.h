@@ -43,13 +43,13 @@ inline QString normalizePresetId(const QString& id)
 {
     // Built on first use (thread-safe) and never changed.
     static const QHash<QString, QString> aliases = {
-        {"@preset/text/quendrik-strict", "@preset/text/ob-strict"},
-        {"@preset/text/quendrik-ignore-whitespace", "@preset/text/ob-ignore-whitespace"},
-        {"@preset/text/quendrik-ignore-case", "@preset/text/ob-ignore-case"},
-        {"@preset/text/quendrik-relaxed", "@preset/text/ob-relaxed"},
-        {"@preset/folder/quendrik-rules", "@preset/folder/ob-rules"},
-        {"@preset/folder/quendrik-crc", "@preset/folder/ob-crc"},
-        {"@preset/folder/quendrik-binary", "@preset/folder/ob-binary"},
+        {"@preset/text/quendrik-strict", kTextPresetStrict},
+        {"@preset/text/quendrik-ignore-whitespace", kTextPresetIgnoreWhitespace},
+        {"@preset/text/quendrik-ignore-case", kTextPresetIgnoreCase},
+        {"@preset/text/quendrik-relaxed", kTextPresetRelaxed},
+        {"@preset/folder/quendrik-rules", kFolderPresetRules},
+        {"@preset/folder/quendrik-crc", kFolderPresetCrc},
+        {"@preset/folder/quendrik-binary", kFolderPresetBinary},
     };
     const QString trimmed = id.trimmed();
     return aliases.value(trimmed, trimmed);
