@@ -3,6 +3,7 @@
 // closing, which never loses unsaved edits without asking.
 
 #include "app/PallatornCompare.h"
+#include "app/TabSession.h"
 #include "content/BinaryCompareWidget.h"
 #include "content/ImageCompareWidget.h"
 #include "content/Mp3CompareWidget.h"
@@ -698,6 +699,7 @@ private slots:
         if (withOptions && text) {
             TextSessionSettings settings;
             settings.importantCharacterCase = false;
+            settings.deriveIgnoreFlags();
             settings.rightReadOnly = true;
             options = textSessionSettingsToJson(settings);
         } else if (withOptions) {
@@ -720,6 +722,54 @@ private slots:
             QCOMPARE(folder->excludedNameSet().contains(QStringLiteral("junk")), withOptions);
         }
         QCOMPARE(pathsShown(tool), (QStringList{left, right}));
+        // Saved again, the session keeps the options it was opened with.
+        SessionTabEntry captured;
+        QVERIFY(captureTabSession(tool, QStringLiteral("kept"), &captured));
+        if (withOptions)
+            QCOMPARE(captured.options, options);
+    }
+
+    // A session reopened and captured again gives back the record it was opened from.
+    void aReopenedSessionCapturesAsRecorded_data()
+    {
+        QTest::addColumn<QStringList>("record"); // type, left, right, base
+        const QString a = QStringLiteral("/data/one");
+        const QString b = QStringLiteral("/data/two");
+        const QString c = QStringLiteral("/data/base");
+        QTest::newRow("folder") << QStringList{"folder", a, b, ""};
+        QTest::newRow("hex") << QStringList{"binary", a, b, ""};
+        QTest::newRow("merge") << QStringList{"merge", a, b, c};
+        QTest::newRow("sync") << QStringList{"sync", a, b, ""};
+        QTest::newRow("table") << QStringList{"table", a, b, ""};
+        QTest::newRow("image") << QStringList{"image", a, b, ""};
+        QTest::newRow("registry") << QStringList{"registry", "HKCU\\A", "HKCU\\B", ""};
+        QTest::newRow("folder merge") << QStringList{"foldermerge", a, b, c};
+        QTest::newRow("version") << QStringList{"version", a, b, ""};
+        QTest::newRow("mp3") << QStringList{"mp3", a, b, ""};
+        QTest::newRow("git, refs") << QStringList{"git", a, "v1|v2", ""};
+        QTest::newRow("git, working tree") << QStringList{"git", a, "HEAD|WORKTREE", ""};
+        QTest::newRow("archive") << QStringList{"archive", a, b, "full"};
+        QTest::newRow("checksum") << QStringList{"checksum", a, b, ""};
+        QTest::newRow("duplicates") << QStringList{"duplicate", a, "", ""};
+        QTest::newRow("snapshot") << QStringList{"snapshot", a, b, ""};
+        QTest::newRow("sftp") << QStringList{"sftp", a, "me@host:/srv", ""};
+        QTest::newRow("environment") << QStringList{"env", a, b, ""};
+        QTest::newRow("services") << QStringList{"service", a, b, ""};
+        QTest::newRow("startup") << QStringList{"startup", a, b, ""};
+        QTest::newRow("disk usage") << QStringList{"diskusage", a, "", ""};
+        QTest::newRow("archive browse") << QStringList{"archivebrowse", a, "", ""};
+    }
+    void aReopenedSessionCapturesAsRecorded()
+    {
+        QFETCH(QStringList, record);
+        PallatornCompare window;
+        window.openSessionRecord({QStringLiteral("kept"), record.at(0), record.at(1), record.at(2), record.at(3), {}, {}});
+        QWidget* tool = currentTool(window);
+        QVERIFY(waitUntilIdle(tool));
+        SessionTabEntry captured;
+        QVERIFY(captureTabSession(tool, tabsOf(window)->tabText(1), &captured));
+        QCOMPARE((QStringList{captured.type, captured.leftPath, captured.rightPath, captured.basePath}), record);
+        QCOMPARE(captured.name, QStringLiteral("kept"));
     }
 
     void archiveRecordsChooseTheCompareMode_data()
