@@ -42,9 +42,9 @@ enum class Needs { Nothing, LeftPath, BasePath };
 
 enum class Tagging {
     Register,
-    // Tagged with the record's paths at once: the tool records no finished runs through its tab.
+    // Tagged with the record's paths at once, since no finished run of these tools tags them.
     RecordPaths,
-    // Registered, then tagged with the archive: the browser's runs are its members, not it.
+    // Registered, and tagged with the archive at once, since the browser opens it at once.
     RegisterWithArchive,
 };
 
