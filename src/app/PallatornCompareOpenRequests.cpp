@@ -1,7 +1,7 @@
 // Further tabs that tools ask for: the text or hex compare of one pair of files, a folder pair to
-// compare or synchronise, the three-way merge of one file. Every request
-// opens a new tab, even for paths already open; the paths are used as they come, and the tool
-// opened reports what is wrong with them.
+// compare or synchronise, the three-way merge of one file. Every request opens a new tab, even for
+// paths already open; the paths are used as they come, and the tool opened reports what is wrong
+// with them.
 
 #include "app/PallatornCompare.h"
 
