@@ -827,13 +827,20 @@ private slots:
         PallatornCompare window;
         window.onNewTextCompare();
         window.onNewBinaryCompare();
-        tabsOf(window)->tabBar()->moveTab(0, 2);
+        QTabWidget* tabs = tabsOf(window);
+        tabs->tabBar()->moveTab(0, 2);
         window.onCloseTab(0);
-        QCOMPARE(tabsOf(window)->widget(1)->objectName(), QStringLiteral("homePage"));
-        tabsOf(window)->setCurrentIndex(1);
+        QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("homePage"));
+        // The theme switch finds the Home tab by the index the close kept current.
+        tabs->setTabIcon(1, QIcon());
+        window.switchTheme(0);
+        QVERIFY(!tabs->tabIcon(1).isNull());
+        QVERIFY(tabs->tabIcon(0).isNull());
+        // Neither the Home tab nor an index without a tab closes.
+        tabs->setCurrentIndex(1);
         window.onCloseCurrentTab();
         window.onCloseTab(7);
-        QCOMPARE(tabsOf(window)->count(), 2);
+        QCOMPARE(tabs->count(), 2);
     }
 
     void unsavedEditsAreAskedAboutOnClose_data()
