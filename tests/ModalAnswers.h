@@ -30,8 +30,10 @@ public:
     static Answer click(QMessageBox::StandardButton button)
     {
         return [button](QDialog* dialog) {
-            if (auto* box = qobject_cast<QMessageBox*>(dialog))
-                box->button(button)->click();
+            // A box without that button is a question the test did not expect: it is closed.
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (QAbstractButton* chosen = box ? box->button(button) : nullptr)
+                chosen->click();
             else
                 dialog->reject();
         };

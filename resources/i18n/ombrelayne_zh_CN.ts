@@ -816,6 +816,30 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>覆盖</translation>
     </message>
     <message>
+        <source>(none)</source>
+        <translation>（无）</translation>
+    </message>
+    <message>
+        <source> (missing)</source>
+        <translation>（缺失）</translation>
+    </message>
+    <message>
+        <source>"%1" has unsaved changes. Save them before closing?</source>
+        <translation>“%1”有未保存的更改。关闭前要保存吗？</translation>
+    </message>
+    <message>
+        <source>Text compare %1</source>
+        <translation>文本比较 %1</translation>
+    </message>
+    <message>
+        <source>Binary compare %1</source>
+        <translation>二进制比较 %1</translation>
+    </message>
+    <message>
+        <source>Checksum %1</source>
+        <translation>校验和 %1</translation>
+    </message>
+    <message>
         <source>This tool is not available yet.</source>
         <translation>此工具尚未提供。</translation>
     </message>
@@ -1238,6 +1262,158 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>R</source>
         <translation>右</translation>
+    </message>
+    <message>
+        <source>Archive browse %1</source>
+        <translation>压缩包浏览 %1</translation>
+    </message>
+    <message>
+        <source>Archive browse</source>
+        <translation>压缩包浏览</translation>
+    </message>
+    <message>
+        <source>Archive compare %1</source>
+        <translation>压缩包比较 %1</translation>
+    </message>
+    <message>
+        <source>Browse: %1</source>
+        <translation>浏览：%1</translation>
+    </message>
+    <message>
+        <source>Disk usage %1</source>
+        <translation>磁盘占用 %1</translation>
+    </message>
+    <message>
+        <source>Disk usage</source>
+        <translation>磁盘占用</translation>
+    </message>
+    <message>
+        <source>Disk usage: %1</source>
+        <translation>磁盘占用：%1</translation>
+    </message>
+    <message>
+        <source>Duplicate finder %1</source>
+        <translation>重复文件查找 %1</translation>
+    </message>
+    <message>
+        <source>Duplicates</source>
+        <translation>重复文件</translation>
+    </message>
+    <message>
+        <source>Duplicates: %1</source>
+        <translation>重复文件：%1</translation>
+    </message>
+    <message>
+        <source>Environment compare %1</source>
+        <translation>环境变量比较 %1</translation>
+    </message>
+    <message>
+        <source>Environment compare</source>
+        <translation>环境变量比较</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>环境变量</translation>
+    </message>
+    <message>
+        <source>Folder compare %1</source>
+        <translation>文件夹比较 %1</translation>
+    </message>
+    <message>
+        <source>Folder merge %1</source>
+        <translation>文件夹合并 %1</translation>
+    </message>
+    <message>
+        <source>Folder merge</source>
+        <translation>文件夹合并</translation>
+    </message>
+    <message>
+        <source>Folder merge: %1</source>
+        <translation>文件夹合并：%1</translation>
+    </message>
+    <message>
+        <source>Folder snapshot %1</source>
+        <translation>文件夹快照 %1</translation>
+    </message>
+    <message>
+        <source>Folder sync %1</source>
+        <translation>文件夹同步 %1</translation>
+    </message>
+    <message>
+        <source>Git compare %1</source>
+        <translation>Git 比较 %1</translation>
+    </message>
+    <message>
+        <source>Git compare</source>
+        <translation>Git 比较</translation>
+    </message>
+    <message>
+        <source>Image compare %1</source>
+        <translation>图片比较 %1</translation>
+    </message>
+    <message>
+        <source>MP3 compare %1</source>
+        <translation>MP3 比较 %1</translation>
+    </message>
+    <message>
+        <source>Merge: %1</source>
+        <translation>合并：%1</translation>
+    </message>
+    <message>
+        <source>Registry compare %1</source>
+        <translation>注册表比较 %1</translation>
+    </message>
+    <message>
+        <source>SFTP compare %1</source>
+        <translation>SFTP 比较 %1</translation>
+    </message>
+    <message>
+        <source>SFTP compare</source>
+        <translation>SFTP 比较</translation>
+    </message>
+    <message>
+        <source>Services snapshot %1</source>
+        <translation>服务快照 %1</translation>
+    </message>
+    <message>
+        <source>Services</source>
+        <translation>服务</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>快照</translation>
+    </message>
+    <message>
+        <source>Startup items %1</source>
+        <translation>启动项 %1</translation>
+    </message>
+    <message>
+        <source>Startup items compare</source>
+        <translation>启动项比较</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>启动项</translation>
+    </message>
+    <message>
+        <source>Sync %1 &lt;-&gt; %2</source>
+        <translation>同步 %1 &lt;-&gt; %2</translation>
+    </message>
+    <message>
+        <source>Table compare %1</source>
+        <translation>表格比较 %1</translation>
+    </message>
+    <message>
+        <source>Text edit %1</source>
+        <translation>文本编辑 %1</translation>
+    </message>
+    <message>
+        <source>Three-way merge %1</source>
+        <translation>三方合并 %1</translation>
+    </message>
+    <message>
+        <source>Version compare %1</source>
+        <translation>版本比较 %1</translation>
     </message>
 </context>
 </TS>

@@ -201,13 +201,3 @@ void PallatornCompare::buildHomePage()
     tabWidget->tabBar()->setTabButton(homeTabIndex, QTabBar::RightSide, nullptr);
     tabWidget->setCurrentIndex(homeTabIndex);
 }
-
-void PallatornCompare::onCloseTab(int index)
-{
-    QWidget* page = tabWidget->widget(index);
-    if (!page || page->objectName() == QLatin1String("homePage"))
-        return;
-    tabWidget->removeTab(index);
-    delete page;
-    homeTabIndex = tabWidget->indexOf(tabWidget->findChild<QWidget*>(QStringLiteral("homePage")));
-}

@@ -4,9 +4,11 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
+class FolderCompareWidget;
 class InstanceServer;
 class QLabel;
 class QTabWidget;
@@ -37,19 +39,63 @@ public:
     // Oldest first.
     const QList<SessionTabEntry>& sessionHistoryEntries() const { return sessionHistory; }
 
+    // Tags a tool tab just added with its session type and, for the tools that report finished
+    // runs, records each of them in the history.
+    void registerTab(QWidget* widget, const QString& type);
+    // The title a tool asks for goes to its tab, wherever the user has moved it.
+    void retitleTab(QWidget* tool, const QString& title);
+    // Reopens a recorded session in a new tab and starts it; a record that names no tool or
+    // lacks the path its tool needs opens nothing.
+    void openSessionRecord(const SessionTabEntry& entry);
+
 public slots:
+    // The New commands: an empty tool tab, numbered by the one counter they share.
+    void onNewTextCompare();
+    void onNewTextCompareEdit();
+    void onNewFolderCompare();
+    void onNewBinaryCompare();
+    void onNewThreeWayMerge();
+    void onNewTableCompare();
+    void onNewImageCompare();
+    void onNewFolderSync();
+    void onNewRegistryCompare();
+    void onNewFolderMerge();
+    void onNewVersionCompare();
+    void onNewMp3Compare();
+    void onNewGitCompare();
+    void onNewArchiveCompare();
+    void onNewArchiveBrowse();
+    void onNewChecksumTool();
+    void onNewDuplicateFinder();
+    void onNewFolderSnapshot();
+    void onNewEnvSnapshot();
+    void onNewDiskUsage();
+    void onNewServiceSnapshot();
+    void onNewStartupSnapshot();
+    void onNewSftpCompare();
+
+    // Further tabs that tools ask for.
+    void onOpenTextCompare(const QString& leftPath, const QString& rightPath);
+    void onOpenBinaryCompare(const QString& leftPath, const QString& rightPath);
+    void onOpenFolderCompare(const QString& leftPath, const QString& rightPath);
+    void onOpenFolderSync(const QString& leftPath, const QString& rightPath);
+    // A folder merge asks for the three-way merge of one file.
+    void onOpenThreeWayMerge(const QString& basePath, const QString& leftPath, const QString& rightPath);
     // A folder compare is recorded when it starts, named "left <--> right" after the two folder
     // names; its tab takes that name.
     void onFolderCompareStarted(QString leftPath, QString rightPath);
 
+    void onCloseTab(int index);
+    void onCloseCurrentTab();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void onSessionItemClicked(QTreeWidgetItem* item, int column);
     void onSessionTreeContextMenu(const QPoint& position);
-    void onCloseTab(int index);
     void onInstanceMessage(const QStringList& arguments);
     void updateEditMenuVisibility();
 
@@ -64,6 +110,22 @@ private:
     void logStartBanner();
     void startInstanceServer();
     bool routeFolderDrop(QObject* watched, QEvent* event);
+    // The Home page's recent-session row shows the record.
+    void showRecentSession(const SessionTabEntry& entry);
+
+    // Tool tabs (PallatornCompareTabs.cpp, the hooks in PallatornCompareHistoryHooks.cpp and
+    // PallatornCompareOpenRequests.cpp).
+    void openNewTool(const char* keyword);
+    // A new tool of that kind in a new current tab, wired like every tab of its kind; not tagged.
+    QWidget* openToolTab(const char* keyword, const QString& title);
+    // Connects a folder compare's requests and its start to the window.
+    void hookFolderCompareWidget(FolderCompareWidget* widget);
+    // Connects the finish signal of a tool of that type to the history.
+    void connectHistoryHook(QWidget* tool, const QString& type);
+    // Whether the tool may go: its unsaved edits are saved or given up, or the user keeps it.
+    bool mayCloseTool(QWidget* tool);
+    // The one question before unsaved edits would be lost: Save, Discard or Cancel.
+    QMessageBox::StandardButton askAboutUnsavedChanges(const QString& tabTitle);
 
     QTreeWidget* sessionTree = nullptr;
     QTabWidget* tabWidget = nullptr;
@@ -73,6 +135,8 @@ private:
     QString baseWindowTitle;
     int themeMode = 0;
     bool firstShowDone = false;
+    // The number of the latest tab made by a New command; tabs opened any other way leave it.
+    int tabCounter = 0;
     int homeTabIndex = -1;
     QList<SessionTabEntry> sessionHistory;
 };

@@ -1,6 +1,6 @@
-// Hooks of the main window that later features fill: the menu bar, the session tree, drop
-// routing and the command-line dispatch. Each moves out into a
-// file of its own when it is built; until then it does nothing, and the window works without it.
+// Hooks of the main window that later features fill: the menu bar, the session tree and the Home
+// page's recent-session row, and drop routing. Each moves out into a file of its own when it is
+// built; until then it does nothing, and the window works without it.
 
 #include "app/PallatornCompare.h"
 
@@ -24,3 +24,5 @@ void PallatornCompare::onSessionItemClicked(QTreeWidgetItem*, int) {}
 void PallatornCompare::onSessionTreeContextMenu(const QPoint&) {}
 
 void PallatornCompare::updateEditMenuVisibility() {}
+
+void PallatornCompare::showRecentSession(const SessionTabEntry&) {}

@@ -3,6 +3,7 @@
 #include "folder/FolderSessionSettings.h"
 #include "kit/PendingToolWidget.h"
 
+#include <QJsonObject>
 #include <QSet>
 #include <QString>
 
@@ -25,6 +26,10 @@ public:
     const FolderSessionSettings& sessionSettings() const { return settings; }
     const QSet<QString>& excludedNameSet() const { return excludedNames; }
     const QSet<QString>& ignoredNameSet() const { return ignoredNames; }
+
+    // The options of a reopened session (its JSON form), names excluded from and ignored in the
+    // view included; an empty object changes nothing. Starts nothing.
+    void applySessionJson(const QJsonObject& options);
 
     // Would start loading the two roots; false, since nothing is loaded yet.
     bool applyPathsAndLoad();

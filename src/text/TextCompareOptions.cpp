@@ -1,8 +1,10 @@
-// Options pushed into the text compare tab: the built-in and stored presets.
+// Options pushed into the text compare tab: the built-in and stored presets, and the options of
+// a reopened session.
 
 #include "text/TextCompareWidget.h"
 
 #include "diff/TextOptionsStore.h"
+#include "session/OptionsJson.h"
 
 #include <QLineEdit>
 
@@ -14,7 +16,24 @@ void TextCompareWidget::applyPreset(const QString& id)
         applySettingsToView();
 }
 
+// The next compare runs under them; the caller starts it.
+void TextCompareWidget::applySessionJson(const QJsonObject& options)
+{
+    TextSessionSettings restored = settings;
+    if (options.isEmpty() || !textSessionSettingsFromJson(options, &restored))
+        return;
+    settings = restored;
+    showSettings();
+}
+
 void TextCompareWidget::applySettingsToView()
+{
+    showSettings();
+    if (!leftPathEdit->text().trimmed().isEmpty() || !rightPathEdit->text().trimmed().isEmpty())
+        onCompare();
+}
+
+void TextCompareWidget::showSettings()
 {
     settings.deriveIgnoreFlags();
     if (!settings.leftPath.isEmpty())
@@ -27,6 +46,4 @@ void TextCompareWidget::applySettingsToView()
     syncMinorButton();
     // The format bars stay as they are: the options that reach the tab here never change a
     // side's file type, encoding or line ending.
-    if (!leftPathEdit->text().trimmed().isEmpty() || !rightPathEdit->text().trimmed().isEmpty())
-        onCompare();
 }

@@ -30,6 +30,14 @@ void TextCompareWidget::onSaveRight()
         compareReloading();
 }
 
+bool TextCompareWidget::saveUnsavedChanges()
+{
+    // A side given up for the file on disk is read again by the compare that follows.
+    if (leftDirty && saveSide(Side::Left) == SaveResult::NotSaved)
+        return false;
+    return !rightDirty || saveSide(Side::Right) != SaveResult::NotSaved;
+}
+
 // Writes the side's lines to the file that was compared, in the encoding they were read in. The
 // lines the user did not touch are written as they were read, each with its own line break;
 // only a line ending the user picked replaces them all. The old file is replaced only by a
@@ -185,12 +193,8 @@ bool TextCompareWidget::confirmDiscardEdits()
     const QMessageBox::StandardButton answer =
         askUser(trText("Unsaved changes"), text,
                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    if (answer == QMessageBox::Save) {
-        // A side given up for the file on disk is read again by the compare that follows.
-        if (leftDirty && saveSide(Side::Left) == SaveResult::NotSaved)
-            return false;
-        return !rightDirty || saveSide(Side::Right) != SaveResult::NotSaved;
-    }
+    if (answer == QMessageBox::Save)
+        return saveUnsavedChanges();
     if (answer == QMessageBox::Discard) {
         markClean(Side::Left);
         markClean(Side::Right);

@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/UnsavedEdits.h"
 #include "kit/WaitCursor.h"
 #include "diff/DiffLine.h"
 #include "diff/TextLines.h"
@@ -10,6 +11,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QMessageBox>
 #include <QPair>
@@ -44,7 +46,7 @@ class SyntaxHighlighter;
 // (TextCompareNavigation.cpp), live editing and the format bars (TextCompareEditing.cpp), options
 // pushed into the tab (TextCompareOptions.cpp) and saving with the questions that protect unsaved
 // edits (TextCompareSaving.cpp).
-class TextCompareWidget : public QWidget, public ThemeAware
+class TextCompareWidget : public QWidget, public ThemeAware, public UnsavedEdits
 {
     Q_OBJECT
     friend class TextCompareWidgetTest;
@@ -61,6 +63,12 @@ public:
     bool isEditing() const { return editMode; }
     bool isComparing() const { return compareRun.isRunning(); }
     const TextSessionSettings& sessionSettings() const { return settings; }
+    // The options of a reopened session (its JSON form); an empty object changes nothing.
+    void applySessionJson(const QJsonObject& options);
+
+    // What the main window asks before the tab closes.
+    bool hasUnsavedChanges() const override { return leftDirty || rightDirty; }
+    bool saveUnsavedChanges() override;
 
     // The main window writes both path fields before it calls onCompare; the Edit menu drives the
     // panes and the Edit button.
@@ -222,6 +230,8 @@ private:
     // Options pushed into the tab (TextCompareOptions.cpp).
     void applyPreset(const QString& id);
     void applySettingsToView();
+    // Shows the options in force without comparing.
+    void showSettings();
 
     // Saving and the questions that protect unsaved edits (TextCompareSaving.cpp).
     SaveResult saveSide(Side side);

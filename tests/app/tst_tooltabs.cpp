@@ -1,0 +1,993 @@
+// The tool tabs of the real main window: New commands and their numbering, titles that tools ask
+// for, the history entries of finished runs, the tabs other tools ask for, reopened sessions, and
+// closing, which never loses unsaved edits without asking.
+
+#include "app/PallatornCompare.h"
+#include "app/TabSession.h"
+#include "content/BinaryCompareWidget.h"
+#include "content/ImageCompareWidget.h"
+#include "content/Mp3CompareWidget.h"
+#include "content/TableCompareWidget.h"
+#include "content/VersionCompareWidget.h"
+#include "core/SettingsStores.h"
+#include "core/UiLanguage.h"
+#include "session/OptionsJson.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldertools/ArchiveBrowseWidget.h"
+#include "foldertools/ArchiveCompareWidget.h"
+#include "foldertools/ChecksumWidget.h"
+#include "foldertools/DiskUsageWidget.h"
+#include "foldertools/DropLineEdit.h"
+#include "foldertools/DuplicateFinderWidget.h"
+#include "foldertools/FolderMergeWidget.h"
+#include "foldertools/FolderSnapshotWidget.h"
+#include "foldertools/FolderSyncWidget.h"
+#include "foldertools/GitCompareWidget.h"
+#include "foldertools/SftpCompareWidget.h"
+#include "system/EnvSnapshotWidget.h"
+#include "system/RegistryCompareWidget.h"
+#include "system/ServiceSnapshotWidget.h"
+#include "system/StartupSnapshotWidget.h"
+#include "text/TextCompareProbe.h"
+#include "text/TextEditWidget.h"
+#include "text/ThreeWayMergeWidget.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+QTabWidget* tabsOf(PallatornCompare& window)
+{
+    return window.findChild<QTabWidget*>();
+}
+
+QStringList tabTitles(PallatornCompare& window)
+{
+    QStringList titles;
+    QTabWidget* tabs = tabsOf(window);
+    for (int i = 1; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    return titles;
+}
+
+QWidget* currentTool(PallatornCompare& window)
+{
+    return tabsOf(window)->currentWidget();
+}
+
+// The four session properties of a tab: type, left, right, base.
+QStringList tagsOf(const QWidget* tool)
+{
+    QStringList tags;
+    for (const char* name : {"sq_session_type", "sq_left", "sq_right", "sq_base"})
+        tags << tool->property(name).toString();
+    return tags;
+}
+
+// The two path fields of the tools that take two files.
+QPair<QLineEdit*, QLineEdit*> pathEditsOf(QWidget* tool)
+{
+    if (auto* text = qobject_cast<TextCompareWidget*>(tool))
+        return {text->leftPathEdit, text->rightPathEdit};
+    if (auto* binary = qobject_cast<BinaryCompareWidget*>(tool))
+        return {binary->leftPathEdit, binary->rightPathEdit};
+    if (auto* checksum = qobject_cast<ChecksumWidget*>(tool))
+        return {checksum->leftPathEdit, checksum->rightPathEdit};
+    return {nullptr, nullptr};
+}
+
+template <class Tool>
+bool twoFields(QWidget* tool, QStringList* shown)
+{
+    auto* typed = qobject_cast<Tool*>(tool);
+    if (typed)
+        *shown = {typed->leftPathEdit->text(), typed->rightPathEdit->text()};
+    return typed;
+}
+
+template <class Tool>
+bool threeFields(QWidget* tool, QStringList* shown)
+{
+    auto* typed = qobject_cast<Tool*>(tool);
+    if (typed)
+        *shown = {typed->leftPathEdit->text(), typed->rightPathEdit->text(), typed->basePathEdit->text()};
+    return typed;
+}
+
+// What a tool's fields show, as the left path, the right path and the base where it has one.
+QStringList pathsShown(QWidget* tool)
+{
+    QStringList shown;
+    if (twoFields<TextCompareWidget>(tool, &shown) || twoFields<BinaryCompareWidget>(tool, &shown)
+        || twoFields<ChecksumWidget>(tool, &shown) || twoFields<FolderCompareWidget>(tool, &shown)
+        || twoFields<TableCompareWidget>(tool, &shown) || twoFields<ImageCompareWidget>(tool, &shown)
+        || twoFields<FolderSyncWidget>(tool, &shown) || twoFields<RegistryCompareWidget>(tool, &shown)
+        || twoFields<VersionCompareWidget>(tool, &shown) || twoFields<Mp3CompareWidget>(tool, &shown)
+        || twoFields<ArchiveCompareWidget>(tool, &shown) || twoFields<FolderSnapshotWidget>(tool, &shown)
+        || twoFields<EnvSnapshotWidget>(tool, &shown) || twoFields<ServiceSnapshotWidget>(tool, &shown)
+        || twoFields<StartupSnapshotWidget>(tool, &shown) || threeFields<ThreeWayMergeWidget>(tool, &shown)
+        || threeFields<FolderMergeWidget>(tool, &shown))
+        return shown;
+    if (auto* editor = qobject_cast<TextEditWidget*>(tool))
+        return {editor->findChild<QLineEdit*>()->text()};
+    if (auto* git = qobject_cast<GitCompareWidget*>(tool))
+        return {git->repoPathEdit->text(), git->leftRefEdit->text() + '|' + git->rightRefEdit->text()};
+    if (auto* archive = qobject_cast<ArchiveBrowseWidget*>(tool))
+        return {archive->archivePathEdit->text()};
+    if (auto* finder = qobject_cast<DuplicateFinderWidget*>(tool))
+        return {finder->folderEdit->text()};
+    if (auto* usage = qobject_cast<DiskUsageWidget*>(tool))
+        return {usage->folderEdit->text()};
+    if (auto* sftp = qobject_cast<SftpCompareWidget*>(tool))
+        return {sftp->localDirEdit->text(), QStringLiteral("%1@%2:%3").arg(sftp->userEdit->text(),
+                                                                         sftp->hostEdit->text(),
+                                                                         sftp->remoteDirEdit->text())};
+    return shown;
+}
+
+// Name, type and the three paths of a history entry.
+QStringList fieldsOf(const SessionTabEntry& entry)
+{
+    return {entry.name, entry.type, entry.leftPath, entry.rightPath, entry.basePath};
+}
+
+// Whether the tool's compare runs; the checksum tool computes at once.
+bool isBusy(QWidget* tool)
+{
+    if (auto* text = qobject_cast<TextCompareWidget*>(tool))
+        return text->isComparing();
+    if (auto* binary = qobject_cast<BinaryCompareWidget*>(tool))
+        return binary->isComparing();
+    if (auto* checksum = qobject_cast<ChecksumWidget*>(tool))
+        return checksum->isComputing();
+    return false;
+}
+
+bool waitUntilIdle(QWidget* tool)
+{
+    return QTest::qWaitFor([tool] { return !isBusy(tool); }, 20000);
+}
+
+} // namespace
+
+class TestToolTabs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QSettings(kShellStoreName, kShellStoreName).clear();
+        QVERIFY(dir.isValid());
+        left = writeTestFile(dir, QStringLiteral("left.txt"), "one\ntwo\nthree\n");
+        right = writeTestFile(dir, QStringLiteral("right.txt"), "one\n2\nthree\n");
+    }
+
+    void newTabsShareOneCounter()
+    {
+        PallatornCompare window;
+        window.onNewTextCompare();
+        window.onNewBinaryCompare();
+        // Tabs opened for a request or a session take no number.
+        window.onOpenTextCompare(left, right);
+        window.openSessionRecord({QStringLiteral("kept"), QStringLiteral("checksum"), left, {}, {}, {}, {}});
+        window.onNewChecksumTool();
+        window.onNewTextCompare();
+        QTRY_VERIFY(!qobject_cast<TextCompareWidget*>(tabsOf(window)->widget(3))->isComparing());
+        QVERIFY(waitUntilIdle(tabsOf(window)->widget(4)));
+        QCOMPARE(tabTitles(window),
+                 (QStringList{QStringLiteral("Text compare 1"), QStringLiteral("Binary compare 2"),
+                              QStringLiteral("left.txt <-> right.txt"), QStringLiteral("left.txt"),
+                              QStringLiteral("Checksum 3"), QStringLiteral("Text compare 4")}));
+        QCOMPARE(tabsOf(window)->currentIndex(), 6);
+        QVERIFY(tabsOf(window)->tabIcon(6).isNull());
+        QCOMPARE(tagsOf(currentTool(window)), (QStringList{QStringLiteral("text"), {}, {}, {}}));
+    }
+
+    void titleRequestsFollowAMovedTab()
+    {
+        PallatornCompare window;
+        window.onNewTextCompare();
+        window.onNewBinaryCompare();
+        auto* text = qobject_cast<TextCompareWidget*>(tabsOf(window)->widget(1));
+        tabsOf(window)->tabBar()->moveTab(1, 2);
+        emit text->tabTitleChanged(QStringLiteral("asked for"));
+        QCOMPARE(tabTitles(window), (QStringList{QStringLiteral("Binary compare 2"), QStringLiteral("asked for")}));
+    }
+
+    void everyNewCommandOpensItsTool_data()
+    {
+        QTest::addColumn<QString>("newSlot");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("titleFollowsTool");
+        QTest::newRow("text") << "onNewTextCompare" << "Text compare 1" << "text" << true;
+        QTest::newRow("text edit") << "onNewTextCompareEdit" << "Text edit 1" << "textedit" << true;
+        QTest::newRow("folder") << "onNewFolderCompare" << "Folder compare 1" << "folder" << false;
+        QTest::newRow("hex") << "onNewBinaryCompare" << "Binary compare 1" << "binary" << true;
+        QTest::newRow("three-way merge") << "onNewThreeWayMerge" << "Three-way merge 1" << "merge" << false;
+        QTest::newRow("table") << "onNewTableCompare" << "Table compare 1" << "table" << true;
+        QTest::newRow("image") << "onNewImageCompare" << "Image compare 1" << "image" << true;
+        QTest::newRow("folder sync") << "onNewFolderSync" << "Folder sync 1" << "sync" << true;
+        QTest::newRow("registry") << "onNewRegistryCompare" << "Registry compare 1" << "registry" << true;
+        QTest::newRow("folder merge") << "onNewFolderMerge" << "Folder merge 1" << "foldermerge" << true;
+        QTest::newRow("version") << "onNewVersionCompare" << "Version compare 1" << "version" << true;
+        QTest::newRow("mp3") << "onNewMp3Compare" << "MP3 compare 1" << "mp3" << true;
+        QTest::newRow("git") << "onNewGitCompare" << "Git compare 1" << "git" << true;
+        QTest::newRow("archive") << "onNewArchiveCompare" << "Archive compare 1" << "archive" << true;
+        QTest::newRow("archive browse") << "onNewArchiveBrowse" << "Archive browse 1" << "archivebrowse" << true;
+        QTest::newRow("checksum") << "onNewChecksumTool" << "Checksum 1" << "checksum" << true;
+        QTest::newRow("duplicates") << "onNewDuplicateFinder" << "Duplicate finder 1" << "duplicate" << true;
+        QTest::newRow("snapshot") << "onNewFolderSnapshot" << "Folder snapshot 1" << "snapshot" << true;
+        QTest::newRow("environment") << "onNewEnvSnapshot" << "Environment compare 1" << "env" << true;
+        QTest::newRow("disk usage") << "onNewDiskUsage" << "Disk usage 1" << "diskusage" << true;
+        QTest::newRow("services") << "onNewServiceSnapshot" << "Services snapshot 1" << "service" << true;
+        QTest::newRow("startup") << "onNewStartupSnapshot" << "Startup items 1" << "startup" << true;
+        QTest::newRow("sftp") << "onNewSftpCompare" << "SFTP compare 1" << "sftp" << true;
+    }
+    void everyNewCommandOpensItsTool()
+    {
+        QFETCH(QString, newSlot);
+        QFETCH(QString, title);
+        QFETCH(QString, type);
+        QFETCH(bool, titleFollowsTool);
+        PallatornCompare window;
+        QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
+        QCOMPARE(tabsOf(window)->count(), 2);
+        QCOMPARE(tabsOf(window)->currentIndex(), 1);
+        QCOMPARE(tabsOf(window)->tabText(1), title);
+        QVERIFY(tabsOf(window)->tabIcon(1).isNull());
+        QWidget* tool = currentTool(window);
+        QCOMPARE(tagsOf(tool), (QStringList{type, {}, {}, {}}));
+        // A new tab is empty: nothing filled, nothing started.
+        QVERIFY(pathsShown(tool).value(0).isEmpty());
+        if (tool->metaObject()->indexOfSignal("tabTitleChanged(QString)") >= 0)
+            QVERIFY(QMetaObject::invokeMethod(tool, "tabTitleChanged", Q_ARG(QString, QStringLiteral("asked for"))));
+        QCOMPARE(tabsOf(window)->tabText(1), titleFollowsTool ? QStringLiteral("asked for") : title);
+    }
+
+    void finishedRunsAreRecorded_data()
+    {
+        QTest::addColumn<QString>("newSlot");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("locale");
+        // Name, type, left, right and base of the entry; empty when none is recorded.
+        QTest::addColumn<QStringList>("entry");
+        const QString a = QStringLiteral("/data/one/x.txt");
+        const QString b = QStringLiteral("/data/two/y.txt");
+        const QString one = QStringLiteral("/data/one/");
+        const QString two = QStringLiteral("/data/two");
+        const QString en = QStringLiteral("en_US");
+        const QString zh = QStringLiteral("zh_CN");
+        const auto pair = [&](const char* slot, const char* type, const QString& locale = QStringLiteral("en_US")) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(type), locale)))
+                << slot << "comparisonFinished" << QStringList{a, b} << locale
+                << QStringList{QStringLiteral("x.txt <-> y.txt"), QLatin1String(type), a, b, {}};
+        };
+        pair("onNewTextCompare", "text");
+        pair("onNewTextCompare", "text", zh);
+        pair("onNewBinaryCompare", "binary");
+        pair("onNewTableCompare", "table");
+        pair("onNewImageCompare", "image");
+        pair("onNewMp3Compare", "mp3");
+        pair("onNewChecksumTool", "checksum");
+        QTest::newRow("text, a path ending in a separator")
+            << "onNewTextCompare" << "comparisonFinished" << QStringList{one, b} << en
+            << QStringList{QStringLiteral(" <-> y.txt"), QStringLiteral("text"), one, b, {}};
+        QTest::newRow("saved file") << "onNewTextCompareEdit" << "fileSaved" << QStringList{a} << en
+                                    << QStringList{QStringLiteral("x.txt"), QStringLiteral("textedit"), a, {}, {}};
+        QTest::newRow("sync") << "onNewFolderSync" << "comparisonFinished" << QStringList{one, two} << en
+                              << QStringList{QStringLiteral("Sync one <-> two"), QStringLiteral("sync"), one, two, {}};
+        QTest::newRow("sync zh") << "onNewFolderSync" << "comparisonFinished" << QStringList{one, two} << zh
+                                 << QStringList{QStringLiteral("同步 one <-> two"), QStringLiteral("sync"), one, two,
+                                                {}};
+        QTest::newRow("merge") << "onNewThreeWayMerge" << "comparisonFinished"
+                               << QStringList{QStringLiteral("/data/base.txt"), a, b} << en
+                               << QStringList{QStringLiteral("Merge: base.txt"), QStringLiteral("merge"), a, b,
+                                              QStringLiteral("/data/base.txt")};
+        QTest::newRow("merge zh") << "onNewThreeWayMerge" << "comparisonFinished"
+                                  << QStringList{QStringLiteral("/data/base.txt"), a, b} << zh
+                                  << QStringList{QStringLiteral("合并：base.txt"), QStringLiteral("merge"), a, b,
+                                                 QStringLiteral("/data/base.txt")};
+        QTest::newRow("folder merge") << "onNewFolderMerge" << "comparisonFinished" << QStringList{one, two, a} << en
+                                      << QStringList{QStringLiteral("Folder merge: one"), QStringLiteral("foldermerge"),
+                                                     two, a, one};
+        QTest::newRow("git zh") << "onNewGitCompare" << "comparisonFinished"
+                                << QStringList{QStringLiteral("/src/repo"), QStringLiteral("HEAD|WORKTREE")} << zh
+                                << QStringList{QStringLiteral("Git: repo"), QStringLiteral("git"),
+                                               QStringLiteral("/src/repo"), QStringLiteral("HEAD|WORKTREE"), {}};
+        QTest::newRow("archive browse") << "onNewArchiveBrowse" << "comparisonFinished"
+                                        << QStringList{QStringLiteral("/data/x.zip"), QStringLiteral("ignored")} << en
+                                        << QStringList{QStringLiteral("Browse: x.zip"), QStringLiteral("archivebrowse"),
+                                                       QStringLiteral("/data/x.zip"), {}, {}};
+        QTest::newRow("duplicates") << "onNewDuplicateFinder" << "comparisonFinished"
+                                    << QStringList{one, QStringLiteral("ignored")} << en
+                                    << QStringList{QStringLiteral("Duplicates: one"), QStringLiteral("duplicate"), one,
+                                                   {}, {}};
+        QTest::newRow("snapshot zh") << "onNewFolderSnapshot" << "comparisonFinished" << QStringList{a, b} << zh
+                                     << QStringList{QStringLiteral("快照"), QStringLiteral("snapshot"), a, b, {}};
+        QTest::newRow("sftp zh") << "onNewSftpCompare" << "comparisonFinished"
+                                 << QStringList{one, QStringLiteral("me@host:/srv")} << zh
+                                 << QStringList{QStringLiteral("SFTP: me@host:/srv"), QStringLiteral("sftp"), one,
+                                                QStringLiteral("me@host:/srv"), {}};
+        QTest::newRow("environment") << "onNewEnvSnapshot" << "comparisonFinished" << QStringList{a, b} << en
+                                     << QStringList{QStringLiteral("Environment compare"), QStringLiteral("env"), a,
+                                                    b, {}};
+        QTest::newRow("services") << "onNewServiceSnapshot" << "comparisonFinished" << QStringList{a, b} << en
+                                  << QStringList{QStringLiteral("Services"), QStringLiteral("service"), a, b, {}};
+        QTest::newRow("startup") << "onNewStartupSnapshot" << "comparisonFinished" << QStringList{a, b} << en
+                                 << QStringList{QStringLiteral("Startup items compare"), QStringLiteral("startup"),
+                                                a, b, {}};
+        QTest::newRow("disk usage") << "onNewDiskUsage" << "analysisFinished" << QStringList{one} << en
+                                    << QStringList{QStringLiteral("Disk usage: one"), QStringLiteral("diskusage"), one,
+                                                   {}, {}};
+        // The folder compare is recorded when it starts, not here.
+        QTest::newRow("folder") << "onNewFolderCompare" << "comparisonFinished" << QStringList{one, two} << en
+                                << QStringList();
+        // A tab registered under another tool's type is tagged but records nothing.
+        QTest::newRow("hex registered as text") << QString() << "comparisonFinished" << QStringList{a, b} << en
+                                                << QStringList();
+    }
+    void finishedRunsAreRecorded()
+    {
+        QFETCH(QString, newSlot);
+        QFETCH(QString, signal);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, locale);
+        QFETCH(QStringList, entry);
+        setCurrentUiLocale(locale);
+        installUiTranslator(qApp);
+        PallatornCompare window;
+        QWidget* tool = nullptr;
+        if (!newSlot.isEmpty()) {
+            QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
+            tool = currentTool(window);
+        } else {
+            tool = new BinaryCompareWidget;
+            tabsOf(window)->addTab(tool, QStringLiteral("alien"));
+            window.registerTab(tool, QStringLiteral("text"));
+            QCOMPARE(tagsOf(tool), (QStringList{QStringLiteral("text"), {}, {}, {}}));
+        }
+
+        const QByteArray name = signal.toLatin1();
+        const QString& first = arguments.at(0);
+        switch (arguments.size()) {
+        case 1:
+            QVERIFY(QMetaObject::invokeMethod(tool, name.constData(), Q_ARG(QString, first)));
+            break;
+        case 2:
+            QVERIFY(QMetaObject::invokeMethod(tool, name.constData(), Q_ARG(QString, first),
+                                              Q_ARG(QString, arguments.at(1))));
+            break;
+        default:
+            QVERIFY(QMetaObject::invokeMethod(tool, name.constData(), Q_ARG(QString, first),
+                                              Q_ARG(QString, arguments.at(1)), Q_ARG(QString, arguments.at(2))));
+        }
+        setCurrentUiLocale(QStringLiteral("en_US"));
+        installUiTranslator(qApp);
+        if (entry.isEmpty()) {
+            QVERIFY(window.sessionHistoryEntries().isEmpty());
+            return;
+        }
+        QCOMPARE(window.sessionHistoryEntries().size(), 1);
+        QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()), entry);
+        QVERIFY(window.sessionHistoryEntries().last().timestamp.isValid());
+        QCOMPARE(tagsOf(tool), entry.mid(1));
+    }
+
+    void archiveEntriesRecordTheCompareMode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("full extract") << "full";
+        QTest::newRow("quick list") << "manifest";
+    }
+    void archiveEntriesRecordTheCompareMode()
+    {
+        QFETCH(QString, mode);
+        PallatornCompare window;
+        window.onNewArchiveCompare();
+        auto* archive = qobject_cast<ArchiveCompareWidget*>(currentTool(window));
+        archive->modeCombo->setCurrentIndex(archive->modeCombo->findData(mode));
+        emit archive->comparisonFinished(QStringLiteral("/data/a.zip"), QStringLiteral("/data/b.zip"));
+        QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
+                 (QStringList{QStringLiteral("a.zip <-> b.zip"), QStringLiteral("archive"),
+                              QStringLiteral("/data/a.zip"),
+                              QStringLiteral("/data/b.zip"), mode}));
+    }
+
+    void aFolderCompareIsRecordedWhenItStarts()
+    {
+        PallatornCompare window;
+        window.onNewFolderCompare();
+        auto* folder = qobject_cast<FolderCompareWidget*>(currentTool(window));
+        emit folder->comparisonStarted(QStringLiteral("/data/one"), QStringLiteral("/data/two/"));
+        QCOMPARE(tabsOf(window)->tabText(1), QStringLiteral("one <--> two"));
+        QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
+                 (QStringList{QStringLiteral("one <--> two"), QStringLiteral("folder"), QStringLiteral("/data/one"),
+                              QStringLiteral("/data/two/"), {}}));
+        QCOMPARE(tagsOf(folder), (QStringList{QStringLiteral("folder"), QStringLiteral("/data/one"),
+                                              QStringLiteral("/data/two/"), {}}));
+    }
+
+    // Each tool's requests for further tabs reach the window; a text compare asked for by a folder
+    // compare is not recorded on its own.
+    void toolRequestsOpenTabs_data()
+    {
+        QTest::addColumn<QString>("newSlot");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("tagged");
+        QTest::newRow("git, text") << "onNewGitCompare" << "openTextCompare" << "TextCompareWidget" << "text";
+        QTest::newRow("sftp, text") << "onNewSftpCompare" << "openTextCompare" << "TextCompareWidget" << "text";
+        QTest::newRow("archive, text") << "onNewArchiveCompare" << "openTextCompare" << "TextCompareWidget" << "text";
+        QTest::newRow("archive, folder") << "onNewArchiveCompare" << "openFolderCompare" << "FolderCompareWidget"
+                                         << "folder";
+        QTest::newRow("archive browse, text") << "onNewArchiveBrowse" << "openTextCompare" << "TextCompareWidget"
+                                              << "text";
+        QTest::newRow("archive browse, hex") << "onNewArchiveBrowse" << "openBinaryCompare" << "BinaryCompareWidget"
+                                             << "binary";
+        QTest::newRow("folder, text") << "onNewFolderCompare" << "openTextCompare" << "TextCompareWidget" << "";
+        QTest::newRow("folder, folder") << "onNewFolderCompare" << "openFolderCompare" << "FolderCompareWidget"
+                                        << "folder";
+        QTest::newRow("folder, sync") << "onNewFolderCompare" << "openFolderSync" << "FolderSyncWidget" << "sync";
+        QTest::newRow("folder merge, merge") << "onNewFolderMerge" << "openThreeWayMerge" << "ThreeWayMergeWidget"
+                                             << "";
+    }
+    void toolRequestsOpenTabs()
+    {
+        QFETCH(QString, newSlot);
+        QFETCH(QString, signal);
+        QFETCH(QString, opened);
+        QFETCH(QString, tagged);
+        PallatornCompare window;
+        QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
+        QWidget* requester = currentTool(window);
+        const QString first = dir.filePath(QStringLiteral("first"));
+        const QString second = dir.filePath(QStringLiteral("second"));
+        if (signal == QLatin1String("openThreeWayMerge"))
+            QVERIFY(QMetaObject::invokeMethod(requester, "openThreeWayMerge", Q_ARG(QString, first),
+                                              Q_ARG(QString, second), Q_ARG(QString, first)));
+        else
+            QVERIFY(QMetaObject::invokeMethod(requester, signal.toLatin1().constData(), Q_ARG(QString, first),
+                                              Q_ARG(QString, second)));
+        QCOMPARE(tabsOf(window)->count(), 3);
+        QWidget* tool = currentTool(window);
+        QCOMPARE(QString::fromLatin1(tool->metaObject()->className()), opened);
+        QCOMPARE(tool->property("sq_session_type").toString(), tagged);
+        QVERIFY(waitUntilIdle(tool));
+        // Requests leave the numbering of the New commands alone.
+        window.onNewChecksumTool();
+        QCOMPARE(tabsOf(window)->tabText(3), QStringLiteral("Checksum 2"));
+    }
+
+    void requestedTabsNameTheirSides_data()
+    {
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<QString>("leftName");
+        QTest::addColumn<QString>("rightName");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("fieldsFilled");
+        QTest::newRow("text, both present") << false << "left.txt" << "right.txt" << "left.txt <-> right.txt"
+                                            << QStringList{"left.txt", "right.txt"};
+        QTest::newRow("text, left deleted") << false << "gone.txt" << "right.txt"
+                                            << "gone.txt (missing) <-> right.txt"
+                                            << QStringList{"gone.txt", "right.txt"};
+        QTest::newRow("text, right empty") << false << "left.txt" << "" << "left.txt <-> (none)"
+                                           << QStringList{"left.txt", ""};
+        QTest::newRow("text, both empty") << false << "" << "" << "(none) <-> (none)" << QStringList{"", ""};
+        QTest::newRow("hex, both present") << true << "left.txt" << "right.txt" << "left.txt"
+                                           << QStringList{"left.txt", "right.txt"};
+        QTest::newRow("hex, right empty compares the left with itself")
+            << true << "left.txt" << "" << "left.txt" << QStringList{"left.txt", "left.txt"};
+        QTest::newRow("hex, left empty") << true << "" << "right.txt" << "" << QStringList{"", "right.txt"};
+    }
+    void requestedTabsNameTheirSides()
+    {
+        QFETCH(bool, hex);
+        QFETCH(QString, leftName);
+        QFETCH(QString, rightName);
+        QFETCH(QString, title);
+        QFETCH(QStringList, fieldsFilled);
+        const auto inDir = [this](const QString& name) { return name.isEmpty() ? name : dir.filePath(name); };
+        PallatornCompare window;
+        window.onNewChecksumTool();
+        if (hex)
+            window.onOpenBinaryCompare(inDir(leftName), inDir(rightName));
+        else
+            window.onOpenTextCompare(inDir(leftName), inDir(rightName));
+        QWidget* tool = currentTool(window);
+        QCOMPARE(tabsOf(window)->tabText(2), title);
+        QCOMPARE(tagsOf(tool).first(), hex ? QStringLiteral("binary") : QStringLiteral("text"));
+        QCOMPARE(pathsShown(tool), (QStringList{inDir(fieldsFilled.at(0)), inDir(fieldsFilled.at(1))}));
+        QVERIFY(waitUntilIdle(tool));
+        // The request leaves the numbering of the New commands alone.
+        window.onNewTextCompare();
+        QCOMPARE(tabsOf(window)->tabText(3), QStringLiteral("Text compare 2"));
+    }
+
+    void folderAndMergeRequests_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QStringList>("paths");
+        // The tab's title (none when nothing opens), its tags and what its fields show.
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<QStringList>("fields");
+        const QString a = QStringLiteral("/data/one");
+        const QString b = QStringLiteral("/data/two/");
+        QTest::newRow("folder pair") << "folder" << QStringList{a, b} << "one <-> two"
+                                     << QStringList{"folder", a, b, ""} << QStringList{a, b};
+        QTest::newRow("folder, left empty") << "folder" << QStringList{"", b} << "(none) <-> two"
+                                            << QStringList{"folder", "", b, ""} << QStringList{b, b};
+        QTest::newRow("folder, right empty") << "folder" << QStringList{a, ""} << "one <-> (none)"
+                                             << QStringList{"folder", a, "", ""} << QStringList{a, a};
+        QTest::newRow("sync") << "sync" << QStringList{a, b} << "Sync one <-> two" << QStringList{"sync", "", "", ""}
+                              << QStringList{a, b};
+        QTest::newRow("sync, a side empty") << "sync" << QStringList{a, ""} << QString() << QStringList()
+                                            << QStringList();
+        QTest::newRow("merge of one file") << "merge" << QStringList{"/b/base.txt", "/l/mine.txt", "/r/theirs.txt"}
+                                           << "Merge: mine.txt" << QStringList{"", "", "", ""}
+                                           << QStringList{"/l/mine.txt", "/r/theirs.txt", "/b/base.txt"};
+    }
+    void folderAndMergeRequests()
+    {
+        QFETCH(QString, request);
+        QFETCH(QStringList, paths);
+        QFETCH(QString, title);
+        QFETCH(QStringList, tags);
+        QFETCH(QStringList, fields);
+        PallatornCompare window;
+        if (request == QLatin1String("folder"))
+            window.onOpenFolderCompare(paths.at(0), paths.at(1));
+        else if (request == QLatin1String("sync"))
+            window.onOpenFolderSync(paths.at(0), paths.at(1));
+        else
+            window.onOpenThreeWayMerge(paths.at(0), paths.at(1), paths.at(2));
+        if (title.isNull()) {
+            QCOMPARE(tabsOf(window)->count(), 1);
+            return;
+        }
+        QCOMPARE(tabsOf(window)->count(), 2);
+        QCOMPARE(tabsOf(window)->tabText(1), title);
+        QCOMPARE(tagsOf(currentTool(window)), tags);
+        QCOMPARE(pathsShown(currentTool(window)), fields);
+        QVERIFY(window.sessionHistoryEntries().isEmpty());
+    }
+
+    void aRequestedCompareIsStartedAndRecorded()
+    {
+        PallatornCompare window;
+        window.onOpenTextCompare(left, right);
+        QTRY_COMPARE(window.sessionHistoryEntries().size(), 1);
+        QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
+                 (QStringList{QStringLiteral("left.txt <-> right.txt"), QStringLiteral("text"), left, right, {}}));
+        // Two identical requests open two tabs; the second run repeats the newest entry.
+        window.onOpenTextCompare(left, right);
+        QCOMPARE(tabsOf(window)->count(), 3);
+        QVERIFY(waitUntilIdle(currentTool(window)));
+        QCOMPARE(tabsOf(window)->tabText(2), QStringLiteral("left.txt <-> right.txt"));
+        QCOMPARE(window.sessionHistoryEntries().size(), 1);
+        QCOMPARE(tagsOf(currentTool(window)), (QStringList{QStringLiteral("text"), left, right, {}}));
+    }
+
+    void sessionRecordsReopen_data()
+    {
+        QTest::addColumn<QStringList>("record"); // type, name, left, right, base
+        // The tab's title right after opening (none when nothing opens), its tags and its fields.
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<QStringList>("fields");
+        const QString a = QStringLiteral("/data/one");
+        const QString b = QStringLiteral("/data/two");
+        const QString c = QStringLiteral("/data/base");
+        const QStringList none{"", "", ""};
+        const auto tagged = [](const char* type) { return QStringList{QLatin1String(type), "", "", ""}; };
+        // "left.txt" and "right.txt" stand for the two fixture files.
+        QTest::newRow("text") << QStringList{"text", "kept", "left.txt", "right.txt", ""} << "kept" << tagged("text")
+                              << QStringList{"left.txt", "right.txt"};
+        QTest::newRow("text without a name") << QStringList{"text", "", "left.txt", "right.txt", ""} << ""
+                                             << tagged("text") << QStringList{"left.txt", "right.txt"};
+        QTest::newRow("text without a left path") << QStringList{"text", "kept", "", "right.txt", ""} << QString()
+                                                  << QStringList() << QStringList();
+        QTest::newRow("hex") << QStringList{"binary", "kept", "left.txt", "right.txt", ""} << "kept"
+                             << tagged("binary") << QStringList{"left.txt", "right.txt"};
+        // The checksum tool names its tab after the file once its digests are in.
+        QTest::newRow("checksum of one file") << QStringList{"checksum", "kept", "left.txt", "", ""} << "kept"
+                                              << tagged("checksum") << QStringList{"left.txt", ""};
+        QTest::newRow("folder") << QStringList{"folder", "f", a, b, ""} << "f" << QStringList{"folder", a, b, ""}
+                                << QStringList{a, b};
+        // The editor opens the file at once and would ask about one it cannot open.
+        QTest::newRow("text edit") << QStringList{"textedit", "e", "left.txt", "", ""} << "left.txt" << tagged("textedit")
+                                   << QStringList{"left.txt"};
+        QTest::newRow("merge") << QStringList{"merge", "m", a, b, c} << "m" << tagged("merge") << QStringList{a, b, c};
+        QTest::newRow("merge without a base") << QStringList{"merge", "m", a, b, ""} << QString() << QStringList()
+                                              << QStringList();
+        QTest::newRow("sync") << QStringList{"sync", "s", a, b, ""} << "s" << tagged("sync") << QStringList{a, b};
+        QTest::newRow("table") << QStringList{"table", "t", a, b, ""} << "t" << tagged("table") << QStringList{a, b};
+        QTest::newRow("image") << QStringList{"image", "i", a, b, ""} << "i" << tagged("image") << QStringList{a, b};
+        QTest::newRow("registry") << QStringList{"registry", "r", "HKCU\\A", "HKCU\\B", ""} << "r"
+                                  << QStringList{"registry", "HKCU\\A", "HKCU\\B", ""}
+                                  << QStringList{"HKCU\\A", "HKCU\\B"};
+        QTest::newRow("folder merge, empty") << QStringList{"foldermerge", "", "", "", ""} << "Folder merge"
+                                             << tagged("foldermerge") << none;
+        QTest::newRow("folder merge") << QStringList{"foldermerge", "", a, b, c} << "Folder merge"
+                                      << tagged("foldermerge") << QStringList{a, b, c};
+        QTest::newRow("mp3") << QStringList{"mp3", "3", a, b, ""} << "3" << tagged("mp3") << QStringList{a, b};
+        QTest::newRow("git without a name") << QStringList{"git", "", a, "v1|v2", ""} << "Git compare"
+                                            << tagged("git") << QStringList{a, "v1|v2"};
+        QTest::newRow("archive") << QStringList{"archive", "z", a, b, "full"} << "z" << tagged("archive")
+                                 << QStringList{a, b};
+        QTest::newRow("duplicates") << QStringList{"duplicate", "", a, "", ""} << "Duplicates" << tagged("duplicate")
+                                    << QStringList{a};
+        QTest::newRow("snapshot") << QStringList{"snapshot", "", a, b, ""} << "Snapshot" << tagged("snapshot")
+                                  << QStringList{a, b};
+        QTest::newRow("version") << QStringList{"version", "v", a, b, ""} << "v" << QStringList{"version", a, b, ""}
+                                 << QStringList{a, b};
+        QTest::newRow("sftp") << QStringList{"sftp", "", a, "me@host:/srv", ""} << "SFTP compare" << tagged("sftp")
+                              << QStringList{a, "me@host:/srv"};
+        QTest::newRow("environment, empty") << QStringList{"env", "", "", "", ""} << "Environment" << tagged("env")
+                                            << QStringList{"", ""};
+        QTest::newRow("environment, right only") << QStringList{"env", "", "", b, ""} << "Environment"
+                                                 << tagged("env") << QStringList{"", b};
+        QTest::newRow("services") << QStringList{"service", "", a, b, ""} << "Services" << tagged("service")
+                                  << QStringList{a, b};
+        QTest::newRow("startup") << QStringList{"startup", "", a, b, ""} << "Startup" << tagged("startup")
+                                 << QStringList{a, b};
+        QTest::newRow("disk usage") << QStringList{"diskusage", "", a, "", ""} << "Disk usage" << tagged("diskusage")
+                                    << QStringList{a};
+        QTest::newRow("archive browse") << QStringList{"archivebrowse", "", a, b, ""} << "Archive browse"
+                                        << QStringList{"archivebrowse", a, "", ""} << QStringList{a};
+        QTest::newRow("type in another case") << QStringList{"Text", "kept", "left.txt", "right.txt", ""}
+                                              << QString() << QStringList() << QStringList();
+        QTest::newRow("unknown type") << QStringList{"diff", "kept", "left.txt", "right.txt", ""} << QString()
+                                      << QStringList() << QStringList();
+    }
+    void sessionRecordsReopen()
+    {
+        QFETCH(QStringList, record);
+        QFETCH(QString, title);
+        QFETCH(QStringList, tags);
+        QFETCH(QStringList, fields);
+        const auto resolve = [this](QStringList paths) {
+            for (QString& path : paths) {
+                if (path.endsWith(QLatin1String(".txt")))
+                    path = dir.filePath(path);
+            }
+            return paths;
+        };
+        const QStringList paths = resolve(record.mid(2));
+        PallatornCompare window;
+        window.onNewTextCompare();
+        window.openSessionRecord({record.at(1), record.at(0), paths.at(0), paths.at(1), paths.at(2), {}, {}});
+        if (title.isNull()) {
+            QCOMPARE(tabsOf(window)->count(), 2);
+            return;
+        }
+        QCOMPARE(tabsOf(window)->count(), 3);
+        QCOMPARE(tabsOf(window)->currentIndex(), 2);
+        QCOMPARE(tabsOf(window)->tabText(2), title);
+        QWidget* tool = currentTool(window);
+        QCOMPARE(tagsOf(tool), tags);
+        QCOMPARE(pathsShown(tool), resolve(fields));
+        QVERIFY(waitUntilIdle(tool));
+        // The restore records nothing itself and leaves the New numbering alone.
+        window.onNewChecksumTool();
+        QCOMPARE(tabsOf(window)->tabText(3), QStringLiteral("Checksum 2"));
+    }
+
+    // A reopened text or folder compare runs under the record's options; one without options
+    // under the tool's stored defaults.
+    void restoredOptionsComeBeforeTheRun_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("withOptions");
+        QTest::newRow("text with options") << "text" << true;
+        QTest::newRow("text without options") << "text" << false;
+        QTest::newRow("folder with options") << "folder" << true;
+        QTest::newRow("folder without options") << "folder" << false;
+    }
+    void restoredOptionsComeBeforeTheRun()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, withOptions);
+        const bool text = type == QLatin1String("text");
+        QJsonObject options;
+        if (withOptions && text) {
+            TextSessionSettings settings;
+            settings.importantCharacterCase = false;
+            settings.deriveIgnoreFlags();
+            settings.rightReadOnly = true;
+            options = textSessionSettingsToJson(settings);
+        } else if (withOptions) {
+            FolderSessionSettings settings;
+            settings.rightReadOnly = true;
+            options = folderSessionSettingsToJson(settings, {QStringLiteral("junk")}, {});
+        }
+        PallatornCompare window;
+        window.openSessionRecord({QStringLiteral("kept"), type, left, right, {}, options, {}});
+        QWidget* tool = currentTool(window);
+        if (auto* compare = qobject_cast<TextCompareWidget*>(tool)) {
+            QVERIFY(compare->isComparing()); // the options were in force when it started
+            QCOMPARE(compare->sessionSettings().ignoreCase, withOptions);
+            QCOMPARE(compare->sessionSettings().rightReadOnly, withOptions);
+            QVERIFY(waitUntilIdle(tool));
+        } else {
+            auto* folder = qobject_cast<FolderCompareWidget*>(tool);
+            QCOMPARE(folder->sessionSettings().rightReadOnly, withOptions);
+            QCOMPARE(folder->rightPathEdit->isReadOnly(), withOptions);
+            QCOMPARE(folder->excludedNameSet().contains(QStringLiteral("junk")), withOptions);
+        }
+        QCOMPARE(pathsShown(tool), (QStringList{left, right}));
+        // Saved again, the session keeps the options it was opened with.
+        SessionTabEntry captured;
+        QVERIFY(captureTabSession(tool, QStringLiteral("kept"), &captured));
+        if (withOptions)
+            QCOMPARE(captured.options, options);
+    }
+
+    // A session reopened and captured again gives back the record it was opened from.
+    void aReopenedSessionCapturesAsRecorded_data()
+    {
+        QTest::addColumn<QStringList>("record"); // type, left, right, base
+        const QString a = QStringLiteral("/data/one");
+        const QString b = QStringLiteral("/data/two");
+        const QString c = QStringLiteral("/data/base");
+        QTest::newRow("folder") << QStringList{"folder", a, b, ""};
+        QTest::newRow("hex") << QStringList{"binary", a, b, ""};
+        QTest::newRow("merge") << QStringList{"merge", a, b, c};
+        QTest::newRow("sync") << QStringList{"sync", a, b, ""};
+        QTest::newRow("table") << QStringList{"table", a, b, ""};
+        QTest::newRow("image") << QStringList{"image", a, b, ""};
+        QTest::newRow("registry") << QStringList{"registry", "HKCU\\A", "HKCU\\B", ""};
+        QTest::newRow("folder merge") << QStringList{"foldermerge", a, b, c};
+        QTest::newRow("version") << QStringList{"version", a, b, ""};
+        QTest::newRow("mp3") << QStringList{"mp3", a, b, ""};
+        QTest::newRow("git, refs") << QStringList{"git", a, "v1|v2", ""};
+        QTest::newRow("git, working tree") << QStringList{"git", a, "HEAD|WORKTREE", ""};
+        QTest::newRow("archive") << QStringList{"archive", a, b, "full"};
+        QTest::newRow("checksum") << QStringList{"checksum", a, b, ""};
+        QTest::newRow("duplicates") << QStringList{"duplicate", a, "", ""};
+        QTest::newRow("snapshot") << QStringList{"snapshot", a, b, ""};
+        QTest::newRow("sftp") << QStringList{"sftp", a, "me@host:/srv", ""};
+        QTest::newRow("environment") << QStringList{"env", a, b, ""};
+        QTest::newRow("services") << QStringList{"service", a, b, ""};
+        QTest::newRow("startup") << QStringList{"startup", a, b, ""};
+        QTest::newRow("disk usage") << QStringList{"diskusage", a, "", ""};
+        QTest::newRow("archive browse") << QStringList{"archivebrowse", a, "", ""};
+    }
+    void aReopenedSessionCapturesAsRecorded()
+    {
+        QFETCH(QStringList, record);
+        PallatornCompare window;
+        window.openSessionRecord({QStringLiteral("kept"), record.at(0), record.at(1), record.at(2), record.at(3), {}, {}});
+        QWidget* tool = currentTool(window);
+        QVERIFY(waitUntilIdle(tool));
+        SessionTabEntry captured;
+        QVERIFY(captureTabSession(tool, tabsOf(window)->tabText(1), &captured));
+        QCOMPARE((QStringList{captured.type, captured.leftPath, captured.rightPath, captured.basePath}), record);
+        QCOMPARE(captured.name, QStringLiteral("kept"));
+    }
+
+    void archiveRecordsChooseTheCompareMode_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("full extract") << "full" << "full";
+        QTest::newRow("quick list") << "manifest" << "manifest";
+        QTest::newRow("anything else keeps the tool's choice") << "deep" << "manifest";
+    }
+    void archiveRecordsChooseTheCompareMode()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, mode);
+        PallatornCompare window;
+        window.openSessionRecord(
+            {{}, QStringLiteral("archive"), QStringLiteral("/a.zip"), QStringLiteral("/b.zip"), base, {}, {}});
+        auto* archive = qobject_cast<ArchiveCompareWidget*>(currentTool(window));
+        QVERIFY(archive);
+        QCOMPARE(archive->modeCombo->currentData().toString(), mode);
+    }
+
+    void closingATabWhileItsCompareRuns_data()
+    {
+        QTest::addColumn<QString>("newSlot");
+        QTest::newRow("text") << "onNewTextCompare";
+        QTest::newRow("hex") << "onNewBinaryCompare";
+    }
+    void closingATabWhileItsCompareRuns()
+    {
+        QFETCH(QString, newSlot);
+        QByteArray big;
+        for (int i = 0; i < 200000; ++i)
+            big += "line " + QByteArray::number(i) + '\n';
+        const QString bigLeft = writeTestFile(dir, QStringLiteral("big-left.txt"), big);
+        const QString bigRight = writeTestFile(dir, QStringLiteral("big-right.txt"), big + "tail\n");
+        PallatornCompare window;
+        QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
+        QPointer<QWidget> tool = currentTool(window);
+        const auto edits = pathEditsOf(tool);
+        edits.first->setText(bigLeft);
+        edits.second->setText(bigRight);
+        QVERIFY(QMetaObject::invokeMethod(tool, "onCompare"));
+        QVERIFY(isBusy(tool));
+        window.onCloseTab(1);
+        QVERIFY(!tool);
+        QCOMPARE(tabsOf(window)->count(), 1);
+        // Whatever the stopped run had got to, nothing of it arrives any more.
+        QCoreApplication::processEvents();
+        QVERIFY(window.sessionHistoryEntries().isEmpty());
+    }
+
+    void closingKeepsTheHomeTabAndItsIndex()
+    {
+        PallatornCompare window;
+        window.onNewTextCompare();
+        window.onNewBinaryCompare();
+        QTabWidget* tabs = tabsOf(window);
+        tabs->tabBar()->moveTab(0, 2);
+        window.onCloseTab(0);
+        QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("homePage"));
+        // The theme switch finds the Home tab by the index the close kept current.
+        tabs->setTabIcon(1, QIcon());
+        window.switchTheme(0);
+        QVERIFY(!tabs->tabIcon(1).isNull());
+        QVERIFY(tabs->tabIcon(0).isNull());
+        // Neither the Home tab nor an index without a tab closes.
+        tabs->setCurrentIndex(1);
+        window.onCloseCurrentTab();
+        window.onCloseTab(7);
+        QCOMPARE(tabs->count(), 2);
+    }
+
+    void unsavedEditsAreAskedAboutOnClose_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("tabKept");
+        QTest::addColumn<QByteArray>("fileAfter");
+        QTest::newRow("save") << int(QMessageBox::Save) << false << QByteArray("edited one\ntwo\nthree\n");
+        QTest::newRow("discard") << int(QMessageBox::Discard) << false << QByteArray("one\ntwo\nthree\n");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << true << QByteArray("one\ntwo\nthree\n");
+    }
+    void unsavedEditsAreAskedAboutOnClose()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, tabKept);
+        QFETCH(QByteArray, fileAfter);
+        PallatornCompare window;
+        auto* text = editedTextTab(window);
+        QVERIFY(text);
+        window.onNewChecksumTool(); // the question shows the tab it is about
+
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
+        UnexpectedDialogs unexpected;
+        QPointer<QWidget> watch(text);
+        window.onCloseTab(1);
+        QCOMPARE(answers.titles, QStringList{QStringLiteral("Unsaved changes")});
+        QVERIFY(answers.texts.first().contains(QStringLiteral("left.txt <-> right.txt")));
+        QCOMPARE(bool(watch), tabKept);
+        QCOMPARE(readTestFile(left), fileAfter);
+        QVERIFY(unexpected.titles.isEmpty());
+        if (tabKept)
+            QCOMPARE(tabsOf(window)->currentWidget(), text);
+    }
+
+    void aSaveThatFailsKeepsTheTab()
+    {
+        PallatornCompare window;
+        auto* text = editedTextTab(window);
+        QVERIFY(text);
+        // The compared file is gone and a folder stands in its place: it cannot be written.
+        QVERIFY(QFile::remove(left));
+        QVERIFY(QDir().mkdir(left));
+        // A folder where the file was counts as a change on disk; overwriting it then fails.
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Save), ModalAnswers::click(QMessageBox::Save),
+                              ModalAnswers::click(QMessageBox::Ok)});
+        window.onCloseTab(1);
+        QCOMPARE(answers.titles, (QStringList{QStringLiteral("Unsaved changes"), QStringLiteral("File changed on disk"),
+                                              QStringLiteral("Save failed")}));
+        QCOMPARE(tabsOf(window)->count(), 2);
+        QVERIFY(TextCompareWidgetTest(*text).leftDirty());
+        QVERIFY(QDir().rmdir(left));
+    }
+
+    void closingTheWindowAsksForEachEditedTab()
+    {
+        PallatornCompare window;
+        window.show();
+        QVERIFY(editedTextTab(window));
+        window.onNewBinaryCompare();
+        QVERIFY(editedTextTab(window));
+        {
+            ModalAnswers answers({ModalAnswers::click(QMessageBox::Discard), ModalAnswers::click(QMessageBox::Cancel)});
+            QVERIFY(!window.close());
+            QCOMPARE(answers.answered(), 2);
+            QVERIFY(window.isVisible());
+            QCOMPARE(tabsOf(window)->count(), 4);
+        }
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Discard), ModalAnswers::click(QMessageBox::Discard)});
+        QVERIFY(window.close());
+        QCOMPARE(answers.answered(), 2);
+        QCOMPARE(readTestFile(left), QByteArray("one\ntwo\nthree\n"));
+    }
+
+    void newToolComparesEndToEnd_data()
+    {
+        QTest::addColumn<QString>("newSlot");
+        QTest::addColumn<QString>("startSlot");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("text compare") << "onNewTextCompare" << "onCompare" << "text";
+        QTest::newRow("hex compare") << "onNewBinaryCompare" << "onCompare" << "binary";
+        QTest::newRow("checksum") << "onNewChecksumTool" << "onCompute" << "checksum";
+    }
+    void newToolComparesEndToEnd()
+    {
+        QFETCH(QString, newSlot);
+        QFETCH(QString, startSlot);
+        QFETCH(QString, type);
+        PallatornCompare window;
+        window.show();
+        QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
+        QWidget* tool = currentTool(window);
+        const auto edits = pathEditsOf(tool);
+        edits.first->setText(left);
+        edits.second->setText(right);
+        QVERIFY(QMetaObject::invokeMethod(tool, startSlot.toLatin1().constData()));
+        QTRY_COMPARE(window.sessionHistoryEntries().size(), 1);
+
+        QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
+                 (QStringList{QStringLiteral("left.txt <-> right.txt"), type, left, right, {}}));
+        QCOMPARE(tabsOf(window)->tabText(1), QStringLiteral("left.txt <-> right.txt"));
+        QCOMPARE(tagsOf(tool), (QStringList{type, left, right, {}}));
+        QVERIFY(showsDifference(tool));
+    }
+
+private:
+    // A text compare tab of the two files whose left side the user has edited.
+    TextCompareWidget* editedTextTab(PallatornCompare& window)
+    {
+        window.onNewTextCompare();
+        auto* text = qobject_cast<TextCompareWidget*>(currentTool(window));
+        TextCompareWidgetTest probe(*text);
+        if (!probe.compare(left, right))
+            return nullptr;
+        text->editButton->setChecked(true);
+        text->leftPane->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(text->leftPane, QStringLiteral("edited "));
+        return probe.leftDirty() ? text : nullptr;
+    }
+
+    // The tool shows that the second line differs.
+    static bool showsDifference(QWidget* tool)
+    {
+        if (auto* text = qobject_cast<TextCompareWidget*>(tool)) {
+            const QList<DiffLine> rows = TextCompareWidgetTest(*text).rows();
+            return std::any_of(rows.begin(), rows.end(), [](const DiffLine& row) {
+                return row.leftText == QLatin1String("two") && row.kind != DiffLineKind::Equal;
+            });
+        }
+        if (auto* binary = qobject_cast<BinaryCompareWidget*>(tool)) {
+            binary->onNextDiff();
+            return binary->currentDiff() == 0;
+        }
+        for (const QLabel* label : tool->findChildren<QLabel*>()) {
+            if (label->text() == QLatin1String("Checksums differ"))
+                return true;
+        }
+        return false;
+    }
+
+    QTemporaryDir dir;
+    QString left;
+    QString right;
+};
+
+QTEST_MAIN(TestToolTabs)
+#include "tst_tooltabs.moc"
