@@ -1109,5 +1109,41 @@ The editor has unsaved changes; re-comparing without reloading may discard disk 
         <source>Version compare %1</source>
         <translation>版本比较 %1</translation>
     </message>
+    <message>
+        <source>There is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set). Start the program from a desktop session, over ssh with X forwarding (ssh -X), or in a virtual display (xvfb-run -a).</source>
+        <translation>没有可显示窗口的显示器（DISPLAY 和 WAYLAND_DISPLAY 均未设置）。请在桌面会话中启动本程序，或通过带 X 转发的 ssh（ssh -X）启动，或在虚拟显示器中启动（xvfb-run -a）。</translation>
+    </message>
+    <message>
+        <source>Left folder selected: %1 — right-click another item and choose Ombrelayne: set as right side</source>
+        <translation>已选择左侧文件夹：%1 — 右键单击另一个项目并选择“Ombrelayne：设为右侧”</translation>
+    </message>
+    <message>
+        <source>Left file selected: %1 — right-click another item and choose Ombrelayne: set as right side</source>
+        <translation>已选择左侧文件：%1 — 右键单击另一个项目并选择“Ombrelayne：设为右侧”</translation>
+    </message>
+    <message>
+        <source>Compare opened</source>
+        <translation>已打开比较</translation>
+    </message>
+    <message>
+        <source>No report was written to %1: HTML reports are not available yet.</source>
+        <translation>未写入报告 %1：HTML 报告功能尚未提供。</translation>
+    </message>
+    <message>
+        <source>Cannot open session file</source>
+        <translation>无法打开会话文件</translation>
+    </message>
+    <message>
+        <source>Open session</source>
+        <translation>打开会话</translation>
+    </message>
+    <message>
+        <source>Invalid session file format.</source>
+        <translation>会话文件格式无效。</translation>
+    </message>
+    <message>
+        <source>Session opened: %1</source>
+        <translation>已打开会话：%1</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class FolderCompareWidget;
+class InstanceServer;
 class QLabel;
 class QTabWidget;
 class QTreeWidget;
@@ -28,6 +29,13 @@ public:
 
     // Acts on a full raw argument list, the program path first.
     void handleArguments(const QStringList& arguments);
+    // A tool tab for `mode` (a session type keyword, "diff" or "auto") on the two paths, started.
+    void openCompare(const QString& mode, const QString& left, const QString& right);
+    // The file manager's two-step pairing: a left side is remembered until a right side comes.
+    void setPendingLeft(const QString& path);
+    void setPendingRight(const QString& path);
+    // Reads one session file and reopens its tool; false, having said why, when it cannot.
+    bool openSessionFile(const QString& path);
     void switchTheme(int mode);
     void fitAndCenterOnScreen();
 
@@ -95,6 +103,7 @@ protected:
 private slots:
     void onSessionItemClicked(QTreeWidgetItem* item, int column);
     void onSessionTreeContextMenu(const QPoint& position);
+    void onInstanceMessage(const QStringList& arguments);
     void updateEditMenuVisibility();
 
 private:
@@ -108,6 +117,9 @@ private:
     void startInstanceServer();
     bool routeFolderDrop(QObject* watched, QEvent* event);
     void showRecentSession(const SessionTabEntry& entry);
+    // Command-line dispatch (PallatornCompareDispatch.cpp).
+    void openForOnePath(const QString& mode, const QString& path);
+    void exportReportIfRequested(QWidget* widget, const QString& mode, const QString& reportFile);
 
     // Tool tabs (PallatornCompareTabs.cpp).
     void openNewTool(const char* keyword);
@@ -125,6 +137,7 @@ private:
 
     QTreeWidget* sessionTree = nullptr;
     QTabWidget* tabWidget = nullptr;
+    InstanceServer* instanceServer = nullptr; // null when the channel could not be opened
     QWidget* sessionPanel = nullptr;
     QLabel* sessionHeader = nullptr;
     QString baseWindowTitle;
@@ -134,4 +147,8 @@ private:
     int tabCounter = 0;
     int homeTabIndex = -1;
     QList<SessionTabEntry> sessionHistory;
+    // The report the command line being dispatched asked for; spent on the compare it came with.
+    QString reportPath;
+    QString pendingLeftPath;
+    bool pendingLeftIsDir = false;
 };

@@ -1,5 +1,5 @@
 // Hooks of the main window that later features fill: the menu bar, the session history and tree,
-// the single-instance server, drop routing and the command-line dispatch. Each moves out into a
+// drop routing and the command-line dispatch. Each moves out into a
 // file of its own when it is built; until then it does nothing, and the window works without it.
 
 #include "app/PallatornCompare.h"
@@ -14,14 +14,10 @@ void PallatornCompare::updateRecentSessionRow() {}
 
 void PallatornCompare::fitSessionTreeColumn() {}
 
-void PallatornCompare::startInstanceServer() {}
-
 bool PallatornCompare::routeFolderDrop(QObject*, QEvent*)
 {
     return false;
 }
-
-void PallatornCompare::handleArguments(const QStringList&) {}
 
 void PallatornCompare::onSessionItemClicked(QTreeWidgetItem*, int) {}
 

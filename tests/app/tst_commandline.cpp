@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -19,9 +20,16 @@ private:
         QString out;
         QString err;
     };
-    static Run runProgram(const QStringList& arguments)
+    static Run runProgram(const QStringList& arguments, bool withDisplay = true)
     {
         QProcess process;
+        if (!withDisplay) {
+            // As on a terminal reached over ssh: no display, no platform chosen.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                environment.remove(QString::fromLatin1(name));
+            process.setProcessEnvironment(environment);
+        }
         process.start(QStringLiteral(OMBRELAYNE_EXE), arguments);
         Run run;
         if (!process.waitForFinished(20000)) {
@@ -81,6 +89,31 @@ private slots:
         const Run run = runProgram(arguments);
         QVERIFY(run.exitCode > 0);
         QVERIFY(!run.err.isEmpty());
+    }
+
+    void answersWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                              << QStringLiteral("Ombrelayne — file and folder comparison");
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << QStringLiteral("Sorrelquintair 1.0.0");
+        QTest::newRow("undeclared option") << QStringList{QStringLiteral("--frobnicate")} << 1
+                                           << QStringLiteral("frobnicate");
+        QTest::newRow("a compare needs the window")
+            << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")} << 1
+            << QStringLiteral("There is no display to show the window on");
+    }
+    void answersWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        const Run run = runProgram(arguments, false);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2((run.out + run.err).contains(output), qPrintable(run.out + run.err));
     }
 
     void toolModeFlagsAreAccepted()
