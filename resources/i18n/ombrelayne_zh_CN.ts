@@ -1415,5 +1415,37 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>Version compare %1</source>
         <translation>版本比较 %1</translation>
     </message>
+    <message>
+        <source>Left folder selected: %1 — right-click another item and choose Ombrelayne: set as right side</source>
+        <translation>已选择左侧文件夹：%1 — 右键单击另一个项目并选择“Ombrelayne：设为右侧”</translation>
+    </message>
+    <message>
+        <source>Left file selected: %1 — right-click another item and choose Ombrelayne: set as right side</source>
+        <translation>已选择左侧文件：%1 — 右键单击另一个项目并选择“Ombrelayne：设为右侧”</translation>
+    </message>
+    <message>
+        <source>Compare opened</source>
+        <translation>已打开比较</translation>
+    </message>
+    <message>
+        <source>No report was written to %1: HTML reports are not available yet.</source>
+        <translation>未写入报告 %1：HTML 报告功能尚未提供。</translation>
+    </message>
+    <message>
+        <source>Cannot open session file</source>
+        <translation>无法打开会话文件</translation>
+    </message>
+    <message>
+        <source>Open session</source>
+        <translation>打开会话</translation>
+    </message>
+    <message>
+        <source>Invalid session file format.</source>
+        <translation>会话文件格式无效。</translation>
+    </message>
+    <message>
+        <source>Session opened: %1</source>
+        <translation>已打开会话：%1</translation>
+    </message>
 </context>
 </TS>

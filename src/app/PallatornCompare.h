@@ -28,6 +28,13 @@ public:
 
     // Acts on a full raw argument list, the program path first.
     void handleArguments(const QStringList& arguments);
+    // A tool tab for `mode` (a session type keyword, "diff" or "auto") on the two paths, started.
+    void openCompare(const QString& mode, const QString& left, const QString& right);
+    // The file manager's two-step pairing: a left side is remembered until a right side comes.
+    void setPendingLeft(const QString& path);
+    void setPendingRight(const QString& path);
+    // Reads one session file and reopens its tool; false, having said why, when it cannot.
+    bool openSessionFile(const QString& path);
     void switchTheme(int mode);
     void fitAndCenterOnScreen();
 
@@ -112,6 +119,9 @@ private:
     bool routeFolderDrop(QObject* watched, QEvent* event);
     // The Home page's recent-session row shows the record.
     void showRecentSession(const SessionTabEntry& entry);
+    // Command-line dispatch (PallatornCompareDispatch.cpp).
+    void openForOnePath(const QString& mode, const QString& path);
+    void exportReportIfRequested(QWidget* widget, const QString& mode, const QString& reportFile);
 
     // Tool tabs (PallatornCompareTabs.cpp, the hooks in PallatornCompareHistoryHooks.cpp and
     // PallatornCompareOpenRequests.cpp).
@@ -139,4 +149,8 @@ private:
     int tabCounter = 0;
     int homeTabIndex = -1;
     QList<SessionTabEntry> sessionHistory;
+    // The report the command line being dispatched asked for; spent on the compare it came with.
+    QString reportPath;
+    QString pendingLeftPath;
+    bool pendingLeftIsDir = false;
 };

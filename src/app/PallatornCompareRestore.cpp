@@ -188,19 +188,31 @@ const RestoreRow kRestoreRows[] = {
      }},
 };
 
-const RestoreRow* restoreRowFor(const SessionTabEntry& record)
+const RestoreRow* rowOfType(const QString& type)
 {
     for (const RestoreRow& row : kRestoreRows) {
-        if (record.type != QLatin1String(row.keyword))
-            continue;
-        const bool held = row.needs == Needs::Nothing
-            || !(row.needs == Needs::LeftPath ? record.leftPath : record.basePath).isEmpty();
-        return held ? &row : nullptr;
+        if (type == QLatin1String(row.keyword))
+            return &row;
     }
     return nullptr;
 }
 
+const RestoreRow* restoreRowFor(const SessionTabEntry& record)
+{
+    const RestoreRow* row = rowOfType(record.type);
+    const bool held = row
+        && (row->needs == Needs::Nothing
+            || !(row->needs == Needs::LeftPath ? record.leftPath : record.basePath).isEmpty());
+    return held ? row : nullptr;
+}
+
 } // namespace
+
+void fillAndStartTool(QWidget* tool, const SessionTabEntry& record)
+{
+    if (const RestoreRow* row = rowOfType(record.type))
+        row->fillAndStart(tool, record);
+}
 
 void PallatornCompare::openSessionRecord(const SessionTabEntry& entry)
 {

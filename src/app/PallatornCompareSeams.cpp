@@ -17,8 +17,6 @@ bool PallatornCompare::routeFolderDrop(QObject*, QEvent*)
     return false;
 }
 
-void PallatornCompare::handleArguments(const QStringList&) {}
-
 void PallatornCompare::onSessionItemClicked(QTreeWidgetItem*, int) {}
 
 void PallatornCompare::onSessionTreeContextMenu(const QPoint&) {}

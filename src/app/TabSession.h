@@ -36,3 +36,7 @@ SessionCapture captureFolderCompare(const FolderCompareWidget* tool);
 SessionCapture captureGitCompare(const GitCompareWidget* tool);
 // The local folder as the left path, "user@host:folder" as the right path; the port is not kept.
 SessionCapture captureSftpCompare(const SftpCompareWidget* tool);
+
+// Puts the record's paths into a tool of the record's type and starts it, as a restored session
+// does; nothing for a type that names no tool.
+void fillAndStartTool(QWidget* tool, const SessionTabEntry& record);

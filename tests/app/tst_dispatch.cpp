@@ -1,0 +1,233 @@
+// The command line as the main window reads it: modes from flags, pairs of paths, one path,
+// session files, the file manager's two-step pairing and the report target.
+
+#include "app/PallatornCompare.h"
+#include "core/SettingsStores.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldertools/GitCompareWidget.h"
+#include "text/TextCompareProbe.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+QTabWidget* tabsOf(PallatornCompare& window)
+{
+    return window.findChild<QTabWidget*>();
+}
+
+// Kind and title of every tool tab, in order.
+QStringList toolTabs(PallatornCompare& window)
+{
+    QStringList tabs;
+    QTabWidget* widget = tabsOf(window);
+    for (int i = 1; i < widget->count(); ++i)
+        tabs << QStringLiteral("%1: %2").arg(QString::fromLatin1(widget->widget(i)->metaObject()->className()),
+                                             widget->tabText(i));
+    return tabs;
+}
+
+QString statusOf(PallatornCompare& window)
+{
+    return window.statusBar()->currentMessage();
+}
+
+} // namespace
+
+class TestDispatch : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir root;
+
+    // Paths named in a table row by a short word: a.txt, b.txt, x.sqsession are files, d1, d2
+    // folders; other words name nothing.
+    QString at(const QString& name) const { return root.filePath(name); }
+    QStringList resolved(const QStringList& words) const
+    {
+        QStringList arguments{QStringLiteral("ombrelayne")};
+        for (const QString& word : words)
+            arguments << (word.startsWith(QLatin1Char('-')) || word == QLatin1String("zh") ? word : at(word));
+        return arguments;
+    }
+
+private slots:
+    // The history lasts across windows in the shell's store; each case starts without one.
+    void init() { QSettings(kShellStoreName, kShellStoreName).clear(); }
+
+    void initTestCase()
+    {
+        QVERIFY(root.isValid());
+        QVERIFY(writeFileContent(at(QStringLiteral("a.txt")), "one\n"));
+        QVERIFY(writeFileContent(at(QStringLiteral("b.txt")), "two\n"));
+        QVERIFY(writeFileContent(at(QStringLiteral("c.txt")), "three\n"));
+        QVERIFY(writeFileContent(at(QStringLiteral("x.sqsession")),
+                                 "{\"type\": \"text\", \"leftPath\": \"l.txt\", \"rightPath\": \"r.txt\", \"name\": \"\"}"));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("d1")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("d2")));
+    }
+
+    void dispatchOpens_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QStringList>("tabs");
+        const QString text = QStringLiteral("TextCompareWidget: a.txt <-> b.txt");
+        const QString folders = QStringLiteral("FolderCompareWidget: d1 <-> d2");
+        QTest::newRow("two files") << QStringList{"a.txt", "b.txt"} << QStringList{text};
+        QTest::newRow("two folders") << QStringList{"d1", "d2"} << QStringList{folders};
+        QTest::newRow("a folder and a file") << QStringList{"d1", "b.txt"}
+                                             << QStringList{"TextCompareWidget: d1 <-> b.txt"};
+        QTest::newRow("the folder flag wins over the files") << QStringList{"--folder", "a.txt", "b.txt"}
+                                                             << QStringList{"FolderCompareWidget: a.txt <-> b.txt"};
+        QTest::newRow("a later flag overrides") << QStringList{"--folder", "--diff", "a.txt", "b.txt"}
+                                                << QStringList{text};
+        QTest::newRow("snapshot with two paths is as auto") << QStringList{"--snapshot", "d1", "d2"}
+                                                            << QStringList{folders};
+        QTest::newRow("hex") << QStringList{"--binary", "a.txt", "b.txt"}
+                             << QStringList{"BinaryCompareWidget: a.txt <-> b.txt"};
+        QTest::newRow("language value is no path") << QStringList{"--lang", "zh", "a.txt", "b.txt"}
+                                                   << QStringList{text};
+        QTest::newRow("further positionals are ignored") << QStringList{"a.txt", "b.txt", "c.txt"}
+                                                         << QStringList{text};
+        QTest::newRow("a session file comes first") << QStringList{"x.sqsession", "b.txt", "c.txt"}
+                                                    << QStringList{"TextCompareWidget: x"};
+        QTest::newRow("git with a file opens its folder")
+            << QStringList{"--git", "a.txt"} << QStringList{"GitCompareWidget: Git: a.txt"};
+        QTest::newRow("nothing but the program") << QStringList{} << QStringList{};
+        QTest::newRow("one file waits for its pair") << QStringList{"a.txt"} << QStringList{};
+        QTest::newRow("an unknown option is ignored") << QStringList{"--frobnicate", "a.txt", "b.txt"}
+                                                      << QStringList{text};
+    }
+    void dispatchOpens()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QStringList, tabs);
+        PallatornCompare window;
+        window.handleArguments(resolved(words));
+        QCOMPARE(toolTabs(window), tabs);
+    }
+
+    void openedPathsAreAbsoluteAndStarted()
+    {
+        PallatornCompare window;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(root.path());
+        window.handleArguments({QStringLiteral("ombrelayne"), QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+        QDir::setCurrent(before);
+        auto* tool = qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(tool);
+        QCOMPARE(tool->leftPathEdit->text(), at(QStringLiteral("a.txt")));
+        QCOMPARE(tool->rightPathEdit->text(), at(QStringLiteral("b.txt")));
+        TextCompareWidgetTest probe(*tool);
+        QVERIFY(probe.waitIdle());
+        QCOMPARE(window.sessionHistoryEntries().size(), 1);
+    }
+
+    void gitWithAFileSetsItsFolder()
+    {
+        PallatornCompare window;
+        window.handleArguments(resolved({QStringLiteral("--git"), QStringLiteral("a.txt")}));
+        auto* git = qobject_cast<GitCompareWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(git);
+        QCOMPARE(git->repoPathEdit->text(), root.path());
+    }
+
+    void verbsPairLeftThenRight_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("two folders") << "d1" << "d2" << "FolderCompareWidget: d1 <-> d2";
+        QTest::newRow("two files") << "a.txt" << "b.txt" << "TextCompareWidget: a.txt <-> b.txt";
+        QTest::newRow("a folder and a file") << "d1" << "b.txt" << "TextCompareWidget: d1 <-> b.txt";
+    }
+    void verbsPairLeftThenRight()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, tab);
+        PallatornCompare window;
+        window.handleArguments(resolved({QStringLiteral("--as-left"), left}));
+        QVERIFY(toolTabs(window).isEmpty());
+        QVERIFY(statusOf(window).startsWith(isFolderWord(left) ? QStringLiteral("Left folder selected: ")
+                                                               : QStringLiteral("Left file selected: ")));
+        window.handleArguments(resolved({QStringLiteral("--as-right"), right}));
+        QCOMPARE(toolTabs(window), QStringList{tab});
+        QCOMPARE(statusOf(window), QStringLiteral("Compare opened"));
+    }
+
+    void aRightSideAloneBecomesTheLeft()
+    {
+        PallatornCompare window;
+        window.handleArguments(resolved({QStringLiteral("--as-right"), QStringLiteral("b.txt")}));
+        QVERIFY(toolTabs(window).isEmpty());
+        QCOMPARE(statusOf(window), QStringLiteral("Left file selected: %1 — right-click another item and choose "
+                                                  "Ombrelayne: set as right side")
+                                       .arg(at(QStringLiteral("b.txt"))));
+        window.handleArguments(resolved({QStringLiteral("--as-right"), QStringLiteral("a.txt")}));
+        QCOMPARE(toolTabs(window), QStringList{QStringLiteral("TextCompareWidget: b.txt <-> a.txt")});
+    }
+
+    // A report target serves the compare it came with, once: a later compare writes nothing.
+    void aReportServesItsOwnCompareOnly()
+    {
+        PallatornCompare window;
+        window.handleArguments(resolved({QStringLiteral("--report"), QStringLiteral("out.html"),
+                                         QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+        auto* tool = qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(tool);
+        TextCompareWidgetTest probe(*tool);
+        QVERIFY(probe.waitIdle());
+        QTRY_VERIFY(statusOf(window).contains(at(QStringLiteral("out.html"))));
+        QVERIFY(!QFileInfo::exists(at(QStringLiteral("out.html"))));
+
+        window.statusBar()->clearMessage();
+        tool->onCompare();
+        QVERIFY(probe.waitIdle());
+        window.handleArguments(resolved({QStringLiteral("a.txt"), QStringLiteral("c.txt")}));
+        QVERIFY(TextCompareWidgetTest(*qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget())).waitIdle());
+        QVERIFY(!statusOf(window).contains(QStringLiteral("out.html")));
+    }
+
+    void badSessionFilesSayWhy_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an array") << QByteArray("[1, 2]") << "Invalid session file format.";
+        QTest::newRow("truncated") << QByteArray("{\"type\": \"te") << "Invalid session file format.";
+        QTest::newRow("no type") << QByteArray("{\"leftPath\": \"a\"}") << "Session file is missing the type field.";
+        QTest::newRow("a number for the type") << QByteArray("{\"type\": 3}")
+                                               << "Session file is missing the type field.";
+    }
+    void badSessionFilesSayWhy()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString path = at(QStringLiteral("bad.sqsession"));
+        QVERIFY(writeFileContent(path, content));
+        PallatornCompare window;
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+        QVERIFY(!window.openSessionFile(path));
+        QCOMPARE(answers.texts, QStringList{message});
+        QVERIFY(toolTabs(window).isEmpty());
+        QVERIFY(window.sessionHistoryEntries().isEmpty());
+    }
+
+    void aMissingSessionFileIsReported()
+    {
+        PallatornCompare window;
+        QVERIFY(!window.openSessionFile(at(QStringLiteral("none.sqsession"))));
+        QCOMPARE(statusOf(window), QStringLiteral("Cannot open session file"));
+    }
+
+private:
+    static bool isFolderWord(const QString& word) { return word.startsWith(QLatin1Char('d')); }
+};
+
+QTEST_MAIN(TestDispatch)
+#include "tst_dispatch.moc"
