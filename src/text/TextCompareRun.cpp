@@ -108,8 +108,6 @@ void TextCompareWidget::onCompare()
     if (!confirmExternalChanges())
         return;
 
-    settings.applyIgnoreFlags();
-
     startRun(leftPath, rightPath, leftExists, rightExists);
 }
 

@@ -111,6 +111,9 @@ public slots:
     void onRightEncodingChanged(int index);
     void onLeftTypeChanged(int index);
     void onRightTypeChanged(int index);
+    // The session settings dialog on page `initialTabIndex`; an accepted one re-compares.
+    void onSessionSettings(int initialTabIndex);
+    void onSessionSettings() { onSessionSettings(0); }
 
 protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -210,6 +213,7 @@ private:
     // Options pushed into the tab (TextCompareOptions.cpp).
     void applyPreset(const QString& id);
     void applySettingsToView();
+    void applyFormatOptions();
 
     // Saving and the questions that protect unsaved edits (TextCompareSaving.cpp).
     SaveResult saveSide(Side side);

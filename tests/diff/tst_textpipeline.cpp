@@ -232,6 +232,42 @@ private slots:
         for (const QStringList& result : results)
             QCOMPARE(result, expected);
     }
+
+    // A rule that backtracks badly costs tens of milliseconds on each line: thousands of lines
+    // would hold the run for minutes. A raised flag ends it between lines, without rows.
+    void cancelledWhileRulesApply_data()
+    {
+        QTest::addColumn<bool>("raiseFirst");
+        QTest::newRow("flag raised before the run") << true;
+        QTest::newRow("flag raised while it runs") << false;
+    }
+
+    void cancelledWhileRulesApply()
+    {
+        QFETCH(bool, raiseFirst);
+        const QStringList left(3000, QString(30, QLatin1Char('a')) + QLatin1Char('!'));
+        const QStringList right(3000, QStringLiteral("b"));
+        TextSessionSettings settings;
+        settings.unimportantText = QStringList{"^(a+)+$"};
+        CancelFlag cancel(raiseFirst);
+        QList<DiffLine> rows{DiffLine()};
+        std::thread run([&] { rows = computeTextDiff(left, right, settings, &cancel); });
+        cancel = true;
+        run.join();
+        QVERIFY(rows.isEmpty());
+    }
+
+    // Without a flag, the same rule still ends on every line (it just does not match there).
+    void badlyBacktrackingRuleStillEnds()
+    {
+        const QStringList left{QString(30, QLatin1Char('a')) + QLatin1Char('!'), QStringLiteral("same")};
+        const QStringList right{QStringLiteral("same")};
+        TextSessionSettings settings;
+        allImportant(settings);
+        settings.unimportantText = QStringList{"^(a+)+$"};
+        QCOMPARE(describe(computeTextDiff(left, right, settings)),
+                 QStringList({QStringLiteral("-1,-1:aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!|"), QStringLiteral("=2,1:same|same")}));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestTextPipeline)
