@@ -248,9 +248,10 @@ QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList&
     return demoteWith(settings, rules, std::move(rows), cancel);
 }
 
-NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings)
+NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings,
+                                  const CancelFlag* cancel)
 {
-    return normalizeInPieces(lines, settings, Piece::Owned);
+    return normalizeInPieces(lines, settings, Piece::Owned, cancel);
 }
 
 QString normalizeLine(const QString& line, const TextSessionSettings& settings)

@@ -31,7 +31,9 @@ QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList&
 DiffOptions diffOptionsFor(const TextSessionSettings& settings);
 // Whether any option asks for lines to be normalised before matching.
 bool needsNormalization(const TextSessionSettings& settings);
-NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings);
+// With unimportant-text rules, a raised `cancel` ends the list at the line where it is seen.
+NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings,
+                                  const CancelFlag* cancel = nullptr);
 QString normalizeLine(const QString& line, const TextSessionSettings& settings);
 // Puts the caller's texts and line numbers back into rows computed on normalised lines.
 void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,

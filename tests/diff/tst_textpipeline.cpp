@@ -234,7 +234,8 @@ private slots:
     }
 
     // A rule that backtracks badly costs tens of milliseconds on each line: thousands of lines
-    // would hold the run for minutes. A raised flag ends it between lines, without rows.
+    // would hold the run for minutes. A raised flag is seen between lines: the lines after it
+    // are left alone, and the whole pipeline ends without rows.
     void cancelledWhileRulesApply_data()
     {
         QTest::addColumn<bool>("raiseFirst");
@@ -245,16 +246,17 @@ private slots:
     void cancelledWhileRulesApply()
     {
         QFETCH(bool, raiseFirst);
-        const QStringList left(3000, QString(30, QLatin1Char('a')) + QLatin1Char('!'));
-        const QStringList right(3000, QStringLiteral("b"));
+        const QStringList lines(3000, QString(30, QLatin1Char('a')) + QLatin1Char('!'));
         TextSessionSettings settings;
         settings.unimportantText = QStringList{"^(a+)+$"};
         CancelFlag cancel(raiseFirst);
-        QList<DiffLine> rows{DiffLine()};
-        std::thread run([&] { rows = computeTextDiff(left, right, settings, &cancel); });
+        NormalizedLines normalized;
+        std::thread run([&] { normalized = normalizeLineList(lines, settings, &cancel); });
         cancel = true;
         run.join();
-        QVERIFY(rows.isEmpty());
+        QVERIFY(normalized.lines.size() < lines.size());
+        QCOMPARE(normalized.sourceIndex.size(), normalized.lines.size());
+        QVERIFY(computeTextDiff(lines, QStringList{"b"}, settings, &cancel).isEmpty());
     }
 
     // Without a flag, the same rule still ends on every line (it just does not match there).
