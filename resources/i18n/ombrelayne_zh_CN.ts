@@ -1335,5 +1335,9 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>lines (default 2000)</source>
         <translation>行（默认 2000）</translation>
     </message>
+    <message>
+        <source> | Unimportant-text rules took too long and were left out</source>
+        <translation> | 不重要文本规则耗时过长，已略过</translation>
+    </message>
 </context>
 </TS>

@@ -57,7 +57,10 @@ void TextCompareWidget::onSessionSettings(int initialTabIndex)
             saveTextPreset(name, settings);
     }
     applyFormatOptions();
-    // The compare that follows asks first when a side has unsaved edits.
+    // A compare still going is cancelled and followed by one with the new options; a new
+    // compare asks first when a side has unsaved edits.
+    if (compareRun.isRunning())
+        rerunPending = true;
     applySettingsToView();
 }
 

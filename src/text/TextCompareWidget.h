@@ -177,7 +177,8 @@ private:
     // per row).
     void takeLinesFromRows(Side side, const QList<LineEnding>& endings);
     QList<LineEnding> rowEndings(Side side) const;
-    QList<DiffLine> compareSides() const;
+    // The rows of the sides' lines, on the GUI thread; see rulesLeftOut.
+    QList<DiffLine> compareSides();
     // A compare that reads the files again without asking about changes on disk.
     void compareReloading();
 
@@ -340,6 +341,9 @@ private:
     // would leave them out.
     int leftHiddenLines = 0;
     int rightHiddenLines = 0;
+    // The unimportant-text rules took too long in the last re-diff on the GUI thread, which was
+    // then done without them; the summary says so until the next compare.
+    bool rulesLeftOut = false;
     // Last, so that it is destroyed first: it cancels a running compare and waits for it.
     BackgroundRun compareRun;
 };

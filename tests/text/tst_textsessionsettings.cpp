@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 // The dialog's inner workings that its buttons reach.
 class TextSessionSettingsDialogTest
 {
@@ -656,6 +658,31 @@ private slots:
         widget.onCompare(); // a compare asked for while one runs cancels it
         QTRY_COMPARE_WITH_TIMEOUT(probe.status(), QStringLiteral("Compare cancelled"), 20000);
         QVERIFY(!probe.busy());
+    }
+
+    // The re-diff after an edit runs on the GUI thread: there the same rule is given up after a
+    // while, the edit is compared without it, and the summary says so.
+    void pathologicalRuleDoesNotHoldTheEditing()
+    {
+        QTemporaryDir dir;
+        QByteArray content;
+        for (int k = 0; k < 3000; ++k)
+            content += QByteArray(30, 'a') + "!\n";
+        const QString left = writeTestFile(dir, QStringLiteral("l.txt"), content);
+        const QString right = writeTestFile(dir, QStringLiteral("r.txt"), content);
+        TextCompareWidget widget;
+        TextCompareWidgetTest probe(widget);
+        QVERIFY(probe.compare(left, right));
+        probe.settings().unimportantText = QStringList{"^(a+)+$"};
+        widget.editButton->setChecked(true);
+        widget.leftPane->moveCursor(QTextCursor::Start);
+        typeInto(widget.leftPane, QStringLiteral("x"));
+        QVERIFY(probe.waitRediff());
+        QVERIFY2(probe.status().endsWith(QStringLiteral(" | Unimportant-text rules took too long and were left out")),
+                 qPrintable(probe.status()));
+        const auto equalRows = std::count_if(probe.rows().cbegin(), probe.rows().cend(),
+                                             [](const DiffLine& row) { return row.kind == Equal; });
+        QCOMPARE(int(equalRows), 2999);
     }
 };
 
