@@ -54,10 +54,8 @@ QString importanceFileFilter()
 
 QWidget* TextSessionSettingsDialog::buildImportancePage()
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(12, 12, 12, 8);
-    layout->setSpacing(8);
+    auto* layout = new QVBoxLayout;
+    QWidget* page = pageWith(layout, 8);
 
     auto* presets = new QComboBox;
     presets->setToolTip(trText("Load a built-in text comparison preset"));

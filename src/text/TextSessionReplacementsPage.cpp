@@ -26,10 +26,8 @@ constexpr int kWithRole = Qt::UserRole + 1;
 
 QWidget* TextSessionSettingsDialog::buildReplacementsPage()
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(12, 12, 12, 8);
-    layout->setSpacing(6);
+    auto* layout = new QVBoxLayout;
+    QWidget* page = pageWith(layout, 6);
 
     replacementTable = new QTableWidget(0, 2);
     replacementTable->setHorizontalHeaderLabels({trText("Left"), trText("Right")});

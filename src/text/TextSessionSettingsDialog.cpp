@@ -7,6 +7,7 @@
 #include "core/Translate.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextOptionsStore.h"
+#include "kit/Theme.h"
 #include "text/TextCompareWidget.h"
 
 #include <QCheckBox>
@@ -44,6 +45,10 @@ constexpr int kStandardAlignment = 0;
 constexpr int kMyersAlignment = 1;
 constexpr int kPatienceAlignment = 2;
 constexpr int kUnaligned = 3;
+
+// The swap icon's grey cannot be read on the dark background: dark has a light grey of its own.
+const QColor kSwapIconLight(90, 90, 90);
+const QColor kSwapIconDark(200, 200, 200);
 
 // A 20 x 20 icon of straight strokes in one colour, for the small path buttons.
 QIcon strokeIcon(const QColor& colour, std::initializer_list<QLine> lines)
@@ -151,12 +156,19 @@ QString TextSessionSettingsDialog::defaultChooseFile(const QString& title, const
                      : QFileDialog::getOpenFileName(this, title, start, filter);
 }
 
-QWidget* TextSessionSettingsDialog::buildSpecsPage()
+QWidget* TextSessionSettingsDialog::pageWith(QBoxLayout* layout, int spacing)
 {
     auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
+    page->setLayout(layout);
     layout->setContentsMargins(12, 12, 12, 8);
-    layout->setSpacing(6);
+    layout->setSpacing(spacing);
+    return page;
+}
+
+QWidget* TextSessionSettingsDialog::buildSpecsPage()
+{
+    auto* layout = new QVBoxLayout;
+    QWidget* page = pageWith(layout, 6);
 
     layout->addWidget(new QLabel(trText("Left file:")));
     layout->addWidget(buildPathRow(&leftPathCombo, settings.leftPath));
@@ -173,7 +185,7 @@ QWidget* TextSessionSettingsDialog::buildSpecsPage()
                                QLine(4, 16, 16, 16)}),
                    trText("Copy left path to right"));
     QPushButton* swap =
-        iconButton(strokeIcon(QColor(90, 90, 90),
+        iconButton(strokeIcon(isDarkTheme() ? kSwapIconDark : kSwapIconLight,
                               {QLine(4, 7, 14, 7), QLine(14, 7, 11, 4), QLine(14, 7, 11, 10),
                                QLine(16, 13, 6, 13), QLine(6, 13, 9, 10), QLine(6, 13, 9, 16)}),
                    trText("Swap left and right paths"));
@@ -255,10 +267,8 @@ void TextSessionSettingsDialog::updateLastModifiedLabel()
 
 QWidget* TextSessionSettingsDialog::buildFormatPage()
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(12, 12, 12, 8);
-    layout->setSpacing(10);
+    auto* layout = new QVBoxLayout;
+    QWidget* page = pageWith(layout, 10);
 
     const QStringList fileTypes = fileTypeItems();
     leftFileTypeCombo = new QComboBox;
@@ -323,10 +333,8 @@ QWidget* TextSessionSettingsDialog::buildFormatPage()
 
 QWidget* TextSessionSettingsDialog::buildAlignmentPage()
 {
-    auto* page = new QWidget;
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(12, 12, 12, 8);
-    layout->setSpacing(24);
+    auto* layout = new QHBoxLayout;
+    QWidget* page = pageWith(layout, 24);
 
     auto* algorithms = new QVBoxLayout;
     unalignedRadio = new QRadioButton(trText("Unaligned"));

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -90,6 +91,8 @@ private slots:
 
 private:
     // The frame and the Specs, Format and Alignment pages (TextSessionSettingsDialog.cpp).
+    // A new page laid out by `layout`, with the margins all pages share.
+    static QWidget* pageWith(QBoxLayout* layout, int spacing);
     QWidget* buildSpecsPage();
     QWidget* buildPathRow(QComboBox** combo, const QString& path);
     QWidget* buildFormatPage();
