@@ -598,6 +598,38 @@ private slots:
         QCOMPARE(preset.importantCharacterCase, scope != 2);
     }
 
+    // The file formats and encoding overrides of the Format page reach the format bars, and an
+    // override holds for the compare that follows.
+    void acceptedDialogAppliesTheFormats()
+    {
+        QTemporaryDir dir;
+        const QString left = writeTestFile(dir, QStringLiteral("l.txt"), "caf\xc3\xa9\n");
+        const QString right = writeTestFile(dir, QStringLiteral("r.txt"), "cafe\n");
+        TextCompareWidget widget;
+        TextCompareWidgetTest probe(widget);
+        QVERIFY(probe.compare(left, right));
+        QCOMPARE(probe.encodingCombo(true)->currentData().toString(), QStringLiteral("UTF-8"));
+
+        UnexpectedDialogs unexpected;
+        ModalAnswers answers({[](QDialog* dialog) {
+            auto* settings = qobject_cast<TextSessionSettingsDialog*>(dialog);
+            if (!settings)
+                return dialog->reject();
+            settings->leftFileTypeCombo->setCurrentText(QStringLiteral("Python script"));
+            settings->sameAsLeftCheck->setChecked(true);
+            settings->leftEncodingCombo->setCurrentText(QStringLiteral("ASCII"));
+            settings->accept();
+        }});
+        widget.onSessionSettings(1);
+        QVERIFY(probe.waitIdle());
+        QCOMPARE(unexpected.titles, QStringList());
+        QCOMPARE(probe.typeCombo(true)->currentData().toString(), QStringLiteral("py"));
+        QCOMPARE(probe.typeCombo(false)->currentData().toString(), QStringLiteral("py"));
+        QCOMPARE(probe.encodingCombo(true)->currentData().toString(), QStringLiteral("ASCII"));
+        // Read as ISO-8859-1, the two bytes of "é" are two characters.
+        QCOMPARE(probe.rows().value(0).leftText, QStringLiteral("caf\u00c3\u00a9"));
+    }
+
     // The compare that follows an accepted dialog replaces the panes: unsaved edits are asked
     // about first, and a refusal keeps them.
     void acceptedDialogAsksAboutUnsavedEdits()
