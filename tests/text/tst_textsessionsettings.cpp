@@ -630,6 +630,46 @@ private slots:
         QCOMPARE(probe.rows().value(0).leftText, QStringLiteral("caf\u00c3\u00a9"));
     }
 
+    // The whitespace kinds the dialog marks count on their own in the compares that follow; a
+    // compare does not widen one kind to all three.
+    void whitespaceKindsCountOnTheirOwn_data()
+    {
+        QTest::addColumn<QStringList>("important");
+        QTest::addColumn<QList<int>>("kinds"); // of the rows " a" | "a", "b c" | "b  c", "d " | "d"
+        QTest::newRow("embedded") << QStringList{"embedded"} << QList<int>{Equal, Modified, Equal};
+        QTest::newRow("trailing") << QStringList{"trailing"} << QList<int>{Equal, Equal, Modified};
+        QTest::newRow("leading and embedded")
+            << QStringList{"leading", "embedded"} << QList<int>{Modified, Modified, Equal};
+    }
+
+    void whitespaceKindsCountOnTheirOwn()
+    {
+        QFETCH(QStringList, important);
+        QFETCH(QList<int>, kinds);
+        QTemporaryDir dir;
+        const QString left = writeTestFile(dir, QStringLiteral("l.txt"), " a\nb c\nd \n");
+        const QString right = writeTestFile(dir, QStringLiteral("r.txt"), "a\nb  c\nd\n");
+        TextCompareWidget widget;
+        TextCompareWidgetTest probe(widget);
+        widget.leftPathEdit->setText(left);
+        widget.rightPathEdit->setText(right);
+        ModalAnswers answers({[important](QDialog* dialog) {
+            auto* settings = qobject_cast<TextSessionSettingsDialog*>(dialog);
+            if (!settings)
+                return dialog->reject();
+            settings->leadingWhitespaceCheck->setChecked(important.contains(QStringLiteral("leading")));
+            settings->embeddedWhitespaceCheck->setChecked(important.contains(QStringLiteral("embedded")));
+            settings->trailingWhitespaceCheck->setChecked(important.contains(QStringLiteral("trailing")));
+            settings->accept();
+        }});
+        widget.onSessionSettings(2);
+        QVERIFY(probe.waitIdle());
+        QList<int> shown;
+        for (const DiffLine& row : probe.rows())
+            shown << row.kind;
+        QCOMPARE(shown, kinds);
+    }
+
     // The compare that follows an accepted dialog replaces the panes: unsaved edits are asked
     // about first, and a refusal keeps them.
     void acceptedDialogAsksAboutUnsavedEdits()
