@@ -251,7 +251,8 @@ private slots:
         QTest::newRow("no schema and no rule list")
             << QByteArray(R"({"importantLeadingWhitespace": true})") << QString() << kept << true;
         QTest::newRow("foreign schema")
-            << QByteArray(R"({"schema": "Other.Rules/2", "importantLeadingWhitespace": true, "unimportantText": ["x"]})")
+            << QByteArray(R"({"schema": "Other.Rules/2", "importantLeadingWhitespace": true,
+                              "unimportantText": ["x"]})")
             << kSchemaMessage << kept << false;
         QTest::newRow("empty object") << QByteArray("{}") << kSchemaMessage << kept << false;
         QTest::newRow("JSON array") << QByteArray(R"(["^#"])") << "Invalid JSON: …" << kept << false;
