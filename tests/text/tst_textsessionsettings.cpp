@@ -85,6 +85,21 @@ ModalAnswers::Answer typeText(const QString& text)
     };
 }
 
+// An answer for the settings dialog: `change` sets its controls, then the dialog is accepted.
+// Any other dialog is cancelled.
+ModalAnswers::Answer acceptSettings(const std::function<void(TextSessionSettingsDialog*)>& change)
+{
+    return [change](QDialog* dialog) {
+        auto* settings = qobject_cast<TextSessionSettingsDialog*>(dialog);
+        if (!settings) {
+            dialog->reject();
+            return;
+        }
+        change(settings);
+        settings->accept();
+    };
+}
+
 QToolButton* toolButtonNamed(QWidget& widget, const QString& text)
 {
     for (QToolButton* button : widget.findChildren<QToolButton*>()) {
@@ -572,15 +587,11 @@ private slots:
         QCOMPARE(probe.rows().value(0).kind, Modified);
 
         UnexpectedDialogs unexpected;
-        ModalAnswers answers({[scope](QDialog* dialog) {
-            auto* settings = qobject_cast<TextSessionSettingsDialog*>(dialog);
-            if (!settings)
-                return dialog->reject();
+        ModalAnswers answers({acceptSettings([scope](TextSessionSettingsDialog* settings) {
             QCOMPARE(settings->leftPathCombo->currentText(), QDir::toNativeSeparators(settings->settings.leftPath));
             settings->characterCaseCheck->setChecked(false);
             settings->scopeCombo->setCurrentIndex(scope);
-            settings->accept();
-        }});
+        })});
         QToolButton* rules = toolButtonNamed(widget, QStringLiteral("Rules"));
         QVERIFY(rules && rules->isEnabled());
         rules->click();
@@ -612,15 +623,11 @@ private slots:
         QCOMPARE(probe.encodingCombo(true)->currentData().toString(), QStringLiteral("UTF-8"));
 
         UnexpectedDialogs unexpected;
-        ModalAnswers answers({[](QDialog* dialog) {
-            auto* settings = qobject_cast<TextSessionSettingsDialog*>(dialog);
-            if (!settings)
-                return dialog->reject();
+        ModalAnswers answers({acceptSettings([](TextSessionSettingsDialog* settings) {
             settings->leftFileTypeCombo->setCurrentText(QStringLiteral("Python script"));
             settings->sameAsLeftCheck->setChecked(true);
             settings->leftEncodingCombo->setCurrentText(QStringLiteral("ASCII"));
-            settings->accept();
-        }});
+        })});
         widget.onSessionSettings(1);
         QVERIFY(probe.waitIdle());
         QCOMPARE(unexpected.titles, QStringList());
@@ -654,15 +661,11 @@ private slots:
         TextCompareWidgetTest probe(widget);
         widget.leftPathEdit->setText(left);
         widget.rightPathEdit->setText(right);
-        ModalAnswers answers({[important](QDialog* dialog) {
-            auto* settings = qobject_cast<TextSessionSettingsDialog*>(dialog);
-            if (!settings)
-                return dialog->reject();
+        ModalAnswers answers({acceptSettings([important](TextSessionSettingsDialog* settings) {
             settings->leadingWhitespaceCheck->setChecked(important.contains(QStringLiteral("leading")));
             settings->embeddedWhitespaceCheck->setChecked(important.contains(QStringLiteral("embedded")));
             settings->trailingWhitespaceCheck->setChecked(important.contains(QStringLiteral("trailing")));
-            settings->accept();
-        }});
+        })});
         widget.onSessionSettings(2);
         QVERIFY(probe.waitIdle());
         QList<int> shown;
@@ -688,14 +691,10 @@ private slots:
         QVERIFY(probe.leftDirty());
 
         UnexpectedDialogs unexpected;
-        ModalAnswers answers({[](QDialog* dialog) {
-                                  auto* settings = qobject_cast<TextSessionSettingsDialog*>(dialog);
-                                  if (!settings)
-                                      return dialog->reject();
-                                  settings->characterCaseCheck->setChecked(false);
-                                  settings->accept();
-                              },
-                              ModalAnswers::click(QMessageBox::Cancel)});
+        const auto caseIgnored = [](TextSessionSettingsDialog* settings) {
+            settings->characterCaseCheck->setChecked(false);
+        };
+        ModalAnswers answers({acceptSettings(caseIgnored), ModalAnswers::click(QMessageBox::Cancel)});
         widget.onSessionSettings(2);
         QVERIFY(answers.allAnswered());
         QCOMPARE(answers.answered(), 2);
