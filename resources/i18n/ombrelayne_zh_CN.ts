@@ -1447,5 +1447,301 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>Session opened: %1</source>
         <translation>已打开会话：%1</translation>
     </message>
+    <message>
+        <source>Add to preset</source>
+        <translation>添加到预设</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>对齐</translation>
+    </message>
+    <message>
+        <source>Apply comparison preset…</source>
+        <translation>应用比较预设…</translation>
+    </message>
+    <message>
+        <source>Cannot read file: %1</source>
+        <translation>无法读取文件：%1</translation>
+    </message>
+    <message>
+        <source>Character case</source>
+        <translation>字符大小写</translation>
+    </message>
+    <message>
+        <source>Compare line endings (PC/Mac/Unix)</source>
+        <translation>比较行尾（PC/Mac/Unix）</translation>
+    </message>
+    <message>
+        <source>Copy left path to right</source>
+        <translation>将左侧路径复制到右侧</translation>
+    </message>
+    <message>
+        <source>Copy unimportant text list to clipboard / paste from clipboard</source>
+        <translation>将不重要文本列表复制到剪贴板 / 从剪贴板粘贴</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>描述：</translation>
+    </message>
+    <message>
+        <source>Disable editing</source>
+        <translation>禁止编辑</translation>
+    </message>
+    <message>
+        <source>Edit Grammar</source>
+        <translation>编辑语法</translation>
+    </message>
+    <message>
+        <source>Edit Grammar...</source>
+        <translation>编辑语法...</translation>
+    </message>
+    <message>
+        <source>Edit selected unimportant text rule</source>
+        <translation>编辑所选不重要文本规则</translation>
+    </message>
+    <message>
+        <source>Embedded whitespace</source>
+        <translation>内嵌空白</translation>
+    </message>
+    <message>
+        <source>Everything Else</source>
+        <translation>其它一切</translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation>导出失败</translation>
+    </message>
+    <message>
+        <source>Export importance rules</source>
+        <translation>导出重要性规则</translation>
+    </message>
+    <message>
+        <source>Export to file...</source>
+        <translation>导出到文件...</translation>
+    </message>
+    <message>
+        <source>Find text:</source>
+        <translation>查找文本：</translation>
+    </message>
+    <message>
+        <source>Ignore blank lines</source>
+        <translation>忽略空行</translation>
+    </message>
+    <message>
+        <source>Import failed</source>
+        <translation>导入失败</translation>
+    </message>
+    <message>
+        <source>Import from file...</source>
+        <translation>从文件导入...</translation>
+    </message>
+    <message>
+        <source>Import importance rules</source>
+        <translation>导入重要性规则</translation>
+    </message>
+    <message>
+        <source>Importance</source>
+        <translation>重要性</translation>
+    </message>
+    <message>
+        <source>Invalid JSON: %1</source>
+        <translation>无效的 JSON：%1</translation>
+    </message>
+    <message>
+        <source>Last modified:</source>
+        <translation>最后修改：</translation>
+    </message>
+    <message>
+        <source>Last modified: %1</source>
+        <translation>最后修改：%1</translation>
+    </message>
+    <message>
+        <source>Leading whitespace</source>
+        <translation>前导空白</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左侧</translation>
+    </message>
+    <message>
+        <source>Left encoding override:</source>
+        <translation>左侧编码覆盖：</translation>
+    </message>
+    <message>
+        <source>Left file format:</source>
+        <translation>左侧文件格式：</translation>
+    </message>
+    <message>
+        <source>Load a built-in text comparison preset</source>
+        <translation>加载内置文本比较预设</translation>
+    </message>
+    <message>
+        <source>Load grammar and unimportant-text rules from a JSON file</source>
+        <translation>从 JSON 文件加载语法和不重要文本规则</translation>
+    </message>
+    <message>
+        <source>Mark grammar elements that are important to the comparison:</source>
+        <translation>标记对比较重要的语法元素：</translation>
+    </message>
+    <message>
+        <source>Myers O(ND) alignment</source>
+        <translation>Myers O(ND) 对齐</translation>
+    </message>
+    <message>
+        <source>Never align differences</source>
+        <translation>从不对齐差异</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Open grammar importance editor</source>
+        <translation>打开语法重要性编辑器</translation>
+    </message>
+    <message>
+        <source>Orphan lines are always important</source>
+        <translation>孤立行始终重要</translation>
+    </message>
+    <message>
+        <source>Patience Diff alignment</source>
+        <translation>Patience Diff 对齐</translation>
+    </message>
+    <message>
+        <source>Prefer closer pairings within diff blocks</source>
+        <translation>在差异块内优先选择更近的配对</translation>
+    </message>
+    <message>
+        <source>Preset name:</source>
+        <translation>预设名称：</translation>
+    </message>
+    <message>
+        <source>Preset: %1</source>
+        <translation>预设：%1</translation>
+    </message>
+    <message>
+        <source>Prevent editing the left path in the main window</source>
+        <translation>禁止在主窗口中编辑左侧路径</translation>
+    </message>
+    <message>
+        <source>Prevent editing the right path in the main window</source>
+        <translation>禁止在主窗口中编辑右侧路径</translation>
+    </message>
+    <message>
+        <source>Replace the list with text from the clipboard?</source>
+        <translation>用剪贴板中的文本替换列表？</translation>
+    </message>
+    <message>
+        <source>Replace with</source>
+        <translation>替换为</translation>
+    </message>
+    <message>
+        <source>Replace with:</source>
+        <translation>替换为：</translation>
+    </message>
+    <message>
+        <source>Replacement rule</source>
+        <translation>替换规则</translation>
+    </message>
+    <message>
+        <source>Replacements</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右侧</translation>
+    </message>
+    <message>
+        <source>Right encoding override:</source>
+        <translation>右侧编码覆盖：</translation>
+    </message>
+    <message>
+        <source>Right file format:</source>
+        <translation>右侧文件格式：</translation>
+    </message>
+    <message>
+        <source>Same as left file format</source>
+        <translation>与左侧文件格式相同</translation>
+    </message>
+    <message>
+        <source>Save as default settings</source>
+        <translation>保存为默认设置</translation>
+    </message>
+    <message>
+        <source>Save grammar and unimportant-text rules to a JSON file</source>
+        <translation>将语法和不重要文本规则保存到 JSON 文件</translation>
+    </message>
+    <message>
+        <source>Session Settings - Text Compare</source>
+        <translation>会话设置 - 文本比较</translation>
+    </message>
+    <message>
+        <source>Skew tolerance:</source>
+        <translation>偏斜容差：</translation>
+    </message>
+    <message>
+        <source>Skip lines that are entirely blank</source>
+        <translation>跳过完全空白的行</translation>
+    </message>
+    <message>
+        <source>Specs</source>
+        <translation>规格</translation>
+    </message>
+    <message>
+        <source>Standard alignment</source>
+        <translation>标准对齐</translation>
+    </message>
+    <message>
+        <source>Swap left and right paths</source>
+        <translation>交换左右路径</translation>
+    </message>
+    <message>
+        <source>Text importance rules (*.json);;All files (*.*)</source>
+        <translation>文本重要性规则 (*.json);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Text or regular expression:</source>
+        <translation>文本或正则表达式：</translation>
+    </message>
+    <message>
+        <source>Trailing whitespace</source>
+        <translation>尾随空白</translation>
+    </message>
+    <message>
+        <source>Unaligned</source>
+        <translation>不对齐</translation>
+    </message>
+    <message>
+        <source>Unimportant text</source>
+        <translation>不重要文本</translation>
+    </message>
+    <message>
+        <source>Unimportant text:</source>
+        <translation>不重要文本：</translation>
+    </message>
+    <message>
+        <source>Unrecognized importance rules file (expected schema %1).</source>
+        <translation>无法识别的重要性规则文件（应为架构 %1）。</translation>
+    </message>
+    <message>
+        <source>Use closeness matching</source>
+        <translation>使用接近度匹配</translation>
+    </message>
+    <message>
+        <source>Use for this view only</source>
+        <translation>仅用于此视图</translation>
+    </message>
+    <message>
+        <source>Where these settings apply</source>
+        <translation>这些设置的应用范围</translation>
+    </message>
+    <message>
+        <source>lines (default 2000)</source>
+        <translation>行（默认 2000）</translation>
+    </message>
+    <message>
+        <source> | Unimportant-text rules took too long and were left out</source>
+        <translation> | 不重要文本规则耗时过长，已略过</translation>
+    </message>
 </context>
 </TS>

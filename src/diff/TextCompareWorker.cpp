@@ -116,7 +116,7 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
                          .arg(job.leftPresent ? left.label : missing, left.lineEndings,
                               job.rightPresent ? right.label : missing, right.lineEndings);
     outcome.rows = compareUserLines(left.file.text.lines, right.file.text.lines, job.settings, job.leftFind,
-                                    job.leftWith, job.rightFind, job.rightWith);
+                                    job.leftWith, job.rightFind, job.rightWith, cancel);
     outcome.cancelled = isCancelled(cancel);
     outcome.leftPath = job.leftPath;
     outcome.rightPath = job.rightPath;
@@ -132,13 +132,13 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
 QList<DiffLine> compareUserLines(const QStringList& leftLines, const QStringList& rightLines,
                                  const TextSessionSettings& settings, const QStringList& leftFind,
                                  const QStringList& leftWith, const QStringList& rightFind,
-                                 const QStringList& rightWith)
+                                 const QStringList& rightWith, const CancelFlag* cancel)
 {
     QStringList left = leftLines;
     QStringList right = rightLines;
     applyReplacementRules(&left, leftFind, leftWith);
     applyReplacementRules(&right, rightFind, rightWith);
-    QList<DiffLine> rows = computeTextDiff(left, right, settings);
+    QList<DiffLine> rows = computeTextDiff(left, right, settings, cancel);
     // The pipeline's rows may hold a line without its last carriage return, or an unimportant
     // line on the side that does not have it; what is shown and saved is the user's own text.
     DiffLine* const data = rows.data();

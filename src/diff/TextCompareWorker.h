@@ -44,17 +44,19 @@ struct TextCompareOutcome {
 
 // The body of one run: refuses a path that names a folder, device, pipe or socket before opening
 // anything, reads and decodes both files, applies the replacement rules and runs the text
-// pipeline. Looks at `cancel` at its start, after reading both files and after the pipeline.
+// pipeline. Looks at `cancel` at its start, after reading both files, between lines while the
+// unimportant-text rules are applied and after the pipeline.
 // Runs on a worker thread; touches nothing shared but the flag.
 TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag* cancel);
 
 // Rows for two sides' lines. The replacement rules of each side and the pipeline's normalising
 // shape only what is compared: every row holds the lines as given, and a side without a line in
-// a row has an empty text there.
+// a row has an empty text there. A run that `cancel` stops while the rules are applied gets no
+// rows.
 QList<DiffLine> compareUserLines(const QStringList& leftLines, const QStringList& rightLines,
                                  const TextSessionSettings& settings, const QStringList& leftFind,
                                  const QStringList& leftWith, const QStringList& rightFind,
-                                 const QStringList& rightWith);
+                                 const QStringList& rightWith, const CancelFlag* cancel = nullptr);
 
 // Replaces, line by line and rule by rule, every find[i] by with[i] (empty when missing); an
 // empty find text is skipped. Plain, case-sensitive text; the number of lines never changes.

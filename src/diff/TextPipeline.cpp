@@ -133,12 +133,18 @@ QString normalizeWith(const QString& line, const TextSessionSettings& settings, 
 }
 
 NormalizedLines normalizeRange(const QStringList& lines, qsizetype begin, qsizetype end,
-                               const TextSessionSettings& settings, const LineRules& rules, Piece piece)
+                               const TextSessionSettings& settings, const LineRules& rules, Piece piece,
+                               const CancelFlag* cancel)
 {
     NormalizedLines result;
     result.lines.reserve(end - begin);
     result.sourceIndex.reserve(end - begin);
+    // One badly backtracking rule may take a long while on each line: the flag is read between
+    // lines whenever rules are tried, and the rest of the lines is then left alone.
+    const CancelFlag* const poll = rules.isEmpty() ? nullptr : cancel;
     for (qsizetype i = begin; i < end; ++i) {
+        if (isCancelled(poll))
+            break;
         if (settings.ignoreBlankLines && QStringView(lines[i]).trimmed().isEmpty())
             continue;
         result.sourceIndex.append(int(i));
@@ -149,12 +155,13 @@ NormalizedLines normalizeRange(const QStringList& lines, qsizetype begin, qsizet
 
 // Long lists are normalised in pieces at once, each piece with rules of its own: a compiled
 // pattern is not shared between threads.
-NormalizedLines normalizeInPieces(const QStringList& lines, const TextSessionSettings& settings, Piece piece)
+NormalizedLines normalizeInPieces(const QStringList& lines, const TextSessionSettings& settings, Piece piece,
+                                  const CancelFlag* cancel = nullptr)
 {
     NormalizedLines parts[kMaxPieces];
     runInPieces(std::size_t(lines.size()), kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
         parts[part] = normalizeRange(lines, qsizetype(begin), qsizetype(end), settings,
-                                     LineRules(settings.unimportantText), piece);
+                                     LineRules(settings.unimportantText), piece, cancel);
     });
     NormalizedLines result = std::move(parts[0]);
     for (std::size_t part = 1; part < kMaxPieces; ++part) {
@@ -164,11 +171,14 @@ NormalizedLines normalizeInPieces(const QStringList& lines, const TextSessionSet
     return result;
 }
 
-QList<DiffLine> demoteWith(const TextSessionSettings& settings, const LineRules& rules, QList<DiffLine> rows)
+QList<DiffLine> demoteWith(const TextSessionSettings& settings, const LineRules& rules, QList<DiffLine> rows,
+                           const CancelFlag* cancel = nullptr)
 {
     if (settings.orphanLinesAlwaysImportant || rules.isEmpty())
         return rows;
     for (DiffLine& row : rows) {
+        if (isCancelled(cancel))
+            return {};
         if (row.kind == Removed && rules.covers(row.leftText)) {
             row.kind = Equal;
             row.rightText = row.leftText;
@@ -214,27 +224,34 @@ bool needsNormalization(const TextSessionSettings& settings)
 }
 
 QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList& rightLines,
-                                const TextSessionSettings& settings)
+                                const TextSessionSettings& settings, const CancelFlag* cancel)
 {
     const LineRules rules(settings.unimportantText);
     constexpr int kUnaligned = 3;
     QList<DiffLine> rows;
     if (settings.alignAlgorithm == kUnaligned || needsNormalization(settings)) {
         // The rows get their texts back from the source lines, so none keeps a borrowed one.
-        const NormalizedLines left = normalizeInPieces(leftLines, settings, Piece::Borrowed);
-        const NormalizedLines right = normalizeInPieces(rightLines, settings, Piece::Borrowed);
+        // Lines are left out only where rules were tried and the flag was seen.
+        const bool polled = !rules.isEmpty();
+        const NormalizedLines left = normalizeInPieces(leftLines, settings, Piece::Borrowed, cancel);
+        if (polled && isCancelled(cancel))
+            return {};
+        const NormalizedLines right = normalizeInPieces(rightLines, settings, Piece::Borrowed, cancel);
+        if (polled && isCancelled(cancel))
+            return {};
         rows = settings.alignAlgorithm == kUnaligned ? diffLinesPositional(left.lines, right.lines)
                                                      : diffLines(left.lines, right.lines, diffOptionsFor(settings));
         restoreOriginalLines(rows, left, right, leftLines, rightLines, !settings.compareLineEndings);
     } else {
         rows = diffLines(leftLines, rightLines, diffOptionsFor(settings));
     }
-    return demoteWith(settings, rules, std::move(rows));
+    return demoteWith(settings, rules, std::move(rows), cancel);
 }
 
-NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings)
+NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings,
+                                  const CancelFlag* cancel)
 {
-    return normalizeInPieces(lines, settings, Piece::Owned);
+    return normalizeInPieces(lines, settings, Piece::Owned, cancel);
 }
 
 QString normalizeLine(const QString& line, const TextSessionSettings& settings)

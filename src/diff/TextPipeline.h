@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CancelFlag.h"
 #include "diff/DiffEngine.h"
 #include "diff/DiffLine.h"
 #include "diff/TextSessionSettings.h"
@@ -19,8 +20,10 @@ struct NormalizedLines {
 // one final carriage return when line endings are ignored) and 1-based positions in the
 // caller's lists. Only the importance flags are read, never the derived ignore flags.
 // Reentrant: it keeps no state and never changes `settings`.
+// The unimportant-text rules are patterns from anywhere, tried on every line; `cancel` is looked
+// at between lines while they are applied, and a run found cancelled there ends with no rows.
 QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList& rightLines,
-                                const TextSessionSettings& settings);
+                                const TextSessionSettings& settings, const CancelFlag* cancel = nullptr);
 
 // The stages of computeTextDiff, for callers that run or time them one by one.
 
@@ -28,7 +31,9 @@ QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList&
 DiffOptions diffOptionsFor(const TextSessionSettings& settings);
 // Whether any option asks for lines to be normalised before matching.
 bool needsNormalization(const TextSessionSettings& settings);
-NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings);
+// With unimportant-text rules, a raised `cancel` ends the list at the line where it is seen.
+NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings,
+                                  const CancelFlag* cancel = nullptr);
 QString normalizeLine(const QString& line, const TextSessionSettings& settings);
 // Puts the caller's texts and line numbers back into rows computed on normalised lines.
 void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,

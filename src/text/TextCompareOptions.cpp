@@ -1,12 +1,32 @@
-// Options pushed into the text compare tab: the built-in and stored presets, and the options of
-// a reopened session.
+// Options pushed into the text compare tab: the built-in and stored presets, the options of a
+// reopened session and the session settings dialog.
 
 #include "text/TextCompareWidget.h"
 
+#include "diff/TextFormatChoices.h"
 #include "diff/TextOptionsStore.h"
 #include "session/OptionsJson.h"
+#include "text/TextSessionSettingsDialog.h"
+#include "textview/SyntaxNames.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+
+namespace {
+
+// The syntax id of a stored file type; empty for "Everything else", which leaves the type to
+// the files' own suffixes.
+QString syntaxIdOfFileType(const QString& fileType)
+{
+    const QString name = canonicalFileTypeName(fileType);
+    for (const SyntaxEntry& entry : syntaxTable) {
+        if (name == QLatin1String(entry.label) && qstrcmp(entry.id, "txt") != 0)
+            return QString::fromLatin1(entry.id);
+    }
+    return QString();
+}
+
+} // namespace
 
 void TextCompareWidget::applyPreset(const QString& id)
 {
@@ -24,6 +44,72 @@ void TextCompareWidget::applySessionJson(const QJsonObject& options)
         return;
     settings = restored;
     showSettings();
+}
+
+void TextCompareWidget::onSessionSettings(int initialTabIndex)
+{
+    settings.leftPath = leftPathEdit->text().trimmed();
+    settings.rightPath = rightPathEdit->text().trimmed();
+    TextSessionSettingsDialog dialog(settings, this, initialTabIndex);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.collectSettings();
+    settings = dialog.settings;
+    for (const QString& path : {settings.leftPath, settings.rightPath}) {
+        if (!path.isEmpty())
+            addRecentTextFile(path);
+    }
+    const int scope = dialog.scopeCombo->currentIndex();
+    if (scope == 1) {
+        saveTextDefaults(settings);
+    } else if (scope >= 2) {
+        const QString name = dialog.scopeCombo->currentData().toString();
+        if (!name.isEmpty())
+            saveTextPreset(name, settings);
+    }
+    applyFormatOptions();
+    // A compare still going is cancelled and followed by one with the new options; a new
+    // compare asks first when a side has unsaved edits.
+    if (compareRun.isRunning())
+        rerunPending = true;
+    applySettingsToView();
+}
+
+// The file types and encodings the options name. "Everything else" on both sides and automatic
+// detection keep the tab's own detection; a named encoding becomes the pick for the file that the
+// path field names, as a pick on the format bar would.
+void TextCompareWidget::applyFormatOptions()
+{
+    for (const Side side : {Side::Left, Side::Right}) {
+        const bool left = side == Side::Left;
+        const QString encoding = canonicalFileTypeName(left ? settings.leftEncoding : settings.rightEncoding);
+        // The dialog's path, which the path field takes next, else the field's own.
+        QString path = left ? settings.leftPath : settings.rightPath;
+        if (path.isEmpty())
+            path = (left ? leftPathEdit : rightPathEdit)->text().trimmed();
+        for (const EncodingChoice& choice : encodingChoices()) {
+            if (choice.text != encoding || choice.id == QLatin1String("auto"))
+                continue;
+            if (!path.isEmpty())
+                chosenEncodings.insert(path, choice.id);
+            selectComboItem(encodingComboOf(side), choice.id, QString());
+        }
+    }
+    noteEncodingChoices();
+
+    const QString leftId = syntaxIdOfFileType(settings.leftFileType);
+    const QString rightId = syntaxIdOfFileType(settings.rightFileType);
+    if (leftId.isEmpty() && rightId.isEmpty()) {
+        formatAuto = true;
+    } else if (leftId == rightId) {
+        formatAuto = false;
+        applyChosenFormat(leftId);
+    } else {
+        formatAuto = true;
+        setPaneLanguage(Side::Left, leftId.isEmpty() ? QStringLiteral("txt") : leftId);
+        setPaneLanguage(Side::Right, rightId.isEmpty() ? QStringLiteral("txt") : rightId);
+    }
+    refreshFormatMenu();
 }
 
 void TextCompareWidget::applySettingsToView()
@@ -44,6 +130,6 @@ void TextCompareWidget::showSettings()
     rightPathEdit->setReadOnly(settings.rightReadOnly);
     applyEditLock();
     syncMinorButton();
-    // The format bars stay as they are: the options that reach the tab here never change a
-    // side's file type, encoding or line ending.
+    // The format bars stay as they are: presets and reopened sessions never change a side's file
+    // type, encoding or line ending, and the settings dialog sets them itself (applyFormatOptions).
 }

@@ -6,6 +6,7 @@
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "diff/BinarySniff.h"
+#include "core/Concurrently.h"
 #include "diff/TextCompareWorker.h"
 #include "diff/TextEncoding.h"
 #include "textview/DiffMapWidget.h"
@@ -21,11 +22,20 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 // Larger files are refused before anything is read: a text diff of them would hold the whole
 // content several times in memory, and folder compare or a split serves them better.
 constexpr qint64 kMaxCompareFileBytes = 50LL * 1024 * 1024;
+
+// How long the unimportant-text rules may hold the GUI thread in a re-diff after an edit: long
+// enough for any sensible rule on a large file, short enough not to pass for a hang.
+constexpr int kRulesOnGuiThreadMs = 1500;
 
 // The line ending that the line-ending combo should show for a side's bytes: a file that keeps to
 // one kind shows it, anything else (mixed, none, empty) shows the Windows pair.
@@ -116,8 +126,6 @@ void TextCompareWidget::onCompare()
         return;
     if (!confirmExternalChanges())
         return;
-
-    settings.applyIgnoreFlags();
 
     startRun(leftPath, rightPath, leftExists, rightExists);
 }
@@ -236,6 +244,7 @@ void TextCompareWidget::onTextCompareFinished(quint64 runGeneration, QList<DiffL
     }
 
     headerLabel->setText(encodingLabel);
+    rulesLeftOut = false;
     diffRows = std::move(diff);
     showResult();
     markClean(Side::Left);
@@ -354,11 +363,49 @@ QList<LineEnding> TextCompareWidget::rowEndings(Side side) const
     return endings;
 }
 
-QList<DiffLine> TextCompareWidget::compareSides() const
+// The re-diffs after an edit or an encoding pick run on the GUI thread. Unimportant-text rules
+// come from anywhere and are tried on every line, and one that backtracks badly can take a long
+// while on each: past kRulesOnGuiThreadMs the rules are given up for this re-diff, which is done
+// without them, so that the window never hangs on them. The next full compare, on its worker,
+// applies them again.
+QList<DiffLine> TextCompareWidget::compareSides()
 {
-    return compareUserLines(leftFile.text.lines, rightFile.text.lines, settings,
-                            settings.leftReplaceFind, settings.leftReplaceWith,
-                            settings.rightReplaceFind, settings.rightReplaceWith);
+    const auto compare = [this](const TextSessionSettings& options, const CancelFlag* cancel) {
+        return compareUserLines(leftFile.text.lines, rightFile.text.lines, options,
+                                settings.leftReplaceFind, settings.leftReplaceWith,
+                                settings.rightReplaceFind, settings.rightReplaceWith, cancel);
+    };
+    rulesLeftOut = false;
+    if (settings.unimportantText.isEmpty())
+        return compare(settings, nullptr);
+
+    CancelFlag expired(false);
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog;
+    const bool watched = startThread(watchdog, [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!finished.wait_for(lock, std::chrono::milliseconds(kRulesOnGuiThreadMs), [&] { return done; }))
+            expired = true;
+    });
+    if (!watched)
+        return compare(settings, nullptr);
+    QList<DiffLine> rows = compare(settings, &expired);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+    // A run that saw the flag has no rows; one that ended before it was raised is whole.
+    if (!expired || !rows.isEmpty()
+        || (leftFile.text.lines.isEmpty() && rightFile.text.lines.isEmpty()))
+        return rows;
+    rulesLeftOut = true;
+    TextSessionSettings withoutRules = settings;
+    withoutRules.unimportantText.clear();
+    return compare(withoutRules, nullptr);
 }
 
 void TextCompareWidget::showResult()
@@ -395,7 +442,7 @@ void TextCompareWidget::updateCompareSummary()
         leftLines += row.leftLine >= 1;
         rightLines += row.rightLine >= 1;
     }
-    statusLabel->setText(
+    QString summary =
         trText("Compare done: %1 diffs (added %2, removed %3, modified %4) | Left: %5 lines, "
                "Right: %6 lines")
             .arg(added + removed + modified)
@@ -403,7 +450,10 @@ void TextCompareWidget::updateCompareSummary()
             .arg(removed)
             .arg(modified)
             .arg(leftLines)
-            .arg(rightLines));
+            .arg(rightLines);
+    if (rulesLeftOut)
+        summary += trText(" | Unimportant-text rules took too long and were left out");
+    statusLabel->setText(summary);
 }
 
 void TextCompareWidget::selectComboData(QComboBox* combo, const QString& id)

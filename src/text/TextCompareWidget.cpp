@@ -228,8 +228,8 @@ QToolBar* TextCompareWidget::buildToolBar()
             &TextCompareWidget::onReloadBoth);
     bar->addSeparator();
 
-    // The HTML report and the session options dialog are not part of this tab yet: their
-    // controls stand where they belong, disabled, so nothing pretends to work.
+    // The HTML report is not part of this tab yet: its button stands where it belongs,
+    // disabled, so nothing pretends to work.
     exportButton =
         addThemedButton(bar, trText("Export"), false, QStringLiteral("text/export.png"),
                         trText("Export diff report as HTML"));
@@ -241,14 +241,15 @@ QToolBar* TextCompareWidget::buildToolBar()
                         trText("Actions menu"));
     actions->setObjectName(QStringLiteral("textActionsMenuBtn"));
     QMenu* actionsMenu = attachMenu(actions, this);
-    actionsMenu->addAction(trText("Session settings..."))->setEnabled(false);
+    connect(actionsMenu->addAction(trText("Session settings...")), &QAction::triggered, this,
+            [this]() { onSessionSettings(0); });
     actionsMenu->addSeparator();
     const auto onPresetChosen = [this](const QString& id) { applyPreset(id); };
     fillTextPresetMenu(actionsMenu->addMenu(trText("Comparison preset")), onPresetChosen);
     rulesButton = addThemedButton(
         bar, trText("Rules"), false, QStringLiteral("text/rules.png"),
         trText("Session settings: specs, format, importance, alignment, replacements"));
-    rulesButton->setEnabled(false);
+    connect(rulesButton, &QToolButton::clicked, this, [this]() { onSessionSettings(0); });
     QToolButton* preset =
         addThemedButton(bar, trText("Preset"), false, QStringLiteral("text/actions.png"),
                         trText("Built-in comparison presets"));
@@ -290,10 +291,9 @@ void TextCompareWidget::buildFormatMenu(QToolBar* bar)
         });
     }
     formatMenu->addSeparator();
-    // Opens the session options dialog on its Format page, which this tab does not have yet.
     QAction* editFormat = formatMenu->addAction(trText("Edit…"));
     editFormat->setToolTip(trText("Open session settings on the Format tab"));
-    editFormat->setEnabled(false);
+    connect(editFormat, &QAction::triggered, this, [this]() { onSessionSettings(1); });
 
     bar->addWidget(formatButton);
     refreshFormatMenu();

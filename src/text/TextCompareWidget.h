@@ -121,6 +121,9 @@ public slots:
     void onRightEncodingChanged(int index);
     void onLeftTypeChanged(int index);
     void onRightTypeChanged(int index);
+    // The session settings dialog on page `initialTabIndex`; an accepted one re-compares.
+    void onSessionSettings(int initialTabIndex);
+    void onSessionSettings() { onSessionSettings(0); }
 
 protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -194,7 +197,8 @@ private:
     // per row).
     void takeLinesFromRows(Side side, const QList<LineEnding>& endings);
     QList<LineEnding> rowEndings(Side side) const;
-    QList<DiffLine> compareSides() const;
+    // The rows of the sides' lines, on the GUI thread; see rulesLeftOut.
+    QList<DiffLine> compareSides();
     // A compare that reads the files again without asking about changes on disk.
     void compareReloading();
 
@@ -232,6 +236,7 @@ private:
     void applySettingsToView();
     // Shows the options in force without comparing.
     void showSettings();
+    void applyFormatOptions();
 
     // Saving and the questions that protect unsaved edits (TextCompareSaving.cpp).
     SaveResult saveSide(Side side);
@@ -362,6 +367,9 @@ private:
     // would leave them out.
     int leftHiddenLines = 0;
     int rightHiddenLines = 0;
+    // The unimportant-text rules took too long in the last re-diff on the GUI thread, which was
+    // then done without them; the summary says so until the next compare.
+    bool rulesLeftOut = false;
     // Last, so that it is destroyed first: it cancels a running compare and waits for it.
     BackgroundRun compareRun;
 };

@@ -232,6 +232,44 @@ private slots:
         for (const QStringList& result : results)
             QCOMPARE(result, expected);
     }
+
+    // A rule that backtracks badly costs tens of milliseconds on each line: thousands of lines
+    // would hold the run for minutes. A raised flag is seen between lines: the lines after it
+    // are left alone, and the whole pipeline ends without rows.
+    void cancelledWhileRulesApply_data()
+    {
+        QTest::addColumn<bool>("raiseFirst");
+        QTest::newRow("flag raised before the run") << true;
+        QTest::newRow("flag raised while it runs") << false;
+    }
+
+    void cancelledWhileRulesApply()
+    {
+        QFETCH(bool, raiseFirst);
+        const QStringList lines(3000, QString(30, QLatin1Char('a')) + QLatin1Char('!'));
+        TextSessionSettings settings;
+        settings.unimportantText = QStringList{"^(a+)+$"};
+        CancelFlag cancel(raiseFirst);
+        NormalizedLines normalized;
+        std::thread run([&] { normalized = normalizeLineList(lines, settings, &cancel); });
+        cancel = true;
+        run.join();
+        QVERIFY(normalized.lines.size() < lines.size());
+        QCOMPARE(normalized.sourceIndex.size(), normalized.lines.size());
+        QVERIFY(computeTextDiff(lines, QStringList{"b"}, settings, &cancel).isEmpty());
+    }
+
+    // Without a flag, the same rule still ends on every line (it just does not match there).
+    void badlyBacktrackingRuleStillEnds()
+    {
+        const QStringList left{QString(30, QLatin1Char('a')) + QLatin1Char('!'), QStringLiteral("same")};
+        const QStringList right{QStringLiteral("same")};
+        TextSessionSettings settings;
+        allImportant(settings);
+        settings.unimportantText = QStringList{"^(a+)+$"};
+        QCOMPARE(describe(computeTextDiff(left, right, settings)),
+                 QStringList({QStringLiteral("-1,-1:aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!|"), QStringLiteral("=2,1:same|same")}));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestTextPipeline)

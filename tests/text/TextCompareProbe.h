@@ -89,11 +89,16 @@ public:
         w.onCompare();
         return waitIdle();
     }
+    // Also until both panes hold every row: a large result comes in slices, and the panes take no
+    // typing before the last one.
     bool waitIdle()
     {
-        for (int i = 0; i < 1000 && w.isComparing(); ++i)
+        const auto busy = [this] {
+            return w.isComparing() || !w.leftPane->allRowsShown() || !w.rightPane->allRowsShown();
+        };
+        for (int i = 0; i < 1000 && busy(); ++i)
             QTest::qWait(10);
-        return !w.isComparing();
+        return !busy();
     }
     // Waits for the compare that follows typing, however slowly the machine gets to it.
     bool waitRediff()

@@ -1,0 +1,434 @@
+// The frame of the text session settings dialog, its Specs, Format and Alignment pages and the
+// collection of every page into the edited copy.
+
+#include "text/TextSessionSettingsDialog.h"
+
+#include "core/PresetIds.h"
+#include "core/Translate.h"
+#include "diff/TextFormatChoices.h"
+#include "diff/TextOptionsStore.h"
+#include "kit/Theme.h"
+#include "text/TextCompareWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+constexpr int kPageCount = 5;
+// The skew tolerance the spin box allows; larger stored values are shown and kept as this.
+constexpr int kMaxSkewTolerance = 100000;
+constexpr int kDefaultSkewTolerance = 2000;
+
+// alignAlgorithm values.
+constexpr int kStandardAlignment = 0;
+constexpr int kMyersAlignment = 1;
+constexpr int kPatienceAlignment = 2;
+constexpr int kUnaligned = 3;
+
+// The swap icon's grey cannot be read on the dark background: dark has a light grey of its own.
+const QColor kSwapIconLight(90, 90, 90);
+const QColor kSwapIconDark(200, 200, 200);
+
+// A 20 x 20 icon of straight strokes in one colour, for the small path buttons.
+QIcon strokeIcon(const QColor& colour, std::initializer_list<QLine> lines)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2, Qt::SolidLine));
+    for (const QLine& line : lines)
+        painter.drawLine(line);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QPushButton* iconButton(const QIcon& icon, const QString& tip)
+{
+    auto* button = new QPushButton;
+    button->setFixedSize(30, 26);
+    button->setIcon(icon);
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tip);
+    return button;
+}
+
+// The first item whose text is `text` exactly, else the first item.
+void selectItemText(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(std::max(0, index));
+}
+
+QString trimmedText(const QComboBox* combo)
+{
+    return combo ? combo->currentText().trimmed() : QString();
+}
+
+bool isChecked(const QCheckBox* check)
+{
+    return check && check->isChecked();
+}
+
+} // namespace
+
+TextSessionSettingsDialog::TextSessionSettingsDialog(const TextSessionSettings& options,
+                                                     TextCompareWidget* parent, int initialTab)
+    : QDialog(parent), settings(options)
+{
+    chooseFile = [this](const QString& title, const QString& start, const QString& filter,
+                        bool forSaving) {
+        return defaultChooseFile(title, start, filter, forSaving);
+    };
+    setWindowTitle(trText("Session Settings - Text Compare"));
+    resize(680, 580);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+
+    tabs = new QTabWidget;
+    tabs->addTab(buildSpecsPage(), trText("Specs"));
+    tabs->addTab(buildFormatPage(), trText("Format"));
+    tabs->addTab(buildImportancePage(), trText("Importance"));
+    tabs->addTab(buildAlignmentPage(), trText("Alignment"));
+    tabs->addTab(buildReplacementsPage(), trText("Replacements"));
+    tabs->setCurrentIndex(std::clamp(initialTab, 0, kPageCount - 1));
+    layout->addWidget(tabs, 1);
+
+    auto* bottom = new QHBoxLayout;
+    scopeCombo = new QComboBox;
+    scopeCombo->setToolTip(trText("Where these settings apply"));
+    scopeCombo->addItem(trText("Use for this view only"));
+    scopeCombo->addItem(trText("Save as default settings"));
+    for (const QString& name : listTextPresets())
+        scopeCombo->addItem(trText("Preset: %1").arg(name), name);
+    bottom->addWidget(scopeCombo);
+    auto* addPreset = new QPushButton(QStringLiteral("+"));
+    addPreset->setFixedSize(26, 22);
+    addPreset->setToolTip(trText("Add to preset"));
+    connect(addPreset, &QPushButton::clicked, this, &TextSessionSettingsDialog::onAddPreset);
+    bottom->addWidget(addPreset);
+    bottom->addStretch();
+    auto* ok = new QPushButton(trText("OK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(trText("Cancel"));
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    layout->addLayout(bottom);
+    connect(ok, &QPushButton::clicked, this, &TextSessionSettingsDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &TextSessionSettingsDialog::reject);
+}
+
+TextSessionSettingsDialog::~TextSessionSettingsDialog() = default;
+
+void TextSessionSettingsDialog::accept()
+{
+    collectSettings();
+    QDialog::accept();
+}
+
+QString TextSessionSettingsDialog::defaultChooseFile(const QString& title, const QString& start,
+                                                     const QString& filter, bool forSaving)
+{
+    return forSaving ? QFileDialog::getSaveFileName(this, title, start, filter)
+                     : QFileDialog::getOpenFileName(this, title, start, filter);
+}
+
+QWidget* TextSessionSettingsDialog::pageWith(QBoxLayout* layout, int spacing)
+{
+    auto* page = new QWidget;
+    page->setLayout(layout);
+    layout->setContentsMargins(12, 12, 12, 8);
+    layout->setSpacing(spacing);
+    return page;
+}
+
+QWidget* TextSessionSettingsDialog::buildSpecsPage()
+{
+    auto* layout = new QVBoxLayout;
+    QWidget* page = pageWith(layout, 6);
+
+    layout->addWidget(new QLabel(trText("Left file:")));
+    layout->addWidget(buildPathRow(&leftPathCombo, settings.leftPath));
+
+    auto* leftRow = new QHBoxLayout;
+    leftReadOnlyCheck = new QCheckBox(trText("Disable editing"));
+    leftReadOnlyCheck->setToolTip(trText("Prevent editing the left path in the main window"));
+    leftReadOnlyCheck->setChecked(settings.leftReadOnly);
+    leftRow->addWidget(leftReadOnlyCheck);
+    leftRow->addStretch();
+    QPushButton* copy =
+        iconButton(strokeIcon(QColor(212, 160, 23),
+                              {QLine(10, 3, 10, 13), QLine(10, 13, 5, 8), QLine(10, 13, 15, 8),
+                               QLine(4, 16, 16, 16)}),
+                   trText("Copy left path to right"));
+    QPushButton* swap =
+        iconButton(strokeIcon(isDarkTheme() ? kSwapIconDark : kSwapIconLight,
+                              {QLine(4, 7, 14, 7), QLine(14, 7, 11, 4), QLine(14, 7, 11, 10),
+                               QLine(16, 13, 6, 13), QLine(6, 13, 9, 10), QLine(6, 13, 9, 16)}),
+                   trText("Swap left and right paths"));
+    leftRow->addWidget(copy);
+    leftRow->addWidget(swap);
+    layout->addLayout(leftRow);
+
+    layout->addWidget(new QLabel(trText("Right file:")));
+    layout->addWidget(buildPathRow(&rightPathCombo, settings.rightPath));
+    rightReadOnlyCheck = new QCheckBox(trText("Disable editing"));
+    rightReadOnlyCheck->setToolTip(trText("Prevent editing the right path in the main window"));
+    rightReadOnlyCheck->setChecked(settings.rightReadOnly);
+    layout->addWidget(rightReadOnlyCheck);
+
+    layout->addWidget(new QLabel(trText("Description:")));
+    descriptionEdit = new QTextEdit;
+    descriptionEdit->setMinimumHeight(100);
+    descriptionEdit->setPlainText(settings.description);
+    layout->addWidget(descriptionEdit, 1);
+
+    lastModifiedLabel = new QLabel;
+    layout->addWidget(lastModifiedLabel);
+
+    connect(copy, &QPushButton::clicked, this,
+            [this]() { rightPathCombo->setCurrentText(leftPathCombo->currentText()); });
+    connect(swap, &QPushButton::clicked, this, [this]() {
+        const QString left = leftPathCombo->currentText();
+        leftPathCombo->setCurrentText(rightPathCombo->currentText());
+        rightPathCombo->setCurrentText(left);
+    });
+    for (QComboBox* combo : {leftPathCombo, rightPathCombo})
+        connect(combo, &QComboBox::currentTextChanged, this,
+                &TextSessionSettingsDialog::updateLastModifiedLabel);
+    updateLastModifiedLabel();
+    return page;
+}
+
+QWidget* TextSessionSettingsDialog::buildPathRow(QComboBox** combo, const QString& path)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    *combo = new QComboBox;
+    (*combo)->setEditable(true);
+    (*combo)->setInsertPolicy(QComboBox::NoInsert);
+    (*combo)->setMinimumWidth(380);
+    (*combo)->addItems(loadRecentTextFiles());
+    (*combo)->setCurrentText(QDir::toNativeSeparators(path));
+    layout->addWidget(*combo, 1);
+    auto* browse = new QPushButton(QStringLiteral("..."));
+    browse->setFixedWidth(34);
+    layout->addWidget(browse);
+    QComboBox* target = *combo;
+    connect(browse, &QPushButton::clicked, this, [this, target]() {
+        const QString chosen =
+            chooseFile(trText("Select file"), target->currentText(), QString(), false);
+        if (!chosen.isEmpty())
+            target->setCurrentText(QDir::toNativeSeparators(chosen));
+    });
+    return row;
+}
+
+void TextSessionSettingsDialog::updateLastModifiedLabel()
+{
+    QDateTime latest;
+    for (const QComboBox* combo : {leftPathCombo, rightPathCombo}) {
+        const QString path = trimmedText(combo);
+        if (path.isEmpty())
+            continue;
+        const QFileInfo info(path);
+        if (info.exists() && (!latest.isValid() || info.lastModified() > latest))
+            latest = info.lastModified();
+    }
+    lastModifiedLabel->setText(
+        latest.isValid()
+            ? trText("Last modified: %1").arg(latest.toString(QStringLiteral("yyyy/M/d h:mm:ss")))
+            : trText("Last modified:"));
+}
+
+QWidget* TextSessionSettingsDialog::buildFormatPage()
+{
+    auto* layout = new QVBoxLayout;
+    QWidget* page = pageWith(layout, 10);
+
+    const QStringList fileTypes = fileTypeItems();
+    leftFileTypeCombo = new QComboBox;
+    leftFileTypeCombo->addItems(fileTypes);
+    selectItemText(leftFileTypeCombo, fileTypeComboText(settings.leftFileType));
+    rightFileTypeCombo = new QComboBox;
+    rightFileTypeCombo->addItems(fileTypes);
+    selectItemText(rightFileTypeCombo, fileTypeComboText(settings.rightFileType));
+    sameAsLeftCheck = new QCheckBox(trText("Same as left file format"));
+    sameAsLeftCheck->setChecked(settings.sameAsLeftFileFormat);
+
+    auto* types = new QFormLayout;
+    types->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    types->addRow(trText("Left file format:"), leftFileTypeCombo);
+    auto* rightType = new QWidget;
+    auto* rightTypeLayout = new QVBoxLayout(rightType);
+    rightTypeLayout->setContentsMargins(0, 0, 0, 0);
+    rightTypeLayout->setSpacing(4);
+    rightTypeLayout->addWidget(rightFileTypeCombo);
+    rightTypeLayout->addWidget(sameAsLeftCheck);
+    types->addRow(trText("Right file format:"), rightType);
+    layout->addLayout(types);
+
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+
+    const QStringList encodings = encodingOverrideItems();
+    leftEncodingCombo = new QComboBox;
+    leftEncodingCombo->addItems(encodings);
+    selectItemText(leftEncodingCombo, encodingOverrideText(canonicalFileTypeName(settings.leftEncoding)));
+    rightEncodingCombo = new QComboBox;
+    rightEncodingCombo->addItems(encodings);
+    selectItemText(rightEncodingCombo,
+                   encodingOverrideText(canonicalFileTypeName(settings.rightEncoding)));
+    auto* overrides = new QFormLayout;
+    overrides->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    overrides->addRow(trText("Left encoding override:"), leftEncodingCombo);
+    overrides->addRow(trText("Right encoding override:"), rightEncodingCombo);
+    layout->addLayout(overrides);
+    layout->addStretch();
+
+    // While the right format follows the left one, it shows the left one's choice.
+    const auto followLeft = [this]() {
+        const QSignalBlocker blocker(rightFileTypeCombo);
+        rightFileTypeCombo->setCurrentIndex(leftFileTypeCombo->currentIndex());
+    };
+    rightFileTypeCombo->setEnabled(!sameAsLeftCheck->isChecked());
+    connect(sameAsLeftCheck, &QCheckBox::toggled, this, [this, followLeft](bool checked) {
+        rightFileTypeCombo->setEnabled(!checked);
+        if (checked)
+            followLeft();
+    });
+    connect(leftFileTypeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this, followLeft]() {
+                if (sameAsLeftCheck->isChecked())
+                    followLeft();
+            });
+    return page;
+}
+
+QWidget* TextSessionSettingsDialog::buildAlignmentPage()
+{
+    auto* layout = new QHBoxLayout;
+    QWidget* page = pageWith(layout, 24);
+
+    auto* algorithms = new QVBoxLayout;
+    unalignedRadio = new QRadioButton(trText("Unaligned"));
+    standardRadio = new QRadioButton(trText("Standard alignment"));
+    myersRadio = new QRadioButton(trText("Myers O(ND) alignment"));
+    patienceRadio = new QRadioButton(trText("Patience Diff alignment"));
+    for (QRadioButton* radio : {unalignedRadio, standardRadio, myersRadio, patienceRadio})
+        algorithms->addWidget(radio);
+    algorithms->addStretch();
+    switch (settings.alignAlgorithm) {
+    case kMyersAlignment:
+        myersRadio->setChecked(true);
+        break;
+    case kPatienceAlignment:
+        patienceRadio->setChecked(true);
+        break;
+    case kUnaligned:
+        unalignedRadio->setChecked(true);
+        break;
+    default:
+        standardRadio->setChecked(true);
+        break;
+    }
+    layout->addLayout(algorithms, 1);
+
+    auto* tuning = new QVBoxLayout;
+    neverAlignCheck = new QCheckBox(trText("Never align differences"));
+    neverAlignCheck->setChecked(settings.neverAlignDifferences);
+    tuning->addWidget(neverAlignCheck);
+    auto* skewRow = new QHBoxLayout;
+    skewRow->addWidget(new QLabel(trText("Skew tolerance:")));
+    skewToleranceSpin = new QSpinBox;
+    skewToleranceSpin->setRange(0, kMaxSkewTolerance);
+    skewToleranceSpin->setValue(settings.curvatureTolerance);
+    skewRow->addWidget(skewToleranceSpin);
+    skewRow->addWidget(new QLabel(trText("lines (default 2000)")));
+    skewRow->addStretch();
+    tuning->addLayout(skewRow);
+    closenessCheck = new QCheckBox(trText("Use closeness matching"));
+    closenessCheck->setToolTip(trText("Prefer closer pairings within diff blocks"));
+    closenessCheck->setChecked(settings.useNearbyMatches);
+    tuning->addWidget(closenessCheck);
+    tuning->addStretch();
+    layout->addLayout(tuning, 1);
+    return page;
+}
+
+void TextSessionSettingsDialog::collectSettings()
+{
+    settings.leftPath = trimmedText(leftPathCombo);
+    settings.rightPath = trimmedText(rightPathCombo);
+    settings.leftReadOnly = isChecked(leftReadOnlyCheck);
+    settings.rightReadOnly = isChecked(rightReadOnlyCheck);
+    if (descriptionEdit)
+        settings.description = descriptionEdit->toPlainText();
+    settings.leftFileType = leftFileTypeCombo ? fileTypeFromComboText(leftFileTypeCombo->currentText())
+                                              : QStringLiteral("Everything else");
+    settings.leftEncoding = leftEncodingCombo
+        ? encodingFromOverrideText(leftEncodingCombo->currentText())
+        : QStringLiteral("Auto detect");
+    settings.sameAsLeftFileFormat = isChecked(sameAsLeftCheck);
+    if (settings.sameAsLeftFileFormat)
+        settings.rightFileType = settings.leftFileType;
+    else
+        settings.rightFileType = rightFileTypeCombo
+            ? fileTypeFromComboText(rightFileTypeCombo->currentText())
+            : QStringLiteral("Everything else");
+    settings.rightEncoding = rightEncodingCombo
+        ? encodingFromOverrideText(rightEncodingCombo->currentText())
+        : QStringLiteral("Auto detect");
+    collectImportance();
+    settings.alignAlgorithm = unalignedRadio && unalignedRadio->isChecked() ? kUnaligned
+        : myersRadio && myersRadio->isChecked()                             ? kMyersAlignment
+        : patienceRadio && patienceRadio->isChecked()                       ? kPatienceAlignment
+                                                                            : kStandardAlignment;
+    settings.neverAlignDifferences = isChecked(neverAlignCheck);
+    settings.curvatureTolerance = skewToleranceSpin ? skewToleranceSpin->value() : kDefaultSkewTolerance;
+    settings.useNearbyMatches = closenessCheck ? closenessCheck->isChecked() : true;
+    collectReplacements();
+}
+
+void TextSessionSettingsDialog::onAddPreset()
+{
+    bool accepted = false;
+    const QString name = QInputDialog::getText(this, trText("Add to preset"), trText("Preset name:"),
+                                               QLineEdit::Normal, QString(), &accepted)
+                             .trimmed();
+    if (!accepted || name.isEmpty() || name.startsWith(QLatin1String(kBuiltinPresetPrefix)))
+        return;
+    collectSettings();
+    saveTextPreset(name, settings);
+    for (int i = 2; i < scopeCombo->count(); ++i) {
+        if (scopeCombo->itemData(i).toString() == name)
+            return;
+    }
+    scopeCombo->addItem(trText("Preset: %1").arg(name), name);
+}
