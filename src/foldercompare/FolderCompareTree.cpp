@@ -1,0 +1,510 @@
+// The two trees of the folder compare: item pairs made from a run's rows, folder by folder as the
+// user opens them, the view modes and the mirrored expansion.
+#include "foldercompare/FolderCompareWidget.h"
+
+#include "foldercompare/FolderItemColors.h"
+#include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderTreeRoles.h"
+#include "foldercompare/TreeLineTreeWidget.h"
+
+#include <QCollator>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+QString logTime()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/M/d h:mm:ss"));
+}
+
+const QCollator& treeCollator()
+{
+    static const QCollator collator = [] {
+        QCollator made{QLocale()};
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator;
+}
+
+// Digit runs compare by value ("file2" before "file10"), the rest through the collator. Done here
+// because a collator's numeric mode needs a library that not every build of Qt has.
+int naturalCompare(const QString& a, const QString& b)
+{
+    int i = 0;
+    int j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool digitA = a.at(i).isDigit();
+        const bool digitB = b.at(j).isDigit();
+        int endA = i;
+        while (endA < a.size() && a.at(endA).isDigit() == digitA)
+            ++endA;
+        int endB = j;
+        while (endB < b.size() && b.at(endB).isDigit() == digitB)
+            ++endB;
+        const QStringView runA = QStringView(a).mid(i, endA - i);
+        const QStringView runB = QStringView(b).mid(j, endB - j);
+        int order = 0;
+        if (digitA && digitB) {
+            QStringView trimmedA = runA;
+            QStringView trimmedB = runB;
+            while (trimmedA.size() > 1 && trimmedA.front() == QLatin1Char('0'))
+                trimmedA = trimmedA.mid(1);
+            while (trimmedB.size() > 1 && trimmedB.front() == QLatin1Char('0'))
+                trimmedB = trimmedB.mid(1);
+            order = trimmedA.size() != trimmedB.size() ? (trimmedA.size() < trimmedB.size() ? -1 : 1)
+                                                       : trimmedA.compare(trimmedB);
+        } else {
+            order = treeCollator().compare(runA, runB);
+        }
+        if (order != 0)
+            return order;
+        i = endA;
+        j = endB;
+    }
+    return (a.size() - i) - (b.size() - j) < 0 ? -1 : (a.size() - i) == (b.size() - j) ? 0 : 1;
+}
+
+QString parentName(const QString& relative)
+{
+    const int slash = int(relative.lastIndexOf(QLatin1Char('/')));
+    return slash < 0 ? QString() : relative.left(slash);
+}
+
+QString lastComponent(const QString& relative)
+{
+    return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString sizeText(qint64 size)
+{
+    return size > 0 ? QLocale().toString(size) : QString();
+}
+
+QString timeText(const QDateTime& time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("yyyy/M/d h:mm:ss")) : QString();
+}
+
+} // namespace
+
+bool FolderCompareWidget::treeOrderLess(const FolderDiffItem& a, const FolderDiffItem& b)
+{
+    const QStringList partsA = QDir::fromNativeSeparators(a.name).split(QLatin1Char('/'));
+    const QStringList partsB = QDir::fromNativeSeparators(b.name).split(QLatin1Char('/'));
+    const int shared = int(std::min(partsA.size(), partsB.size()));
+    for (int i = 0; i < shared; ++i) {
+        const bool folderA = i != partsA.size() - 1 || a.isDir;
+        const bool folderB = i != partsB.size() - 1 || b.isDir;
+        if (folderA != folderB)
+            return folderA;
+        const int order = naturalCompare(partsA.at(i), partsB.at(i));
+        if (order != 0)
+            return order < 0;
+    }
+    return partsA.size() < partsB.size();
+}
+
+void FolderCompareWidget::clearTrees()
+{
+    recheckRunner.cancel();
+    ++treeGeneration;
+    leftTree->clear();
+    rightTree->clear();
+    entries.clear();
+    shownRows.clear();
+    pendingChildren.clear();
+    identicalBelow.clear();
+    rowOfItem.clear();
+    retiredRows.clear();
+}
+
+void FolderCompareWidget::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right, const FolderDiffItem& row,
+                                       const QString& displayName)
+{
+    const QString relative = QDir::fromNativeSeparators(row.name);
+    for (QTreeWidgetItem* item : {left, right}) {
+        item->setData(0, FolderRole::LeftPath, row.leftPath);
+        item->setData(0, FolderRole::RightPath, row.rightPath);
+        item->setData(0, FolderRole::IsDir, row.isDir);
+        item->setData(0, FolderRole::Status, row.status);
+        item->setData(0, FolderRole::RelativeName, relative);
+        item->setData(0, FolderRole::Compared, false);
+    }
+    left->setData(0, FolderRole::SideSize, row.leftSize);
+    right->setData(0, FolderRole::SideSize, row.rightSize);
+    left->setData(0, FolderRole::Partner, QVariant::fromValue(right));
+    right->setData(0, FolderRole::Partner, QVariant::fromValue(left));
+    if (row.status != RightOnly) {
+        left->setIcon(0, statusIcon(row.status, row.isDir, true));
+        left->setText(0, displayName);
+        left->setText(1, sizeText(row.leftSize));
+        left->setText(2, timeText(row.leftModified));
+    }
+    if (row.status != LeftOnly) {
+        right->setIcon(0, statusIcon(row.status, row.isDir, false));
+        right->setText(0, displayName);
+        right->setText(1, sizeText(row.rightSize));
+        right->setText(2, timeText(row.rightModified));
+    }
+    applyItemStatusColors(left, true, row.status);
+    applyItemStatusColors(right, false, row.status);
+    const QSize hint(1, std::max(QFontMetrics(leftTree->font()).height(), 16) + 4);
+    left->setSizeHint(0, hint);
+    right->setSizeHint(0, hint);
+    if (row.isDir) {
+        left->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        right->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+}
+
+void FolderCompareWidget::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent,
+                                   const QVector<int>& rowIndexes)
+{
+    // The items go in with one insertion per tree, so the view lays out once, not per row.
+    QList<QTreeWidgetItem*> leftItems;
+    QList<QTreeWidgetItem*> rightItems;
+    leftItems.reserve(rowIndexes.size());
+    rightItems.reserve(rowIndexes.size());
+    const int firstEntry = int(entries.size());
+    for (int index : rowIndexes) {
+        const FolderDiffItem& row = shownRows.at(index);
+        auto* left = new QTreeWidgetItem;
+        auto* right = new QTreeWidgetItem;
+        const QString display = lastComponent(QDir::fromNativeSeparators(row.name));
+        fillItemPair(left, right, row, display);
+        leftItems.append(left);
+        rightItems.append(right);
+        rowOfItem.insert(left, index);
+        rowOfItem.insert(right, index);
+        FolderTreeEntry entry;
+        entry.leftItem = left;
+        entry.rightItem = right;
+        entry.status = row.status;
+        entry.name = display;
+        entry.leftSize = row.leftSize;
+        entry.rightSize = row.rightSize;
+        entry.leftModified = row.leftModified;
+        entry.rightModified = row.rightModified;
+        entry.isDir = row.isDir;
+        entries.append(entry);
+    }
+    if (leftParent) {
+        leftParent->addChildren(leftItems);
+        rightParent->addChildren(rightItems);
+    } else {
+        leftTree->addTopLevelItems(leftItems);
+        rightTree->addTopLevelItems(rightItems);
+    }
+    for (int i = firstEntry; i < entries.size(); ++i) {
+        const FolderTreeEntry& entry = entries.at(i);
+        const bool visible = entryVisible(rowOfItem.value(entry.leftItem));
+        entry.leftItem->setHidden(!visible);
+        entry.rightItem->setHidden(!visible);
+    }
+}
+
+void FolderCompareWidget::populateTrees(const QList<FolderDiffItem>& rows)
+{
+    clearTrees();
+    shownRows = rows;
+    std::stable_sort(shownRows.begin(), shownRows.end(), treeOrderLess);
+    updateTreeDecorations();
+
+    // Only the top level gets items now; every other row waits under its folder's name until the
+    // folder is opened, so a tree of any size shows at once.
+    QSet<QString> folders;
+    QVector<int> topLevel;
+    int folderCount = 0;
+    int nestedCount = 0;
+    for (int index = 0; index < shownRows.size(); ++index) {
+        const FolderDiffItem& row = shownRows.at(index);
+        const QString relative = QDir::fromNativeSeparators(row.name);
+        const QString parent = parentName(relative);
+        if (parent.isEmpty() || !folders.contains(parent)) {
+            topLevel.append(index);
+        } else {
+            pendingChildren[parent].append(index);
+            ++nestedCount;
+        }
+        if (row.isDir) {
+            folders.insert(relative);
+            ++folderCount;
+        }
+        if (row.status == Same && !row.isDir) {
+            for (QString up = parent; !up.isEmpty() && !identicalBelow.contains(up); up = parentName(up))
+                identicalBelow.insert(up);
+        }
+    }
+    addPairs(nullptr, nullptr, topLevel);
+
+    syncGuard = true;
+    for (int i = 0; i < leftTree->topLevelItemCount(); ++i) {
+        materializeChildren(leftTree->topLevelItem(i));
+        leftTree->topLevelItem(i)->setExpanded(true);
+        rightTree->topLevelItem(i)->setExpanded(true);
+    }
+    syncGuard = false;
+
+    appendLog(QStringLiteral("%1 tree mode: %2 items (folders %3, nested %4)")
+                  .arg(logTime())
+                  .arg(shownRows.size())
+                  .arg(folderCount)
+                  .arg(nestedCount));
+    statusBar->update();
+}
+
+void FolderCompareWidget::materializeChildren(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    QTreeWidgetItem* partner = partnerItem(item);
+    if (!partner)
+        return;
+    const QString relative = item->data(0, FolderRole::RelativeName).toString();
+    const auto pending = pendingChildren.find(relative);
+    if (pending == pendingChildren.end())
+        return;
+    const QVector<int> rows = *pending;
+    pendingChildren.erase(pending);
+    const bool itemIsLeft = item->treeWidget() == leftTree;
+    addPairs(itemIsLeft ? item : partner, itemIsLeft ? partner : item, rows);
+}
+
+bool FolderCompareWidget::passesFilters(const FolderDiffItem& row) const
+{
+    const QString name = lastComponent(QDir::fromNativeSeparators(row.name));
+    if (row.isDir)
+        return true;
+    if (excludedNames.contains(name))
+        return false;
+    const QString filter = nameFilter.trimmed();
+    if (filter.isEmpty() || filter == QLatin1String("*.*") || filter == QLatin1String("*"))
+        return true;
+    const QStringList patterns = filter.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& pattern : patterns) {
+        const QRegularExpression expression(
+            QRegularExpression::wildcardToRegularExpression(pattern.trimmed(), QRegularExpression::UnanchoredWildcardConversion),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression anchored(QRegularExpression::anchoredPattern(expression.pattern()),
+                                          QRegularExpression::CaseInsensitiveOption);
+        if (anchored.match(name).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+bool FolderCompareWidget::entryVisible(int rowIndex) const
+{
+    const FolderDiffItem& row = shownRows.at(rowIndex);
+    if (!passesFilters(row))
+        return false;
+    switch (viewMode) {
+    case 1:
+        return (row.isDir || row.status != Same)
+               && !ignoredNames.contains(lastComponent(QDir::fromNativeSeparators(row.name)));
+    case 2:
+        // A folder whose items are not made yet stays visible when something identical waits
+        // below it, as its shown descendants would keep it visible.
+        return row.status == Same
+               || (row.isDir && identicalBelow.contains(QDir::fromNativeSeparators(row.name)));
+    default:
+        return true;
+    }
+}
+
+void FolderCompareWidget::showAncestors(QTreeWidgetItem* item)
+{
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) {
+        up->setHidden(false);
+        if (QTreeWidgetItem* partner = partnerItem(up))
+            partner->setHidden(false);
+    }
+}
+
+void FolderCompareWidget::applyViewFilter()
+{
+    for (const FolderTreeEntry& entry : std::as_const(entries)) {
+        const bool visible = entryVisible(rowOfItem.value(entry.leftItem));
+        entry.leftItem->setHidden(!visible);
+        entry.rightItem->setHidden(!visible);
+    }
+    for (const FolderTreeEntry& entry : std::as_const(entries)) {
+        if (!entry.leftItem->isHidden())
+            showAncestors(entry.leftItem);
+    }
+    statusBar->update();
+}
+
+void FolderCompareWidget::onNameFilterChanged()
+{
+    nameFilter = nameFilterCombo->currentText();
+    applyViewFilter();
+}
+
+void FolderCompareWidget::onShowAll()
+{
+    viewMode = 0;
+    showAllButton->setChecked(true);
+    showDiffButton->setChecked(false);
+    showSameButton->setChecked(false);
+    applyViewFilter();
+}
+
+void FolderCompareWidget::onShowDifferences()
+{
+    viewMode = 1;
+    showAllButton->setChecked(false);
+    showDiffButton->setChecked(true);
+    showSameButton->setChecked(false);
+    applyViewFilter();
+}
+
+void FolderCompareWidget::onShowIdentical()
+{
+    viewMode = 2;
+    showAllButton->setChecked(false);
+    showDiffButton->setChecked(false);
+    showSameButton->setChecked(true);
+    applyViewFilter();
+}
+
+void FolderCompareWidget::rebuildCenterStatuses()
+{
+    statusBar->update();
+}
+
+void FolderCompareWidget::onSwapSides()
+{
+    const QString left = leftPathEdit->text();
+    leftPathEdit->setText(rightPathEdit->text());
+    rightPathEdit->setText(left);
+    applyPathsAndLoad();
+}
+
+void FolderCompareWidget::onNavigateUp()
+{
+    // The whole tree is always shown, so there is no level above the roots to go to.
+}
+
+void FolderCompareWidget::onExpandAll()
+{
+    waitCursor.show();
+    expandSubtree(leftTree->invisibleRootItem());
+    waitCursor.hide();
+    applyViewFilter();
+    rebuildCenterStatuses();
+    updateSideSummary();
+    appendLog(QStringLiteral("%1 expand all subfolders recursively").arg(logTime()));
+}
+
+void FolderCompareWidget::expandSubtree(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        if (child->data(0, FolderRole::IsDir).toBool()) {
+            materializeChildren(child);
+            if (!child->data(0, FolderRole::Loaded).toBool() && child->childCount() == 0)
+                expandFolderLazily(child, true);
+            else
+                child->setExpanded(true);
+        }
+        expandSubtree(child);
+    }
+}
+
+void FolderCompareWidget::onCollapseAll()
+{
+    syncGuard = true;
+    leftTree->collapseAll();
+    rightTree->collapseAll();
+    syncGuard = false;
+    statusBar->update();
+}
+
+void FolderCompareWidget::onItemExpanded(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    // Items below a folder are made when it first opens, in both trees at once.
+    materializeChildren(item);
+    if (syncGuard)
+        return;
+    if (QTreeWidgetItem* partner = partnerItem(item)) {
+        syncGuard = true;
+        partner->setExpanded(true);
+        syncGuard = false;
+        statusBar->update();
+    }
+}
+
+void FolderCompareWidget::onItemCollapsed(QTreeWidgetItem* item)
+{
+    if (syncGuard || !item)
+        return;
+    if (QTreeWidgetItem* partner = partnerItem(item)) {
+        syncGuard = true;
+        partner->setExpanded(false);
+        syncGuard = false;
+        statusBar->update();
+    }
+}
+
+void FolderCompareWidget::setPairStatus(QTreeWidgetItem* item, int status)
+{
+    if (!item)
+        return;
+    const bool isLeft = item->treeWidget() == leftTree;
+    const auto apply = [this, status](QTreeWidgetItem* target, bool left) {
+        target->setData(0, FolderRole::Status, status);
+        target->setData(0, FolderRole::Compared, true);
+        target->setIcon(0, statusIcon(status, false, left));
+        applyItemStatusColors(target, left, status);
+    };
+    apply(item, isLeft);
+    if (QTreeWidgetItem* partner = partnerItem(item))
+        apply(partner, !isLeft);
+    statusBar->update();
+}
+
+void FolderCompareWidget::removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem* rightItem)
+{
+    const QString relative = leftItem->data(0, FolderRole::RelativeName).toString();
+    const QString prefix = relative.isEmpty() ? QString() : relative + QLatin1Char('/');
+    for (int index = 0; index < shownRows.size(); ++index) {
+        if (QDir::fromNativeSeparators(shownRows.at(index).name).startsWith(prefix) && !prefix.isEmpty())
+            retiredRows.insert(index);
+    }
+    for (auto pending = pendingChildren.begin(); pending != pendingChildren.end();) {
+        if (pending.key() == relative || pending.key().startsWith(prefix))
+            pending = pendingChildren.erase(pending);
+        else
+            ++pending;
+    }
+    QSet<const QTreeWidgetItem*> gone;
+    std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* item) {
+        for (int i = 0; i < item->childCount(); ++i) {
+            gone.insert(item->child(i));
+            collect(item->child(i));
+        }
+    };
+    collect(leftItem);
+    collect(rightItem);
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&gone](const FolderTreeEntry& entry) { return gone.contains(entry.leftItem); }),
+                  entries.end());
+    for (const QTreeWidgetItem* item : std::as_const(gone))
+        rowOfItem.remove(item);
+    qDeleteAll(leftItem->takeChildren());
+    qDeleteAll(rightItem->takeChildren());
+}
