@@ -1307,5 +1307,13 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Cannot be read</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>This folder cannot be listed: %1</source>
+        <translation>无法列出此文件夹的内容：%1</translation>
+    </message>
 </context>
 </TS>

@@ -7,6 +7,8 @@
 
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +42,20 @@ QDateTime LocalTimeCache::at(qint64 modifiedMs)
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(modifiedMs, Qt::LocalTime);
     m_known.insert(modifiedMs, local);
     return local;
+}
+
+QString folderListingError(const QString& path)
+{
+#if defined(Q_OS_UNIX)
+    if (DIR* handle = opendir(QFile::encodeName(path).constData())) {
+        closedir(handle);
+        return QStringLiteral("the folder changed while it was read");
+    }
+    return QString::fromLocal8Bit(strerror(errno));
+#else
+    return QDir(path).isReadable() ? QStringLiteral("the folder changed while it was read")
+                                   : QStringLiteral("the folder cannot be read");
+#endif
 }
 
 QString joinFolderPath(const QString& folder, const QString& name)

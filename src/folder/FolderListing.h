@@ -60,6 +60,10 @@ struct FolderIdentity {
 // read; otherwise `identity` (when given) receives the folder's identity.
 bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity);
 
+// Why `path` cannot be listed, asked of the system again (a listing on another thread has lost
+// its error by then).
+QString folderListingError(const QString& path);
+
 // `folder` + "/" + `name`; empty when `folder` is empty, so that a side without a folder never
 // turns into a path below the file-system root.
 QString joinFolderPath(const QString& folder, const QString& name);

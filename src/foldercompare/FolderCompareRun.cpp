@@ -235,7 +235,8 @@ void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
         return;
     if (item->data(0, FolderRole::IsDir).toBool()) {
         materializeChildren(item);
-        if (!item->data(0, FolderRole::Loaded).toBool() && item->childCount() == 0)
+        if (!item->data(0, FolderRole::Loaded).toBool() && item->childCount() == 0
+            && !item->data(0, FolderRole::Unreadable).toBool())
             expandFolderLazily(item, false);
         else
             item->setExpanded(!item->isExpanded());

@@ -2,6 +2,7 @@
 // user opens them, the view modes and the mirrored expansion.
 #include "foldercompare/FolderCompareWidget.h"
 
+#include "core/Translate.h"
 #include "foldercompare/FolderItemColors.h"
 #include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderTreeRoles.h"
@@ -140,6 +141,7 @@ void FolderCompareWidget::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* r
         item->setData(0, FolderRole::Status, row.status);
         item->setData(0, FolderRole::RelativeName, relative);
         item->setData(0, FolderRole::Compared, false);
+        item->setData(0, FolderRole::Unreadable, !row.leftError.isEmpty() || !row.rightError.isEmpty());
     }
     left->setData(0, FolderRole::SideSize, row.leftSize);
     right->setData(0, FolderRole::SideSize, row.rightSize);
@@ -159,6 +161,16 @@ void FolderCompareWidget::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* r
     }
     applyItemStatusColors(left, true, row.status);
     applyItemStatusColors(right, false, row.status);
+    // A folder that exists but could not be listed shows its error in place of a size: what it
+    // holds is unknown, not missing.
+    const std::pair<QTreeWidgetItem*, const QString*> errors[] = {{left, &row.leftError}, {right, &row.rightError}};
+    for (const auto& [item, error] : errors) {
+        if (error->isEmpty())
+            continue;
+        item->setText(1, trText("Cannot be read"));
+        item->setToolTip(0, trText("This folder cannot be listed: %1").arg(*error));
+        item->setToolTip(1, item->toolTip(0));
+    }
     const QSize hint(1, std::max(QFontMetrics(leftTree->font()).height(), 16) + 4);
     left->setSizeHint(0, hint);
     right->setSizeHint(0, hint);
@@ -414,7 +426,8 @@ void FolderCompareWidget::expandSubtree(QTreeWidgetItem* item)
         QTreeWidgetItem* child = item->child(i);
         if (child->data(0, FolderRole::IsDir).toBool()) {
             materializeChildren(child);
-            if (!child->data(0, FolderRole::Loaded).toBool() && child->childCount() == 0)
+            if (!child->data(0, FolderRole::Loaded).toBool() && child->childCount() == 0
+                && !child->data(0, FolderRole::Unreadable).toBool())
                 expandFolderLazily(child, true);
             else
                 child->setExpanded(true);

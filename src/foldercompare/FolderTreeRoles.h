@@ -17,6 +17,7 @@ enum : int {
     Partner,                  // QTreeWidgetItem* of the other tree
     Loaded,                   // bool: the level below was listed by a lazy expansion
     Compared,                 // bool: the pair's contents were compared
+    Unreadable,               // bool: a folder of the pair could not be listed; not listed again
 };
 }
 

@@ -88,3 +88,58 @@ inline bool buildTree(const QString& root, const QStringList& lines)
     }
     return true;
 }
+
+// A chain of folders below `root`, each named `component`, `depth` deep, with a file "leaf.txt" in
+// the deepest one. Made through folder handles, so the chain may reach deeper than an absolute
+// path can name: a listing of its deepest folder by path then fails whoever runs it, which is how
+// the tests meet a folder that exists but cannot be listed without relying on permissions.
+// Returns the relative name of the deepest folder, empty on failure.
+inline QString buildDeepChain(const QString& root, const QString& component, int depth)
+{
+    if (!QDir().mkpath(root))
+        return QString();
+    int fd = open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return QString();
+    const QByteArray name = QFile::encodeName(component);
+    QStringList parts;
+    for (int level = 0; level < depth; ++level) {
+        mkdirat(fd, name.constData(), 0755);
+        const int next = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        close(fd);
+        if (next < 0)
+            return QString();
+        fd = next;
+        parts << component;
+    }
+    const int file = openat(fd, "leaf.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const bool written = file >= 0 && write(file, "x", 1) == 1;
+    if (file >= 0)
+        close(file);
+    close(fd);
+    return written ? parts.join(QLatin1Char('/')) : QString();
+}
+
+// Removes what buildDeepChain made, through folder handles as well (a removal by path cannot
+// reach it either).
+inline bool removeDeepChain(const QString& root, const QString& component)
+{
+    const QByteArray name = QFile::encodeName(component);
+    QList<int> fds{open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY)};
+    while (fds.last() >= 0) {
+        const int next = openat(fds.last(), name.constData(), O_RDONLY | O_DIRECTORY);
+        if (next < 0)
+            break;
+        fds.append(next);
+    }
+    if (fds.last() < 0)
+        return false;
+    unlinkat(fds.last(), "leaf.txt", 0);
+    bool removed = true;
+    while (fds.size() > 1) {
+        close(fds.takeLast());
+        removed = unlinkat(fds.last(), name.constData(), AT_REMOVEDIR) == 0 && removed;
+    }
+    close(fds.last());
+    return removed;
+}

@@ -58,6 +58,47 @@ class TestFolderEngine : public QObject
     }
 
 private slots:
+    // A folder present on both sides that cannot be listed on one of them is one Different row
+    // saying why, with nothing below it: its other side's contents are not one-sided.
+    void unreadableFolderIsReportedNotOneSided()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString component(200, QLatin1Char('d'));
+        // The right root is 402 characters longer, so only its copy of the deepest folder is out
+        // of reach of a path.
+        const QString left = dir.filePath(QStringLiteral("l"));
+        const QString right = dir.filePath(QString(200, QLatin1Char('r')) + QLatin1Char('/') + QString(200, QLatin1Char('r')));
+        const int depth = int((3990 - left.size()) / (component.size() + 1));
+        QVERIFY(left.size() + depth * (component.size() + 1) < 4000);
+        QVERIFY(right.size() + depth * (component.size() + 1) > 4096);
+        const QString deepest = buildDeepChain(left, component, depth);
+        QVERIFY(!deepest.isEmpty());
+        QCOMPARE(buildDeepChain(right, component, depth), deepest);
+
+        const auto check = [&](const QList<FolderDiffItem>& rows) {
+            const FolderDiffItem* folder = nullptr;
+            for (const FolderDiffItem& row : rows) {
+                QVERIFY2(!row.name.startsWith(deepest + QLatin1Char('/')), qPrintable(row.name.right(40)));
+                if (row.name == deepest)
+                    folder = &row;
+            }
+            QVERIFY(folder);
+            QCOMPARE(folder->status, int(Different));
+            QVERIFY(folder->leftError.isEmpty());
+            QVERIFY(!folder->rightError.isEmpty());
+        };
+        check(scanFolderPair(left, right, nullptr, {}));
+        if (QTest::currentTestFailed())
+            return;
+        const QList<FolderDiffItem> compared = compareFolderTree(left, right, QString(), Rules, nullptr, 0, {});
+        check(compared);
+        // The folders above it differ because of it.
+        QCOMPARE(compared.constFirst().status, int(Different));
+        QVERIFY(removeDeepChain(left, component));
+        QVERIFY(removeDeepChain(right, component));
+    }
+
     void rowsAndStatuses_data()
     {
         QTest::addColumn<QString>("operation");
