@@ -143,3 +143,32 @@ inline bool removeDeepChain(const QString& root, const QString& component)
     close(fds.last());
     return removed;
 }
+
+// Two roots below `base` holding the same deep chain, so that the deepest folder of the left one
+// is reachable by its path (about 4,000 characters) while the right one's copy is not (about
+// 4,150, beyond the 4,096 a path may have) and every folder above it is.
+struct DeepChainPair {
+    QString left;
+    QString right;
+    QString component = QString(200, QLatin1Char('d'));
+    QString deepest; // relative name of the deepest folder; empty when building failed
+
+    explicit DeepChainPair(const QString& base)
+    {
+        const int step = int(component.size()) + 1;
+        const QString start = base + QStringLiteral("/l");
+        const int depth = int((4000 - start.size()) / step);
+        const int pad = 4000 - int(start.size()) - depth * step;
+        left = start + QString(pad, QLatin1Char('l'));
+        right = base + QLatin1Char('/') + QString(150, QLatin1Char('r')) + QLatin1Char('/')
+                + QString(left.size() - base.size() - 2, QLatin1Char('r'));
+        deepest = buildDeepChain(left, component, depth);
+        if (buildDeepChain(right, component, depth) != deepest)
+            deepest.clear();
+    }
+    ~DeepChainPair()
+    {
+        removeDeepChain(left, component);
+        removeDeepChain(right, component);
+    }
+};

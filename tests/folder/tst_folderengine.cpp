@@ -64,18 +64,11 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString component(200, QLatin1Char('d'));
-        // The right root is 402 characters longer, so only its copy of the deepest folder is out
-        // of reach of a path.
-        const QString left = dir.filePath(QStringLiteral("l"));
-        const QString right = dir.filePath(QString(200, QLatin1Char('r')) + QLatin1Char('/') + QString(200, QLatin1Char('r')));
-        const int depth = int((3990 - left.size()) / (component.size() + 1));
-        QVERIFY(left.size() + depth * (component.size() + 1) < 4000);
-        QVERIFY(right.size() + depth * (component.size() + 1) > 4096);
-        const QString deepest = buildDeepChain(left, component, depth);
-        QVERIFY(!deepest.isEmpty());
-        QCOMPARE(buildDeepChain(right, component, depth), deepest);
-
+        const DeepChainPair chains(dir.path());
+        QVERIFY(!chains.deepest.isEmpty());
+        const QString& left = chains.left;
+        const QString& right = chains.right;
+        const QString& deepest = chains.deepest;
         const auto check = [&](const QList<FolderDiffItem>& rows) {
             const FolderDiffItem* folder = nullptr;
             for (const FolderDiffItem& row : rows) {
@@ -95,8 +88,6 @@ private slots:
         check(compared);
         // The folders above it differ because of it.
         QCOMPARE(compared.constFirst().status, int(Different));
-        QVERIFY(removeDeepChain(left, component));
-        QVERIFY(removeDeepChain(right, component));
     }
 
     void rowsAndStatuses_data()

@@ -315,28 +315,21 @@ private slots:
     void unreadableFolderShowsAsAnError()
     {
         QTemporaryDir temp;
-        const QString component(200, QLatin1Char('d'));
-        const QString a = temp.filePath("l");
-        const QString b = temp.filePath(QString(200, 'r') + "/" + QString(200, 'r'));
-        const int depth = int((3990 - a.size()) / (component.size() + 1));
-        const QString deepest = buildDeepChain(a, component, depth);
-        QVERIFY(!deepest.isEmpty());
-        QCOMPARE(buildDeepChain(b, component, depth), deepest);
+        const DeepChainPair chains(temp.path());
+        QVERIFY(!chains.deepest.isEmpty());
         FolderCompareWidget widget;
-        widget.leftPathEdit->setText(a);
-        widget.rightPathEdit->setText(b);
+        widget.leftPathEdit->setText(chains.left);
+        widget.rightPathEdit->setText(chains.right);
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY(!widget.busy);
         widget.onExpandAll();
-        QTreeWidgetItem* folder = findItem(widget.rightTree, deepest);
+        QTreeWidgetItem* folder = findItem(widget.rightTree, chains.deepest);
         QVERIFY(folder);
         QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(Different));
         QCOMPARE(folder->text(1), QStringLiteral("Cannot be read"));
         QVERIFY(folder->toolTip(0).startsWith(QStringLiteral("This folder cannot be listed: ")));
         QCOMPARE(partnerItem(folder)->text(1), QString());
-        QVERIFY(!findItem(widget.leftTree, deepest + "/leaf.txt"));
-        QVERIFY(removeDeepChain(a, component));
-        QVERIFY(removeDeepChain(b, component));
+        QVERIFY(!findItem(widget.leftTree, chains.deepest + "/leaf.txt"));
     }
 
     void logEscapesNamesAndTellsTheAccount()
