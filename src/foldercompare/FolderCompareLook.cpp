@@ -107,6 +107,18 @@ void FolderCompareWidget::refreshTheme()
 
 QIcon FolderCompareWidget::statusIcon(int status, bool isDir, bool isLeft) const
 {
+    // Every item pair asks; the pictures are the same for each status, folder flag and side.
+    const int key = (status & 0xff) | (isDir ? 0x100 : 0) | (isLeft ? 0x200 : 0);
+    const auto known = statusIconCache.constFind(key);
+    if (known != statusIconCache.constEnd())
+        return *known;
+    const QIcon icon = makeStatusIcon(status, isDir, isLeft);
+    statusIconCache.insert(key, icon);
+    return icon;
+}
+
+QIcon FolderCompareWidget::makeStatusIcon(int status, bool isDir, bool isLeft)
+{
     QString name;
     if (isDir) {
         if (status == Same)

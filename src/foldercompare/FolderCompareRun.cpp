@@ -1,6 +1,7 @@
 // The engine-facing half of the folder compare: runs on worker threads, their results, and the
 // single folder levels and file pairs looked at again.
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
 #include "folder/FileCompare.h"
@@ -24,11 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-QString logTime()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/M/d h:mm:ss"));
-}
 
 QString cleanedEditPath(const QLineEdit* edit)
 {
@@ -83,7 +79,7 @@ bool FolderCompareWidget::applyPathsAndLoad()
     leftRoot = currentLeft = left;
     rightRoot = currentRight = right;
     emit comparisonStarted(left, right);
-    appendLog(QStringLiteral("%1 load dirs: %2 <-> %3").arg(logTime(), left, right));
+    appendLog(QStringLiteral("%1 load dirs: %2 <-> %3").arg(folderLogTime(), left, right));
     loadCurrentLevel();
     return true;
 }
@@ -141,13 +137,14 @@ void FolderCompareWidget::startRun(int kind, CompareMethod method)
     const int runGeneration = ++generation;
     const auto work = [kind, left, right, overrides, method, tolerance](const CancelFlag& cancel) {
         RunResult result;
-        result.rows = kind == 0 ? scanFolderPair(left, right, &cancel, overrides)
-                                : compareFolderTree(left, right, QString(), method, &cancel, tolerance, overrides);
+        result.index = indexFolderRows(
+            kind == 0 ? scanFolderPair(left, right, &cancel, overrides)
+                      : compareFolderTree(left, right, QString(), method, &cancel, tolerance, overrides));
         result.cancelled = cancel.load();
         return result;
     };
     runner.start(this, work, [this, runGeneration](RunResult result) {
-        onFolderCompareFinished(runGeneration, std::move(result.rows), result.cancelled);
+        showRunResult(runGeneration, std::move(result.index), result.cancelled);
     });
 }
 
@@ -168,7 +165,7 @@ void FolderCompareWidget::startContentCompare(CompareMethod method)
     beginRun(1);
     const QString label = method == Crc ? QStringLiteral("CRC") : method == Binary ? trText("binary") : trText("rules");
     statusLabel->setText(trText("Comparing contents (%1)...").arg(label));
-    appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4").arg(logTime(), label, currentLeft, currentRight));
+    appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4").arg(folderLogTime(), label, currentLeft, currentRight));
     contentMethod = method;
     startRun(1, method);
 }
@@ -190,15 +187,20 @@ void FolderCompareWidget::onRefresh()
 
 void FolderCompareWidget::onFolderCompareFinished(int runGeneration, QList<FolderDiffItem> items, bool cancelled)
 {
+    showRunResult(runGeneration, indexFolderRows(std::move(items)), cancelled);
+}
+
+void FolderCompareWidget::showRunResult(int runGeneration, FolderTreeIndex index, bool cancelled)
+{
     if (runGeneration != generation)
         return;
     endRun();
     if (cancelled) {
         statusLabel->setText(trText("Compare cancelled"));
-        appendLog(QStringLiteral("%1 compare cancelled").arg(logTime()));
+        appendLog(QStringLiteral("%1 compare cancelled").arg(folderLogTime()));
         return;
     }
-    populateTrees(items);
+    populateFromIndex(std::move(index));
     applyViewFilter();
     updateSideSummary();
     if (runKind == 1) {
@@ -302,7 +304,7 @@ void FolderCompareWidget::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
         rebuildCenterStatuses();
         updateSideSummary();
         appendLog(QStringLiteral("%1 expand: %2 (%3 items)")
-                      .arg(logTime(), relative.isEmpty() ? QStringLiteral(".") : relative)
+                      .arg(folderLogTime(), relative.isEmpty() ? QStringLiteral(".") : relative)
                       .arg(level.size()));
     }
 }

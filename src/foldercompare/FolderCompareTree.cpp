@@ -1,10 +1,12 @@
 // The two trees of the folder compare: item pairs made from a run's rows, folder by folder as the
 // user opens them, the view modes and the mirrored expansion.
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
 #include "foldercompare/FolderItemColors.h"
 #include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderTreeIndex.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 
@@ -23,101 +25,21 @@
 
 namespace {
 
-QString logTime()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/M/d h:mm:ss"));
-}
-
-const QCollator& treeCollator()
-{
-    static const QCollator collator = [] {
-        QCollator made{QLocale()};
-        made.setCaseSensitivity(Qt::CaseInsensitive);
-        return made;
-    }();
-    return collator;
-}
-
-// Digit runs compare by value ("file2" before "file10"), the rest through the collator. Done here
-// because a collator's numeric mode needs a library that not every build of Qt has.
-int naturalCompare(const QString& a, const QString& b)
-{
-    int i = 0;
-    int j = 0;
-    while (i < a.size() && j < b.size()) {
-        const bool digitA = a.at(i).isDigit();
-        const bool digitB = b.at(j).isDigit();
-        int endA = i;
-        while (endA < a.size() && a.at(endA).isDigit() == digitA)
-            ++endA;
-        int endB = j;
-        while (endB < b.size() && b.at(endB).isDigit() == digitB)
-            ++endB;
-        const QStringView runA = QStringView(a).mid(i, endA - i);
-        const QStringView runB = QStringView(b).mid(j, endB - j);
-        int order = 0;
-        if (digitA && digitB) {
-            QStringView trimmedA = runA;
-            QStringView trimmedB = runB;
-            while (trimmedA.size() > 1 && trimmedA.front() == QLatin1Char('0'))
-                trimmedA = trimmedA.mid(1);
-            while (trimmedB.size() > 1 && trimmedB.front() == QLatin1Char('0'))
-                trimmedB = trimmedB.mid(1);
-            order = trimmedA.size() != trimmedB.size() ? (trimmedA.size() < trimmedB.size() ? -1 : 1)
-                                                       : trimmedA.compare(trimmedB);
-        } else {
-            order = treeCollator().compare(runA, runB);
-        }
-        if (order != 0)
-            return order;
-        i = endA;
-        j = endB;
-    }
-    return (a.size() - i) - (b.size() - j) < 0 ? -1 : (a.size() - i) == (b.size() - j) ? 0 : 1;
-}
-
-QString parentName(const QString& relative)
-{
-    const int slash = int(relative.lastIndexOf(QLatin1Char('/')));
-    return slash < 0 ? QString() : relative.left(slash);
-}
-
 QString lastComponent(const QString& relative)
 {
     return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString sizeText(qint64 size)
-{
-    return size > 0 ? QLocale().toString(size) : QString();
-}
-
-QString timeText(const QDateTime& time)
-{
-    return time.isValid() ? time.toString(QStringLiteral("yyyy/M/d h:mm:ss")) : QString();
 }
 
 } // namespace
 
 bool FolderCompareWidget::treeOrderLess(const FolderDiffItem& a, const FolderDiffItem& b)
 {
-    const QStringList partsA = QDir::fromNativeSeparators(a.name).split(QLatin1Char('/'));
-    const QStringList partsB = QDir::fromNativeSeparators(b.name).split(QLatin1Char('/'));
-    const int shared = int(std::min(partsA.size(), partsB.size()));
-    for (int i = 0; i < shared; ++i) {
-        const bool folderA = i != partsA.size() - 1 || a.isDir;
-        const bool folderB = i != partsB.size() - 1 || b.isDir;
-        if (folderA != folderB)
-            return folderA;
-        const int order = naturalCompare(partsA.at(i), partsB.at(i));
-        if (order != 0)
-            return order < 0;
-    }
-    return partsA.size() < partsB.size();
+    return folderTreeOrderLess(a, b);
 }
 
 void FolderCompareWidget::clearTrees()
 {
+    rowHeight = 0;
     recheckRunner.cancel();
     ++treeGeneration;
     leftTree->clear();
@@ -150,14 +72,14 @@ void FolderCompareWidget::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* r
     if (row.status != RightOnly) {
         left->setIcon(0, statusIcon(row.status, row.isDir, true));
         left->setText(0, displayName);
-        left->setText(1, sizeText(row.leftSize));
-        left->setText(2, timeText(row.leftModified));
+        left->setText(1, folderSizeText(row.leftSize));
+        left->setText(2, folderTimeText(row.leftModified));
     }
     if (row.status != LeftOnly) {
         right->setIcon(0, statusIcon(row.status, row.isDir, false));
         right->setText(0, displayName);
-        right->setText(1, sizeText(row.rightSize));
-        right->setText(2, timeText(row.rightModified));
+        right->setText(1, folderSizeText(row.rightSize));
+        right->setText(2, folderTimeText(row.rightModified));
     }
     applyItemStatusColors(left, true, row.status);
     applyItemStatusColors(right, false, row.status);
@@ -171,7 +93,9 @@ void FolderCompareWidget::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* r
         item->setToolTip(0, trText("This folder cannot be listed: %1").arg(*error));
         item->setToolTip(1, item->toolTip(0));
     }
-    const QSize hint(1, std::max(QFontMetrics(leftTree->font()).height(), 16) + 4);
+    if (rowHeight == 0)
+        rowHeight = std::max(QFontMetrics(leftTree->font()).height(), 16) + 4;
+    const QSize hint(1, rowHeight);
     left->setSizeHint(0, hint);
     right->setSizeHint(0, hint);
     if (row.isDir) {
@@ -228,37 +152,17 @@ void FolderCompareWidget::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem*
 
 void FolderCompareWidget::populateTrees(const QList<FolderDiffItem>& rows)
 {
-    clearTrees();
-    shownRows = rows;
-    std::stable_sort(shownRows.begin(), shownRows.end(), treeOrderLess);
-    updateTreeDecorations();
+    populateFromIndex(indexFolderRows(rows));
+}
 
-    // Only the top level gets items now; every other row waits under its folder's name until the
-    // folder is opened, so a tree of any size shows at once.
-    QSet<QString> folders;
-    QVector<int> topLevel;
-    int folderCount = 0;
-    int nestedCount = 0;
-    for (int index = 0; index < shownRows.size(); ++index) {
-        const FolderDiffItem& row = shownRows.at(index);
-        const QString relative = QDir::fromNativeSeparators(row.name);
-        const QString parent = parentName(relative);
-        if (parent.isEmpty() || !folders.contains(parent)) {
-            topLevel.append(index);
-        } else {
-            pendingChildren[parent].append(index);
-            ++nestedCount;
-        }
-        if (row.isDir) {
-            folders.insert(relative);
-            ++folderCount;
-        }
-        if (row.status == Same && !row.isDir) {
-            for (QString up = parent; !up.isEmpty() && !identicalBelow.contains(up); up = parentName(up))
-                identicalBelow.insert(up);
-        }
-    }
-    addPairs(nullptr, nullptr, topLevel);
+void FolderCompareWidget::populateFromIndex(FolderTreeIndex index)
+{
+    clearTrees();
+    updateTreeDecorations();
+    shownRows = std::move(index.rows);
+    pendingChildren = std::move(index.children);
+    identicalBelow = std::move(index.identicalBelow);
+    addPairs(nullptr, nullptr, index.topLevel);
 
     syncGuard = true;
     for (int i = 0; i < leftTree->topLevelItemCount(); ++i) {
@@ -269,10 +173,10 @@ void FolderCompareWidget::populateTrees(const QList<FolderDiffItem>& rows)
     syncGuard = false;
 
     appendLog(QStringLiteral("%1 tree mode: %2 items (folders %3, nested %4)")
-                  .arg(logTime())
+                  .arg(folderLogTime())
                   .arg(shownRows.size())
-                  .arg(folderCount)
-                  .arg(nestedCount));
+                  .arg(index.folders)
+                  .arg(index.nested));
     statusBar->update();
 }
 
@@ -417,7 +321,7 @@ void FolderCompareWidget::onExpandAll()
     applyViewFilter();
     rebuildCenterStatuses();
     updateSideSummary();
-    appendLog(QStringLiteral("%1 expand all subfolders recursively").arg(logTime()));
+    appendLog(QStringLiteral("%1 expand all subfolders recursively").arg(folderLogTime()));
 }
 
 void FolderCompareWidget::expandSubtree(QTreeWidgetItem* item)

@@ -1,4 +1,5 @@
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
 #include "folder/FolderSettingsStore.h"
@@ -50,11 +51,6 @@ QString accountName()
 #else
     return qEnvironmentVariable("USERNAME");
 #endif
-}
-
-QString logTime()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/M/d h:mm:ss"));
 }
 
 } // namespace
@@ -166,7 +162,7 @@ void FolderCompareWidget::setupUI()
     wireTree(leftTree, rightTree);
     wireTree(rightTree, leftTree);
 
-    appendLog(QStringLiteral("%1 user: %2").arg(logTime(), accountName()));
+    appendLog(QStringLiteral("%1 user: %2").arg(folderLogTime(), accountName()));
 
     for (TreeLineTreeWidget* tree : {leftTree, rightTree}) {
         addTreeShortcut(tree, QKeySequence(Qt::Key_F5), [this] {

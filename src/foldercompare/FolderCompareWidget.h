@@ -4,6 +4,7 @@
 #include "folder/FolderDiffItem.h"
 #include "folder/FolderSessionSettings.h"
 #include "foldercompare/FolderTreeEntry.h"
+#include "foldercompare/FolderTreeIndex.h"
 #include "kit/ThemeAware.h"
 #include "kit/WaitCursor.h"
 
@@ -169,9 +170,12 @@ protected:
 
 private:
     struct RunResult {
-        QList<FolderDiffItem> rows;
+        FolderTreeIndex index;
         bool cancelled = false;
     };
+
+    void showRunResult(int runGeneration, FolderTreeIndex index, bool cancelled);
+    void populateFromIndex(FolderTreeIndex index);
 
     void setupUI();
     void buildToolBar();
@@ -201,6 +205,8 @@ private:
     void removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem* rightItem);
     QString resolvedSidePath(const QTreeWidgetItem* item, bool left) const;
 
+    static QIcon makeStatusIcon(int status, bool isDir, bool isLeft);
+
     BackgroundRun runner;
     BackgroundRun recheckRunner;
     WaitCursor waitCursor;
@@ -210,6 +216,8 @@ private:
     bool syncGuard = false;
     bool syncingHeaders = false;
     bool readyLogged = false;
+    mutable QHash<int, QIcon> statusIconCache;
+    int rowHeight = 0; // of every item, from the tree's font when the trees are rebuilt
 
     // The rows behind the trees: every row of the last run and those of lazy expansions. Items
     // exist only for rows whose folder has been opened; the rest wait in pendingChildren.
