@@ -35,20 +35,21 @@ QString cleanedEditPath(const QLineEdit* edit)
 
 void FolderCompareWidget::onBrowseLeft()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, trText("Select left folder"));
-    if (folder.isEmpty())
-        return;
-    leftPathEdit->setText(folder);
-    emit leftPathEdit->editingFinished();
+    browseSide(leftPathEdit, trText("Select left folder"));
 }
 
 void FolderCompareWidget::onBrowseRight()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, trText("Select right folder"));
+    browseSide(rightPathEdit, trText("Select right folder"));
+}
+
+void FolderCompareWidget::browseSide(QLineEdit* pathEdit, const QString& title)
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, title);
     if (folder.isEmpty())
         return;
-    rightPathEdit->setText(folder);
-    emit rightPathEdit->editingFinished();
+    pathEdit->setText(folder);
+    emit pathEdit->editingFinished();
 }
 
 void FolderCompareWidget::setSidePathFromDrop(bool leftSide, const QString& path)

@@ -178,6 +178,7 @@ private:
     void populateFromIndex(FolderTreeIndex index);
 
     void setupUI();
+    void browseSide(QLineEdit* pathEdit, const QString& title);
     void buildToolBar();
     QWidget* buildFilterBar();
     void setupTree(TreeLineTreeWidget* tree);

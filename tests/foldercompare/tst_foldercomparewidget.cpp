@@ -68,10 +68,12 @@ class FolderCompareWidgetTest : public QObject
                                   "img2.png=pp"}));
     }
 
-    void load(FolderCompareWidget& widget)
+    void load(FolderCompareWidget& widget) { loadPair(widget, left, right); }
+
+    static void loadPair(FolderCompareWidget& widget, const QString& a, const QString& b)
     {
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        widget.leftPathEdit->setText(a);
+        widget.rightPathEdit->setText(b);
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY(!widget.busy);
     }
@@ -167,10 +169,7 @@ private slots:
         QVERIFY(buildTree(a, {"top/mid/inner/f1.txt", "top/mid/inner/f2.txt", "top/g.txt"}));
         QVERIFY(buildTree(b, {"top/mid/inner/f1.txt", "top/g.txt"}));
         FolderCompareWidget widget;
-        widget.leftPathEdit->setText(a);
-        widget.rightPathEdit->setText(b);
-        QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.busy);
+        loadPair(widget, a, b);
         QCOMPARE(describeItems(widget.leftTree, false), QStringList({"top:0", "top/mid:0", "top/g.txt:0"}));
         QTreeWidgetItem* mid = findItem(widget.rightTree, "top/mid");
         QCOMPARE(mid->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
@@ -197,10 +196,7 @@ private slots:
         QVERIFY(buildTree(a, {"empty/"}));
         QVERIFY(buildTree(b, {"empty/"}));
         FolderCompareWidget widget;
-        widget.leftPathEdit->setText(a);
-        widget.rightPathEdit->setText(b);
-        QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.busy);
+        loadPair(widget, a, b);
         QVERIFY(buildTree(a, {"empty/one.txt", "empty/two.txt"}));
         QTreeWidgetItem* folder = findItem(widget.leftTree, "empty");
         widget.onItemDoubleClicked(folder, 0);
@@ -318,10 +314,7 @@ private slots:
         const DeepChainPair chains(temp.path());
         QVERIFY(!chains.deepest.isEmpty());
         FolderCompareWidget widget;
-        widget.leftPathEdit->setText(chains.left);
-        widget.rightPathEdit->setText(chains.right);
-        QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.busy);
+        loadPair(widget, chains.left, chains.right);
         widget.onExpandAll();
         QTreeWidgetItem* folder = findItem(widget.rightTree, chains.deepest);
         QVERIFY(folder);
