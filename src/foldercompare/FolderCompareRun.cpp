@@ -6,6 +6,7 @@
 #include "core/Translate.h"
 #include "folder/FileCompare.h"
 #include "folder/FolderEngine.h"
+#include "folder/FolderListing.h"
 #include "foldercompare/CompareContentsDialog.h"
 #include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderTreeRoles.h"
@@ -249,18 +250,18 @@ void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
     const QString right = resolvedSidePath(item, false);
     if (left.isEmpty() && right.isEmpty())
         return;
-    const QFileInfo leftInfo(left);
-    const QFileInfo rightInfo(right);
-    if (!left.isEmpty() && !right.isEmpty() && leftInfo.exists() && rightInfo.exists()) {
+    ListedEntry leftEntry;
+    ListedEntry rightEntry;
+    if (listedEntryAt(left, &leftEntry) && listedEntryAt(right, &rightEntry)) {
         // The re-check reads both files, which may be large: it runs beside the window, and its
         // answer lands on the pair only if the trees were not rebuilt meanwhile.
         const CompareMethod method = contentMethod;
         const int tolerance = settings.timeToleranceSec;
-        const bool bothFiles = leftInfo.isFile() && rightInfo.isFile();
+        const bool bothFiles = !leftEntry.isDir && !rightEntry.isDir;
         const int treesAtStart = treeGeneration;
         QPointer<QTreeWidget> ownerTree(item->treeWidget());
-        recheckRunner.start(this, [leftInfo, rightInfo, method, tolerance, bothFiles](const CancelFlag& cancel) {
-            return bothFiles && compareFilePair(ListedEntry(leftInfo), ListedEntry(rightInfo), method, &cancel, tolerance);
+        recheckRunner.start(this, [leftEntry, rightEntry, method, tolerance, bothFiles](const CancelFlag& cancel) {
+            return bothFiles && compareFilePair(leftEntry, rightEntry, method, &cancel, tolerance);
         }, [this, item, treesAtStart, ownerTree](bool equal) {
             if (ownerTree && treesAtStart == treeGeneration)
                 setPairStatus(item, equal ? Same : Different);

@@ -3,6 +3,7 @@
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTexts.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderItemColors.h"
 #include "foldercompare/FolderStatusBar.h"
@@ -117,7 +118,7 @@ void FolderCompareWidget::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem*
         const FolderDiffItem& row = shownRows.at(index);
         auto* left = new QTreeWidgetItem;
         auto* right = new QTreeWidgetItem;
-        const QString display = lastComponent(QDir::fromNativeSeparators(row.name));
+        const QString display = readableFileSystemName(lastComponent(QDir::fromNativeSeparators(row.name)));
         fillItemPair(left, right, row, display);
         leftItems.append(left);
         rightItems.append(right);
