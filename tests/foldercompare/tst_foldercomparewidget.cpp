@@ -362,6 +362,37 @@ private slots:
         QVERIFY(!widget.showAllButton->icon().isNull());
     }
 
+    // Items carry the picture of their status and side; a status outside the known ones gets the
+    // painted grey shape, never a missing icon.
+    void statusIcons_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("isDir");
+        QTest::addColumn<bool>("isLeft");
+        QTest::addColumn<QString>("resource");
+        QTest::newRow("different folder, left") << 3 << true << true << ":/icons/folder_left_mixed.png";
+        QTest::newRow("different folder, right") << 3 << true << false << ":/icons/folder_right_mixed.png";
+        QTest::newRow("same folder, right") << 0 << true << false << ":/icons/folder_right_same.png";
+        QTest::newRow("right-only file") << 2 << false << true << ":/icons/file_unique.png";
+        QTest::newRow("different file") << 3 << false << false << ":/icons/file_modified.png";
+        QTest::newRow("unknown status") << 9 << false << true << QString();
+    }
+
+    void statusIcons()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, isDir);
+        QFETCH(bool, isLeft);
+        QFETCH(QString, resource);
+        FolderCompareWidget widget;
+        const QImage shown = widget.statusIcon(status, isDir, isLeft).pixmap(16, 16).toImage();
+        QVERIFY(!shown.isNull());
+        if (!resource.isEmpty())
+            QCOMPARE(shown, QIcon(resource).pixmap(16, 16).toImage());
+        else
+            QCOMPARE(shown.pixelColor(8, 8), QColor(128, 128, 128));
+    }
+
     void shortcutsToggleAndInvert()
     {
         FolderCompareWidget widget;
