@@ -12,11 +12,6 @@ void PallatornCompare::updateRecentSessionRow() {}
 
 void PallatornCompare::fitSessionTreeColumn() {}
 
-bool PallatornCompare::routeFolderDrop(QObject*, QEvent*)
-{
-    return false;
-}
-
 void PallatornCompare::handleArguments(const QStringList&) {}
 
 void PallatornCompare::onSessionItemClicked(QTreeWidgetItem*, int) {}
