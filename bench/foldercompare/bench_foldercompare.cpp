@@ -24,9 +24,20 @@
 
 namespace {
 
-// The longest time the event loop went without a turn while `busy` held.
-qint64 longestStallMs(const std::function<bool()>& busy)
+// The longest time the event loop went without a turn while `busy` held and for half a second
+// after, while the tab finishes opening the first level in slices.
+qint64 longestStallMs(const std::function<bool()>& busyNow)
 {
+    QElapsedTimer idle;
+    const auto busy = [&] {
+        if (busyNow()) {
+            idle.invalidate();
+            return true;
+        }
+        if (!idle.isValid())
+            idle.start();
+        return idle.elapsed() < 500;
+    };
     QElapsedTimer sinceTurn;
     sinceTurn.start();
     qint64 longest = 0;
@@ -81,14 +92,26 @@ int main(int argc, char** argv)
     widget.applyPathsAndLoad();
     QElapsedTimer listing;
     listing.start();
-    const qint64 listingStall = longestStallMs([&] { return widget.busy; });
-    std::printf("listing to first level:          %.3f s, longest stall %lld ms\n", listing.nsecsElapsed() / 1e9,
-                qlonglong(listingStall));
+    double listed = 0;
+    const qint64 listingStall = longestStallMs([&] {
+        if (widget.busy)
+            return true;
+        if (listed == 0)
+            listed = listing.nsecsElapsed() / 1e9;
+        return false;
+    });
+    std::printf("listing to first level:          %.3f s, longest stall %lld ms\n", listed, qlonglong(listingStall));
 
     timer.restart();
     widget.startContentCompare(Rules);
-    const qint64 compareStall = longestStallMs([&] { return widget.busy; });
-    const double shown = timer.nsecsElapsed() / 1e9;
+    double shown = 0;
+    const qint64 compareStall = longestStallMs([&] {
+        if (widget.busy)
+            return true;
+        if (shown == 0)
+            shown = timer.nsecsElapsed() / 1e9;
+        return false;
+    });
     std::printf("content compare to first level:  %.3f s (budget %.3f s), longest stall %lld ms\n", shown,
                 1.5 * engine + 0.2, qlonglong(compareStall));
 

@@ -15,10 +15,12 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -43,8 +45,12 @@ void FolderCompareWidget::clearTrees()
     rowHeight = 0;
     recheckRunner.cancel();
     ++treeGeneration;
-    leftTree->clear();
-    rightTree->clear();
+    // Freeing a large tree's items takes longer than a moment: they leave the views at once and
+    // are deleted a slice at a time between turns of the event loop.
+    retiredItems += leftTree->invisibleRootItem()->takeChildren();
+    retiredItems += rightTree->invisibleRootItem()->takeChildren();
+    pendingTopLevel = 0;
+    scheduleTreeWork();
     entries.clear();
     shownRows.clear();
     pendingChildren.clear();
@@ -148,6 +154,8 @@ void FolderCompareWidget::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem*
         const bool visible = entryVisible(rowOfItem.value(entry.leftItem));
         entry.leftItem->setHidden(!visible);
         entry.rightItem->setHidden(!visible);
+        if (visible)
+            showAncestors(entry.leftItem);
     }
 }
 
@@ -165,13 +173,10 @@ void FolderCompareWidget::populateFromIndex(FolderTreeIndex index)
     identicalBelow = std::move(index.identicalBelow);
     addPairs(nullptr, nullptr, index.topLevel);
 
-    syncGuard = true;
-    for (int i = 0; i < leftTree->topLevelItemCount(); ++i) {
-        materializeChildren(leftTree->topLevelItem(i));
-        leftTree->topLevelItem(i)->setExpanded(true);
-        rightTree->topLevelItem(i)->setExpanded(true);
-    }
-    syncGuard = false;
+    // The top level opens with its folders' items made; from the top down, so what is on screen
+    // comes first and a large level finishes in later turns of the event loop.
+    pendingTopLevel = 0;
+    openTopLevelSlice();
 
     appendLog(QStringLiteral("%1 tree mode: %2 items (folders %3, nested %4)")
                   .arg(folderLogTime())
@@ -179,6 +184,49 @@ void FolderCompareWidget::populateFromIndex(FolderTreeIndex index)
                   .arg(index.folders)
                   .arg(index.nested));
     statusBar->update();
+}
+
+void FolderCompareWidget::openTopLevelSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    syncGuard = true;
+    while (pendingTopLevel < leftTree->topLevelItemCount() && slice.elapsed() < kTreeSliceMs) {
+        QTreeWidgetItem* left = leftTree->topLevelItem(pendingTopLevel);
+        materializeChildren(left);
+        left->setExpanded(true);
+        rightTree->topLevelItem(pendingTopLevel)->setExpanded(true);
+        ++pendingTopLevel;
+    }
+    syncGuard = false;
+    statusBar->update();
+    scheduleTreeWork();
+}
+
+void FolderCompareWidget::deleteRetiredSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!retiredItems.isEmpty() && slice.elapsed() < kTreeSliceMs)
+        delete retiredItems.takeLast();
+    scheduleTreeWork();
+}
+
+void FolderCompareWidget::scheduleTreeWork()
+{
+    if (treeWorkQueued)
+        return;
+    const bool opening = pendingTopLevel < leftTree->topLevelItemCount();
+    if (!opening && retiredItems.isEmpty())
+        return;
+    treeWorkQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        treeWorkQueued = false;
+        if (pendingTopLevel < leftTree->topLevelItemCount())
+            openTopLevelSlice();
+        else
+            deleteRetiredSlice();
+    });
 }
 
 void FolderCompareWidget::materializeChildren(QTreeWidgetItem* item)
@@ -343,6 +391,8 @@ void FolderCompareWidget::expandSubtree(QTreeWidgetItem* item)
 
 void FolderCompareWidget::onCollapseAll()
 {
+    // Top-level folders not opened yet stay closed too; their items are made when they open.
+    pendingTopLevel = leftTree->topLevelItemCount();
     syncGuard = true;
     leftTree->collapseAll();
     rightTree->collapseAll();

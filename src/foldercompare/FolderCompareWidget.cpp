@@ -72,6 +72,7 @@ FolderCompareWidget::~FolderCompareWidget()
     // The runs end (or are left to end on their own) before the trees they never touch go away.
     runner.stopAndWait();
     recheckRunner.stopAndWait();
+    qDeleteAll(retiredItems);
 }
 
 void FolderCompareWidget::applyContentMethodFromSettings()

@@ -199,6 +199,12 @@ private:
     void addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent,
                   const QVector<int>& rowIndexes);
     void materializeChildren(QTreeWidgetItem* item);
+    // Work on large trees is cut into slices of this many milliseconds, so the window keeps
+    // answering between them.
+    static constexpr int kTreeSliceMs = 30;
+    void openTopLevelSlice();
+    void deleteRetiredSlice();
+    void scheduleTreeWork();
     void expandSubtree(QTreeWidgetItem* item);
     bool passesFilters(const FolderDiffItem& row) const;
     bool entryVisible(int rowIndex) const;
@@ -228,4 +234,7 @@ private:
     QHash<const QTreeWidgetItem*, int> rowOfItem; // both items of a pair -> row index
     QSet<int> retiredRows;                        // rows replaced by listing their folder again
     int treeGeneration = 0;                       // counts rebuilds, so late re-checks find no item
+    int pendingTopLevel = 0;                      // top-level items from here on are not opened yet
+    QList<QTreeWidgetItem*> retiredItems;         // items of a replaced tree, out of the views
+    bool treeWorkQueued = false;
 };
