@@ -188,6 +188,31 @@ private slots:
         QVERIFY(!findItem(widget.rightTree, "top")->isExpanded());
     }
 
+    // A wide top level opens in slices: every folder ends up open with its items, also after a
+    // second run replaces the first tree.
+    void wideTopLevelOpensCompletely()
+    {
+        QTemporaryDir temp;
+        QStringList lines;
+        for (int i = 0; i < 600; ++i)
+            lines << QStringLiteral("f%1/x.txt").arg(i);
+        QVERIFY(buildTree(temp.filePath("a"), lines));
+        QVERIFY(buildTree(temp.filePath("b"), lines));
+        FolderCompareWidget widget;
+        loadPair(widget, temp.filePath("a"), temp.filePath("b"));
+        for (int run = 0; run < 2; ++run) {
+            QCOMPARE(widget.leftTree->topLevelItemCount(), 600);
+            QTRY_COMPARE(widget.entries.size(), 1200);
+            for (int i = 0; i < 600; ++i) {
+                QVERIFY(widget.leftTree->topLevelItem(i)->isExpanded());
+                QVERIFY(widget.rightTree->topLevelItem(i)->isExpanded());
+                QCOMPARE(widget.rightTree->topLevelItem(i)->childCount(), 1);
+            }
+            widget.onRefresh();
+            QTRY_VERIFY(!widget.busy);
+        }
+    }
+
     void listingAFolderAgainReplacesItsChildren()
     {
         QTemporaryDir temp;
