@@ -1560,6 +1560,58 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>前导空白</translation>
     </message>
     <message>
+        <source>Compare contents</source>
+        <translation>比较内容</translation>
+    </message>
+    <message>
+        <source>Selection:</source>
+        <translation>所选内容：</translation>
+    </message>
+    <message>
+        <source>Operation:</source>
+        <translation>操作：</translation>
+    </message>
+    <message>
+        <source>Compare contents of the selected files and folders.</source>
+        <translation>比较所选文件和文件夹的内容。</translation>
+    </message>
+    <message>
+        <source>CRC compare</source>
+        <translation>CRC 比较</translation>
+    </message>
+    <message>
+        <source>Binary compare (N)</source>
+        <translation>二进制比较 (N)</translation>
+    </message>
+    <message>
+        <source>Rules-based compare (U)</source>
+        <translation>基于规则的比较 (U)</translation>
+    </message>
+    <message>
+        <source>Show results dialog (D)</source>
+        <translation>显示结果对话框 (D)</translation>
+    </message>
+    <message>
+        <source>Start (S)</source>
+        <translation>开始 (S)</translation>
+    </message>
+    <message>
+        <source>%1 files, %2 folders, %3</source>
+        <translation>%1 个文件，%2 个文件夹，%3</translation>
+    </message>
+    <message>
+        <source>Diagnostic log file: %1</source>
+        <translation>诊断日志文件：%1</translation>
+    </message>
+    <message>
+        <source>Select left folder</source>
+        <translation>选择左侧文件夹</translation>
+    </message>
+    <message>
+        <source>Select right folder</source>
+        <translation>选择右侧文件夹</translation>
+    </message>
+    <message>
         <source>Left</source>
         <translation>左侧</translation>
     </message>
@@ -1742,6 +1794,218 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source> | Unimportant-text rules took too long and were left out</source>
         <translation> | 不重要文本规则耗时过长，已略过</translation>
+    </message>
+    <message>
+        <source>Select two folders to compare</source>
+        <translation>请选择两个要比较的文件夹</translation>
+    </message>
+    <message>
+        <source>Reading directories...</source>
+        <translation>正在读取目录...</translation>
+    </message>
+    <message>
+        <source>binary</source>
+        <translation>二进制</translation>
+    </message>
+    <message>
+        <source>rules</source>
+        <translation>规则</translation>
+    </message>
+    <message>
+        <source>Comparing contents (%1)...</source>
+        <translation>正在比较内容（%1）...</translation>
+    </message>
+    <message>
+        <source>Browse left folder</source>
+        <translation>浏览左侧文件夹</translation>
+    </message>
+    <message>
+        <source>Browse right folder</source>
+        <translation>浏览右侧文件夹</translation>
+    </message>
+    <message>
+        <source>Copy selected items from left to right</source>
+        <translation>将所选项目从左侧复制到右侧</translation>
+    </message>
+    <message>
+        <source>Copy selected items from right to left</source>
+        <translation>将所选项目从右侧复制到左侧</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Reload folder listing</source>
+        <translation>重新加载文件夹列表</translation>
+    </message>
+    <message>
+        <source>Cancel the current comparison</source>
+        <translation>取消当前比较</translation>
+    </message>
+    <message>
+        <source>Compare actions</source>
+        <translation>比较操作</translation>
+    </message>
+    <message>
+        <source>Session settings: rules, filters, handling</source>
+        <translation>会话设置：规则、过滤器、处理</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>图例</translation>
+    </message>
+    <message>
+        <source>Color and symbol legend</source>
+        <translation>颜色和符号图例</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>展开</translation>
+    </message>
+    <message>
+        <source>Expand all subfolders</source>
+        <translation>展开所有子文件夹</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>折叠</translation>
+    </message>
+    <message>
+        <source>Collapse all subfolders</source>
+        <translation>折叠所有子文件夹</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>过滤：</translation>
+    </message>
+    <message>
+        <source>File name filter; wildcards * and ?; separate patterns with semicolons</source>
+        <translation>文件名过滤器；可用通配符 * 和 ?；多个模式用分号分隔</translation>
+    </message>
+    <message>
+        <source>All files (* *)</source>
+        <translation>所有文件 (* *)</translation>
+    </message>
+    <message>
+        <source>C++ source (*.cpp;*.hpp;*.c;*.h;*.cc)</source>
+        <translation>C++ 源代码 (*.cpp;*.hpp;*.c;*.h;*.cc)</translation>
+    </message>
+    <message>
+        <source>Delphi source (*.pas;*.inc;*.dfm;*.nfm;*.xfm;*.dpr;*.dpk)</source>
+        <translation>Delphi 源代码 (*.pas;*.inc;*.dfm;*.nfm;*.xfm;*.dpr;*.dpk)</translation>
+    </message>
+    <message>
+        <source>HTML source (*.htm;*.html;*.xml;*.jpg;*.gif;*.png)</source>
+        <translation>HTML 源代码 (*.htm;*.html;*.xml;*.jpg;*.gif;*.png)</translation>
+    </message>
+    <message>
+        <source>Java source (*.java;*.ji;*.jit)</source>
+        <translation>Java 源代码 (*.java;*.ji;*.jit)</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>%1 files, %2</source>
+        <translation>%1 个文件，%2</translation>
+    </message>
+    <message>
+        <source>Folder compare ready: drag folders from Explorer to the left/right pane.</source>
+        <translation>文件夹比较已就绪：可将文件夹从资源管理器拖到左侧或右侧窗格。</translation>
+    </message>
+    <message>
+        <source>Unknown; open to scan</source>
+        <translation>未知；打开以扫描</translation>
+    </message>
+    <message>
+        <source>Unknown file</source>
+        <translation>未知文件</translation>
+    </message>
+    <message>
+        <source>Unknown; scanning</source>
+        <translation>未知；正在扫描</translation>
+    </message>
+    <message>
+        <source>Contains identical files only</source>
+        <translation>仅包含相同的文件</translation>
+    </message>
+    <message>
+        <source>Identical file</source>
+        <translation>相同的文件</translation>
+    </message>
+    <message>
+        <source>Contains older files</source>
+        <translation>包含较旧的文件</translation>
+    </message>
+    <message>
+        <source>Older file</source>
+        <translation>较旧的文件</translation>
+    </message>
+    <message>
+        <source>Contains unique files</source>
+        <translation>包含独有的文件</translation>
+    </message>
+    <message>
+        <source>Unique file</source>
+        <translation>独有的文件</translation>
+    </message>
+    <message>
+        <source>Contains newer or different files</source>
+        <translation>包含较新或不同的文件</translation>
+    </message>
+    <message>
+        <source>Newer or different file</source>
+        <translation>较新或不同的文件</translation>
+    </message>
+    <message>
+        <source>Contains unique and older files</source>
+        <translation>包含独有和较旧的文件</translation>
+    </message>
+    <message>
+        <source>Contains newer/different and older files</source>
+        <translation>包含较新/不同和较旧的文件</translation>
+    </message>
+    <message>
+        <source>Contains newer/different and unique files</source>
+        <translation>包含较新/不同和独有的文件</translation>
+    </message>
+    <message>
+        <source>Contains newer/different, unique, and older files</source>
+        <translation>包含较新/不同、独有和较旧的文件</translation>
+    </message>
+    <message>
+        <source>Unique folder (one side only)</source>
+        <translation>独有的文件夹（仅一侧）</translation>
+    </message>
+    <message>
+        <source>Contains filtered files only</source>
+        <translation>仅包含被过滤的文件</translation>
+    </message>
+    <message>
+        <source>Filtered file</source>
+        <translation>被过滤的文件</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Cannot be read</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>This folder cannot be listed: %1</source>
+        <translation>无法列出此文件夹的内容：%1</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,6 @@
 // Hooks of the main window that later features fill: the menu bar, the session tree and the Home
-// page's recent-session row, and drop routing. Each moves out into a file of its own when it is
-// built; until then it does nothing, and the window works without it.
+// page's recent-session row. Each moves out into a file of its own when it is built; until then
+// it does nothing, and the window works without it.
 
 #include "app/PallatornCompare.h"
 
@@ -11,11 +11,6 @@ void PallatornCompare::rebuildSessionTree() {}
 void PallatornCompare::updateRecentSessionRow() {}
 
 void PallatornCompare::fitSessionTreeColumn() {}
-
-bool PallatornCompare::routeFolderDrop(QObject*, QEvent*)
-{
-    return false;
-}
 
 void PallatornCompare::onSessionItemClicked(QTreeWidgetItem*, int) {}
 

@@ -1,5 +1,7 @@
 #include "folder/BlockReader.h"
 
+#include "core/FileSystemName.h"
+
 #include "folder/FileDigest.h"
 
 #include <QFile>
@@ -34,7 +36,7 @@ BlockReader::~BlockReader()
 
 bool BlockReader::open(const QString& path)
 {
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    m_fd = ::open(fileSystemBytes(path).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0)
         return false;
     struct stat info;

@@ -2,9 +2,8 @@
 
 #include "core/Translate.h"
 #include "folder/BlockReader.h"
+#include "folder/FolderListing.h"
 #include "folder/StreamHash.h"
-
-#include <QFileInfo>
 
 #include <zlib.h>
 
@@ -22,7 +21,8 @@ ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, RunProgres
         return ReadEnd::OpenFailed;
     char* buffer = BlockReader::threadBuffer(0);
     // Progress is counted against the size at the start; only a listener needs it.
-    const qint64 total = progress ? QFileInfo(path).size() : 0;
+    ListedEntry entry;
+    const qint64 total = progress && listedEntryAt(path, &entry) ? entry.size : 0;
     qint64 done = 0;
     for (;;) {
         if (isCancelled(cancel))

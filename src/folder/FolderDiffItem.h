@@ -32,6 +32,10 @@ struct FolderDiffItem {
     QDateTime leftModified; // local time
     QDateTime rightModified;
     bool isDir = false;
+    // Why a folder of this row that exists could not be listed; empty when it was. Such a row is
+    // Different and has nothing below it: its contents are unknown, not one-sided.
+    QString leftError;
+    QString rightError;
 };
 
 Q_DECLARE_METATYPE(FolderDiffItem)

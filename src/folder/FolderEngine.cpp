@@ -26,14 +26,17 @@ struct NamePair {
 using FolderChain = QList<FolderIdentity>;
 
 // Lists one folder of a walk; returns the chain when this folder was pushed onto it. A folder
-// the walk is already inside lists as empty and is not pushed.
+// the walk is already inside lists as empty and is not pushed. `failed` (when given) tells a
+// folder that was named but could not be listed from one that is simply absent.
 FolderChain* listOnChain(const QString& dir, QList<ListedEntry>* entries, FolderPrefetch* prefetch,
-                         FolderChain* chain)
+                         FolderChain* chain, bool* failed = nullptr)
 {
     FolderIdentity identity;
     FolderIdentity* wanted = chain ? &identity : nullptr;
     const bool listed =
         prefetch ? prefetch->take(dir, entries, wanted) : listFolder(dir, entries, wanted);
+    if (failed)
+        *failed = !listed && !dir.isEmpty();
     if (!listed || !chain)
         return nullptr;
     if (chain->contains(identity)) {
@@ -52,8 +55,8 @@ public:
     Level(const QString& leftDir, const QString& rightDir,
           const CompiledAlignOverrides& overrides, FolderPrefetch* prefetch = nullptr,
           FolderChain* leftChain = nullptr, FolderChain* rightChain = nullptr)
-        : m_leftChain(listOnChain(leftDir, &m_left, prefetch, leftChain)),
-          m_rightChain(listOnChain(rightDir, &m_right, prefetch, rightChain))
+        : m_leftChain(listOnChain(leftDir, &m_left, prefetch, leftChain, &leftFailed)),
+          m_rightChain(listOnChain(rightDir, &m_right, prefetch, rightChain, &rightFailed))
     {
         if (overrides.pairs.isEmpty())
             pairByName();
@@ -71,6 +74,8 @@ public:
     Level& operator=(const Level&) = delete;
 
     QList<NamePair> pairs;
+    bool leftFailed = false;
+    bool rightFailed = false;
 
 private:
     static bool byName(const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; }
@@ -234,9 +239,11 @@ public:
     QList<FolderDiffItem> rows;
 
     void scan(const QString& leftDir, const QString& rightDir, const QString& prefix,
-              int depth = 0)
+              int depth = 0, int folderSlot = -1)
     {
         Level level(leftDir, rightDir, m_overrides, &m_prefetch, &m_leftChain, &m_rightChain);
+        if (markUnreadable(level, leftDir, rightDir, folderSlot))
+            return;
         requestSubfolders(level, depth, true);
         for (const NamePair& pair : std::as_const(level.pairs)) {
             if (isCancelled(m_cancel))
@@ -248,19 +255,24 @@ public:
             rows.append(makeRow(rel, pair.left, pair.right, status, leftDirEntry || rightDirEntry,
                                 m_times));
             if (leftDirEntry || rightDirEntry)
-                scan(leftDirEntry ? pair.left->path : joinFolderPath(leftDir, pair.name),
-                     rightDirEntry ? pair.right->path : joinFolderPath(rightDir, pair.name), rel,
-                     depth + 1);
+                // A file side of a file meeting a folder has nothing to list.
+                scan(leftDirEntry ? pair.left->path : pair.left ? QString() : joinFolderPath(leftDir, pair.name),
+                     rightDirEntry ? pair.right->path : pair.right ? QString() : joinFolderPath(rightDir, pair.name),
+                     rel, depth + 1, int(rows.size()) - 1);
         }
     }
 
     Subtree tree(const QString& leftDir, const QString& rightDir, const QString& prefix,
-                 CompareMethod method, int toleranceSec, int depth = 0)
+                 CompareMethod method, int toleranceSec, int depth = 0, int folderSlot = -1)
     {
         Subtree here;
         if (isCancelled(m_cancel))
             return here;
         Level level(leftDir, rightDir, m_overrides, &m_prefetch, &m_leftChain, &m_rightChain);
+        if (markUnreadable(level, leftDir, rightDir, folderSlot)) {
+            here.addStatus(Different);
+            return here;
+        }
         requestSubfolders(level, depth, false);
         for (const NamePair& pair : std::as_const(level.pairs)) {
             if (isCancelled(m_cancel))
@@ -278,9 +290,9 @@ public:
                 const Subtree below =
                     tree(left ? left->path : joinFolderPath(leftDir, pair.name),
                          right ? right->path : joinFolderPath(rightDir, pair.name), rel, method,
-                         toleranceSec, depth + 1);
+                         toleranceSec, depth + 1, slot);
                 FolderDiffItem& row = rows[slot];
-                if (folderPair)
+                if (folderPair && row.leftError.isEmpty() && row.rightError.isEmpty())
                     row.status = below.status();
                 below.aggregateInto(row);
                 here.addDirectChild(row);
@@ -325,6 +337,24 @@ public:
     }
 
 private:
+    // A folder of the row at `folderSlot` that exists but could not be listed: the row says why
+    // and turns Different, and nothing is listed below it, since the other side's contents would
+    // otherwise read as one-sided. The roots have no row; an unreadable root lists as empty.
+    bool markUnreadable(const Level& level, const QString& leftDir, const QString& rightDir, int folderSlot)
+    {
+        if (folderSlot < 0 || (!level.leftFailed && !level.rightFailed))
+            return false;
+        FolderDiffItem& row = rows[folderSlot];
+        if (level.leftFailed && !row.leftPath.isEmpty())
+            row.leftError = folderListingError(leftDir);
+        if (level.rightFailed && !row.rightPath.isEmpty())
+            row.rightError = folderListingError(rightDir);
+        if (row.leftError.isEmpty() && row.rightError.isEmpty())
+            return false;
+        row.status = Different;
+        return true;
+    }
+
     // Asks for the listings of the folders this level will descend into. A file meeting a folder
     // is descended only by the scan.
     void requestSubfolders(const Level& level, int depth, bool fileMeetsFolderDescends)

@@ -1,5 +1,7 @@
 #include "folder/FolderListing.h"
 
+#include "core/FileSystemName.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,8 @@
 
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +44,20 @@ QDateTime LocalTimeCache::at(qint64 modifiedMs)
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(modifiedMs, Qt::LocalTime);
     m_known.insert(modifiedMs, local);
     return local;
+}
+
+QString folderListingError(const QString& path)
+{
+#if defined(Q_OS_UNIX)
+    if (DIR* handle = opendir(fileSystemBytes(path).constData())) {
+        closedir(handle);
+        return QStringLiteral("the folder changed while it was read");
+    }
+    return QString::fromLocal8Bit(strerror(errno));
+#else
+    return QDir(path).isReadable() ? QStringLiteral("the folder changed while it was read")
+                                   : QStringLiteral("the folder cannot be read");
+#endif
 }
 
 QString joinFolderPath(const QString& folder, const QString& name)
@@ -87,7 +105,7 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
     entries->clear();
     if (path.isEmpty())
         return false;
-    OpenFolder folder{opendir(QFile::encodeName(path).constData())};
+    OpenFolder folder{opendir(fileSystemBytes(path).constData())};
     if (!folder.handle)
         return false;
     const int folderFd = dirfd(folder.handle);
@@ -110,7 +128,7 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
         if (!isDir && !S_ISREG(info.st_mode))
             continue;
         ListedEntry entry;
-        entry.name = QFile::decodeName(item->d_name);
+        entry.name = fileSystemString(QByteArray(item->d_name));
         entry.path = prefix + entry.name;
         entry.isDir = isDir;
         entry.size = isDir ? 0 : qint64(info.st_size);
@@ -142,3 +160,27 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
 }
 
 #endif
+
+bool listedEntryAt(const QString& path, ListedEntry* entry)
+{
+#if defined(Q_OS_UNIX)
+    struct stat info;
+    if (path.isEmpty() || stat(fileSystemBytes(path).constData(), &info) != 0)
+        return false;
+    const bool isDir = S_ISDIR(info.st_mode);
+    if (!isDir && !S_ISREG(info.st_mode))
+        return false;
+    entry->path = path;
+    entry->name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    entry->isDir = isDir;
+    entry->size = isDir ? 0 : qint64(info.st_size);
+    entry->modifiedMs = modifiedMsecs(info);
+    return true;
+#else
+    const QFileInfo info(path);
+    if (!info.exists() || (!info.isDir() && !info.isFile()))
+        return false;
+    *entry = ListedEntry(info);
+    return true;
+#endif
+}

@@ -60,6 +60,14 @@ struct FolderIdentity {
 // read; otherwise `identity` (when given) receives the folder's identity.
 bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity);
 
+// The entry at `path` (links followed) as a listing would give it; false when there is none or
+// it is neither a file nor a folder. Unlike QFileInfo, it reaches names that are not UTF-8.
+bool listedEntryAt(const QString& path, ListedEntry* entry);
+
+// Why `path` cannot be listed, asked of the system again (a listing on another thread has lost
+// its error by then).
+QString folderListingError(const QString& path);
+
 // `folder` + "/" + `name`; empty when `folder` is empty, so that a side without a folder never
 // turns into a path below the file-system root.
 QString joinFolderPath(const QString& folder, const QString& name);

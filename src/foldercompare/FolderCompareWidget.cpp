@@ -1,22 +1,71 @@
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
 #include "folder/FolderSettingsStore.h"
+#include "foldercompare/FolderCompareSidePane.h"
+#include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderTreeRoles.h"
+#include "foldercompare/LegendDialog.h"
+#include "foldercompare/TreeLineTreeWidget.h"
+#include "kit/Icons.h"
+#include "kit/PresetMenus.h"
+#include "kit/Theme.h"
+#include "kit/ToolBarButtons.h"
 #include "session/OptionsJson.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStyleFactory>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The account the program runs under, asked of the system: an environment variable can be
+// missing or say anything.
+QString accountName()
+{
+#ifdef Q_OS_UNIX
+    if (const passwd* entry = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return QString();
+#else
+    return qEnvironmentVariable("USERNAME");
+#endif
+}
+
+} // namespace
 
 FolderCompareWidget::FolderCompareWidget(QWidget* parent)
-    : PendingToolWidget(parent)
+    : QWidget(parent)
 {
-    leftPathEdit = addPathRow(trText("Left:"), trText("Left folder path..."));
-    rightPathEdit = addPathRow(trText("Right:"), trText("Right folder path..."));
-    connect(addButton(trText("Compare")), &QPushButton::clicked, this,
-            &FolderCompareWidget::applyPathsAndLoad);
+    setupUI();
     loadFolderDefaults(&settings);
+    applyContentMethodFromSettings();
     leftPathEdit->setReadOnly(settings.leftReadOnly);
     rightPathEdit->setReadOnly(settings.rightReadOnly);
+    filterBar->setVisible(settings.showFilterBar);
+    logPanel->setVisible(settings.showLogPanel);
 }
 
 void FolderCompareWidget::applySessionJson(const QJsonObject& options)
@@ -31,10 +80,407 @@ void FolderCompareWidget::applySessionJson(const QJsonObject& options)
     ignoredNames = QSet<QString>(ignored.cbegin(), ignored.cend());
     leftPathEdit->setReadOnly(settings.leftReadOnly);
     rightPathEdit->setReadOnly(settings.rightReadOnly);
+    applyContentMethodFromSettings();
 }
 
-bool FolderCompareWidget::applyPathsAndLoad()
+FolderCompareWidget::~FolderCompareWidget()
 {
-    showNotAvailable();
-    return false;
+    // The runs end (or are left to end on their own) before the trees they never touch go away.
+    runner.stopAndWait();
+    recheckRunner.stopAndWait();
+    qDeleteAll(retiredItems);
+}
+
+void FolderCompareWidget::applyContentMethodFromSettings()
+{
+    contentMethod = settings.compareBasis == 0 ? Rules : settings.compareBasis == 1 ? Crc : Binary;
+}
+
+void FolderCompareWidget::setupUI()
+{
+    auto* mainLayout = new QVBoxLayout(this);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+
+    buildToolBar();
+    mainLayout->addWidget(toolBar);
+    filterBar = buildFilterBar();
+    mainLayout->addWidget(filterBar);
+
+    leftPane = new FolderCompareSidePane(this, true, trText("Left folder path..."));
+    rightPane = new FolderCompareSidePane(this, false, trText("Right folder path..."));
+    leftPathEdit = leftPane->pathEdit;
+    rightPathEdit = rightPane->pathEdit;
+    leftTree = leftPane->tree;
+    rightTree = rightPane->tree;
+    leftPane->browseButton->setToolTip(trText("Browse left folder"));
+    rightPane->browseButton->setToolTip(trText("Browse right folder"));
+    connect(leftPane->browseButton, &QToolButton::clicked, this, &FolderCompareWidget::onBrowseLeft);
+    connect(rightPane->browseButton, &QToolButton::clicked, this, &FolderCompareWidget::onBrowseRight);
+    connect(leftPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
+    connect(rightPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
+
+    setupTree(leftTree);
+    setupTree(rightTree);
+    updateTreeDecorations();
+
+    centerColumn = new QWidget;
+    centerColumn->setObjectName(QStringLiteral("folderSideCenter"));
+    centerColumn->setFixedWidth(30);
+    centerColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    centerColumn->setAcceptDrops(false);
+    auto* centerLayout = new QVBoxLayout(centerColumn);
+    centerLayout->setContentsMargins(0, 0, 0, 0);
+    statusBar = new FolderStatusBar;
+    statusBar->setFixedWidth(30);
+    statusBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    statusBar->tree = leftTree;
+    centerLayout->addWidget(statusBar);
+
+    auto* panesRow = new QWidget;
+    auto* panesLayout = new QHBoxLayout(panesRow);
+    panesLayout->setContentsMargins(0, 0, 0, 0);
+    panesLayout->setSpacing(0);
+    leftPane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    rightPane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    panesLayout->addWidget(leftPane, 1);
+    panesLayout->addWidget(centerColumn, 0);
+    panesLayout->addWidget(rightPane, 1);
+
+    const auto mirrorHeader = [this](QHeaderView* other) {
+        return [this, other](int section, int, int newSize) {
+            if (syncingHeaders)
+                return;
+            syncingHeaders = true;
+            other->resizeSection(section, newSize);
+            syncingHeaders = false;
+        };
+    };
+    connect(leftTree->header(), &QHeaderView::sectionResized, this, mirrorHeader(rightTree->header()));
+    connect(rightTree->header(), &QHeaderView::sectionResized, this, mirrorHeader(leftTree->header()));
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    logPanel = new QTextEdit;
+    logPanel->setReadOnly(true);
+    logPanel->setMaximumHeight(120);
+    QFont logFont(QStringLiteral("Consolas"), 9);
+    logFont.setStyleHint(QFont::Monospace);
+    logPanel->setFont(logFont);
+    splitter->addWidget(panesRow);
+    splitter->addWidget(logPanel);
+    splitter->setStretchFactor(0, 4);
+    splitter->setStretchFactor(1, 1);
+    mainLayout->addWidget(splitter, 1);
+
+    statusLabel = new QLabel;
+    statusLabel->setObjectName(QStringLiteral("chromeHint"));
+    mainLayout->addWidget(statusLabel);
+
+    wireTree(leftTree, rightTree);
+    wireTree(rightTree, leftTree);
+
+    appendLog(QStringLiteral("%1 user: %2").arg(folderLogTime(), accountName()));
+
+    for (TreeLineTreeWidget* tree : {leftTree, rightTree}) {
+        addTreeShortcut(tree, QKeySequence(Qt::Key_F5), [this] {
+            if (!currentLeft.isEmpty() && !currentRight.isEmpty())
+                loadCurrentLevel();
+        });
+        addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+D")), [this] { toggleDifferencesView(); });
+        addTreeShortcut(tree, QKeySequence::SelectAll, [tree] { tree->selectAll(); });
+        addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+Shift+A")),
+                        [this, tree] { invertNamedSelection(tree); });
+    }
+
+    setupDropRouting();
+    applyThemePalette();
+    logFolderDrop(QStringLiteral("setupUI done (folder drop debug enabled)"));
+}
+
+void FolderCompareWidget::buildToolBar()
+{
+    toolBar = new QToolBar;
+    toolBar->setObjectName(QStringLiteral("underIconToolBar"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    const auto add = [this](const QString& text, bool checkable, const QString& toolTip) {
+        QToolButton* button = makeUnderIconButton(text, checkable);
+        if (!toolTip.isEmpty())
+            button->setToolTip(toolTip);
+        toolBar->addWidget(button);
+        return button;
+    };
+
+    QToolButton* copyRight = add(trText("Right"), false, trText("Copy selected items from left to right"));
+    copyRight->setIcon(themedIcon(QStringLiteral("arrow_right.png")));
+    QToolButton* copyLeft = add(trText("Left"), false, trText("Copy selected items from right to left"));
+    copyLeft->setIcon(themedIcon(QStringLiteral("arrow_left.png")));
+    // Copying between the sides comes with the file operations; until then the buttons say so.
+    copyRight->setEnabled(false);
+    copyLeft->setEnabled(false);
+
+    toolBar->addSeparator();
+    showAllButton = add(trText("All"), true, QString());
+    showAllButton->setChecked(true);
+    showDiffButton = add(trText("Diff"), true, QString());
+    showSameButton = add(trText("Same"), true, QString());
+    connect(showAllButton, &QToolButton::clicked, this, &FolderCompareWidget::onShowAll);
+    connect(showDiffButton, &QToolButton::clicked, this, &FolderCompareWidget::onShowDifferences);
+    connect(showSameButton, &QToolButton::clicked, this, &FolderCompareWidget::onShowIdentical);
+
+    toolBar->addSeparator();
+    refreshButton = add(trText("Refresh"), false, trText("Reload folder listing"));
+    swapButton = add(trText("Swap"), false, trText("Swap left and right sides"));
+    cancelButton = add(trText("Cancel"), false, trText("Cancel the current comparison"));
+    cancelButton->setObjectName(QStringLiteral("pathActionBtn"));
+    cancelButton->setEnabled(false);
+    connect(refreshButton, &QToolButton::clicked, this, &FolderCompareWidget::onRefresh);
+    connect(swapButton, &QToolButton::clicked, this, &FolderCompareWidget::onSwapSides);
+    connect(cancelButton, &QToolButton::clicked, this, &FolderCompareWidget::onCancelCompare);
+
+    toolBar->addSeparator();
+    actionsButton = add(trText("Actions"), false, trText("Compare actions"));
+    auto* actionsMenu = new QMenu(actionsButton);
+    compareContentsAction = actionsMenu->addAction(trText("Compare contents"));
+    connect(compareContentsAction, &QAction::triggered, this, &FolderCompareWidget::onCompare);
+    actionsMenu->addSeparator();
+    QMenu* presetSubmenu = actionsMenu->addMenu(trText("Comparison preset"));
+    fillFolderPresetMenu(presetSubmenu, [this](const QString& id) { applyPreset(id); });
+    actionsButton->setMenu(actionsMenu);
+    actionsButton->setPopupMode(QToolButton::InstantPopup);
+
+    rulesButton = add(trText("Rules"), false, trText("Session settings: rules, filters, handling"));
+    // The session settings dialog is not part of this tab yet.
+    rulesButton->setEnabled(false);
+    QToolButton* presetButton = add(trText("Preset"), false, trText("Built-in comparison presets"));
+    auto* presetMenu = new QMenu(presetButton);
+    fillFolderPresetMenu(presetMenu, [this](const QString& id) { applyPreset(id); });
+    presetButton->setMenu(presetMenu);
+    presetButton->setPopupMode(QToolButton::InstantPopup);
+
+    toolBar->addSeparator();
+    legendButton = add(trText("Legend"), false, trText("Color and symbol legend"));
+    connect(legendButton, &QToolButton::clicked, this, [this] {
+        LegendDialog dialog(this);
+        dialog.exec();
+    });
+
+    toolBar->addSeparator();
+    expandAllButton = add(trText("Expand"), false, trText("Expand all subfolders"));
+    collapseAllButton = add(trText("Collapse"), false, trText("Collapse all subfolders"));
+    connect(expandAllButton, &QToolButton::clicked, this, &FolderCompareWidget::onExpandAll);
+    connect(collapseAllButton, &QToolButton::clicked, this, &FolderCompareWidget::onCollapseAll);
+
+    toolBar->addSeparator();
+    exportButton = add(trText("Export"), false, trText("Export diff report as HTML"));
+    // The HTML report is not part of this tab yet.
+    exportButton->setEnabled(false);
+
+    refreshThemeIcons();
+    setupUnderIconToolBar(toolBar);
+}
+
+QWidget* FolderCompareWidget::buildFilterBar()
+{
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("filterBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 3, 6, 3);
+    row->addWidget(new QLabel(trText("Filter:")));
+    nameFilterCombo = new QComboBox;
+    nameFilterCombo->setEditable(true);
+    nameFilterCombo->setMinimumWidth(200);
+    nameFilterCombo->setToolTip(trText("File name filter; wildcards * and ?; separate patterns with semicolons"));
+    const std::pair<const char*, const char*> patterns[] = {
+        {QT_TRANSLATE_NOOP("Ombrelayne", "All files (* *)"), "*.*"},
+        {QT_TRANSLATE_NOOP("Ombrelayne", "C++ source (*.cpp;*.hpp;*.c;*.h;*.cc)"), "*.cpp;*.hpp;*.c;*.h;*.cc"},
+        {QT_TRANSLATE_NOOP("Ombrelayne", "Delphi source (*.pas;*.inc;*.dfm;*.nfm;*.xfm;*.dpr;*.dpk)"), "*.pas;*.inc;*.dfm;*.nfm;*.xfm;*.dpr;*.dpk"},
+        {QT_TRANSLATE_NOOP("Ombrelayne", "HTML source (*.htm;*.html;*.xml;*.jpg;*.gif;*.png)"), "*.htm;*.html;*.xml;*.jpg;*.gif;*.png"},
+        {QT_TRANSLATE_NOOP("Ombrelayne", "Java source (*.java;*.ji;*.jit)"), "*.java;*.ji;*.jit"},
+    };
+    for (const auto& [label, pattern] : patterns)
+        nameFilterCombo->addItem(trText(label), QString::fromLatin1(pattern));
+    nameFilterCombo->setEditText(QStringLiteral("*.*"));
+    nameFilter = QStringLiteral("*.*");
+    connect(nameFilterCombo, &QComboBox::currentTextChanged, this, &FolderCompareWidget::onNameFilterChanged);
+    connect(nameFilterCombo, &QComboBox::activated, this, [this](int index) {
+        const QString pattern = nameFilterCombo->itemData(index).toString();
+        if (pattern.isEmpty())
+            return;
+        {
+            const QSignalBlocker blocker(nameFilterCombo);
+            nameFilterCombo->setEditText(pattern);
+        }
+        onNameFilterChanged();
+    });
+    row->addWidget(nameFilterCombo);
+    row->addStretch(1);
+    return bar;
+}
+
+void FolderCompareWidget::setupTree(TreeLineTreeWidget* tree)
+{
+    tree->setHeaderLabels({trText("Name"), trText("Size"), trText("Modified")});
+    tree->setIconSize(QSize(16, 16));
+    tree->setAlternatingRowColors(true);
+    QPalette palette = tree->palette();
+    if (isDarkTheme()) {
+        palette.setColor(QPalette::Base, QColor(0, 0, 0));
+        palette.setColor(QPalette::AlternateBase, QColor(10, 10, 10));
+        palette.setColor(QPalette::Text, QColor(232, 232, 232));
+        palette.setColor(QPalette::Highlight, QColor(9, 71, 113));
+    } else {
+        palette.setColor(QPalette::AlternateBase, QColor(244, 244, 245));
+    }
+    tree->setPalette(palette);
+    tree->setRootIsDecorated(false);
+    tree->setItemsExpandable(true);
+    tree->setExpandsOnDoubleClick(false);
+    tree->setIndentation(18);
+    tree->setSortingEnabled(false);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setUniformRowHeights(true);
+    tree->setAnimated(true);
+    QStyle* base = QStyleFactory::create(QStringLiteral("WindowsVista"));
+    if (!base)
+        base = QStyleFactory::create(QStringLiteral("Windows"));
+    auto* style = base ? new TreeLineProxyStyle(base) : new TreeLineProxyStyle;
+    style->setParent(tree);
+    tree->setStyle(style);
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->resizeSection(0, 280);
+    header->resizeSection(1, 100);
+    header->resizeSection(2, 170);
+}
+
+void FolderCompareWidget::wireTree(TreeLineTreeWidget* tree, TreeLineTreeWidget* other)
+{
+    connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, other](int value) {
+        if (!syncGuard) {
+            syncGuard = true;
+            other->verticalScrollBar()->setValue(value);
+            syncGuard = false;
+        }
+        statusBar->update();
+    }, Qt::DirectConnection);
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this, other](QTreeWidgetItem* current) {
+        if (syncGuard)
+            return;
+        if (QTreeWidgetItem* partner = partnerItem(current)) {
+            syncGuard = true;
+            other->setCurrentItem(partner);
+            syncGuard = false;
+        }
+    });
+    connect(tree, &QTreeWidget::itemExpanded, this, &FolderCompareWidget::onItemExpanded);
+    connect(tree, &QTreeWidget::itemCollapsed, this, &FolderCompareWidget::onItemCollapsed);
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, &FolderCompareWidget::onItemDoubleClicked);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void FolderCompareWidget::addTreeShortcut(QTreeWidget* tree, const QKeySequence& key,
+                                          std::function<void()> handler)
+{
+    auto* shortcut = new QShortcut(key, tree);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, std::move(handler));
+}
+
+void FolderCompareWidget::toggleDifferencesView()
+{
+    const bool wasDiff = showDiffButton->isChecked();
+    viewMode = wasDiff ? 0 : 1;
+    showAllButton->setChecked(wasDiff);
+    showDiffButton->setChecked(!wasDiff);
+    showSameButton->setChecked(false);
+    applyViewFilter();
+}
+
+void FolderCompareWidget::invertNamedSelection(QTreeWidget* tree)
+{
+    // QTreeWidgetItemIterator walks collapsed folders too.
+    std::function<void(QTreeWidgetItem*)> flip = [&flip](QTreeWidgetItem* item) {
+        for (int i = 0; i < item->childCount(); ++i) {
+            QTreeWidgetItem* child = item->child(i);
+            if (!child->data(0, FolderRole::RelativeName).toString().isEmpty())
+                child->setSelected(!child->isSelected());
+            flip(child);
+        }
+    };
+    flip(tree->invisibleRootItem());
+}
+
+void FolderCompareWidget::applyPreset(const QString& id)
+{
+    settings.leftPath = QDir::toNativeSeparators(leftPathEdit->text().trimmed());
+    settings.rightPath = QDir::toNativeSeparators(rightPathEdit->text().trimmed());
+    const QString left = settings.leftPath;
+    const QString right = settings.rightPath;
+    if (!applyFolderPresetByName(id, &settings))
+        return;
+    settings.leftPath = left;
+    settings.rightPath = right;
+    applyContentMethodFromSettings();
+    applyViewFilter();
+}
+
+void FolderCompareWidget::appendLog(const QString& line)
+{
+    if (!logPanel)
+        return;
+    logPanel->append(QStringLiteral("<span style='color:#666;'>%1</span>").arg(line.toHtmlEscaped()));
+}
+
+void FolderCompareWidget::updateSideSummary()
+{
+    int leftFiles = 0;
+    int rightFiles = 0;
+    qint64 leftBytes = 0;
+    qint64 rightBytes = 0;
+    for (int index = 0; index < shownRows.size(); ++index) {
+        const FolderDiffItem& row = shownRows.at(index);
+        if (row.isDir || retiredRows.contains(index))
+            continue;
+        if (row.status != RightOnly) {
+            ++leftFiles;
+            leftBytes += row.leftSize;
+        }
+        if (row.status != LeftOnly) {
+            ++rightFiles;
+            rightBytes += row.rightSize;
+        }
+    }
+    const QString left = trText("%1 files, %2").arg(leftFiles).arg(formatSizeKB(leftBytes));
+    const QString right = trText("%1 files, %2").arg(rightFiles).arg(formatSizeKB(rightBytes));
+    statusLabel->setText(left + QString(10, QLatin1Char(' ')) + right);
+}
+
+QString FolderCompareWidget::formatSizeKB(qint64 bytes)
+{
+    return QStringLiteral("%1 KB").arg(QLocale().toString((bytes + 1023) / 1024));
+}
+
+QString FolderCompareWidget::formatCount(qint64 n)
+{
+    return n < 1 ? QString() : QLocale().toString(n);
+}
+
+void FolderCompareWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setupUnderIconToolBar(toolBar);
+    if (!readyLogged) {
+        readyLogged = true;
+        logFolderDrop(trText("Folder compare ready: drag folders from Explorer to the left/right pane."));
+    }
+}
+
+void FolderCompareWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (statusBar)
+        statusBar->update();
 }

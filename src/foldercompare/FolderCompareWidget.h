@@ -1,22 +1,48 @@
 #pragma once
 
+#include "core/BackgroundRun.h"
+#include "folder/FolderDiffItem.h"
 #include "folder/FolderSessionSettings.h"
-#include "kit/PendingToolWidget.h"
+#include "foldercompare/FolderTreeEntry.h"
+#include "foldercompare/FolderTreeIndex.h"
+#include "kit/ThemeAware.h"
+#include "kit/WaitCursor.h"
 
 #include <QJsonObject>
+#include <QDateTime>
+#include <QHash>
+#include <QIcon>
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <QVector>
+#include <QWidget>
 
+#include <functional>
+
+class FolderCompareSidePane;
+class FolderStatusBar;
+class QAction;
+class QComboBox;
+class QLabel;
 class QLineEdit;
+class QMimeData;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TreeLineTreeWidget;
 
-// The tool of a "folder" tab: two folder trees compared side by side. Not built yet: it shows
-// the two root fields, holds the session options that a session records, and says that it is not
-// available.
-class FolderCompareWidget : public PendingToolWidget
+// The tool of a "folder" tab: two folder trees compared side by side, with a centre column of
+// equal and not-equal marks. The engine lists and compares on worker threads; this widget shows
+// the rows it hands back, building the items of a folder only when the folder is opened.
+class FolderCompareWidget : public QWidget, public ThemeAware
 {
     Q_OBJECT
 public:
     explicit FolderCompareWidget(QWidget* parent = nullptr);
+    ~FolderCompareWidget() override;
 
     // The main window writes both roots before applyPathsAndLoad; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
@@ -31,8 +57,29 @@ public:
     // view included; an empty object changes nothing. Starts nothing.
     void applySessionJson(const QJsonObject& options);
 
-    // Would start loading the two roots; false, since nothing is loaded yet.
+    // Takes both path edits as the new root pair and starts listing them; false when a run is
+    // going, a path is empty or the pair is the one shown.
     bool applyPathsAndLoad();
+
+    // Theme switch, in this order.
+    void refreshThemeIcons();
+    void applyThemePalette();
+    void refreshAllTreeItemColors();
+    void refreshTheme() override;
+
+    // Drag and drop: the tab is the one drop target of its children.
+    void setupDropRouting();
+    void deliverFolderDrop(const QMimeData* mime, QPoint pos);
+    bool isLeftDropPosition(QPoint pos) const;
+    void logFolderDrop(const QString& message);
+
+    QIcon statusIcon(int status, bool isDir, bool isLeft) const;
+
+    // Display order: folders before files, then case-insensitive natural order per component.
+    static bool treeOrderLess(const FolderDiffItem& a, const FolderDiffItem& b);
+    // "%1 KB" of the bytes rounded up; formatCount is empty below 1.
+    static QString formatSizeKB(qint64 bytes);
+    static QString formatCount(qint64 n);
 
 signals:
     void openTextCompare(QString leftPath, QString rightPath);
@@ -41,8 +88,158 @@ signals:
     void comparisonStarted(QString leftPath, QString rightPath);
     void comparisonFinished(QString leftPath, QString rightPath);
 
+public slots:
+    void onBrowseLeft();
+    void onBrowseRight();
+    void onCompare();
+    void onShowAll();
+    void onShowDifferences();
+    void onShowIdentical();
+    void onRefresh();
+    void onSwapSides();
+    void onNavigateUp();
+    void onItemDoubleClicked(QTreeWidgetItem* item, int column);
+    void onNameFilterChanged();
+    void onCancelCompare();
+    void onFolderCompareFinished(int runGeneration, QList<FolderDiffItem> items, bool cancelled);
+    void onContentsCompareStarted(int runGeneration, CompareMethod method);
+    void onExpandAll();
+    void onCollapseAll();
+    void onItemExpanded(QTreeWidgetItem* item);
+    void onItemCollapsed(QTreeWidgetItem* item);
+
+public:
+    // Run control.
+    void loadCurrentLevel();
+    void startContentCompare(CompareMethod method);
+    void stopRunningJob();
+    void setSidePathFromDrop(bool leftSide, const QString& path);
+    void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
+
+    // Trees.
+    void populateTrees(const QList<FolderDiffItem>& rows);
+    void applyViewFilter();
+    void rebuildCenterStatuses();
+    void setPairStatus(QTreeWidgetItem* item, int status);
+    void updateTreeDecorations();
+    void updateSideSummary();
+    // Plain text: every line of the log is escaped before it reaches the HTML view.
+    void appendLog(const QString& line);
+
+    // Widgets, null before construction ends.
+    FolderCompareSidePane* leftPane = nullptr;
+    QWidget* centerColumn = nullptr;
+    FolderCompareSidePane* rightPane = nullptr;
+    TreeLineTreeWidget* leftTree = nullptr;
+    TreeLineTreeWidget* rightTree = nullptr;
+    QTextEdit* logPanel = nullptr;
+    QLabel* statusLabel = nullptr;
+    QToolBar* toolBar = nullptr;
+    QToolButton* showAllButton = nullptr;
+    QToolButton* showDiffButton = nullptr;
+    QToolButton* showSameButton = nullptr;
+    QToolButton* expandAllButton = nullptr;
+    QToolButton* collapseAllButton = nullptr;
+    FolderStatusBar* statusBar = nullptr;
+    QAction* compareContentsAction = nullptr;
+    QToolButton* refreshButton = nullptr;
+    QToolButton* swapButton = nullptr;
+    QToolButton* actionsButton = nullptr;
+    QToolButton* rulesButton = nullptr;
+    QToolButton* legendButton = nullptr;
+    QToolButton* cancelButton = nullptr;
+    QWidget* filterBar = nullptr;
+    QComboBox* nameFilterCombo = nullptr;
+    QToolButton* exportButton = nullptr;
+
+    // State read by the tests and the other parts of the tab.
+    bool busy = false;
+    int generation = 0;
+    int runKind = 0; // 0 listing, 1 content compare
+    CompareMethod contentMethod = Rules;
+    QString leftRoot;
+    QString rightRoot;
+    QString currentLeft;
+    QString currentRight;
+    QList<FolderTreeEntry> entries;
+    int viewMode = 0; // 0 all, 1 differences, 2 identical
+    QString nameFilter;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    struct RunResult {
+        FolderTreeIndex index;
+        bool cancelled = false;
+    };
+
+    void showRunResult(int runGeneration, FolderTreeIndex index, bool cancelled);
+    void populateFromIndex(FolderTreeIndex index);
+
+    void setupUI();
+    void browseSide(QLineEdit* pathEdit, const QString& title);
+    void buildToolBar();
+    QWidget* buildFilterBar();
+    void setupTree(TreeLineTreeWidget* tree);
+    void wireTree(TreeLineTreeWidget* tree, TreeLineTreeWidget* other);
+    void addTreeShortcut(QTreeWidget* tree, const QKeySequence& key, std::function<void()> handler);
+    void toggleDifferencesView();
+    void invertNamedSelection(QTreeWidget* tree);
+    void applyPreset(const QString& id);
+    void applyContentMethodFromSettings();
+    void beginRun(int kind);
+    void endRun();
+    void startRun(int kind, CompareMethod method);
+    void clearTrees();
+
+    // Item pairs.
+    void fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right, const FolderDiffItem& row,
+                      const QString& displayName);
+    void addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent,
+                  const QVector<int>& rowIndexes);
+    void materializeChildren(QTreeWidgetItem* item);
+    // Work on large trees is cut into slices of this many milliseconds, so the window keeps
+    // answering between them.
+    static constexpr int kTreeSliceMs = 30;
+    void openTopLevelSlice();
+    void deleteRetiredSlice();
+    void scheduleTreeWork();
+    void expandSubtree(QTreeWidgetItem* item);
+    bool passesFilters(const FolderDiffItem& row) const;
+    bool entryVisible(int rowIndex) const;
+    void showAncestors(QTreeWidgetItem* item);
+    void removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem* rightItem);
+    QString resolvedSidePath(const QTreeWidgetItem* item, bool left) const;
+
+    static QIcon makeStatusIcon(int status, bool isDir, bool isLeft);
+
+    BackgroundRun runner;
+    BackgroundRun recheckRunner;
+    WaitCursor waitCursor;
     FolderSessionSettings settings;
     QSet<QString> excludedNames;
     QSet<QString> ignoredNames;
+    bool syncGuard = false;
+    bool syncingHeaders = false;
+    bool readyLogged = false;
+    mutable QHash<int, QIcon> statusIconCache;
+    int rowHeight = 0; // of every item, from the tree's font when the trees are rebuilt
+
+    // The rows behind the trees: every row of the last run and those of lazy expansions. Items
+    // exist only for rows whose folder has been opened; the rest wait in pendingChildren.
+    QList<FolderDiffItem> shownRows;
+    QHash<QString, QVector<int>> pendingChildren; // relative folder name -> row indexes
+    QSet<QString> identicalBelow;                 // folders holding an identical row somewhere below
+    QHash<const QTreeWidgetItem*, int> rowOfItem; // both items of a pair -> row index
+    QSet<int> retiredRows;                        // rows replaced by listing their folder again
+    int treeGeneration = 0;                       // counts rebuilds, so late re-checks find no item
+    int pendingTopLevel = 0;                      // top-level items from here on are not opened yet
+    QList<QTreeWidgetItem*> retiredItems;         // items of a replaced tree, out of the views
+    bool treeWorkQueued = false;
 };

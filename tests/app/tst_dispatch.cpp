@@ -77,13 +77,13 @@ private slots:
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<QStringList>("tabs");
         const QString text = QStringLiteral("TextCompareWidget: a.txt <-> b.txt");
-        const QString folders = QStringLiteral("FolderCompareWidget: d1 <-> d2");
+        const QString folders = QStringLiteral("FolderCompareWidget: d1 <--> d2");
         QTest::newRow("two files") << QStringList{"a.txt", "b.txt"} << QStringList{text};
         QTest::newRow("two folders") << QStringList{"d1", "d2"} << QStringList{folders};
         QTest::newRow("a folder and a file") << QStringList{"d1", "b.txt"}
                                              << QStringList{"TextCompareWidget: d1 <-> b.txt"};
         QTest::newRow("the folder flag wins over the files") << QStringList{"--folder", "a.txt", "b.txt"}
-                                                             << QStringList{"FolderCompareWidget: a.txt <-> b.txt"};
+                                                             << QStringList{"FolderCompareWidget: a.txt <--> b.txt"};
         QTest::newRow("a later flag overrides") << QStringList{"--folder", "--diff", "a.txt", "b.txt"}
                                                 << QStringList{text};
         QTest::newRow("snapshot with two paths is as auto") << QStringList{"--snapshot", "d1", "d2"}
@@ -142,7 +142,7 @@ private slots:
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("tab");
-        QTest::newRow("two folders") << "d1" << "d2" << "FolderCompareWidget: d1 <-> d2";
+        QTest::newRow("two folders") << "d1" << "d2" << "FolderCompareWidget: d1 <--> d2";
         QTest::newRow("two files") << "a.txt" << "b.txt" << "TextCompareWidget: a.txt <-> b.txt";
         QTest::newRow("a folder and a file") << "d1" << "b.txt" << "TextCompareWidget: d1 <-> b.txt";
     }

@@ -1,7 +1,6 @@
 #include "content/Mp3CompareWidget.h"
 #include "content/TableCompareWidget.h"
 #include "content/VersionCompareWidget.h"
-#include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/ArchiveBrowseWidget.h"
 #include "foldertools/ArchiveCompareWidget.h"
 #include "foldertools/DiskUsageWidget.h"
@@ -147,15 +146,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
                },
                [](ThreeWayMergeWidget* t) { return texts({t->basePathEdit, t->leftPathEdit, t->rightPathEdit}); },
                {"b.txt", "l.txt", "r.txt"}, {kTitle, kFinished3});
-    QTest::newRow("folder compare: loading is refused")
-        << toolCase<FolderCompareWidget>(
-               [](FolderCompareWidget* t) {
-                   setTexts({{t->leftPathEdit, "/l"}, {t->rightPathEdit, "/r"}});
-                   QVERIFY(!t->applyPathsAndLoad());
-               },
-               [](FolderCompareWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); }, {"/l", "/r"},
-               {kOpenText, "openFolderCompare(QString,QString)", "openFolderSync(QString,QString)",
-                "comparisonStarted(QString,QString)", kFinished});
     QTest::newRow("archive browse")
         << toolCase<ArchiveBrowseWidget>([](ArchiveBrowseWidget* t) { t->setArchive("/x/a.zip"); },
                                          [](ArchiveBrowseWidget* t) { return texts({t->archivePathEdit}); },

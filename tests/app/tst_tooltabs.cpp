@@ -521,21 +521,25 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("tags");
         QTest::addColumn<QStringList>("fields");
+        // History entries: a request records nothing itself; a folder compare records its start.
+        QTest::addColumn<int>("entries");
         const QString a = QStringLiteral("/data/one");
         const QString b = QStringLiteral("/data/two/");
-        QTest::newRow("folder pair") << "folder" << QStringList{a, b} << "one <-> two"
-                                     << QStringList{"folder", a, b, ""} << QStringList{a, b};
-        QTest::newRow("folder, left empty") << "folder" << QStringList{"", b} << "(none) <-> two"
-                                            << QStringList{"folder", "", b, ""} << QStringList{b, b};
-        QTest::newRow("folder, right empty") << "folder" << QStringList{a, ""} << "one <-> (none)"
-                                             << QStringList{"folder", a, "", ""} << QStringList{a, a};
+        // A folder compare starts at once; its start names the tab after the two folders and
+        // tags it with the pair it compares.
+        QTest::newRow("folder pair") << "folder" << QStringList{a, b} << "one <--> two"
+                                     << QStringList{"folder", a, b, ""} << QStringList{a, b} << 1;
+        QTest::newRow("folder, left empty") << "folder" << QStringList{"", b} << "two <--> two"
+                                            << QStringList{"folder", b, b, ""} << QStringList{b, b} << 1;
+        QTest::newRow("folder, right empty") << "folder" << QStringList{a, ""} << "one <--> one"
+                                             << QStringList{"folder", a, a, ""} << QStringList{a, a} << 1;
         QTest::newRow("sync") << "sync" << QStringList{a, b} << "Sync one <-> two" << QStringList{"sync", "", "", ""}
-                              << QStringList{a, b};
+                              << QStringList{a, b} << 0;
         QTest::newRow("sync, a side empty") << "sync" << QStringList{a, ""} << QString() << QStringList()
-                                            << QStringList();
+                                            << QStringList() << 0;
         QTest::newRow("merge of one file") << "merge" << QStringList{"/b/base.txt", "/l/mine.txt", "/r/theirs.txt"}
                                            << "Merge: mine.txt" << QStringList{"", "", "", ""}
-                                           << QStringList{"/l/mine.txt", "/r/theirs.txt", "/b/base.txt"};
+                                           << QStringList{"/l/mine.txt", "/r/theirs.txt", "/b/base.txt"} << 0;
     }
     void folderAndMergeRequests()
     {
@@ -544,6 +548,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QStringList, tags);
         QFETCH(QStringList, fields);
+        QFETCH(int, entries);
         PallatornCompare window;
         if (request == QLatin1String("folder"))
             window.onOpenFolderCompare(paths.at(0), paths.at(1));
@@ -559,7 +564,7 @@ private slots:
         QCOMPARE(tabsOf(window)->tabText(1), title);
         QCOMPARE(tagsOf(currentTool(window)), tags);
         QCOMPARE(pathsShown(currentTool(window)), fields);
-        QVERIFY(window.sessionHistoryEntries().isEmpty());
+        QCOMPARE(window.sessionHistoryEntries().size(), entries);
     }
 
     void aRequestedCompareIsStartedAndRecorded()
@@ -602,7 +607,7 @@ private slots:
         // The checksum tool names its tab after the file once its digests are in.
         QTest::newRow("checksum of one file") << QStringList{"checksum", "kept", "left.txt", "", ""} << "kept"
                                               << tagged("checksum") << QStringList{"left.txt", ""};
-        QTest::newRow("folder") << QStringList{"folder", "f", a, b, ""} << "f" << QStringList{"folder", a, b, ""}
+        QTest::newRow("folder") << QStringList{"folder", "f", a, b, ""} << "one <--> two" << QStringList{"folder", a, b, ""}
                                 << QStringList{a, b};
         // The editor opens the file at once and would ask about one it cannot open.
         QTest::newRow("text edit") << QStringList{"textedit", "e", "left.txt", "", ""} << "left.txt" << tagged("textedit")
@@ -773,7 +778,8 @@ private slots:
         SessionTabEntry captured;
         QVERIFY(captureTabSession(tool, tabsOf(window)->tabText(1), &captured));
         QCOMPARE((QStringList{captured.type, captured.leftPath, captured.rightPath, captured.basePath}), record);
-        QCOMPARE(captured.name, QStringLiteral("kept"));
+        // A folder compare's start renames its tab, and a capture takes the tab's name.
+        QCOMPARE(captured.name, record.at(0) == QLatin1String("folder") ? QStringLiteral("one <--> two") : QStringLiteral("kept"));
     }
 
     void archiveRecordsChooseTheCompareMode_data()

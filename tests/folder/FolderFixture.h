@@ -88,3 +88,87 @@ inline bool buildTree(const QString& root, const QStringList& lines)
     }
     return true;
 }
+
+// A chain of folders below `root`, each named `component`, `depth` deep, with a file "leaf.txt" in
+// the deepest one. Made through folder handles, so the chain may reach deeper than an absolute
+// path can name: a listing of its deepest folder by path then fails whoever runs it, which is how
+// the tests meet a folder that exists but cannot be listed without relying on permissions.
+// Returns the relative name of the deepest folder, empty on failure.
+inline QString buildDeepChain(const QString& root, const QString& component, int depth)
+{
+    if (!QDir().mkpath(root))
+        return QString();
+    int fd = open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return QString();
+    const QByteArray name = QFile::encodeName(component);
+    QStringList parts;
+    for (int level = 0; level < depth; ++level) {
+        mkdirat(fd, name.constData(), 0755);
+        const int next = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        close(fd);
+        if (next < 0)
+            return QString();
+        fd = next;
+        parts << component;
+    }
+    const int file = openat(fd, "leaf.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const bool written = file >= 0 && write(file, "x", 1) == 1;
+    if (file >= 0)
+        close(file);
+    close(fd);
+    return written ? parts.join(QLatin1Char('/')) : QString();
+}
+
+// Removes what buildDeepChain made, through folder handles as well (a removal by path cannot
+// reach it either).
+inline bool removeDeepChain(const QString& root, const QString& component)
+{
+    const QByteArray name = QFile::encodeName(component);
+    QList<int> fds{open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY)};
+    while (fds.last() >= 0) {
+        const int next = openat(fds.last(), name.constData(), O_RDONLY | O_DIRECTORY);
+        if (next < 0)
+            break;
+        fds.append(next);
+    }
+    if (fds.last() < 0)
+        return false;
+    unlinkat(fds.last(), "leaf.txt", 0);
+    bool removed = true;
+    while (fds.size() > 1) {
+        close(fds.takeLast());
+        removed = unlinkat(fds.last(), name.constData(), AT_REMOVEDIR) == 0 && removed;
+    }
+    close(fds.last());
+    return removed;
+}
+
+// Two roots below `base` holding the same deep chain, so that the deepest folder of the left one
+// is reachable by its path (about 4,000 characters) while the right one's copy is not (about
+// 4,150, beyond the 4,096 a path may have) and every folder above it is.
+struct DeepChainPair {
+    QString left;
+    QString right;
+    QString component = QString(200, QLatin1Char('d'));
+    QString deepest; // relative name of the deepest folder; empty when building failed
+
+    explicit DeepChainPair(const QString& base)
+    {
+        const int step = int(component.size()) + 1;
+        const QString start = base + QStringLiteral("/l");
+        const int depth = int((4000 - start.size()) / step);
+        const int pad = 4000 - int(start.size()) - depth * step;
+        left = start + QString(pad, QLatin1Char('l'));
+        right = base + QLatin1Char('/') + QString(150, QLatin1Char('r')) + QLatin1Char('/')
+                + QString(left.size() - base.size() - 2, QLatin1Char('r'));
+        deepest = buildDeepChain(left, component, depth);
+        if (buildDeepChain(right, component, depth) != deepest)
+            deepest.clear();
+    }
+    ~DeepChainPair()
+    {
+        removeDeepChain(left, component);
+        removeDeepChain(right, component);
+    }
+};

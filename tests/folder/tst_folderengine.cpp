@@ -2,6 +2,12 @@
 
 #include "FolderFixture.h"
 
+#include "core/FileSystemName.h"
+#include "folder/FileCompare.h"
+#include "folder/FolderListing.h"
+
+#include <QMap>
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -58,6 +64,92 @@ class TestFolderEngine : public QObject
     }
 
 private slots:
+    // Names that are not UTF-8 reach the file system as the bytes the listing gave: identical
+    // files compare equal, a folder of such a name is walked, and two different bytes are two
+    // names, even beside a file named after the replacement character.
+    void namesThatAreNotUtf8KeepTheirBytes()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray left = QFile::encodeName(dir.filePath("l"));
+        const QByteArray right = QFile::encodeName(dir.filePath("r"));
+        const auto write = [](const QByteArray& path, const QByteArray& content) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const bool ok = fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) == content.size();
+            if (fd >= 0)
+                ::close(fd);
+            setModified(QFile::decodeName(path), 0);
+            return ok;
+        };
+        for (const QByteArray& root : {left, right}) {
+            QVERIFY(mkdir(root.constData(), 0755) == 0);
+            QVERIFY(mkdir((root + "/d\xe9r").constData(), 0755) == 0);
+            QVERIFY(write(root + "/caf\xe9", "same"));
+        }
+        QVERIFY(write(left + "/d\xe9r/in", "one"));
+        QVERIFY(write(right + "/d\xe9r/in", "two"));
+        QVERIFY(write(left + "/\xff", "only left, bytes ff"));
+        QVERIFY(write(left + "/\xef\xbf\xbd", "the replacement character"));
+        QVERIFY(write(right + "/\xfe", "only right"));
+
+        const QList<FolderDiffItem> rows =
+            compareFolderTree(QFile::decodeName(left), QFile::decodeName(right), QString(), Binary, nullptr, 0, {});
+        QMap<QString, FolderDiffItem> byName;
+        for (const FolderDiffItem& row : rows)
+            byName.insert(readableFileSystemName(row.name), row);
+        QCOMPARE(byName.keys(), QStringList({"\\xFE", "\\xFF", "caf\\xE9", "d\\xE9r", "d\\xE9r/in",
+                                             QString(QChar(0xFFFD))}));
+        QCOMPARE(byName.value("caf\\xE9").status, int(Same));
+        QCOMPARE(byName.value("d\\xE9r").status, int(Different));
+        QCOMPARE(byName.value("d\\xE9r/in").status, int(Different));
+        QCOMPARE(byName.value("\\xFF").status, int(LeftOnly));
+        QCOMPARE(byName.value("\\xFE").status, int(RightOnly));
+        // The left-only row's path names its own file, not the one named U+FFFD.
+        const FolderDiffItem onlyLeft = byName.value("\\xFF");
+        QCOMPARE(fileSystemBytes(onlyLeft.leftPath), left + "/\xff");
+        ListedEntry entry;
+        QVERIFY(listedEntryAt(onlyLeft.leftPath, &entry));
+        QCOMPARE(entry.size, qint64(19));
+        // A file compare reaches both files of the pair.
+        ListedEntry leftCafe;
+        ListedEntry rightCafe;
+        QVERIFY(listedEntryAt(byName.value("caf\\xE9").leftPath, &leftCafe));
+        QVERIFY(listedEntryAt(byName.value("caf\\xE9").rightPath, &rightCafe));
+        QVERIFY(compareFilePair(leftCafe, rightCafe, Binary, nullptr, 0));
+    }
+
+    // A folder present on both sides that cannot be listed on one of them is one Different row
+    // saying why, with nothing below it: its other side's contents are not one-sided.
+    void unreadableFolderIsReportedNotOneSided()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const DeepChainPair chains(dir.path());
+        QVERIFY(!chains.deepest.isEmpty());
+        const QString& left = chains.left;
+        const QString& right = chains.right;
+        const QString& deepest = chains.deepest;
+        const auto check = [&](const QList<FolderDiffItem>& rows) {
+            const FolderDiffItem* folder = nullptr;
+            for (const FolderDiffItem& row : rows) {
+                QVERIFY2(!row.name.startsWith(deepest + QLatin1Char('/')), qPrintable(row.name.right(40)));
+                if (row.name == deepest)
+                    folder = &row;
+            }
+            QVERIFY(folder);
+            QCOMPARE(folder->status, int(Different));
+            QVERIFY(folder->leftError.isEmpty());
+            QVERIFY(!folder->rightError.isEmpty());
+        };
+        check(scanFolderPair(left, right, nullptr, {}));
+        if (QTest::currentTestFailed())
+            return;
+        const QList<FolderDiffItem> compared = compareFolderTree(left, right, QString(), Rules, nullptr, 0, {});
+        check(compared);
+        // The folders above it differ because of it.
+        QCOMPARE(compared.constFirst().status, int(Different));
+    }
+
     void rowsAndStatuses_data()
     {
         QTest::addColumn<QString>("operation");

@@ -221,6 +221,47 @@ MENU_ICO_PX = '16,24,48'
 APP_PX = 128
 
 
+# The folder compare's status pictures: a folder or a page filled in the colour of its status,
+# with the neutral ink outline, readable on both themes; and the two marks of the centre column.
+STATUS_PX = 32    # shown at 16 in the trees and 24 in the legend
+STATUS_COLOUR = {
+    'equal': '#b9c0ca', 'modified': '#d04a4a', 'leftonly': '#4a78d0', 'rightonly': '#3fae4f',
+    'unique': '#3fae4f', 'filtered': '#9460c0',
+}
+FOLDER_SHAPE = 'M2.5 5.5 H8 L9.5 7.5 H17.5 V15.5 H2.5 Z'
+PAGE_SHAPE = 'M5 2.5 H11.5 L15 6 V17.5 H5 Z M11.5 2.5 V6 H15'
+
+
+def status_shape(shape, colour, side=None):
+    ink = INK['neutral']
+    body = f'<path d="{shape}" fill="{colour}" stroke="{ink}" stroke-width="1.2" stroke-linejoin="round"/>'
+    if side:
+        # Which side's copy of a folder pair this is: a dark band on that edge.
+        x = 3.4 if side == 'left' else 14.6
+        body += f'<path d="M{x} 9 V14.5" stroke="{ink}" stroke-width="1.6" stroke-linecap="round"/>'
+    return svg(20, body)
+
+
+def status_mark(equal):
+    if equal:
+        body = '<path d="M5 8 H15 M5 12 H15" stroke="#3fae4f" stroke-width="2" stroke-linecap="round"/>'
+    else:
+        body = ('<path d="M5 8 H15 M5 12 H15 M12.5 4.5 L7.5 15.5" stroke="#d04a4a" stroke-width="2" '
+                'stroke-linecap="round"/>')
+    return svg(20, body)
+
+
+def status_jobs():
+    for key, colour in STATUS_COLOUR.items():
+        yield status_shape(FOLDER_SHAPE, colour), f'folder_{key}.png', STATUS_PX
+        yield status_shape(PAGE_SHAPE, colour), f'file_{key}.png', STATUS_PX
+    for side in ('left', 'right'):
+        yield status_shape(FOLDER_SHAPE, STATUS_COLOUR['equal'], side), f'folder_{side}_same.png', STATUS_PX
+        yield status_shape(FOLDER_SHAPE, STATUS_COLOUR['modified'], side), f'folder_{side}_mixed.png', STATUS_PX
+    yield status_mark(True), 'status_equal.png', STATUS_PX
+    yield status_mark(False), 'status_not_equal.png', STATUS_PX
+
+
 def jobs():
     """(svg text, output path relative to resources/icons, sizes)"""
     for theme in ('light', 'dark'):
@@ -241,6 +282,7 @@ def jobs():
     for name, glyph in MENU_ICO.items():
         yield badge_icon(glyph), f'24/{name}_24x24_32bit.ico', MENU_ICO_PX
     yield app_icon(), 'app.png', APP_PX
+    yield from status_jobs()
 
 
 def build_renderer():

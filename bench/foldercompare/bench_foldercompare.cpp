@@ -1,0 +1,130 @@
+// Folder compare tab figures, run by hand (offscreen is fine):
+//   bench_foldercompare [workdir]
+// On the folder benchmark's generated pair (100,000 files in 5,000 folders): the engine's own
+// compareFolderTree time; the time from starting a content compare in the tab to its first level
+// shown; the longest gap between two turns of the event loop during that whole run; and the time
+// to open a folder of 5,000 entries.
+
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTreeRoles.h"
+#include "foldercompare/TreeLineTreeWidget.h"
+
+#include "folder/FolderEngine.h"
+
+#include "BenchTrees.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The longest time the event loop went without a turn while `busy` held and for half a second
+// after, while the tab finishes opening the first level in slices.
+qint64 longestStallMs(const std::function<bool()>& busyNow)
+{
+    QElapsedTimer idle;
+    const auto busy = [&] {
+        if (busyNow()) {
+            idle.invalidate();
+            return true;
+        }
+        if (!idle.isValid())
+            idle.start();
+        return idle.elapsed() < 500;
+    };
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTurn.elapsed());
+        sinceTurn.restart();
+    });
+    ticker.start();
+    while (busy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    longest = std::max(longest, sinceTurn.elapsed());
+    return longest;
+}
+
+void makeWideFolder(const QString& root, int files)
+{
+    if (QFileInfo::exists(root + "/done"))
+        return;
+    for (const char* side : {"left", "right"}) {
+        QDir().mkpath(root + "/" + side + "/outer/wide");
+        for (int i = 0; i < files; ++i)
+            writeFile(root + "/" + side + QString("/outer/wide/entry%1.txt").arg(i), "x", qint64(1700000000) * 1000);
+    }
+    writeFile(root + "/done", "", qint64(1700000000) * 1000);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString work = app.arguments().value(1, QDir::tempPath());
+    const QString root = work + "/ombre-bench-trees2";
+    makeTrees(root);
+    const QString left = root + "/left";
+    const QString right = root + "/right";
+
+    compareFolderTree(left, right, "", Rules, nullptr, 0, {}); // warms the cache
+    QElapsedTimer timer;
+    timer.start();
+    const int rows = int(compareFolderTree(left, right, "", Rules, nullptr, 0, {}).size());
+    const double engine = timer.nsecsElapsed() / 1e9;
+    std::printf("compareFolderTree, rules:        %.3f s (%d rows)\n", engine, rows);
+
+    FolderCompareWidget widget;
+    widget.resize(1200, 800);
+    widget.show();
+    widget.leftPathEdit->setText(left);
+    widget.rightPathEdit->setText(right);
+    widget.applyPathsAndLoad();
+    QElapsedTimer listing;
+    listing.start();
+    double listed = 0;
+    const qint64 listingStall = longestStallMs([&] {
+        if (widget.busy)
+            return true;
+        if (listed == 0)
+            listed = listing.nsecsElapsed() / 1e9;
+        return false;
+    });
+    std::printf("listing to first level:          %.3f s, longest stall %lld ms\n", listed, qlonglong(listingStall));
+
+    timer.restart();
+    widget.startContentCompare(Rules);
+    double shown = 0;
+    const qint64 compareStall = longestStallMs([&] {
+        if (widget.busy)
+            return true;
+        if (shown == 0)
+            shown = timer.nsecsElapsed() / 1e9;
+        return false;
+    });
+    std::printf("content compare to first level:  %.3f s (budget %.3f s), longest stall %lld ms\n", shown,
+                1.5 * engine + 0.2, qlonglong(compareStall));
+
+    const QString wideRoot = work + "/ombre-bench-wide";
+    makeWideFolder(wideRoot, 5000);
+    widget.leftPathEdit->setText(wideRoot + "/left");
+    widget.rightPathEdit->setText(wideRoot + "/right");
+    widget.applyPathsAndLoad();
+    longestStallMs([&] { return widget.busy; });
+    // The top level opens with the run; the folder below it is made when it opens.
+    QTreeWidgetItem* wide = widget.leftTree->topLevelItem(0)->child(0);
+    timer.restart();
+    wide->setExpanded(true);
+    std::printf("opening a folder of %d entries:  %.1f ms\n", wide->childCount(), timer.nsecsElapsed() / 1e6);
+    return 0;
+}

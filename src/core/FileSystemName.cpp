@@ -1,0 +1,101 @@
+#include "core/FileSystemName.h"
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool isEscapedByte(QChar c)
+{
+    return c.unicode() >= kEscapeBase + 0x80 && c.unicode() <= kEscapeBase + 0xFF;
+}
+
+// Length of the valid UTF-8 sequence starting at `i`, 0 when none starts there.
+int validSequenceLength(const QByteArray& bytes, int i)
+{
+    const auto at = [&bytes](int k) { return uchar(bytes.at(k)); };
+    const uchar lead = at(i);
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    uint minimum = 0;
+    uint code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size())
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        if ((at(i + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (at(i + k) & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+QString fileSystemString(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    int i = 0;
+    while (i < bytes.size()) {
+        const int length = validSequenceLength(bytes, i);
+        if (length == 0) {
+            text.append(QChar(char16_t(kEscapeBase + uchar(bytes.at(i)))));
+            ++i;
+            continue;
+        }
+        text.append(QString::fromUtf8(bytes.constData() + i, length));
+        i += length;
+    }
+    return text;
+}
+
+QByteArray fileSystemBytes(const QString& text)
+{
+    bool escaped = false;
+    for (QChar c : text)
+        escaped = escaped || isEscapedByte(c);
+    if (!escaped)
+        return text.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!isEscapedByte(text.at(i)))
+            continue;
+        bytes.append(QStringView(text).mid(start, i - start).toUtf8());
+        bytes.append(char(text.at(i).unicode() - kEscapeBase));
+        start = i + 1;
+    }
+    bytes.append(QStringView(text).mid(start).toUtf8());
+    return bytes;
+}
+
+QString readableFileSystemName(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (QChar c : text) {
+        if (isEscapedByte(c))
+            shown += QStringLiteral("\\x") + QString::number(c.unicode() - kEscapeBase, 16).toUpper();
+        else
+            shown += c;
+    }
+    return shown;
+}

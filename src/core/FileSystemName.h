@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// File names are bytes on Unix; most are UTF-8, but an old archive may hold Latin-1 names or a
+// stray byte. Decoding those with replacement characters would lose them: two different names
+// could read the same, and a path rebuilt from the text would reach another file or none. So a
+// name that is not valid UTF-8 keeps each undecodable byte b as the lone surrogate U+DC00 + b,
+// which no valid name can contain, and turns back into exactly the same bytes.
+
+// The text of a name or path as the file system gave it.
+QString fileSystemString(const QByteArray& bytes);
+// The bytes to hand to the file system for a text made by fileSystemString (or any other text).
+QByteArray fileSystemBytes(const QString& text);
+// The text for people: each kept byte shown as "\xHH".
+QString readableFileSystemName(const QString& text);

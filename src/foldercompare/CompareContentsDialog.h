@@ -1,0 +1,31 @@
+#pragma once
+
+#include "folder/FolderDiffItem.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+
+// Asks how the contents of two folders are to be compared, showing what is about to be compared.
+class CompareContentsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    CompareContentsDialog(const QString& leftPath, const QString& rightPath, CompareMethod initial,
+                          QWidget* parent);
+    ~CompareContentsDialog() override;
+
+    CompareMethod selectedMethod() const;
+    void updateSelectionSummary(const QString& leftPath, const QString& rightPath);
+    // "1023 B", "1.50 KB", "1.00 MB": two decimals with a '.' whatever the locale.
+    static QString formatSizeShort(qint64 bytes);
+
+    QLabel* leftSummaryLabel = nullptr;
+    QLabel* rightSummaryLabel = nullptr;
+    QRadioButton* crcRadio = nullptr;
+    QRadioButton* binaryRadio = nullptr;
+    QRadioButton* rulesRadio = nullptr;
+    QCheckBox* showResultsCheck = nullptr;
+};

@@ -1,0 +1,312 @@
+// The engine-facing half of the folder compare: runs on worker threads, their results, and the
+// single folder levels and file pairs looked at again.
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTexts.h"
+
+#include "core/Translate.h"
+#include "folder/FileCompare.h"
+#include "folder/FolderEngine.h"
+#include "folder/FolderListing.h"
+#include "foldercompare/CompareContentsDialog.h"
+#include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderTreeRoles.h"
+#include "foldercompare/TreeLineTreeWidget.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+QString cleanedEditPath(const QLineEdit* edit)
+{
+    return QDir::fromNativeSeparators(edit->text().trimmed());
+}
+
+} // namespace
+
+void FolderCompareWidget::onBrowseLeft()
+{
+    browseSide(leftPathEdit, trText("Select left folder"));
+}
+
+void FolderCompareWidget::onBrowseRight()
+{
+    browseSide(rightPathEdit, trText("Select right folder"));
+}
+
+void FolderCompareWidget::browseSide(QLineEdit* pathEdit, const QString& title)
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, title);
+    if (folder.isEmpty())
+        return;
+    pathEdit->setText(folder);
+    emit pathEdit->editingFinished();
+}
+
+void FolderCompareWidget::setSidePathFromDrop(bool leftSide, const QString& path)
+{
+    const QFileInfo info(QDir::fromNativeSeparators(path.trimmed()));
+    if (!info.exists() || !info.isDir())
+        return;
+    const QString written = QDir::toNativeSeparators(info.absoluteFilePath());
+    (leftSide ? leftPathEdit : rightPathEdit)->setText(written);
+    const QString side = leftSide ? trText("Left") : trText("Right");
+    logFolderDrop(QStringLiteral("Wrote %1 side path: %2").arg(side, written));
+    if (applyPathsAndLoad())
+        logFolderDrop(QStringLiteral("Both paths set; loading directories"));
+    else if (leftPathEdit->text().trimmed().isEmpty() || rightPathEdit->text().trimmed().isEmpty())
+        logFolderDrop(QStringLiteral("Waiting for other side (only %1 set)").arg(side));
+}
+
+bool FolderCompareWidget::applyPathsAndLoad()
+{
+    if (busy)
+        return false;
+    const QString left = cleanedEditPath(leftPathEdit);
+    const QString right = cleanedEditPath(rightPathEdit);
+    if (left.isEmpty() || right.isEmpty())
+        return false;
+    if (left == leftRoot && right == rightRoot)
+        return false;
+    leftRoot = currentLeft = left;
+    rightRoot = currentRight = right;
+    emit comparisonStarted(left, right);
+    appendLog(QStringLiteral("%1 load dirs: %2 <-> %3").arg(folderLogTime(), left, right));
+    loadCurrentLevel();
+    return true;
+}
+
+void FolderCompareWidget::onCompare()
+{
+    const QString left = leftPathEdit->text().trimmed();
+    const QString right = rightPathEdit->text().trimmed();
+    if (left.isEmpty() || right.isEmpty()) {
+        statusLabel->setText(trText("Select two folders to compare"));
+        return;
+    }
+    applyPathsAndLoad();
+    const CompareMethod initial = settings.compareBasis == 0 ? Rules : settings.compareBasis == 1 ? Crc : Binary;
+    CompareContentsDialog dialog(left, right, initial, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    startContentCompare(dialog.selectedMethod());
+}
+
+void FolderCompareWidget::stopRunningJob()
+{
+    if (!busy)
+        return;
+    runner.cancel();
+    ++generation;
+    endRun();
+}
+
+void FolderCompareWidget::beginRun(int kind)
+{
+    runKind = kind;
+    busy = true;
+    compareContentsAction->setEnabled(false);
+    cancelButton->setEnabled(true);
+    updateTreeDecorations();
+    waitCursor.show();
+}
+
+void FolderCompareWidget::endRun()
+{
+    busy = false;
+    compareContentsAction->setEnabled(true);
+    cancelButton->setEnabled(false);
+    updateTreeDecorations();
+    waitCursor.hide();
+}
+
+void FolderCompareWidget::startRun(int kind, CompareMethod method)
+{
+    const QString left = currentLeft;
+    const QString right = currentRight;
+    const QList<AlignOverride> overrides = settings.alignOverrides;
+    const int tolerance = settings.timeToleranceSec;
+    const int runGeneration = ++generation;
+    const auto work = [kind, left, right, overrides, method, tolerance](const CancelFlag& cancel) {
+        RunResult result;
+        result.index = indexFolderRows(
+            kind == 0 ? scanFolderPair(left, right, &cancel, overrides)
+                      : compareFolderTree(left, right, QString(), method, &cancel, tolerance, overrides));
+        result.cancelled = cancel.load();
+        return result;
+    };
+    runner.start(this, work, [this, runGeneration](RunResult result) {
+        showRunResult(runGeneration, std::move(result.index), result.cancelled);
+    });
+}
+
+void FolderCompareWidget::loadCurrentLevel()
+{
+    stopRunningJob();
+    clearTrees();
+    statusBar->contentCompared = false;
+    statusBar->update();
+    beginRun(0);
+    statusLabel->setText(trText("Reading directories..."));
+    startRun(0, Rules);
+}
+
+void FolderCompareWidget::startContentCompare(CompareMethod method)
+{
+    stopRunningJob();
+    beginRun(1);
+    const QString label = method == Crc ? QStringLiteral("CRC") : method == Binary ? trText("binary") : trText("rules");
+    statusLabel->setText(trText("Comparing contents (%1)...").arg(label));
+    appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4").arg(folderLogTime(), label, currentLeft, currentRight));
+    contentMethod = method;
+    startRun(1, method);
+}
+
+void FolderCompareWidget::onCancelCompare()
+{
+    if (!busy)
+        return;
+    runner.requestCancel();
+    statusLabel->setText(trText("Cancelling..."));
+}
+
+void FolderCompareWidget::onRefresh()
+{
+    if (currentLeft.isEmpty() || currentRight.isEmpty())
+        return;
+    loadCurrentLevel();
+}
+
+void FolderCompareWidget::onFolderCompareFinished(int runGeneration, QList<FolderDiffItem> items, bool cancelled)
+{
+    showRunResult(runGeneration, indexFolderRows(std::move(items)), cancelled);
+}
+
+void FolderCompareWidget::showRunResult(int runGeneration, FolderTreeIndex index, bool cancelled)
+{
+    if (runGeneration != generation)
+        return;
+    endRun();
+    if (cancelled) {
+        statusLabel->setText(trText("Compare cancelled"));
+        appendLog(QStringLiteral("%1 compare cancelled").arg(folderLogTime()));
+        return;
+    }
+    populateFromIndex(std::move(index));
+    applyViewFilter();
+    updateSideSummary();
+    if (runKind == 1) {
+        for (const FolderTreeEntry& entry : std::as_const(entries)) {
+            entry.leftItem->setData(0, FolderRole::Compared, true);
+            entry.rightItem->setData(0, FolderRole::Compared, true);
+        }
+    }
+    statusBar->contentCompared = runKind == 1;
+    statusBar->update();
+    emit comparisonFinished(leftRoot, rightRoot);
+}
+
+void FolderCompareWidget::onContentsCompareStarted(int, CompareMethod method)
+{
+    contentMethod = method;
+}
+
+QString FolderCompareWidget::resolvedSidePath(const QTreeWidgetItem* item, bool left) const
+{
+    const QString path = item->data(0, left ? FolderRole::LeftPath : FolderRole::RightPath).toString();
+    if (!path.isEmpty())
+        return path;
+    const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
+    const QString& root = left ? leftRoot : rightRoot;
+    if (relative.isEmpty() || root.isEmpty())
+        return QString();
+    return root + QLatin1Char('/') + relative;
+}
+
+void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    if (!item)
+        return;
+    if (item->data(0, FolderRole::IsDir).toBool()) {
+        materializeChildren(item);
+        if (!item->data(0, FolderRole::Loaded).toBool() && item->childCount() == 0
+            && !item->data(0, FolderRole::Unreadable).toBool())
+            expandFolderLazily(item, false);
+        else
+            item->setExpanded(!item->isExpanded());
+        return;
+    }
+    const QString left = resolvedSidePath(item, true);
+    const QString right = resolvedSidePath(item, false);
+    if (left.isEmpty() && right.isEmpty())
+        return;
+    ListedEntry leftEntry;
+    ListedEntry rightEntry;
+    if (listedEntryAt(left, &leftEntry) && listedEntryAt(right, &rightEntry)) {
+        // The re-check reads both files, which may be large: it runs beside the window, and its
+        // answer lands on the pair only if the trees were not rebuilt meanwhile.
+        const CompareMethod method = contentMethod;
+        const int tolerance = settings.timeToleranceSec;
+        const bool bothFiles = !leftEntry.isDir && !rightEntry.isDir;
+        const int treesAtStart = treeGeneration;
+        QPointer<QTreeWidget> ownerTree(item->treeWidget());
+        recheckRunner.start(this, [leftEntry, rightEntry, method, tolerance, bothFiles](const CancelFlag& cancel) {
+            return bothFiles && compareFilePair(leftEntry, rightEntry, method, &cancel, tolerance);
+        }, [this, item, treesAtStart, ownerTree](bool equal) {
+            if (ownerTree && treesAtStart == treeGeneration)
+                setPairStatus(item, equal ? Same : Different);
+        });
+    }
+    emit openTextCompare(left, right);
+}
+
+void FolderCompareWidget::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
+{
+    if (!item)
+        return;
+    const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
+    const QString left = resolvedSidePath(item, true);
+    const QString right = resolvedSidePath(item, false);
+    QTreeWidgetItem* partner = partnerItem(item);
+    const bool itemIsLeft = item->treeWidget() == leftTree;
+    QTreeWidgetItem* leftItem = itemIsLeft ? item : partner;
+    QTreeWidgetItem* rightItem = itemIsLeft ? partner : item;
+    if (!leftItem || !rightItem)
+        return;
+    if (!quiet)
+        waitCursor.show();
+    QList<FolderDiffItem> level = compareFolderLevel(left, right, Rules, nullptr, 0, {});
+    if (!quiet)
+        waitCursor.hide();
+    std::stable_sort(level.begin(), level.end(), treeOrderLess);
+
+    // Listing a folder again replaces what was below it, never adds a second copy.
+    removeChildPairs(leftItem, rightItem);
+    QVector<int> added;
+    for (FolderDiffItem row : std::as_const(level)) {
+        row.name = relative.isEmpty() ? row.name : relative + QLatin1Char('/') + row.name;
+        added.append(int(shownRows.size()));
+        shownRows.append(row);
+    }
+    addPairs(leftItem, rightItem, added);
+    item->setData(0, FolderRole::Loaded, true);
+    item->setExpanded(true);
+    if (!quiet) {
+        applyViewFilter();
+        rebuildCenterStatuses();
+        updateSideSummary();
+        appendLog(QStringLiteral("%1 expand: %2 (%3 items)")
+                      .arg(folderLogTime(), relative.isEmpty() ? QStringLiteral(".") : relative)
+                      .arg(level.size()));
+    }
+}

@@ -1,0 +1,66 @@
+#include "foldercompare/FolderStatusBar.h"
+
+#include "folder/FolderDiffItem.h"
+#include "foldercompare/FolderTreeRoles.h"
+
+#include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
+#include <QTreeWidget>
+
+FolderStatusBar::~FolderStatusBar() = default;
+
+void FolderStatusBar::paintEvent(QPaintEvent*)
+{
+    if (!tree)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(rect(), palette().window());
+    if (tree->header() && tree->header()->isVisible()) {
+        const int y = mapFromGlobal(tree->viewport()->mapToGlobal(QPoint(0, 0))).y();
+        painter.setPen(QPen(palette().mid().color(), 1));
+        painter.drawLine(0, y - 1, width(), y - 1);
+    }
+    const QPixmap equal = QIcon(QStringLiteral(":/icons/status_equal.png")).pixmap(16, 16);
+    const QPixmap notEqual = QIcon(QStringLiteral(":/icons/status_not_equal.png")).pixmap(16, 16);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (!paintRow(painter, tree->topLevelItem(i), equal, notEqual))
+            break;
+    }
+}
+
+bool FolderStatusBar::paintRow(QPainter& painter, QTreeWidgetItem* item, const QPixmap& equal,
+                               const QPixmap& notEqual) const
+{
+    if (!item || item->isHidden())
+        return true;
+    const QRect rowRect = tree->visualItemRect(item);
+    if (!rowRect.isNull()) {
+        const int y = mapFromGlobal(tree->viewport()->mapToGlobal(rowRect.topLeft())).y();
+        const int h = rowRect.height();
+        if (y > height())
+            return false;
+        if (y + h >= 0) {
+            const int status = item->data(0, FolderRole::Status).toInt();
+            const bool isDir = item->data(0, FolderRole::IsDir).toBool();
+            const bool compared = item->data(0, FolderRole::Compared).toBool();
+            const QPixmap* mark = nullptr;
+            if (!isDir && (compared || contentCompared || status != Same)) {
+                if (status == Same)
+                    mark = &equal;
+                else if (status == Different)
+                    mark = &notEqual;
+            }
+            if (mark && !mark->isNull())
+                painter.drawPixmap((width() - mark->width()) / 2, y + (h - mark->height()) / 2, *mark);
+        }
+    }
+    if (item->isExpanded()) {
+        for (int i = 0; i < item->childCount(); ++i) {
+            if (!paintRow(painter, item->child(i), equal, notEqual))
+                return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+// The texts of the folder view: sizes with the locale's digit grouping (empty for 0), times as
+// "yyyy/M/d h:mm:ss" (empty when invalid); every action-log line starts with the current time.
+
+inline QString folderTimeText(const QDateTime& time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("yyyy/M/d h:mm:ss")) : QString();
+}
+
+inline QString folderLogTime()
+{
+    return folderTimeText(QDateTime::currentDateTime());
+}
+
+inline QString folderSizeText(qint64 size)
+{
+    return size > 0 ? QLocale().toString(size) : QString();
+}

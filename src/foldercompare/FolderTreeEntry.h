@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class QTreeWidgetItem;
+
+// One item pair of the folder view, in the order the pairs were made.
+struct FolderTreeEntry {
+    QTreeWidgetItem* leftItem = nullptr;  // owned by the left tree
+    QTreeWidgetItem* rightItem = nullptr; // owned by the right tree
+    qint32 status = 0;                    // a FolderItemStatus
+    QString name;                         // the last component of the relative name
+    qint64 leftSize = 0;
+    qint64 rightSize = 0;
+    QDateTime leftModified;
+    QDateTime rightModified;
+    bool isDir = false;
+};

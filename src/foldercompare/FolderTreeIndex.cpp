@@ -1,0 +1,118 @@
+#include "foldercompare/FolderTreeIndex.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+const QCollator& treeCollator()
+{
+    // One per thread: the listing's worker sorts while the window may sort a lazy level.
+    thread_local const QCollator collator = [] {
+        QCollator made{QLocale()};
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator;
+}
+
+// Digit runs compare by value ("file2" before "file10"), the rest through the collator. Done here
+// because a collator's numeric mode needs a library that not every build of Qt has.
+int naturalCompare(const QString& a, const QString& b)
+{
+    int i = 0;
+    int j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool digitA = a.at(i).isDigit();
+        const bool digitB = b.at(j).isDigit();
+        int endA = i;
+        while (endA < a.size() && a.at(endA).isDigit() == digitA)
+            ++endA;
+        int endB = j;
+        while (endB < b.size() && b.at(endB).isDigit() == digitB)
+            ++endB;
+        const QStringView runA = QStringView(a).mid(i, endA - i);
+        const QStringView runB = QStringView(b).mid(j, endB - j);
+        int order = 0;
+        if (digitA && digitB) {
+            QStringView trimmedA = runA;
+            QStringView trimmedB = runB;
+            while (trimmedA.size() > 1 && trimmedA.front() == QLatin1Char('0'))
+                trimmedA = trimmedA.mid(1);
+            while (trimmedB.size() > 1 && trimmedB.front() == QLatin1Char('0'))
+                trimmedB = trimmedB.mid(1);
+            order = trimmedA.size() != trimmedB.size() ? (trimmedA.size() < trimmedB.size() ? -1 : 1)
+                                                       : trimmedA.compare(trimmedB);
+        } else {
+            order = treeCollator().compare(runA, runB);
+        }
+        if (order != 0)
+            return order;
+        i = endA;
+        j = endB;
+    }
+    return (a.size() - i) - (b.size() - j) < 0 ? -1 : (a.size() - i) == (b.size() - j) ? 0 : 1;
+}
+
+} // namespace
+
+QString folderParentName(const QString& relative)
+{
+    const int slash = int(relative.lastIndexOf(QLatin1Char('/')));
+    return slash < 0 ? QString() : relative.left(slash);
+}
+
+bool folderTreeOrderLess(const FolderDiffItem& a, const FolderDiffItem& b)
+{
+    const QStringList partsA = QDir::fromNativeSeparators(a.name).split(QLatin1Char('/'));
+    const QStringList partsB = QDir::fromNativeSeparators(b.name).split(QLatin1Char('/'));
+    const int shared = int(std::min(partsA.size(), partsB.size()));
+    for (int i = 0; i < shared; ++i) {
+        const bool folderA = i != partsA.size() - 1 || a.isDir;
+        const bool folderB = i != partsB.size() - 1 || b.isDir;
+        if (folderA != folderB)
+            return folderA;
+        const int order = naturalCompare(partsA.at(i), partsB.at(i));
+        if (order != 0)
+            return order < 0;
+    }
+    return partsA.size() < partsB.size();
+}
+
+FolderTreeIndex indexFolderRows(QList<FolderDiffItem> rows)
+{
+    // The engine gives every folder row before the rows below it, so grouping by parent keeps
+    // that rule; each folder's own rows are then put in display order on their own, which costs
+    // far less than ordering the whole tree by full names.
+    FolderTreeIndex index;
+    index.rows = std::move(rows);
+    QSet<QString> folders;
+    for (int i = 0; i < index.rows.size(); ++i) {
+        const FolderDiffItem& row = index.rows.at(i);
+        const QString relative = QDir::fromNativeSeparators(row.name);
+        const QString parent = folderParentName(relative);
+        if (parent.isEmpty() || !folders.contains(parent)) {
+            index.topLevel.append(i);
+        } else {
+            index.children[parent].append(i);
+            ++index.nested;
+        }
+        if (row.isDir) {
+            folders.insert(relative);
+            ++index.folders;
+        }
+        if (row.status == Same && !row.isDir) {
+            for (QString up = parent; !up.isEmpty() && !index.identicalBelow.contains(up); up = folderParentName(up))
+                index.identicalBelow.insert(up);
+        }
+    }
+    const auto inOrder = [&index](int a, int b) { return folderTreeOrderLess(index.rows.at(a), index.rows.at(b)); };
+    std::stable_sort(index.topLevel.begin(), index.topLevel.end(), inOrder);
+    for (QVector<int>& level : index.children)
+        std::stable_sort(level.begin(), level.end(), inOrder);
+    return index;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QProxyStyle>
+#include <QTreeWidget>
+
+// The tree of one side of the folder compare: it draws its own dotted connector lines from each
+// row to its ancestors, ending just before the row's icon, so the lines look the same whatever the
+// platform style draws.
+class TreeLineTreeWidget : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    using QTreeWidget::QTreeWidget;
+    ~TreeLineTreeWidget() override;
+
+    bool linesEnabled = true;
+    QColor lineColor = QColor(143, 143, 143);
+    int hookExtra = 0; // pixels added to the end of the horizontal hook
+
+    // The first column of the row's icon with a visible pixel; 0 without an icon.
+    int iconLeftEdge(const QModelIndex& index) const;
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    // Scanning an icon's pixels once per distinct pixmap keeps painting cheap.
+    mutable QHash<qint64, int> iconLeftCache;
+};
+
+// Suppresses the style's own branch indicators, so only the connector lines show.
+class TreeLineProxyStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    using QProxyStyle::QProxyStyle;
+    ~TreeLineProxyStyle() override;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+};

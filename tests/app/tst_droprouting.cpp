@@ -1,0 +1,89 @@
+#include "app/PallatornCompare.h"
+#include "core/DiagnosticLog.h"
+#include "core/SettingsStores.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/TreeLineTreeWidget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QUrl>
+
+// Folders dragged anywhere over a folder compare tab reach it through the window's router, and
+// every enter and drop is traced in the diagnostic log.
+class TestDropRouting : public QObject
+{
+    Q_OBJECT
+
+    static QString logText()
+    {
+        QFile file(diagnosticLogFilePath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Sends an enter and a drop of `mime` to `receiver` at `at`, Shift held (a move proposal).
+    static bool dragAndDrop(QWidget* receiver, const QMimeData& mime, QPoint at)
+    {
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(receiver, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
+        drop.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(receiver, &drop);
+        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+    }
+
+private slots:
+    void init() { QSettings(kShellStoreName, kShellStoreName).clear(); }
+
+    void foldersReachTheSideUnderTheCursor()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+        PallatornCompare window;
+        auto* tabs = window.findChild<QTabWidget*>();
+        auto* folderCompare = new FolderCompareWidget;
+        tabs->addTab(folderCompare, QStringLiteral("folder"));
+        tabs->setCurrentWidget(folderCompare);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        folderCompare->setupDropRouting();
+
+        QMimeData left;
+        left.setUrls({QUrl::fromLocalFile(dir.filePath("a"))});
+        QVERIFY(dragAndDrop(folderCompare->leftTree->viewport(), left, QPoint(20, 20)));
+        QCOMPARE(folderCompare->leftPathEdit->text(), QDir::toNativeSeparators(dir.filePath("a")));
+        QMimeData right;
+        right.setUrls({QUrl::fromLocalFile(dir.filePath("b"))});
+        QVERIFY(dragAndDrop(folderCompare->rightPathEdit, right, QPoint(5, 5)));
+        QCOMPARE(folderCompare->rightPathEdit->text(), QDir::toNativeSeparators(dir.filePath("b")));
+        QVERIFY(folderCompare->logPanel->toPlainText().contains(QStringLiteral("Drop complete, writing paths")));
+        QVERIFY(folderCompare->logPanel->toPlainText().contains(QStringLiteral("Both paths set; loading directories")));
+        const QString log = logText();
+        QVERIFY(log.contains(QStringLiteral("[AppFilter] DragEnter receiver=")));
+        QVERIFY(log.contains(QStringLiteral("fc=hit hasUrls=yes formats={text/uri-list}")));
+        QTRY_VERIFY(!folderCompare->busy);
+    }
+
+    void dropsOverTheHomePageAreLeftAlone()
+    {
+        QTemporaryDir dir;
+        PallatornCompare window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* home = window.findChild<QTabWidget*>()->widget(0);
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(dir.path())});
+        QVERIFY(!dragAndDrop(home, mime, QPoint(300, 300)));
+        QVERIFY(logText().contains(QStringLiteral("tab=QWidget fc=miss hasUrls=yes")));
+    }
+};
+
+QTEST_MAIN(TestDropRouting)
+#include "tst_droprouting.moc"

@@ -1,0 +1,45 @@
+#include "core/FileSystemName.h"
+
+#include <QTest>
+
+class FileSystemNameTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ascii") << QByteArray("notes.txt") << "notes.txt";
+        QTest::newRow("utf-8 accent") << QByteArray("caf\xc3\xa9") << QString::fromUtf8("caf\xc3\xa9");
+        QTest::newRow("latin-1 accent") << QByteArray("caf\xe9") << "caf\\xE9";
+        QTest::newRow("a stray byte") << QByteArray("\xff") << "\\xFF";
+        QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf" "b") << "a\\xC0\\xAFb";
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << "\\xED\\xA0\\x80";
+        QTest::newRow("cut sequence") << QByteArray("x\xe2\x82") << "x\\xE2\\x82";
+        QTest::newRow("replacement character itself") << QByteArray("\xef\xbf\xbd") << QString(QChar(0xFFFD));
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        const QString text = fileSystemString(bytes);
+        QCOMPARE(fileSystemBytes(text), bytes);
+        QCOMPARE(readableFileSystemName(text), shown);
+        // A name that is not UTF-8 never reads as the replacement character's name.
+        if (bytes != QByteArray("\xef\xbf\xbd"))
+            QVERIFY(!text.contains(QChar(0xFFFD)));
+    }
+
+    void differentBytesStayDifferent()
+    {
+        QVERIFY(fileSystemString("\xff") != fileSystemString("\xfe"));
+        QVERIFY(fileSystemString("\xff") != fileSystemString("\xef\xbf\xbd"));
+        QCOMPARE(fileSystemBytes(QStringLiteral("plain/path")), QByteArray("plain/path"));
+    }
+};
+
+QTEST_MAIN(FileSystemNameTest)
+#include "tst_filesystemname.moc"

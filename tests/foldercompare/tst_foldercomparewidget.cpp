@@ -1,0 +1,438 @@
+#include "folder/FolderFixture.h"
+#include "foldercompare/FolderCompareSidePane.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderTreeRoles.h"
+#include "foldercompare/TreeLineTreeWidget.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+// Rows of one tree as "name:status", depth first, only the items made so far.
+QStringList describeItems(QTreeWidget* tree, bool visibleOnly)
+{
+    QStringList out;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* parent) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QTreeWidgetItem* item = parent->child(i);
+            if (visibleOnly && item->isHidden())
+                continue;
+            out << QStringLiteral("%1:%2").arg(item->data(0, FolderRole::RelativeName).toString())
+                       .arg(item->data(0, FolderRole::Status).toInt());
+            walk(item);
+        }
+    };
+    walk(tree->invisibleRootItem());
+    return out;
+}
+
+QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& relative)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->data(0, FolderRole::RelativeName).toString() == relative)
+            return *it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class FolderCompareWidgetTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString left;
+    QString right;
+
+    // left:  docs/ (a.txt same, b.txt differs by content, old.txt left only), img10.png, img2.png,
+    //        only-left/ (x.txt)
+    // right: docs/ (a.txt, b.txt, new.txt right only), img10.png, img2.png (differs by size)
+    void makeTrees()
+    {
+        left = dir.filePath(QStringLiteral("left"));
+        right = dir.filePath(QStringLiteral("right"));
+        QVERIFY(buildTree(left, {"docs/a.txt=same", "docs/b.txt=one", "docs/old.txt", "img10.png=p",
+                                 "img2.png=p", "only-left/x.txt"}));
+        QVERIFY(buildTree(right, {"docs/a.txt=same", "docs/b.txt=two", "docs/new.txt", "img10.png=p",
+                                  "img2.png=pp"}));
+    }
+
+    void load(FolderCompareWidget& widget) { loadPair(widget, left, right); }
+
+    static void loadPair(FolderCompareWidget& widget, const QString& a, const QString& b)
+    {
+        widget.leftPathEdit->setText(a);
+        widget.rightPathEdit->setText(b);
+        QVERIFY(widget.applyPathsAndLoad());
+        QTRY_VERIFY(!widget.busy);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        makeTrees();
+    }
+
+    void listingShowsPairsInTreeOrder()
+    {
+        FolderCompareWidget widget;
+        QSignalSpy started(&widget, &FolderCompareWidget::comparisonStarted);
+        QSignalSpy finished(&widget, &FolderCompareWidget::comparisonFinished);
+        load(widget);
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toString(), left);
+        // Folders first, natural order, top level opened; a listing decides nothing for pairs.
+        QCOMPARE(describeItems(widget.leftTree, false),
+                 QStringList({"docs:0", "docs/a.txt:0", "docs/b.txt:0", "docs/new.txt:2", "docs/old.txt:1",
+                              "only-left:1", "only-left/x.txt:1", "img2.png:0", "img10.png:0"}));
+        QCOMPARE(describeItems(widget.rightTree, false), describeItems(widget.leftTree, false));
+        // A one-sided row keeps an empty item on the other side, in the right colour on its own.
+        QTreeWidgetItem* onlyLeft = findItem(widget.leftTree, "docs/old.txt");
+        QCOMPARE(onlyLeft->text(0), QStringLiteral("old.txt"));
+        QCOMPARE(partnerItem(onlyLeft)->text(0), QString());
+        QCOMPARE(onlyLeft->foreground(0).color(), QColor(140, 80, 180));
+        QCOMPARE(findItem(widget.leftTree, "img2.png")->text(1), QStringLiteral("1"));
+        QCOMPARE(findItem(widget.rightTree, "img2.png")->text(1), QStringLiteral("2"));
+        QVERIFY(widget.statusLabel->text().startsWith(QStringLiteral("6 files, 1 KB")));
+        QVERIFY(widget.statusLabel->text().endsWith(QStringLiteral("5 files, 1 KB")));
+        // Pressing Enter again on the same pair starts nothing.
+        QVERIFY(!widget.applyPathsAndLoad());
+        QCOMPARE(started.size(), 1);
+    }
+
+    void contentCompareDecidesEveryPair()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        QSignalSpy finished(&widget, &FolderCompareWidget::comparisonFinished);
+        widget.startContentCompare(Binary);
+        QTRY_VERIFY(!widget.busy);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(describeItems(widget.leftTree, false),
+                 QStringList({"docs:3", "docs/a.txt:0", "docs/b.txt:3", "docs/new.txt:2", "docs/old.txt:1",
+                              "only-left:1", "only-left/x.txt:1", "img2.png:3", "img10.png:0"}));
+        QTreeWidgetItem* differs = findItem(widget.rightTree, "docs/b.txt");
+        QCOMPARE(differs->foreground(0).color(), QColor(200, 0, 0));
+        QCOMPARE(partnerItem(differs)->foreground(0).color(), QColor(0, 0, 0));
+        QVERIFY(differs->data(0, FolderRole::Compared).toBool());
+        QVERIFY(widget.statusBar->contentCompared);
+    }
+
+    void viewModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("visible");
+        QTest::newRow("all") << 0 << QStringList({"docs:3", "docs/a.txt:0", "docs/b.txt:3", "docs/new.txt:2",
+                                                  "docs/old.txt:1", "only-left:1", "only-left/x.txt:1",
+                                                  "img2.png:3", "img10.png:0"});
+        QTest::newRow("differences keep folders")
+            << 1 << QStringList({"docs:3", "docs/b.txt:3", "docs/new.txt:2", "docs/old.txt:1", "only-left:1",
+                                 "only-left/x.txt:1", "img2.png:3"});
+        QTest::newRow("identical keeps the ancestors") << 2 << QStringList({"docs:3", "docs/a.txt:0", "img10.png:0"});
+    }
+
+    void viewModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, visible);
+        FolderCompareWidget widget;
+        load(widget);
+        widget.startContentCompare(Binary);
+        QTRY_VERIFY(!widget.busy);
+        QToolButton* buttons[] = {widget.showAllButton, widget.showDiffButton, widget.showSameButton};
+        buttons[mode]->click();
+        QCOMPARE(widget.viewMode, mode);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(buttons[i]->isChecked(), i == mode);
+        QCOMPARE(describeItems(widget.leftTree, true), visible);
+        QCOMPARE(describeItems(widget.rightTree, true), visible);
+    }
+
+    void nestedLevelsAreMadeWhenOpened()
+    {
+        QTemporaryDir deep;
+        const QString a = deep.filePath("a");
+        const QString b = deep.filePath("b");
+        QVERIFY(buildTree(a, {"top/mid/inner/f1.txt", "top/mid/inner/f2.txt", "top/g.txt"}));
+        QVERIFY(buildTree(b, {"top/mid/inner/f1.txt", "top/g.txt"}));
+        FolderCompareWidget widget;
+        loadPair(widget, a, b);
+        QCOMPARE(describeItems(widget.leftTree, false), QStringList({"top:0", "top/mid:0", "top/g.txt:0"}));
+        QTreeWidgetItem* mid = findItem(widget.rightTree, "top/mid");
+        QCOMPARE(mid->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        mid->setExpanded(true);
+        QVERIFY(partnerItem(mid)->isExpanded());
+        QCOMPARE(describeItems(widget.leftTree, false),
+                 QStringList({"top:0", "top/mid:0", "top/mid/inner:0", "top/g.txt:0"}));
+        widget.onExpandAll();
+        QCOMPARE(describeItems(widget.leftTree, false),
+                 QStringList({"top:0", "top/mid:0", "top/mid/inner:0", "top/mid/inner/f1.txt:0",
+                              "top/mid/inner/f2.txt:1", "top/g.txt:0"}));
+        QCOMPARE(describeItems(widget.rightTree, false), describeItems(widget.leftTree, false));
+        QCOMPARE(widget.entries.size(), 6);
+        widget.onCollapseAll();
+        QVERIFY(!findItem(widget.leftTree, "top")->isExpanded());
+        QVERIFY(!findItem(widget.rightTree, "top")->isExpanded());
+    }
+
+    // A wide top level opens in slices: every folder ends up open with its items, also after a
+    // second run replaces the first tree.
+    void wideTopLevelOpensCompletely()
+    {
+        QTemporaryDir temp;
+        QStringList lines;
+        for (int i = 0; i < 600; ++i)
+            lines << QStringLiteral("f%1/x.txt").arg(i);
+        QVERIFY(buildTree(temp.filePath("a"), lines));
+        QVERIFY(buildTree(temp.filePath("b"), lines));
+        FolderCompareWidget widget;
+        loadPair(widget, temp.filePath("a"), temp.filePath("b"));
+        for (int run = 0; run < 2; ++run) {
+            QCOMPARE(widget.leftTree->topLevelItemCount(), 600);
+            QTRY_COMPARE(widget.entries.size(), 1200);
+            for (int i = 0; i < 600; ++i) {
+                QVERIFY(widget.leftTree->topLevelItem(i)->isExpanded());
+                QVERIFY(widget.rightTree->topLevelItem(i)->isExpanded());
+                QCOMPARE(widget.rightTree->topLevelItem(i)->childCount(), 1);
+            }
+            widget.onRefresh();
+            QTRY_VERIFY(!widget.busy);
+        }
+    }
+
+    void listingAFolderAgainReplacesItsChildren()
+    {
+        QTemporaryDir temp;
+        const QString a = temp.filePath("a");
+        const QString b = temp.filePath("b");
+        QVERIFY(buildTree(a, {"empty/"}));
+        QVERIFY(buildTree(b, {"empty/"}));
+        FolderCompareWidget widget;
+        loadPair(widget, a, b);
+        QVERIFY(buildTree(a, {"empty/one.txt", "empty/two.txt"}));
+        QTreeWidgetItem* folder = findItem(widget.leftTree, "empty");
+        widget.onItemDoubleClicked(folder, 0);
+        QVERIFY(folder->data(0, FolderRole::Loaded).toBool());
+        QCOMPARE(folder->childCount(), 2);
+        widget.expandFolderLazily(folder, true);
+        widget.expandFolderLazily(partnerItem(folder), true);
+        QCOMPARE(folder->childCount(), 2);
+        QCOMPARE(partnerItem(folder)->childCount(), 2);
+        QCOMPARE(widget.entries.size(), 3);
+        // A second double-click only folds the loaded folder.
+        widget.onItemDoubleClicked(folder, 0);
+        QVERIFY(!folder->isExpanded());
+    }
+
+    void supersededAndStoppedRunsAreDropped()
+    {
+        FolderCompareWidget widget;
+        QSignalSpy finished(&widget, &FolderCompareWidget::comparisonFinished);
+        widget.leftPathEdit->setText(left);
+        widget.rightPathEdit->setText(right);
+        QVERIFY(widget.applyPathsAndLoad());
+        // The listing is abandoned: only the content compare's rows arrive.
+        widget.startContentCompare(Crc);
+        QTRY_VERIFY(!widget.busy);
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(findItem(widget.leftTree, "docs")->data(0, FolderRole::Compared).toBool());
+
+        widget.onCancelCompare(); // idle: nothing to cancel
+        widget.loadCurrentLevel();
+        QVERIFY(widget.cancelButton->isEnabled());
+        QVERIFY(!widget.expandAllButton->isEnabled());
+        widget.onCancelCompare();
+        QCOMPARE(widget.statusLabel->text(), QStringLiteral("Cancelling..."));
+        QTRY_VERIFY(!widget.busy);
+        QVERIFY(!widget.cancelButton->isEnabled());
+
+        widget.loadCurrentLevel();
+        widget.stopRunningJob();
+        QVERIFY(!widget.busy);
+        QCOMPARE(widget.leftTree->topLevelItemCount(), 0);
+        const int before = int(finished.size());
+        QTest::qWait(50); // a dropped result must not arrive late
+        QCOMPARE(finished.size(), before);
+        QCOMPARE(widget.leftTree->topLevelItemCount(), 0);
+    }
+
+    void doubleClickRechecksAndOpensTextCompare()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        QSignalSpy opened(&widget, &FolderCompareWidget::openTextCompare);
+        // Same size and time: only a look at the bytes tells the pair apart.
+        widget.contentMethod = Binary;
+        QTreeWidgetItem* differs = findItem(widget.leftTree, "docs/b.txt");
+        widget.onItemDoubleClicked(differs, 0);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).toString(), left + "/docs/b.txt");
+        QCOMPARE(opened.at(0).at(1).toString(), right + "/docs/b.txt");
+        QTRY_COMPARE(differs->data(0, FolderRole::Status).toInt(), int(Different));
+        QCOMPARE(partnerItem(differs)->data(0, FolderRole::Status).toInt(), int(Different));
+
+        // A left-only file opens against the same name under the right root.
+        widget.onItemDoubleClicked(findItem(widget.rightTree, "docs/old.txt"), 0);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.at(1).at(1).toString(), right + "/docs/old.txt");
+    }
+
+    void drops_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("dropFolder");
+        QTest::addColumn<QString>("expectedLog");
+        QTest::newRow("folder on the left tree") << "leftTree" << true << "Wrote Left side path";
+        QTest::newRow("folder on the right path edit") << "rightEdit" << true << "Wrote Right side path";
+        // Children refuse drops, so a drop over one reaches the tab itself.
+        QTest::newRow("file on a child") << "leftTree" << false << "dropEvent(root) ignored: not a folder path";
+        QTest::newRow("file on the tab") << "root" << false << "dropEvent(root) ignored: not a folder path";
+    }
+
+    void drops()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, dropFolder);
+        QFETCH(QString, expectedLog);
+        FolderCompareWidget widget;
+        widget.resize(900, 500);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QWidget* receiver = target == "leftTree"    ? widget.leftTree->viewport()
+                            : target == "rightEdit" ? static_cast<QWidget*>(widget.rightPathEdit)
+                                                    : static_cast<QWidget*>(&widget);
+        QMimeData mime;
+        const QString path = dropFolder ? left + "/docs" : left + "/img2.png";
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        const QPointF at(10, 10);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(receiver, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(receiver, &drop);
+        QCOMPARE(drop.isAccepted(), dropFolder);
+        if (drop.isAccepted())
+            QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QVERIFY2(widget.logPanel->toPlainText().contains(expectedLog), qPrintable(widget.logPanel->toPlainText()));
+        const bool toLeft = target == "leftTree";
+        QCOMPARE(widget.leftPathEdit->text(), dropFolder && toLeft ? QDir::toNativeSeparators(path) : QString());
+        QCOMPARE(widget.rightPathEdit->text(), dropFolder && !toLeft ? QDir::toNativeSeparators(path) : QString());
+        QVERIFY(widget.logPanel->isVisible());
+    }
+
+    void unreadableFolderShowsAsAnError()
+    {
+        QTemporaryDir temp;
+        const DeepChainPair chains(temp.path());
+        QVERIFY(!chains.deepest.isEmpty());
+        FolderCompareWidget widget;
+        loadPair(widget, chains.left, chains.right);
+        widget.onExpandAll();
+        QTreeWidgetItem* folder = findItem(widget.rightTree, chains.deepest);
+        QVERIFY(folder);
+        QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(Different));
+        QCOMPARE(folder->text(1), QStringLiteral("Cannot be read"));
+        QVERIFY(folder->toolTip(0).startsWith(QStringLiteral("This folder cannot be listed: ")));
+        QCOMPARE(partnerItem(folder)->text(1), QString());
+        QVERIFY(!findItem(widget.leftTree, chains.deepest + "/leaf.txt"));
+    }
+
+    void logEscapesNamesAndTellsTheAccount()
+    {
+        QTemporaryDir temp;
+        const QString a = temp.filePath("<b>bold</b>");
+        const QString b = temp.filePath("b");
+        QVERIFY(buildTree(a, {"f"}));
+        QVERIFY(buildTree(b, {"f"}));
+        FolderCompareWidget widget;
+        QVERIFY(widget.logPanel->toPlainText().contains(QStringLiteral(" user: ")));
+        QVERIFY(!widget.logPanel->toPlainText().contains(QStringLiteral(" user: \n")));
+        widget.leftPathEdit->setText(a);
+        widget.rightPathEdit->setText(b);
+        QVERIFY(widget.applyPathsAndLoad());
+        QTRY_VERIFY(!widget.busy);
+        QVERIFY(widget.logPanel->toPlainText().contains(QStringLiteral("<b>bold</b> <-> ")));
+    }
+
+    void themeSwitchRecoloursLinesAndItems()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        widget.startContentCompare(Binary);
+        QTRY_VERIFY(!widget.busy);
+        qApp->setProperty("appDarkTheme", true);
+        widget.refreshThemeIcons();
+        widget.applyThemePalette();
+        widget.refreshAllTreeItemColors();
+        QCOMPARE(widget.leftTree->lineColor, QColor(85, 85, 85));
+        QCOMPARE(findItem(widget.rightTree, "docs/b.txt")->foreground(0).color(), QColor(255, 112, 112));
+        QCOMPARE(findItem(widget.leftTree, "docs/old.txt")->background(0).color(), QColor(18, 26, 40));
+        qApp->setProperty("appDarkTheme", false);
+        widget.refreshTheme();
+        QCOMPARE(widget.rightTree->lineColor, QColor(143, 143, 143));
+        QCOMPARE(findItem(widget.rightTree, "docs/b.txt")->foreground(0).color(), QColor(200, 0, 0));
+        QVERIFY(!widget.showAllButton->icon().isNull());
+    }
+
+    // Items carry the picture of their status and side; a status outside the known ones gets the
+    // painted grey shape, never a missing icon.
+    void statusIcons_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("isDir");
+        QTest::addColumn<bool>("isLeft");
+        QTest::addColumn<QString>("resource");
+        QTest::newRow("different folder, left") << 3 << true << true << ":/icons/folder_left_mixed.png";
+        QTest::newRow("different folder, right") << 3 << true << false << ":/icons/folder_right_mixed.png";
+        QTest::newRow("same folder, right") << 0 << true << false << ":/icons/folder_right_same.png";
+        QTest::newRow("right-only file") << 2 << false << true << ":/icons/file_unique.png";
+        QTest::newRow("different file") << 3 << false << false << ":/icons/file_modified.png";
+        QTest::newRow("unknown status") << 9 << false << true << QString();
+    }
+
+    void statusIcons()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, isDir);
+        QFETCH(bool, isLeft);
+        QFETCH(QString, resource);
+        FolderCompareWidget widget;
+        const QImage shown = widget.statusIcon(status, isDir, isLeft).pixmap(16, 16).toImage();
+        QVERIFY(!shown.isNull());
+        if (!resource.isEmpty())
+            QCOMPARE(shown, QIcon(resource).pixmap(16, 16).toImage());
+        else
+            QCOMPARE(shown.pixelColor(8, 8), QColor(128, 128, 128));
+    }
+
+    void shortcutsToggleAndInvert()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.leftTree->setFocus();
+        QTest::keyClick(widget.leftTree, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(widget.viewMode, 1);
+        QVERIFY(widget.showDiffButton->isChecked() && !widget.showAllButton->isChecked());
+        QTest::keyClick(widget.leftTree, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(widget.viewMode, 0);
+        QVERIFY(widget.showAllButton->isChecked());
+    }
+};
+
+QTEST_MAIN(FolderCompareWidgetTest)
+#include "tst_foldercomparewidget.moc"
