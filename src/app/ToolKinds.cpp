@@ -80,7 +80,8 @@ const ToolKind* toolKindOf(const QString& keyword)
     // merge keeps the title its tab was given. The folder, registry and version compares record
     // their runs elsewhere or not at all.
     static const ToolKind kinds[] = {
-        kind<TextCompareWidget>(SessionType::Text, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare %1")),
+        kind<TextCompareWidget, TitleHook | OpensBinary>(SessionType::Text,
+                                                         QT_TRANSLATE_NOOP("Ombrelayne", "Text compare %1")),
         kind<TextEditWidget>(SessionType::TextEdit, QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1")),
         kind<FolderCompareWidget, 0>(SessionType::Folder, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare %1"), false),
         kind<BinaryCompareWidget>(SessionType::Binary, QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare %1")),

@@ -425,6 +425,8 @@ private slots:
         QTest::addColumn<QString>("signal");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("tagged");
+        // A text compare given binary files offers them to the hex compare.
+        QTest::newRow("text, hex") << "onNewTextCompare" << "openBinaryCompare" << "BinaryCompareWidget" << "binary";
         QTest::newRow("git, text") << "onNewGitCompare" << "openTextCompare" << "TextCompareWidget" << "text";
         QTest::newRow("sftp, text") << "onNewSftpCompare" << "openTextCompare" << "TextCompareWidget" << "text";
         QTest::newRow("archive, text") << "onNewArchiveCompare" << "openTextCompare" << "TextCompareWidget" << "text";
