@@ -10,6 +10,7 @@
 #include "textview/DiffTextEdit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -59,7 +60,11 @@ public:
     }
     QToolButton* minorButton() const { return w.minorButton; }
     QToolButton* showAllButton() const { return w.showAllButton; }
+    QToolButton* exportButton() const { return w.exportButton; }
     QWidget* findBar() const { return w.findBar; }
+    QLineEdit* findEdit() const { return w.findEdit; }
+    QString findCount() const { return w.findCountLabel->text(); }
+    QCheckBox* regexCheck() const { return w.regexCheck; }
     // The options of the next compare, as the options dialog would leave them.
     TextSessionSettings& settings() { return w.settings; }
     void setReadOnly(bool left, bool readOnly)
