@@ -91,19 +91,19 @@ QString TextCompareWidget::buildHtmlReport() const
     for (const DiffLine& row : diffRows) {
         const QLatin1String kindClass = rowClass(row.kind);
         // Appended piece by piece: a one-step arg() would read placeholders inside the texts.
-        html += QLatin1String("<tr><td class=\"ln\">");
-        html += lineNumberCell(row.leftLine);
-        html += QLatin1String("</td><td class=\"");
-        html += kindClass;
-        html += QLatin1String("\">");
-        html += textCell(row.leftText);
-        html += QLatin1String("</td><td class=\"ln\">");
-        html += lineNumberCell(row.rightLine);
-        html += QLatin1String("</td><td class=\"");
-        html += kindClass;
-        html += QLatin1String("\">");
-        html += textCell(row.rightText);
-        html += QLatin1String("</td></tr>\n");
+        const auto appendSide = [&html, kindClass](int line, const QString& text) {
+            html += QLatin1String("<td class=\"ln\">");
+            html += lineNumberCell(line);
+            html += QLatin1String("</td><td class=\"");
+            html += kindClass;
+            html += QLatin1String("\">");
+            html += textCell(text);
+            html += QLatin1String("</td>");
+        };
+        html += QLatin1String("<tr>");
+        appendSide(row.leftLine, row.leftText);
+        appendSide(row.rightLine, row.rightText);
+        html += QLatin1String("</tr>\n");
         added += row.kind == Added;
         removed += row.kind == Removed;
         modified += row.kind == Modified;

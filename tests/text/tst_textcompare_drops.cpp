@@ -79,7 +79,7 @@ private slots:
             QCOMPARE(probe.status(), QStringLiteral("Folders are not supported here — use the Folder compare tab."));
 
         QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&w, &drop);
+        probe.drop(&drop);
         QCOMPARE(w.leftPathEdit->text(), path(left));
         QCOMPARE(w.rightPathEdit->text(), path(right));
         if (!status.isEmpty())
