@@ -2007,5 +2007,57 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>This folder cannot be listed: %1</source>
         <translation>无法列出此文件夹的内容：%1</translation>
     </message>
+    <message>
+        <source>Ombrelayne — diff report</source>
+        <translation>Ombrelayne — 差异报告</translation>
+    </message>
+    <message>
+        <source>Ombrelayne diff report</source>
+        <translation>Ombrelayne 差异报告</translation>
+    </message>
+    <message>
+        <source>Generated at</source>
+        <translation>生成时间</translation>
+    </message>
+    <message>
+        <source>Left side</source>
+        <translation>左侧</translation>
+    </message>
+    <message>
+        <source>Right side</source>
+        <translation>右侧</translation>
+    </message>
+    <message>
+        <source>Diff summary: %1 total (added %2, removed %3, modified %4)</source>
+        <translation>差异摘要：共 %1 处（新增 %2，删除 %3，修改 %4）</translation>
+    </message>
+    <message>
+        <source>No comparison result to export</source>
+        <translation>没有可导出的比较结果</translation>
+    </message>
+    <message>
+        <source>Export diff report</source>
+        <translation>导出差异报告</translation>
+    </message>
+    <message>
+        <source>HTML (*.html)</source>
+        <translation>HTML (*.html)</translation>
+    </message>
+    <message>
+        <source>L: %1  R: %2</source>
+        <translation>左: %1  右: %2</translation>
+    </message>
+    <message>
+        <source>Invalid regular expression</source>
+        <translation>无效的正则表达式</translation>
+    </message>
+    <message>
+        <source>Folders are not supported here — use the Folder compare tab.</source>
+        <translation>此处不支持文件夹 — 请使用文件夹比较标签。</translation>
+    </message>
+    <message>
+        <source>Drop files only. Open Folder compare for folders.</source>
+        <translation>请只拖放文件。比较文件夹请打开文件夹比较。</translation>
+    </message>
 </context>
 </TS>

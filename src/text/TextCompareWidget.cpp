@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTimer>
+#include <QUrl>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -228,12 +231,10 @@ QToolBar* TextCompareWidget::buildToolBar()
             &TextCompareWidget::onReloadBoth);
     bar->addSeparator();
 
-    // The HTML report is not part of this tab yet: its button stands where it belongs,
-    // disabled, so nothing pretends to work.
     exportButton =
         addThemedButton(bar, trText("Export"), false, QStringLiteral("text/export.png"),
                         trText("Export diff report as HTML"));
-    exportButton->setEnabled(false);
+    connect(exportButton, &QToolButton::clicked, this, &TextCompareWidget::onExportHtml);
     bar->addSeparator();
 
     QToolButton* actions =
@@ -393,8 +394,6 @@ QWidget* TextCompareWidget::buildFormatBar(bool left, QComboBox** typeCombo,
 
 QWidget* TextCompareWidget::buildFindBar()
 {
-    // The search itself comes with the find bar's own feature; until then the bar is built,
-    // hidden, and nothing opens it.
     auto* bar = new QWidget;
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 2, 4, 2);
@@ -421,6 +420,12 @@ QWidget* TextCompareWidget::buildFindBar()
     regexCheck = new QCheckBox(QStringLiteral(".*"));
     regexCheck->setToolTip(trText("Regular expression"));
     layout->addWidget(regexCheck);
+    connect(findEdit, &QLineEdit::textChanged, this, &TextCompareWidget::onFindTextChanged);
+    connect(findEdit, &QLineEdit::returnPressed, this, &TextCompareWidget::onFindNext);
+    connect(regexCheck, &QCheckBox::toggled, this, [this]() { onFindTextChanged(findEdit->text()); });
+    connect(previousMatch, &QPushButton::clicked, this, &TextCompareWidget::onFindPrev);
+    connect(nextMatch, &QPushButton::clicked, this, &TextCompareWidget::onFindNext);
+    connect(close, &QPushButton::clicked, this, &TextCompareWidget::onFindClose);
     bar->hide();
     return bar;
 }
@@ -558,6 +563,13 @@ void TextCompareWidget::createShortcuts()
     bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), &TextCompareWidget::onCopyRightToLeft);
     bind(QKeySequence(QStringLiteral("Ctrl+1")), [this]() { leftPane->setFocus(); });
     bind(QKeySequence(QStringLiteral("Ctrl+2")), [this]() { rightPane->setFocus(); });
+    bind(QKeySequence(QStringLiteral("Ctrl+F")), &TextCompareWidget::onFind);
+    bind(QKeySequence(Qt::Key_F3), &TextCompareWidget::onFindNext);
+    bind(QKeySequence(Qt::SHIFT | Qt::Key_F3), &TextCompareWidget::onFindPrev);
+    bind(QKeySequence(Qt::Key_Escape), [this]() {
+        if (findBar->isVisible())
+            onFindClose();
+    });
 }
 
 void TextCompareWidget::refreshThemeIcons()
@@ -580,6 +592,56 @@ void TextCompareWidget::dragMoveEvent(QDragMoveEvent* event)
 {
     if (event->mimeData() && event->mimeData()->hasUrls())
         event->acceptProposedAction();
+}
+
+void TextCompareWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls())
+        return;
+    bool anyFile = false;
+    bool anyFolder = false;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo info(url.toLocalFile());
+        anyFile = anyFile || isExistingFile(info.filePath());
+        anyFolder = anyFolder || info.isDir();
+    }
+    if (anyFile) {
+        qInfo("[TextDrop] DragEnter: 接受文件 URL");
+        event->acceptProposedAction();
+    } else if (anyFolder) {
+        qInfo("[TextDrop] DragEnter: 文件夹 — 文本比较只接受文件，请改用「文件夹比较」标签");
+        statusLabel->setText(trText("Folders are not supported here — use the Folder compare tab."));
+    }
+}
+
+void TextCompareWidget::dropEvent(QDropEvent* event)
+{
+    qInfo("[TextDrop] dropEvent");
+    QStringList files;
+    if (const QMimeData* data = event->mimeData()) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile() && isExistingFile(url.toLocalFile()))
+                files << url.toLocalFile();
+        }
+    }
+    if (files.isEmpty()) {
+        statusLabel->setText(trText("Drop files only. Open Folder compare for folders."));
+        return;
+    }
+    event->acceptProposedAction();
+    if (files.size() >= 2) {
+        leftPathEdit->setText(files.at(0));
+        rightPathEdit->setText(files.at(1));
+        onCompare();
+        return;
+    }
+    const bool toLeft = qRound(event->position().x()) < width() / 2;
+    (toLeft ? leftPathEdit : rightPathEdit)->setText(files.first());
+    if (!(toLeft ? rightPathEdit : leftPathEdit)->text().isEmpty())
+        onCompare();
 }
 
 void TextCompareWidget::showEvent(QShowEvent* event)

@@ -15,10 +15,13 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPair>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTextFormat>
 #include <QWidget>
+
+#include <functional>
 
 class DiffMapWidget;
 class DiffTextEdit;
@@ -63,6 +66,16 @@ public:
     bool isEditing() const { return editMode; }
     bool isComparing() const { return compareRun.isRunning(); }
     const TextSessionSettings& sessionSettings() const { return settings; }
+
+    // The HTML report of the current result (TextCompareReport.cpp). Writes nothing while there
+    // is no result; false, with the reason in `error`, when the file could not be written.
+    bool writeHtmlReport(const QString& path, QString* error = nullptr) const;
+    QString buildHtmlReport() const;
+    // Asks for the file a report is written to; empty when none was chosen. The standard save
+    // dialog unless a test puts its own.
+    using SaveFileChooser =
+        std::function<QString(const QString& title, const QString& proposed, const QString& filter)>;
+    SaveFileChooser chooseSaveFile;
     // The options of a reopened session (its JSON form); an empty object changes nothing.
     void applySessionJson(const QJsonObject& options);
 
@@ -124,9 +137,18 @@ public slots:
     // The session settings dialog on page `initialTabIndex`; an accepted one re-compares.
     void onSessionSettings(int initialTabIndex);
     void onSessionSettings() { onSessionSettings(0); }
+    void onExportHtml();
+    // The find bar (TextCompareFind.cpp).
+    void onFind();
+    void onFindNext();
+    void onFindPrev();
+    void onFindClose();
+    void onFindTextChanged(const QString& text);
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -230,6 +252,17 @@ private:
     void selectTypeCombo(QComboBox* combo, const QString& id);
     void onMapRowActivated(int row);
     void onPaneArrowClicked(int row, Side source);
+
+    // The find bar (TextCompareFind.cpp).
+    // Where a pattern matched, by side: row, start in the row and length.
+    struct RegexMatch {
+        int row = 0;
+        int start = 0;
+        int length = 0;
+    };
+    void clearFindHighlights();
+    void startRegexSearch(const QRegularExpression& re);
+    void showRegexMatches(DiffTextEdit* pane, const QList<RegexMatch>& matches);
 
     // Options pushed into the tab (TextCompareOptions.cpp).
     void applyPreset(const QString& id);
@@ -370,6 +403,9 @@ private:
     // The unimportant-text rules took too long in the last re-diff on the GUI thread, which was
     // then done without them; the summary says so until the next compare.
     bool rulesLeftOut = false;
+    // Pattern searches of the find bar run here, so a pattern that backtracks badly never holds
+    // the window; a new search text makes the one still going stale.
+    BackgroundRun findRun;
     // Last, so that it is destroyed first: it cancels a running compare and waits for it.
     BackgroundRun compareRun;
 };

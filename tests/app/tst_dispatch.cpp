@@ -1,6 +1,7 @@
 // The command line as the main window reads it: modes from flags, pairs of paths, one path,
 // session files, the file manager's two-step pairing and the report target.
 
+#include "../HeadlessBrowser.h"
 #include "app/PallatornCompare.h"
 #include "core/SettingsStores.h"
 #include "foldercompare/FolderCompareWidget.h"
@@ -183,15 +184,46 @@ private slots:
         QVERIFY(tool);
         TextCompareWidgetTest probe(*tool);
         QVERIFY(probe.waitIdle());
-        QTRY_VERIFY(statusOf(window).contains(at(QStringLiteral("out.html"))));
-        QVERIFY(!QFileInfo::exists(at(QStringLiteral("out.html"))));
+        const QString report = at(QStringLiteral("out.html"));
+        QTRY_VERIFY(QFileInfo::exists(report));
+        QVERIFY(readTestFile(report).contains(">one</td>"));
+        if (!HeadlessBrowser::program().isEmpty()) {
+            const QString dom = HeadlessBrowser::render(report);
+            QVERIFY(dom.contains(QStringLiteral(">two</td>")));
+            QVERIFY(dom.contains(QStringLiteral("<div class=\"summary\">Diff summary: ")));
+        }
+        QVERIFY(QFile::remove(report));
 
-        window.statusBar()->clearMessage();
         tool->onCompare();
         QVERIFY(probe.waitIdle());
         window.handleArguments(resolved({QStringLiteral("a.txt"), QStringLiteral("c.txt")}));
         QVERIFY(TextCompareWidgetTest(*qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget())).waitIdle());
-        QVERIFY(!statusOf(window).contains(QStringLiteral("out.html")));
+        QCoreApplication::processEvents();
+        QVERIFY(!QFileInfo::exists(report));
+    }
+
+    // A report that cannot be written says so; the folder report is not built yet and says that.
+    void reportsThatAreNotWrittenSayWhy_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text report in a missing folder")
+            << QStringList{QStringLiteral("--report"), QStringLiteral("nowhere/out.html"), QStringLiteral("a.txt"),
+                           QStringLiteral("b.txt")}
+            << QStringLiteral("Cannot write file: %1").arg(at(QStringLiteral("nowhere/out.html")));
+        QTest::newRow("folder report")
+            << QStringList{QStringLiteral("--report"), QStringLiteral("dirs.html"), QStringLiteral("d1"),
+                           QStringLiteral("d2")}
+            << QStringLiteral("No report was written to %1").arg(at(QStringLiteral("dirs.html")));
+    }
+    void reportsThatAreNotWrittenSayWhy()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, message);
+        PallatornCompare window;
+        window.handleArguments(resolved(words));
+        QTRY_VERIFY_WITH_TIMEOUT(statusOf(window).startsWith(message), 20000);
+        QVERIFY(!QFileInfo::exists(at(words.at(1))));
     }
 
     void badSessionFilesSayWhy_data()

@@ -10,7 +10,9 @@
 #include "textview/DiffTextEdit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -59,7 +61,14 @@ public:
     }
     QToolButton* minorButton() const { return w.minorButton; }
     QToolButton* showAllButton() const { return w.showAllButton; }
+    QToolButton* exportButton() const { return w.exportButton; }
+    // A drop handed to the tab, also where the application would not deliver it (after a drag
+    // the tab refused).
+    void drop(QDropEvent* event) { w.dropEvent(event); }
     QWidget* findBar() const { return w.findBar; }
+    QLineEdit* findEdit() const { return w.findEdit; }
+    QString findCount() const { return w.findCountLabel->text(); }
+    QCheckBox* regexCheck() const { return w.regexCheck; }
     // The options of the next compare, as the options dialog would leave them.
     TextSessionSettings& settings() { return w.settings; }
     void setReadOnly(bool left, bool readOnly)

@@ -41,6 +41,7 @@ private slots:
     void comparesTwoFiles();
     void choosersFollowTheFiles_data();
     void choosersFollowTheFiles();
+    void firstCompareDecodesEachSide();
     void refusesWhatItCannotCompare_data();
     void refusesWhatItCannotCompare();
     void acceptsAFileAtTheSizeLimit();
@@ -207,6 +208,26 @@ void TestTextCompareRun::choosersFollowTheFiles()
     // The file types follow the suffixes.
     QCOMPARE(probe.typeCombo(true)->currentData().toString(), QStringLiteral("txt"));
     QCOMPARE(probe.typeCombo(false)->currentData().toString(), QStringLiteral("py"));
+}
+
+// The first compare of a new tab reads each side in the encoding found for it, not as UTF-8.
+void TestTextCompareRun::firstCompareDecodesEachSide()
+{
+    const QString text = QStringLiteral("中文 ok\nsecond é\n");
+    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const QString left = file("utf16.txt", QByteArray("\xff\xfe", 2) + utf16);
+    // 中文 ok / second é in GB18030.
+    const QString right = file("gb.txt", QByteArray("\xd6\xd0\xce\xc4 ok\nsecond \xa8\xa6\n"));
+
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    QCOMPARE(probe.rows().size(), 2);
+    for (const DiffLine& row : probe.rows())
+        QCOMPARE(row.kind, int(Equal));
+    QCOMPARE(probe.rows().at(0).leftText, QStringLiteral("中文 ok"));
+    QCOMPARE(probe.rows().at(1).rightText, QStringLiteral("second é"));
+    QCOMPARE(probe.encodingCombo(true)->currentText(), QStringLiteral("UTF-16 LE"));
 }
 
 void TestTextCompareRun::refusesWhatItCannotCompare_data()

@@ -1,0 +1,60 @@
+// How long the HTML report of a compare of two 100,000-line files takes to build and write, and
+// how big it is. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_report [lines]
+#include "text/TextCompareWidget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+QByteArray lines(int count, bool changed)
+{
+    QByteArray text;
+    text.reserve(count * 60);
+    for (int i = 0; i < count; ++i) {
+        const bool differs = changed && i % 50 == 7;
+        text += "    if (a < b && c > \"" + QByteArray::number(differs ? i * 3 : i * 2) + "\") step(" +
+            QByteArray::number(i) + ");\n";
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    QTemporaryDir dir;
+    const QString left = dir.filePath(QStringLiteral("left.cpp"));
+    const QString right = dir.filePath(QStringLiteral("right.cpp"));
+    for (const auto& [path, changed] : {std::pair{left, false}, std::pair{right, true}}) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(lines(count, changed)) < 0)
+            return 1;
+    }
+
+    TextCompareWidget widget;
+    QEventLoop loop;
+    QObject::connect(&widget, &TextCompareWidget::comparisonFinished, &loop, &QEventLoop::quit);
+    widget.leftPathEdit->setText(left);
+    widget.rightPathEdit->setText(right);
+    widget.onCompare();
+    loop.exec();
+
+    const QString report = dir.filePath(QStringLiteral("report.html"));
+    QElapsedTimer timer;
+    timer.start();
+    const bool written = widget.writeHtmlReport(report);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    QTextStream(stdout) << "report of " << count << " lines: " << (written ? "written" : "FAILED") << " in "
+                        << ms << " ms, " << QFileInfo(report).size() / 1024 << " KiB\n";
+    return written ? 0 : 1;
+}
