@@ -20,6 +20,9 @@ struct BranchEdits {
     QHash<int, QString> changed;
     QSet<int> deleted;
     QHash<int, QStringList> inserted;
+    // A run of deleted base lines directly followed by insertions is a rewrite of those lines:
+    // first deleted line to last. Its new lines stand in the gap after the last.
+    QHash<int, int> rewrites;
 };
 
 BranchEdits branchEdits(const QStringList& base, const QStringList& branch)
@@ -33,15 +36,24 @@ BranchEdits branchEdits(const QStringList& base, const QStringList& branch)
 
     BranchEdits edits;
     int baseSeen = 0;
+    int deletedRunStart = -1;
     for (const DiffLine& row : diffLines(base, branch, options)) {
         if (row.leftLine >= 1)
             baseSeen = row.leftLine;
-        if (row.kind == Modified && row.leftLine >= 1)
-            edits.changed.insert(row.leftLine - 1, row.rightText);
-        else if (row.kind == Removed && row.leftLine >= 1)
+        if (row.kind == Removed && row.leftLine >= 1) {
             edits.deleted.insert(row.leftLine - 1);
-        else if (row.kind == Added)
+            if (deletedRunStart < 0)
+                deletedRunStart = row.leftLine - 1;
+            continue;
+        }
+        if (row.kind == Added) {
             edits.inserted[baseSeen].append(row.rightText);
+            if (deletedRunStart >= 0)
+                edits.rewrites.insert(deletedRunStart, baseSeen - 1);
+        } else if (row.kind == Modified && row.leftLine >= 1) {
+            edits.changed.insert(row.leftLine - 1, row.rightText);
+        }
+        deletedRunStart = -1;
     }
     return edits;
 }
@@ -104,14 +116,61 @@ std::optional<QString> changedText(const BranchEdits& edits, int index)
     return *found;
 }
 
+// What a branch holds in place of base lines first..last and the gaps between them.
+QStringList branchView(const QStringList& base, const BranchEdits& edits, int first, int last)
+{
+    QStringList lines;
+    for (int index = first; index <= last; ++index) {
+        if (index > first)
+            lines.append(edits.inserted.value(index));
+        if (edits.changed.contains(index))
+            lines.append(edits.changed.value(index));
+        else if (!edits.deleted.contains(index))
+            lines.append(base.at(index));
+    }
+    return lines;
+}
+
+bool changesAnyOf(const BranchEdits& edits, int first, int last)
+{
+    for (int index = first; index <= last; ++index) {
+        if (edits.changed.contains(index))
+            return true;
+    }
+    return false;
+}
+
+// A rewrite on one side against a change on the other would otherwise keep both texts one after
+// the other without a word: they conflict over the rewritten lines. Returns the last base line
+// the conflict covers, or -1 when there is none at `index`.
+int mergeRewrite(const QStringList& base, int index, BranchEdits* left, BranchEdits* right,
+                 QStringList* merged, QList<ConflictBlock>* conflicts)
+{
+    const auto conflictOver = [&](BranchEdits* rewriter, BranchEdits* other, bool rewriterIsLeft) {
+        const int last = rewriter->rewrites.value(index, -1);
+        if (last < 0 || !changesAnyOf(*other, index, last))
+            return -1;
+        const QStringList rewritten = rewriter->inserted.take(last + 1);
+        const QStringList changed = branchView(base, *other, index, last);
+        const QStringList baseLines = base.mid(index, last - index + 1);
+        if (rewriterIsLeft)
+            appendConflict(merged, conflicts, baseLines, rewritten, changed);
+        else
+            appendConflict(merged, conflicts, baseLines, changed, rewritten);
+        return last;
+    };
+    const int last = conflictOver(left, right, true);
+    return last >= 0 ? last : conflictOver(right, left, false);
+}
+
 } // namespace
 
 QStringList mergeThreeWay(const QStringList& base, const QStringList& left, const QStringList& right,
                           QList<ConflictBlock>* conflicts)
 {
     conflicts->clear();
-    const BranchEdits leftEdits = branchEdits(base, left);
-    const BranchEdits rightEdits = branchEdits(base, right);
+    BranchEdits leftEdits = branchEdits(base, left);
+    BranchEdits rightEdits = branchEdits(base, right);
     QStringList merged;
     merged.reserve(base.size());
     for (int index = 0; index <= base.size(); ++index) {
@@ -119,6 +178,16 @@ QStringList mergeThreeWay(const QStringList& base, const QStringList& left, cons
                         conflicts);
         if (index == base.size())
             break;
+        const int rewriteEnd = mergeRewrite(base, index, &leftEdits, &rightEdits, &merged, conflicts);
+        if (rewriteEnd >= 0) {
+            // The other side's insertions inside the rewritten run went into the conflict.
+            for (int gap = index + 1; gap <= rewriteEnd; ++gap) {
+                leftEdits.inserted.remove(gap);
+                rightEdits.inserted.remove(gap);
+            }
+            index = rewriteEnd;
+            continue;
+        }
         mergeBaseLine(base.at(index), changedText(leftEdits, index), leftEdits.deleted.contains(index),
                       changedText(rightEdits, index), rightEdits.deleted.contains(index), &merged,
                       conflicts);

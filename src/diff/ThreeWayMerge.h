@@ -24,7 +24,8 @@ extern const QLatin1String kConflictRightMarker;
 // by one branch wins over the base; the same change on both sides is taken once; different
 // changes to the same base line, and different insertions at the same place, become a conflict
 // block in the marker layout, recorded in `conflicts` (cleared first) in text order. Lines that
-// only a branch added are kept, so no change made on one side is dropped.
+// only a branch added are kept, so no change made on one side is dropped; a line that one side
+// rewrote (deleted and replaced by dissimilar lines) and the other changed conflicts too.
 QStringList mergeThreeWay(const QStringList& base, const QStringList& left, const QStringList& right,
                           QList<ConflictBlock>* conflicts);
 

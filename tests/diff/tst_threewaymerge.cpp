@@ -95,6 +95,20 @@ void ThreeWayMergeTest::merge_data()
         << QStringList();
     QTest::newRow("both delete")
         << base << base.mid(1) << base.mid(1) << base.mid(1) << QStringList();
+    const QString rewrite = QStringLiteral("XYZ");
+    QTest::newRow("a rewrite against a change conflicts")
+        << base << replaced(base, 1, l2) << replaced(base, 1, rewrite)
+        << (QStringList{base[0], kL, l2, kB, base[1], kS, rewrite, kR} + base.mid(2))
+        << QStringList{QStringLiteral("1-7 L[%1] B[%2] R[%3]").arg(l2, base[1], rewrite)};
+    // The diff pairs the rewritten lines one by one, so the conflict covers the changed line and
+    // what took its place; the rewrite of the untouched line before it stands as it is.
+    QTest::newRow("a rewrite of two lines against a change of the second")
+        << base << (base.mid(0, 1) + QStringList{"XYZ", "UVW", "RST"} + base.mid(3)) << replaced(base, 2, r3)
+        << (QStringList{base[0], "XYZ", kL, "UVW", "RST", kB, base[2], kS, r3, kR} + base.mid(3))
+        << QStringList{QStringLiteral("2-9 L[UVW/RST] B[%1] R[%2]").arg(base[2], r3)};
+    QTest::newRow("a rewrite against an untouched line takes the rewrite")
+        << base << replaced(base, 1, rewrite) << replaced(base, 4, r5)
+        << replaced(replaced(base, 1, rewrite), 4, r5) << QStringList();
     QTest::newRow("insertion on the left is kept")
         << base << (base.mid(0, 3) + QStringList{"new A", "new B"} + base.mid(3)) << replaced(base, 4, r5)
         << (base.mid(0, 3) + QStringList{"new A", "new B"} + replaced(base, 4, r5).mid(3)) << QStringList();
