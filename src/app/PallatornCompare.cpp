@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -64,6 +65,8 @@ PallatornCompare::PallatornCompare()
     sessionTree->header()->setStretchLastSection(false);
     sessionTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     sessionTree->header()->setMinimumSectionSize(40);
+    // The window's double-click handler toggles the groups, once.
+    sessionTree->setExpandsOnDoubleClick(false);
     connect(sessionTree, &QTreeWidget::itemDoubleClicked, this, &PallatornCompare::onSessionItemClicked);
     sessionTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sessionTree, &QTreeWidget::customContextMenuRequested, this,
@@ -184,6 +187,30 @@ bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+QWidget* PallatornCompare::buildRecentSessionRow(QWidget* parent)
+{
+    // Hidden until the history has an entry.
+    recentSessionRow = new QWidget(parent);
+    recentSessionRow->setObjectName(QStringLiteral("recentSession"));
+    auto* row = new QHBoxLayout(recentSessionRow);
+    auto* texts = new QVBoxLayout;
+    recentTitleLabel = new QLabel(recentSessionRow);
+    QFont titleFont = recentTitleLabel->font();
+    titleFont.setBold(true);
+    recentTitleLabel->setFont(titleFont);
+    recentLeftLabel = new QLabel(recentSessionRow);
+    recentRightLabel = new QLabel(recentSessionRow);
+    texts->addWidget(recentTitleLabel);
+    texts->addWidget(recentLeftLabel);
+    texts->addWidget(recentRightLabel);
+    row->addLayout(texts, 1);
+    auto* edit = new QPushButton(trText("Edit"), recentSessionRow);
+    connect(edit, &QPushButton::clicked, this, &PallatornCompare::onEditRecentSession);
+    row->addWidget(edit, 0, Qt::AlignTop);
+    recentSessionRow->hide();
+    return recentSessionRow;
+}
+
 void PallatornCompare::buildHomePage()
 {
     // The Home page: for now it hosts the session panel at its left; the tool tiles join it later.
@@ -195,6 +222,9 @@ void PallatornCompare::buildHomePage()
     auto* content = new QWidget(page);
     content->setObjectName(QStringLiteral("homeContent"));
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->addWidget(buildRecentSessionRow(content));
+    contentLayout->addStretch(1);
     layout->addWidget(content, 1);
     homeTabIndex = tabWidget->addTab(page, trText("Home"));
     tabWidget->setTabToolTip(homeTabIndex, trText("Home"));
