@@ -2179,5 +2179,9 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>Yesterday</source>
         <translation>昨天</translation>
     </message>
+    <message>
+        <source>Drag folders or files onto a session icon, or click a session icon to begin:</source>
+        <translation>将文件夹或文件拖到会话图标上，或单击会话图标开始：</translation>
+    </message>
 </context>
 </TS>

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -185,49 +184,4 @@ bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
     if (routeFolderDrop(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
-}
-
-QWidget* PallatornCompare::buildRecentSessionRow(QWidget* parent)
-{
-    // Hidden until the history has an entry.
-    recentSessionRow = new QWidget(parent);
-    recentSessionRow->setObjectName(QStringLiteral("recentSession"));
-    auto* row = new QHBoxLayout(recentSessionRow);
-    auto* texts = new QVBoxLayout;
-    recentTitleLabel = new QLabel(recentSessionRow);
-    QFont titleFont = recentTitleLabel->font();
-    titleFont.setBold(true);
-    recentTitleLabel->setFont(titleFont);
-    recentLeftLabel = new QLabel(recentSessionRow);
-    recentRightLabel = new QLabel(recentSessionRow);
-    texts->addWidget(recentTitleLabel);
-    texts->addWidget(recentLeftLabel);
-    texts->addWidget(recentRightLabel);
-    row->addLayout(texts, 1);
-    auto* edit = new QPushButton(trText("Edit"), recentSessionRow);
-    connect(edit, &QPushButton::clicked, this, &PallatornCompare::onEditRecentSession);
-    row->addWidget(edit, 0, Qt::AlignTop);
-    recentSessionRow->hide();
-    return recentSessionRow;
-}
-
-void PallatornCompare::buildHomePage()
-{
-    // The Home page: for now it hosts the session panel at its left; the tool tiles join it later.
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("homePage"));
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sessionPanel);
-    auto* content = new QWidget(page);
-    content->setObjectName(QStringLiteral("homeContent"));
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->addWidget(buildRecentSessionRow(content));
-    contentLayout->addStretch(1);
-    layout->addWidget(content, 1);
-    homeTabIndex = tabWidget->addTab(page, trText("Home"));
-    tabWidget->setTabToolTip(homeTabIndex, trText("Home"));
-    tabWidget->tabBar()->setTabButton(homeTabIndex, QTabBar::RightSide, nullptr);
-    tabWidget->setCurrentIndex(homeTabIndex);
 }

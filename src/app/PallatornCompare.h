@@ -14,6 +14,7 @@ class QJsonArray;
 class InstanceServer;
 class QLabel;
 class QTabWidget;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -127,6 +128,7 @@ private:
     void createMenus();
     void buildHomePage();
     QWidget* buildRecentSessionRow(QWidget* parent);
+    void wireHomeTile(QToolButton* tile, int iconId, void (PallatornCompare::*slot)());
     void loadSessionHistory();
     void saveSessionHistory();
     void rebuildSessionTree();

@@ -2,6 +2,7 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/FormDialog.h"
 #include "app/SessionFileIo.h"
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
@@ -10,7 +11,6 @@
 
 #include <QDateTime>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -113,11 +113,7 @@ void PallatornCompare::onSaveSessionFile()
     form->addRow(trText("Left:"), leftEdit);
     form->addRow(trText("Right:"), rightEdit);
     form->addRow(trText("Base:"), baseEdit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!runFormDialog(dialog, form, QDialogButtonBox::Save | QDialogButtonBox::Cancel))
         return;
     record.name = nameEdit->text().trimmed();
     record.leftPath = leftEdit->text().trimmed();

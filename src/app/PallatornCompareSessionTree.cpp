@@ -3,13 +3,13 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/FormDialog.h"
 #include "app/SessionTreeDays.h"
 #include "core/Translate.h"
 #include "kit/Icons.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -250,11 +250,7 @@ void PallatornCompare::editHistoryEntry(int index)
         baseEdit = new QLineEdit(entry.basePath, &dialog);
         form->addRow(trText("Base:"), baseEdit);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!runFormDialog(dialog, form, QDialogButtonBox::Ok | QDialogButtonBox::Cancel))
         return;
 
     entry.name = nameEdit->text().trimmed();
