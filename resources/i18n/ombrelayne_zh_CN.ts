@@ -2059,5 +2059,181 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>Drop files only. Open Folder compare for folders.</source>
         <translation>请只拖放文件。比较文件夹请打开文件夹比较。</translation>
     </message>
+    <message>
+        <source>Ombrelayne session (*.sqsession)</source>
+        <translation>Ombrelayne 会话 (*.sqsession)</translation>
+    </message>
+    <message>
+        <source>Open session file</source>
+        <translation>打开会话文件</translation>
+    </message>
+    <message>
+        <source>Save session</source>
+        <translation>保存会话</translation>
+    </message>
+    <message>
+        <source>Failed to save session</source>
+        <translation>保存会话失败</translation>
+    </message>
+    <message>
+        <source>Session saved: %1</source>
+        <translation>会话已保存：%1</translation>
+    </message>
+    <message>
+        <source>Switch to a compare or tool tab first</source>
+        <translation>请先切换到比较或工具标签页</translation>
+    </message>
+    <message>
+        <source>Cannot determine session type for this tab</source>
+        <translation>无法确定此标签页的会话类型</translation>
+    </message>
+    <message>
+        <source>Save session file as</source>
+        <translation>会话文件另存为</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <source>Folder compare</source>
+        <translation>文件夹比较</translation>
+    </message>
+    <message>
+        <source>Folder sync</source>
+        <translation>文件夹同步</translation>
+    </message>
+    <message>
+        <source>Text merge</source>
+        <translation>文本合并</translation>
+    </message>
+    <message>
+        <source>Hex compare</source>
+        <translation>十六进制比较</translation>
+    </message>
+    <message>
+        <source>MP3 compare</source>
+        <translation>MP3 比较</translation>
+    </message>
+    <message>
+        <source>Image compare</source>
+        <translation>图片比较</translation>
+    </message>
+    <message>
+        <source>Registry compare</source>
+        <translation>注册表比较</translation>
+    </message>
+    <message>
+        <source>Version compare</source>
+        <translation>版本比较</translation>
+    </message>
+    <message>
+        <source>Archive compare</source>
+        <translation>压缩包比较</translation>
+    </message>
+    <message>
+        <source>Checksum</source>
+        <translation>校验和</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Auto-save</source>
+        <translation>自动保存</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>另存为...</translation>
+    </message>
+    <message>
+        <source>No recent session to edit</source>
+        <translation>没有可编辑的最近会话</translation>
+    </message>
+    <message>
+        <source>Edit session</source>
+        <translation>编辑会话</translation>
+    </message>
+    <message>
+        <source>Delete session</source>
+        <translation>删除会话</translation>
+    </message>
+    <message>
+        <source>Remove &quot;%1&quot; from auto-save history?</source>
+        <translation>要从自动保存历史中移除“%1”吗？</translation>
+    </message>
+    <message>
+        <source>Session removed from auto-save</source>
+        <translation>已从自动保存中移除会话</translation>
+    </message>
+    <message>
+        <source>Save workspace</source>
+        <translation>保存工作区</translation>
+    </message>
+    <message>
+        <source>Ombrelayne workspace (*.sqworkspace)</source>
+        <translation>Ombrelayne 工作区 (*.sqworkspace)</translation>
+    </message>
+    <message>
+        <source>Failed to save workspace</source>
+        <translation>保存工作区失败</translation>
+    </message>
+    <message>
+        <source>Workspace saved: %1 (%2 open tabs)</source>
+        <translation>工作区已保存：%1（%2 个打开的标签页）</translation>
+    </message>
+    <message>
+        <source>Open workspace</source>
+        <translation>打开工作区</translation>
+    </message>
+    <message>
+        <source>Cannot open workspace file</source>
+        <translation>无法打开工作区文件</translation>
+    </message>
+    <message>
+        <source>Invalid workspace file format.</source>
+        <translation>工作区文件格式无效。</translation>
+    </message>
+    <message>
+        <source>This workspace has no saved sessions.</source>
+        <translation>此工作区没有已保存的会话。</translation>
+    </message>
+    <message>
+        <source>Replace current session history with %1 session(s) from the workspace?</source>
+        <translation>要用工作区中的 %1 个会话替换当前会话历史吗？</translation>
+    </message>
+    <message>
+        <source>Open %1 session(s) from the workspace as tabs?</source>
+        <translation>要将工作区中的 %1 个会话作为标签页打开吗？</translation>
+    </message>
+    <message>
+        <source>Restore %1 saved open tab(s)?</source>
+        <translation>要恢复 %1 个已保存的打开标签页吗？</translation>
+    </message>
+    <message>
+        <source>Workspace loaded: %1</source>
+        <translation>工作区已加载：%1</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message>
+        <source>Drag folders or files onto a session icon, or click a session icon to begin:</source>
+        <translation>将文件夹或文件拖到会话图标上，或单击会话图标开始：</translation>
+    </message>
 </context>
 </TS>

@@ -64,6 +64,8 @@ PallatornCompare::PallatornCompare()
     sessionTree->header()->setStretchLastSection(false);
     sessionTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     sessionTree->header()->setMinimumSectionSize(40);
+    // The window's double-click handler toggles the groups, once.
+    sessionTree->setExpandsOnDoubleClick(false);
     connect(sessionTree, &QTreeWidget::itemDoubleClicked, this, &PallatornCompare::onSessionItemClicked);
     sessionTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sessionTree, &QTreeWidget::customContextMenuRequested, this,
@@ -182,22 +184,4 @@ bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
     if (routeFolderDrop(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
-}
-
-void PallatornCompare::buildHomePage()
-{
-    // The Home page: for now it hosts the session panel at its left; the tool tiles join it later.
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("homePage"));
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sessionPanel);
-    auto* content = new QWidget(page);
-    content->setObjectName(QStringLiteral("homeContent"));
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    layout->addWidget(content, 1);
-    homeTabIndex = tabWidget->addTab(page, trText("Home"));
-    tabWidget->setTabToolTip(homeTabIndex, trText("Home"));
-    tabWidget->tabBar()->setTabButton(homeTabIndex, QTabBar::RightSide, nullptr);
-    tabWidget->setCurrentIndex(homeTabIndex);
 }

@@ -2,6 +2,7 @@
 
 #include "session/SessionTabEntry.h"
 
+#include <QDate>
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -9,9 +10,11 @@
 #include <QStringList>
 
 class FolderCompareWidget;
+class QJsonArray;
 class InstanceServer;
 class QLabel;
 class QTabWidget;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -54,6 +57,13 @@ public:
     // Reopens a recorded session in a new tab and starts it; a record that names no tool or
     // lacks the path its tool needs opens nothing.
     void openSessionRecord(const SessionTabEntry& entry);
+    // The same for a record read from a file: a tool whose start would run an outside program or
+    // read the live system is filled but waits for the user's Compare. The tab, or null.
+    QWidget* openSessionRecordFromFile(const SessionTabEntry& entry);
+
+    // The day the session tree groups the history by, the current date unless one is set here;
+    // the tree is rebuilt with it.
+    void setSessionTreeToday(const QDate& day);
 
 public slots:
     // The New commands: an empty tool tab, numbered by the one counter they share.
@@ -95,6 +105,14 @@ public slots:
     void onCloseTab(int index);
     void onCloseCurrentTab();
 
+    // Session and workspace files.
+    void onSaveSessionFile();
+    void onOpenSessionFile();
+    void onSaveWorkspace();
+    void onOpenWorkspace();
+    // The Home page's Edit button: edits the newest history entry.
+    void onEditRecentSession();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -109,11 +127,21 @@ private slots:
 private:
     void createMenus();
     void buildHomePage();
+    QWidget* buildRecentSessionRow(QWidget* parent);
+    void wireHomeTile(QToolButton* tile, int iconId, void (PallatornCompare::*slot)());
     void loadSessionHistory();
     void saveSessionHistory();
     void rebuildSessionTree();
     void updateRecentSessionRow();
     void fitSessionTreeColumn();
+    void addNewSessionItem(QTreeWidgetItem* parent, const QString& label, const QString& type);
+    void editHistoryEntry(int index);
+    void deleteHistoryEntry(int index);
+    void saveHistoryEntryAsSessionFile(int index);
+    // Asks for a file and writes the record there; true when written.
+    bool saveSessionRecordToFile(const SessionTabEntry& record);
+    QWidget* openRecordTab(const SessionTabEntry& entry, bool fromFile);
+    void restoreWorkspaceTabs(const QJsonArray& openTabs, int activeTabIndex);
     void logStartBanner();
     void startInstanceServer();
     bool routeFolderDrop(QObject* watched, QEvent* event);
@@ -142,6 +170,10 @@ private:
     InstanceServer* instanceServer = nullptr; // null when the channel could not be opened
     QWidget* sessionPanel = nullptr;
     QLabel* sessionHeader = nullptr;
+    QWidget* recentSessionRow = nullptr;
+    QLabel* recentTitleLabel = nullptr;
+    QLabel* recentLeftLabel = nullptr;
+    QLabel* recentRightLabel = nullptr;
     QString baseWindowTitle;
     int themeMode = 0;
     bool firstShowDone = false;
@@ -149,6 +181,7 @@ private:
     int tabCounter = 0;
     int homeTabIndex = -1;
     QList<SessionTabEntry> sessionHistory;
+    QDate sessionTreeToday;
     // The report the command line being dispatched asked for; spent on the compare it came with.
     QString reportPath;
     QString pendingLeftPath;

@@ -55,6 +55,9 @@ struct RestoreRow {
     const char* unnamedTitle;
     Tagging tagging;
     void (*fillAndStart)(QWidget* tool, const SessionTabEntry& record);
+    // For the tools whose start runs an outside program or reads the live system: fills the tab
+    // without starting it, for records that come from a file. Null: starting is harmless.
+    void (*fillOnly)(QWidget* tool, const SessionTabEntry& record) = nullptr;
 };
 
 void fillPaths(QLineEdit* left, QLineEdit* right, const SessionTabEntry& record)
@@ -72,12 +75,29 @@ void fillAndRun(QWidget* tool, const SessionTabEntry& record, void (Tool::*start
     (typed->*start)();
 }
 
+template <class Tool>
+void fillTwoPaths(QWidget* tool, const SessionTabEntry& record)
+{
+    auto* typed = static_cast<Tool*>(tool);
+    fillPaths(typed->leftPathEdit, typed->rightPathEdit, record);
+}
+
 // The snapshot tools open empty when the record names neither side.
 template <class Tool>
 void compareGivenSides(QWidget* tool, const SessionTabEntry& record)
 {
     if (!record.leftPath.isEmpty() || !record.rightPath.isEmpty())
         static_cast<Tool*>(tool)->setPathsAndCompare(record.leftPath, record.rightPath);
+}
+
+void fillArchiveCompare(QWidget* tool, const SessionTabEntry& record)
+{
+    // The base holds the compare mode; one the combo does not offer leaves the tool's own.
+    QComboBox* mode = static_cast<ArchiveCompareWidget*>(tool)->modeCombo;
+    const int index = mode && !record.basePath.isEmpty() ? mode->findData(record.basePath) : -1;
+    if (index >= 0)
+        mode->setCurrentIndex(index);
+    fillTwoPaths<ArchiveCompareWidget>(tool, record);
 }
 
 // In the order in which a record's type is tested.
@@ -138,16 +158,22 @@ const RestoreRow kRestoreRows[] = {
     {SessionType::Git, Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"), Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          static_cast<GitCompareWidget*>(tool)->setRepository(record.leftPath, record.rightPath);
+     },
+     [](QWidget* tool, const SessionTabEntry& record) {
+         auto* git = static_cast<GitCompareWidget*>(tool);
+         git->repoPathEdit->setText(record.leftPath);
+         const QStringList refs = record.rightPath.split(QLatin1Char('|'));
+         if (refs.size() == 2) {
+             git->leftRefEdit->setText(refs.at(0));
+             git->rightRefEdit->setText(refs.at(1));
+         }
      }},
     {SessionType::Archive, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
-         // The base holds the compare mode; one the combo does not offer leaves the tool's own.
-         QComboBox* mode = static_cast<ArchiveCompareWidget*>(tool)->modeCombo;
-         const int index = mode && !record.basePath.isEmpty() ? mode->findData(record.basePath) : -1;
-         if (index >= 0)
-             mode->setCurrentIndex(index);
-         fillAndRun(tool, record, &ArchiveCompareWidget::onCompare);
-     }},
+         fillArchiveCompare(tool, record);
+         static_cast<ArchiveCompareWidget*>(tool)->onCompare();
+     },
+     &fillArchiveCompare},
     {SessionType::Checksum, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          fillAndRun(tool, record, &ChecksumWidget::onCompute);
@@ -172,11 +198,11 @@ const RestoreRow kRestoreRows[] = {
          static_cast<SftpCompareWidget*>(tool)->setPaths(record.leftPath, record.rightPath);
      }},
     {SessionType::Env, Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"), Tagging::Register,
-     &compareGivenSides<EnvSnapshotWidget>},
+     &compareGivenSides<EnvSnapshotWidget>, &fillTwoPaths<EnvSnapshotWidget>},
     {SessionType::Service, Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Services"), Tagging::Register,
-     &compareGivenSides<ServiceSnapshotWidget>},
+     &compareGivenSides<ServiceSnapshotWidget>, &fillTwoPaths<ServiceSnapshotWidget>},
     {SessionType::Startup, Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"), Tagging::Register,
-     &compareGivenSides<StartupSnapshotWidget>},
+     &compareGivenSides<StartupSnapshotWidget>, &fillTwoPaths<StartupSnapshotWidget>},
     {SessionType::DiskUsage, Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"), Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          static_cast<DiskUsageWidget*>(tool)->setPath(record.leftPath);
@@ -185,6 +211,9 @@ const RestoreRow kRestoreRows[] = {
      Tagging::RegisterWithArchive,
      [](QWidget* tool, const SessionTabEntry& record) {
          static_cast<ArchiveBrowseWidget*>(tool)->setArchive(record.leftPath);
+     },
+     [](QWidget* tool, const SessionTabEntry& record) {
+         static_cast<ArchiveBrowseWidget*>(tool)->archivePathEdit->setText(record.leftPath);
      }},
 };
 
@@ -216,10 +245,21 @@ void fillAndStartTool(QWidget* tool, const SessionTabEntry& record)
 
 void PallatornCompare::openSessionRecord(const SessionTabEntry& entry)
 {
+    openRecordTab(entry, false);
+}
+
+QWidget* PallatornCompare::openSessionRecordFromFile(const SessionTabEntry& entry)
+{
+    return openRecordTab(entry, true);
+}
+
+QWidget* PallatornCompare::openRecordTab(const SessionTabEntry& entry, bool fromFile)
+{
+    QWidget* tool = nullptr;
     if (const RestoreRow* row = restoreRowFor(entry)) {
         const QString title =
             entry.name.isEmpty() && row->unnamedTitle ? trText(row->unnamedTitle) : entry.name;
-        QWidget* tool = openToolTab(row->keyword, title);
+        tool = openToolTab(row->keyword, title);
         switch (row->tagging) {
         case Tagging::Register:
             registerTab(tool, entry.type);
@@ -232,8 +272,12 @@ void PallatornCompare::openSessionRecord(const SessionTabEntry& entry)
             setTabSessionProperties(tool, entry.type, entry.leftPath, QString(), QString());
             break;
         }
-        row->fillAndStart(tool, entry);
+        if (fromFile && row->fillOnly)
+            row->fillOnly(tool, entry);
+        else
+            row->fillAndStart(tool, entry);
     }
     if (!entry.leftPath.isEmpty())
         showRecentSession(entry);
+    return tool;
 }

@@ -2,45 +2,124 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/FormDialog.h"
+#include "app/SessionFileIo.h"
+#include "app/ShellDialogs.h"
+#include "app/TabSession.h"
 #include "core/Translate.h"
 #include "session/SessionTabEntry.h"
 
 #include <QDateTime>
-#include <QFile>
+#include <QDialog>
 #include <QFileInfo>
-#include <QJsonDocument>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QTabWidget>
 
 namespace {
 
 constexpr int kFailureMessageMs = 4000;
 constexpr int kDoneMessageMs = 5000;
 
+QString sessionFilter()
+{
+    return trText("Ombrelayne session (*.sqsession)");
+}
+
 } // namespace
 
 bool PallatornCompare::openSessionFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    SessionTabEntry record;
+    switch (readSessionFile(path, &record)) {
+    case SessionFileRead::Unreadable:
         statusBar()->showMessage(trText("Cannot open session file"), kFailureMessageMs);
         return false;
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isObject()) {
+    case SessionFileRead::NotAnObject:
         QMessageBox::warning(this, trText("Open session"), trText("Invalid session file format."));
         return false;
-    }
-    SessionTabEntry record;
-    if (!sessionEntryFromJson(document.object(), &record)) {
+    case SessionFileRead::NoType:
         QMessageBox::warning(this, trText("Open session"), trText("Session file is missing the type field."));
         return false;
+    case SessionFileRead::Read:
+        break;
     }
     record.timestamp = QDateTime::currentDateTime();
     if (record.name.isEmpty())
         record.name = QFileInfo(path).completeBaseName();
-    openSessionRecord(record);
+    openSessionRecordFromFile(record);
     addSessionHistory(record.type, record.name, record.leftPath, record.rightPath, record.basePath, nullptr);
     statusBar()->showMessage(trText("Session opened: %1").arg(path), kDoneMessageMs);
     return true;
+}
+
+void PallatornCompare::onOpenSessionFile()
+{
+    const QString path = ShellDialogs::askOpenFileName(this, trText("Open session file"),
+                                                       sessionFilter() + QStringLiteral(";;") + trText("All files (*.*)"));
+    if (!path.isEmpty())
+        openSessionFile(path);
+}
+
+bool PallatornCompare::saveSessionRecordToFile(const SessionTabEntry& record)
+{
+    QString path = ShellDialogs::askSaveFileName(this, trText("Save session"),
+                                                 record.name + QStringLiteral(".sqsession"), sessionFilter());
+    if (path.isEmpty())
+        return false;
+    path = withFileExtension(path, QStringLiteral(".sqsession"));
+    if (!writeJsonFile(path, sessionEntryToJson(record))) {
+        statusBar()->showMessage(trText("Failed to save session"), kFailureMessageMs);
+        return false;
+    }
+    statusBar()->showMessage(trText("Session saved: %1").arg(path), kDoneMessageMs);
+    return true;
+}
+
+void PallatornCompare::saveHistoryEntryAsSessionFile(int index)
+{
+    if (index >= 0 && index < sessionHistory.size())
+        saveSessionRecordToFile(sessionHistory.at(index));
+}
+
+void PallatornCompare::onSaveSessionFile()
+{
+    QWidget* widget = tabWidget->currentWidget();
+    if (!widget || widget->objectName() == QLatin1String("homePage")) {
+        statusBar()->showMessage(trText("Switch to a compare or tool tab first"), kFailureMessageMs);
+        return;
+    }
+    SessionTabEntry record;
+    record.timestamp = QDateTime::currentDateTime();
+    if (!captureTabSession(widget, tabWidget->tabText(tabWidget->currentIndex()), &record)) {
+        statusBar()->showMessage(trText("Cannot determine session type for this tab"), kFailureMessageMs);
+        return;
+    }
+
+    QDialog dialog(this);
+    dialog.setWindowTitle(trText("Save session file as"));
+    dialog.resize(520, 240);
+    auto* form = new QFormLayout(&dialog);
+    auto* nameEdit = new QLineEdit(record.name, &dialog);
+    auto* typeEdit = new QLineEdit(record.type, &dialog);
+    typeEdit->setReadOnly(true);
+    auto* leftEdit = new QLineEdit(record.leftPath, &dialog);
+    auto* rightEdit = new QLineEdit(record.rightPath, &dialog);
+    auto* baseEdit = new QLineEdit(record.basePath, &dialog);
+    form->addRow(trText("Name:"), nameEdit);
+    form->addRow(trText("Type:"), typeEdit);
+    form->addRow(trText("Left:"), leftEdit);
+    form->addRow(trText("Right:"), rightEdit);
+    form->addRow(trText("Base:"), baseEdit);
+    if (!runFormDialog(dialog, form, QDialogButtonBox::Save | QDialogButtonBox::Cancel))
+        return;
+    record.name = nameEdit->text().trimmed();
+    record.leftPath = leftEdit->text().trimmed();
+    record.rightPath = rightEdit->text().trimmed();
+    record.basePath = baseEdit->text().trimmed();
+
+    if (saveSessionRecordToFile(record))
+        addSessionHistory(record.type, record.name, record.leftPath, record.rightPath, record.basePath, widget);
 }

@@ -1,0 +1,193 @@
+// The Home page: the session panel, the latest session, and one tile per tool.
+
+#include "app/PallatornCompare.h"
+
+#include "app/HomeTileFlowWidget.h"
+#include "core/Translate.h"
+#include "kit/Icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct HomeTileDef {
+    int iconId;
+    const char* label;
+    void (PallatornCompare::*slot)();
+};
+
+constexpr int kLargeTileCount = 6;
+
+// The first six are the large tiles.
+const HomeTileDef kHomeTiles[] = {
+    {2, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare"), &PallatornCompare::onNewFolderCompare},
+    {3, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"), &PallatornCompare::onNewFolderMerge},
+    {8, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync"), &PallatornCompare::onNewFolderSync},
+    {1, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare"), &PallatornCompare::onNewTextCompare},
+    {5, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge"), &PallatornCompare::onNewThreeWayMerge},
+    {1, QT_TRANSLATE_NOOP("Ombrelayne", "Text edit"), &PallatornCompare::onNewTextCompareEdit},
+    {4, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare"), &PallatornCompare::onNewBinaryCompare},
+    {15, QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare"), &PallatornCompare::onNewMp3Compare},
+    {7, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare"), &PallatornCompare::onNewImageCompare},
+    {11, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare"), &PallatornCompare::onNewRegistryCompare},
+    {6, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare"), &PallatornCompare::onNewTableCompare},
+    {16, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare"), &PallatornCompare::onNewVersionCompare},
+    {9, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"), &PallatornCompare::onNewGitCompare},
+    {10, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare"), &PallatornCompare::onNewArchiveCompare},
+    {12, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum"), &PallatornCompare::onNewChecksumTool},
+    {18, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"), &PallatornCompare::onNewDuplicateFinder},
+    {19, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"), &PallatornCompare::onNewFolderSnapshot},
+    {24, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"), &PallatornCompare::onNewSftpCompare},
+    {20, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"), &PallatornCompare::onNewEnvSnapshot},
+    {21, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"), &PallatornCompare::onNewDiskUsage},
+    {22, QT_TRANSLATE_NOOP("Ombrelayne", "Services"), &PallatornCompare::onNewServiceSnapshot},
+    {23, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"), &PallatornCompare::onNewStartupSnapshot},
+};
+
+QToolButton* makeTile(const HomeTileDef& def, const char* objectName, int iconSize, int pointSize,
+                      Qt::ToolButtonStyle style)
+{
+    auto* tile = new QToolButton;
+    tile->setObjectName(QLatin1String(objectName));
+    tile->setText(trText(def.label));
+    tile->setIcon(homeTileIcon(def.iconId));
+    tile->setIconSize(QSize(iconSize, iconSize));
+    tile->setToolButtonStyle(style);
+    tile->setCursor(Qt::PointingHandCursor);
+    tile->setAutoRaise(false);
+    QFont font = tile->font();
+    font.setPointSize(pointSize);
+    tile->setFont(font);
+    return tile;
+}
+
+} // namespace
+
+void PallatornCompare::wireHomeTile(QToolButton* tile, int iconId, void (PallatornCompare::*slot)())
+{
+    tile->setProperty("homeIconId", iconId);
+    connect(tile, &QToolButton::clicked, this, slot);
+}
+
+QWidget* PallatornCompare::buildRecentSessionRow(QWidget* parent)
+{
+    recentSessionRow = new QWidget(parent);
+    recentSessionRow->setObjectName(QStringLiteral("recentSession"));
+    auto* layout = new QVBoxLayout(recentSessionRow);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(4);
+    recentTitleLabel = new QLabel(recentSessionRow);
+    QFont titleFont = recentTitleLabel->font();
+    titleFont.setPointSize(12);
+    titleFont.setBold(true);
+    recentTitleLabel->setFont(titleFont);
+    recentLeftLabel = new QLabel(recentSessionRow);
+    recentLeftLabel->setObjectName(QStringLiteral("homeHint"));
+    recentRightLabel = new QLabel(recentSessionRow);
+    recentRightLabel->setObjectName(QStringLiteral("homeHint"));
+    layout->addWidget(recentTitleLabel);
+    layout->addWidget(recentLeftLabel);
+    layout->addWidget(recentRightLabel);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 6, 0, 0);
+    auto* open = new QPushButton(trText("Open"), recentSessionRow);
+    open->setFixedWidth(88);
+    connect(open, &QPushButton::clicked, this, [this]() {
+        if (!sessionHistory.isEmpty())
+            openSessionRecord(sessionHistory.constLast());
+    });
+    auto* edit = new QPushButton(trText("Edit"), recentSessionRow);
+    edit->setFixedWidth(88);
+    connect(edit, &QPushButton::clicked, this, &PallatornCompare::onEditRecentSession);
+    buttons->addWidget(open);
+    buttons->addWidget(edit);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    recentSessionRow->hide();
+    return recentSessionRow;
+}
+
+void PallatornCompare::buildHomePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("homePage"));
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("homeContent"));
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(6, 6, 6, 6);
+    contentLayout->setSpacing(12);
+    contentLayout->addWidget(buildRecentSessionRow(content));
+
+    auto* hint = new QLabel(trText("Drag folders or files onto a session icon, or click a session icon to begin:"), content);
+    hint->setObjectName(QStringLiteral("homeHint"));
+    hint->setWordWrap(true);
+    contentLayout->addWidget(hint);
+
+    auto* primaryRow = new QWidget(content);
+    primaryRow->setObjectName(QStringLiteral("homePrimaryRow"));
+    auto* primaryLayout = new QHBoxLayout(primaryRow);
+    primaryLayout->setContentsMargins(0, 8, 0, 16);
+    primaryLayout->setSpacing(14);
+    primaryLayout->addStretch();
+    for (int i = 0; i < kLargeTileCount; ++i) {
+        const HomeTileDef& def = kHomeTiles[i];
+        QToolButton* tile = makeTile(def, "homeTile", 56, 13, Qt::ToolButtonTextUnderIcon);
+        tile->setFixedSize(118, 118);
+        wireHomeTile(tile, def.iconId, def.slot);
+        primaryLayout->addWidget(tile, 0, Qt::AlignTop);
+    }
+    primaryLayout->addStretch();
+    contentLayout->addWidget(primaryRow);
+
+    auto* secondaryHost = new QWidget(content);
+    secondaryHost->setObjectName(QStringLiteral("homeSecondaryHost"));
+    auto* hostLayout = new QHBoxLayout(secondaryHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    auto* flow = new HomeTileFlowWidget;
+    flow->setObjectName(QStringLiteral("homeTileFlow"));
+    flow->setMaxColumns(4);
+    flow->setCenterRows(true);
+    flow->setTileSize(QSize(120, 96));
+    flow->setSpacing(10, 10);
+    for (int i = kLargeTileCount; i < int(std::size(kHomeTiles)); ++i) {
+        const HomeTileDef& def = kHomeTiles[i];
+        QToolButton* tile = makeTile(def, "homeTileChip", 20, 10, Qt::ToolButtonTextBesideIcon);
+        wireHomeTile(tile, def.iconId, def.slot);
+        flow->addTile(tile);
+    }
+    flow->fitTilesToText();
+    const int flowHeight = flow->sizeHint().height();
+    flow->setFixedSize(flow->naturalWidth(), flowHeight);
+    flow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    secondaryHost->setMinimumHeight(flowHeight);
+    hostLayout->addStretch();
+    hostLayout->addWidget(flow, 0, Qt::AlignHCenter | Qt::AlignTop);
+    hostLayout->addStretch();
+    contentLayout->addWidget(secondaryHost, 0, Qt::AlignTop);
+    contentLayout->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("homeScroll"));
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(sessionPanel);
+    layout->addWidget(scroll, 1);
+
+    homeTabIndex = tabWidget->addTab(page, toolbarIcon(0, palette().color(QPalette::WindowText), 20), trText("Home"));
+    tabWidget->setTabToolTip(homeTabIndex, trText("Home"));
+    tabWidget->tabBar()->setTabButton(homeTabIndex, QTabBar::RightSide, nullptr);
+    tabWidget->setCurrentIndex(homeTabIndex);
+}

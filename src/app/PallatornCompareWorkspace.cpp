@@ -1,0 +1,157 @@
+// Workspace files: the whole session history and the open tool tabs, saved and restored together.
+
+#include "app/PallatornCompare.h"
+
+#include "app/SessionFileIo.h"
+#include "app/ShellDialogs.h"
+#include "app/TabSession.h"
+#include "core/Translate.h"
+#include "session/SessionTabEntry.h"
+
+#include <QJsonArray>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kSaveFailureMs = 3000;
+constexpr int kFailureMessageMs = 4000;
+constexpr int kDoneMessageMs = 5000;
+
+QJsonObject historyEntryJson(const SessionTabEntry& entry)
+{
+    QJsonObject object = sessionEntryToJson(entry);
+    object.remove(QStringLiteral("version"));
+    object.remove(QStringLiteral("options"));
+    return object;
+}
+
+// A history entry of a workspace: an empty stamp means "now", one that does not parse stays null.
+SessionTabEntry historyEntryFromJson(const QJsonObject& object)
+{
+    SessionTabEntry entry;
+    sessionEntryFromJson(object, &entry);
+    entry.options = QJsonObject();
+    const QString stamp = object.value(QStringLiteral("timestamp")).toString();
+    entry.timestamp = stamp.isEmpty() ? QDateTime::currentDateTime() : QDateTime::fromString(stamp, Qt::ISODate);
+    return entry;
+}
+
+} // namespace
+
+void PallatornCompare::onSaveWorkspace()
+{
+    QString path = ShellDialogs::askSaveFileName(this, trText("Save workspace"), QStringLiteral("workspace.sqworkspace"),
+                                                 trText("Ombrelayne workspace (*.sqworkspace)"));
+    if (path.isEmpty())
+        return;
+    path = withFileExtension(path, QStringLiteral(".sqworkspace"));
+
+    QJsonArray sessions;
+    for (const SessionTabEntry& entry : sessionHistory)
+        sessions.append(historyEntryJson(entry));
+    QJsonArray openTabs;
+    for (int i = 0; i < tabWidget->count(); ++i) {
+        QWidget* widget = tabWidget->widget(i);
+        if (!widget || widget->objectName() == QLatin1String("homePage"))
+            continue;
+        SessionTabEntry record;
+        if (!captureTabSession(widget, tabWidget->tabText(i), &record))
+            continue;
+        QJsonObject object = sessionEntryToJson(record);
+        object.insert(QStringLiteral("tabIndex"), i);
+        openTabs.append(object);
+    }
+    QJsonObject top;
+    top.insert(QStringLiteral("version"), 2);
+    top.insert(QStringLiteral("sessions"), sessions);
+    top.insert(QStringLiteral("openTabs"), openTabs);
+    top.insert(QStringLiteral("activeTabIndex"), tabWidget->currentIndex());
+
+    if (!writeJsonFile(path, top)) {
+        statusBar()->showMessage(trText("Failed to save workspace"), kSaveFailureMs);
+        return;
+    }
+    saveSessionHistory();
+    statusBar()->showMessage(trText("Workspace saved: %1 (%2 open tabs)").arg(path).arg(openTabs.size()),
+                             kDoneMessageMs);
+}
+
+void PallatornCompare::onOpenWorkspace()
+{
+    const QString path = ShellDialogs::askOpenFileName(
+        this, trText("Open workspace"),
+        trText("Ombrelayne workspace (*.sqworkspace)") + QStringLiteral(";;") + trText("All files (*.*)"));
+    if (path.isEmpty())
+        return;
+    QJsonObject top;
+    bool unreadable = false;
+    if (!readJsonObjectFile(path, &top, &unreadable)) {
+        if (unreadable)
+            statusBar()->showMessage(trText("Cannot open workspace file"), kFailureMessageMs);
+        else
+            QMessageBox::warning(this, trText("Open failed"), trText("Invalid workspace file format."));
+        return;
+    }
+    // Checked whole before anything changes: a workspace without one usable entry replaces nothing.
+    QList<SessionTabEntry> history;
+    for (const QJsonValue& value : top.value(QStringLiteral("sessions")).toArray()) {
+        const SessionTabEntry entry = historyEntryFromJson(value.toObject());
+        if (!entry.type.isEmpty())
+            history.append(entry);
+    }
+    if (history.isEmpty()) {
+        QMessageBox::information(this, trText("Open workspace"), trText("This workspace has no saved sessions."));
+        return;
+    }
+    if (!sessionHistory.isEmpty()
+        && QMessageBox::question(this, trText("Open workspace"),
+                                 trText("Replace current session history with %1 session(s) from the workspace?")
+                                     .arg(history.size()),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            != QMessageBox::Yes)
+        return;
+
+    sessionHistory = history;
+    saveSessionHistory();
+    rebuildSessionTree();
+    updateRecentSessionRow();
+
+    const QJsonArray openTabs = top.value(QStringLiteral("openTabs")).toArray();
+    const QString question = openTabs.isEmpty()
+        ? trText("Open %1 session(s) from the workspace as tabs?").arg(sessionHistory.size())
+        : trText("Restore %1 saved open tab(s)?").arg(openTabs.size());
+    if (QMessageBox::question(this, trText("Open workspace"), question, QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No)
+        == QMessageBox::Yes) {
+        if (openTabs.isEmpty()) {
+            const QList<SessionTabEntry> toOpen = sessionHistory;
+            for (const SessionTabEntry& entry : toOpen)
+                openSessionRecordFromFile(entry);
+        } else {
+            restoreWorkspaceTabs(openTabs, top.value(QStringLiteral("activeTabIndex")).toInt(-1));
+        }
+    }
+    statusBar()->showMessage(trText("Workspace loaded: %1").arg(path), kDoneMessageMs);
+}
+
+void PallatornCompare::restoreWorkspaceTabs(const QJsonArray& openTabs, int activeTabIndex)
+{
+    // The saved active index counted the Home tab and every tab; here it picks the tab that the
+    // workspace itself opens for the saved tab at that index, whatever was open before.
+    QPointer<QWidget> active;
+    for (const QJsonValue& value : openTabs) {
+        const QJsonObject object = value.toObject();
+        SessionTabEntry record;
+        if (!sessionEntryFromJson(object, &record))
+            continue;
+        record.timestamp = QDateTime();
+        QWidget* opened = openSessionRecordFromFile(record);
+        if (opened && object.value(QStringLiteral("tabIndex")).toInt(-1) == activeTabIndex)
+            active = opened;
+    }
+    if (active && tabWidget->indexOf(active) >= 0)
+        tabWidget->setCurrentWidget(active);
+}

@@ -1,0 +1,39 @@
+#include "app/SessionFileIo.h"
+
+#include "core/SafeFileWriter.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable)
+{
+    QFile file(path);
+    *unreadable = !file.open(QIODevice::ReadOnly);
+    if (*unreadable)
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    *object = document.object();
+    return true;
+}
+
+SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record)
+{
+    QJsonObject object;
+    bool unreadable = false;
+    if (!readJsonObjectFile(path, &object, &unreadable))
+        return unreadable ? SessionFileRead::Unreadable : SessionFileRead::NotAnObject;
+    return sessionEntryFromJson(object, record) ? SessionFileRead::Read : SessionFileRead::NoType;
+}
+
+bool writeJsonFile(const QString& path, const QJsonObject& object)
+{
+    return writeFileSafely(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+QString withFileExtension(const QString& path, const QString& extension)
+{
+    return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
+}

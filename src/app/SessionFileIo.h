@@ -1,0 +1,23 @@
+#pragma once
+
+#include "session/SessionTabEntry.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// Reading and writing the JSON files of sessions and workspaces, without any window.
+
+enum class SessionFileRead { Read, Unreadable, NotAnObject, NoType };
+
+// Reads a session file into `record` (its timestamp as the file says, usually ignored).
+SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record);
+
+// The top-level object of a JSON file; false when the file cannot be read (`unreadable` set) or
+// holds no object, also when it is cut short.
+bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable);
+
+// Writes the object as indented JSON through the safe writer: on failure the old file stays.
+bool writeJsonFile(const QString& path, const QJsonObject& object);
+
+// `path` with `extension` (".x") appended unless it already ends with it in any case.
+QString withFileExtension(const QString& path, const QString& extension);

@@ -1,0 +1,98 @@
+// The Home page's tiles: the flow of the small tiles at different widths and the tiles of the
+// real main window, each of which opens its tool.
+
+#include "app/HomeTileFlowWidget.h"
+#include "app/PallatornCompare.h"
+#include "session/SessionHistory.h"
+
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+class TestHomeTiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { storeSessionHistory({}); }
+
+    // Where the sixteen tiles go at a given width: rows, height, and the place of two tiles.
+    void flowFollowsTheWidth_data()
+    {
+        QTest::addColumn<int>("maxColumns");
+        QTest::addColumn<bool>("center");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QPoint>("fifth");
+        QTest::addColumn<QPoint>("last");
+        // Tiles of 100 x 50 with 10 pixels between them.
+        QTest::newRow("narrow: four columns") << 0 << false << 450 << 234 << QPoint(0, 60) << QPoint(330, 180);
+        QTest::newRow("wide: nine columns") << 0 << false << 1000 << 114 << QPoint(440, 0) << QPoint(660, 60);
+        QTest::newRow("four columns, centred") << 4 << true << 700 << 234 << QPoint(135, 60) << QPoint(465, 180);
+        QTest::newRow("wide, nine columns, centred") << 0 << true << 1000 << 114 << QPoint(450, 0) << QPoint(780, 60);
+    }
+    void flowFollowsTheWidth()
+    {
+        QFETCH(int, maxColumns);
+        QFETCH(bool, center);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QPoint, fifth);
+        QFETCH(QPoint, last);
+        HomeTileFlowWidget flow;
+        flow.resize(width, 10);
+        flow.setMaxColumns(maxColumns);
+        flow.setCenterRows(center);
+        flow.setTileSize(QSize(100, 50));
+        flow.setSpacing(10, 10);
+        QList<QWidget*> tiles;
+        for (int i = 0; i < 16; ++i) {
+            tiles << new QWidget;
+            flow.addTile(tiles.last());
+        }
+        QCOMPARE(flow.width(), width);
+        QCOMPARE(flow.height(), height);
+        QCOMPARE(flow.minimumHeight(), height);
+        QCOMPARE(tiles.at(4)->pos(), fifth);
+        QCOMPARE(tiles.at(15)->pos(), last);
+        QCOMPARE(tiles.at(15)->size(), QSize(100, 50));
+    }
+
+    // Sixteen tiles of 150 x 60 in rows of four take 630 x 274.
+    void naturalSizeOfFourColumns()
+    {
+        HomeTileFlowWidget flow;
+        flow.setMaxColumns(4);
+        flow.setTileSize(QSize(150, 60));
+        for (int i = 0; i < 16; ++i)
+            flow.addTile(new QWidget);
+        QCOMPARE(flow.naturalWidth(), 630);
+        QCOMPARE(flow.sizeHint().height(), 274);
+        HomeTileFlowWidget empty;
+        QCOMPARE(empty.sizeHint(), QSize(0, 0));
+        QCOMPARE(empty.naturalWidth(), 0);
+    }
+
+    void everyTileOpensItsTool()
+    {
+        PallatornCompare window;
+        const QList<QToolButton*> large = window.findChildren<QToolButton*>(QStringLiteral("homeTile"));
+        const QList<QToolButton*> small = window.findChildren<QToolButton*>(QStringLiteral("homeTileChip"));
+        QCOMPARE(large.size(), 6);
+        QCOMPARE(small.size(), 16);
+        QCOMPARE(large.first()->text(), QStringLiteral("Folder compare"));
+        QCOMPARE(small.last()->text(), QStringLiteral("Startup"));
+        auto* tabs = window.findChild<QTabWidget*>();
+        int expected = tabs->count();
+        for (QToolButton* tile : large + small) {
+            QVERIFY(!tile->icon().isNull());
+            QVERIFY(tile->property("homeIconId").isValid());
+            tile->click();
+            ++expected;
+            QCOMPARE(tabs->count(), expected);
+        }
+    }
+};
+
+QTEST_MAIN(TestHomeTiles)
+#include "tst_hometiles.moc"

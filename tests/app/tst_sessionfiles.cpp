@@ -1,0 +1,335 @@
+// Session and workspace files of the real main window: what they keep through a save and a
+// reopen, what a damaged or foreign file says, and that a failed write keeps the old file.
+
+#include "FullDisk.h"
+#include "ModalAnswers.h"
+
+#include "app/PallatornCompare.h"
+#include "app/ShellDialogs.h"
+#include "app/TabSession.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldertools/GitCompareWidget.h"
+#include "session/OptionsJson.h"
+#include "session/SessionHistory.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QTabWidget* tabsOf(PallatornCompare& window)
+{
+    return window.findChild<QTabWidget*>();
+}
+
+// Clicks the given button of a dialog's button box.
+ModalAnswers::Answer pressButton(QDialogButtonBox::StandardButton which)
+{
+    return [which](QDialog* dialog) {
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        if (QPushButton* button = box ? box->button(which) : nullptr)
+            button->click();
+        else
+            dialog->reject();
+    };
+}
+
+// Every file chooser answers `path` while this lives.
+struct ChooserAnswers {
+    explicit ChooserAnswers(const QString& path)
+    {
+        ShellDialogs::setFileAnswer([path, this](const QString& title) {
+            titles << title;
+            return path;
+        });
+    }
+    ~ChooserAnswers() { ShellDialogs::setFileAnswer({}); }
+    QStringList titles;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+SessionTabEntry captureCurrent(PallatornCompare& window)
+{
+    SessionTabEntry record;
+    QTabWidget* tabs = tabsOf(window);
+    captureTabSession(tabs->currentWidget(), tabs->tabText(tabs->currentIndex()), &record);
+    return record;
+}
+
+} // namespace
+
+class TestSessionFiles : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString left;
+    QString right;
+
+    QJsonObject folderOptions()
+    {
+        FolderSessionSettings settings;
+        settings.rightReadOnly = true;
+        return folderSessionSettingsToJson(settings, {QStringLiteral("junk")}, {});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        left = dir.filePath(QStringLiteral("left"));
+        right = dir.filePath(QStringLiteral("right"));
+        QVERIFY(QDir().mkpath(left));
+        QVERIFY(QDir().mkpath(right));
+        writeFile(left + QStringLiteral("/a.txt"), "one\n");
+        writeFile(right + QStringLiteral("/a.txt"), "two\n");
+    }
+
+    void init() { storeSessionHistory({}); }
+
+    // Saved from a tab and opened again, a session gives a tab that captures as the first did.
+    void aSavedSessionReopensAsItWas_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("withOptions");
+        QTest::addColumn<int>("version");
+        QTest::newRow("folder with options") << "folder" << true << 2;
+        QTest::newRow("hex compare") << "binary" << false << 1;
+    }
+    void aSavedSessionReopensAsItWas()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, withOptions);
+        QFETCH(int, version);
+        const bool folder = type == QLatin1String("folder");
+        const QString l = folder ? left : left + QStringLiteral("/a.txt");
+        const QString r = folder ? right : right + QStringLiteral("/a.txt");
+        PallatornCompare window;
+        window.openSessionRecord({QStringLiteral("mine"), type, l, r, {}, withOptions ? folderOptions() : QJsonObject(), {}});
+        const SessionTabEntry before = captureCurrent(window);
+
+        // Typed with the extension in capitals: no second extension.
+        const QString path = dir.filePath(QStringLiteral("saved-%1.SQSESSION").arg(type));
+        ChooserAnswers chooser(path);
+        ModalAnswers answers({pressButton(QDialogButtonBox::Save)});
+        window.onSaveSessionFile();
+        QCOMPARE(answers.titles, QStringList{QStringLiteral("Save session file as")});
+        QCOMPARE(chooser.titles, QStringList{QStringLiteral("Save session")});
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Session saved: %1").arg(path));
+
+        const QJsonObject written = QJsonDocument::fromJson(readFile(path)).object();
+        QCOMPARE(written.value(QStringLiteral("version")).toInt(), version);
+        QCOMPARE(written.contains(QStringLiteral("options")), withOptions);
+
+        QVERIFY(window.openSessionFile(path));
+        QCOMPARE(tabsOf(window)->count(), 3);
+        const SessionTabEntry after = captureCurrent(window);
+        QCOMPARE(after.type, before.type);
+        QCOMPARE(after.leftPath, l);
+        QCOMPARE(after.rightPath, r);
+        QCOMPARE(after.options, before.options);
+    }
+
+    // A file that is not a session says so and opens nothing, records nothing.
+    void aDamagedSessionFileOpensNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        const QString invalid = QStringLiteral("Invalid session file format.");
+        const QString noType = QStringLiteral("Session file is missing the type field.");
+        QTest::newRow("not JSON") << QByteArray("hello") << invalid;
+        QTest::newRow("cut short") << QByteArray("{\"type\": \"text\", \"leftPath\": \"/a") << invalid;
+        QTest::newRow("an array") << QByteArray("[{\"type\": \"text\"}]") << invalid;
+        QTest::newRow("no type") << QByteArray("{\"leftPath\": \"/a\"}") << noType;
+        QTest::newRow("null type") << QByteArray("{\"type\": null, \"leftPath\": \"/a\"}") << noType;
+        QTest::newRow("number type") << QByteArray("{\"type\": 3, \"leftPath\": \"/a\"}") << noType;
+    }
+    void aDamagedSessionFileOpensNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString path = dir.filePath(QStringLiteral("damaged.sqsession"));
+        writeFile(path, content);
+        PallatornCompare window;
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+        QVERIFY(!window.openSessionFile(path));
+        QCOMPARE(answers.titles, QStringList{QStringLiteral("Open session")});
+        QCOMPARE(answers.texts, QStringList{message});
+        QCOMPARE(tabsOf(window)->count(), 1);
+        QVERIFY(window.sessionHistoryEntries().isEmpty());
+    }
+
+    void aMissingSessionFileSaysSo()
+    {
+        PallatornCompare window;
+        QVERIFY(!window.openSessionFile(dir.filePath(QStringLiteral("none.sqsession"))));
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Cannot open session file"));
+    }
+
+    // An unnamed session takes the file's name up to its last dot.
+    void anUnnamedSessionIsNamedAfterItsFile()
+    {
+        const QString path = dir.filePath(QStringLiteral("a.b.sqsession"));
+        writeFile(path, QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("binary")},
+                                                  {QStringLiteral("leftPath"), left + QStringLiteral("/a.txt")},
+                                                  {QStringLiteral("rightPath"), right + QStringLiteral("/a.txt")}})
+                            .toJson());
+        PallatornCompare window;
+        QVERIFY(window.openSessionFile(path));
+        QCOMPARE(tabsOf(window)->tabText(tabsOf(window)->currentIndex()), QStringLiteral("a.b"));
+        QCOMPARE(window.sessionHistoryEntries().constLast().name, QStringLiteral("a.b"));
+    }
+
+    // A session from a file does not start a tool that would run an outside program.
+    void aSessionFromAFileWaitsBeforeRunningOutsidePrograms()
+    {
+        const QString path = dir.filePath(QStringLiteral("git.sqsession"));
+        writeFile(path, QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("git")},
+                                                  {QStringLiteral("leftPath"), QStringLiteral("repo")},
+                                                  {QStringLiteral("rightPath"), QStringLiteral("v1|v2")}})
+                            .toJson());
+        PallatornCompare window;
+        QVERIFY(window.openSessionFile(path));
+        auto* git = qobject_cast<GitCompareWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(git);
+        // A started tool would have made the path absolute; this one holds it as given.
+        QCOMPARE(git->repoPathEdit->text(), QStringLiteral("repo"));
+        QCOMPARE(git->leftRefEdit->text(), QStringLiteral("v1"));
+        QCOMPARE(git->rightRefEdit->text(), QStringLiteral("v2"));
+    }
+
+    // A write that fails reports it and keeps the old file as it was.
+    void aFailedSaveKeepsTheOldFile()
+    {
+        FullDisk disk;
+        if (!disk.reason().isEmpty())
+            QSKIP(qPrintable(disk.reason()));
+        const QString path = disk.filePath(QStringLiteral("old.sqsession"));
+        writeFile(path, "old");
+        PallatornCompare window;
+        window.openSessionRecord({QStringLiteral("mine"), QStringLiteral("folder"), left, right, {}, {}, {}});
+        QVERIFY(disk.fill());
+        ChooserAnswers chooser(path);
+        ModalAnswers answers({pressButton(QDialogButtonBox::Save)});
+        window.onSaveSessionFile();
+        disk.release();
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Failed to save session"));
+        QCOMPARE(readFile(path), QByteArray("old"));
+    }
+
+    // A workspace brings back the history and the open tabs; the saved current tab is current
+    // again even when other tabs were open before.
+    void aWorkspaceReopensHistoryAndTabs()
+    {
+        const QString path = dir.filePath(QStringLiteral("work.sqworkspace"));
+        storeSessionHistory({{QStringLiteral("folders"), QStringLiteral("folder"), left, right, {}, {},
+                              QDateTime(QDate(2019, 3, 3), QTime(9, 0))}});
+        {
+            PallatornCompare window;
+            window.openSessionRecord({QStringLiteral("folders"), QStringLiteral("folder"), left, right, {}, folderOptions(), {}});
+            window.openSessionRecord({QStringLiteral("hex"), QStringLiteral("binary"), left + QStringLiteral("/a.txt"),
+                                      right + QStringLiteral("/a.txt"), {}, {}, {}});
+            tabsOf(window)->setCurrentIndex(1);
+            ChooserAnswers chooser(dir.filePath(QStringLiteral("work")));
+            window.onSaveWorkspace();
+            QCOMPARE(window.statusBar()->currentMessage(),
+                     QStringLiteral("Workspace saved: %1 (2 open tabs)").arg(path));
+        }
+        const QJsonObject written = QJsonDocument::fromJson(readFile(path)).object();
+        QCOMPARE(written.value(QStringLiteral("version")).toInt(), 2);
+        QCOMPARE(written.value(QStringLiteral("activeTabIndex")).toInt(), 1);
+        const QJsonArray sessions = written.value(QStringLiteral("sessions")).toArray();
+        QVERIFY(!sessions.isEmpty());
+        QCOMPARE(sessions.first().toObject().keys(),
+                 (QStringList{"basePath", "leftPath", "name", "rightPath", "timestamp", "type"}));
+
+        storeSessionHistory({{QStringLiteral("other"), QStringLiteral("text"), QStringLiteral("/x"),
+                              QStringLiteral("/y"), {}, {}, QDateTime::currentDateTime()}});
+        PallatornCompare window;
+        window.onNewChecksumTool(); // already open: the saved index 1 is this tab now
+        ChooserAnswers chooser(path);
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Yes)});
+        window.onOpenWorkspace();
+        QCOMPARE(answers.texts,
+                 (QStringList{QStringLiteral("Replace current session history with %1 session(s) from the workspace?")
+                                  .arg(sessions.size()),
+                              QStringLiteral("Restore 2 saved open tab(s)?")}));
+        QCOMPARE(int(window.sessionHistoryEntries().size()), int(sessions.size()));
+        QCOMPARE(window.sessionHistoryEntries().first().name, QStringLiteral("folders"));
+        QTabWidget* tabs = tabsOf(window);
+        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->currentIndex(), 2);
+        auto* folder = qobject_cast<FolderCompareWidget*>(tabs->currentWidget());
+        QVERIFY(folder);
+        QVERIFY(folder->sessionSettings().rightReadOnly);
+        const SessionTabEntry hex = [&] {
+            SessionTabEntry record;
+            captureTabSession(tabs->widget(3), tabs->tabText(3), &record);
+            return record;
+        }();
+        QCOMPARE(hex.type, QStringLiteral("binary"));
+        QCOMPARE(hex.leftPath, left + QStringLiteral("/a.txt"));
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Workspace loaded: %1").arg(path));
+    }
+
+    // A damaged or empty workspace says why and changes nothing.
+    void aDamagedWorkspaceChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        const QString invalid = QStringLiteral("Invalid workspace file format.");
+        const QString empty = QStringLiteral("This workspace has no saved sessions.");
+        QTest::newRow("cut short") << QByteArray("{\"version\": 2, \"sessions\": [{\"type\": \"te")
+                                   << "Open failed" << invalid;
+        QTest::newRow("an array") << QByteArray("[]") << "Open failed" << invalid;
+        QTest::newRow("no sessions") << QByteArray("{\"version\": 2}") << "Open workspace" << empty;
+        QTest::newRow("sessions not a list") << QByteArray("{\"sessions\": {\"type\": \"text\"}}")
+                                             << "Open workspace" << empty;
+        QTest::newRow("only entries without a type")
+            << QByteArray("{\"sessions\": [{\"name\": \"x\"}, 3], \"openTabs\": [{\"type\": \"folder\"}]}")
+            << "Open workspace" << empty;
+    }
+    void aDamagedWorkspaceChangesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        const QString path = dir.filePath(QStringLiteral("damaged.sqworkspace"));
+        writeFile(path, content);
+        const QList<SessionTabEntry> history{{QStringLiteral("kept"), QStringLiteral("text"), QStringLiteral("/x"),
+                                              QStringLiteral("/y"), {}, {}, QDateTime::currentDateTime()}};
+        storeSessionHistory(history);
+        PallatornCompare window;
+        ChooserAnswers chooser(path);
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+        window.onOpenWorkspace();
+        QCOMPARE(answers.titles, QStringList{title});
+        QCOMPARE(answers.texts, QStringList{message});
+        QCOMPARE(tabsOf(window)->count(), 1);
+        QCOMPARE(window.sessionHistoryEntries().size(), 1);
+        QCOMPARE(window.sessionHistoryEntries().first().name, QStringLiteral("kept"));
+    }
+};
+
+QTEST_MAIN(TestSessionFiles)
+#include "tst_sessionfiles.moc"
