@@ -2007,5 +2007,33 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>This folder cannot be listed: %1</source>
         <translation>无法列出此文件夹的内容：%1</translation>
     </message>
+    <message>
+        <source>Swap left and right</source>
+        <translation>交换左右两侧</translation>
+    </message>
+    <message>
+        <source>First row is header</source>
+        <translation>首行为表头</translation>
+    </message>
+    <message>
+        <source>Key column:</source>
+        <translation>键列：</translation>
+    </message>
+    <message>
+        <source>None (match by row order)</source>
+        <translation>无（按行顺序匹配）</translation>
+    </message>
+    <message>
+        <source>Same: %1  |  Modified: %2  |  Left only: %3  |  Right only: %4  |  Total rows: %5</source>
+        <translation>相同：%1  |  已修改：%2  |  仅左侧：%3  |  仅右侧：%4  |  总行数：%5</translation>
+    </message>
+    <message>
+        <source>File too large (limit %1 MB)</source>
+        <translation>文件过大（上限 %1 MB）</translation>
+    </message>
+    <message>
+        <source>Cannot read file</source>
+        <translation>无法读取文件</translation>
+    </message>
 </context>
 </TS>
