@@ -84,9 +84,7 @@ void TableCompareWidget::setupUI()
     toolBar = new QToolBar(this);
     auto addButton = [this](const QString& text, bool checkable, void (TableCompareWidget::*slot)(),
                             const QString& toolTip = QString()) {
-        QToolButton* button = makeUnderIconButton(text, checkable);
-        button->setToolTip(toolTip);
-        toolBar->addWidget(button);
+        QToolButton* button = addUnderIconButton(toolBar, text, checkable, QIcon(), toolTip);
         connect(button, &QToolButton::clicked, this, slot);
         return button;
     };
