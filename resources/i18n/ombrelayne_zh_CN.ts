@@ -2234,6 +2234,32 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Drag folders or files onto a session icon, or click a session icon to begin:</source>
         <translation>将文件夹或文件拖到会话图标上，或单击会话图标开始：</translation>
+        <source>Swap left and right</source>
+        <translation>交换左右两侧</translation>
+    </message>
+    <message>
+        <source>First row is header</source>
+        <translation>首行为表头</translation>
+    </message>
+    <message>
+        <source>Key column:</source>
+        <translation>键列：</translation>
+    </message>
+    <message>
+        <source>None (match by row order)</source>
+        <translation>无（按行顺序匹配）</translation>
+    </message>
+    <message>
+        <source>Same: %1  |  Modified: %2  |  Left only: %3  |  Right only: %4  |  Total rows: %5</source>
+        <translation>相同：%1  |  已修改：%2  |  仅左侧：%3  |  仅右侧：%4  |  总行数：%5</translation>
+    </message>
+    <message>
+        <source>File too large (limit %1 MB)</source>
+        <translation>文件过大（上限 %1 MB）</translation>
+    </message>
+    <message>
+        <source>Cannot read file</source>
+        <translation>无法读取文件</translation>
     </message>
 </context>
 </TS>

@@ -1,30 +1,212 @@
 #include "content/TableCompareWidget.h"
 
+#include "content/TableGridModel.h"
 #include "core/Translate.h"
+#include "kit/Icons.h"
+#include "kit/ToolBarButtons.h"
+#include "table/TableCompareJob.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kTabDelimiterIndex = 1;
+constexpr int kRowHeight = 24;
+
+enum FilterMode { ShowAllRows = 0, ShowDifferentRows = 1, ShowSameRows = 2 };
+
+QList<int> rowsShownBy(const TableCompareResult* result, int filterMode)
+{
+    QList<int> shown;
+    if (!result)
+        return shown;
+    shown.reserve(result->rows.size());
+    for (int i = 0; i < result->rows.size(); ++i) {
+        const bool same = result->rows.at(i).status == TableRowSame;
+        if ((filterMode == ShowDifferentRows && same) || (filterMode == ShowSameRows && !same))
+            continue;
+        shown << i;
+    }
+    return shown;
+}
+
+QStringList droppedLocalFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty())
+            files << path;
+    }
+    return files;
+}
 
 } // namespace
 
 TableCompareWidget::TableCompareWidget(QWidget* parent)
-    : PendingToolWidget(parent)
+    : QWidget(parent)
 {
-    leftPathEdit = addPathRow(trText("Left:"), trText("Left CSV/TSV file path..."));
-    rightPathEdit = addPathRow(trText("Right:"), trText("Right CSV/TSV file path..."));
-    delimiterCombo = addRow(trText("Delimiter:"), new QComboBox(this));
+    setupUI();
+    connectScrolling();
+    setAcceptDrops(true);
+    for (QWidget* child : std::initializer_list<QWidget*>{leftPathEdit, rightPathEdit, leftTable, rightTable})
+        child->setAcceptDrops(false);
+}
+
+TableCompareWidget::~TableCompareWidget() = default;
+
+void TableCompareWidget::setupUI()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(2);
+
+    toolBar = new QToolBar(this);
+    auto addButton = [this](const QString& text, bool checkable, void (TableCompareWidget::*slot)(),
+                            const QString& toolTip = QString()) {
+        QToolButton* button = addUnderIconButton(toolBar, text, checkable, QIcon(), toolTip);
+        connect(button, &QToolButton::clicked, this, slot);
+        return button;
+    };
+    compareButton = addButton(trText("Table compare"), false, &TableCompareWidget::onCompare);
+    toolBar->addSeparator();
+    prevButton = addButton(trText("Previous"), false, &TableCompareWidget::onPrevDiff, trText("Previous difference"));
+    nextButton = addButton(trText("Next"), false, &TableCompareWidget::onNextDiff, trText("Next difference"));
+    toolBar->addSeparator();
+    showAllButton = addButton(trText("All"), true, &TableCompareWidget::onShowAll);
+    showAllButton->setChecked(true);
+    showDiffButton = addButton(trText("Diff"), true, &TableCompareWidget::onShowDifferences);
+    showSameButton = addButton(trText("Same"), true, &TableCompareWidget::onShowIdentical);
+    toolBar->addSeparator();
+    swapButton = addButton(trText("Swap"), false, &TableCompareWidget::onSwapSides, trText("Swap left and right"));
+    toolBar->addSeparator();
+    toolBar->addWidget(new QLabel(trText("Delimiter:"), toolBar));
+    delimiterCombo = new QComboBox(toolBar);
     delimiterCombo->setObjectName(QStringLiteral("delimiterCombo"));
-    delimiterCombo->addItem(trText("Comma (,)"), QStringLiteral(","));
+    delimiterCombo->setMinimumWidth(100);
+    delimiterCombo->addItem(trText("Comma (,)"), QChar(u','));
     // The escape is shown as it is typed; it needs no translation.
-    delimiterCombo->addItem(QStringLiteral("Tab (\\t)"), QStringLiteral("\t"));
-    delimiterCombo->addItem(trText("Semicolon (;)"), QStringLiteral(";"));
-    delimiterCombo->addItem(trText("Pipe (|)"), QStringLiteral("|"));
-    connect(addButton(trText("Table compare")), &QPushButton::clicked, this, &TableCompareWidget::onCompare);
+    delimiterCombo->addItem(QStringLiteral("Tab (\\t)"), QChar(u'\t'));
+    delimiterCombo->addItem(trText("Semicolon (;)"), QChar(u';'));
+    delimiterCombo->addItem(trText("Pipe (|)"), QChar(u'|'));
+    toolBar->addWidget(delimiterCombo);
+    toolBar->addSeparator();
+    headerCheck = new QCheckBox(trText("First row is header"), toolBar);
+    headerCheck->setObjectName(QStringLiteral("headerCheck"));
+    headerCheck->setChecked(true);
+    toolBar->addWidget(headerCheck);
+    toolBar->addSeparator();
+    toolBar->addWidget(new QLabel(trText("Key column:"), toolBar));
+    keyColumnCombo = new QComboBox(toolBar);
+    keyColumnCombo->setObjectName(QStringLiteral("keyColumnCombo"));
+    keyColumnCombo->setMinimumWidth(120);
+    keyColumnCombo->addItem(trText("None (match by row order)"), -1);
+    toolBar->addWidget(keyColumnCombo);
+    layout->addWidget(toolBar);
+
+    auto* paths = new QHBoxLayout;
+    leftPathEdit = new QLineEdit(this);
+    leftPathEdit->setObjectName(QStringLiteral("leftPathEdit"));
+    leftPathEdit->setPlaceholderText(trText("Left CSV/TSV file path..."));
+    browseLeftButton = new QToolButton(this);
+    connect(browseLeftButton, &QToolButton::clicked, this, &TableCompareWidget::onBrowseLeft);
+    rightPathEdit = new QLineEdit(this);
+    rightPathEdit->setObjectName(QStringLiteral("rightPathEdit"));
+    rightPathEdit->setPlaceholderText(trText("Right CSV/TSV file path..."));
+    browseRightButton = new QToolButton(this);
+    connect(browseRightButton, &QToolButton::clicked, this, &TableCompareWidget::onBrowseRight);
+    paths->addWidget(leftPathEdit, 1);
+    paths->addWidget(browseLeftButton);
+    paths->addSpacing(20);
+    paths->addWidget(rightPathEdit, 1);
+    paths->addWidget(browseRightButton);
+    layout->addLayout(paths);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    leftModel = new TableGridModel(TableGridModel::Left, this);
+    rightModel = new TableGridModel(TableGridModel::Right, this);
+    leftTable = makeGrid(leftModel);
+    leftTable->setObjectName(QStringLiteral("leftTable"));
+    rightTable = makeGrid(rightModel);
+    rightTable->setObjectName(QStringLiteral("rightTable"));
+    splitter->addWidget(leftTable);
+    splitter->addWidget(rightTable);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
+
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    layout->addWidget(statusLabel);
+
+    refreshTheme();
+    setupUnderIconToolBar(toolBar);
+}
+
+QTableView* TableCompareWidget::makeGrid(TableGridModel* model)
+{
+    auto* grid = new QTableView(this);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setAlternatingRowColors(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    // Fixed heights let the view place a million rows without measuring any of them.
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    return grid;
+}
+
+// A moved scroll bar moves the same bar of the other grid; the guard keeps the echo from coming
+// back.
+void TableCompareWidget::connectScrolling()
+{
+    auto pair = [this](QScrollBar* from, QScrollBar* to) {
+        connect(from, &QScrollBar::valueChanged, this, [this, to](int value) {
+            if (syncingScroll)
+                return;
+            syncingScroll = true;
+            to->setValue(value);
+            syncingScroll = false;
+        });
+    };
+    pair(leftTable->verticalScrollBar(), rightTable->verticalScrollBar());
+    pair(rightTable->verticalScrollBar(), leftTable->verticalScrollBar());
+    pair(leftTable->horizontalScrollBar(), rightTable->horizontalScrollBar());
+    pair(rightTable->horizontalScrollBar(), leftTable->horizontalScrollBar());
+}
+
+void TableCompareWidget::refreshTheme()
+{
+    compareButton->setIcon(themedIcon(QStringLiteral("play.png")));
+    prevButton->setIcon(themedIcon(QStringLiteral("prev_diff.png")));
+    nextButton->setIcon(themedIcon(QStringLiteral("next_diff.png")));
+    showAllButton->setIcon(themedIcon(QStringLiteral("all.png")));
+    showDiffButton->setIcon(themedIcon(QStringLiteral("diff.png")));
+    showSameButton->setIcon(themedIcon(QStringLiteral("same.png")));
+    swapButton->setIcon(themedIcon(QStringLiteral("swap.png")));
+    browseLeftButton->setIcon(themedIcon(QStringLiteral("open.png")));
+    browseRightButton->setIcon(themedIcon(QStringLiteral("open.png")));
 }
 
 void TableCompareWidget::setPathsAndCompare(const QString& left, const QString& right)
@@ -37,7 +219,179 @@ void TableCompareWidget::setPathsAndCompare(const QString& left, const QString& 
     onCompare();
 }
 
+void TableCompareWidget::onBrowseLeft()
+{
+    browseInto(leftPathEdit, trText("Select left file"));
+}
+
+void TableCompareWidget::onBrowseRight()
+{
+    browseInto(rightPathEdit, trText("Select right file"));
+}
+
+void TableCompareWidget::browseInto(QLineEdit* edit, const QString& caption)
+{
+    const QString path = QFileDialog::getOpenFileName(this, caption, QString(),
+                                                      QStringLiteral("CSV/TSV (*.csv *.tsv *.txt);;All Files (*)"));
+    if (!path.isEmpty())
+        edit->setText(path);
+}
+
 void TableCompareWidget::onCompare()
 {
-    showNotAvailable();
+    TableCompareJob job;
+    job.leftPath = leftPathEdit->text().trimmed();
+    job.rightPath = rightPathEdit->text().trimmed();
+    if (job.leftPath.isEmpty() || job.rightPath.isEmpty())
+        return;
+    job.delimiter = delimiterCombo->currentData().toChar();
+    job.keyColumn = keyColumnCombo->currentData().toInt();
+    job.hasHeader = headerCheck->isChecked();
+
+    waitCursor.show();
+    run.start(
+        this, [job](const CancelFlag&) { return runTableCompare(job); },
+        [this, job](TableCompareOutcome outcome) {
+            waitCursor.hide();
+            if (!outcome.error.isEmpty()) {
+                statusLabel->setText(outcome.error);
+                return;
+            }
+            rebuildKeyList(outcome.keyTitles);
+            result = std::move(outcome.result);
+            populateTables();
+            emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(job.leftPath).fileName(),
+                                                                QFileInfo(job.rightPath).fileName()));
+            emit comparisonFinished(job.leftPath, job.rightPath);
+        });
+}
+
+// The titles of the first record become the key choices; the column chosen before stays chosen
+// while the new titles still have it.
+void TableCompareWidget::rebuildKeyList(const QStringList& titles)
+{
+    const int remembered = keyColumnCombo->currentData().toInt();
+    keyColumnCombo->clear();
+    keyColumnCombo->addItem(trText("None (match by row order)"), -1);
+    for (int i = 0; i < titles.size(); ++i)
+        keyColumnCombo->addItem(titles.at(i), i);
+    const int index = keyColumnCombo->findData(remembered);
+    keyColumnCombo->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void TableCompareWidget::populateTables()
+{
+    diffRows.clear();
+    for (int i = 0; i < result->rows.size(); ++i) {
+        if (result->rows.at(i).status != TableRowSame)
+            diffRows << i;
+    }
+    currentDiff = -1;
+    statusLabel->setText(trText("Same: %1  |  Modified: %2  |  Left only: %3  |  Right only: %4  |  Total rows: %5")
+                             .arg(result->sameCount)
+                             .arg(result->modifiedCount)
+                             .arg(result->leftOnlyCount)
+                             .arg(result->rightOnlyCount)
+                             .arg(result->rows.size()));
+    const QList<int> shown = rowsShownBy(result.get(), filterMode);
+    leftModel->setResult(result, shown);
+    rightModel->setResult(result, shown);
+}
+
+void TableCompareWidget::applyRowFilter()
+{
+    const QList<int> shown = rowsShownBy(result.get(), filterMode);
+    leftModel->setShownRows(shown);
+    rightModel->setShownRows(shown);
+}
+
+void TableCompareWidget::setFilterMode(int mode)
+{
+    filterMode = mode;
+    showAllButton->setChecked(mode == ShowAllRows);
+    showDiffButton->setChecked(mode == ShowDifferentRows);
+    showSameButton->setChecked(mode == ShowSameRows);
+    applyRowFilter();
+}
+
+void TableCompareWidget::onShowAll()
+{
+    setFilterMode(ShowAllRows);
+}
+
+void TableCompareWidget::onShowDifferences()
+{
+    setFilterMode(ShowDifferentRows);
+}
+
+void TableCompareWidget::onShowIdentical()
+{
+    setFilterMode(ShowSameRows);
+}
+
+void TableCompareWidget::onNextDiff()
+{
+    if (!diffRows.isEmpty())
+        goToDiff(std::min(currentDiff + 1, int(diffRows.size()) - 1));
+}
+
+void TableCompareWidget::onPrevDiff()
+{
+    if (!diffRows.isEmpty())
+        goToDiff(std::max(currentDiff - 1, 0));
+}
+
+// Navigation walks every difference whatever the filter; one the filter hides is only counted.
+void TableCompareWidget::goToDiff(int position)
+{
+    currentDiff = position;
+    const int row = leftModel->viewRowOf(diffRows.at(position));
+    if (row < 0)
+        return;
+    for (QTableView* grid : {leftTable, rightTable}) {
+        const QModelIndex index = grid->model()->index(row, 0);
+        grid->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        grid->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+}
+
+void TableCompareWidget::onSwapSides()
+{
+    const QString leftText = leftPathEdit->text();
+    leftPathEdit->setText(rightPathEdit->text());
+    rightPathEdit->setText(leftText);
+    if (!leftPathEdit->text().isEmpty() && !rightPathEdit->text().isEmpty())
+        onCompare();
+}
+
+void TableCompareWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TableCompareWidget::dropEvent(QDropEvent* event)
+{
+    const QStringList files = droppedLocalFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    if (leftPathEdit->text().isEmpty()) {
+        leftPathEdit->setText(files.at(0));
+        if (files.size() > 1)
+            rightPathEdit->setText(files.at(1));
+    } else if (rightPathEdit->text().isEmpty()) {
+        rightPathEdit->setText(files.at(0));
+    } else {
+        leftPathEdit->setText(files.at(0));
+        if (files.size() > 1)
+            rightPathEdit->setText(files.at(1));
+    }
+    event->acceptProposedAction();
+}
+
+void TableCompareWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setupUnderIconToolBar(toolBar);
 }

@@ -1,17 +1,34 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "core/BackgroundRun.h"
+#include "kit/ThemeAware.h"
+#include "kit/WaitCursor.h"
+#include "table/TableCompare.h"
 
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class TableGridModel;
 
-// The tool of a "table" tab: two CSV or TSV files compared cell by cell. Not built yet: it shows
-// the two file fields and the delimiter, and says that it is not available.
-class TableCompareWidget : public PendingToolWidget
+// The tool of a "table" tab: two CSV or TSV files compared as tables, by a key column or by row
+// order, shown in two paired grids coloured by status, with a row filter and navigation from
+// difference to difference. Reading, parsing and comparing run off the GUI thread; a newer
+// compare replaces one still running.
+class TableCompareWidget : public QWidget, public ThemeAware
 {
     Q_OBJECT
 public:
     explicit TableCompareWidget(QWidget* parent = nullptr);
+    ~TableCompareWidget() override;
 
     // A session reads both files back from here.
     QLineEdit* leftPathEdit = nullptr;
@@ -20,6 +37,8 @@ public:
     // Writes both paths, picks the tab delimiter when either is a ".tsv" file, then compares.
     void setPathsAndCompare(const QString& left, const QString& right);
 
+    void refreshTheme() override;
+
 signals:
     void tabTitleChanged(QString title);
     void comparisonFinished(QString leftPath, QString rightPath);
@@ -27,6 +46,55 @@ signals:
 public slots:
     void onCompare();
 
+private slots:
+    void onBrowseLeft();
+    void onBrowseRight();
+    void onNextDiff();
+    void onPrevDiff();
+    void onShowAll();
+    void onShowDifferences();
+    void onShowIdentical();
+    void onSwapSides();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void setupUI();
+    QTableView* makeGrid(TableGridModel* model);
+    void connectScrolling();
+    void browseInto(QLineEdit* edit, const QString& caption);
+    void rebuildKeyList(const QStringList& titles);
+    void populateTables();
+    void applyRowFilter();
+    void setFilterMode(int mode);
+    void goToDiff(int position);
+
+    QTableView* leftTable = nullptr;
+    QTableView* rightTable = nullptr;
+    TableGridModel* leftModel = nullptr;
+    TableGridModel* rightModel = nullptr;
+    QLabel* statusLabel = nullptr;
     QComboBox* delimiterCombo = nullptr;
+    QComboBox* keyColumnCombo = nullptr;
+    QCheckBox* headerCheck = nullptr;
+    QToolButton* compareButton = nullptr;
+    QToolButton* prevButton = nullptr;
+    QToolButton* nextButton = nullptr;
+    QToolButton* showAllButton = nullptr;
+    QToolButton* showDiffButton = nullptr;
+    QToolButton* showSameButton = nullptr;
+    QToolButton* swapButton = nullptr;
+    QToolButton* browseLeftButton = nullptr;
+    QToolButton* browseRightButton = nullptr;
+    QToolBar* toolBar = nullptr;
+    std::shared_ptr<const TableCompareResult> result;
+    QList<int> diffRows;
+    int currentDiff = -1;
+    bool syncingScroll = false;
+    int filterMode = 0;
+    BackgroundRun run;
+    WaitCursor waitCursor;
 };

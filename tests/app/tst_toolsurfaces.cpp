@@ -1,5 +1,4 @@
 #include "content/Mp3CompareWidget.h"
-#include "content/TableCompareWidget.h"
 #include "content/VersionCompareWidget.h"
 #include "foldertools/ArchiveBrowseWidget.h"
 #include "foldertools/ArchiveCompareWidget.h"
@@ -95,11 +94,6 @@ void presetSftp(SftpCompareWidget* sftp)
 {
     setTexts({{sftp->userEdit, "u"}, {sftp->hostEdit, "h"}, {sftp->remoteDirEdit, "/r"}});
     sftp->portSpin->setValue(2222);
-}
-
-QString delimiterIndex(TableCompareWidget* table)
-{
-    return QString::number(table->findChild<QComboBox*>(QStringLiteral("delimiterCombo"))->currentIndex());
 }
 
 } // namespace
@@ -260,19 +254,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
         << toolCase<SftpCompareWidget>([](SftpCompareWidget* t) { t->setPaths("/local", "c@h:"); }, sftpFields,
                                        {"/local", "c", "h", "", "22"}, sftpSignals, false);
 
-    QTest::newRow("table: a .TSV side picks the tab")
-        << toolCase<TableCompareWidget>(
-               [](TableCompareWidget* t) { t->setPathsAndCompare("a.csv", "b.TSV"); },
-               [](TableCompareWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}) << delimiterIndex(t); },
-               {"a.csv", "b.TSV", "1"}, {kTitle, kFinished});
-    QTest::newRow("table: other files keep the delimiter")
-        << toolCase<TableCompareWidget>(
-               [](TableCompareWidget* t) {
-                   t->findChild<QComboBox*>("delimiterCombo")->setCurrentIndex(2);
-                   t->setPathsAndCompare("a.csv", "b.txt");
-               },
-               [](TableCompareWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}) << delimiterIndex(t); },
-               {"a.csv", "b.txt", "2"}, {kTitle, kFinished});
     QTest::newRow("mp3: two files start a compare")
         << toolCase<Mp3CompareWidget>(
                [a, b](Mp3CompareWidget* t) {

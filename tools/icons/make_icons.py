@@ -45,7 +45,7 @@ COLOUR = {
     'swap': '#2f7de1', 'cancel': '#e74c3c', 'actions': '#e0a800', 'legend': '#2f7de1',
     'expand': '#2f7de1', 'collapse': '#2f7de1', 'new': '#27ae60', 'drawer': '#2f7de1',
     'compare': '#2f7de1', 'prev_diff': '#e74c3c', 'next_diff': '#e74c3c', 'open': '#e3a21a',
-    'zoomin': '#2f7de1', 'zoomout': '#2f7de1', 'fit': '#2f7de1',
+    'zoomin': '#2f7de1', 'zoomout': '#2f7de1', 'fit': '#2f7de1', 'play': '#27ae60',
 }
 
 
@@ -161,7 +161,7 @@ THEMED_LINE = {
     'compare': 'compare', 'prev_diff': 'prev_diff', 'next_diff': 'next_diff', 'open': 'open',
     'text/reload': 'refresh', 'text/export': 'export', 'text/actions': 'actions',
     'text/rules': 'rules', 'text/format': 'format',
-    'zoomin': 'zoomin', 'zoomout': 'zoomout', 'fit': 'fit',
+    'zoomin': 'zoomin', 'zoomout': 'zoomout', 'fit': 'fit', 'play': 'play',
 }
 # Theme-neutral line icons directly in the icon folder.
 NEUTRAL_LINE = {
@@ -170,6 +170,7 @@ NEUTRAL_LINE = {
     'arrow_left': 'arrow_left', 'arrow_right': 'arrow_right',
     'compare': 'compare', 'prev_diff': 'prev_diff', 'next_diff': 'next_diff', 'open': 'open',
     'zoomin': 'zoomin', 'zoomout': 'zoomout', 'fit': 'fit', 'swap': 'swap',
+    'play': 'play', 'all': 'all', 'diff': 'diff', 'same': 'same',
 }
 # Home icons, by output name: (glyph, tile colour).
 HOME = {

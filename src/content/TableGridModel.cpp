@@ -1,0 +1,109 @@
+#include "content/TableGridModel.h"
+
+#include <QBrush>
+#include <QColor>
+
+#include <algorithm>
+
+namespace {
+
+// The status colours are the same in both themes; the text on them stays dark so that it reads
+// on the dark theme too.
+const QColor kSameColour(255, 255, 255);
+const QColor kChangedCellColour(255, 220, 150);
+const QColor kModifiedRowColour(255, 255, 200);
+const QColor kLeftOnlyColour(255, 200, 200);
+const QColor kRightOnlyColour(200, 255, 200);
+const QColor kAbsentColour(240, 240, 240);
+const QColor kTextColour(0, 0, 0);
+
+QColor backgroundOf(const TableRowDiff& row, int column, TableGridModel::Side side)
+{
+    switch (row.status) {
+    case TableRowModified:
+        return row.cells.at(column).status == TableCellChanged ? kChangedCellColour : kModifiedRowColour;
+    case TableRowLeftOnly:
+        return side == TableGridModel::Left ? kLeftOnlyColour : kAbsentColour;
+    case TableRowRightOnly:
+        return side == TableGridModel::Right ? kRightOnlyColour : kAbsentColour;
+    default:
+        return kSameColour;
+    }
+}
+
+} // namespace
+
+TableGridModel::TableGridModel(Side side, QObject* parent)
+    : QAbstractTableModel(parent), m_side(side)
+{
+}
+
+void TableGridModel::setResult(std::shared_ptr<const TableCompareResult> result, QList<int> shownRows)
+{
+    beginResetModel();
+    m_result = std::move(result);
+    m_shownRows = std::move(shownRows);
+    endResetModel();
+}
+
+void TableGridModel::setShownRows(QList<int> shownRows)
+{
+    beginResetModel();
+    m_shownRows = std::move(shownRows);
+    endResetModel();
+}
+
+int TableGridModel::resultRowAt(int row) const
+{
+    return row >= 0 && row < m_shownRows.size() ? m_shownRows.at(row) : -1;
+}
+
+int TableGridModel::viewRowOf(int resultRow) const
+{
+    const auto found = std::lower_bound(m_shownRows.cbegin(), m_shownRows.cend(), resultRow);
+    return found != m_shownRows.cend() && *found == resultRow ? int(found - m_shownRows.cbegin()) : -1;
+}
+
+int TableGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_shownRows.size());
+}
+
+int TableGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_result ? 0 : int(m_result->columns.size());
+}
+
+QVariant TableGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !m_result)
+        return QVariant();
+    const TableRowDiff& row = m_result->rows.at(m_shownRows.at(index.row()));
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: {
+        const TableCellDiff& cell = row.cells.at(index.column());
+        return m_side == Left ? cell.left : cell.right;
+    }
+    case Qt::BackgroundRole:
+        return QBrush(backgroundOf(row, index.column(), m_side));
+    case Qt::ForegroundRole:
+        return QBrush(kTextColour);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || !m_result)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal)
+        return m_result->columns.value(section);
+    const int resultRow = resultRowAt(section);
+    if (resultRow < 0)
+        return QVariant();
+    const TableRowDiff& row = m_result->rows.at(resultRow);
+    const int record = m_side == Left ? row.leftRow : row.rightRow;
+    return record < 0 ? QString() : QString::number(record + 1);
+}

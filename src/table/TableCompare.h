@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Two tables of delimited records compared row by row and cell by cell. Rows are paired by the
+// value of one key column, or, without a key, by their order, identical rows anchoring the
+// alignment. Cells are compared by position, exactly, whatever the headers call them.
+
+enum TableRowStatus { TableRowSame = 0, TableRowModified = 1, TableRowLeftOnly = 2, TableRowRightOnly = 3 };
+
+// The one-sided values run the other way from the row statuses.
+enum TableCellStatus { TableCellSame = 0, TableCellChanged = 1, TableCellRightOnly = 2, TableCellLeftOnly = 3 };
+
+struct TableCellDiff {
+    int status = TableCellSame;
+    QString left;  // empty when the left record is shorter or absent
+    QString right;
+};
+
+struct TableRowDiff {
+    int status = TableRowSame;
+    int leftRow = -1;  // index into the whole left record list, the header included; -1: no record
+    int rightRow = -1;
+    QList<TableCellDiff> cells; // one per column of the result
+};
+
+struct TableCompareResult {
+    QStringList columns;
+    QList<TableRowDiff> rows;
+    int sameCount = 0;
+    int modifiedCount = 0;
+    int leftOnlyCount = 0;
+    int rightOnlyCount = 0;
+};
+
+// What one row of a compare is built from: the records of both sides, where their data begins
+// (after the header) and how many columns are compared.
+struct TableCompareInput {
+    const QList<QStringList>& left;
+    const QList<QStringList>& right;
+    int leftStart = 0;
+    int rightStart = 0;
+    int columnCount = 0;
+};
+
+// A key column from 0 to the column count minus one pairs rows by key; any other value pairs them
+// by order. With `hasHeader` the first record of each side holds the column titles.
+TableCompareResult compareTables(const QList<QStringList>& left, const QList<QStringList>& right, int keyColumn,
+                                 bool hasHeader);
+
+// Appends the row of left data record `leftIndex` and right data record `rightIndex` (counted
+// after the header; -1 for no record) and raises its counter. A pair the row matcher did not
+// match is Modified even when every compared cell is equal.
+void compareTableRow(const TableCompareInput& input, TableCompareResult& result, int leftIndex, int rightIndex,
+                     bool matched);

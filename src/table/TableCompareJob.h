@@ -1,0 +1,41 @@
+#pragma once
+
+#include "table/TableCompare.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// One whole table compare as the tool runs it off the GUI thread: both files read and decoded,
+// parsed and compared.
+
+// Files above this size are not read: the parse holds the decoded text and every field at once,
+// several times the file's size, and the two grids must stay responsive.
+constexpr qint64 kTableFileLimitBytes = 52428800;
+constexpr int kTableFileLimitMb = 50;
+
+struct TableCompareJob {
+    QString leftPath;
+    QString rightPath;
+    QChar delimiter = u',';
+    int keyColumn = -1; // the chosen column; used only while it names one of the key titles
+    bool hasHeader = true;
+};
+
+struct TableCompareOutcome {
+    QString error;        // set when nothing was compared; the result is then empty
+    QStringList keyTitles; // what a key can be chosen from: the first record's titles with a header
+    int keyColumn = -1;    // the key column the compare used
+    std::shared_ptr<const TableCompareResult> result;
+};
+
+// The text of a table file: decoded through the text core's detection (byte order mark, UTF-8,
+// else the local code page), so that cells in a legacy encoding stay distinct. False, with a
+// message naming the file, when it is not a regular file or cannot be read; an empty file is an
+// empty text.
+bool readTableText(const QString& path, QString* text, QString* error);
+
+// Never fails: a refusal or read error comes back in `error`.
+TableCompareOutcome runTableCompare(const TableCompareJob& job);

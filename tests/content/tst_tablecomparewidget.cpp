@@ -1,0 +1,320 @@
+#include "content/TableCompareWidget.h"
+
+#include "TestFiles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kLeft = "id,name\n1,ann\n2,bob\n3,cy\n4,dan\n";
+const QByteArray kRight = "id,name\n1,ann\n2,BOB\n4,dan\n5,eve\n";
+
+QString summary(int same, int modified, int leftOnly, int rightOnly)
+{
+    return QStringLiteral("Same: %1  |  Modified: %2  |  Left only: %3  |  Right only: %4  |  Total rows: %5")
+        .arg(same)
+        .arg(modified)
+        .arg(leftOnly)
+        .arg(rightOnly)
+        .arg(same + modified + leftOnly + rightOnly);
+}
+
+// What a grid shows: each shown row as "<row number>:<cell>,<cell>".
+QStringList shownRows(QTableView* grid)
+{
+    QStringList rows;
+    QAbstractItemModel* model = grid->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->index(r, c).data().toString();
+        rows << model->headerData(r, Qt::Vertical).toString() + u':' + cells.join(u',');
+    }
+    return rows;
+}
+
+int selectedRow(QTableView* grid)
+{
+    const QModelIndexList rows = grid->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.first().row() : -1;
+}
+
+QToolButton* button(TableCompareWidget& tool, const QString& text)
+{
+    for (QToolButton* candidate : tool.findChildren<QToolButton*>()) {
+        if (candidate->text() == text)
+            return candidate;
+    }
+    return nullptr;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString left;
+    QString right;
+    Fixture(const QByteArray& leftBytes = kLeft, const QByteArray& rightBytes = kRight,
+            const QString& suffix = QStringLiteral(".csv"))
+        : left(writeTestFile(dir, "left" + suffix, leftBytes)), right(writeTestFile(dir, "right" + suffix, rightBytes))
+    {
+    }
+};
+
+} // namespace
+
+class TableCompareWidgetTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void compareShowsSummaryGridsAndSignals();
+    void keyColumnChosenAndComparedAgain();
+    void filterStaysAcrossCompares();
+    void navigationStopsAtBothEnds();
+    void tsvSuffixPicksTheTab_data();
+    void tsvSuffixPicksTheTab();
+    void failuresKeepTheLastResult_data();
+    void failuresKeepTheLastResult();
+    void legacyEncodedCellsDiffer();
+    void drops_data();
+    void drops();
+};
+
+void TableCompareWidgetTest::compareShowsSummaryGridsAndSignals()
+{
+    Fixture files;
+    TableCompareWidget tool;
+    QSignalSpy titles(&tool, &TableCompareWidget::tabTitleChanged);
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    tool.leftPathEdit->setText("  " + files.left + " ");
+    tool.rightPathEdit->setText(files.right);
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(titles.value(0).value(0).toString(), QStringLiteral("left.csv <-> right.csv"));
+    QCOMPARE(finished.value(0), (QVariantList{files.left, files.right}));
+    auto* status = tool.findChild<QLabel*>("statusLabel");
+    // By row order 1 and 4 anchor; in the gap 2 pairs with BOB by position and 3 is left over;
+    // 5 comes after the last anchor.
+    QCOMPARE(status->text(), summary(2, 1, 1, 1));
+    auto* leftGrid = tool.findChild<QTableView*>("leftTable");
+    auto* rightGrid = tool.findChild<QTableView*>("rightTable");
+    QCOMPARE(shownRows(leftGrid), (QStringList{"2:1,ann", "3:2,bob", "4:3,cy", "5:4,dan", ":,"}));
+    QCOMPARE(shownRows(rightGrid), (QStringList{"2:1,ann", "3:2,BOB", ":,", "4:4,dan", "5:5,eve"}));
+    QCOMPARE(leftGrid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("name"));
+    // Changed cells and one-sided rows carry their colours, the absent side grey.
+    QCOMPARE(leftGrid->model()->index(1, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 220, 150));
+    QCOMPARE(leftGrid->model()->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 200));
+    QCOMPARE(leftGrid->model()->index(2, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 200, 200));
+    QCOMPARE(rightGrid->model()->index(2, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(240, 240, 240));
+    QCOMPARE(rightGrid->model()->index(4, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(200, 255, 200));
+    QCOMPARE(rightGrid->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 255));
+}
+
+void TableCompareWidgetTest::keyColumnChosenAndComparedAgain()
+{
+    Fixture files;
+    TableCompareWidget tool;
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    auto* keys = tool.findChild<QComboBox*>("keyColumnCombo");
+    tool.setPathsAndCompare(files.left, files.right);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(keys->count(), 3);
+    QCOMPARE(keys->itemText(1), QStringLiteral("id"));
+    keys->setCurrentIndex(1);
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(keys->currentIndex(), 1);
+    QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary(2, 1, 1, 1));
+    QCOMPARE(shownRows(tool.findChild<QTableView*>("rightTable")),
+             (QStringList{"2:1,ann", "3:2,BOB", ":,", "4:4,dan", "5:5,eve"}));
+
+    // Without a header the key list holds only the row-order choice.
+    tool.findChild<QCheckBox*>("headerCheck")->setChecked(false);
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 3);
+    QCOMPARE(keys->count(), 1);
+    QCOMPARE(keys->currentData().toInt(), -1);
+}
+
+void TableCompareWidgetTest::filterStaysAcrossCompares()
+{
+    Fixture files;
+    TableCompareWidget tool;
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    tool.setPathsAndCompare(files.left, files.right);
+    QTRY_COMPARE(finished.count(), 1);
+    auto* leftGrid = tool.findChild<QTableView*>("leftTable");
+    auto* rightGrid = tool.findChild<QTableView*>("rightTable");
+    button(tool, "Diff")->click();
+    QCOMPARE(shownRows(leftGrid), (QStringList{"3:2,bob", "4:3,cy", ":,"}));
+    QCOMPARE(shownRows(rightGrid), (QStringList{"3:2,BOB", ":,", "5:5,eve"}));
+    QVERIFY(button(tool, "Diff")->isChecked());
+    QVERIFY(!button(tool, "All")->isChecked());
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(shownRows(leftGrid), (QStringList{"3:2,bob", "4:3,cy", ":,"}));
+    button(tool, "Same")->click();
+    QCOMPARE(shownRows(rightGrid), (QStringList{"2:1,ann", "4:4,dan"}));
+    QVERIFY(!button(tool, "Diff")->isChecked());
+    button(tool, "All")->click();
+    QCOMPARE(shownRows(rightGrid).size(), 5);
+}
+
+void TableCompareWidgetTest::navigationStopsAtBothEnds()
+{
+    Fixture files;
+    TableCompareWidget tool;
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    tool.setPathsAndCompare(files.left, files.right);
+    QTRY_COMPARE(finished.count(), 1);
+    auto* leftGrid = tool.findChild<QTableView*>("leftTable");
+    auto* rightGrid = tool.findChild<QTableView*>("rightTable");
+    QToolButton* next = button(tool, "Next");
+    QToolButton* previous = button(tool, "Previous");
+    // The differences are result rows 1, 2 and 4.
+    previous->click();
+    QCOMPARE(selectedRow(leftGrid), 1);
+    for (const int expected : {2, 4, 4}) {
+        next->click();
+        QCOMPARE(selectedRow(leftGrid), expected);
+        QCOMPARE(selectedRow(rightGrid), expected);
+    }
+    for (const int expected : {2, 1, 1}) {
+        previous->click();
+        QCOMPARE(selectedRow(rightGrid), expected);
+    }
+
+    // Identical files have nothing to go to.
+    Fixture same(kLeft, kLeft);
+    tool.setPathsAndCompare(same.left, same.right);
+    QTRY_COMPARE(finished.count(), 2);
+    leftGrid->clearSelection();
+    next->click();
+    previous->click();
+    QCOMPARE(selectedRow(leftGrid), -1);
+}
+
+void TableCompareWidgetTest::tsvSuffixPicksTheTab_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("chosenBefore");
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow(".TSV in capitals picks the tab") << ".TSV" << 0 << 1 << summary(1, 0, 0, 0);
+    QTest::newRow(".csv keeps the chosen delimiter") << ".csv" << 2 << 2 << summary(1, 0, 0, 0);
+}
+
+void TableCompareWidgetTest::tsvSuffixPicksTheTab()
+{
+    QFETCH(QString, suffix);
+    QFETCH(int, chosenBefore);
+    QFETCH(int, delimiter);
+    QFETCH(QString, summary);
+    const QByteArray text = delimiter == 1 ? "a\tb\n1\t2\n" : "a;b\n1;2\n";
+    Fixture files(text, text, suffix);
+    TableCompareWidget tool;
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    auto* delimiters = tool.findChild<QComboBox*>("delimiterCombo");
+    delimiters->setCurrentIndex(chosenBefore);
+    tool.setPathsAndCompare(files.left, files.right);
+    QCOMPARE(delimiters->currentIndex(), delimiter);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary);
+    QCOMPARE(tool.findChild<QTableView*>("leftTable")->model()->columnCount(), 2);
+}
+
+void TableCompareWidgetTest::failuresKeepTheLastResult_data()
+{
+    QTest::addColumn<QString>("rightName");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a missing file is named") << "gone.csv" << "Cannot read file: %1";
+    QTest::newRow("a folder is refused") << "." << "Not a file but a folder: %1";
+}
+
+void TableCompareWidgetTest::failuresKeepTheLastResult()
+{
+    QFETCH(QString, rightName);
+    QFETCH(QString, message);
+    Fixture files;
+    TableCompareWidget tool;
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    tool.setPathsAndCompare(files.left, files.right);
+    QTRY_COMPARE(finished.count(), 1);
+    auto* status = tool.findChild<QLabel*>("statusLabel");
+    const QString bad = QDir(files.dir.path()).filePath(rightName);
+    const QString expected = message.arg(bad);
+    tool.setPathsAndCompare(files.left, bad);
+    QTRY_COMPARE(status->text(), expected);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(tool.findChild<QTableView*>("leftTable")->model()->rowCount(), 5);
+
+    // One path only: nothing happens.
+    status->clear();
+    tool.setPathsAndCompare(files.left, "  ");
+    QTest::qWait(0);
+    QCOMPARE(status->text(), QString());
+}
+
+void TableCompareWidgetTest::legacyEncodedCellsDiffer()
+{
+    // Two different GBK characters that are both invalid as UTF-8.
+    Fixture files("k,v\n1,\xb0\xa1\n", "k,v\n1,\xb0\xa2\n");
+    TableCompareWidget tool;
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    tool.setPathsAndCompare(files.left, files.right);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary(0, 1, 0, 0));
+}
+
+void TableCompareWidgetTest::drops_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("empty tool takes two") << "" << "" << QStringList{"/a", "/b"} << QStringList{"/a", "/b"};
+    QTest::newRow("empty right takes the first, ignores the second")
+        << "/l" << "" << QStringList{"/a", "/b"} << QStringList{"/l", "/a"};
+    QTest::newRow("full tool: one drop replaces the left") << "/l" << "/r" << QStringList{"/a"}
+                                                           << QStringList{"/a", "/r"};
+    QTest::newRow("full tool: two drops replace both") << "/l" << "/r" << QStringList{"/a", "/b", "/c"}
+                                                       << QStringList{"/a", "/b"};
+}
+
+void TableCompareWidgetTest::drops()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QStringList, dropped);
+    QFETCH(QStringList, expected);
+    TableCompareWidget tool;
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    tool.leftPathEdit->setText(left);
+    tool.rightPathEdit->setText(right);
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : dropped)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&tool, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&tool, &drop);
+    QCOMPARE((QStringList{tool.leftPathEdit->text(), tool.rightPathEdit->text()}), expected);
+    QCOMPARE(finished.count(), 0);
+}
+
+QTEST_MAIN(TableCompareWidgetTest)
+#include "tst_tablecomparewidget.moc"

@@ -1,0 +1,209 @@
+#include "table/CsvParse.h"
+#include "table/TableCompare.h"
+#include "table/TableCompareJob.h"
+
+#include "TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// One row as "<status> <leftRow> <rightRow>: <cell>|<cell>", each cell "<status>:<left>/<right>",
+// so a failing case prints the whole table.
+QString rowText(const TableRowDiff& row)
+{
+    static const char* const names[] = {"Same", "Modified", "LeftOnly", "RightOnly"};
+    QStringList cells;
+    for (const TableCellDiff& cell : row.cells)
+        cells << QStringLiteral("%1:%2/%3").arg(cell.status).arg(cell.left, cell.right);
+    return QStringLiteral("%1 %2 %3: %4")
+        .arg(QLatin1String(names[row.status]))
+        .arg(row.leftRow)
+        .arg(row.rightRow)
+        .arg(cells.join(u'|'));
+}
+
+QStringList rowTexts(const TableCompareResult& result)
+{
+    QStringList rows;
+    for (const TableRowDiff& row : result.rows)
+        rows << rowText(row);
+    return rows;
+}
+
+QList<QStringList> lines(const QString& text, QChar delimiter = u',')
+{
+    return parseCsvRecords(text, delimiter);
+}
+
+} // namespace
+
+class TableCompareTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void compare_data();
+    void compare();
+    void countersAddUp();
+    void emptyTablesGiveTheEmptyResult();
+    void job_data();
+    void job();
+};
+
+void TableCompareTest::compare_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QChar>("delimiter");
+    QTest::addColumn<int>("keyColumn");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QStringList>("rows");
+    const QChar comma = u',';
+
+    QTest::newRow("row order: gaps pair by position, then one-sided, then the anchor")
+        << "A\nB\nC\n" << "A\nX\nY\nC\n" << comma << -1 << false << QStringList{"Col1"}
+        << QStringList{"Same 0 0: 0:A/A", "Modified 1 1: 1:B/X", "RightOnly -1 2: 2:/Y", "Same 2 3: 0:C/C"};
+    QTest::newRow("row order: left surplus in a gap")
+        << "A\nB\nC\nD\n" << "A\nX\nD\n" << comma << -1 << false << QStringList{"Col1"}
+        << QStringList{"Same 0 0: 0:A/A", "Modified 1 1: 1:B/X", "LeftOnly 2 -1: 3:C/", "Same 3 2: 0:D/D"};
+    QTest::newRow("row order: a trailing empty field makes an unmatched Modified pair")
+        << "a;x\n" << "a;x;\n" << QChar(u';') << -1 << false << QStringList{"Col1", "Col2", "Col3"}
+        << QStringList{"Modified 0 0: 0:a/a|0:x/x|0:/"};
+    QTest::newRow("row order: rows after the last anchor")
+        << "h\nA\nB\nC\n" << "h\nA\n" << comma << -1 << true << QStringList{"h"}
+        << QStringList{"Same 1 1: 0:A/A", "LeftOnly 2 -1: 3:B/", "LeftOnly 3 -1: 3:C/"};
+    QTest::newRow("no header: columns span the widest record")
+        << "a,b\n" << "a,b,c,d\n" << comma << -1 << false << QStringList{"Col1", "Col2", "Col3", "Col4"}
+        << QStringList{"Modified 0 0: 0:a/a|0:b/b|1:/c|1:/d"};
+    QTest::newRow("header: right titles append, cells compare by position")
+        << "id,name\n1,ann\n" << "id,email\n1,ann@x\n" << comma << -1 << true
+        << QStringList{"id", "name", "email"} << QStringList{"Modified 1 1: 0:1/1|1:ann/ann@x|0:/"};
+    QTest::newRow("key: left keys first, then right-only keys in right order")
+        << "id,v\n1,a\n2,b\n3,c\n" << "id,v\n5,e\n3,c\n1,z\n4,d\n" << comma << 0 << true << QStringList{"id", "v"}
+        << QStringList{"Modified 1 3: 0:1/1|1:a/z", "LeftOnly 2 -1: 3:2/|3:b/", "Same 3 2: 0:3/3|0:c/c",
+                       "RightOnly -1 1: 2:/5|2:/e", "RightOnly -1 4: 2:/4|2:/d"};
+    QTest::newRow("key: missing key fields share the empty key")
+        << "k,v\na\nb\n" << "k,v\nb\n" << comma << 1 << true << QStringList{"k", "v"}
+        << QStringList{"LeftOnly 1 -1: 3:a/|3:/", "Same 2 1: 0:b/b|0:/"};
+    QTest::newRow("key: a repeated key pairs last with last, then backwards; surplus one-sided at the key")
+        << "id,v\n1,a\n1,b\n1,c\n2,x\n" << "id,v\n2,x\n1,B\n1,c\n" << comma << 0 << true << QStringList{"id", "v"}
+        << QStringList{"LeftOnly 1 -1: 3:1/|3:a/", "Modified 2 2: 0:1/1|1:b/B", "Same 3 3: 0:1/1|0:c/c",
+                       "Same 4 1: 0:2/2|0:x/x"};
+    QTest::newRow("key: a repeated key with a right surplus")
+        << "id,v\n7,a\n" << "id,v\n7,q\n7,a\n" << comma << 0 << true << QStringList{"id", "v"}
+        << QStringList{"RightOnly -1 1: 2:/7|2:/q", "Same 1 2: 0:7/7|0:a/a"};
+    QTest::newRow("key -1 is row order") << "id\n1\n2\n" << "id\n2\n" << comma << -1 << true << QStringList{"id"}
+                                         << QStringList{"LeftOnly 1 -1: 3:1/", "Same 2 1: 0:2/2"};
+    QTest::newRow("key beyond the columns is row order")
+        << "id\n1\n2\n" << "id\n2\n" << comma << 1 << true << QStringList{"id"}
+        << QStringList{"LeftOnly 1 -1: 3:1/", "Same 2 1: 0:2/2"};
+    QTest::newRow("one side empty: all one-sided") << "" << "a,b\n" << comma << -1 << true << QStringList{"a", "b"}
+                                                   << QStringList{};
+    QTest::newRow("fields beyond the columns are ignored, but the pair is unmatched")
+        << "id\n1,x\n" << "id\n1,y\n" << comma << -1 << true << QStringList{"id"}
+        << QStringList{"Modified 1 1: 0:1/1"};
+}
+
+void TableCompareTest::compare()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QChar, delimiter);
+    QFETCH(int, keyColumn);
+    QFETCH(bool, header);
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, rows);
+    const TableCompareResult result = compareTables(lines(left, delimiter), lines(right, delimiter), keyColumn, header);
+    QCOMPARE(result.columns, columns);
+    QCOMPARE(rowTexts(result), rows);
+}
+
+// Whatever the mode and the data, every row is counted once under its own status.
+void TableCompareTest::countersAddUp()
+{
+    const auto left = lines("id,v\n1,a\n2,b\n2,b\n3,c\n4,d\n");
+    const auto right = lines("id,v\n2,b\n3,C\n5,e\n2,q\n");
+    for (const int key : {-1, 0, 1}) {
+        const TableCompareResult result = compareTables(left, right, key, true);
+        int counts[4] = {0, 0, 0, 0};
+        for (const TableRowDiff& row : result.rows) {
+            ++counts[row.status];
+            QCOMPARE(row.cells.size(), result.columns.size());
+        }
+        QCOMPARE(result.sameCount, counts[0]);
+        QCOMPARE(result.modifiedCount, counts[1]);
+        QCOMPARE(result.leftOnlyCount, counts[2]);
+        QCOMPARE(result.rightOnlyCount, counts[3]);
+        // Every data record of both sides appears exactly once.
+        QCOMPARE(counts[0] * 2 + counts[1] * 2 + counts[2] + counts[3], 5 + 4);
+    }
+}
+
+void TableCompareTest::emptyTablesGiveTheEmptyResult()
+{
+    for (const bool header : {false, true}) {
+        const TableCompareResult result = compareTables({}, {}, 0, header);
+        QVERIFY(result.columns.isEmpty());
+        QVERIFY(result.rows.isEmpty());
+        QCOMPARE(result.sameCount + result.modifiedCount + result.leftOnlyCount + result.rightOnlyCount, 0);
+    }
+}
+
+void TableCompareTest::job_data()
+{
+    QTest::addColumn<QByteArray>("leftBytes");
+    QTest::addColumn<QByteArray>("rightBytes");
+    QTest::addColumn<bool>("rightMissing");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("a missing file is named, not compared as empty")
+        << QByteArray("id\n1\n") << QByteArray() << true << "Cannot read file: %R" << QStringList{};
+    QTest::newRow("an existing empty file is an empty table")
+        << QByteArray("id\n1\n") << QByteArray() << false << "" << QStringList{"LeftOnly 1 -1: 3:1/"};
+    QTest::newRow("two empty files cannot be read") << QByteArray() << QByteArray() << false << "Cannot read file"
+                                                    << QStringList{};
+    // "\xb0\xa1" and "\xb0\xa2" are two different GBK characters; as UTF-8 both are invalid.
+    QTest::newRow("legacy-encoded cells stay distinct")
+        << QByteArray("id,v\n1,\xb0\xa1\n") << QByteArray("id,v\n1,\xb0\xa2\n") << false << ""
+        << QStringList{"Modified"};
+    QTest::newRow("a byte order mark is not part of the first title")
+        << QByteArray("\xef\xbb\xbfid,v\n1,a\n") << QByteArray("id,v\n1,a\n") << false << ""
+        << QStringList{"Same"};
+}
+
+void TableCompareTest::job()
+{
+    QFETCH(QByteArray, leftBytes);
+    QFETCH(QByteArray, rightBytes);
+    QFETCH(bool, rightMissing);
+    QFETCH(QString, error);
+    QFETCH(QStringList, rows);
+    QTemporaryDir dir;
+    TableCompareJob job;
+    job.leftPath = dir.filePath("left.csv");
+    job.rightPath = dir.filePath("right.csv");
+    writeFileContent(job.leftPath, leftBytes);
+    if (!rightMissing)
+        writeFileContent(job.rightPath, rightBytes);
+    const TableCompareOutcome outcome = runTableCompare(job);
+    QCOMPARE(outcome.error, QString(error).replace("%R", job.rightPath));
+    if (!error.isEmpty()) {
+        QVERIFY(!outcome.result);
+        return;
+    }
+    QVERIFY(outcome.result);
+    QStringList got = rowTexts(*outcome.result);
+    // A row named by its status alone compares only the status.
+    for (int i = 0; i < rows.size() && i < got.size(); ++i) {
+        if (!rows.at(i).contains(u' '))
+            got[i] = got.at(i).section(u' ', 0, 0);
+    }
+    QCOMPARE(got, rows);
+    QCOMPARE(outcome.keyTitles.value(0), QStringLiteral("id"));
+}
+
+QTEST_GUILESS_MAIN(TableCompareTest)
+#include "tst_tablecompare.moc"
