@@ -2,7 +2,9 @@
 #include "FullDisk.h"
 #include "ModalAnswers.h"
 #include "foldertools/DropLineEdit.h"
+#include "foldertools/FolderSyncRun.h"
 #include "foldertools/FolderSyncWidget.h"
+#include "folder/FolderEngine.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,6 +96,8 @@ private slots:
     void syncLeavesExactlyWhatThePlanSays();
     void aFailedCopyKeepsTheOldFile();
     void aChangedOrVanishedFileIsNotTouched();
+    void aFolderGoesWholeOnlyWhenAllBelowItGoes_data();
+    void aFolderGoesWholeOnlyWhenAllBelowItGoes();
 };
 
 void FolderSyncTest::planShowsFilteredRowsAndCounts()
@@ -229,6 +233,54 @@ void FolderSyncTest::aChangedOrVanishedFileIsNotTouched()
     for (const char* line : {"✗ Copy failed: gone.txt", "✗ Copy failed: a.txt", "✗ Delete failed: c.txt",
                              "✗ Delete failed: ro.txt", "The file is read-only."})
         QVERIFY2(tool.log().contains(QString::fromUtf8(line)), qPrintable(tool.log()));
+}
+
+void FolderSyncTest::aFolderGoesWholeOnlyWhenAllBelowItGoes_data()
+{
+    QTest::addColumn<QString>("kept");       // the row set to Skip, or empty
+    QTest::addColumn<QString>("unreadable"); // the row marked as not listed, or empty
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("succeeded");
+    QTest::addColumn<int>("failed");
+
+    QTest::newRow("everything below goes: one removal, the rows below count as done")
+        << QString() << QString() << QStringList{} << 4 << 0;
+    QTest::newRow("a file kept by the user keeps its folders")
+        << QStringLiteral("g/s/b.txt") << QString()
+        << QStringList{"g/", "g/.hidden=h", "g/s/", "g/s/b.txt=b"} << 1 << 2;
+    QTest::newRow("a folder that could not be listed keeps everything in it")
+        << QString() << QStringLiteral("g/s")
+        << QStringList{"g/", "g/.hidden=h", "g/s/", "g/s/b.txt=b"} << 1 << 2;
+}
+
+void FolderSyncTest::aFolderGoesWholeOnlyWhenAllBelowItGoes()
+{
+    QFETCH(QString, kept);
+    QFETCH(QString, unreadable);
+    QFETCH(QStringList, after);
+    QFETCH(int, succeeded);
+    QFETCH(int, failed);
+
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/", "R/g/a.txt=a", "R/g/s/b.txt=b", "R/g/.hidden=h"}));
+    QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), LeftToRight);
+    QList<int> indices;
+    for (int i = 0; i < plan.size(); ++i) {
+        if (plan.at(i).name == kept)
+            plan[i].action = Skip;
+        if (plan.at(i).name == unreadable)
+            plan[i].error = QStringLiteral("Permission denied");
+        // The engine lists nothing below a folder it could not list.
+        const bool belowUnreadable =
+            !unreadable.isEmpty() && plan.at(i).name.startsWith(unreadable + QLatin1Char('/'));
+        if (plan.at(i).action != Skip && !belowUnreadable)
+            indices << i;
+    }
+    const SyncRunOutcome outcome = runSyncPlan(plan, indices, dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
+    QCOMPARE(treeState(dir.filePath("R")), after);
+    QCOMPARE(outcome.succeeded, succeeded);
+    QCOMPARE(outcome.failed, failed);
 }
 
 QTEST_MAIN(FolderSyncTest)
