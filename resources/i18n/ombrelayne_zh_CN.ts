@@ -2260,6 +2260,256 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Cannot read file</source>
         <translation>无法读取文件</translation>
+        <source>— Skip</source>
+        <translation>— 跳过</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>→ Copy to right</source>
+        <translation>→ 复制到右侧</translation>
+    </message>
+    <message>
+        <source>Copy to right</source>
+        <translation>复制到右侧</translation>
+    </message>
+    <message>
+        <source>← Copy to left</source>
+        <translation>← 复制到左侧</translation>
+    </message>
+    <message>
+        <source>Copy to left</source>
+        <translation>复制到左侧</translation>
+    </message>
+    <message>
+        <source>× Delete right</source>
+        <translation>× 删除右侧</translation>
+    </message>
+    <message>
+        <source>Delete right</source>
+        <translation>删除右侧</translation>
+    </message>
+    <message>
+        <source>× Delete left</source>
+        <translation>× 删除左侧</translation>
+    </message>
+    <message>
+        <source>Delete left</source>
+        <translation>删除左侧</translation>
+    </message>
+    <message>
+        <source>⚠ Cannot be read</source>
+        <translation>⚠ 无法读取</translation>
+    </message>
+    <message>
+        <source>Scan folders and build a sync plan</source>
+        <translation>扫描文件夹并生成同步计划</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>立即同步</translation>
+    </message>
+    <message>
+        <source>Run sync actions</source>
+        <translation>执行同步操作</translation>
+    </message>
+    <message>
+        <source> Direction: </source>
+        <translation> 方向： </translation>
+    </message>
+    <message>
+        <source>Left → Right</source>
+        <translation>左 → 右</translation>
+    </message>
+    <message>
+        <source>Right → Left</source>
+        <translation>右 → 左</translation>
+    </message>
+    <message>
+        <source>Mirror sync</source>
+        <translation>镜像同步</translation>
+    </message>
+    <message>
+        <source>Update newer</source>
+        <translation>更新较新</translation>
+    </message>
+    <message>
+        <source> Filter: </source>
+        <translation> 过滤： </translation>
+    </message>
+    <message>
+        <source>File name filter pattern</source>
+        <translation>文件名过滤模式</translation>
+    </message>
+    <message>
+        <source>Left folder path…</source>
+        <translation>左侧文件夹路径…</translation>
+    </message>
+    <message>
+        <source>Right folder path…</source>
+        <translation>右侧文件夹路径…</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Left size</source>
+        <translation>左侧大小</translation>
+    </message>
+    <message>
+        <source>Left time</source>
+        <translation>左侧时间</translation>
+    </message>
+    <message>
+        <source>Right size</source>
+        <translation>右侧大小</translation>
+    </message>
+    <message>
+        <source>Right time</source>
+        <translation>右侧时间</translation>
+    </message>
+    <message>
+        <source>Enter folder paths on both sides.</source>
+        <translation>请输入两侧的文件夹路径。</translation>
+    </message>
+    <message>
+        <source>Left folder does not exist: %1</source>
+        <translation>左侧文件夹不存在：%1</translation>
+    </message>
+    <message>
+        <source>Right folder does not exist: %1</source>
+        <translation>右侧文件夹不存在：%1</translation>
+    </message>
+    <message>
+        <source>Scanning folders…</source>
+        <translation>正在扫描文件夹…</translation>
+    </message>
+    <message>
+        <source>The folder cannot be read: %1 (%2)</source>
+        <translation>无法读取文件夹：%1（%2）</translation>
+    </message>
+    <message>
+        <source>Cancelling analysis…</source>
+        <translation>正在取消分析…</translation>
+    </message>
+    <message>
+        <source>Cancelling sync…</source>
+        <translation>正在取消同步…</translation>
+    </message>
+    <message>
+        <source>Analysis cancelled.</source>
+        <translation>分析已取消。</translation>
+    </message>
+    <message>
+        <source>Scan complete. %1 item(s) to sync.</source>
+        <translation>扫描完成。%1 项需要同步。</translation>
+    </message>
+    <message>
+        <source>Copy right: %1 | Copy left: %2 | Delete: %3 | Skip: %4 | Total: %5</source>
+        <translation>复制到右侧：%1 | 复制到左侧：%2 | 删除：%3 | 跳过：%4 | 总计：%5</translation>
+    </message>
+    <message>
+        <source>No sync actions to run.</source>
+        <translation>没有需要执行的同步操作。</translation>
+    </message>
+    <message>
+        <source>Confirm sync</source>
+        <translation>确认同步</translation>
+    </message>
+    <message>
+        <source>About to run %1 sync action(s). Continue?</source>
+        <translation>即将执行 %1 个同步操作。是否继续？</translation>
+    </message>
+    <message>
+        <source>%1 action(s) hidden by the name filter are left out.</source>
+        <translation>被名称过滤隐藏的 %1 个操作不会执行。</translation>
+    </message>
+    <message>
+        <source>Starting sync…</source>
+        <translation>开始同步…</translation>
+    </message>
+    <message>
+        <source>  × Deleted on right: %1</source>
+        <translation>  × 已删除右侧：%1</translation>
+    </message>
+    <message>
+        <source>  × Deleted on left: %1</source>
+        <translation>  × 已删除左侧：%1</translation>
+    </message>
+    <message>
+        <source>  ✗ Copy failed: %1</source>
+        <translation>  ✗ 复制失败：%1</translation>
+    </message>
+    <message>
+        <source>  ✗ Delete failed: %1</source>
+        <translation>  ✗ 删除失败：%1</translation>
+    </message>
+    <message>
+        <source>Sync cancelled.</source>
+        <translation>同步已取消。</translation>
+    </message>
+    <message>
+        <source>Sync complete. Success: %1, failed: %2</source>
+        <translation>同步完成。成功：%1，失败：%2</translation>
+    </message>
+    <message>
+        <source>The source no longer exists.</source>
+        <translation>源已不存在。</translation>
+    </message>
+    <message>
+        <source>A file is in the way of the folder.</source>
+        <translation>有文件占用了该文件夹的位置。</translation>
+    </message>
+    <message>
+        <source>The folder cannot be created.</source>
+        <translation>无法创建该文件夹。</translation>
+    </message>
+    <message>
+        <source>A folder is in the way of the file.</source>
+        <translation>有文件夹占用了该文件的位置。</translation>
+    </message>
+    <message>
+        <source>There is nothing to delete.</source>
+        <translation>没有可删除的内容。</translation>
+    </message>
+    <message>
+        <source>Not everything in the folder could be deleted.</source>
+        <translation>文件夹中的内容未能全部删除。</translation>
+    </message>
+    <message>
+        <source>Its folder was deleted in this run.</source>
+        <translation>其所在文件夹已在本次同步中删除。</translation>
+    </message>
+    <message>
+        <source>The target changed since the analysis.</source>
+        <translation>目标在分析之后已被更改。</translation>
+    </message>
+    <message>
+        <source>The target file is read-only.</source>
+        <translation>目标文件为只读。</translation>
+    </message>
+    <message>
+        <source>The folder exists on the other side.</source>
+        <translation>该文件夹在另一侧存在。</translation>
+    </message>
+    <message>
+        <source>The folder holds entries that are not to be deleted.</source>
+        <translation>该文件夹包含不应删除的条目。</translation>
+    </message>
+    <message>
+        <source>The file changed since the analysis.</source>
+        <translation>文件在分析之后已被更改。</translation>
+    </message>
+    <message>
+        <source>The file is read-only.</source>
+        <translation>文件为只读。</translation>
     </message>
 </context>
 </TS>

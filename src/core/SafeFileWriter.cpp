@@ -144,6 +144,13 @@ bool SafeFileWriter::write(QByteArrayView bytes)
     return true;
 }
 
+void SafeFileWriter::setCommitAttributes(QFileDevice::Permissions permissions, const QDateTime& modified)
+{
+    m_hasAttributes = true;
+    m_permissions = permissions;
+    m_modified = modified;
+}
+
 bool SafeFileWriter::commit()
 {
     if (m_failed || !m_temp.isOpen())
@@ -152,6 +159,12 @@ bool SafeFileWriter::commit()
     // target's place before the flush and the sync have succeeded.
     if (!m_temp.flush())
         return fail(m_temp.errorString());
+    if (m_hasAttributes) {
+        if (m_modified.isValid() && !m_temp.setFileTime(m_modified, QFileDevice::FileModificationTime))
+            return fail(m_temp.errorString());
+        if (!m_temp.setPermissions(m_permissions))
+            return fail(m_temp.errorString());
+    }
 #ifdef Q_OS_WIN
     if (::_commit(m_temp.handle()) != 0)
         return fail(trText("Cannot write the file to disk"));

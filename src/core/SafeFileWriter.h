@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
@@ -32,6 +33,9 @@ public:
 
     bool open();
     bool write(QByteArrayView bytes);
+    // A copy takes its source's permissions and modification time instead of the old target's;
+    // they are set on the new file before it takes the target's place.
+    void setCommitAttributes(QFileDevice::Permissions permissions, const QDateTime& modified);
     // Flushes, syncs and puts the new content in the target's place.
     bool commit();
     // The reason of the first failure; empty while nothing failed.
@@ -46,4 +50,7 @@ private:
     QFile m_temp;
     QString m_error;
     bool m_failed = false;
+    bool m_hasAttributes = false;
+    QFileDevice::Permissions m_permissions;
+    QDateTime m_modified;
 };

@@ -57,6 +57,9 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, int direct
         const bool onBothSides = !item.leftPath.isEmpty() && !item.rightPath.isEmpty();
         if (onBothSides && (step.action == DeleteLeft || step.action == DeleteRight))
             step.action = Skip;
+        step.error = item.leftError.isEmpty() ? item.rightError : item.leftError;
+        if (!step.error.isEmpty())
+            step.action = Skip;
         plan.append(step);
     }
     return plan;

@@ -34,6 +34,9 @@ struct SyncPlanItem {
     QDateTime leftModified;
     QDateTime rightModified;
     int status = Same; // the row's FolderItemStatus
+    // Why a folder of this row could not be listed; empty when both could. Its contents are
+    // unknown, so the step is Skip and nothing below it is planned.
+    QString error;
 };
 
 Q_DECLARE_METATYPE(SyncPlanItem)
@@ -42,6 +45,6 @@ Q_DECLARE_METATYPE(SyncPlanItem)
 // step before the steps of its contents), with the action the direction asks for. The number of
 // steps does not depend on the direction; an unknown direction plans Skip throughout. Two safety
 // rules hold over the direction: a row present on both sides is never deleted (its one-sided
-// contents get their own steps), and a mirror sync does not guess between two different files with
+// contents get their own steps), a folder that could not be listed is skipped, and a mirror sync does not guess between two different files with
 // equal times (a conflict is skipped).
 QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, int direction);

@@ -1,17 +1,33 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "core/BackgroundRun.h"
+#include "folder/FolderDiffItem.h"
+#include "folder/SyncPlan.h"
+#include "kit/WaitCursor.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <QWidget>
 
 class DropLineEdit;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+struct SyncRunOutcome;
 
-// The tool of a "sync" tab: the steps that make two folders alike, planned and carried out. Not
-// built yet: it shows the two folder fields, which take dropped folders, and says that it is not
-// available.
-class FolderSyncWidget : public PendingToolWidget
+// The tool of a "sync" tab: two folders compared on a worker into a plan of copy and delete steps
+// for the chosen direction, shown as an editable, filterable list, then carried out on another
+// worker after the user confirms it.
+class FolderSyncWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit FolderSyncWidget(QWidget* parent = nullptr);
+    ~FolderSyncWidget() override;
 
     // The main window writes both folders, then calls onAnalyze; a session reads them back.
     DropLineEdit* leftPathEdit = nullptr;
@@ -22,5 +38,57 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
 
 public slots:
+    void onBrowseLeft();
+    void onBrowseRight();
     void onAnalyze();
+    void onSyncNow();
+    void onDirectionChanged(int index);
+    void onItemContextMenu(const QPoint& pos);
+    void onNameFilterChanged();
+    void onCancelAnalyze();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // What an analysis hands back: the rows, or why the roots could not be read.
+    struct Analysis {
+        QList<FolderDiffItem> rows;
+        QString error;
+        bool cancelled = false;
+    };
+
+    void setupUI();
+    void onAnalyzeFinished(const Analysis& analysis);
+    void onSyncFinished(const SyncRunOutcome& outcome);
+    void refreshPlanTree();
+    void refreshCounts(bool wholePlan);
+    bool isShown(const SyncPlanItem& item) const;
+    void applyActionToSelection(int action);
+    void appendLog(const QString& message);
+    void appendLogLines(const QStringList& messages);
+    void updateButtons();
+
+    QComboBox* directionCombo = nullptr;
+    QComboBox* filterCombo = nullptr;
+    QTreeWidget* planTree = nullptr;
+    QTextEdit* logView = nullptr;
+    QToolButton* analyzeButton = nullptr;
+    QToolButton* syncButton = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QLabel* statusLabel = nullptr;
+    QList<SyncPlanItem> plan;
+    QString leftRoot;
+    QString rightRoot;
+    QString nameFilter;
+    QList<QRegularExpression> patterns; // of nameFilter; none shows every row
+    QToolButton* cancelButton = nullptr;
+    QToolBar* toolBar = nullptr;
+    int direction = LeftToRight;
+    // Set while a confirmed plan is being carried out: the list and the plan stay as confirmed.
+    bool syncing = false;
+    WaitCursor waitCursor;
+    // Declared last, so that closing the tool stops both workers before anything else goes.
+    BackgroundRun analysisRun;
+    BackgroundRun syncRun;
 };

@@ -184,14 +184,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
                },
                [](FolderSnapshotWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); },
                {"/l", "r.sqsnapshot"}, {kTitle, kFinished});
-    QTest::newRow("folder sync")
-        << toolCase<FolderSyncWidget>(
-               [](FolderSyncWidget* t) {
-                   setTexts({{t->leftPathEdit, "/l"}, {t->rightPathEdit, "/r"}});
-                   t->onAnalyze();
-               },
-               [](FolderSyncWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); }, {"/l", "/r"},
-               {kTitle, kFinished});
 
     const QStringList gitSignals{kOpenText, kTitle, kFinished};
     const QString repo = QDir("repo").absolutePath();

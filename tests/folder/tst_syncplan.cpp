@@ -120,6 +120,17 @@ private slots:
         QTest::newRow("a one-sided folder is still deleted with its contents")
             << QList<FolderDiffItem>{row("d/", LeftOnly, "L-"), row("d/x", LeftOnly, "L-")}
             << int(RightToLeft) << QStringList{"d DeleteLeft", "d/x DeleteLeft"};
+
+        // A folder that could not be listed has unknown contents: neither copied over nor
+        // deleted, whatever the direction.
+        FolderDiffItem unreadable = row("u/", Different, "LR", 9000, 0);
+        unreadable.rightError = "Permission denied";
+        FolderDiffItem unreadableAlone = row("v/", Different, "L-");
+        unreadableAlone.leftError = "Permission denied";
+        for (int direction : {int(LeftToRight), int(RightToLeft), int(MirrorSync)})
+            QTest::addRow("an unreadable folder is skipped, direction %d", direction)
+                << QList<FolderDiffItem>{unreadable, unreadableAlone} << direction
+                << QStringList{"u Skip", "v Skip"};
     }
     void actionsByDirection()
     {

@@ -1,0 +1,119 @@
+// Folder sync figures, run by hand:
+//   bench_foldersync [workdir]   two trees of 20,000 files in 1,000 folders (1% changed, 0.5% only
+//                                on each side): analysis and a left-to-right run of the plan,
+//                                against rsync -a --delete on the same pair
+// The pair is made once in the work folder (default: the temporary folder); every run works on a
+// fresh copy of it, so each one has the same work to do. Every figure is the best of a few runs.
+
+#include "folder/FolderEngine.h"
+#include "folder/SyncPlan.h"
+#include "foldertools/FolderSyncRun.h"
+
+#include "folder/BenchTrees.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <functional>
+
+
+namespace {
+
+constexpr int kRuns = 3;
+constexpr int kSyncTopFolders = 20;
+constexpr int kSyncFoldersPerTop = 50; // 1,000 leaf folders
+constexpr int kSyncFilesPerFolder = 20; // 20,000 files
+
+void makeSyncTrees(const QString& root)
+{
+    if (QFileInfo::exists(root + "/done"))
+        return;
+    std::printf("making the trees in %s ...\n", qPrintable(root));
+    QRandomGenerator random(7);
+    const qint64 baseTime = qint64(1700000000) * 1000;
+    for (int top = 0; top < kSyncTopFolders; ++top) {
+        for (int sub = 0; sub < kSyncFoldersPerTop; ++sub) {
+            const QString folder = QString("/t%1/s%2").arg(top).arg(sub);
+            QDir().mkpath(root + "/left" + folder);
+            QDir().mkpath(root + "/right" + folder);
+            for (int f = 0; f < kSyncFilesPerFolder; ++f) {
+                QByteArray content(int(100 + random.bounded(4000)), 'a');
+                content[0] = char('a' + random.bounded(26));
+                const QString name = folder + QString("/file%1.txt").arg(f);
+                const qint64 time = baseTime + qint64(random.bounded(365 * 86400)) * 1000;
+                const int roll = int(random.bounded(200));
+                if (roll != 0)
+                    writeFile(root + "/left" + name, content, time);
+                if (roll == 1 || roll == 2)
+                    content[1] = 'b';
+                if (roll != 3)
+                    writeFile(root + "/right" + name, content, time + (roll == 1 ? 60000 : 0));
+            }
+        }
+    }
+    writeFile(root + "/done", "", baseTime);
+}
+
+void freshCopy(const QString& root, const QString& copy)
+{
+    QDir(copy).removeRecursively();
+    QDir().mkpath(copy);
+    for (const char* side : {"left", "right"}) {
+        if (QProcess::execute("cp", {"-a", root + "/" + side, copy + "/" + side}) != 0)
+            qFatal("cp -a failed");
+    }
+}
+
+double bestSeconds(const QString& root, const QString& copy, const std::function<void()>& run)
+{
+    double best = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        freshCopy(root, copy);
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString work = (argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath()) + "/ombre-bench-sync";
+    const QString root = work + "/trees";
+    const QString copy = work + "/run";
+    makeSyncTrees(root);
+
+    int steps = 0;
+    int failed = 0;
+    const double ours = bestSeconds(root, copy, [&] {
+        const QList<FolderDiffItem> rows =
+            compareFolderTree(copy + "/left", copy + "/right", QString(), Rules, nullptr, 0, {});
+        const QList<SyncPlanItem> plan = buildSyncPlan(rows, LeftToRight);
+        QList<int> indices;
+        for (int i = 0; i < plan.size(); ++i) {
+            if (plan.at(i).action != Skip)
+                indices << i;
+        }
+        const SyncRunOutcome outcome = runSyncPlan(plan, indices, copy + "/left", copy + "/right", nullptr, nullptr);
+        steps = int(indices.size());
+        failed = outcome.failed;
+    });
+    std::printf("folder sync, analysis and run: %.3f s (%d steps, %d failed)\n", ours, steps, failed);
+
+    const double rsync = bestSeconds(root, copy, [&] {
+        QProcess::execute("rsync", {"-a", "--delete", copy + "/left/", copy + "/right/"});
+    });
+    std::printf("rsync -a --delete:             %.3f s\n", rsync);
+    QDir(copy).removeRecursively();
+    return 0;
+}

@@ -1,0 +1,287 @@
+#include "folder/FolderFixture.h"
+#include "FullDisk.h"
+#include "ModalAnswers.h"
+#include "foldertools/DropLineEdit.h"
+#include "foldertools/FolderSyncRun.h"
+#include "foldertools/FolderSyncWidget.h"
+#include "folder/FolderEngine.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// Everything below `root` without following links: "name=content" for a file, "name/" for a
+// folder, "name->target" for a link. Hidden entries included.
+QStringList treeState(const QString& root)
+{
+    QStringList state;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = QDir(root).relativeFilePath(path);
+        if (info.isSymLink())
+            state << name + QLatin1String("->") + info.symLinkTarget().section(QLatin1Char('/'), -2);
+        else if (info.isDir())
+            state << name + QLatin1Char('/');
+        else
+            state << name + QLatin1Char('=') + QString::fromUtf8(readTestFile(path));
+    }
+    state.sort();
+    return state;
+}
+
+struct SyncTool {
+    FolderSyncWidget widget;
+
+    QString status() const { return widget.findChild<QLabel*>(QStringLiteral("syncStatus"))->text(); }
+    QString log() const { return widget.findChild<QTextEdit*>(QStringLiteral("syncLog"))->toPlainText(); }
+    QTreeWidget* tree() const { return widget.findChild<QTreeWidget*>(QStringLiteral("syncPlanTree")); }
+    QToolButton* button(const QString& text) const
+    {
+        for (QToolButton* button : widget.findChildren<QToolButton*>()) {
+            if (button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+    QComboBox* combo(int which) const { return widget.findChildren<QComboBox*>().at(which); }
+
+    bool analyse(const QString& left, const QString& right)
+    {
+        const int before = int(log().count(QLatin1String("Scan complete.")));
+        widget.leftPathEdit->setText(left);
+        widget.rightPathEdit->setText(right);
+        widget.onAnalyze();
+        return QTest::qWaitFor([&] { return log().count(QLatin1String("Scan complete.")) > before; }, 20000);
+    }
+
+    // Confirms the plan and waits for the run and the analysis after it.
+    bool sync()
+    {
+        const int scans = int(log().count(QLatin1String("Scan complete.")));
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
+        widget.onSyncNow();
+        return QTest::qWaitFor(
+            [&] { return log().count(QLatin1String("Scan complete.")) > scans; }, 20000);
+    }
+
+    int failures() const
+    {
+        const QString text = log();
+        const int at = int(text.lastIndexOf(QLatin1String("failed: ")));
+        return at < 0 ? -1 : text.mid(at + 8).section(QLatin1Char('\n'), 0, 0).toInt();
+    }
+};
+
+} // namespace
+
+class FolderSyncTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void planShowsFilteredRowsAndCounts();
+    void syncLeavesExactlyWhatThePlanSays_data();
+    void syncLeavesExactlyWhatThePlanSays();
+    void aFailedCopyKeepsTheOldFile();
+    void aChangedOrVanishedFileIsNotTouched();
+    void aFolderGoesWholeOnlyWhenAllBelowItGoes_data();
+    void aFolderGoesWholeOnlyWhenAllBelowItGoes();
+};
+
+void FolderSyncTest::planShowsFilteredRowsAndCounts()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/a.cpp", "L/b.H", "L/c.txt", "L/sub/", "R/d.cpp=other"}));
+    SyncTool tool;
+    QSignalSpy titles(&tool.widget, &FolderSyncWidget::tabTitleChanged);
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    QCOMPARE(titles.count(), 1);
+    QCOMPARE(titles.at(0).at(0).toString(), QStringLiteral("Sync L <-> R"));
+    QCOMPARE(tool.tree()->topLevelItemCount(), 5);
+    QCOMPARE(tool.status(), QStringLiteral("Copy right: 4 | Copy left: 0 | Delete: 1 | Skip: 0 | Total: 5"));
+
+    tool.combo(1)->setCurrentText(QStringLiteral("*.cpp;*.h"));
+    QStringList shown;
+    for (int row = 0; row < tool.tree()->topLevelItemCount(); ++row)
+        shown << tool.tree()->topLevelItem(row)->text(0);
+    QCOMPARE(shown, (QStringList{"a.cpp", "b.H", "d.cpp", "sub"}));
+    QCOMPARE(tool.status(), QStringLiteral("Copy right: 3 | Copy left: 0 | Delete: 1 | Skip: 0 | Total: 5"));
+
+    tool.combo(1)->setCurrentText(QStringLiteral("; ;"));
+    QCOMPARE(tool.tree()->topLevelItemCount(), 5);
+
+    // A direction change plans again, with the same rows the other way.
+    tool.combo(0)->setCurrentIndex(RightToLeft);
+    QTRY_COMPARE(tool.status(), QStringLiteral("Copy right: 0 | Copy left: 1 | Delete: 4 | Skip: 0 | Total: 5"));
+}
+
+void FolderSyncTest::syncLeavesExactlyWhatThePlanSays_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("failed");
+
+    QTest::newRow("left to right copies new and changed files with their times, deletes one-sided ones")
+        << int(LeftToRight) << QString()
+        << QStringList{"L/a.txt=new@5000", "L/n/deep/f.txt=f", "R/a.txt=old", "R/gone/x.txt", "R/gone/y/z.txt",
+                       "R/gone/.hidden"}
+        << QStringList{"L/", "L/a.txt=new", "L/n/", "L/n/deep/", "L/n/deep/f.txt=f", "R/", "R/a.txt=new", "R/n/",
+                       "R/n/deep/", "R/n/deep/f.txt=f"}
+        << 0;
+    QTest::newRow("right to left mirrors the other way")
+        << int(RightToLeft) << QString() << QStringList{"L/a.txt=old", "L/only.txt", "R/a.txt=newer@9000"}
+        << QStringList{"L/", "L/a.txt=newer", "R/", "R/a.txt=newer"} << 0;
+    QTest::newRow("rows hidden by the filter are left out")
+        << int(LeftToRight) << QStringLiteral("*.txt") << QStringList{"L/a.txt", "L/b.dat", "R/c.dat"}
+        << QStringList{"L/", "L/a.txt=x", "L/b.dat=x", "R/", "R/a.txt=x", "R/c.dat=x"} << 0;
+    QTest::newRow("a folder on both sides keeps its hidden files")
+        << int(LeftToRight) << QString() << QStringList{"L/d/", "R/d/x.txt", "R/d/.keep=k"}
+        << QStringList{"L/", "L/d/", "R/", "R/d/", "R/d/.keep=k"} << 0;
+    QTest::newRow("a link to a folder goes alone")
+        << int(LeftToRight) << QString() << QStringList{"L/", "outside/keep.txt=k", "R/lnk->../outside"}
+        << QStringList{"L/", "R/", "outside/", "outside/keep.txt=k"} << 0;
+    QTest::newRow("mirror: a different folder lets each file go its own way")
+        << int(MirrorSync) << QString()
+        << QStringList{"L/d/a.txt=newL@9000", "L/d/b.txt=oldL", "R/d/a.txt=oldR", "R/d/b.txt=newR@9000"}
+        << QStringList{"L/", "L/d/", "L/d/a.txt=newL", "L/d/b.txt=newR", "R/", "R/d/", "R/d/a.txt=newL",
+                       "R/d/b.txt=newR"}
+        << 0;
+    QTest::newRow("update newer: the newer file wins on each side")
+        << int(UpdateNewer) << QString() << QStringList{"L/a.txt=newL@9000", "R/a.txt=oldR", "R/b.txt=b"}
+        << QStringList{"L/", "L/a.txt=newL", "L/b.txt=b", "R/", "R/a.txt=newL", "R/b.txt=b"} << 0;
+}
+
+void FolderSyncTest::syncLeavesExactlyWhatThePlanSays()
+{
+    QFETCH(int, direction);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(int, failed);
+
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), before));
+    QDir().mkpath(dir.filePath("L"));
+    QDir().mkpath(dir.filePath("R"));
+    SyncTool tool;
+    tool.combo(0)->setCurrentIndex(direction);
+    if (!filter.isEmpty())
+        tool.combo(1)->setCurrentText(filter);
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    QVERIFY(tool.sync());
+    QCOMPARE(treeState(dir.path()), after);
+    QCOMPARE(tool.failures(), failed);
+    if (filter.isEmpty()) {
+        // Times came along, so nothing is left to do.
+        QCOMPARE(tool.tree()->topLevelItemCount(), 0);
+        QVERIFY(!tool.button(QStringLiteral("Sync now"))->isEnabled());
+    } else {
+        QVERIFY(tool.log().contains(QLatin1String("2 action(s) hidden by the name filter are left out.")));
+    }
+}
+
+void FolderSyncTest::aFailedCopyKeepsTheOldFile()
+{
+    FullDisk disk;
+    if (!disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    QTemporaryDir left;
+    QVERIFY(buildTree(left.path(), {"a.txt=a new content that does not fit@5000"}));
+    const QString right = disk.filePath(QStringLiteral("R"));
+    QVERIFY(buildTree(right, {"a.txt=old"}));
+    SyncTool tool;
+    QVERIFY(tool.analyse(left.path(), right));
+    QVERIFY(disk.fill());
+    QVERIFY(tool.sync());
+    disk.release();
+    QCOMPARE(tool.failures(), 1);
+    QVERIFY(tool.log().contains(QString::fromUtf8("✗ Copy failed: a.txt")));
+    QCOMPARE(treeState(right), QStringList{"a.txt=old"});
+}
+
+void FolderSyncTest::aChangedOrVanishedFileIsNotTouched()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/gone.txt=g@5000", "L/a.txt=new@5000", "L/b.txt=b", "R/a.txt=old",
+                                   "R/ro.txt=readonly", "R/c.txt=c"}));
+    QVERIFY(QFile::setPermissions(dir.filePath("R/ro.txt"), QFile::ReadOwner));
+    SyncTool tool;
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    // Between the analysis and the run: a source vanishes, a target is edited.
+    QVERIFY(QFile::remove(dir.filePath("L/gone.txt")));
+    QVERIFY(writeFileContent(dir.filePath("R/a.txt"), "edited meanwhile"));
+    QVERIFY(writeFileContent(dir.filePath("R/c.txt"), "edited too"));
+    QVERIFY(tool.sync());
+    QFile::setPermissions(dir.filePath("R/ro.txt"), QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY2(tool.failures() == 4, qPrintable(tool.log()));
+    QCOMPARE(treeState(dir.filePath("R")),
+             (QStringList{"a.txt=edited meanwhile", "b.txt=b", "c.txt=edited too", "ro.txt=readonly"}));
+    for (const char* line : {"✗ Copy failed: gone.txt", "✗ Copy failed: a.txt", "✗ Delete failed: c.txt",
+                             "✗ Delete failed: ro.txt", "The file is read-only."})
+        QVERIFY2(tool.log().contains(QString::fromUtf8(line)), qPrintable(tool.log()));
+}
+
+void FolderSyncTest::aFolderGoesWholeOnlyWhenAllBelowItGoes_data()
+{
+    QTest::addColumn<QString>("kept");       // the row set to Skip, or empty
+    QTest::addColumn<QString>("unreadable"); // the row marked as not listed, or empty
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("succeeded");
+    QTest::addColumn<int>("failed");
+
+    QTest::newRow("everything below goes: one removal, the rows below count as done")
+        << QString() << QString() << QStringList{} << 4 << 0;
+    QTest::newRow("a file kept by the user keeps its folders")
+        << QStringLiteral("g/s/b.txt") << QString()
+        << QStringList{"g/", "g/.hidden=h", "g/s/", "g/s/b.txt=b"} << 1 << 2;
+    QTest::newRow("a folder that could not be listed keeps everything in it")
+        << QString() << QStringLiteral("g/s")
+        << QStringList{"g/", "g/.hidden=h", "g/s/", "g/s/b.txt=b"} << 1 << 2;
+}
+
+void FolderSyncTest::aFolderGoesWholeOnlyWhenAllBelowItGoes()
+{
+    QFETCH(QString, kept);
+    QFETCH(QString, unreadable);
+    QFETCH(QStringList, after);
+    QFETCH(int, succeeded);
+    QFETCH(int, failed);
+
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/", "R/g/a.txt=a", "R/g/s/b.txt=b", "R/g/.hidden=h"}));
+    QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), LeftToRight);
+    QList<int> indices;
+    for (int i = 0; i < plan.size(); ++i) {
+        if (plan.at(i).name == kept)
+            plan[i].action = Skip;
+        if (plan.at(i).name == unreadable)
+            plan[i].error = QStringLiteral("Permission denied");
+        // The engine lists nothing below a folder it could not list.
+        const bool belowUnreadable =
+            !unreadable.isEmpty() && plan.at(i).name.startsWith(unreadable + QLatin1Char('/'));
+        if (plan.at(i).action != Skip && !belowUnreadable)
+            indices << i;
+    }
+    const SyncRunOutcome outcome = runSyncPlan(plan, indices, dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
+    QCOMPARE(treeState(dir.filePath("R")), after);
+    QCOMPARE(outcome.succeeded, succeeded);
+    QCOMPARE(outcome.failed, failed);
+}
+
+QTEST_MAIN(FolderSyncTest)
+#include "tst_foldersync.moc"
