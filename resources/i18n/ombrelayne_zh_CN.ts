@@ -2234,6 +2234,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Drag folders or files onto a session icon, or click a session icon to begin:</source>
         <translation>将文件夹或文件拖到会话图标上，或单击会话图标开始：</translation>
+    </message>
+    <message>
         <source>Swap left and right</source>
         <translation>交换左右两侧</translation>
     </message>
@@ -2260,6 +2262,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Cannot read file</source>
         <translation>无法读取文件</translation>
+    </message>
+    <message>
         <source>— Skip</source>
         <translation>— 跳过</translation>
     </message>
