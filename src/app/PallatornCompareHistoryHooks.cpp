@@ -71,7 +71,7 @@ FinishedRun folderMerge(const QStringList& a, QWidget*)
     return {trText("Folder merge: %1").arg(folderNameOf(a[0])), a[1], a[2], a[0]};
 }
 
-// The right side is the refs specification, "left|right".
+// The right side names the two refs, "left|right".
 FinishedRun gitCompare(const QStringList& a, QWidget*)
 {
     return {QStringLiteral("Git: %1").arg(folderNameOf(a[0])), a[0], a[1], QString()};
@@ -102,7 +102,7 @@ FinishedRun folderSnapshot(const QStringList& a, QWidget*)
     return {trText("Snapshot"), a[0], a[1], QString()};
 }
 
-// The right side is the remote specification, "user@host:folder".
+// The right side names the remote folder, "user@host:folder".
 FinishedRun sftpCompare(const QStringList& a, QWidget*)
 {
     return {QStringLiteral("SFTP: %1").arg(a[1]), a[0], a[1], QString()};
