@@ -6,6 +6,7 @@
 #include "core/Translate.h"
 #include "kit/Icons.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -50,6 +51,10 @@ const HomeTileDef kHomeTiles[] = {
     {22, QT_TRANSLATE_NOOP("Ombrelayne", "Services"), &PallatornCompare::onNewServiceSnapshot},
     {23, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"), &PallatornCompare::onNewStartupSnapshot},
 };
+
+constexpr int kLargeTileSide = 118;
+// The tool button's frame and margins around a label.
+constexpr int kLargeTileTextRoom = 16;
 
 QToolButton* makeTile(const HomeTileDef& def, const char* objectName, int iconSize, int pointSize,
                       Qt::ToolButtonStyle style)
@@ -137,13 +142,20 @@ void PallatornCompare::buildHomePage()
     primaryLayout->setContentsMargins(0, 8, 0, 16);
     primaryLayout->setSpacing(14);
     primaryLayout->addStretch();
+    QList<QToolButton*> largeTiles;
+    int largeWidth = kLargeTileSide;
     for (int i = 0; i < kLargeTileCount; ++i) {
         const HomeTileDef& def = kHomeTiles[i];
         QToolButton* tile = makeTile(def, "homeTile", 56, 13, Qt::ToolButtonTextUnderIcon);
-        tile->setFixedSize(118, 118);
+        largeWidth = qMax(largeWidth, QFontMetrics(tile->font()).horizontalAdvance(tile->text()) + kLargeTileTextRoom);
         wireHomeTile(tile, def.iconId, def.slot);
         primaryLayout->addWidget(tile, 0, Qt::AlignTop);
+        largeTiles << tile;
     }
+    // Square where the labels fit; wider, all alike, where the font or the language makes a label
+    // longer, so that no label is cut short.
+    for (QToolButton* tile : std::as_const(largeTiles))
+        tile->setFixedSize(largeWidth, kLargeTileSide);
     primaryLayout->addStretch();
     contentLayout->addWidget(primaryRow);
 

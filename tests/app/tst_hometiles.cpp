@@ -5,6 +5,7 @@
 #include "app/PallatornCompare.h"
 #include "session/SessionHistory.h"
 
+#include <QFontMetrics>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -90,6 +91,22 @@ private slots:
             tile->click();
             ++expected;
             QCOMPARE(tabs->count(), expected);
+        }
+    }
+
+    // The large tiles are square where their labels fit, and one width wide enough for the
+    // longest label where the font makes them longer: no label is cut short.
+    void largeTileLabelsAreWhole()
+    {
+        PallatornCompare window;
+        const QList<QToolButton*> large = window.findChildren<QToolButton*>(QStringLiteral("homeTile"));
+        QVERIFY(!large.isEmpty());
+        for (QToolButton* tile : large) {
+            QCOMPARE(tile->height(), 118);
+            QCOMPARE(tile->width(), large.first()->width());
+            QVERIFY(tile->width() >= 118);
+            QVERIFY2(QFontMetrics(tile->font()).horizontalAdvance(tile->text()) < tile->width() - 8,
+                     qPrintable(tile->text()));
         }
     }
 };
