@@ -19,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 namespace {
@@ -45,9 +46,16 @@ void PallatornCompare::hookFolderCompareWidget(FolderCompareWidget* widget)
 {
     if (!widget)
         return;
+    // Its children refuse drops and pass them on, so a drop anywhere on the tab reaches it.
+    widget->setAcceptDrops(true);
+    widget->setupDropRouting();
     const int index = tabWidget->indexOf(widget);
     qInfo().noquote() << QStringLiteral("[FolderDrop] hookFolderCompareWidget tabIndex=%1").arg(index);
     appendDiagnosticLog(QStringLiteral("Session"), QStringLiteral("hookFolderCompareWidget tabIndex=%1").arg(index));
+    // Drops are decided by the folder compare and the window's router, never by the tab area.
+    tabWidget->setAcceptDrops(false);
+    if (auto* pages = tabWidget->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        pages->setAcceptDrops(false);
     connect(widget, &FolderCompareWidget::openTextCompare, this, &PallatornCompare::onOpenTextCompare);
     connect(widget, &FolderCompareWidget::openFolderCompare, this, &PallatornCompare::onOpenFolderCompare);
     connect(widget, &FolderCompareWidget::openFolderSync, this, &PallatornCompare::onOpenFolderSync);

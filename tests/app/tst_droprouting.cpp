@@ -48,12 +48,14 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
         PallatornCompare window;
         auto* tabs = window.findChild<QTabWidget*>();
-        auto* folderCompare = new FolderCompareWidget;
-        tabs->addTab(folderCompare, QStringLiteral("folder"));
-        tabs->setCurrentWidget(folderCompare);
+        window.onNewFolderCompare();
+        auto* folderCompare = qobject_cast<FolderCompareWidget*>(tabs->currentWidget());
+        QVERIFY(folderCompare);
+        // The new tab is prepared for drops; the tab area leaves them to it and to the router.
+        QVERIFY(folderCompare->acceptDrops());
+        QVERIFY(!tabs->acceptDrops());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        folderCompare->setupDropRouting();
 
         QMimeData left;
         left.setUrls({QUrl::fromLocalFile(dir.filePath("a"))});
