@@ -32,9 +32,6 @@ namespace {
 constexpr int kMinZoomPointSize = 6;
 constexpr int kMaxZoomPointSize = 48;
 
-// Shown in place of a line feed inside a row (shownLineText's stand-in).
-const QChar kBrokenSeparator(QChar::ReplacementCharacter);
-
 // What stands for the rest of a row that is shown cut.
 QString cutMark(qsizetype hidden)
 {
@@ -54,9 +51,8 @@ QString paneText(const DiffLine& row, bool leftSide)
     return shownForm(leftSide ? row.leftText : row.rightText);
 }
 
-// The whole pane, one line per row. The line feeds inside rows are broken row by row; everything
-// else is cleaned in one pass over the joined text, which is much cheaper for many short rows.
-// Rows `first` to `end` (exclusive) of the pane.
+// Rows `first` to `end` (exclusive) of the pane, one line per row, each in the form the pane
+// shows it.
 QString paneTextOf(const QList<DiffLine>& rows, bool leftSide, qsizetype first, qsizetype end)
 {
     qsizetype size = end - first;
@@ -67,16 +63,9 @@ QString paneTextOf(const QList<DiffLine>& rows, bool leftSide, qsizetype first, 
     for (qsizetype i = first; i < end; ++i) {
         if (i > first)
             joined += QLatin1Char('\n');
-        const QString& text = leftSide ? rows[i].leftText : rows[i].rightText;
-        if (text.size() > DiffTextEdit::kMaxShownRowChars)
-            joined += text.left(DiffTextEdit::kMaxShownRowChars).replace(QLatin1Char('\n'), kBrokenSeparator)
-                + cutMark(text.size() - DiffTextEdit::kMaxShownRowChars);
-        else if (text.contains(QLatin1Char('\n')))
-            joined += QString(text).replace(QLatin1Char('\n'), kBrokenSeparator);
-        else
-            joined += text;
+        joined += paneText(rows[i], leftSide);
     }
-    return shownLineText(joined, true);
+    return joined;
 }
 
 void insertBlockAt(QTextDocument* doc, int number, const QString& text)
