@@ -2515,5 +2515,277 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>The file is read-only.</source>
         <translation>文件为只读。</translation>
     </message>
+    <message>
+        <source>Cannot register the Explorer context menu. Check permissions and the executable path.</source>
+        <translation>无法注册资源管理器右键菜单。请检查权限和程序路径。</translation>
+    </message>
+    <message>
+        <source>Cannot register the file manager context menu. Check permissions and the executable path.</source>
+        <translation>无法注册文件管理器右键菜单。请检查权限和程序路径。</translation>
+    </message>
+    <message>
+        <source>Registration failed</source>
+        <translation>注册失败</translation>
+    </message>
+    <message>
+        <source>Folder compare(&amp;F)</source>
+        <translation>文件夹比较(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Text compare(&amp;I)</source>
+        <translation>文本比较(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Text merge(&amp;E)</source>
+        <translation>文本合并(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Table compare(&amp;T)</source>
+        <translation>表格比较(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Hex compare(&amp;H)</source>
+        <translation>十六进制比较(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Image compare(&amp;P)</source>
+        <translation>图片比较(&amp;P)</translation>
+    </message>
+    <message>
+        <source>MP3 compare(&amp;M)</source>
+        <translation>MP3 比较(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Folder merge(&amp;O)</source>
+        <translation>文件夹合并(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Folder sync(&amp;Y)</source>
+        <translation>文件夹同步(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Registry compare(&amp;R)</source>
+        <translation>注册表比较(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Version compare(&amp;V)</source>
+        <translation>版本信息比较(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Git compare(&amp;G)</source>
+        <translation>Git 比较(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Archive compare(&amp;A)</source>
+        <translation>压缩包比较(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Checksum(&amp;K)</source>
+        <translation>校验和(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Duplicate finder(&amp;D)</source>
+        <translation>重复文件查找(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Folder snapshot(&amp;N)</source>
+        <translation>文件夹快照(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Environment compare(&amp;E)</source>
+        <translation>环境变量比较(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Disk usage(&amp;U)</source>
+        <translation>磁盘占用(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Services snapshot(&amp;S)</source>
+        <translation>服务快照(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Startup items(&amp;T)</source>
+        <translation>启动项(&amp;T)</translation>
+    </message>
+    <message>
+        <source>SFTP/SSH folder compare(&amp;H)</source>
+        <translation>SFTP/SSH 文件夹比较(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Session(&amp;S)</source>
+        <translation>会话(&amp;S)</translation>
+    </message>
+    <message>
+        <source>New session(&amp;N)</source>
+        <translation>新建会话(&amp;N)</translation>
+    </message>
+    <message>
+        <source>New tab(&amp;I)</source>
+        <translation>新建标签页(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Save workspace as(&amp;V)...</source>
+        <translation>工作区另存为(&amp;V)...</translation>
+    </message>
+    <message>
+        <source>Open workspace(&amp;O)...</source>
+        <translation>打开工作区(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>Open session file(&amp;N)...</source>
+        <translation>打开会话文件(&amp;N)...</translation>
+    </message>
+    <message>
+        <source>Save current session as(&amp;S)...</source>
+        <translation>当前会话另存为(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>Close tab</source>
+        <translation>关闭标签页</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>退出(&amp;X)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Enable editing</source>
+        <translation>启用编辑</translation>
+    </message>
+    <message>
+        <source>Undo left</source>
+        <translation>撤销左侧</translation>
+    </message>
+    <message>
+        <source>Redo left</source>
+        <translation>重做左侧</translation>
+    </message>
+    <message>
+        <source>Undo right</source>
+        <translation>撤销右侧</translation>
+    </message>
+    <message>
+        <source>Redo right</source>
+        <translation>重做右侧</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>工具(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>选项...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Legend</source>
+        <translation>图例(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>关于(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Ombrelayne&lt;/h2&gt;&lt;p&gt;File and folder comparison for Windows.&lt;/p&gt;&lt;p&gt;Features:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Text compare with syntax highlighting&lt;/li&gt;&lt;li&gt;Folder structure and content compare&lt;/li&gt;&lt;li&gt;Binary hex compare&lt;/li&gt;&lt;li&gt;Table (CSV/TSV) compare&lt;/li&gt;&lt;li&gt;Image compare&lt;/li&gt;&lt;li&gt;Folder sync and three-way merge&lt;/li&gt;&lt;li&gt;Git, archives, SFTP/SSH&lt;/li&gt;&lt;li&gt;Registry, version info, checksums&lt;/li&gt;&lt;li&gt;Duplicates, snapshots, disk usage&lt;/li&gt;&lt;li&gt;Environment, services, startup items&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;h2&gt;Ombrelayne&lt;/h2&gt;&lt;p&gt;适用于 Windows 的文件和文件夹比较工具。&lt;/p&gt;&lt;p&gt;功能：&lt;/p&gt;&lt;ul&gt;&lt;li&gt;带语法高亮的文本比较&lt;/li&gt;&lt;li&gt;文件夹结构和内容比较&lt;/li&gt;&lt;li&gt;二进制十六进制比较&lt;/li&gt;&lt;li&gt;表格（CSV/TSV）比较&lt;/li&gt;&lt;li&gt;图片比较&lt;/li&gt;&lt;li&gt;文件夹同步和三方合并&lt;/li&gt;&lt;li&gt;Git、压缩包、SFTP/SSH&lt;/li&gt;&lt;li&gt;注册表、版本信息、校验和&lt;/li&gt;&lt;li&gt;重复文件、快照、磁盘占用&lt;/li&gt;&lt;li&gt;环境变量、服务、启动项&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>About Ombrelayne</source>
+        <translation>关于 Ombrelayne</translation>
+    </message>
+    <message>
+        <source>Restart Ombrelayne for a full language update (menus, home, new tabs).</source>
+        <translation>重新启动 Ombrelayne 以完整更新语言（菜单、主页、新标签页）。</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>Integration</source>
+        <translation>集成</translation>
+    </message>
+    <message>
+        <source>Theme, colors, and fonts</source>
+        <translation>主题、颜色和字体</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>Theme:</source>
+        <translation>主题：</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>语言：</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Explorer integration</source>
+        <translation>资源管理器集成</translation>
+    </message>
+    <message>
+        <source>Add Ombrelayne to Explorer context menu</source>
+        <translation>将 Ombrelayne 添加到资源管理器右键菜单</translation>
+    </message>
+    <message>
+        <source>When enabled, Explorer shows:
+  · Ombrelayne: set as left side
+  · Ombrelayne: set as right side
+Set left on one item, then right on another to open a compare tab.
+Stored under HKCU (no admin). Uncheck to remove.</source>
+        <translation>启用后，资源管理器显示：
+  · Ombrelayne：设为左侧
+  · Ombrelayne：设为右侧
+在一个项目上选择左侧，再在另一个项目上选择右侧，即可打开比较标签页。
+保存在 HKCU 下（无需管理员权限）。取消勾选即可移除。</translation>
+    </message>
+    <message>
+        <source>File manager integration</source>
+        <translation>文件管理器集成</translation>
+    </message>
+    <message>
+        <source>Add Ombrelayne to the file manager&apos;s context menu</source>
+        <translation>将 Ombrelayne 添加到文件管理器右键菜单</translation>
+    </message>
+    <message>
+        <source>When enabled, file managers that read file-manager actions show:
+  · Compare as left side
+  · Compare as right side
+Set left on one item, then right on another to open a compare tab.
+Stored in your own data folder (no admin). Uncheck to remove.</source>
+        <translation>启用后，支持文件管理器操作的文件管理器显示：
+  · 用 Ombrelayne 选为比较左侧
+  · 用 Ombrelayne 选为比较右侧
+在一个项目上选择左侧，再在另一个项目上选择右侧，即可打开比较标签页。
+保存在您自己的数据文件夹中（无需管理员权限）。取消勾选即可移除。</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
 </context>
 </TS>
