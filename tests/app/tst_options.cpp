@@ -1,4 +1,6 @@
+#include "DesktopFileRead.h"
 #include "ModalAnswers.h"
+#include "TestFiles.h"
 #include "app/PallatornCompare.h"
 #include "core/SettingsStores.h"
 #include "core/UiLanguage.h"
@@ -6,6 +8,7 @@
 #include "platform/DesktopVerbFiles.h"
 #include "platform/ExplorerVerbs.h"
 #include "platform/UserRegistry.h"
+#include "text/TextCompareWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +18,10 @@
 #include <QJsonDocument>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -290,6 +296,36 @@ private slots:
         QVERIFY(isDarkTheme());
         window.switchTheme(0);
         QVERIFY(!isExplorerContextMenuRegistered());
+    }
+
+    // The left action on one file and the right action on another, each run as the file manager
+    // runs it (a second start), open a compare of the two in the window already running.
+    void verbsPairTwoFilesInTheRunningWindow()
+    {
+        PallatornCompare window;
+        QVERIFY(registerExplorerContextMenu(QStringLiteral(OMBRELAYNE_EXE)));
+        QTemporaryDir files;
+        QVERIFY(files.isValid());
+        const QString left = writeTestFile(files, QStringLiteral("left side.txt"), "one\n");
+        const QString right = writeTestFile(files, QStringLiteral("right $side.txt"), "two\n");
+        const QStringList actions = desktopVerbFilePaths().mid(1);
+        for (int side = 0; side < 2; ++side) {
+            QFile action(actions.at(side));
+            QVERIFY(action.open(QIODevice::ReadOnly));
+            QStringList arguments =
+                execArguments(desktopValue(action.readAll(), "X-Action-Profile files-and-folders", "Exec"));
+            QCOMPARE(arguments.size(), 3);
+            arguments.replace(2, side == 0 ? left : right);
+            QProcess second;
+            second.start(arguments.takeFirst(), arguments);
+            QVERIFY(second.waitForFinished(20000));
+            QCOMPARE(second.exitCode(), 0);
+        }
+        auto* tabs = window.findChild<QTabWidget*>();
+        QTRY_VERIFY(qobject_cast<TextCompareWidget*>(tabs->currentWidget()));
+        auto* compare = qobject_cast<TextCompareWidget*>(tabs->currentWidget());
+        QCOMPARE(compare->leftPathEdit->text(), left);
+        QCOMPARE(compare->rightPathEdit->text(), right);
     }
 };
 
