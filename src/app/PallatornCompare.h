@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class DiffTextEdit;
 class FolderCompareWidget;
 class QJsonArray;
 class InstanceServer;
@@ -147,6 +148,11 @@ private:
     // Undo or redo in the pane that has the keyboard focus, or in the pane of one side.
     void undoRedoFocused(bool redo);
     void undoRedoSide(bool left, bool redo);
+    // Cut, copy, paste or select all in the pane that has the keyboard focus.
+    enum class PaneCommand { Cut, Copy, Paste, SelectAll };
+    void runOnFocusedPane(PaneCommand command);
+    // Whether the command can act on the pane now.
+    static bool paneAllows(const DiffTextEdit* pane, PaneCommand command);
     void showHomeTab();
     void buildHomePage();
     QWidget* buildRecentSessionRow(QWidget* parent);
@@ -193,6 +199,10 @@ private:
     QAction* enableEditingAction = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
+    QAction* cutAction = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* pasteAction = nullptr;
+    QAction* selectAllAction = nullptr;
     QAction* undoLeftAction = nullptr;
     QAction* redoLeftAction = nullptr;
     QAction* undoRightAction = nullptr;

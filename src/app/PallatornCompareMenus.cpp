@@ -171,19 +171,33 @@ void PallatornCompare::createEditMenu()
     connect(enableEditingAction, &QAction::triggered, this, &PallatornCompare::onEnableEditingTriggered);
     editMenu->addSeparator();
 
-    const auto addEditAction = [this](const char* text, const QKeySequence& keys, auto handler) {
+    const auto addMenuAction = [this](const char* text, const QKeySequence& keys, auto handler) {
         QAction* action = editMenu->addAction(trText(text));
         action->setShortcut(keys);
         action->setEnabled(false);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    const auto addEditAction = [this, addMenuAction](const char* text, const QKeySequence& keys, auto handler) {
+        QAction* action = addMenuAction(text, keys, handler);
         // Also on the window, so the keys work while the menu is closed or hidden.
         addAction(action);
-        connect(action, &QAction::triggered, this, handler);
         return action;
     };
     undoAction = addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Undo"), QKeySequence::Undo,
                                [this] { undoRedoFocused(false); });
     redoAction = addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Redo"), QKeySequence::Redo,
                                [this] { undoRedoFocused(true); });
+    editMenu->addSeparator();
+    // A pane with the focus takes these keys itself; the menu gives them a place to be found.
+    cutAction = addMenuAction(QT_TRANSLATE_NOOP("Ombrelayne", "Cut"), QKeySequence::Cut,
+                              [this] { runOnFocusedPane(PaneCommand::Cut); });
+    copyAction = addMenuAction(QT_TRANSLATE_NOOP("Ombrelayne", "Copy"), QKeySequence::Copy,
+                               [this] { runOnFocusedPane(PaneCommand::Copy); });
+    pasteAction = addMenuAction(QT_TRANSLATE_NOOP("Ombrelayne", "Paste"), QKeySequence::Paste,
+                                [this] { runOnFocusedPane(PaneCommand::Paste); });
+    selectAllAction = addMenuAction(QT_TRANSLATE_NOOP("Ombrelayne", "Select all"), QKeySequence::SelectAll,
+                                    [this] { runOnFocusedPane(PaneCommand::SelectAll); });
     editMenu->addSeparator();
     undoLeftAction = addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Undo left"),
                                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), [this] { undoRedoSide(true, false); });
@@ -235,8 +249,8 @@ void PallatornCompare::updateEditMenuVisibility()
     editMenu->menuAction()->setVisible(textCompare);
     // Only disabled here: what may be enabled is worked out when the menu opens.
     if (!textCompare) {
-        for (QAction* action : {undoAction, redoAction, undoLeftAction, redoLeftAction, undoRightAction,
-                                redoRightAction})
+        for (QAction* action : {undoAction, redoAction, cutAction, copyAction, pasteAction, selectAllAction,
+                                undoLeftAction, redoLeftAction, undoRightAction, redoRightAction})
             action->setEnabled(false);
     }
 }
@@ -256,6 +270,10 @@ void PallatornCompare::updateEditMenuState()
     const bool focusedWritable = focused && !focused->isReadOnly();
     undoAction->setEnabled(focusedWritable && canUndoOrRedo(focused, false));
     redoAction->setEnabled(focusedWritable && canUndoOrRedo(focused, true));
+    cutAction->setEnabled(paneAllows(focused, PaneCommand::Cut));
+    copyAction->setEnabled(paneAllows(focused, PaneCommand::Copy));
+    pasteAction->setEnabled(paneAllows(focused, PaneCommand::Paste));
+    selectAllAction->setEnabled(paneAllows(focused, PaneCommand::SelectAll));
     undoLeftAction->setEnabled(canUndoOrRedo(editableSidePane(compare, true), false));
     redoLeftAction->setEnabled(canUndoOrRedo(editableSidePane(compare, true), true));
     undoRightAction->setEnabled(canUndoOrRedo(editableSidePane(compare, false), false));
@@ -287,6 +305,45 @@ void PallatornCompare::undoRedoSide(bool left, bool redo)
     TextCompareWidget* compare = currentTextCompare();
     if (DiffTextEdit* pane = compare ? editableSidePane(compare, left) : nullptr)
         undoOrRedo(pane, redo);
+}
+
+bool PallatornCompare::paneAllows(const DiffTextEdit* pane, PallatornCompare::PaneCommand command)
+{
+    if (!pane)
+        return false;
+    switch (command) {
+    case PaneCommand::Cut:
+        return !pane->isReadOnly() && pane->textCursor().hasSelection();
+    case PaneCommand::Copy:
+        return pane->textCursor().hasSelection();
+    case PaneCommand::Paste:
+        return !pane->isReadOnly() && pane->canPaste();
+    case PaneCommand::SelectAll:
+        return true;
+    }
+    return false;
+}
+
+void PallatornCompare::runOnFocusedPane(PaneCommand command)
+{
+    TextCompareWidget* compare = currentTextCompare();
+    DiffTextEdit* pane = compare ? focusedPane(compare) : nullptr;
+    if (!paneAllows(pane, command))
+        return;
+    switch (command) {
+    case PaneCommand::Cut:
+        pane->cut();
+        break;
+    case PaneCommand::Copy:
+        pane->copy();
+        break;
+    case PaneCommand::Paste:
+        pane->paste();
+        break;
+    case PaneCommand::SelectAll:
+        pane->selectAll();
+        break;
+    }
 }
 
 void PallatornCompare::showHomeTab()

@@ -3,6 +3,7 @@
 #include "core/SettingsStores.h"
 #include "text/TextCompareProbe.h"
 
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -53,6 +54,7 @@ QAction* editAction(PallatornCompare& window, const char* text)
 }
 
 const char* const kUndoRedoTexts[] = {"Undo", "Redo", "Undo left", "Redo left", "Undo right", "Redo right"};
+const char* const kClipboardTexts[] = {"Cut", "Copy", "Paste", "Select all"};
 
 } // namespace
 
@@ -124,8 +126,12 @@ private slots:
         }
 
         QCOMPARE(entryTexts(editMenuOf(window)),
-                 (QStringList{"Enable editing", "-", "Undo", "Redo", "-", "Undo left", "Redo left", "Undo right",
-                              "Redo right"}));
+                 (QStringList{"Enable editing", "-", "Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select all", "-",
+                              "Undo left", "Redo left", "Undo right", "Redo right"}));
+        QCOMPARE(editAction(window, "Cut")->shortcut(), QKeySequence(QKeySequence::Cut));
+        QCOMPARE(editAction(window, "Copy")->shortcut(), QKeySequence(QKeySequence::Copy));
+        QCOMPARE(editAction(window, "Paste")->shortcut(), QKeySequence(QKeySequence::Paste));
+        QCOMPARE(editAction(window, "Select all")->shortcut(), QKeySequence(QKeySequence::SelectAll));
         QVERIFY(editAction(window, "Enable editing")->isCheckable());
         QVERIFY(editAction(window, "Enable editing")->shortcut().isEmpty());
         QCOMPARE(editAction(window, "Undo")->shortcut(), QKeySequence(QKeySequence::Undo));
@@ -234,6 +240,8 @@ private slots:
         window.onNewChecksumTool();
         QVERIFY(!edit->menuAction()->isVisible());
         QCOMPARE(enabledUndoRedo(window), QStringList());
+        for (const char* text : kClipboardTexts)
+            QVERIFY2(!editAction(window, text)->isEnabled(), text);
         // The check stays as it was; it is read again when the menu next opens.
         QVERIFY(editAction(window, "Enable editing")->isChecked());
         openEditMenu(window);
@@ -348,6 +356,41 @@ private slots:
         QVERIFY(!editAction(window, "Undo left")->isEnabled());
         QVERIFY(!editAction(window, "Undo right")->isEnabled());
         QVERIFY(probe.waitIdle());
+    }
+
+    void clipboardCommandsReachTheFocusedPane()
+    {
+        PallatornCompare window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        TextCompareWidget* text = openComparedText(window);
+        QVERIFY(text);
+        const auto enabled = [&window](const char* entryText) { return editAction(window, entryText)->isEnabled(); };
+
+        // Locked panes: only what reads the text.
+        text->rightPane->setFocus();
+        QTRY_VERIFY(text->rightPane->hasFocus());
+        openEditMenu(window);
+        QVERIFY(enabled("Select all") && !enabled("Copy") && !enabled("Cut") && !enabled("Paste"));
+        editAction(window, "Select all")->trigger();
+        QCOMPARE(text->rightPane->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')),
+                 text->rightPane->toPlainText());
+        QVERIFY(!text->leftPane->textCursor().hasSelection());
+        openEditMenu(window);
+        QVERIFY(enabled("Copy") && !enabled("Cut"));
+        QGuiApplication::clipboard()->clear();
+        editAction(window, "Copy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), text->rightPane->toPlainText());
+
+        // Unlocked: the left pane, without the focus on either, takes the paste.
+        editAction(window, "Enable editing")->trigger();
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        text->rightPane->clearFocus();
+        openEditMenu(window);
+        QVERIFY(enabled("Paste"));
+        editAction(window, "Paste")->trigger();
+        QVERIFY(text->leftPane->toPlainText().contains(QStringLiteral("pasted")));
+        QVERIFY(!text->rightPane->toPlainText().contains(QStringLiteral("pasted")));
     }
 
     void aboutBox()
