@@ -3,6 +3,7 @@
 #include "content/DroppedFiles.h"
 #include "content/ExistingFilePair.h"
 #include "content/Mp3CompareRows.h"
+#include "content/PairedScrolling.h"
 #include "content/ToolCellColours.h"
 #include "core/Translate.h"
 #include "kit/Theme.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -82,7 +82,7 @@ void Mp3CompareWidget::setupUI()
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({420, 420});
     layout->addWidget(splitter, 1);
-    pairScrollBars();
+    pairScrollBars(this, &syncingScroll, leftTree, rightTree);
 
     summaryLabel = new QLabel(this);
     summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
@@ -143,23 +143,6 @@ QTreeWidget* Mp3CompareWidget::makeTree()
     connect(tree, &QTreeWidget::customContextMenuRequested, this,
             [this, tree](const QPoint& position) { showContextMenu(tree, position); });
     return tree;
-}
-
-void Mp3CompareWidget::pairScrollBars()
-{
-    const auto follow = [this](QScrollBar* from, QScrollBar* to) {
-        connect(from, &QScrollBar::valueChanged, this, [this, to](int value) {
-            if (syncingScroll)
-                return;
-            syncingScroll = true;
-            to->setValue(value);
-            syncingScroll = false;
-        });
-    };
-    follow(leftTree->verticalScrollBar(), rightTree->verticalScrollBar());
-    follow(rightTree->verticalScrollBar(), leftTree->verticalScrollBar());
-    follow(leftTree->horizontalScrollBar(), rightTree->horizontalScrollBar());
-    follow(rightTree->horizontalScrollBar(), leftTree->horizontalScrollBar());
 }
 
 void Mp3CompareWidget::refreshTheme()

@@ -1,21 +1,19 @@
 #include "content/Mp3CompareWidget.h"
 #include "ContextMenus.h"
+#include "FileDrops.h"
 #include "Mp3Builder.h"
 #include "TestFiles.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <QUrl>
 
 namespace {
 
@@ -210,16 +208,12 @@ private slots:
             QVERIFY(!writeTestFile(dir, QString::fromLatin1(name), song("x")).isEmpty());
         tool->resize(800, 600);
         QSignalSpy finished(tool.get(), &Mp3CompareWidget::comparisonFinished);
-        QList<QUrl> urls;
+        QStringList files;
         for (const QString& name : dropped)
-            urls << QUrl::fromLocalFile(dir.filePath(name));
-        QMimeData data;
-        data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(x, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tool.get(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(x, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tool.get(), &drop);
+            files << dir.filePath(name);
+        const FileDropOutcome outcome = dropFiles(tool.get(), files, QPoint(x, 10));
+        QVERIFY(outcome.entered);
+        QCOMPARE(outcome.accepted, paths != QStringList({"", ""}));
 
         const auto nameIn = [](const QLineEdit* edit) { return QFileInfo(edit->text()).fileName(); };
         QCOMPARE((QStringList{nameIn(tool->leftPathEdit), nameIn(tool->rightPathEdit)}), paths);

@@ -1,20 +1,18 @@
 #include "content/VersionCompareWidget.h"
 #include "ContextMenus.h"
+#include "FileDrops.h"
 #include "PeBuilder.h"
 #include "TestFiles.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include <functional>
 
@@ -291,20 +289,15 @@ private slots:
         tool->rightPathEdit->setText(rightBefore.isEmpty() ? QString() : dir.filePath(rightBefore));
         QSignalSpy titles(tool.get(), &VersionCompareWidget::tabTitleChanged);
 
-        QList<QUrl> urls;
+        QStringList files;
         for (const QString& name : dropped)
-            urls << QUrl::fromLocalFile(dir.filePath(name));
-        QMimeData data;
-        data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(x, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tool.get(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(x, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tool.get(), &drop);
+            files << dir.filePath(name);
+        const FileDropOutcome outcome = dropFiles(tool.get(), files, QPoint(x, 10));
+        QVERIFY(outcome.entered);
 
         const auto nameIn = [](const QLineEdit* edit) { return QFileInfo(edit->text()).fileName(); };
         QCOMPARE((QStringList{nameIn(tool->leftPathEdit), nameIn(tool->rightPathEdit)}), paths);
-        QCOMPARE(drop.isAccepted(), paths != QStringList({"", ""}));
+        QCOMPARE(outcome.accepted, paths != QStringList({"", ""}));
         if (compared)
             QTRY_COMPARE(titles.count(), 1);
         else
