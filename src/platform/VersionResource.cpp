@@ -33,10 +33,7 @@ std::optional<QByteArray> VersionResource::query(const QString& subBlock) const
 #ifdef Q_OS_WIN
     void* value = nullptr;
     UINT length = 0;
-    // VerQueryValueW takes the block as writable although it only reads it.
-    if (!VerQueryValueW(const_cast<char*>(m_block.constData()), reinterpret_cast<LPCWSTR>(subBlock.utf16()), &value,
-                        &length)
-        || !value)
+    if (!VerQueryValueW(m_block.constData(), reinterpret_cast<LPCWSTR>(subBlock.utf16()), &value, &length) || !value)
         return std::nullopt;
     // The answer points into the block; whatever it claims past the block's end is not there.
     const qint64 offset = static_cast<const char*>(value) - m_block.constData();
