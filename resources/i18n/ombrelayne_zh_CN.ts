@@ -1028,6 +1028,322 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>拖入或浏览 EXE / DLL / SYS…</translation>
     </message>
     <message>
+        <source>Compared %1 properties; &lt;span style=&apos;color:#d0392e;font-weight:600&apos;&gt;%2&lt;/span&gt; difference(s)  |  Left: &lt;b&gt;%3&lt;/b&gt;  |  Right: &lt;b&gt;%4&lt;/b&gt;</source>
+        <translation>已比较 %1 项属性；&lt;span style=&apos;color:#d0392e;font-weight:600&apos;&gt;%2&lt;/span&gt; 处差异  |  左侧：&lt;b&gt;%3&lt;/b&gt;  |  右侧：&lt;b&gt;%4&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 字节</translation>
+    </message>
+    <message>
+        <source>(not set)</source>
+        <translation>（未设置）</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>专辑</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>艺术家</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>比特率</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>浏览…</translation>
+    </message>
+    <message>
+        <source>Build date</source>
+        <translation>生成日期</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>变更</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Collapse to top level</source>
+        <translation>折叠到顶层</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>Comments</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Company name</source>
+        <translation>公司名称</translation>
+    </message>
+    <message>
+        <source>Compile date</source>
+        <translation>编译日期</translation>
+    </message>
+    <message>
+        <source>Copy left value</source>
+        <translation>复制左侧值</translation>
+    </message>
+    <message>
+        <source>Copy right value</source>
+        <translation>复制右侧值</translation>
+    </message>
+    <message>
+        <source>Copy value</source>
+        <translation>复制值</translation>
+    </message>
+    <message>
+        <source>DLL characteristics</source>
+        <translation>DLL 特性</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>数据</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>Expand all</source>
+        <translation>全部展开</translation>
+    </message>
+    <message>
+        <source>File description</source>
+        <translation>文件说明</translation>
+    </message>
+    <message>
+        <source>File size</source>
+        <translation>文件大小</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>文件类型</translation>
+    </message>
+    <message>
+        <source>File version (short)</source>
+        <translation>文件版本（短）</translation>
+    </message>
+    <message>
+        <source>File version</source>
+        <translation>文件版本</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>固定信息</translation>
+    </message>
+    <message>
+        <source>Flags</source>
+        <translation>标志</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>流派</translation>
+    </message>
+    <message>
+        <source>Git commit</source>
+        <translation>Git 提交</translation>
+    </message>
+    <message>
+        <source>ID3v1 tag</source>
+        <translation>ID3v1 标签</translation>
+    </message>
+    <message>
+        <source>ID3v2 tag</source>
+        <translation>ID3v2 标签</translation>
+    </message>
+    <message>
+        <source>Important differences: %1</source>
+        <translation>重要差异：%1</translation>
+    </message>
+    <message>
+        <source>Internal build</source>
+        <translation>内部版本</translation>
+    </message>
+    <message>
+        <source>Internal name</source>
+        <translation>内部名称</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Legal copyright</source>
+        <translation>版权</translation>
+    </message>
+    <message>
+        <source>Legal trademarks 1</source>
+        <translation>合法商标 1</translation>
+    </message>
+    <message>
+        <source>Legal trademarks 2</source>
+        <translation>合法商标 2</translation>
+    </message>
+    <message>
+        <source>Legal trademarks</source>
+        <translation>合法商标</translation>
+    </message>
+    <message>
+        <source>Load time: %1 s</source>
+        <translation>加载时间：%1 秒</translation>
+    </message>
+    <message>
+        <source>MP3 files (*.mp3);;All files (*)</source>
+        <translation>MP3 文件 (*.mp3);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Operating system</source>
+        <translation>操作系统</translation>
+    </message>
+    <message>
+        <source>Original build</source>
+        <translation>原始版本</translation>
+    </message>
+    <message>
+        <source>Original filename</source>
+        <translation>原始文件名</translation>
+    </message>
+    <message>
+        <source>PE files (*.exe *.dll *.ocx *.sys *.drv *.cpl *.scr *.msi);;All files (*)</source>
+        <translation>PE 文件 (*.exe *.dll *.ocx *.sys *.drv *.cpl *.scr *.msi);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>PE header</source>
+        <translation>PE 头</translation>
+    </message>
+    <message>
+        <source>Private build</source>
+        <translation>私有版本</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>处理器</translation>
+    </message>
+    <message>
+        <source>Product name</source>
+        <translation>产品名称</translation>
+    </message>
+    <message>
+        <source>Product version (short)</source>
+        <translation>产品版本（短）</translation>
+    </message>
+    <message>
+        <source>Product version</source>
+        <translation>产品版本</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Right→</source>
+        <translation>右侧→</translation>
+    </message>
+    <message>
+        <source>SVN revision</source>
+        <translation>SVN 修订号</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>Select left MP3 file</source>
+        <translation>选择左侧 MP3 文件</translation>
+    </message>
+    <message>
+        <source>Select right MP3 file</source>
+        <translation>选择右侧 MP3 文件</translation>
+    </message>
+    <message>
+        <source>Special build</source>
+        <translation>特殊版本</translation>
+    </message>
+    <message>
+        <source>Strings</source>
+        <translation>字符串</translation>
+    </message>
+    <message>
+        <source>Subversion revision</source>
+        <translation>Subversion 修订号</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Track number</source>
+        <translation>音轨号</translation>
+    </message>
+    <message>
+        <source>Translation</source>
+        <translation>翻译</translation>
+    </message>
+    <message>
+        <source>Unknown (%1)</source>
+        <translation>未知 (%1)</translation>
+    </message>
+    <message>
+        <source>User interface</source>
+        <translation>用户界面</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年份</translation>
+    </message>
+    <message>
+        <source>←Left</source>
+        <translation>←左侧</translation>
+    </message>
+    <message>
+        <source>↔ Swap</source>
+        <translation>↔ 交换</translation>
+    </message>
+    <message>
+        <source>✔ Yes</source>
+        <translation>✔ 是</translation>
+    </message>
+    <message>
+        <source>✖ No</source>
+        <translation>✖ 否</translation>
+    </message>
+    <message>
+        <source>🎵 MPEG audio</source>
+        <translation>🎵 MPEG 音频</translation>
+    </message>
+    <message>
+        <source>🏷  ID3v2 tags</source>
+        <translation>🏷  ID3v2 标签</translation>
+    </message>
+    <message>
+        <source>📁Left file</source>
+        <translation>📁左侧文件</translation>
+    </message>
+    <message>
+        <source>📁Right file</source>
+        <translation>📁右侧文件</translation>
+    </message>
+    <message>
+        <source>📄 File</source>
+        <translation>📄 文件</translation>
+    </message>
+    <message>
+        <source>🗂 Tag blocks</source>
+        <translation>🗂 标签块</translation>
+    </message>
+    <message>
         <source>Registry path HKCU\Software\... or snapshot .hiv file</source>
         <translation>注册表路径 HKCU\Software\... 或快照 .hiv 文件</translation>
     </message>

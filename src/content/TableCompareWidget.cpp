@@ -1,5 +1,6 @@
 #include "content/TableCompareWidget.h"
 
+#include "content/PairedScrolling.h"
 #include "content/TableGridModel.h"
 #include "core/Translate.h"
 #include "kit/Icons.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -181,19 +181,7 @@ QTableView* TableCompareWidget::makeGrid(TableGridModel* model)
 // back.
 void TableCompareWidget::connectScrolling()
 {
-    auto pair = [this](QScrollBar* from, QScrollBar* to) {
-        connect(from, &QScrollBar::valueChanged, this, [this, to](int value) {
-            if (syncingScroll)
-                return;
-            syncingScroll = true;
-            to->setValue(value);
-            syncingScroll = false;
-        });
-    };
-    pair(leftTable->verticalScrollBar(), rightTable->verticalScrollBar());
-    pair(rightTable->verticalScrollBar(), leftTable->verticalScrollBar());
-    pair(leftTable->horizontalScrollBar(), rightTable->horizontalScrollBar());
-    pair(rightTable->horizontalScrollBar(), leftTable->horizontalScrollBar());
+    pairScrollBars(this, &syncingScroll, leftTable, rightTable);
 }
 
 void TableCompareWidget::refreshTheme()

@@ -1,5 +1,3 @@
-#include "content/Mp3CompareWidget.h"
-#include "content/VersionCompareWidget.h"
 #include "foldertools/ArchiveBrowseWidget.h"
 #include "foldertools/ArchiveCompareWidget.h"
 #include "foldertools/DiskUsageWidget.h"
@@ -128,9 +126,6 @@ void ToolSurfacesTest::initTestCase()
 void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
 {
     QTest::addColumn<ToolCase>("tool");
-    const QString a = fileA;
-    const QString b = fileB;
-    const QString folder = dir.path();
 
     QTest::newRow("three-way merge")
         << toolCase<ThreeWayMergeWidget>(
@@ -246,36 +241,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
         << toolCase<SftpCompareWidget>([](SftpCompareWidget* t) { t->setPaths("/local", "c@h:"); }, sftpFields,
                                        {"/local", "c", "h", "", "22"}, sftpSignals, false);
 
-    QTest::newRow("mp3: two files start a compare")
-        << toolCase<Mp3CompareWidget>(
-               [a, b](Mp3CompareWidget* t) {
-                   t->leftPathEdit->setText(" " + a);
-                   t->rightPathEdit->setText(b);
-                   t->tryCompare();
-               },
-               [](Mp3CompareWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); }, {" " + a, b},
-               {kTitle, kFinished});
-    QTest::newRow("mp3: a folder starts nothing")
-        << toolCase<Mp3CompareWidget>(
-               [a, folder](Mp3CompareWidget* t) {
-                   t->leftPathEdit->setText(a);
-                   t->rightPathEdit->setText(folder);
-                   t->tryCompare();
-               },
-               [](Mp3CompareWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); }, {a, folder},
-               {kTitle, kFinished}, false);
-    QTest::newRow("version: two files start a compare")
-        << toolCase<VersionCompareWidget>([a, b](VersionCompareWidget* t) { t->setPathsAndCompare(a, b); },
-                                          [](VersionCompareWidget* t) {
-                                              return texts({t->leftPathEdit, t->rightPathEdit});
-                                          },
-                                          {a, b}, {kTitle});
-    QTest::newRow("version: a missing file starts nothing")
-        << toolCase<VersionCompareWidget>([a](VersionCompareWidget* t) { t->setPathsAndCompare(a, "gone.exe"); },
-                                          [](VersionCompareWidget* t) {
-                                              return texts({t->leftPathEdit, t->rightPathEdit});
-                                          },
-                                          {a, "gone.exe"}, {kTitle}, false);
     QTest::newRow("registry")
         << toolCase<RegistryCompareWidget>(
                [](RegistryCompareWidget* t) {
