@@ -59,25 +59,28 @@ void compareKey(const QString& path, const QList<RegistryValue>* left, const QLi
             row.rightData = value.data;
         }
         if (!row.rightPresent) {
-            row.status = LeftOnly;
+            row.status = RegistryDiffStatus::LeftOnly;
             ++result->leftOnlyCount;
             changed = true;
         } else if (!row.leftPresent) {
-            row.status = RightOnly;
+            row.status = RegistryDiffStatus::RightOnly;
             ++result->rightOnlyCount;
             changed = true;
         } else if (row.leftType == row.rightType && row.leftData == row.rightData) {
-            row.status = Same;
+            row.status = RegistryDiffStatus::Same;
             ++result->sameCount;
         } else {
-            row.status = Different;
+            row.status = RegistryDiffStatus::Different;
             ++result->differentCount;
             changed = true;
         }
         key.valueRows.append(int(result->values.size()));
         result->values.append(std::move(row));
     }
-    key.status = !left ? RightOnly : !right ? LeftOnly : changed ? Different : Same;
+    key.status = !left    ? RegistryDiffStatus::RightOnly
+                 : !right ? RegistryDiffStatus::LeftOnly
+                 : changed ? RegistryDiffStatus::Different
+                           : RegistryDiffStatus::Same;
     result->keys.append(std::move(key));
 }
 

@@ -8,7 +8,7 @@
 #include <QString>
 
 // The status of a compared key or value.
-enum RegistryDiffStatus : int { Same = 0, Different = 1, LeftOnly = 2, RightOnly = 3 };
+enum class RegistryDiffStatus : int { Same = 0, Different = 1, LeftOnly = 2, RightOnly = 3 };
 
 // One compared value. Its name is the left side's spelling when the left side has it.
 struct RegistryValueDiff
@@ -21,14 +21,14 @@ struct RegistryValueDiff
     bool rightPresent = false;
     quint32 rightType = 0;
     QByteArray rightData;
-    RegistryDiffStatus status = Same;
+    RegistryDiffStatus status = RegistryDiffStatus::Same;
 };
 
 // One compared key, with the positions of its values in the result's value list.
 struct RegistryKeyDiff
 {
     QString keyPath;
-    RegistryDiffStatus status = Same;
+    RegistryDiffStatus status = RegistryDiffStatus::Same;
     QList<int> valueRows;
 };
 

@@ -40,10 +40,10 @@ QString valueNameText(const QString& name)
 bool RegistryCompareWidget::isValueListed(const RegistryValueDiff& value) const
 {
     switch (listedFilter) {
-    case 1: return value.status != Same;
-    case 2: return value.status == Same;
-    case 3: return value.status == LeftOnly;
-    case 4: return value.status == RightOnly;
+    case 1: return value.status != RegistryDiffStatus::Same;
+    case 2: return value.status == RegistryDiffStatus::Same;
+    case 3: return value.status == RegistryDiffStatus::LeftOnly;
+    case 4: return value.status == RegistryDiffStatus::RightOnly;
     default: return true;
     }
 }
@@ -64,10 +64,10 @@ bool RegistryCompareWidget::isKeyListed(const RegistryKeyDiff& key) const
 void RegistryCompareWidget::paintStatus(QTreeWidgetItem* item, int status) const
 {
     QColor background;
-    switch (status) {
-    case Different: background = QColor(255, 255, 180); break;
-    case LeftOnly: background = QColor(200, 255, 200); break;
-    case RightOnly: background = QColor(255, 200, 200); break;
+    switch (RegistryDiffStatus(status)) {
+    case RegistryDiffStatus::Different: background = QColor(255, 255, 180); break;
+    case RegistryDiffStatus::LeftOnly: background = QColor(200, 255, 200); break;
+    case RegistryDiffStatus::RightOnly: background = QColor(255, 200, 200); break;
     default: return;
     }
     // The pale backgrounds are the same in both themes; dark text keeps them readable in dark.
@@ -169,7 +169,7 @@ QTreeWidgetItem* RegistryCompareWidget::makeKeyItem(int node)
     item->setData(0, kNodeRole, node);
     item->setData(0, kFilledRole, false);
     if (entry.key >= 0) {
-        const int status = keys.at(entry.key).status;
+        const int status = int(keys.at(entry.key).status);
         item->setText(5, registryStatusName(status));
         paintStatus(item, status);
     }
@@ -200,10 +200,10 @@ void RegistryCompareWidget::fillKeyItem(QTreeWidgetItem* item)
                 valueItem->setText(3, registryTypeName(value.rightType));
                 valueItem->setText(4, registryDataText(int(value.rightType), value.rightData));
             }
-            valueItem->setText(5, registryStatusName(value.status));
+            valueItem->setText(5, registryStatusName(int(value.status)));
             valueItem->setData(0, kKindRole, QStringLiteral("value"));
             valueItem->setData(0, kPathOrIndexRole, row);
-            paintStatus(valueItem, value.status);
+            paintStatus(valueItem, int(value.status));
             children.append(valueItem);
         }
     }
@@ -228,7 +228,7 @@ void RegistryCompareWidget::onItemClicked(QTreeWidgetItem* item, int)
         const QStringList fields{
             keyPathText(value.keyPath).toHtmlEscaped(),
             valueNameText(value.valueName).toHtmlEscaped(),
-            registryStatusName(value.status),
+            registryStatusName(int(value.status)),
             value.leftPresent ? registryTypeName(value.leftType) : missing,
             value.leftPresent ? registryDataText(int(value.leftType), value.leftData).toHtmlEscaped() : missing,
             value.rightPresent ? registryTypeName(value.rightType) : missing,
@@ -257,11 +257,11 @@ void RegistryCompareWidget::onExport()
                     + trText("Left: %1").arg(leftPathEdit->text()) + newline
                     + trText("Right: %1").arg(rightPathEdit->text()) + newline + newline;
     for (const RegistryKeyDiff& key : keys) {
-        chunk += QStringLiteral("[%1] %2").arg(registryStatusName(key.status), keyPathText(key.keyPath)) + newline;
+        chunk += QStringLiteral("[%1] %2").arg(registryStatusName(int(key.status)), keyPathText(key.keyPath)) + newline;
         for (int row : key.valueRows) {
             const RegistryValueDiff& value = values.at(row);
             chunk += QStringLiteral("  %1 | %2 | L:%3=%4 | R:%5=%6")
-                         .arg(registryStatusName(value.status), valueNameText(value.valueName),
+                         .arg(registryStatusName(int(value.status)), valueNameText(value.valueName),
                               value.leftPresent ? registryTypeName(value.leftType) : missing,
                               value.leftPresent ? registryDataText(int(value.leftType), value.leftData) : missing,
                               value.rightPresent ? registryTypeName(value.rightType) : missing,

@@ -73,11 +73,11 @@ QString registryDataText(int type, const QByteArray& data)
 
 QString registryStatusName(int status)
 {
-    switch (status) {
-    case Same: return trText("Same");
-    case Different: return trText("Different");
-    case LeftOnly: return trText("Left only");
-    case RightOnly: return trText("Right only");
+    switch (RegistryDiffStatus(status)) {
+    case RegistryDiffStatus::Same: return trText("Same");
+    case RegistryDiffStatus::Different: return trText("Different");
+    case RegistryDiffStatus::LeftOnly: return trText("Left only");
+    case RegistryDiffStatus::RightOnly: return trText("Right only");
     default: return QString();
     }
 }

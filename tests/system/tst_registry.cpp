@@ -37,9 +37,9 @@ QString statusesOf(const RegistryCompareResult& result)
 {
     QStringList lines;
     for (const RegistryKeyDiff& key : result.keys) {
-        lines << QStringLiteral("[%1] %2").arg(key.status).arg(key.keyPath);
+        lines << QStringLiteral("[%1] %2").arg(int(key.status)).arg(key.keyPath);
         for (int row : key.valueRows)
-            lines << QStringLiteral("  %1 %2").arg(result.values.at(row).status).arg(result.values.at(row).valueName);
+            lines << QStringLiteral("  %1 %2").arg(int(result.values.at(row).status)).arg(result.values.at(row).valueName);
     }
     return lines.join(QLatin1Char('\n'));
 }
