@@ -15,8 +15,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -87,15 +85,10 @@ int main(int argc, char** argv)
         const QByteArray left = JsonRegistryBackend::hiveDocument(makeTree(keys, perKey, false));
         QFile file(store);
         file.open(QIODevice::WriteOnly);
-        QJsonObject document{{"format", "ombrelayne-registry-store"},
-                             {"roots", QJsonObject{{"HKEY_CURRENT_USER",
-                                                    QJsonObject{{"subkeys", QJsonArray{QJsonObject{
-                                                                                {"name", "Bench"}}}}}}}}};
-        // The left tree goes in place of the empty "Bench" key without a second parse.
-        QByteArray text = QJsonDocument(document).toJson(QJsonDocument::Compact);
+        // The left tree becomes the key HKEY_CURRENT_USER\Bench of the store.
         const QByteArray keyObject = left.mid(left.indexOf("\"key\":") + 6).chopped(1);
-        text.replace("{\"name\":\"Bench\"}", "{\"name\":\"Bench\"," + keyObject.mid(1));
-        file.write(text);
+        file.write(R"({"format":"ombrelayne-registry-store","roots":{"HKEY_CURRENT_USER":{"subkeys":[{"name":"Bench",)"
+                   + keyObject.mid(1) + "]}}}");
         QFile right(hive);
         right.open(QIODevice::WriteOnly);
         right.write(JsonRegistryBackend::hiveDocument(makeTree(keys, perKey, true)));

@@ -2,6 +2,7 @@
 
 #include "core/Translate.h"
 #include "kit/Icons.h"
+#include "kit/SideFileDrops.h"
 #include "system/RegistryPaths.h"
 
 #include <QComboBox>
@@ -17,29 +18,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-
-// The local paths among the dropped URLs that are regular files, in order.
-QStringList droppedFiles(const QMimeData* data)
-{
-    QStringList files;
-    if (!data->hasUrls())
-        return files;
-    for (const QUrl& url : data->urls()) {
-        const QString path = url.toLocalFile();
-        if (!path.isEmpty() && QFileInfo(path).isFile())
-            files << path;
-    }
-    return files;
-}
 
 // A side's part of the tab title: a snapshot's file name, else the key's last name.
 QString sideTitle(const QString& text)
@@ -257,20 +242,22 @@ QString RegistryCompareWidget::chooseFile(const QString& title, const QString& p
                           : QFileDialog::getSaveFileName(this, title, proposed, filter);
 }
 
-void RegistryCompareWidget::onBrowseLeft()
+void RegistryCompareWidget::browseInto(QLineEdit* edit)
 {
     const QString path = QFileDialog::getOpenFileName(this, trText("Select registry snapshot (.hiv)"), QString(),
                                                       trText("Registry snapshots (*.hiv *.dat);;All files (*.*)"));
     if (!path.isEmpty())
-        leftPathEdit->setText(path);
+        edit->setText(path);
+}
+
+void RegistryCompareWidget::onBrowseLeft()
+{
+    browseInto(leftPathEdit);
 }
 
 void RegistryCompareWidget::onBrowseRight()
 {
-    const QString path = QFileDialog::getOpenFileName(this, trText("Select registry snapshot (.hiv)"), QString(),
-                                                      trText("Registry snapshots (*.hiv *.dat);;All files (*.*)"));
-    if (!path.isEmpty())
-        rightPathEdit->setText(path);
+    browseInto(rightPathEdit);
 }
 
 void RegistryCompareWidget::snapshotFromSide(QLineEdit* edit, const QString& alreadySnapshot, const QString& notValid)
@@ -329,15 +316,6 @@ void RegistryCompareWidget::dragEnterEvent(QDragEnterEvent* event)
 
 void RegistryCompareWidget::dropEvent(QDropEvent* event)
 {
-    const QStringList files = droppedFiles(event->mimeData());
-    if (files.isEmpty())
-        return;
-    if (files.size() == 1) {
-        QLineEdit* edit = qRound(event->position().x()) < width() / 2 ? leftPathEdit : rightPathEdit;
-        edit->setText(files.first());
-    } else {
-        leftPathEdit->setText(files.at(0));
-        rightPathEdit->setText(files.at(1));
-    }
-    event->acceptProposedAction();
+    // A drop only fills the fields; it starts no compare.
+    dropFilesOnSides(event, this, leftPathEdit, rightPathEdit);
 }
