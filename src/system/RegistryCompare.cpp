@@ -2,10 +2,10 @@
 
 #include "core/Translate.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -14,44 +14,68 @@ bool lessIgnoringCase(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) < 0;
 }
 
-// Lower-cased value name to its position; of two names equal but for case, the later one wins.
-QHash<QString, int> valueIndex(const QList<RegistryValue>& values)
+// A value of one side by its lower-cased name.
+struct NamedValue
 {
-    QHash<QString, int> index;
-    index.reserve(values.size());
-    for (int i = 0; i < values.size(); ++i)
-        index.insert(values.at(i).name.toLower(), i);
-    return index;
+    QString lower;
+    int index;
+};
+
+// The values of one side ordered by their lower-cased names; of two names equal when lower-cased,
+// the later one stands for both. Keys hold few values, so sorted arrays beat hashing here.
+std::vector<NamedValue> byLowerName(const QList<RegistryValue>* values)
+{
+    std::vector<NamedValue> named;
+    if (!values)
+        return named;
+    named.reserve(size_t(values->size()));
+    for (int i = 0; i < values->size(); ++i)
+        named.push_back({values->at(i).name.toLower(), i});
+    std::stable_sort(named.begin(), named.end(),
+                     [](const NamedValue& a, const NamedValue& b) { return a.lower < b.lower; });
+    // Of a run of equal names the last, the latest in the key, is kept.
+    auto kept = named.begin();
+    for (auto each = named.begin(); each != named.end(); ++each) {
+        if (kept != named.begin() && (kept - 1)->lower == each->lower)
+            *(kept - 1) = std::move(*each);
+        else
+            *kept++ = std::move(*each);
+    }
+    named.erase(kept, named.end());
+    return named;
 }
 
+// Value names are taken in the order of their lower-cased forms, which is the case-insensitive
+// order for every name whose letters fold to their lower case.
 void compareKey(const QString& path, const QList<RegistryValue>* left, const QList<RegistryValue>* right,
                 RegistryCompareResult* result)
 {
-    const QHash<QString, int> leftIndex = left ? valueIndex(*left) : QHash<QString, int>();
-    const QHash<QString, int> rightIndex = right ? valueIndex(*right) : QHash<QString, int>();
-    QStringList names = leftIndex.keys();
-    for (auto it = rightIndex.cbegin(); it != rightIndex.cend(); ++it) {
-        if (!leftIndex.contains(it.key()))
-            names.append(it.key());
-    }
-    std::sort(names.begin(), names.end(), lessIgnoringCase);
-
+    const std::vector<NamedValue> leftNames = byLowerName(left);
+    // Most keys hold the same names in the same order on both sides: the left order serves both.
+    const bool sameNames = left && right && left->size() == right->size()
+                           && std::equal(left->cbegin(), left->cend(), right->cbegin(),
+                                         [](const RegistryValue& a, const RegistryValue& b) { return a.name == b.name; });
+    const std::vector<NamedValue> rightNames = sameNames ? leftNames : byLowerName(right);
     RegistryKeyDiff key;
     key.keyPath = path;
-    key.valueRows.reserve(names.size());
+    key.valueRows.reserve(qsizetype(qMax(leftNames.size(), rightNames.size())));
     bool changed = !left || !right;
-    for (const QString& name : names) {
+    auto l = leftNames.cbegin();
+    auto r = rightNames.cbegin();
+    while (l != leftNames.cend() || r != rightNames.cend()) {
+        const bool takeLeft = l != leftNames.cend() && (r == rightNames.cend() || l->lower <= r->lower);
+        const bool takeRight = r != rightNames.cend() && (l == leftNames.cend() || r->lower <= l->lower);
         RegistryValueDiff row;
         row.keyPath = path;
-        if (const auto found = leftIndex.constFind(name); found != leftIndex.cend()) {
-            const RegistryValue& value = left->at(*found);
+        if (takeLeft) {
+            const RegistryValue& value = left->at((l++)->index);
             row.valueName = value.name;
             row.leftPresent = true;
             row.leftType = value.type;
             row.leftData = value.data;
         }
-        if (const auto found = rightIndex.constFind(name); found != rightIndex.cend()) {
-            const RegistryValue& value = right->at(*found);
+        if (takeRight) {
+            const RegistryValue& value = right->at((r++)->index);
             if (!row.leftPresent)
                 row.valueName = value.name;
             row.rightPresent = true;
@@ -99,6 +123,14 @@ void compareRegistryTrees(const RegistryTree& left, const RegistryTree& right, R
     std::stable_sort(paths.begin(), paths.end(), lessIgnoringCase);
 
     result->keys.reserve(paths.size());
+    qsizetype leftCount = 0;
+    qsizetype rightCount = 0;
+    for (const QList<RegistryValue>& values : left)
+        leftCount += values.size();
+    for (const QList<RegistryValue>& values : right)
+        rightCount += values.size();
+    // At least one row per value of the larger side; seldom many more.
+    result->values.reserve(qMax(leftCount, rightCount));
     for (const QString& path : paths) {
         const auto leftKey = left.constFind(path);
         const auto rightKey = right.constFind(path);
