@@ -3103,5 +3103,241 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <source>Apply</source>
         <translation>应用</translation>
     </message>
+    <message>
+        <source>Path is empty</source>
+        <translation>路径为空</translation>
+    </message>
+    <message>
+        <source>Snapshot file not found: %1</source>
+        <translation>找不到快照文件：%1</translation>
+    </message>
+    <message>
+        <source>Snapshot path is not a file: %1</source>
+        <translation>快照路径不是文件：%1</translation>
+    </message>
+    <message>
+        <source>Cannot load snapshot (corrupt or not a hive file): %1</source>
+        <translation>无法加载快照（文件已损坏或不是配置单元文件）：%1</translation>
+    </message>
+    <message>
+        <source>Not a registry path or snapshot file: %1</source>
+        <translation>不是注册表路径或快照文件：%1</translation>
+    </message>
+    <message>
+        <source>Left error: %1</source>
+        <translation>左侧错误：%1</translation>
+    </message>
+    <message>
+        <source>Right error: %1</source>
+        <translation>右侧错误：%1</translation>
+    </message>
+    <message>
+        <source>Failed to read left side or cancelled</source>
+        <translation>读取左侧失败或已取消</translation>
+    </message>
+    <message>
+        <source>Failed to read right side or cancelled</source>
+        <translation>读取右侧失败或已取消</translation>
+    </message>
+    <message>
+        <source>(root)</source>
+        <translation>（根）</translation>
+    </message>
+    <message>
+        <source>(default)</source>
+        <translation>（默认）</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Key path:&lt;/b&gt; %1&lt;br&gt;&lt;b&gt;Value name:&lt;/b&gt; %2&lt;br&gt;&lt;b&gt;Status:&lt;/b&gt; %3&lt;br&gt;&lt;br&gt;&lt;b&gt;Left:&lt;/b&gt; %4 = %5&lt;br&gt;&lt;b&gt;Right:&lt;/b&gt; %6 = %7</source>
+        <translation>&lt;b&gt;键路径：&lt;/b&gt; %1&lt;br&gt;&lt;b&gt;值名称：&lt;/b&gt; %2&lt;br&gt;&lt;b&gt;状态：&lt;/b&gt; %3&lt;br&gt;&lt;br&gt;&lt;b&gt;左侧：&lt;/b&gt; %4 = %5&lt;br&gt;&lt;b&gt;右侧：&lt;/b&gt; %6 = %7</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Registry key:&lt;/b&gt; %1</source>
+        <translation>&lt;b&gt;注册表键：&lt;/b&gt; %1</translation>
+    </message>
+    <message>
+        <source>Export comparison results</source>
+        <translation>导出比较结果</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>文本文件 (*.txt)</translation>
+    </message>
+    <message>
+        <source>Registry comparison results</source>
+        <translation>注册表比较结果</translation>
+    </message>
+    <message>
+        <source>Left :</source>
+        <translation>左侧：</translation>
+    </message>
+    <message>
+        <source>Differences only</source>
+        <translation>仅差异</translation>
+    </message>
+    <message>
+        <source>Same only</source>
+        <translation>仅相同</translation>
+    </message>
+    <message>
+        <source>Left only</source>
+        <translation>仅左侧</translation>
+    </message>
+    <message>
+        <source>Right only</source>
+        <translation>仅右侧</translation>
+    </message>
+    <message>
+        <source>Export snapshot ▾</source>
+        <translation>导出快照 ▾</translation>
+    </message>
+    <message>
+        <source>From left path…</source>
+        <translation>从左侧路径…</translation>
+    </message>
+    <message>
+        <source>From right path…</source>
+        <translation>从右侧路径…</translation>
+    </message>
+    <message>
+        <source>Custom path…</source>
+        <translation>自定义路径…</translation>
+    </message>
+    <message>
+        <source>Left type</source>
+        <translation>左侧类型</translation>
+    </message>
+    <message>
+        <source>Left data</source>
+        <translation>左侧数据</translation>
+    </message>
+    <message>
+        <source>Right type</source>
+        <translation>右侧类型</translation>
+    </message>
+    <message>
+        <source>Right data</source>
+        <translation>右侧数据</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Select an item to view details. Live registry paths and .hiv snapshot files can be compared together.</source>
+        <translation>选择一项以查看详细信息。实时注册表路径和 .hiv 快照文件可以相互比较。</translation>
+    </message>
+    <message>
+        <source>Enter both paths (registry path or .hiv snapshot file)</source>
+        <translation>请输入两侧路径（注册表路径或 .hiv 快照文件）</translation>
+    </message>
+    <message>
+        <source>Reading and comparing…</source>
+        <translation>正在读取并比较…</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>正在取消…</translation>
+    </message>
+    <message>
+        <source>%1 value(s): %2 same, %3 different, %4 left only, %5 right only</source>
+        <translation>%1 个值：%2 个相同，%3 个不同，%4 个仅左侧，%5 个仅右侧</translation>
+    </message>
+    <message>
+        <source>Select registry snapshot (.hiv)</source>
+        <translation>选择注册表快照 (.hiv)</translation>
+    </message>
+    <message>
+        <source>Registry snapshots (*.hiv *.dat);;All files (*.*)</source>
+        <translation>注册表快照 (*.hiv *.dat);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Export snapshot</source>
+        <translation>导出快照</translation>
+    </message>
+    <message>
+        <source>Left side is already a snapshot file; no export needed.</source>
+        <translation>左侧已是快照文件，无需导出。</translation>
+    </message>
+    <message>
+        <source>Left side is not a valid registry path.</source>
+        <translation>左侧不是有效的注册表路径。</translation>
+    </message>
+    <message>
+        <source>Right side is already a snapshot file; no export needed.</source>
+        <translation>右侧已是快照文件，无需导出。</translation>
+    </message>
+    <message>
+        <source>Right side is not a valid registry path.</source>
+        <translation>右侧不是有效的注册表路径。</translation>
+    </message>
+    <message>
+        <source>Custom export path</source>
+        <translation>自定义导出路径</translation>
+    </message>
+    <message>
+        <source>Enter the registry path to snapshot, for example:
+  HKCU\Software\SomeApp
+  HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion
+
+By default the subkey is exported (smallest). Full hives (HKCU/HKLM) are very large.</source>
+        <translation>请输入要创建快照的注册表路径，例如：
+  HKCU\Software\SomeApp
+  HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion
+
+默认导出子键（最小）。完整配置单元（HKCU/HKLM）非常大。</translation>
+    </message>
+    <message>
+        <source>Invalid registry path format.</source>
+        <translation>注册表路径格式无效。</translation>
+    </message>
+    <message>
+        <source>Different</source>
+        <translation>不同</translation>
+    </message>
+    <message>
+        <source>Invalid registry path: %1</source>
+        <translation>无效的注册表路径：%1</translation>
+    </message>
+    <message>
+        <source>Administrator rights required</source>
+        <translation>需要管理员权限</translation>
+    </message>
+    <message>
+        <source>Exporting registry snapshots (especially HKLM / HKU) usually requires administrator rights.
+You are not running as administrator; subkeys may fail due to insufficient access.
+Continue?</source>
+        <translation>导出注册表快照（尤其是 HKLM / HKU）通常需要管理员权限。
+当前未以管理员身份运行，部分子键可能因访问权限不足而失败。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Save registry snapshot</source>
+        <translation>保存注册表快照</translation>
+    </message>
+    <message>
+        <source>Registry snapshots (*.hiv);;All files (*.*)</source>
+        <translation>注册表快照 (*.hiv);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Snapshot saved
+
+%1
+%2 KB</source>
+        <translation>快照已保存
+
+%1
+%2 KB</translation>
+    </message>
+    <message>
+        <source>Export failed. Possible causes:
+1. Insufficient access to the key — try running as administrator
+2. Read-only destination — choose another save location
+3. Protected hives (SAM/SECURITY) — require SYSTEM privileges</source>
+        <translation>导出失败。可能的原因：
+1. 对该键的访问权限不足 — 请尝试以管理员身份运行
+2. 目标位置只读 — 请选择其他保存位置
+3. 受保护的配置单元（SAM/SECURITY）— 需要 SYSTEM 权限</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,6 @@
 #include "content/ImageCompareWidget.h"
 
-#include "content/DroppedFiles.h"
+#include "kit/SideFileDrops.h"
 #include "content/ImageLabel.h"
 #include "content/PixelGrid.h"
 #include "core/Translate.h"
@@ -457,7 +457,7 @@ void ImageCompareWidget::dragEnterEvent(QDragEnterEvent* event)
 
 void ImageCompareWidget::dropEvent(QDropEvent* event)
 {
-    placeDroppedFiles(event, this, leftPathEdit, rightPathEdit);
+    dropFilesOnSides(event, this, leftPathEdit, rightPathEdit);
 }
 
 void ImageCompareWidget::showEvent(QShowEvent* event)

@@ -1,6 +1,6 @@
 #include "content/Mp3CompareWidget.h"
 
-#include "content/DroppedFiles.h"
+#include "kit/SideFileDrops.h"
 #include "content/ExistingFilePair.h"
 #include "content/Mp3CompareRows.h"
 #include "content/PairedScrolling.h"
@@ -271,6 +271,6 @@ void Mp3CompareWidget::dragEnterEvent(QDragEnterEvent* event)
 
 void Mp3CompareWidget::dropEvent(QDropEvent* event)
 {
-    if (placeDroppedFiles(event, this, leftPathEdit, rightPathEdit))
+    if (dropFilesOnSides(event, this, leftPathEdit, rightPathEdit))
         tryCompare();
 }

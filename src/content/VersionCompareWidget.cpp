@@ -1,6 +1,6 @@
 #include "content/VersionCompareWidget.h"
 
-#include "content/DroppedFiles.h"
+#include "kit/SideFileDrops.h"
 #include "content/ExistingFilePair.h"
 #include "content/ToolCellColours.h"
 #include "content/VersionCompareRows.h"
@@ -229,6 +229,6 @@ void VersionCompareWidget::dragEnterEvent(QDragEnterEvent* event)
 
 void VersionCompareWidget::dropEvent(QDropEvent* event)
 {
-    if (placeDroppedFiles(event, this, leftPathEdit, rightPathEdit))
+    if (dropFilesOnSides(event, this, leftPathEdit, rightPathEdit))
         tryCompare();
 }

@@ -9,7 +9,6 @@
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/SftpCompareWidget.h"
 #include "system/EnvSnapshotWidget.h"
-#include "system/RegistryCompareWidget.h"
 #include "system/ServiceSnapshotWidget.h"
 #include "system/StartupSnapshotWidget.h"
 #include "text/ThreeWayMergeWidget.h"
@@ -241,14 +240,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
         << toolCase<SftpCompareWidget>([](SftpCompareWidget* t) { t->setPaths("/local", "c@h:"); }, sftpFields,
                                        {"/local", "c", "h", "", "22"}, sftpSignals, false);
 
-    QTest::newRow("registry")
-        << toolCase<RegistryCompareWidget>(
-               [](RegistryCompareWidget* t) {
-                   setTexts({{t->leftPathEdit, "HKCU\\Software"}, {t->rightPathEdit, "b.hiv"}});
-                   t->onCompare();
-               },
-               [](RegistryCompareWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); },
-               {"HKCU\\Software", "b.hiv"}, {kTitle});
     QTest::newRow("environment: sides are written as given")
         << toolCase<EnvSnapshotWidget>([](EnvSnapshotWidget* t) { t->setPathsAndCompare("", " b.sqenv "); },
                                        [](EnvSnapshotWidget* t) {

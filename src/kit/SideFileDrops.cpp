@@ -1,4 +1,4 @@
-#include "content/DroppedFiles.h"
+#include "kit/SideFileDrops.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ QStringList droppedFiles(const QMimeData* data)
     return files;
 }
 
-bool placeDroppedFiles(QDropEvent* event, const QWidget* tool, QLineEdit* left, QLineEdit* right)
+bool dropFilesOnSides(QDropEvent* event, const QWidget* tool, QLineEdit* left, QLineEdit* right)
 {
     const QStringList files = droppedFiles(event->mimeData());
     if (files.isEmpty()) {
