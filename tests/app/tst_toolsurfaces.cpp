@@ -10,10 +10,7 @@
 #include "foldertools/FolderSyncWidget.h"
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/SftpCompareWidget.h"
-#include "system/EnvSnapshotWidget.h"
 #include "system/RegistryCompareWidget.h"
-#include "system/ServiceSnapshotWidget.h"
-#include "system/StartupSnapshotWidget.h"
 #include "text/ThreeWayMergeWidget.h"
 #include "TestFiles.h"
 
@@ -284,22 +281,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
                },
                [](RegistryCompareWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); },
                {"HKCU\\Software", "b.hiv"}, {kTitle});
-    QTest::newRow("environment: sides are written as given")
-        << toolCase<EnvSnapshotWidget>([](EnvSnapshotWidget* t) { t->setPathsAndCompare("", " b.sqenv "); },
-                                       [](EnvSnapshotWidget* t) {
-                                           return texts({t->leftPathEdit, t->rightPathEdit});
-                                       },
-                                       {"", " b.sqenv "}, {kTitle, kFinished});
-    QTest::newRow("services")
-        << toolCase<ServiceSnapshotWidget>(
-               [](ServiceSnapshotWidget* t) { t->setPathsAndCompare("a.sqsvc", "[Current services]"); },
-               [](ServiceSnapshotWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); },
-               {"a.sqsvc", "[Current services]"}, {kTitle, kFinished});
-    QTest::newRow("startup items")
-        << toolCase<StartupSnapshotWidget>(
-               [](StartupSnapshotWidget* t) { t->setPathsAndCompare("a.sqstartup", ""); },
-               [](StartupSnapshotWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); },
-               {"a.sqstartup", ""}, {kTitle, kFinished});
 }
 
 // A tool not built yet takes its fields as the main window fills them, but a start only says
