@@ -3180,6 +3180,50 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>仅相同</translation>
     </message>
     <message>
+        <source>Invalid environment snapshot format</source>
+        <translation>无效的环境快照格式</translation>
+    </message>
+    <message>
+        <source>Cannot write: %1</source>
+        <translation>无法写入：%1</translation>
+    </message>
+    <message>
+        <source>Cannot write file</source>
+        <translation>无法写入文件</translation>
+    </message>
+    <message>
+        <source>Invalid service snapshot format</source>
+        <translation>无效的服务快照格式</translation>
+    </message>
+    <message>
+        <source>Invalid startup snapshot format</source>
+        <translation>无效的启动项快照格式</translation>
+    </message>
+    <message>
+        <source>Cannot parse service list JSON</source>
+        <translation>无法解析服务列表 JSON</translation>
+    </message>
+    <message>
+        <source>No services found</source>
+        <translation>未找到任何服务</translation>
+    </message>
+    <message>
+        <source>No startup items found</source>
+        <translation>未找到任何启动项</translation>
+    </message>
+    <message>
+        <source>Cannot start %1</source>
+        <translation>无法启动 %1</translation>
+    </message>
+    <message>
+        <source>%1 timed out</source>
+        <translation>%1 超时</translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation>已更改</translation>
+    </message>
+    <message>
         <source>Left only</source>
         <translation>仅左侧</translation>
     </message>
@@ -3218,6 +3262,22 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
     <message>
         <source>Right data</source>
         <translation>右侧数据</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>捕获</translation>
+    </message>
+    <message>
+        <source>Load…</source>
+        <translation>加载…</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>保存…</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
     </message>
     <message>
         <source>Status</source>
@@ -3338,6 +3398,98 @@ Continue?</source>
 1. 对该键的访问权限不足 — 请尝试以管理员身份运行
 2. 目标位置只读 — 请选择其他保存位置
 3. 受保护的配置单元（SAM/SECURITY）— 需要 SYSTEM 权限</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <source>Capture or load both sides, then click Compare.</source>
+        <translation>请捕获或加载两侧，然后点击“比较”。</translation>
+    </message>
+    <message>
+        <source>[Current environment]</source>
+        <translation>[当前环境]</translation>
+    </message>
+    <message>
+        <source>Environment snapshot (*.sqenv);;All files (*.*)</source>
+        <translation>环境快照 (*.sqenv);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Environment snapshot (*.sqenv)</source>
+        <translation>环境快照 (*.sqenv)</translation>
+    </message>
+    <message>
+        <source>Captured %1 variable(s)</source>
+        <translation>已捕获 %1 个变量</translation>
+    </message>
+    <message>
+        <source>Compare finished (%1 item(s))</source>
+        <translation>比较完成（%1 项）</translation>
+    </message>
+    <message>
+        <source>Environment variables compare</source>
+        <translation>环境变量比较</translation>
+    </message>
+    <message>
+        <source>Save environment snapshot</source>
+        <translation>保存环境快照</translation>
+    </message>
+    <message>
+        <source>The snapshot file holds the value of every variable in the clear, passwords and tokens included. It is written so that only you can read it.</source>
+        <translation>快照文件以明文保存每个变量的值，包括密码和令牌。文件将以仅您本人可读的方式写入。</translation>
+    </message>
+    <message>
+        <source>Service name</source>
+        <translation>服务名称</translation>
+    </message>
+    <message>
+        <source>Capture or load service snapshots (systemd units, read with systemctl), then compare.</source>
+        <translation>请捕获或加载服务快照（systemd 单元，通过 systemctl 读取），然后比较。</translation>
+    </message>
+    <message>
+        <source>[Current services]</source>
+        <translation>[当前服务]</translation>
+    </message>
+    <message>
+        <source>Service snapshot (*.sqsvc);;All files (*.*)</source>
+        <translation>服务快照 (*.sqsvc);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Service snapshot (*.sqsvc)</source>
+        <translation>服务快照 (*.sqsvc)</translation>
+    </message>
+    <message>
+        <source>Captured %1 service(s)</source>
+        <translation>已捕获 %1 个服务</translation>
+    </message>
+    <message>
+        <source>Services compare finished (%1 item(s))</source>
+        <translation>服务比较完成（%1 项）</translation>
+    </message>
+    <message>
+        <source>Services compare</source>
+        <translation>服务比较</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>Captures the autostart entries of the user ($XDG_CONFIG_HOME/autostart) and of the system ($XDG_CONFIG_DIRS/autostart).</source>
+        <translation>捕获用户（$XDG_CONFIG_HOME/autostart）和系统（$XDG_CONFIG_DIRS/autostart）的自动启动项。</translation>
+    </message>
+    <message>
+        <source>[Current startup]</source>
+        <translation>[当前启动项]</translation>
+    </message>
+    <message>
+        <source>Startup snapshot (*.sqstartup)</source>
+        <translation>启动项快照 (*.sqstartup)</translation>
+    </message>
+    <message>
+        <source>Captured %1 item(s)</source>
+        <translation>已捕获 %1 个项目</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "imagediff/ImageDiffMap.h"
 #include "imagediff/ImagePairLoad.h"
 #include "kit/Icons.h"
+#include "kit/SideFileDrops.h"
 #include "kit/ToolBarButtons.h"
 #include "kit/WaitCursor.h"
 

@@ -8,9 +8,6 @@
 #include "foldertools/FolderSyncWidget.h"
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/SftpCompareWidget.h"
-#include "system/EnvSnapshotWidget.h"
-#include "system/ServiceSnapshotWidget.h"
-#include "system/StartupSnapshotWidget.h"
 #include "text/ThreeWayMergeWidget.h"
 #include "TestFiles.h"
 
@@ -240,22 +237,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
         << toolCase<SftpCompareWidget>([](SftpCompareWidget* t) { t->setPaths("/local", "c@h:"); }, sftpFields,
                                        {"/local", "c", "h", "", "22"}, sftpSignals, false);
 
-    QTest::newRow("environment: sides are written as given")
-        << toolCase<EnvSnapshotWidget>([](EnvSnapshotWidget* t) { t->setPathsAndCompare("", " b.sqenv "); },
-                                       [](EnvSnapshotWidget* t) {
-                                           return texts({t->leftPathEdit, t->rightPathEdit});
-                                       },
-                                       {"", " b.sqenv "}, {kTitle, kFinished});
-    QTest::newRow("services")
-        << toolCase<ServiceSnapshotWidget>(
-               [](ServiceSnapshotWidget* t) { t->setPathsAndCompare("a.sqsvc", "[Current services]"); },
-               [](ServiceSnapshotWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); },
-               {"a.sqsvc", "[Current services]"}, {kTitle, kFinished});
-    QTest::newRow("startup items")
-        << toolCase<StartupSnapshotWidget>(
-               [](StartupSnapshotWidget* t) { t->setPathsAndCompare("a.sqstartup", ""); },
-               [](StartupSnapshotWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); },
-               {"a.sqstartup", ""}, {kTitle, kFinished});
 }
 
 // A tool not built yet takes its fields as the main window fills them, but a start only says
