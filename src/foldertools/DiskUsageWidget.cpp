@@ -1,15 +1,177 @@
 #include "foldertools/DiskUsageWidget.h"
 
+#include "core/SafeFileWriter.h"
 #include "core/Translate.h"
+#include "foldertools/CsvField.h"
+#include "foldertools/DiskSize.h"
+#include "foldertools/DropLineEdit.h"
+#include "foldertools/SharePercentDelegate.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { NameColumn, SizeColumn, ShareColumn = SharePercentDelegate::kShareColumn, FilesColumn, FoldersColumn };
+
+constexpr int kDefaultMaxDepth = 8;
+constexpr int kMaxDepthLimit = 50;
+
+// What a scan hands back to the tool.
+struct ScanOutcome {
+    FolderInfo root;
+    QString rootPath;
+    qint64 elapsedMs = 0;
+    bool cancelled = false;
+};
+
+double shareOf(qint64 size, qint64 rootTotal)
+{
+    return rootTotal > 0 ? double(size) * 100.0 / double(rootTotal) : 0.0;
+}
+
+void setCounts(QTreeWidgetItem* item, const FolderInfo& node)
+{
+    item->setText(FilesColumn, QString::number(node.fileCount));
+    item->setText(FoldersColumn, QString::number(node.folderCount));
+}
+
+// A folder that could not be listed says so where its path is shown.
+QString folderToolTip(const FolderInfo& node, const QString& path)
+{
+    if (node.error.isEmpty())
+        return path;
+    return path + QLatin1Char('\n') + trText("The folder cannot be read: %1 (%2)").arg(path, node.error);
+}
+
+int countUnreadable(const FolderInfo& node)
+{
+    int count = node.error.isEmpty() ? 0 : 1;
+    for (const FolderInfo& child : node.children)
+        count += countUnreadable(child);
+    return count;
+}
+
+#ifdef Q_OS_WIN
+const char kLineEnd[] = "\r\n";
+#else
+const char kLineEnd[] = "\n";
+#endif
+
+// One item and its subtree as CSV lines, depth first; the name is indented one space per level.
+void writeCsvRow(const QTreeWidgetItem* item, int level, QString* out)
+{
+    const QVariant share = item->data(ShareColumn, Qt::UserRole);
+    const QString shareText = share.isValid() ? formatSharePercent(share.toDouble()) : item->text(ShareColumn);
+    // The tool tip may carry a second line about a folder that cannot be read; the path is the first.
+    const QString path = item->toolTip(NameColumn).section(QLatin1Char('\n'), 0, 0);
+    const QStringList fields{QString(level, QLatin1Char(' ')) + withoutFormulaStart(item->text(NameColumn)),
+                             item->text(SizeColumn),
+                             shareText,
+                             item->text(FilesColumn),
+                             item->text(FoldersColumn),
+                             withoutFormulaStart(path)};
+    QStringList quoted;
+    for (const QString& field : fields)
+        quoted << quoteCsvField(field);
+    *out += quoted.join(QLatin1Char(',')) + QLatin1String(kLineEnd);
+    for (int i = 0; i < item->childCount(); ++i)
+        writeCsvRow(item->child(i), level + 1, out);
+}
+
+} // namespace
 
 DiskUsageWidget::DiskUsageWidget(QWidget* parent)
-    : PendingToolWidget(parent)
+    : QWidget(parent)
 {
-    folderEdit = addPathRow(trText("Folder:"), trText("Choose or drop a folder…"));
-    connect(addButton(trText("Scan")), &QPushButton::clicked, this, &DiskUsageWidget::onScan);
+    qRegisterMetaType<FolderInfo>();
+    setAcceptDrops(true);
+    folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    setupUI();
+}
+
+void DiskUsageWidget::setupUI()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(new QLabel(trText("Folder:"), this));
+    folderEdit = new QLineEdit(this);
+    folderEdit->setPlaceholderText(trText("Choose or drop a folder…"));
+    // A drop on the field goes to the tool, which scans the dropped folder.
+    folderEdit->setAcceptDrops(false);
+    folderRow->addWidget(folderEdit, 1);
+    auto* browseButton = new QToolButton(this);
+    browseButton->setIcon(QIcon(QStringLiteral(":/icons/open.png")));
+    connect(browseButton, &QToolButton::clicked, this, &DiskUsageWidget::onBrowse);
+    folderRow->addWidget(browseButton);
+    layout->addLayout(folderRow);
+
+    auto* optionsRow = new QHBoxLayout;
+    optionsRow->addWidget(new QLabel(trText("Max depth:"), this));
+    maxDepthSpin = new QSpinBox(this);
+    maxDepthSpin->setRange(1, kMaxDepthLimit);
+    maxDepthSpin->setValue(kDefaultMaxDepth);
+    maxDepthSpin->setFixedWidth(56);
+    optionsRow->addWidget(maxDepthSpin);
+    showFilesCheck = new QCheckBox(trText("Show files"), this);
+    connect(showFilesCheck, &QCheckBox::toggled, this, [this] {
+        // A running scan fills the tree after it ends, and reads the box then.
+        if (!isScanning())
+            onScan();
+    });
+    optionsRow->addWidget(showFilesCheck);
+    scanButton = new QPushButton(trText("Scan"), this);
+    connect(scanButton, &QPushButton::clicked, this, &DiskUsageWidget::onScan);
+    optionsRow->addWidget(scanButton);
+    cancelButton = new QPushButton(trText("Cancel"), this);
+    cancelButton->setEnabled(false);
+    connect(cancelButton, &QPushButton::clicked, this, &DiskUsageWidget::onCancel);
+    optionsRow->addWidget(cancelButton);
+    auto* exportButton = new QPushButton(trText("Export CSV"), this);
+    connect(exportButton, &QPushButton::clicked, this, &DiskUsageWidget::onExport);
+    optionsRow->addWidget(exportButton);
+    optionsRow->addStretch();
+    layout->addLayout(optionsRow);
+
+    usageTree = new QTreeWidget(this);
+    usageTree->setHeaderLabels(
+        {trText("Name"), trText("Size"), trText("Share %"), trText("Files"), trText("Subfolders")});
+    usageTree->header()->setStretchLastSection(true);
+    usageTree->setColumnWidth(NameColumn, 260);
+    usageTree->setColumnWidth(ShareColumn, 140);
+    usageTree->setUniformRowHeights(true);
+    usageTree->setItemDelegateForColumn(ShareColumn, new SharePercentDelegate(usageTree));
+    layout->addWidget(usageTree, 1);
+
+    progressBar = new QProgressBar(this);
+    progressBar->setVisible(false);
+    layout->addWidget(progressBar);
+
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    layout->addWidget(statusLabel);
 }
 
 void DiskUsageWidget::setPath(const QString& path)
@@ -18,7 +180,146 @@ void DiskUsageWidget::setPath(const QString& path)
     onScan();
 }
 
+void DiskUsageWidget::onBrowse()
+{
+    const QString chosen = QFileDialog::getExistingDirectory(this, trText("Select folder"));
+    if (!chosen.isEmpty())
+        folderEdit->setText(chosen);
+}
+
 void DiskUsageWidget::onScan()
 {
-    showNotAvailable();
+    const QString path = folderEdit->text().trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isDir()) {
+        statusLabel->setText(trText("Enter a valid folder path"));
+        return;
+    }
+    usageTree->clear();
+    scanButton->setEnabled(false);
+    cancelButton->setEnabled(true);
+    progressBar->setMaximum(0);
+    progressBar->setVisible(true);
+    statusLabel->setText(trText("Scanning…"));
+
+    const int maxDepth = maxDepthSpin->value();
+    // A scan still going is cancelled and its result dropped: only this one's reaches the tree.
+    scanRun.start(
+        this,
+        [path, maxDepth](const CancelFlag& cancel) {
+            QElapsedTimer clock;
+            clock.start();
+            ScanOutcome outcome;
+            outcome.root = scanFolderInfo(path, 0, maxDepth, &cancel);
+            outcome.rootPath = path;
+            outcome.elapsedMs = clock.elapsed();
+            outcome.cancelled = cancel.load();
+            return outcome;
+        },
+        [this](ScanOutcome outcome) {
+            onScanFinished(std::move(outcome.root), outcome.rootPath, outcome.elapsedMs, outcome.cancelled);
+        });
+}
+
+void DiskUsageWidget::onCancel()
+{
+    scanRun.requestCancel();
+}
+
+QTreeWidgetItem* DiskUsageWidget::folderItem(const FolderInfo& node, qint64 rootTotal) const
+{
+    auto* item = new QTreeWidgetItem;
+    item->setIcon(NameColumn, folderIcon);
+    item->setText(NameColumn, node.name);
+    item->setText(SizeColumn, formatDiskSize(node.totalSize));
+    setSharePercent(item, shareOf(node.totalSize, rootTotal));
+    setCounts(item, node);
+    item->setToolTip(NameColumn, folderToolTip(node, node.path));
+    return item;
+}
+
+void DiskUsageWidget::fillFolderItems(QTreeWidgetItem* parent, const FolderInfo& node, qint64 rootTotal)
+{
+    QList<QTreeWidgetItem*> items;
+    items.reserve(node.children.size() + (showFilesCheck->isChecked() ? node.files.size() : 0));
+    for (const FolderInfo& child : node.children) {
+        QTreeWidgetItem* item = folderItem(child, rootTotal);
+        fillFolderItems(item, child, rootTotal);
+        items << item;
+    }
+    if (showFilesCheck->isChecked()) {
+        for (const FolderFileEntry& file : node.files) {
+            auto* item = new QTreeWidgetItem;
+            item->setIcon(NameColumn, fileIcon);
+            item->setText(NameColumn, file.name);
+            item->setText(SizeColumn, formatDiskSize(file.size));
+            setSharePercent(item, shareOf(file.size, rootTotal));
+            items << item;
+        }
+    }
+    // Items join their parent in one go, before the parent joins the tree: the view then lays
+    // out once instead of once per item.
+    parent->addChildren(items);
+}
+
+void DiskUsageWidget::onScanFinished(FolderInfo root, QString rootPath, qlonglong elapsedMs, bool cancelled)
+{
+    scanButton->setEnabled(true);
+    cancelButton->setEnabled(false);
+    progressBar->setVisible(false);
+    if (cancelled) {
+        statusLabel->setText(trText("Scan cancelled (%1 ms)").arg(elapsedMs));
+        return;
+    }
+    QTreeWidgetItem* top = folderItem(root, root.totalSize);
+    if (root.name.isEmpty())
+        top->setText(NameColumn, rootPath);
+    setSharePercent(top, 100.0);
+    fillFolderItems(top, root, root.totalSize);
+    usageTree->addTopLevelItem(top);
+    top->setExpanded(true);
+
+    QString status = trText("Done — %1 total, %2 files, %3 subfolders, %4 ms")
+                         .arg(formatDiskSize(root.totalSize))
+                         .arg(root.fileCount)
+                         .arg(root.folderCount)
+                         .arg(elapsedMs);
+    const int unreadable = countUnreadable(root);
+    if (unreadable > 0)
+        status += QLatin1String("; ") + trText("Folders that cannot be read: %1").arg(unreadable);
+    statusLabel->setText(status);
+    emit tabTitleChanged(trText("Disk: %1").arg(QDir(rootPath).dirName()));
+    emit analysisFinished(rootPath);
+}
+
+void DiskUsageWidget::onExport()
+{
+    if (usageTree->topLevelItemCount() == 0)
+        return;
+    const QString fileName = QFileDialog::getSaveFileName(this, trText("Export CSV"), QStringLiteral("disk_usage.csv"),
+                                                          QStringLiteral("CSV (*.csv)"));
+    if (fileName.isEmpty())
+        return;
+    QString csv = QStringLiteral("name,size,percent,files,folders,path") + QLatin1String(kLineEnd);
+    writeCsvRow(usageTree->topLevelItem(0), 0, &csv);
+    QString error;
+    if (!writeFileSafely(fileName, csv.toUtf8(), &error)) {
+        statusLabel->setText(trText("Cannot write: %1").arg(QStringLiteral("%1 (%2)").arg(fileName, error)));
+        return;
+    }
+    statusLabel->setText(trText("Exported: %1").arg(fileName));
+}
+
+void DiskUsageWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedLocalPath(event->mimeData(), DropLineEdit::Takes::Folder).isEmpty())
+        event->acceptProposedAction();
+}
+
+void DiskUsageWidget::dropEvent(QDropEvent* event)
+{
+    const QString folder = droppedLocalPath(event->mimeData(), DropLineEdit::Takes::Folder);
+    if (folder.isEmpty())
+        return;
+    event->acceptProposedAction();
+    setPath(folder);
 }
