@@ -54,6 +54,16 @@ QStringList itemTexts(const QTreeWidgetItem* item)
     return texts;
 }
 
+// Picks `path` in the export's file dialog.
+ModalAnswers::Answer saveAs(const QString& path)
+{
+    return [path](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        files->selectFile(path);
+        QMetaObject::invokeMethod(files, "accept");
+    };
+}
+
 } // namespace
 
 class DiskUsageTest : public QObject
@@ -248,11 +258,7 @@ void DiskUsageTest::exportsQuotedCsv()
     QTRY_VERIFY(!widget.isScanning());
 
     const QString csvPath = dir.filePath("out.csv");
-    ModalAnswers answers({[&csvPath](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        files->selectFile(csvPath);
-        QMetaObject::invokeMethod(files, "accept");
-    }});
+    ModalAnswers answers({saveAs(csvPath)});
     widget.onExport();
     QCOMPARE(answers.titles, QStringList{"Export CSV"});
     QCOMPARE(widget.statusLabel->text(), "Exported: " + csvPath);
@@ -281,11 +287,7 @@ void DiskUsageTest::exportThatCannotWriteSaysSo()
         QSKIP(qPrintable(disk.reason()));
     const QString csvPath = disk.filePath("out.csv");
     QVERIFY(disk.fill());
-    ModalAnswers answers({[&csvPath](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        files->selectFile(csvPath);
-        QMetaObject::invokeMethod(files, "accept");
-    }});
+    ModalAnswers answers({saveAs(csvPath)});
     widget.onExport();
     disk.release();
     QVERIFY2(widget.statusLabel->text().startsWith("Cannot write: " + csvPath), qPrintable(widget.statusLabel->text()));

@@ -158,8 +158,6 @@ void DuplicateFinderTest::showsGroupsAndReportsTheSearchedFolder()
     QVERIFY(makeGroups(dir));
     ListenedFinder listened;
     DuplicateFinderWidget& widget = listened.widget;
-    const QSignalSpy& titles = listened.titles;
-    const QSignalSpy& finished = listened.finished;
     widget.folderEdit->setText(dir.path() + " ");
     widget.onScan();
     QVERIFY(!widget.scanButton->isEnabled());
@@ -168,10 +166,10 @@ void DuplicateFinderTest::showsGroupsAndReportsTheSearchedFolder()
     QTRY_VERIFY(!widget.isBusy());
     QCOMPARE(widget.statusLabel->text(), "6 files, 2 duplicate groups (5 files involved)");
     QVERIFY(widget.deleteButton->isEnabled());
-    QCOMPARE(titles.count(), 1);
-    QCOMPARE(titles.first().first().toString(), "Duplicates: " + QDir(dir.path()).dirName());
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.first(), (QList<QVariant>{dir.path(), QString()}));
+    QCOMPARE(listened.titles.count(), 1);
+    QCOMPARE(listened.titles.first().first().toString(), "Duplicates: " + QDir(dir.path()).dirName());
+    QCOMPARE(listened.finished.count(), 1);
+    QCOMPARE(listened.finished.first(), (QList<QVariant>{dir.path(), QString()}));
 
     const QTreeWidgetItem* group = widget.duplicateTree->topLevelItem(0);
     QCOMPARE(group->text(0), "Duplicate group (3 copies)");
@@ -194,14 +192,12 @@ void DuplicateFinderTest::cancelledSearchKeepsItsGroupsQuietly()
     QVERIFY(makeGroups(dir));
     ListenedFinder listened;
     DuplicateFinderWidget& widget = listened.widget;
-    const QSignalSpy& titles = listened.titles;
-    const QSignalSpy& finished = listened.finished;
     const DuplicateSearchResult complete = findDuplicates(dir.path(), nullptr);
     widget.onScanFinished(complete.groups.mid(0, 1), 4, true);
     QCOMPARE(widget.statusLabel->text(), "Cancelled. Scanned 4 files, found 1 duplicate groups.");
     QCOMPARE(widget.duplicateTree->topLevelItemCount(), 1);
     QVERIFY(widget.deleteButton->isEnabled());
-    QCOMPARE(titles.count() + finished.count(), 0);
+    QCOMPARE(listened.titles.count() + listened.finished.count(), 0);
 }
 
 void DuplicateFinderTest::deleteFlows_data()
