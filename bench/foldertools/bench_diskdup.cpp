@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     QElapsedTimer fill;
     fill.start();
     widget.onScanFinished(root, tree, 0, false);
-    std::printf("  tree with every file shown filled in %lld ms (%d items)\n", fill.elapsed(), entries);
+    std::printf("  tree with every file shown: first view filled in %lld ms (%d entries in the result)\n", fill.elapsed(), entries);
     fill.start();
     widget.usageTree->clear();
     std::printf("  and cleared in %lld ms\n", fill.elapsed());

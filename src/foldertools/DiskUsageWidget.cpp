@@ -77,25 +77,36 @@ const char kLineEnd[] = "\r\n";
 const char kLineEnd[] = "\n";
 #endif
 
-// One item and its subtree as CSV lines, depth first; the name is indented one space per level.
-void writeCsvRow(const QTreeWidgetItem* item, int level, QString* out)
+// The folder item whose own items are still to come holds its node under this role.
+constexpr int kPendingNodeRole = Qt::UserRole + 1;
+
+// One CSV line of the six fields; the name is indented one space per level.
+QString csvLine(int level, const QString& name, const QString& size, const QString& share, const QString& files,
+                const QString& folders, const QString& path)
 {
-    const QVariant share = item->data(ShareColumn, Qt::UserRole);
-    const QString shareText = share.isValid() ? formatSharePercent(share.toDouble()) : item->text(ShareColumn);
-    // The tool tip may carry a second line about a folder that cannot be read; the path is the first.
-    const QString path = item->toolTip(NameColumn).section(QLatin1Char('\n'), 0, 0);
-    const QStringList fields{QString(level, QLatin1Char(' ')) + withoutFormulaStart(item->text(NameColumn)),
-                             item->text(SizeColumn),
-                             shareText,
-                             item->text(FilesColumn),
-                             item->text(FoldersColumn),
+    const QStringList fields{QString(level, QLatin1Char(' ')) + withoutFormulaStart(name), size, share, files, folders,
                              withoutFormulaStart(path)};
     QStringList quoted;
     for (const QString& field : fields)
         quoted << quoteCsvField(field);
-    *out += quoted.join(QLatin1Char(',')) + QLatin1String(kLineEnd);
-    for (int i = 0; i < item->childCount(); ++i)
-        writeCsvRow(item->child(i), level + 1, out);
+    return quoted.join(QLatin1Char(',')) + QLatin1String(kLineEnd);
+}
+
+// A folder and everything below it as CSV lines, depth first, in the order of the tree.
+void writeCsvRows(const FolderInfo& node, const QString& name, int level, qint64 rootTotal, bool withFiles,
+                  QString* out)
+{
+    // The root is the whole, also when it is empty.
+    const double share = level == 0 ? 100.0 : shareOf(node.totalSize, rootTotal);
+    *out += csvLine(level, name, formatDiskSize(node.totalSize), formatSharePercent(share),
+                    QString::number(node.fileCount), QString::number(node.folderCount), node.path);
+    for (const FolderInfo& child : node.children)
+        writeCsvRows(child, child.name, level + 1, rootTotal, withFiles, out);
+    if (!withFiles)
+        return;
+    for (const FolderFileEntry& file : node.files)
+        *out += csvLine(level + 1, file.name, formatDiskSize(file.size),
+                        formatSharePercent(shareOf(file.size, rootTotal)), {}, {}, {});
 }
 
 } // namespace
@@ -163,6 +174,7 @@ void DiskUsageWidget::setupUI()
     usageTree->setColumnWidth(ShareColumn, 140);
     usageTree->setUniformRowHeights(true);
     usageTree->setItemDelegateForColumn(ShareColumn, new SharePercentDelegate(usageTree));
+    connect(usageTree, &QTreeWidget::itemExpanded, this, &DiskUsageWidget::onItemExpanded);
     layout->addWidget(usageTree, 1);
 
     progressBar = new QProgressBar(this);
@@ -195,6 +207,7 @@ void DiskUsageWidget::onScan()
         return;
     }
     usageTree->clear();
+    shownRoot.reset();
     scanButton->setEnabled(false);
     cancelButton->setEnabled(true);
     progressBar->setMaximum(0);
@@ -234,19 +247,29 @@ QTreeWidgetItem* DiskUsageWidget::folderItem(const FolderInfo& node, qint64 root
     setSharePercent(item, shareOf(node.totalSize, rootTotal));
     setCounts(item, node);
     item->setToolTip(NameColumn, folderToolTip(node, node.path));
+    if (!node.children.isEmpty() || (shownWithFiles && !node.files.isEmpty())) {
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        item->setData(NameColumn, kPendingNodeRole, QVariant::fromValue(quintptr(&node)));
+    }
     return item;
+}
+
+void DiskUsageWidget::onItemExpanded(QTreeWidgetItem* item)
+{
+    const QVariant pending = item->data(NameColumn, kPendingNodeRole);
+    if (!pending.isValid() || !shownRoot)
+        return;
+    fillFolderItems(item, *reinterpret_cast<const FolderInfo*>(pending.value<quintptr>()), shownRoot->totalSize);
 }
 
 void DiskUsageWidget::fillFolderItems(QTreeWidgetItem* parent, const FolderInfo& node, qint64 rootTotal)
 {
+    parent->setData(NameColumn, kPendingNodeRole, QVariant());
     QList<QTreeWidgetItem*> items;
-    items.reserve(node.children.size() + (showFilesCheck->isChecked() ? node.files.size() : 0));
-    for (const FolderInfo& child : node.children) {
-        QTreeWidgetItem* item = folderItem(child, rootTotal);
-        fillFolderItems(item, child, rootTotal);
-        items << item;
-    }
-    if (showFilesCheck->isChecked()) {
+    items.reserve(node.children.size() + (shownWithFiles ? node.files.size() : 0));
+    for (const FolderInfo& child : node.children)
+        items << folderItem(child, rootTotal);
+    if (shownWithFiles) {
         for (const FolderFileEntry& file : node.files) {
             auto* item = new QTreeWidgetItem;
             item->setIcon(NameColumn, fileIcon);
@@ -256,8 +279,7 @@ void DiskUsageWidget::fillFolderItems(QTreeWidgetItem* parent, const FolderInfo&
             items << item;
         }
     }
-    // Items join their parent in one go, before the parent joins the tree: the view then lays
-    // out once instead of once per item.
+    // Items join their parent in one go: the view then lays out once instead of once per item.
     parent->addChildren(items);
 }
 
@@ -270,20 +292,24 @@ void DiskUsageWidget::onScanFinished(FolderInfo root, QString rootPath, qlonglon
         statusLabel->setText(trText("Scan cancelled (%1 ms)").arg(elapsedMs));
         return;
     }
-    QTreeWidgetItem* top = folderItem(root, root.totalSize);
-    if (root.name.isEmpty())
+    shownWithFiles = showFilesCheck->isChecked();
+    shownRoot = std::make_shared<const FolderInfo>(std::move(root));
+    shownRootPath = rootPath;
+    const FolderInfo& shown = *shownRoot;
+    QTreeWidgetItem* top = folderItem(shown, shown.totalSize);
+    if (shown.name.isEmpty())
         top->setText(NameColumn, rootPath);
     setSharePercent(top, 100.0);
-    fillFolderItems(top, root, root.totalSize);
+    fillFolderItems(top, shown, shown.totalSize);
     usageTree->addTopLevelItem(top);
     top->setExpanded(true);
 
     QString status = trText("Done — %1 total, %2 files, %3 subfolders, %4 ms")
-                         .arg(formatDiskSize(root.totalSize))
-                         .arg(root.fileCount)
-                         .arg(root.folderCount)
+                         .arg(formatDiskSize(shown.totalSize))
+                         .arg(shown.fileCount)
+                         .arg(shown.folderCount)
                          .arg(elapsedMs);
-    const int unreadable = countUnreadable(root);
+    const int unreadable = countUnreadable(shown);
     if (unreadable > 0)
         status += QLatin1String("; ") + trText("Folders that cannot be read: %1").arg(unreadable);
     statusLabel->setText(status);
@@ -293,20 +319,26 @@ void DiskUsageWidget::onScanFinished(FolderInfo root, QString rootPath, qlonglon
 
 void DiskUsageWidget::onExport()
 {
-    if (usageTree->topLevelItemCount() == 0)
+    if (usageTree->topLevelItemCount() == 0 || !shownRoot)
         return;
     const QString fileName = QFileDialog::getSaveFileName(this, trText("Export CSV"), QStringLiteral("disk_usage.csv"),
                                                           QStringLiteral("CSV (*.csv)"));
     if (fileName.isEmpty())
         return;
-    QString csv = QStringLiteral("name,size,percent,files,folders,path") + QLatin1String(kLineEnd);
-    writeCsvRow(usageTree->topLevelItem(0), 0, &csv);
     QString error;
-    if (!writeFileSafely(fileName, csv.toUtf8(), &error)) {
+    if (!writeFileSafely(fileName, csvText().toUtf8(), &error)) {
         statusLabel->setText(trText("Cannot write: %1").arg(QStringLiteral("%1 (%2)").arg(fileName, error)));
         return;
     }
     statusLabel->setText(trText("Exported: %1").arg(fileName));
+}
+
+QString DiskUsageWidget::csvText() const
+{
+    QString csv = QStringLiteral("name,size,percent,files,folders,path") + QLatin1String(kLineEnd);
+    const QString rootName = shownRoot->name.isEmpty() ? shownRootPath : shownRoot->name;
+    writeCsvRows(*shownRoot, rootName, 0, shownRoot->totalSize, shownWithFiles, &csv);
+    return csv;
 }
 
 void DiskUsageWidget::dragEnterEvent(QDragEnterEvent* event)

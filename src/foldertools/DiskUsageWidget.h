@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -42,8 +44,10 @@ public:
 
     bool isScanning() const { return scanRun.isRunning(); }
 
-    // Adds the items of `node`'s subfolders (and, with "Show files" checked, its files) under
-    // `parent`, each share taken of `rootTotal`.
+    // Adds the items of `node`'s subfolders (and, with "Show files" checked when the result came,
+    // its files) under `parent`, each share taken of `rootTotal`. A subfolder's own items follow
+    // when it is first expanded, so that a tree of a hundred thousand entries shows at once;
+    // `node` must belong to the result shown.
     void fillFolderItems(QTreeWidgetItem* parent, const FolderInfo& node, qint64 rootTotal);
 
 signals:
@@ -65,6 +69,14 @@ protected:
 private:
     void setupUI();
     QTreeWidgetItem* folderItem(const FolderInfo& node, qint64 rootTotal) const;
+    void onItemExpanded(QTreeWidgetItem* item);
+    // The shown result as CSV, every row as the tree would show it fully expanded.
+    QString csvText() const;
+
+    // The result the tree shows (its items point into it) and how it is shown.
+    std::shared_ptr<const FolderInfo> shownRoot;
+    QString shownRootPath;
+    bool shownWithFiles = false;
 
     QIcon folderIcon;
     QIcon fileIcon;

@@ -1,21 +1,43 @@
 #include "foldertools/FolderInfo.h"
 
+#include "core/Concurrently.h"
 #include "folder/FolderListing.h"
 #include "platform/FileAttributes.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSet>
 
 #include <algorithm>
 
 namespace {
 
-// The folders entered so far in one scan.
-using EnteredFolders = QSet<FolderIdentity>;
+// The folders entered so far in one scan, by all its threads.
+class EnteredFolders
+{
+public:
+    // False when the folder was entered before.
+    bool enter(const FolderIdentity& identity)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_entered.contains(identity))
+            return false;
+        m_entered.insert(identity);
+        return true;
+    }
+
+private:
+    QMutex m_mutex;
+    QSet<FolderIdentity> m_entered;
+};
+
+// The subfolders of the root are scanned a few at a time: listing is bound by the latency of
+// metadata calls, which several threads overlap.
+enum class Subfolders { OneByOne, AtOnce };
 
 FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const CancelFlag* cancel,
-                      EnteredFolders* entered)
+                      EnteredFolders* entered, Subfolders subfolders = Subfolders::OneByOne)
 {
     FolderInfo node;
     if (isCancelled(cancel))
@@ -30,9 +52,8 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const Cancel
             node.error = folderListingError(path);
         return node;
     }
-    if (entered->contains(identity))
+    if (!entered->enter(identity))
         return node;
-    entered->insert(identity);
 
     QList<const ListedEntry*> folders;
     for (const ListedEntry& entry : entries) {
@@ -56,10 +77,20 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const Cancel
     if (depth >= maxDepth)
         return node;
 
-    for (const ListedEntry* folder : folders) {
-        if (isCancelled(cancel))
-            return node;
-        FolderInfo child = scanFolder(folder->path, depth + 1, maxDepth, cancel, entered);
+    QList<FolderInfo> children(folders.size());
+    // Each thread writes its own slots; the list is not touched otherwise until they are done.
+    FolderInfo* scanned = children.data();
+    const auto scanChildren = [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            scanned[i] = scanFolder(folders.at(qsizetype(i))->path, depth + 1, maxDepth, cancel, entered);
+    };
+    if (subfolders == Subfolders::AtOnce)
+        runInPieces(std::size_t(folders.size()), 1, scanChildren);
+    else
+        scanChildren(0, 0, std::size_t(folders.size()));
+    if (isCancelled(cancel))
+        return node;
+    for (FolderInfo& child : children) {
         node.totalSize += child.totalSize;
         node.fileCount += child.fileCount;
         node.folderCount += child.folderCount + 1;
@@ -77,5 +108,5 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const Cancel
 FolderInfo scanFolderInfo(const QString& path, int depth, int maxDepth, const CancelFlag* cancel)
 {
     EnteredFolders entered;
-    return scanFolder(path, depth, maxDepth, cancel, &entered);
+    return scanFolder(path, depth, maxDepth, cancel, &entered, Subfolders::AtOnce);
 }

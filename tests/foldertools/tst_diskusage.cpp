@@ -230,6 +230,9 @@ void DiskUsageTest::showsTheTreeLargestFirst()
     QCOMPARE(itemTexts(big), (QStringList{"big", "400 B", "", "2", "0"}));
     QCOMPARE(big->data(2, Qt::UserRole).toDouble(), 80.0);
     QVERIFY(!big->isExpanded());
+    // A folder's own items come when it is opened.
+    QCOMPARE(big->childCount(), 0);
+    widget.usageTree->expandItem(big);
     // Files follow the subfolders, largest first, with shares of the root and no counts.
     QCOMPARE(big->childCount(), 2);
     QCOMPARE(itemTexts(big->child(0)), (QStringList{"a.bin", "300 B", "", "", ""}));
@@ -243,7 +246,9 @@ void DiskUsageTest::showsTheTreeLargestFirst()
     // Toggling the box scans again, now without files.
     widget.showFilesCheck->setChecked(false);
     QTRY_VERIFY(!widget.isScanning());
-    QCOMPARE(widget.usageTree->topLevelItem(0)->child(0)->childCount(), 0);
+    QTreeWidgetItem* bigAgain = widget.usageTree->topLevelItem(0)->child(0);
+    widget.usageTree->expandItem(bigAgain);
+    QCOMPARE(bigAgain->childCount(), 0);
     QCOMPARE(finished.count(), 2);
 }
 
@@ -273,6 +278,17 @@ void DiskUsageTest::exportsQuotedCsv()
         {" '=SUM(A1)", "40 B", "40.0%", "1", "0", root + "/=SUM(A1)"},
     };
     QCOMPARE(rows, expected);
+
+    // Files of folders never opened are exported too, under their folder.
+    widget.showFilesCheck->setChecked(true);
+    QTRY_VERIFY(!widget.isScanning());
+    const QString withFiles = dir.filePath("files.csv");
+    ModalAnswers again({saveAs(withFiles)});
+    widget.onExport();
+    const QList<QStringList> fileRows = parseCsvRecords(QString::fromUtf8(readTestFile(withFiles)), QLatin1Char(','));
+    QCOMPARE(fileRows.size(), 7);
+    QCOMPARE(fileRows.at(4), (QStringList{"   x.bin", "60 B", "60.0%", "", "", ""}));
+    QCOMPARE(fileRows.at(6), (QStringList{"  y.bin", "40 B", "40.0%", "", "", ""}));
 }
 
 void DiskUsageTest::exportThatCannotWriteSaysSo()
