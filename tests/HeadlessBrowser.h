@@ -3,6 +3,7 @@
 // Opens a web page written by the program in a real browser, headless, for the tests of reports.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -33,8 +34,13 @@ public:
                            QStringLiteral("--disable-sync"),
                            QStringLiteral("--user-data-dir=") + profile.path()};
         const QString url = QUrl::fromLocalFile(pagePath).toString();
+        // The browser keeps a socket in the temporary folder, whose path may hold about 100 bytes:
+        // a test's own temporary folder deep in a build tree is too long for it.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
         if (!screenshotPath.isEmpty()) {
             QProcess shot;
+            shot.setProcessEnvironment(environment);
             shot.start(program(), QStringList(common) << QStringLiteral("--window-size=900,500")
                                                       << QStringLiteral("--screenshot=") + screenshotPath << url);
             // Generous: the first start of a browser on a loaded machine is slow.
@@ -42,6 +48,7 @@ public:
                 shot.kill();
         }
         QProcess dump;
+        dump.setProcessEnvironment(environment);
         dump.start(program(), QStringList(common) << QStringLiteral("--dump-dom") << url);
         if (!dump.waitForFinished(120000)) {
             dump.kill();
