@@ -932,6 +932,126 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>选择或拖入文件夹…</translation>
     </message>
     <message>
+        <source>Max depth:</source>
+        <translation>最大深度：</translation>
+    </message>
+    <message>
+        <source>Show files</source>
+        <translation>显示文件</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>导出 CSV</translation>
+    </message>
+    <message>
+        <source>Share %</source>
+        <translation>占比 %</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>文件数</translation>
+    </message>
+    <message>
+        <source>Subfolders</source>
+        <translation>子文件夹数</translation>
+    </message>
+    <message>
+        <source>Select folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message>
+        <source>Enter a valid folder path</source>
+        <translation>请输入有效的文件夹路径</translation>
+    </message>
+    <message>
+        <source>Scanning…</source>
+        <translation>正在扫描…</translation>
+    </message>
+    <message>
+        <source>Scanning… %1%</source>
+        <translation>正在扫描… %1%</translation>
+    </message>
+    <message>
+        <source>Scan cancelled (%1 ms)</source>
+        <translation>扫描已取消（%1 毫秒）</translation>
+    </message>
+    <message>
+        <source>Done — %1 total, %2 files, %3 subfolders, %4 ms</source>
+        <translation>完成 — 共 %1，%2 个文件，%3 个子文件夹，%4 毫秒</translation>
+    </message>
+    <message>
+        <source>Folders that cannot be read: %1</source>
+        <translation>无法读取的文件夹：%1</translation>
+    </message>
+    <message>
+        <source>Disk: %1</source>
+        <translation>磁盘：%1</translation>
+    </message>
+    <message>
+        <source>Cannot write: %1</source>
+        <translation>无法写入：%1</translation>
+    </message>
+    <message>
+        <source>Exported: %1</source>
+        <translation>已导出：%1</translation>
+    </message>
+    <message>
+        <source>Delete extra copies…</source>
+        <translation>删除多余副本…</translation>
+    </message>
+    <message>
+        <source>  Folder: </source>
+        <translation>  文件夹：</translation>
+    </message>
+    <message>
+        <source>File/group</source>
+        <translation>文件/组</translation>
+    </message>
+    <message>
+        <source>MD5 hash</source>
+        <translation>MD5 哈希</translation>
+    </message>
+    <message>
+        <source>Select a valid folder</source>
+        <translation>请选择有效的文件夹</translation>
+    </message>
+    <message>
+        <source>Duplicate group (%1 copies)</source>
+        <translation>重复组（%1 个副本）</translation>
+    </message>
+    <message>
+        <source>Cancelled. Scanned %1 files, found %2 duplicate groups.</source>
+        <translation>已取消。已扫描 %1 个文件，找到 %2 个重复组。</translation>
+    </message>
+    <message>
+        <source>%1 files, %2 duplicate groups (%3 files involved)</source>
+        <translation>%1 个文件，%2 个重复组（涉及 %3 个文件）</translation>
+    </message>
+    <message>
+        <source>Keep at least one unchecked copy per group.</source>
+        <translation>每组至少保留一个未勾选的副本。</translation>
+    </message>
+    <message>
+        <source>Check copies to delete (keep one per group).</source>
+        <translation>请勾选要删除的副本（每组保留一个）。</translation>
+    </message>
+    <message>
+        <source>Confirm delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>Permanently delete %1 file(s)?</source>
+        <translation>永久删除 %1 个文件？</translation>
+    </message>
+    <message>
+        <source>Deleting…</source>
+        <translation>正在删除…</translation>
+    </message>
+    <message>
+        <source>Delete done: %1 ok, %2 failed</source>
+        <translation>删除完成：%1 个成功，%2 个失败</translation>
+    </message>
+    <message>
         <source>Folder to scan…</source>
         <translation>要扫描的文件夹…</translation>
     </message>

@@ -5,14 +5,18 @@
 #include "app/PallatornCompare.h"
 #include "core/SettingsStores.h"
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldertools/DiskUsageWidget.h"
+#include "foldertools/DuplicateFinderWidget.h"
 #include "foldertools/GitCompareWidget.h"
 #include "text/TextCompareProbe.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace {
 
@@ -127,6 +131,29 @@ private slots:
         TextCompareWidgetTest probe(*tool);
         QVERIFY(probe.waitIdle());
         QCOMPARE(window.sessionHistoryEntries().size(), 1);
+    }
+
+    // The one-folder tools scan what they are given, retitle their tabs and reach the history.
+    void folderToolsScanTheirFolder()
+    {
+        PallatornCompare window;
+        window.handleArguments(resolved({QStringLiteral("--diskusage"), QStringLiteral("d1")}));
+        auto* usage = qobject_cast<DiskUsageWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(usage);
+        window.handleArguments(resolved({QStringLiteral("--duplicate"), QStringLiteral("d2")}));
+        auto* finder = qobject_cast<DuplicateFinderWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(finder);
+        QTRY_COMPARE(toolTabs(window), (QStringList{QStringLiteral("DiskUsageWidget: Disk: d1"),
+                                                    QStringLiteral("DuplicateFinderWidget: Duplicates: d2")}));
+        QTRY_VERIFY(!usage->isScanning() && !finder->isBusy());
+        QCOMPARE(usage->usageTree->topLevelItemCount(), 1);
+        QCOMPARE(finder->statusLabel->text(), QStringLiteral("0 files, 0 duplicate groups (0 files involved)"));
+        QStringList recorded;
+        for (const SessionTabEntry& entry : window.sessionHistoryEntries())
+            recorded << entry.type + QLatin1Char(' ') + entry.leftPath;
+        recorded.sort();
+        QCOMPARE(recorded, (QStringList{QStringLiteral("diskusage ") + at(QStringLiteral("d1")),
+                                        QStringLiteral("duplicate ") + at(QStringLiteral("d2"))}));
     }
 
     void gitWithAFileSetsItsFolder()

@@ -1,8 +1,6 @@
 #include "foldertools/ArchiveBrowseWidget.h"
 #include "foldertools/ArchiveCompareWidget.h"
-#include "foldertools/DiskUsageWidget.h"
 #include "foldertools/DropLineEdit.h"
-#include "foldertools/DuplicateFinderWidget.h"
 #include "foldertools/FolderMergeWidget.h"
 #include "foldertools/FolderSnapshotWidget.h"
 #include "foldertools/FolderSyncWidget.h"
@@ -148,17 +146,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
                },
                {"a.zip", "b.7z", "manifest", "full"},
                {kOpenText, "openFolderCompare(QString,QString)", kTitle, kFinished});
-    QTest::newRow("disk usage")
-        << toolCase<DiskUsageWidget>([](DiskUsageWidget* t) { t->setPath(" /data "); },
-                                     [](DiskUsageWidget* t) { return texts({t->folderEdit}); }, {" /data "},
-                                     {kTitle, "analysisFinished(QString)"});
-    QTest::newRow("duplicate finder")
-        << toolCase<DuplicateFinderWidget>(
-               [](DuplicateFinderWidget* t) {
-                   setTexts({{t->folderEdit, "/data"}});
-                   t->onScan();
-               },
-               [](DuplicateFinderWidget* t) { return texts({t->folderEdit}); }, {"/data"}, {kTitle, kFinished});
     QTest::newRow("folder merge")
         << toolCase<FolderMergeWidget>(
                [](FolderMergeWidget* t) {
