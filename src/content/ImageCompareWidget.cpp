@@ -1,6 +1,5 @@
 #include "content/ImageCompareWidget.h"
 
-#include "kit/SideFileDrops.h"
 #include "content/ImageLabel.h"
 #include "content/PixelGrid.h"
 #include "core/Translate.h"
