@@ -272,6 +272,17 @@ bool extractArchive(const QString& archivePath, const QString& destDir, QString*
     return true;
 }
 
+QString extractMemberToTempFile(const QString& archivePath, const QString& memberPath, const QString& namePrefix,
+                                QString* error, const ArchiveRunControl& control)
+{
+    const QString file = makeArchiveTempFile(namePrefix, memberPath);
+    if (file.isEmpty()) {
+        setError(error, trText("Cannot write temp file"));
+        return QString();
+    }
+    return extractArchiveMember(archivePath, memberPath, file, error, control) ? file : QString();
+}
+
 QString makeArchiveTempFile(const QString& namePrefix, const QString& memberPath)
 {
     QString name = namePrefix + QStringLiteral("-XXXXXX");

@@ -96,7 +96,7 @@ void ArchiveBrowseWidget::onBrowse()
 {
     const QString path = QFileDialog::getOpenFileName(
         this, trText("Select archive"), QString(),
-        trText("Archives (*.zip *.7z *.rar *.tar *.gz *.tgz *.bz2 *.xz);;All files (*.*)"));
+        archiveDialogFilter());
     if (path.isEmpty())
         return;
     archivePathEdit->setText(path);
@@ -178,14 +178,11 @@ void ArchiveBrowseWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
         [archive, member](const CancelFlag& cancel) {
             MemberFileOutcome outcome;
             outcome.member = member;
-            outcome.file = makeArchiveTempFile(QStringLiteral("ombrelayne-member"), member);
-            if (outcome.file.isEmpty()) {
-                outcome.error = trText("Cannot write temp file");
-                return outcome;
-            }
             ArchiveRunControl control;
             control.cancel = &cancel;
-            outcome.ok = extractArchiveMember(archive, member, outcome.file, &outcome.error, control);
+            outcome.file =
+                extractMemberToTempFile(archive, member, QStringLiteral("ombrelayne-member"), &outcome.error, control);
+            outcome.ok = !outcome.file.isEmpty();
             return outcome;
         },
         [this](MemberFileOutcome outcome) { showMemberFile(outcome); });

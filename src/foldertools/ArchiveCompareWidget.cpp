@@ -58,11 +58,6 @@ enum Column { StatusColumn, PathColumn, LeftSizeColumn, RightSizeColumn };
 
 constexpr int kListingSteps = 2; // left, then right: the progress tells which one is read
 
-QString archiveFilter()
-{
-    return trText("Archives (*.zip *.7z *.rar *.tar *.gz *.tgz *.bz2 *.xz);;All files (*.*)");
-}
-
 QStringList prefixed(const QString& prefix, const QStringList& paths)
 {
     QStringList result;
@@ -176,7 +171,7 @@ void ArchiveCompareWidget::onBrowseRight()
 
 void ArchiveCompareWidget::browseInto(DropLineEdit* edit)
 {
-    const QString path = QFileDialog::getOpenFileName(this, trText("Select archive"), QString(), archiveFilter());
+    const QString path = QFileDialog::getOpenFileName(this, trText("Select archive"), QString(), archiveDialogFilter());
     if (!path.isEmpty())
         edit->setText(path);
 }
@@ -387,16 +382,15 @@ void ArchiveCompareWidget::onManifestItemDoubleClicked(QTreeWidgetItem* item, in
         this,
         [left, right, member](const CancelFlag& cancel) {
             MemberPairOutcome outcome;
-            outcome.leftFile = makeArchiveTempFile(QStringLiteral("ombrelayne-arc-left"), member);
-            outcome.rightFile = makeArchiveTempFile(QStringLiteral("ombrelayne-arc-right"), member);
-            if (outcome.leftFile.isEmpty() || outcome.rightFile.isEmpty()) {
-                outcome.error = trText("Cannot write temp file");
-                return outcome;
-            }
             ArchiveRunControl control;
             control.cancel = &cancel;
-            outcome.ok = extractArchiveMember(left, member, outcome.leftFile, &outcome.error, control)
-                         && extractArchiveMember(right, member, outcome.rightFile, &outcome.error, control);
+            outcome.leftFile = extractMemberToTempFile(left, member, QStringLiteral("ombrelayne-arc-left"),
+                                                       &outcome.error, control);
+            if (outcome.leftFile.isEmpty())
+                return outcome;
+            outcome.rightFile = extractMemberToTempFile(right, member, QStringLiteral("ombrelayne-arc-right"),
+                                                        &outcome.error, control);
+            outcome.ok = !outcome.rightFile.isEmpty();
             return outcome;
         },
         [this](MemberPairOutcome outcome) { showMemberPair(outcome); });

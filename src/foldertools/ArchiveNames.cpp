@@ -1,5 +1,7 @@
 #include "foldertools/ArchiveNames.h"
 
+#include "core/Translate.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -85,4 +87,9 @@ void sortMemberPaths(QStringList* paths)
         const int folded = QString::compare(a, b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     });
+}
+
+QString archiveDialogFilter()
+{
+    return trText("Archives (*.zip *.7z *.rar *.tar *.gz *.tgz *.bz2 *.xz);;All files (*.*)");
 }

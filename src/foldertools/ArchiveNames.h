@@ -27,6 +27,9 @@ bool isSafeMemberPath(const QString& memberPath);
 // told by our options, bsdtar always), so the pattern characters are escaped.
 QString tarMemberOperand(const QString& memberPath);
 
+// The file dialog filter of both archive tools.
+QString archiveDialogFilter();
+
 // Sorts member paths as the tools show them: without regard to case, the exact order breaking
 // ties so that the rows never depend on a hash's order.
 void sortMemberPaths(QStringList* paths);
