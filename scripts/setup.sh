@@ -40,8 +40,8 @@ RUN_PACKAGES=(fonts-wqy-microhei qt6-image-formats-plugins)
 # The HTML report is checked by rendering it in a real browser, the desktop files the program
 # writes by desktop-file-validate.
 # shellcheck disable=SC2034
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" git openssh-client openssh-server p7zip-full tar chromium
-    desktop-file-utils)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" git openssh-client openssh-server p7zip-full tar xz-utils bzip2
+    libarchive-tools chromium desktop-file-utils)
 
 # build_project <build type> [targets...]
 build_project() {

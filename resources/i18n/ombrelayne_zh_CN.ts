@@ -3304,10 +3304,6 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>无效的环境快照格式</translation>
     </message>
     <message>
-        <source>Cannot write: %1</source>
-        <translation>无法写入：%1</translation>
-    </message>
-    <message>
         <source>Cannot write file</source>
         <translation>无法写入文件</translation>
     </message>
@@ -3398,6 +3394,146 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
     <message>
         <source>Saved %1</source>
         <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>%1 file(s) — %2</source>
+        <translation>%1 个文件 — %2</translation>
+    </message>
+    <message>
+        <source>7-Zip cannot extract selected file</source>
+        <translation>7-Zip 无法解压所选文件</translation>
+    </message>
+    <message>
+        <source>7-Zip cannot read archive</source>
+        <translation>7-Zip 无法读取压缩包</translation>
+    </message>
+    <message>
+        <source>7-Zip extract failed (code %1)</source>
+        <translation>7-Zip 解压失败（代码 %1）</translation>
+    </message>
+    <message>
+        <source>7-Zip extract timed out</source>
+        <translation>7-Zip 解压超时</translation>
+    </message>
+    <message>
+        <source>7-Zip list timed out</source>
+        <translation>7-Zip 列出内容超时</translation>
+    </message>
+    <message>
+        <source>7-Zip or tar not found</source>
+        <translation>未找到 7-Zip 或 tar</translation>
+    </message>
+    <message>
+        <source>7-Zip or tar not found. Install 7-Zip or use the tar included with Windows 10+.</source>
+        <translation>未找到 7-Zip 或 tar。请安装 7-Zip，或使用 Windows 10 及以上版本自带的 tar。</translation>
+    </message>
+    <message>
+        <source>Archives (*.zip *.7z *.rar *.tar *.gz *.tgz *.bz2 *.xz);;All files (*.*)</source>
+        <translation>压缩包 (*.zip *.7z *.rar *.tar *.gz *.tgz *.bz2 *.xz);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Browse archive</source>
+        <translation>浏览压缩包</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Cannot create temporary directory</source>
+        <translation>无法创建临时目录</translation>
+    </message>
+    <message>
+        <source>Cannot text-compare a file that exists on only one side</source>
+        <translation>仅在一侧存在的文件无法进行文本比较</translation>
+    </message>
+    <message>
+        <source>Cannot write temp file</source>
+        <translation>无法写入临时文件</translation>
+    </message>
+    <message>
+        <source>Different size</source>
+        <translation>大小不同</translation>
+    </message>
+    <message>
+        <source>Extracted to temp folders and loaded — %1</source>
+        <translation>已解压到临时文件夹并加载 — %1</translation>
+    </message>
+    <message>
+        <source>Extracting %1…</source>
+        <translation>正在解压 %1…</translation>
+    </message>
+    <message>
+        <source>Extracting both archives to temporary folders…</source>
+        <translation>正在将两个压缩包解压到临时文件夹…</translation>
+    </message>
+    <message>
+        <source>Left   :</source>
+        <translation>左侧：</translation>
+    </message>
+    <message>
+        <source>Left archive only</source>
+        <translation>仅左侧压缩包</translation>
+    </message>
+    <message>
+        <source>List compare done — left %1, right %2 entries (double-click Same or Different size to compare file contents)</source>
+        <translation>列表比较完成 — 左侧 %1 项，右侧 %2 项（双击“相同”或“大小不同”以比较文件内容）</translation>
+    </message>
+    <message>
+        <source>Lists archive contents without extracting the whole package. Double-click a file to extract to a temp folder and open it.</source>
+        <translation>列出压缩包内容而不解压整个包。双击文件可将其解压到临时文件夹并打开。</translation>
+    </message>
+    <message>
+        <source>Lists archive members and compares path and size by default. Double-click an item to extract one member temporarily for text compare.</source>
+        <translation>默认列出压缩包成员并比较路径和大小。双击条目可临时解压该成员进行文本比较。</translation>
+    </message>
+    <message>
+        <source>Not a regular file in the archive: %1</source>
+        <translation>压缩包中的此项不是普通文件：%1</translation>
+    </message>
+    <message>
+        <source>Path in archive</source>
+        <translation>压缩包内路径</translation>
+    </message>
+    <message>
+        <source>Reading file list…</source>
+        <translation>正在读取文件列表…</translation>
+    </message>
+    <message>
+        <source>Reading left archive file list…</source>
+        <translation>正在读取左侧压缩包文件列表…</translation>
+    </message>
+    <message>
+        <source>Reading right archive file list…</source>
+        <translation>正在读取右侧压缩包文件列表…</translation>
+    </message>
+    <message>
+        <source>Refused a member path that leads outside its folder: %1</source>
+        <translation>已拒绝指向文件夹之外的成员路径：%1</translation>
+    </message>
+    <message>
+        <source>Removed %1 link(s) that led outside the archive: %2</source>
+        <translation>已移除 %1 个指向压缩包之外的链接：%2</translation>
+    </message>
+    <message>
+        <source>Right archive only</source>
+        <translation>仅右侧压缩包</translation>
+    </message>
+    <message>
+        <source>Select a supported archive format (zip, 7z, rar, tar, etc.).</source>
+        <translation>请选择受支持的压缩格式（zip、7z、rar、tar 等）。</translation>
+    </message>
+    <message>
+        <source>Select a supported archive format</source>
+        <translation>请选择受支持的压缩格式</translation>
+    </message>
+    <message>
+        <source>Select archive</source>
+        <translation>选择压缩包</translation>
+    </message>
+    <message>
+        <source>Select both left and right archives</source>
+        <translation>请同时选择左侧和右侧压缩包</translation>
     </message>
     <message>
         <source>Status</source>
@@ -3610,6 +3746,26 @@ Continue?</source>
     <message>
         <source>Captured %1 item(s)</source>
         <translation>已捕获 %1 个项目</translation>
+    </message>
+    <message>
+        <source>The archive holds no files</source>
+        <translation>压缩包中没有文件</translation>
+    </message>
+    <message>
+        <source>The folder compare is still loading; compare again when it has finished</source>
+        <translation>文件夹比较仍在加载；请在其完成后再次比较</translation>
+    </message>
+    <message>
+        <source>tar extract failed (code %1)</source>
+        <translation>tar 解压失败（代码 %1）</translation>
+    </message>
+    <message>
+        <source>tar extract timed out</source>
+        <translation>tar 解压超时</translation>
+    </message>
+    <message>
+        <source>tar list timed out</source>
+        <translation>tar 列出内容超时</translation>
     </message>
 </context>
 </TS>

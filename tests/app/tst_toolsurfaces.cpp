@@ -1,5 +1,3 @@
-#include "foldertools/ArchiveBrowseWidget.h"
-#include "foldertools/ArchiveCompareWidget.h"
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/FolderMergeWidget.h"
 #include "foldertools/FolderSnapshotWidget.h"
@@ -129,23 +127,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
                },
                [](ThreeWayMergeWidget* t) { return texts({t->basePathEdit, t->leftPathEdit, t->rightPathEdit}); },
                {"b.txt", "l.txt", "r.txt"}, {kTitle, kFinished3});
-    QTest::newRow("archive browse")
-        << toolCase<ArchiveBrowseWidget>([](ArchiveBrowseWidget* t) { t->setArchive("/x/a.zip"); },
-                                         [](ArchiveBrowseWidget* t) { return texts({t->archivePathEdit}); },
-                                         {"/x/a.zip"},
-                                         {kOpenText, "openBinaryCompare(QString,QString)", kTitle, kFinished});
-    QTest::newRow("archive compare: quick list first, full extract second")
-        << toolCase<ArchiveCompareWidget>(
-               [](ArchiveCompareWidget* t) {
-                   setTexts({{t->leftPathEdit, "a.zip"}, {t->rightPathEdit, "b.7z"}});
-                   t->onCompare();
-               },
-               [](ArchiveCompareWidget* t) {
-                   return texts({t->leftPathEdit, t->rightPathEdit})
-                          << t->modeCombo->currentData().toString() << t->modeCombo->itemData(1).toString();
-               },
-               {"a.zip", "b.7z", "manifest", "full"},
-               {kOpenText, "openFolderCompare(QString,QString)", kTitle, kFinished});
     QTest::newRow("folder merge")
         << toolCase<FolderMergeWidget>(
                [](FolderMergeWidget* t) {

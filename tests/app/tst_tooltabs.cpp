@@ -147,6 +147,10 @@ bool isBusy(QWidget* tool)
         return binary->isComparing();
     if (auto* checksum = qobject_cast<ChecksumWidget*>(tool))
         return checksum->isComputing();
+    if (auto* archive = qobject_cast<ArchiveCompareWidget*>(tool))
+        return archive->isRunning();
+    if (auto* browse = qobject_cast<ArchiveBrowseWidget*>(tool))
+        return browse->isRunning();
     return false;
 }
 
@@ -630,8 +634,9 @@ private slots:
         QTest::newRow("mp3") << QStringList{"mp3", "3", a, b, ""} << "3" << tagged("mp3") << QStringList{a, b};
         QTest::newRow("git without a name") << QStringList{"git", "", a, "v1|v2", ""} << "Git compare"
                                             << tagged("git") << QStringList{a, "v1|v2"};
-        QTest::newRow("archive") << QStringList{"archive", "z", a, b, "full"} << "z" << tagged("archive")
-                                 << QStringList{a, b};
+        // An archive compare warns about a name without an archive suffix: these name archives.
+        QTest::newRow("archive") << QStringList{"archive", "z", a + ".zip", b + ".7z", "full"} << "z"
+                                 << tagged("archive") << QStringList{a + ".zip", b + ".7z"};
         QTest::newRow("duplicates") << QStringList{"duplicate", "", a, "", ""} << "Duplicates" << tagged("duplicate")
                                     << QStringList{a};
         QTest::newRow("snapshot") << QStringList{"snapshot", "", a, b, ""} << "Snapshot" << tagged("snapshot")
@@ -759,7 +764,7 @@ private slots:
         QTest::newRow("mp3") << QStringList{"mp3", a, b, ""};
         QTest::newRow("git, refs") << QStringList{"git", a, "v1|v2", ""};
         QTest::newRow("git, working tree") << QStringList{"git", a, "HEAD|WORKTREE", ""};
-        QTest::newRow("archive") << QStringList{"archive", a, b, "full"};
+        QTest::newRow("archive") << QStringList{"archive", a + ".zip", b + ".7z", "full"};
         QTest::newRow("checksum") << QStringList{"checksum", a, b, ""};
         QTest::newRow("duplicates") << QStringList{"duplicate", a, "", ""};
         QTest::newRow("snapshot") << QStringList{"snapshot", a, b, ""};
