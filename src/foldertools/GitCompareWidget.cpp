@@ -92,7 +92,9 @@ GitChangeListing listChanges(const QString& repoPath, const QString& leftRef, co
     return listing;
 }
 
-// The older content on the left; on the right the working tree's file or the right ref's.
+// The older content on the left; on the right the working tree's file or the right ref's. A
+// side of the working tree shows its file; where the path is missing on one side of a working
+// tree comparison (added, deleted), that side is an empty file.
 GitFilePair extractPair(const QString& repoPath, const QString& path, QChar status, const QString& leftRef,
                         const QString& rightRef, const CancelFlag* cancel)
 {
@@ -104,21 +106,20 @@ GitFilePair extractPair(const QString& repoPath, const QString& path, QChar stat
     // git names paths from the root of the work tree, whichever folder in it was chosen.
     const QString workFile = QDir(root).filePath(path);
     pair.workFileIsFolder = QFileInfo(workFile).isDir();
-    auto emptyFile = [&path]() {
+    const bool withWorktree = isWorktreeRef(leftRef) || isWorktreeRef(rightRef);
+    auto sideFile = [&](const QString& ref, QChar absentStatus) {
         QString name;
+        if (isWorktreeRef(ref)) {
+            if (QFileInfo::exists(workFile))
+                return workFile;
+        } else if (extractGitBlob(root, path, ref, &name, cancel) || !withWorktree || status != absentStatus) {
+            return name;
+        }
         writeTempBlobFile(QByteArray(), path, &name);
         return name;
     };
-    extractGitBlob(root, path, leftRef, &pair.leftFile, cancel);
-    if (!isWorktreeRef(rightRef)) {
-        extractGitBlob(root, path, rightRef, &pair.rightFile, cancel);
-    } else if (status == QLatin1Char('D')) {
-        pair.rightFile = QFileInfo::exists(workFile) ? workFile : emptyFile();
-    } else {
-        if (status == QLatin1Char('A') && pair.leftFile.isEmpty())
-            pair.leftFile = emptyFile();
-        pair.rightFile = workFile;
-    }
+    pair.leftFile = sideFile(leftRef, QLatin1Char('A'));
+    pair.rightFile = sideFile(rightRef, QLatin1Char('D'));
     pair.cancelled = isCancelled(cancel);
     return pair;
 }

@@ -119,8 +119,16 @@ bool gitNameStatus(const QString& repoPath, const QString& leftRef, const QStrin
     changes->clear();
     if (repoPath.isEmpty())
         return false;
-    const bool againstWorktree = isWorktreeRef(rightRef);
-    for (const QString& ref : againstWorktree ? QStringList{leftRef} : QStringList{leftRef, rightRef}) {
+    // WORKTREE is no revision: git compares the working tree against the one ref given, and
+    // with the working tree on the left it reads that comparison in reverse.
+    QStringList refs;
+    for (const QString& ref : {leftRef, rightRef}) {
+        if (!isWorktreeRef(ref))
+            refs << ref;
+    }
+    if (refs.isEmpty())
+        return true;
+    for (const QString& ref : std::as_const(refs)) {
         *error = gitRefRefusal(ref);
         if (!error->isEmpty())
             return false;
@@ -130,10 +138,10 @@ bool gitNameStatus(const QString& repoPath, const QString& leftRef, const QStrin
     // it for a path.
     QStringList args = kNoRepositoryPrograms;
     args << QStringLiteral("-C") << repoPath << QStringLiteral("diff") << QStringLiteral("--name-status")
-         << QStringLiteral("-z") << QStringLiteral("--no-ext-diff") << QStringLiteral("--end-of-options") << leftRef;
-    if (!againstWorktree)
-        args << rightRef;
-    args << QStringLiteral("--");
+         << QStringLiteral("-z") << QStringLiteral("--no-ext-diff");
+    if (isWorktreeRef(leftRef))
+        args << QStringLiteral("-R");
+    args << QStringLiteral("--end-of-options") << refs << QStringLiteral("--");
     QByteArray output;
     if (!runGit(repoPath, args, &output, error, cancel))
         return false;

@@ -221,17 +221,20 @@ void SftpCompareWidget::onCompare()
     updateBusy();
 }
 
-void SftpCompareWidget::onListed(const SftpListingOutcome& outcome)
+bool SftpCompareWidget::endRun(bool cancelled, bool ok, const QString& error)
 {
     updateBusy();
-    if (outcome.cancelled) {
+    if (cancelled)
         statusLabel->setText(trText("Cancelled"));
+    else if (!ok)
+        statusLabel->setText(error);
+    return ok && !cancelled;
+}
+
+void SftpCompareWidget::onListed(const SftpListingOutcome& outcome)
+{
+    if (!endRun(outcome.cancelled, outcome.ok, outcome.error))
         return;
-    }
-    if (!outcome.ok) {
-        statusLabel->setText(outcome.error);
-        return;
-    }
     fillSftpCompare(resultTree, outcome.rows);
     lastHost = outcome.host;
     lastPort = outcome.port;
@@ -311,15 +314,8 @@ void SftpCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
 
 void SftpCompareWidget::onFetched(const SftpFetchOutcome& outcome)
 {
-    updateBusy();
-    if (outcome.cancelled) {
-        statusLabel->setText(trText("Cancelled"));
+    if (!endRun(outcome.cancelled, outcome.ok, outcome.error))
         return;
-    }
-    if (!outcome.ok) {
-        statusLabel->setText(outcome.error);
-        return;
-    }
     statusLabel->clear();
     emit openTextCompare(outcome.localFile, outcome.fetchedFile);
 }

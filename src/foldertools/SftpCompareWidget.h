@@ -53,6 +53,9 @@ private slots:
 private:
     void onListed(const SftpListingOutcome& outcome);
     void onFetched(const SftpFetchOutcome& outcome);
+    // The end of a run: the buttons back to idle, and a cancel or failure said. True when the
+    // run succeeded and its outcome is to be shown.
+    bool endRun(bool cancelled, bool ok, const QString& error);
     void updateBusy();
 
     QTreeWidget* resultTree = nullptr;

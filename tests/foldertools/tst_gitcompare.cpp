@@ -3,6 +3,7 @@
 #include "foldertools/OutsideProgram.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
+#include "TreeRows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,12 +72,7 @@ QStringList rowsOf(const GitCompareWidget& tool)
 
 QTreeWidgetItem* rowFor(const GitCompareWidget& tool, const QString& path)
 {
-    QTreeWidget* tree = treeOf(tool);
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        if (tree->topLevelItem(i)->data(1, Qt::UserRole).toString() == path)
-            return tree->topLevelItem(i);
-    }
-    return nullptr;
+    return rowWithData(treeOf(tool), 1, path);
 }
 
 QStringList gitFields(const GitCompareWidget& git)
@@ -105,6 +101,7 @@ private slots:
     void doubleClickOpensBothVersions();
     void aRenameOrMissingSideWarns();
     void refsModeComparesTwoRevisions();
+    void theWorkingTreeOnTheLeftReadsInReverse();
     void aBadRefShowsGitsErrorAndRecordsNothing_data();
     void aBadRefShowsGitsErrorAndRecordsNothing();
     void aSubfolderJoinsPathsToTheRoot();
@@ -365,6 +362,28 @@ void GitCompareTest::refsModeComparesTwoRevisions()
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.titles, QStringList{"Cannot compare"});
     QCOMPARE(opened.count(), 1);
+}
+
+void GitCompareTest::theWorkingTreeOnTheLeftReadsInReverse()
+{
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    tool.setRepository(repo, "worktree|HEAD");
+    QTRY_COMPARE(finished.count(), 1);
+    const QStringList rows = rowsOf(tool);
+    QVERIFY(rows.contains("D added.txt"));
+    QVERIFY(rows.contains("A del.txt"));
+    QCOMPARE(finished.last(), (QVariantList{repo, "worktree|HEAD"}));
+
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "del.txt"), 0);
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray());
+    QCOMPARE(readTestFile(opened.at(0).at(1).toString()), QByteArray("gone\n"));
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "mod.txt"), 0);
+    QTRY_COMPARE(opened.count(), 2);
+    QCOMPARE(opened.at(1).at(0).toString(), repo + "/mod.txt");
+    QCOMPARE(readTestFile(opened.at(1).at(1).toString()), QByteArray("one\n"));
 }
 
 void GitCompareTest::aBadRefShowsGitsErrorAndRecordsNothing_data()
