@@ -27,7 +27,7 @@ OutsideCommand gitCommand(const QString& repoPath, const QStringList& args)
     OutsideCommand command;
     command.program = kGit;
     command.arguments = args;
-    command.workingFolder = repoPath;
+    command.workingFolder = QDir(repoPath).absolutePath();
     command.finishLimitMs = kGitFinishLimitMs;
     return command;
 }
@@ -94,9 +94,12 @@ bool gitWorkTreeRoot(const QString& repoPath, QString* root, QString* error, con
         *error = notAWorkTree;
         return false;
     }
+    // "-C" with a relative path would be taken from the working folder, which is that path
+    // already: both are absolute.
+    const QString folder = QDir(repoPath).absolutePath();
     QByteArray output;
-    if (!runGit(repoPath,
-                {QStringLiteral("-C"), repoPath, QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree"),
+    if (!runGit(folder,
+                {QStringLiteral("-C"), folder, QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree"),
                  QStringLiteral("--show-toplevel")},
                 &output, error, cancel)) {
         if (error->isEmpty())
@@ -137,7 +140,7 @@ bool gitNameStatus(const QString& repoPath, const QString& leftRef, const QStrin
     // a revision even when it looks like an option, and the closing "--" keeps git from taking
     // it for a path.
     QStringList args = kNoRepositoryPrograms;
-    args << QStringLiteral("-C") << repoPath << QStringLiteral("diff") << QStringLiteral("--name-status")
+    args << QStringLiteral("-C") << QDir(repoPath).absolutePath() << QStringLiteral("diff") << QStringLiteral("--name-status")
          << QStringLiteral("-z") << QStringLiteral("--no-ext-diff");
     if (isWorktreeRef(leftRef))
         args << QStringLiteral("-R");

@@ -107,6 +107,7 @@ private slots:
     void aSubfolderJoinsPathsToTheRoot();
     void theRepositoryRunsNoProgramOfItsOwn();
     void aFolderIsNotARepository();
+    void aTypedRelativePathIsTheFolderItNames();
 
 private:
     QTemporaryDir dir;
@@ -476,6 +477,21 @@ void GitCompareTest::aFolderIsNotARepository()
     tool.repoPathEdit->clear();
     QMetaObject::invokeMethod(&tool, "onRefresh");
     QCOMPARE(statusOf(tool)->text(), QString("Select a Git repository folder"));
+}
+
+void GitCompareTest::aTypedRelativePathIsTheFolderItNames()
+{
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    tool.repoPathEdit->setText(" repo ");
+    QMetaObject::invokeMethod(&tool, "onRefresh");
+    const bool listed = QTest::qWaitFor([&]() { return finished.count() == 1; }, 30000);
+    QDir::setCurrent(before);
+    QVERIFY(listed);
+    QCOMPARE(finished.last().at(0).toString(), QString("repo"));
+    QCOMPARE(treeOf(tool)->topLevelItemCount(), 9);
 }
 
 QTEST_MAIN(GitCompareTest)
