@@ -49,9 +49,6 @@ bool judgeGitRun(const OutsideRun& run, QString* error)
     case OutsideRun::Status::Cancelled:
         message = trText("Cancelled");
         break;
-    case OutsideRun::Status::OutputRefused:
-        message = trText("Cannot write temp file");
-        break;
     case OutsideRun::Status::Crashed:
     case OutsideRun::Status::Exited:
         if (run.succeeded())
@@ -183,13 +180,13 @@ bool extractGitBlob(const QString& repoRoot, const QString& path, const QString&
     const QString name = reserveKeptTempFile(kBlobPurpose, QFileInfo(path).suffix());
     if (name.isEmpty())
         return false;
-    SafeFileWriter writer(name);
+    // git writes the content straight into the new file, as fast as into any file of its own; a
+    // run that fails takes its partial file away, so no half content is ever handed on.
     OutsideCommand command = gitCommand(
         repoRoot, {QStringLiteral("show"), QStringLiteral("--no-textconv"), QStringLiteral("--end-of-options"),
                    ref + QLatin1Char(':') + QDir::fromNativeSeparators(path)});
-    command.outputSink = [&writer](const QByteArray& bytes) { return writer.write(bytes); };
-    const bool written = writer.open() && judgeGitRun(runOutsideProgram(command, cancel), nullptr) && writer.commit();
-    if (!written) {
+    command.outputFile = name;
+    if (!judgeGitRun(runOutsideProgram(command, cancel), nullptr)) {
         QFile::remove(name);
         return false;
     }

@@ -41,6 +41,8 @@ OutsideRun runOutsideProgram(const OutsideCommand& command, const CancelFlag* ca
     if (!command.workingFolder.isEmpty())
         process.setWorkingDirectory(command.workingFolder);
     process.setStandardInputFile(QProcess::nullDevice());
+    if (!command.outputFile.isEmpty())
+        process.setStandardOutputFile(command.outputFile, QIODevice::Truncate);
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(command.startLimitMs)) {
         run.status = OutsideRun::Status::NotStarted;
@@ -50,14 +52,7 @@ OutsideRun runOutsideProgram(const OutsideCommand& command, const CancelFlag* ca
     // Drained as it comes: a pipe left full would stall the program.
     auto drain = [&]() {
         appendCapped(&run.errorOutput, process.readAllStandardError());
-        const QByteArray bytes = process.readAllStandardOutput();
-        if (bytes.isEmpty())
-            return true;
-        if (!command.outputSink) {
-            run.output.append(bytes);
-            return true;
-        }
-        return command.outputSink(bytes);
+        run.output.append(process.readAllStandardOutput());
     };
     auto stop = [&](OutsideRun::Status why) {
         process.kill();
@@ -77,11 +72,9 @@ OutsideRun runOutsideProgram(const OutsideCommand& command, const CancelFlag* ca
         // nothing more to read, and the wait is for its end.
         if (!process.waitForReadyRead(kPollMs) && process.state() != QProcess::NotRunning)
             process.waitForFinished(kPollMs);
-        if (!drain())
-            return stop(OutsideRun::Status::OutputRefused);
+        drain();
     }
-    if (!drain())
-        return stop(OutsideRun::Status::OutputRefused);
+    drain();
     // A program killed by a signal has no exit code to judge, and did not finish its work.
     run.status = process.exitStatus() == QProcess::CrashExit ? OutsideRun::Status::Crashed
                                                              : OutsideRun::Status::Exited;

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 
 // One run of an outside program (git, ssh, scp...): found on the search path, started with an
 // argument list and never through a shell, so no argument is ever read as shell syntax; given no
@@ -22,19 +21,18 @@ struct OutsideCommand
     QString workingFolder; // empty: the current one
     int startLimitMs = kDefaultStartLimitMs;
     int finishLimitMs = 0; // each caller names its own limit
-    // When set, standard output is handed over piece by piece as it arrives instead of being
-    // gathered, so an output of any size passes with flat memory; a false return (a write that
-    // failed) stops the program.
-    std::function<bool(const QByteArray&)> outputSink;
+    // When set, standard output goes straight into this file instead of being gathered, so an
+    // output of any size passes at the program's own speed with flat memory.
+    QString outputFile;
 };
 
 struct OutsideRun
 {
-    enum class Status { NotFound, NotStarted, TimedOut, Cancelled, OutputRefused, Crashed, Exited };
+    enum class Status { NotFound, NotStarted, TimedOut, Cancelled, Crashed, Exited };
 
     Status status = Status::NotFound;
     int exitCode = -1;
-    QByteArray output; // empty when a sink took it
+    QByteArray output; // empty when it went to the output file
     QByteArray errorOutput;
 
     bool succeeded() const { return status == Status::Exited && exitCode == 0; }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -83,7 +84,6 @@ QString runFailure(const OutsideRun& run, const QString& program)
         return ssh ? trText("ssh timed out") : trText("scp timed out");
     case OutsideRun::Status::Cancelled:
         return trText("Cancelled");
-    case OutsideRun::Status::OutputRefused:
     case OutsideRun::Status::Crashed:
         return trText("%1 failed").arg(program);
     case OutsideRun::Status::Exited:
@@ -119,11 +119,12 @@ QString globEscaped(const QString& path)
 FileSizeMap listLocalFiles(const QString& folder)
 {
     FileSizeMap files;
-    const QDir root(folder);
+    // Every path the iterator gives starts with the folder as given and a separator.
+    const qsizetype prefix = folder.endsWith(QLatin1Char('/')) ? folder.size() : folder.size() + 1;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        files.insert(QDir::fromNativeSeparators(root.relativeFilePath(it.filePath())), it.fileInfo().size());
+        files.insert(QDir::fromNativeSeparators(it.filePath().mid(prefix)), it.fileInfo().size());
     }
     return files;
 }
@@ -247,19 +248,21 @@ bool fetchRemoteFile(const QString& host, int port, const QString& user, const Q
 
 QList<SftpCompareRow> sftpCompareRows(const FileSizeMap& local, const FileSizeMap& remote)
 {
-    QStringList keys = local.keys();
+    // Each key with its case-folded form, folded once rather than in every comparison.
+    QList<std::pair<QString, QString>> keys;
+    keys.reserve(local.size() + remote.size());
+    for (auto it = local.cbegin(); it != local.cend(); ++it)
+        keys.append({it.key().toCaseFolded(), it.key()});
     for (auto it = remote.cbegin(); it != remote.cend(); ++it) {
         if (!local.contains(it.key()))
-            keys.append(it.key());
+            keys.append({it.key().toCaseFolded(), it.key()});
     }
     // Names that differ in letter case only sit side by side, in one order every time.
-    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
+    std::sort(keys.begin(), keys.end());
     QList<SftpCompareRow> rows;
     rows.reserve(keys.size());
-    for (const QString& key : std::as_const(keys)) {
+    for (const auto& entry : std::as_const(keys)) {
+        const QString& key = entry.second;
         SftpCompareRow row;
         row.relativePath = key;
         row.localSize = local.value(key, -1);
