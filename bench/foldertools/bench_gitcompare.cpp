@@ -7,6 +7,7 @@
 // memory of this process. The repository is made once in the work folder (default: the
 // temporary folder). Every figure is the best of a few runs.
 
+#include "BestOf.h"
 #include "ProcessStatus.h"
 #include "foldertools/GitRunner.h"
 
@@ -41,16 +42,7 @@ bool git(const QString& repo, const QStringList& args, const QString& outputFile
 
 qint64 bestMs(const std::function<void()>& run)
 {
-    qint64 best = -1;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        run();
-        const qint64 ms = clock.elapsed();
-        if (best < 0 || ms < best)
-            best = ms;
-    }
-    return best;
+    return bestOfMs(kRuns, run);
 }
 
 void makeRepository(const QString& repo, int files, int blobMiB)

@@ -4,6 +4,7 @@
 // the same time), against `rsync -rn --size-only` of the same pair over the same ssh. Every
 // figure is the best of a few runs.
 
+#include "BestOf.h"
 #include "core/Concurrently.h"
 #include "foldertools/SftpRemote.h"
 
@@ -20,16 +21,7 @@ constexpr int kRuns = 3;
 
 qint64 bestMs(const std::function<void()>& run)
 {
-    qint64 best = -1;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        run();
-        const qint64 ms = clock.elapsed();
-        if (best < 0 || ms < best)
-            best = ms;
-    }
-    return best;
+    return bestOfMs(kRuns, run);
 }
 
 } // namespace
