@@ -3436,6 +3436,26 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>浏览压缩包</translation>
     </message>
     <message>
+        <source>  Repository: </source>
+        <translation>  仓库：</translation>
+    </message>
+    <message>
+        <source>%1  ·  %2 change(s)</source>
+        <translation>%1  ·  %2 处更改</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 失败</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>Browse local folder</source>
+        <translation>浏览本地文件夹</translation>
+    </message>
+    <message>
         <source>Cancelled</source>
         <translation>已取消</translation>
     </message>
@@ -3448,8 +3468,32 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>仅在一侧存在的文件无法进行文本比较</translation>
     </message>
     <message>
+        <source>Cannot compare</source>
+        <translation>无法比较</translation>
+    </message>
+    <message>
+        <source>Cannot extract file content from Git. Check refs and that the file exists.</source>
+        <translation>无法从 Git 提取文件内容。请检查引用以及文件是否存在。</translation>
+    </message>
+    <message>
+        <source>Cannot fetch a file whose name holds control characters: %1</source>
+        <translation>无法获取名称中含有控制字符的文件：%1</translation>
+    </message>
+    <message>
         <source>Cannot write temp file</source>
         <translation>无法写入临时文件</translation>
+    </message>
+    <message>
+        <source>Compare finished — %1 local file(s), %2 remote file(s). Double-click a "Different size" row to fetch remote file and compare content.</source>
+        <translation>比较完成 — 本地 %1 个文件，远程 %2 个文件。双击“大小不同”的行可获取远程文件并比较内容。</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>删除</translation>
     </message>
     <message>
         <source>Different size</source>
@@ -3534,6 +3578,164 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
     <message>
         <source>Select both left and right archives</source>
         <translation>请同时选择左侧和右侧压缩包</translation>
+    </message>
+    <message>
+        <source>Enter host, user, and local folder</source>
+        <translation>请输入主机、用户和本地文件夹</translation>
+    </message>
+    <message>
+        <source>Extracting file content from Git…</source>
+        <translation>正在从 Git 提取文件内容…</translation>
+    </message>
+    <message>
+        <source>Failed to start %1</source>
+        <translation>无法启动 %1</translation>
+    </message>
+    <message>
+        <source>Failed to start git</source>
+        <translation>无法启动 git</translation>
+    </message>
+    <message>
+        <source>Fetching %1…</source>
+        <translation>正在获取 %1…</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Git command timed out</source>
+        <translation>Git 命令超时</translation>
+    </message>
+    <message>
+        <source>Git could not list the changes</source>
+        <translation>Git 无法列出更改</translation>
+    </message>
+    <message>
+        <source>Git executable not found (install Git and add it to PATH)</source>
+        <translation>未找到 Git 可执行文件（请安装 Git 并将其加入 PATH）</translation>
+    </message>
+    <message>
+        <source>Lists remote files via OpenSSH (ssh/scp) and compares with local. Requires ssh and scp on PATH and key-based or agent login.</source>
+        <translation>通过 OpenSSH（ssh/scp）列出远程文件并与本地比较。需要 PATH 中有 ssh 和 scp，并使用密钥或代理登录。</translation>
+    </message>
+    <message>
+        <source>Local file missing; cannot run text compare</source>
+        <translation>本地文件不存在，无法进行文本比较</translation>
+    </message>
+    <message>
+        <source>Local folder</source>
+        <translation>本地文件夹</translation>
+    </message>
+    <message>
+        <source>Local only</source>
+        <translation>仅本地</translation>
+    </message>
+    <message>
+        <source>Local path is not a folder</source>
+        <translation>本地路径不是文件夹</translation>
+    </message>
+    <message>
+        <source>Local size</source>
+        <translation>本地大小</translation>
+    </message>
+    <message>
+        <source>Modified (Git status)</source>
+        <translation>已修改（Git 状态）</translation>
+    </message>
+    <message>
+        <source>Not a valid Git ref: "%1"</source>
+        <translation>不是有效的 Git 引用：“%1”</translation>
+    </message>
+    <message>
+        <source>Not a valid Git working tree</source>
+        <translation>不是有效的 Git 工作树</translation>
+    </message>
+    <message>
+        <source>Not a valid host name: "%1"</source>
+        <translation>不是有效的主机名：“%1”</translation>
+    </message>
+    <message>
+        <source>Not a valid user name: "%1"</source>
+        <translation>不是有效的用户名：“%1”</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <source>Reading changes from Git…</source>
+        <translation>正在从 Git 读取更改…</translation>
+    </message>
+    <message>
+        <source>Relative path</source>
+        <translation>相对路径</translation>
+    </message>
+    <message>
+        <source>Remote folder not found: %1</source>
+        <translation>未找到远程文件夹：%1</translation>
+    </message>
+    <message>
+        <source>Remote only</source>
+        <translation>仅远程</translation>
+    </message>
+    <message>
+        <source>Remote size</source>
+        <translation>远程大小</translation>
+    </message>
+    <message>
+        <source>Renamed</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>SFTP %1</source>
+        <translation>SFTP %1</translation>
+    </message>
+    <message>
+        <source>Scanning local and remote…</source>
+        <translation>正在扫描本地和远程…</translation>
+    </message>
+    <message>
+        <source>Select Git repository</source>
+        <translation>选择 Git 仓库</translation>
+    </message>
+    <message>
+        <source>Select a Git repository folder</source>
+        <translation>请选择 Git 仓库文件夹</translation>
+    </message>
+    <message>
+        <source>Some remote folders could not be read; the files in them are not listed.</source>
+        <translation>部分远程文件夹无法读取，其中的文件未列出。</translation>
+    </message>
+    <message>
+        <source>The host key of %1 is unknown or has changed. Check it, then connect once with ssh to accept it.
+%2</source>
+        <translation>%1 的主机密钥未知或已更改。请核实后用 ssh 连接一次以接受它。
+%2</translation>
+    </message>
+    <message>
+        <source>This Git change is a directory — use folder compare to view it.</source>
+        <translation>此 Git 更改是一个目录 — 请使用文件夹比较查看。</translation>
+    </message>
+    <message>
+        <source>scp executable not found</source>
+        <translation>未找到 scp 可执行文件</translation>
+    </message>
+    <message>
+        <source>scp timed out</source>
+        <translation>scp 超时</translation>
+    </message>
+    <message>
+        <source>ssh executable not found</source>
+        <translation>未找到 ssh 可执行文件</translation>
+    </message>
+    <message>
+        <source>ssh failed (code %1)</source>
+        <translation>ssh 失败（代码 %1）</translation>
+    </message>
+    <message>
+        <source>ssh timed out</source>
+        <translation>ssh 超时</translation>
     </message>
     <message>
         <source>Status</source>

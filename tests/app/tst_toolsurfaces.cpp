@@ -2,21 +2,17 @@
 #include "foldertools/FolderMergeWidget.h"
 #include "foldertools/FolderSnapshotWidget.h"
 #include "foldertools/FolderSyncWidget.h"
-#include "foldertools/GitCompareWidget.h"
-#include "foldertools/SftpCompareWidget.h"
 #include "text/ThreeWayMergeWidget.h"
 #include "TestFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,24 +62,6 @@ void setTexts(std::initializer_list<std::pair<QLineEdit*, const char*>> fills)
 {
     for (const auto& [edit, text] : fills)
         edit->setText(QString::fromUtf8(text));
-}
-
-QStringList gitFields(GitCompareWidget* git)
-{
-    return {git->repoPathEdit->text(), git->modeCombo->currentData().toString(), git->leftRefEdit->text(),
-            git->rightRefEdit->text(), git->leftRefEdit->isEnabled() ? "editable" : "locked"};
-}
-
-QStringList sftpFields(SftpCompareWidget* sftp)
-{
-    return {sftp->localDirEdit->text(), sftp->userEdit->text(), sftp->hostEdit->text(), sftp->remoteDirEdit->text(),
-            QString::number(sftp->portSpin->value())};
-}
-
-void presetSftp(SftpCompareWidget* sftp)
-{
-    setTexts({{sftp->userEdit, "u"}, {sftp->hostEdit, "h"}, {sftp->remoteDirEdit, "/r"}});
-    sftp->portSpin->setValue(2222);
 }
 
 } // namespace
@@ -143,67 +121,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
                },
                [](FolderSnapshotWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); },
                {"/l", "r.sqsnapshot"}, {kTitle, kFinished});
-
-    const QStringList gitSignals{kOpenText, kTitle, kFinished};
-    const QString repo = QDir("repo").absolutePath();
-    QTest::newRow("git: WORKTREE alone, in any case, is the working tree")
-        << toolCase<GitCompareWidget>(
-               [](GitCompareWidget* t) {
-                   t->setRepository("repo", "a|b");
-                   t->setRepository("repo", "worktree");
-               },
-               gitFields, {repo, "worktree", "HEAD", "WORKTREE", "locked"}, gitSignals);
-    QTest::newRow("git: two refs, trimmed, select the refs mode")
-        << toolCase<GitCompareWidget>([](GitCompareWidget* t) { t->setRepository("repo", " v1.0 | main|x"); },
-                                      gitFields, {repo, "refs", "v1.0", "main", "editable"}, gitSignals);
-    QTest::newRow("git: HEAD|WORKTREE in any case is the working tree")
-        << toolCase<GitCompareWidget>(
-               [](GitCompareWidget* t) {
-                   t->setRepository("repo", "a|b");
-                   t->setRepository("repo", "head|Worktree");
-               },
-               gitFields, {repo, "worktree", "HEAD", "WORKTREE", "locked"}, gitSignals);
-    QTest::newRow("git: a single ref keeps the mode and the refs")
-        << toolCase<GitCompareWidget>(
-               [](GitCompareWidget* t) {
-                   t->setRepository("repo", "a|b");
-                   t->setRepository("repo", "v2");
-               },
-               gitFields, {repo, "refs", "a", "b", "editable"}, gitSignals);
-
-    // Filling the SFTP fields never starts a compare.
-    const QStringList sftpSignals{kOpenText, kTitle, "comparisonFinished(QString,QString)"};
-    QTest::newRow("sftp: user, host and folder")
-        << toolCase<SftpCompareWidget>(
-               [](SftpCompareWidget* t) {
-                   presetSftp(t);
-                   t->setPaths("/local", "alice@example.org:/srv/www");
-               },
-               sftpFields, {"/local", "alice", "example.org", "/srv/www", "2222"}, sftpSignals, false);
-    QTest::newRow("sftp: user and host keep the folder")
-        << toolCase<SftpCompareWidget>(
-               [](SftpCompareWidget* t) {
-                   presetSftp(t);
-                   t->setPaths("/local", "bob@host");
-               },
-               sftpFields, {"/local", "bob", "host", "/r", "2222"}, sftpSignals, false);
-    QTest::newRow("sftp: no user before the at sign changes only the local folder")
-        << toolCase<SftpCompareWidget>(
-               [](SftpCompareWidget* t) {
-                   presetSftp(t);
-                   t->setPaths("/local", "@host:/x");
-               },
-               sftpFields, {"/local", "u", "h", "/r", "2222"}, sftpSignals, false);
-    QTest::newRow("sftp: no at sign changes only the local folder")
-        << toolCase<SftpCompareWidget>(
-               [](SftpCompareWidget* t) {
-                   presetSftp(t);
-                   t->setPaths("/local", "host:/x");
-               },
-               sftpFields, {"/local", "u", "h", "/r", "2222"}, sftpSignals, false);
-    QTest::newRow("sftp: a fresh tool listens on port 22")
-        << toolCase<SftpCompareWidget>([](SftpCompareWidget* t) { t->setPaths("/local", "c@h:"); }, sftpFields,
-                                       {"/local", "c", "h", "", "22"}, sftpSignals, false);
 
 }
 

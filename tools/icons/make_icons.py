@@ -170,7 +170,7 @@ NEUTRAL_LINE = {
     'arrow_left': 'arrow_left', 'arrow_right': 'arrow_right',
     'compare': 'compare', 'prev_diff': 'prev_diff', 'next_diff': 'next_diff', 'open': 'open',
     'zoomin': 'zoomin', 'zoomout': 'zoomout', 'fit': 'fit', 'swap': 'swap',
-    'play': 'play', 'all': 'all', 'diff': 'diff', 'same': 'same',
+    'play': 'play', 'all': 'all', 'diff': 'diff', 'same': 'same', 'refresh': 'refresh',
     'capture': 'capture', 'load': 'open', 'save': 'save',
 }
 # Home icons, by output name: (glyph, tile colour).
