@@ -443,11 +443,7 @@ void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status)
         entry.rightItem->setText(0, rightText);
     entry.leftItem->setData(0, FolderRole::Compared, true);
     entry.rightItem->setData(0, FolderRole::Compared, true);
-    entry.status = row.status;
-    entry.leftSize = row.leftSize;
-    entry.rightSize = row.rightSize;
-    entry.leftModified = row.leftModified;
-    entry.rightModified = row.rightModified;
+    entry.takeRow(row);
     if (row.isDir) {
         // What lies below was copied too: its level is listed again rather than shown as it was.
         QTreeWidgetItem* left = entry.leftItem;

@@ -111,12 +111,7 @@ void FolderCompareWidget::alignEntries(int first, int second)
 
     const int firstNow = entryIndexOf(a.leftItem);
     FolderTreeEntry& merged = entries[firstNow];
-    merged.status = Different;
-    merged.leftSize = d.leftSize;
-    merged.rightSize = d.rightSize;
-    merged.leftModified = d.leftModified;
-    merged.rightModified = d.rightModified;
-    merged.isDir = d.isDir;
+    merged.takeRow(d);
     merged.name = a.leftItem->text(0);
 
     rowOfItem.remove(b.leftItem);

@@ -9,11 +9,17 @@
 #include "foldercompare/TreeLineTreeWidget.h"
 
 #include <QInputDialog>
+#include <QThread>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -125,6 +131,36 @@ private slots:
         widget.rightTree->clearSelection();
         widget.copySelectedToSide(false);
         QVERIFY(!widget.fileOperationRunning());
+    }
+
+    // A long copy shows that it works and stops between two files when cancelled: the file in
+    // hand is finished, the next is never started, and no failure is reported.
+    void aCopyIsCancelledBetweenFiles()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        auto started = std::make_shared<std::atomic_int>(0);
+        auto release = std::make_shared<std::atomic_bool>(false);
+        widget.fileCopier = [started, release](const QString& source, const QString& target, QString* reason) {
+            ++*started;
+            while (!release->load())
+                QThread::msleep(5);
+            return copyPathEntry(source, target, reason);
+        };
+        QTreeWidgetItem* docs = findItem(widget.leftTree, "docs");
+        UnexpectedDialogs unexpected;
+        widget.copyToOtherSide(left + "/docs", right + "/docs", docs);
+        QTRY_COMPARE(started->load(), 1);
+        QVERIFY(widget.statusLabel->text().startsWith(QStringLiteral("Working...")));
+        QVERIFY(widget.cancelButton->isEnabled());
+        widget.cancelButton->click();
+        release->store(true);
+        settle(widget);
+        QCOMPARE(started->load(), 1);
+        QVERIFY(unexpected.titles.isEmpty());
+        QVERIFY(logOf(widget).contains(QStringLiteral(" operation cancelled")));
+        QVERIFY(QFileInfo::exists(right + "/docs/a.txt"));
+        QVERIFY(!QFileInfo::exists(right + "/docs/b.txt"));
     }
 
     void deleteAsksFirst()
