@@ -313,6 +313,20 @@ private slots:
         QVERIFY(logOf(widget).contains(QStringLiteral(" update both: %1/docs <-> %2/docs").arg(left, right)));
     }
 
+    void propertiesTellWhatIsThere()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Ok)});
+        widget.showProperties(left + "/a-only.txt");
+        widget.showProperties(left + "/docs");
+        QCOMPARE(answers.titles, QStringList({QStringLiteral("Properties"), QStringLiteral("Properties")}));
+        const QString time = kFixtureTime.toString(QStringLiteral("yyyy/M/d h:mm:ss"));
+        QCOMPARE(answers.texts.value(0), QStringLiteral("Path: %1/a-only.txt\nType: File\nSize: 5 bytes\n"
+                                                        "Modified: %2\nRead-only: No").arg(left, time));
+        QVERIFY(answers.texts.value(1).contains(QStringLiteral("\nType: Folder\nSize: <folder>\n")));
+    }
+
     void manualAlignmentPairsTwoOneSidedRows()
     {
         FolderCompareWidget widget;
@@ -379,6 +393,21 @@ private slots:
         // A left-only file: its size on the left, "-" for the missing right side.
         QVERIFY(html.contains(QStringLiteral("</span></td><td>4</td><td>-</td>")));
         QVERIFY(html.contains(QStringLiteral("Total: 9 items | Same: 1 | Different: 1 | Left only: 5 | Right only: 2")));
+
+        // The export command: a file that cannot be written says so.
+        const QString unwritable = dir.filePath(QStringLiteral("missing/out.html"));
+        widget.chooseSaveFile = [unwritable](const QString&, const QString&, const QString&) { return unwritable; };
+        {
+            ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+            widget.onExportHtml();
+            QVERIFY(answers.texts.value(0).startsWith(QStringLiteral("Cannot write file: %1\n").arg(unwritable)));
+        }
+        FolderCompareWidget empty;
+        {
+            ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+            empty.onExportHtml();
+            QCOMPARE(answers.texts, QStringList{QStringLiteral("No comparison result to export")});
+        }
 
         const QString report = dir.filePath(QStringLiteral("report-%1.html").arg(serial));
         QString reason;
