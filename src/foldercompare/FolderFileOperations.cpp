@@ -187,7 +187,9 @@ void FolderCompareWidget::copySelectedToSide(bool leftToRight)
                 if (treesAtStart == treeGeneration)
                     markPairSynced(items.at(i), outcome.itemStatus.at(i));
             }
-            if (failed > 0)
+            if (outcome.cancelled) // part of a folder may have arrived: the view shows what is there
+                loadCurrentLevel();
+            else if (failed > 0)
                 QMessageBox::warning(this, title, trText("Done: %1 succeeded, %2 failed").arg(succeeded).arg(failed));
         });
 }
