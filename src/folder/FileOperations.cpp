@@ -135,11 +135,17 @@ public:
     {
     }
 
+    // What a move removes once everything has arrived: the files and links copied (a link, never
+    // what lies behind it), and the folders walked, parents before their contents.
+    QStringList arrived;
+    QStringList folders;
+
     bool copy(const QString& source, const QString& destination)
     {
         const QFileInfo from(source);
         if (!from.exists())
             return fail(m_run, trText("The source no longer exists: %1").arg(source));
+        const bool recorded = m_linkDepth == 0;
         if (!from.isDir()) {
             if (m_onlyNewer) {
                 const QFileInfo to(destination);
@@ -148,13 +154,21 @@ public:
                     return true;
                 }
             }
-            return copyOneFile(source, destination, m_run);
+            if (!copyOneFile(source, destination, m_run))
+                return false;
+            if (recorded)
+                arrived << source;
+            return true;
         }
         const QString canonical = from.canonicalFilePath();
         if (m_inside.contains(canonical))
             return fail(m_run, trText("A link leads back into a folder being copied: %1").arg(source));
         if (!ensureFolder(destination, m_run))
             return false;
+        const bool link = from.isSymLink();
+        if (recorded)
+            (link ? arrived : folders) << source;
+        m_linkDepth += link ? 1 : 0;
         m_inside.insert(canonical);
         const QFileInfoList entries = entriesOf(source, m_withHidden);
         for (const QFileInfo& entry : entries) {
@@ -162,6 +176,7 @@ public:
                 return false;
         }
         m_inside.remove(canonical);
+        m_linkDepth -= link ? 1 : 0;
         return true;
     }
 
@@ -170,50 +185,21 @@ private:
     bool m_withHidden;
     bool m_onlyNewer;
     QSet<QString> m_inside;
+    int m_linkDepth = 0; // inside a linked folder nothing is recorded: it is not the source's own
 };
 
-bool removeMovedSource(const QString& source, FileOperationRun& run)
+// The second half of a move that could not be a rename: every entry has arrived, so the source's
+// files go, then its folders, each only when nothing is left in it.
+bool removeArrivedSource(const TreeWalk& walk, FileOperationRun& run)
 {
-    QString reason;
-    if (!removePath(source, &reason))
-        return fail(run, trText("Copied, but the source could not be removed: %1").arg(source));
-    return true;
-}
-
-bool moveEntry(const QString& source, const QString& destination, FileOperationRun& run)
-{
-    if (stopWhenCancelled(run))
-        return false;
-    const QFileInfo from(source);
-    const QFileInfo to(destination);
-    if (!to.exists() && !to.isSymLink()) {
-        QDir().mkpath(to.absolutePath());
-        // Within one file system the entry just changes its name: nothing is copied.
-        if (QDir().rename(source, destination))
-            return true;
+    for (const QString& path : walk.arrived) {
+        if (!QFile::remove(path))
+            return fail(run, trText("Copied, but the source could not be removed: %1").arg(path));
     }
-    if (!from.exists())
-        return fail(run, trText("The source no longer exists: %1").arg(source));
-    if (from.isSymLink() || !from.isDir()) {
-        // A link goes as what it points to; only the link itself is removed afterwards.
-        if (from.isDir()) {
-            if (!TreeWalk(run, true, false).copy(source, destination))
-                return false;
-        } else if (!copyOneFile(source, destination, run)) {
-            return false;
-        }
-        return removeMovedSource(source, run);
+    for (auto folder = walk.folders.crbegin(); folder != walk.folders.crend(); ++folder) {
+        if (!QDir().rmdir(*folder))
+            return fail(run, trText("Moved, but the folder could not be removed: %1").arg(*folder));
     }
-    if (!ensureFolder(destination, run))
-        return false;
-    const QFileInfoList entries = entriesOf(source, true);
-    for (const QFileInfo& entry : entries) {
-        if (!moveEntry(entry.absoluteFilePath(), destination + QLatin1Char('/') + entry.fileName(), run))
-            return false;
-    }
-    // Only an empty folder goes: whatever could not be moved, or arrived meanwhile, stays.
-    if (!QDir().rmdir(source))
-        return fail(run, trText("Moved, but the folder could not be removed: %1").arg(source));
     return true;
 }
 
@@ -319,7 +305,16 @@ bool movePath(const QString& source, const QString& destination, FileOperationRu
     const QFileInfo from(source);
     if (!from.exists() && !from.isSymLink())
         return fail(state, trText("The source no longer exists: %1").arg(source));
-    return moveEntry(source, destination, state);
+    const QFileInfo to(destination);
+    if (!to.exists() && !to.isSymLink()) {
+        QDir().mkpath(to.absolutePath());
+        // Within one file system the entry just changes its name: nothing is copied.
+        if (QDir().rename(source, destination))
+            return true;
+    }
+    // Everything is copied before anything is removed, so a failure leaves the source whole.
+    TreeWalk walk(state, true, false);
+    return walk.copy(source, destination) && removeArrivedSource(walk, state);
 }
 
 bool removePath(const QString& path, QString* reason)

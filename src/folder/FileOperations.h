@@ -49,10 +49,10 @@ bool pathLiesWithin(const QString& path, const QString& folder);
 // folder (or the reverse) is a failure, never removed.
 bool copyPathRecursive(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
 
-// Moves a file or a folder, hidden entries included. A rename where it can (one file system);
-// otherwise each file is copied and its source removed only once the copy is in place, and a
-// folder is removed only when nothing is left in it. A failure leaves every file either still at
-// the source or safely at the destination.
+// Moves a file or a folder, hidden entries included. A rename where it can (one file system, no
+// entry at the destination yet); otherwise everything is copied first, and only when all of it
+// has arrived are the copied files removed from the source, then its folders once empty. A failed
+// copy leaves the source whole.
 bool movePath(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
 
 // Removes a file, a link (never what it points to) or a folder with everything in it.

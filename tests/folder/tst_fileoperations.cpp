@@ -168,20 +168,31 @@ private slots:
                                            "sub/b.txt=b", "sub/deep/", "sub/deep/c.txt=c"}));
     }
 
-    void failedMoveLosesNothing()
+    // A move that cannot finish its copies removes nothing from the source.
+    void failedMoveLeavesTheSourceWhole()
     {
         makePair();
-        QVERIFY(QFile::remove(src + "/link-to-sub"));
+        const QStringList before = treeState(src);
         FileOperationRun run;
-        run.copyFile = failingFor(QStringLiteral("a.txt"));
+        run.copyFile = failingFor(QStringLiteral("c.txt"));
         QVERIFY(!movePath(src, dst, &run));
-        // The file that could not be copied is still at the source, and so is its folder; the
-        // destination's copy is untouched.
-        QCOMPARE(readTestFile(src + "/a.txt"), QByteArray("new"));
-        QCOMPARE(readTestFile(dst + "/a.txt"), QByteArray("old"));
-        QStringList everything = treeState(src) + treeState(dst);
-        for (const char* kept : {".hidden=h", "sub/.h2=h2", "sub/b.txt=b", "sub/deep/c.txt=c"})
-            QVERIFY2(everything.contains(QString::fromLatin1(kept)), kept);
+        QCOMPARE(treeState(src), before);
+        QCOMPARE(readTestFile(dst + "/a.txt"), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(dst + "/sub/deep/c.txt"));
+    }
+
+    // Moving a folder that holds a link to a folder takes the link's contents along as a copy and
+    // removes only the link: what it points to stays.
+    void moveRemovesLinksNotWhatTheyPointTo()
+    {
+        makePair();
+        const QString outside = QFileInfo(src).absolutePath() + "/outside";
+        QVERIFY(buildTree(outside, {"kept.txt=k"}));
+        QVERIFY(buildTree(src, {"sub/out->" + outside}));
+        QVERIFY(movePath(src + "/sub", dst));
+        QVERIFY(!QFileInfo::exists(src + "/sub"));
+        QCOMPARE(treeState(outside), QStringList{"kept.txt=k"});
+        QCOMPARE(readTestFile(dst + "/out/kept.txt"), QByteArray("k"));
     }
 
     void deletingALinkKeepsWhatItPointsTo()
