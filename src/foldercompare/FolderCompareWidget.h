@@ -143,8 +143,8 @@ public:
     // stand under that side's root; empty when there is nothing to complete.
     QString resolvedSidePath(const QTreeWidgetItem* item, bool left) const;
     // Shows the pair of `item` as `status` found on disk, its paths, sizes and times read again;
-    // a folder pair lists its level again.
-    void markPairSynced(QTreeWidgetItem* item, int status);
+    // a folder pair lists its level again unless `listAgain` is false.
+    void markPairSynced(QTreeWidgetItem* item, int status, bool listAgain = true);
     bool fileOperationRunning() const { return fileOperationRunner.isRunning(); }
 
     // What the disk work of a file operation tells the window.
@@ -154,6 +154,7 @@ public:
         bool cancelled = false;
         QList<bool> itemOk;     // per copied item of the tool-bar copy
         QList<int> itemStatus;  // the pair's status found on disk after its copy; -1 unknown
+        QList<QList<int>> ancestorStatus; // per copied item: its one-sided folders, nearest first
     };
     using FileWork = std::function<FileOperationOutcome(FileOperationRun&)>;
 
@@ -277,6 +278,10 @@ private:
                           std::function<void(const FileOperationOutcome&)> done);
     bool refuseReadOnly(const QString& title, const QStringList& paths);
     void sendToFolder(const QString& source, const QString& fileName, bool move);
+    // The folders above an item that exist on one side only, nearest first.
+    QList<QTreeWidgetItem*> oneSidedAncestors(QTreeWidgetItem* item) const;
+    void showCopiedPair(QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& ancestors,
+                        const FileOperationOutcome& outcome, int index);
     int entryIndexOf(const QTreeWidgetItem* item) const;
     void warnFailure(const QString& title, const QString& text, const QString& reason);
 

@@ -132,6 +132,61 @@ pathWork(Primitive primitive, const QString& source, const QString& destination,
 
 } // namespace
 
+namespace {
+
+using PathPair = QPair<QString, QString>; // left, right
+
+// The disk work of copies to the other side: each copy, then its pair and the one-sided folders
+// above it (which the copy has just given their other side) compared again on disk.
+FolderCompareWidget::FileWork copyPairsWork(const QStringList& sources, const QStringList& destinations,
+                                            const QList<QList<PathPair>>& ancestors, bool leftToRight,
+                                            CompareMethod method, int tolerance, const QList<AlignOverride>& overrides)
+{
+    return [=](FileOperationRun& run) {
+        FolderCompareWidget::FileOperationOutcome outcome;
+        outcome.ok = true;
+        for (const QString& source : sources)
+            run.filesTotal += countFilesBelow(source, false, run.cancel);
+        for (int i = 0; i < sources.size() && !run.cancelled; ++i) {
+            run.reason.clear();
+            const bool ok = copyPathRecursive(sources.at(i), destinations.at(i), &run);
+            outcome.ok = outcome.ok && ok;
+            outcome.reason = run.reason;
+            outcome.itemOk << ok;
+            const QString& left = leftToRight ? sources.at(i) : destinations.at(i);
+            const QString& right = leftToRight ? destinations.at(i) : sources.at(i);
+            outcome.itemStatus << (ok ? comparePathPair(left, right, method, run.cancel, tolerance, overrides) : -1);
+            QList<int> above;
+            for (const PathPair& pair : ancestors.value(i))
+                above << (ok ? comparePathPair(pair.first, pair.second, method, run.cancel, tolerance, overrides) : -1);
+            outcome.ancestorStatus << above;
+        }
+        return outcome;
+    };
+}
+
+} // namespace
+
+QList<QTreeWidgetItem*> FolderCompareWidget::oneSidedAncestors(QTreeWidgetItem* item) const
+{
+    QList<QTreeWidgetItem*> ancestors;
+    for (QTreeWidgetItem* up = item ? item->parent() : nullptr; up; up = up->parent()) {
+        const int status = up->data(0, FolderRole::Status).toInt();
+        if (status == LeftOnly || status == RightOnly)
+            ancestors << up;
+    }
+    return ancestors;
+}
+
+void FolderCompareWidget::showCopiedPair(QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& ancestors,
+                                         const FileOperationOutcome& outcome, int index)
+{
+    const QList<int> above = outcome.ancestorStatus.value(index);
+    for (int i = 0; i < ancestors.size() && i < above.size(); ++i)
+        markPairSynced(ancestors.at(i), above.at(i), false);
+    markPairSynced(item, outcome.itemStatus.value(index, Different));
+}
+
 void FolderCompareWidget::copySelectedToSide(bool leftToRight)
 {
     if (fileOperationRunner.isRunning())
@@ -141,6 +196,8 @@ void FolderCompareWidget::copySelectedToSide(bool leftToRight)
         return;
     const QString title = trText("Copy to %1 side").arg(leftToRight ? trText("Right") : trText("Left"));
     QList<QTreeWidgetItem*> items;
+    QList<QList<QTreeWidgetItem*>> ancestorItems;
+    QList<QList<PathPair>> ancestorPaths;
     QStringList sources;
     QStringList destinations;
     for (QTreeWidgetItem* item : selected) {
@@ -152,29 +209,19 @@ void FolderCompareWidget::copySelectedToSide(bool leftToRight)
         items << item;
         sources << source;
         destinations << resolvedSidePath(item, !leftToRight);
+        ancestorItems << oneSidedAncestors(item);
+        QList<PathPair> paths;
+        for (QTreeWidgetItem* up : ancestorItems.last())
+            paths << PathPair(resolvedSidePath(up, true), resolvedSidePath(up, false));
+        ancestorPaths << paths;
     }
     if (items.isEmpty() || refuseReadOnly(title, destinations))
         return;
-    const CompareMethod method = contentMethod;
-    const int tolerance = settings.timeToleranceSec;
-    const QList<AlignOverride> overrides = settings.alignOverrides;
     const int treesAtStart = treeGeneration;
     runFileOperation(
-        [sources, destinations, leftToRight, method, tolerance, overrides](FileOperationRun& run) {
-            FileOperationOutcome outcome;
-            for (const QString& source : sources)
-                run.filesTotal += countFilesBelow(source, false, run.cancel);
-            for (int i = 0; i < sources.size() && !run.cancelled; ++i) {
-                run.reason.clear();
-                const bool ok = copyPathRecursive(sources.at(i), destinations.at(i), &run);
-                const QString& left = leftToRight ? sources.at(i) : destinations.at(i);
-                const QString& right = leftToRight ? destinations.at(i) : sources.at(i);
-                outcome.itemOk << ok;
-                outcome.itemStatus << (ok ? comparePathPair(left, right, method, run.cancel, tolerance, overrides) : -1);
-            }
-            return outcome;
-        },
-        [this, title, items, sources, destinations, treesAtStart](const FileOperationOutcome& outcome) {
+        copyPairsWork(sources, destinations, ancestorPaths, leftToRight, contentMethod, settings.timeToleranceSec,
+                      settings.alignOverrides),
+        [this, title, items, ancestorItems, sources, destinations, treesAtStart](const FileOperationOutcome& outcome) {
             int succeeded = 0;
             int failed = 0;
             for (int i = 0; i < outcome.itemOk.size(); ++i) {
@@ -185,7 +232,7 @@ void FolderCompareWidget::copySelectedToSide(bool leftToRight)
                 ++succeeded;
                 appendLog(QStringLiteral("%1 copy: %2 -> %3").arg(folderLogTime(), sources.at(i), destinations.at(i)));
                 if (treesAtStart == treeGeneration)
-                    markPairSynced(items.at(i), outcome.itemStatus.at(i));
+                    showCopiedPair(items.at(i), ancestorItems.at(i), outcome, i);
             }
             if (outcome.cancelled) // part of a folder may have arrived: the view shows what is there
                 loadCurrentLevel();
@@ -199,25 +246,19 @@ void FolderCompareWidget::copyToOtherSide(const QString& source, const QString& 
     if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Copy failed"), {counterpart}))
         return;
     const bool sourceIsLeft = item && item->treeWidget() == leftTree;
-    const CompareMethod method = contentMethod;
-    const int tolerance = settings.timeToleranceSec;
-    const QList<AlignOverride> overrides = settings.alignOverrides;
+    const QList<QTreeWidgetItem*> ancestors = oneSidedAncestors(item);
+    QList<PathPair> paths;
+    for (QTreeWidgetItem* up : ancestors)
+        paths << PathPair(resolvedSidePath(up, true), resolvedSidePath(up, false));
     const int treesAtStart = treeGeneration;
-    FileWork copy = pathWork(copyPathRecursive, source, counterpart, false);
     runPathOperation(
         trText("Copy failed"), trText("Cannot copy: %1").arg(source),
-        [copy, source, counterpart, sourceIsLeft, method, tolerance, overrides](FileOperationRun& run) {
-            FileOperationOutcome outcome = copy(run);
-            if (outcome.ok)
-                outcome.itemStatus << comparePathPair(sourceIsLeft ? source : counterpart,
-                                                      sourceIsLeft ? counterpart : source, method, run.cancel,
-                                                      tolerance, overrides);
-            return outcome;
-        },
-        [this, source, counterpart, item, treesAtStart](const FileOperationOutcome& outcome) {
+        copyPairsWork({source}, {counterpart}, {paths}, sourceIsLeft, contentMethod, settings.timeToleranceSec,
+                      settings.alignOverrides),
+        [this, source, counterpart, item, ancestors, treesAtStart](const FileOperationOutcome& outcome) {
             appendLog(QStringLiteral("%1 copy: %2 -> %3").arg(folderLogTime(), source, counterpart));
             if (treesAtStart == treeGeneration && entryIndexOf(item) >= 0)
-                markPairSynced(item, outcome.itemStatus.value(0, Different));
+                showCopiedPair(item, ancestors, outcome, 0);
         });
 }
 
@@ -409,7 +450,7 @@ void FolderCompareWidget::mirrorToSide(const QString& leftPath, const QString& r
                      });
 }
 
-void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status)
+void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status, bool listAgain)
 {
     const int index = entryIndexOf(item);
     if (index < 0)
@@ -446,7 +487,7 @@ void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status)
     entry.leftItem->setData(0, FolderRole::Compared, true);
     entry.rightItem->setData(0, FolderRole::Compared, true);
     entry.takeRow(row);
-    if (row.isDir) {
+    if (row.isDir && listAgain) {
         // What lies below was copied too: its level is listed again rather than shown as it was.
         QTreeWidgetItem* left = entry.leftItem;
         left->setData(0, FolderRole::Loaded, false);

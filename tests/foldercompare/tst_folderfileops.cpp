@@ -109,6 +109,24 @@ private slots:
         QCOMPARE(findItem(widget.rightTree, "docs/b.txt")->text(0), QStringLiteral("b.txt"));
     }
 
+    // A nested one-sided file copied across gets its folders on the other side, and those folders
+    // show on both sides from then on.
+    void aNestedCopyGivesItsFoldersTheirOtherSide()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        QTreeWidgetItem* file = findItem(widget.leftTree, "only-left/x.txt");
+        widget.leftTree->setCurrentItem(file);
+        widget.copySelectedToSide(true);
+        settle(widget);
+        QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
+        QCOMPARE(file->data(0, FolderRole::Status).toInt(), int(Same));
+        QTreeWidgetItem* folder = findItem(widget.leftTree, "only-left");
+        QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(Same));
+        QCOMPARE(partnerItem(folder)->text(0), QStringLiteral("only-left"));
+        QCOMPARE(folder->data(0, FolderRole::RightPath).toString(), right + "/only-left");
+    }
+
     // The tool-bar copy reports failures once with both counts, and a failed copy changes nothing.
     void toolBarCopyCountsFailures()
     {
