@@ -107,7 +107,7 @@ void FolderCompareWidget::runPathOperation(const QString& failTitle, const QStri
         }
         if (!outcome.cancelled)
             warnFailure(failTitle, failText, outcome.reason);
-        // Part of the work may have reached the disk before it stopped; the view shows what is there.
+        // Some of the work may have reached the disk before it stopped; the view shows what is there.
         if (!currentLeft.isEmpty() && !currentRight.isEmpty())
             loadCurrentLevel();
     });
@@ -129,10 +129,6 @@ pathWork(Primitive primitive, const QString& source, const QString& destination,
         return outcome;
     };
 }
-
-} // namespace
-
-namespace {
 
 using PathPair = QPair<QString, QString>; // left, right
 
