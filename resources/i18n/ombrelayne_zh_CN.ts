@@ -3456,6 +3456,30 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>浏览本地文件夹</translation>
     </message>
     <message>
+        <source>%1 and %2 are the same or one lies inside the other.</source>
+        <translation>%1 与 %2 是同一位置，或一个位于另一个之内。</translation>
+    </message>
+    <message>
+        <source>&lt;folder&gt;</source>
+        <translation>&lt;文件夹&gt;</translation>
+    </message>
+    <message>
+        <source>A file is in the way of the folder: %1</source>
+        <translation>有文件占用了文件夹的位置：%1</translation>
+    </message>
+    <message>
+        <source>A folder is in the way of the file: %1</source>
+        <translation>有文件夹占用了文件的位置：%1</translation>
+    </message>
+    <message>
+        <source>A link leads back into a folder being copied: %1</source>
+        <translation>链接指回正在复制的文件夹：%1</translation>
+    </message>
+    <message>
+        <source>Align with other side</source>
+        <translation>与另一侧对齐</translation>
+    </message>
+    <message>
         <source>Cancelled</source>
         <translation>已取消</translation>
     </message>
@@ -3810,6 +3834,70 @@ By default the subkey is exported (smallest). Full hives (HKCU/HKLM) are very la
         <translation>注册表路径格式无效。</translation>
     </message>
     <message>
+        <source>Cannot change %1: its side is read-only.</source>
+        <translation>无法更改 %1：该侧为只读。</translation>
+    </message>
+    <message>
+        <source>Cannot copy to: %1</source>
+        <translation>无法复制到：%1</translation>
+    </message>
+    <message>
+        <source>Cannot copy: %1</source>
+        <translation>无法复制：%1</translation>
+    </message>
+    <message>
+        <source>Cannot create: %1</source>
+        <translation>无法创建：%1</translation>
+    </message>
+    <message>
+        <source>Cannot delete: %1</source>
+        <translation>无法删除：%1</translation>
+    </message>
+    <message>
+        <source>Cannot move to: %1</source>
+        <translation>无法移动到：%1</translation>
+    </message>
+    <message>
+        <source>Cannot move: %1</source>
+        <translation>无法移动：%1</translation>
+    </message>
+    <message>
+        <source>Cannot rename: %1</source>
+        <translation>无法重命名：%1</translation>
+    </message>
+    <message>
+        <source>Choose the item on the other side to align with:</source>
+        <translation>选择要对齐的另一侧项目：</translation>
+    </message>
+    <message>
+        <source>Confirm mirror sync</source>
+        <translation>确认镜像同步</translation>
+    </message>
+    <message>
+        <source>Continue?</source>
+        <translation>是否继续？</translation>
+    </message>
+    <message>
+        <source>Copied, but the source could not be removed: %1</source>
+        <translation>已复制，但无法删除源：%1</translation>
+    </message>
+    <message>
+        <source>Copy failed</source>
+        <translation>复制失败</translation>
+    </message>
+    <message>
+        <source>Copy to %1 side</source>
+        <translation>复制到%1侧</translation>
+    </message>
+    <message>
+        <source>Delete %1?</source>
+        <translation>删除 %1？</translation>
+    </message>
+    <message>
+        <source>Delete failed</source>
+        <translation>删除失败</translation>
+    </message>
+    <message>
         <source>Different</source>
         <translation>不同</translation>
     </message>
@@ -3968,6 +4056,170 @@ Continue?</source>
     <message>
         <source>tar list timed out</source>
         <translation>tar 列出内容超时</translation>
+    </message>
+    <message>
+        <source>Done: %1 succeeded, %2 failed</source>
+        <translation>完成：%1 个成功，%2 个失败</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Folder name:</source>
+        <translation>文件夹名称：</translation>
+    </message>
+    <message>
+        <source>Left modified</source>
+        <translation>左侧修改时间</translation>
+    </message>
+    <message>
+        <source>Manual alignment</source>
+        <translation>手动对齐</translation>
+    </message>
+    <message>
+        <source>Mirror failed: %1 -&gt; %2</source>
+        <translation>镜像失败：%1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Mirror makes the destination identical to the source; extra items on the destination will be removed.</source>
+        <translation>镜像会使目标与源完全相同；目标中多余的项目将被删除。</translation>
+    </message>
+    <message>
+        <source>Mirror sync failed</source>
+        <translation>镜像同步失败</translation>
+    </message>
+    <message>
+        <source>Modified: %4</source>
+        <translation>修改时间：%4</translation>
+    </message>
+    <message>
+        <source>Move failed</source>
+        <translation>移动失败</translation>
+    </message>
+    <message>
+        <source>Moved, but the folder could not be removed: %1</source>
+        <translation>已移动，但无法删除文件夹：%1</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>New folder failed</source>
+        <translation>新建文件夹失败</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>新名称：</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>No path given.</source>
+        <translation>未提供路径。</translation>
+    </message>
+    <message>
+        <source>No unique items on the other side at this level to pair with.</source>
+        <translation>此层级的另一侧没有可配对的独有项目。</translation>
+    </message>
+    <message>
+        <source>Not a valid name: %1</source>
+        <translation>名称无效：%1</translation>
+    </message>
+    <message>
+        <source>Ombrelayne folder diff report</source>
+        <translation>Ombrelayne 文件夹差异报告</translation>
+    </message>
+    <message>
+        <source>Ombrelayne — folder diff report</source>
+        <translation>Ombrelayne — 文件夹差异报告</translation>
+    </message>
+    <message>
+        <source>Operation cancelled</source>
+        <translation>操作已取消</translation>
+    </message>
+    <message>
+        <source>Path: %1</source>
+        <translation>路径：%1</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Read-only: %5</source>
+        <translation>只读：%5</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Rename failed</source>
+        <translation>重命名失败</translation>
+    </message>
+    <message>
+        <source>Right modified</source>
+        <translation>右侧修改时间</translation>
+    </message>
+    <message>
+        <source>Select a left-only or right-only item, then pair it with an item unique on the other side.</source>
+        <translation>请选择仅左侧或仅右侧的项目，再将其与另一侧的独有项目配对。</translation>
+    </message>
+    <message>
+        <source>Select destination folder</source>
+        <translation>选择目标文件夹</translation>
+    </message>
+    <message>
+        <source>Size: %3</source>
+        <translation>大小：%3</translation>
+    </message>
+    <message>
+        <source>The folder cannot be created: %1</source>
+        <translation>无法创建文件夹：%1</translation>
+    </message>
+    <message>
+        <source>The source no longer exists: %1</source>
+        <translation>源已不存在：%1</translation>
+    </message>
+    <message>
+        <source>The target file is read-only: %1</source>
+        <translation>目标文件为只读：%1</translation>
+    </message>
+    <message>
+        <source>Total: %1 items | Same: %2 | Different: %3 | Left only: %4 | Right only: %5</source>
+        <translation>共 %1 项 | 相同：%2 | 不同：%3 | 仅左侧：%4 | 仅右侧：%5</translation>
+    </message>
+    <message>
+        <source>Type: %2</source>
+        <translation>类型：%2</translation>
+    </message>
+    <message>
+        <source>Update both sides failed: %1 &lt;-&gt; %2</source>
+        <translation>双向更新失败：%1 &lt;-&gt; %2</translation>
+    </message>
+    <message>
+        <source>Update failed: %1 -&gt; %2</source>
+        <translation>更新失败：%1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Update sync failed</source>
+        <translation>更新同步失败</translation>
+    </message>
+    <message>
+        <source>Working...</source>
+        <translation>正在处理...</translation>
+    </message>
+    <message>
+        <source>Working... %1%</source>
+        <translation>正在处理... %1%</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
     </message>
 </context>
 </TS>

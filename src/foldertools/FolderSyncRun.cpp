@@ -1,18 +1,14 @@
 #include "foldertools/FolderSyncRun.h"
 
 #include "core/RunProgress.h"
-#include "core/SafeFileWriter.h"
 #include "core/Translate.h"
+#include "folder/FileOperations.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 namespace {
-
-// Big enough that a copy costs few system calls, small enough that a worker holds little.
-constexpr qint64 kCopyBlockBytes = 1 << 20;
 
 bool failWith(QString* reason, const QString& text)
 {
@@ -43,12 +39,6 @@ QString parentName(const QString& name)
     return slash < 0 ? QString() : name.left(slash);
 }
 
-// A file marked read-only is not replaced or deleted, even by someone who may (an administrator).
-bool isReadOnlyFile(const QFileInfo& info)
-{
-    return info.isFile() && !info.isSymLink() && !(info.permissions() & QFileDevice::WriteOwner);
-}
-
 bool isBelow(const QString& name, const QString& folder)
 {
     return name.size() > folder.size() && name.startsWith(folder)
@@ -56,62 +46,6 @@ bool isBelow(const QString& name, const QString& folder)
 }
 
 } // namespace
-
-bool copySyncPath(const QString& source, const QString& target, QString* reason)
-{
-    const QFileInfo from(source);
-    if (source.isEmpty() || !from.exists())
-        return failWith(reason, trText("The source no longer exists."));
-    const QFileInfo to(target);
-    if (from.isDir()) {
-        if (to.isDir())
-            return true;
-        if (to.exists() || to.isSymLink())
-            return failWith(reason, trText("A file is in the way of the folder."));
-        if (!QDir().mkpath(target))
-            return failWith(reason, trText("The folder cannot be created."));
-        return true;
-    }
-    if (to.isDir())
-        return failWith(reason, trText("A folder is in the way of the file."));
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
-        return failWith(reason, input.errorString());
-    SafeFileWriter output(target);
-    if (!output.open())
-        return failWith(reason, output.errorString());
-    QByteArray block;
-    while (!input.atEnd()) {
-        block = input.read(kCopyBlockBytes);
-        if (block.isEmpty() && input.error() != QFileDevice::NoError)
-            return failWith(reason, input.errorString());
-        if (!output.write(block))
-            return failWith(reason, output.errorString());
-    }
-    if (input.error() != QFileDevice::NoError)
-        return failWith(reason, input.errorString());
-    output.setCommitAttributes(from.permissions(), from.lastModified());
-    if (!output.commit())
-        return failWith(reason, output.errorString());
-    return true;
-}
-
-bool removeSyncPath(const QString& path, QString* reason)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
-        return failWith(reason, trText("There is nothing to delete."));
-    // A link goes alone: what it points to may lie outside both folders.
-    if (info.isDir() && !info.isSymLink()) {
-        if (!QDir(path).removeRecursively())
-            return failWith(reason, trText("Not everything in the folder could be deleted."));
-        return true;
-    }
-    QFile file(path);
-    if (!file.remove())
-        return failWith(reason, file.errorString());
-    return true;
-}
 
 namespace {
 
@@ -141,7 +75,7 @@ public:
         if (isReadOnlyFile(existing))
             return failWith(reason, trText("The target file is read-only."));
         QDir().mkpath(QFileInfo(target).absolutePath());
-        return copySyncPath(source, target, reason);
+        return copyPathEntry(source, target, reason);
     }
 
     bool remove(int index, const SyncPlanItem& item, bool onRight, QString* reason)
@@ -167,7 +101,7 @@ public:
             if (isReadOnlyFile(info))
                 return failWith(reason, trText("The file is read-only."));
         }
-        if (!removeSyncPath(path, reason))
+        if (!removePath(path, reason))
             return false;
         m_removed.insert(item.name);
         return true;
