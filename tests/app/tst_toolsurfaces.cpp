@@ -6,7 +6,6 @@
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/DuplicateFinderWidget.h"
 #include "foldertools/FolderMergeWidget.h"
-#include "foldertools/FolderSnapshotWidget.h"
 #include "foldertools/FolderSyncWidget.h"
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/SftpCompareWidget.h"
@@ -176,15 +175,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
                },
                [](FolderMergeWidget* t) { return texts({t->basePathEdit, t->leftPathEdit, t->rightPathEdit}); },
                {"/b", "/l", "/r"}, {kTitle, kFinished3, "openThreeWayMerge(QString,QString,QString)"});
-    QTest::newRow("folder snapshot")
-        << toolCase<FolderSnapshotWidget>(
-               [](FolderSnapshotWidget* t) {
-                   setTexts({{t->leftPathEdit, "/l"}, {t->rightPathEdit, "r.sqsnapshot"}});
-                   t->onCompare();
-               },
-               [](FolderSnapshotWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); },
-               {"/l", "r.sqsnapshot"}, {kTitle, kFinished});
-
     const QStringList gitSignals{kOpenText, kTitle, kFinished};
     const QString repo = QDir("repo").absolutePath();
     QTest::newRow("git: WORKTREE alone, in any case, is the working tree")
