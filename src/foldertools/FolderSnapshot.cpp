@@ -4,9 +4,9 @@
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "folder/FileDigest.h"
+#include "folder/FolderListing.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +30,55 @@ QStringList sortedWithoutCase(QStringList keys)
     return keys;
 }
 
+// Adds the files below `folder` (`relative` from the root) to `files`; false when the folder
+// cannot be listed. A link to a folder is followed, unless it leads back into its own ancestors.
+bool listFiles(const QString& folder, const QString& relative, QVector<FolderIdentity>* ancestors,
+               QVector<FolderSnapshotEntry>* files, const CancelFlag* cancel)
+{
+    QList<ListedEntry> entries;
+    FolderIdentity identity;
+    if (isCancelled(cancel) || !listFolder(folder, &entries, &identity))
+        return false;
+    if (ancestors->contains(identity))
+        return true;
+    ancestors->append(identity);
+    for (const ListedEntry& entry : std::as_const(entries)) {
+        const QString path = relative.isEmpty() ? entry.name : relative + QLatin1Char('/') + entry.name;
+        // Kept as an instant; turning it into local time is left to the writer, once per file.
+        if (entry.isDir)
+            listFiles(entry.path, path, ancestors, files, cancel);
+        else
+            files->append({path, entry.size, QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC), {}});
+    }
+    ancestors->removeLast();
+    return true;
+}
+
+// The local ISO text of an instant, to the second. Asking the system's time zone for every file
+// costs more than everything else the writer does; the zone's offset changes only at its
+// transitions, which fall on a quarter hour, so it is asked once per quarter hour met.
+class LocalIsoText
+{
+public:
+    QString of(const QDateTime& time)
+    {
+        if (!time.isValid())
+            return QString();
+        const qint64 seconds = time.toSecsSinceEpoch();
+        const qint64 quarter = seconds / kQuarterHour - (seconds % kQuarterHour < 0 ? 1 : 0);
+        auto offset = offsets.constFind(quarter);
+        if (offset == offsets.cend())
+            offset = offsets.insert(quarter, QDateTime::fromSecsSinceEpoch(seconds).offsetFromUtc());
+        QString text = QDateTime::fromSecsSinceEpoch(seconds + *offset, Qt::UTC).toString(Qt::ISODate);
+        text.chop(1); // the "Z" of a UTC time: the text is of a local time, which has no suffix
+        return text;
+    }
+
+private:
+    static constexpr qint64 kQuarterHour = 15 * 60;
+    QHash<qint64, int> offsets;
+};
+
 bool sameSecond(const QDateTime& a, const QDateTime& b)
 {
     if (!a.isValid() || !b.isValid())
@@ -42,12 +91,13 @@ bool sameSecond(const QDateTime& a, const QDateTime& b)
 bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const FolderSnapshot& entries,
                          QString* error)
 {
+    LocalIsoText isoText;
     QJsonArray list;
     for (const QString& key : sortedWithoutCase(entries.keys())) {
         const FolderSnapshotEntry& entry = entries[key];
         QJsonObject object{{QStringLiteral("path"), entry.path},
                            {QStringLiteral("size"), entry.size},
-                           {QStringLiteral("modified"), entry.modified.toString(Qt::ISODate)}};
+                           {QStringLiteral("modified"), isoText.of(entry.modified)}};
         if (!entry.sha256.isEmpty())
             object.insert(QStringLiteral("sha256"), entry.sha256);
         list.append(object);
@@ -103,15 +153,13 @@ FolderSnapshot scanFolderSnapshot(const QString& folder, bool withSha256, QStrin
             *error = trText("Folder does not exist");
         return {};
     }
-    const QString root = dir.absolutePath();
+    const QString root = absoluteFolderPath(folder);
     QVector<FolderSnapshotEntry> files;
-    QDirIterator walk(root, QDir::Files, QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        if (isCancelled(cancel))
-            return {};
-        walk.next();
-        const QFileInfo info = walk.fileInfo();
-        files.append(FolderSnapshotEntry{dir.relativeFilePath(info.filePath()), info.size(), info.lastModified(), {}});
+    QVector<FolderIdentity> ancestors;
+    if (!listFiles(root, QString(), &ancestors, &files, cancel)) {
+        if (error && !isCancelled(cancel))
+            *error = folderListingError(root);
+        return {};
     }
 
     if (withSha256) {
@@ -119,7 +167,7 @@ FolderSnapshot scanFolderSnapshot(const QString& folder, bool withSha256, QStrin
             for (std::size_t i = begin; i < end; ++i) {
                 FolderSnapshotEntry& entry = files[int(i)];
                 bool readFailed = false;
-                const QByteArray digest = hashOfFile(dir.filePath(entry.path), QCryptographicHash::Sha256, nullptr,
+                const QByteArray digest = hashOfFile(joinFolderPath(root, entry.path), QCryptographicHash::Sha256, nullptr,
                                                      &readFailed, cancel);
                 if (!readFailed)
                     entry.sha256 = QString::fromLatin1(digest.toHex());
