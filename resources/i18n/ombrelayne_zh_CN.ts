@@ -3336,6 +3336,18 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>%1 超时</translation>
     </message>
     <message>
+        <source>Cannot open snapshot: %1</source>
+        <translation>无法打开快照：%1</translation>
+    </message>
+    <message>
+        <source>Invalid snapshot format</source>
+        <translation>无效的快照格式</translation>
+    </message>
+    <message>
+        <source>Folder does not exist</source>
+        <translation>文件夹不存在</translation>
+    </message>
+    <message>
         <source>Changed</source>
         <translation>已更改</translation>
     </message>
@@ -3760,6 +3772,22 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
     <message>
         <source>ssh timed out</source>
         <translation>ssh 超时</translation>
+    </message>
+    <message>
+        <source>Browse left</source>
+        <translation>浏览左侧</translation>
+    </message>
+    <message>
+        <source>Browse right</source>
+        <translation>浏览右侧</translation>
+    </message>
+    <message>
+        <source>Create snapshot from left…</source>
+        <translation>从左侧创建快照…</translation>
+    </message>
+    <message>
+        <source>Compute SHA-256 when creating/scanning (slower)</source>
+        <translation>创建/扫描时计算 SHA-256（较慢）</translation>
     </message>
     <message>
         <source>Status</source>
@@ -4220,6 +4248,62 @@ Continue?</source>
     <message>
         <source>Yes</source>
         <translation>是</translation>
+    </message>
+    <message>
+        <source>Snapshots are JSON (.sqsnapshot). Compare two snapshots or snapshot ↔ live folder.</source>
+        <translation>快照为 JSON 格式 (.sqsnapshot)。可比较两个快照，或快照 ↔ 实际文件夹。</translation>
+    </message>
+    <message>
+        <source>Snapshot (*.sqsnapshot);;All files (*.*)</source>
+        <translation>快照 (*.sqsnapshot);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Left folder</source>
+        <translation>左侧文件夹</translation>
+    </message>
+    <message>
+        <source>Right folder</source>
+        <translation>右侧文件夹</translation>
+    </message>
+    <message>
+        <source>Create snapshot</source>
+        <translation>创建快照</translation>
+    </message>
+    <message>
+        <source>Enter a folder path on the left to snapshot.</source>
+        <translation>请在左侧输入要创建快照的文件夹路径。</translation>
+    </message>
+    <message>
+        <source>Save snapshot</source>
+        <translation>保存快照</translation>
+    </message>
+    <message>
+        <source>Folder snapshot (*.sqsnapshot)</source>
+        <translation>文件夹快照 (*.sqsnapshot)</translation>
+    </message>
+    <message>
+        <source>Creating snapshot…</source>
+        <translation>正在创建快照…</translation>
+    </message>
+    <message>
+        <source>Snapshot saved: %1 (%2 file(s))</source>
+        <translation>快照已保存：%1（%2 个文件）</translation>
+    </message>
+    <message>
+        <source>Enter left and right paths</source>
+        <translation>请输入左侧和右侧路径</translation>
+    </message>
+    <message>
+        <source>Comparing…</source>
+        <translation>正在比较…</translation>
+    </message>
+    <message>
+        <source>Compare finished — right only %1, left only %2, changed %3, same %4</source>
+        <translation>比较完成 — 仅右侧 %1，仅左侧 %2，已更改 %3，相同 %4</translation>
+    </message>
+    <message>
+        <source>Folder snapshot compare</source>
+        <translation>文件夹快照比较</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,5 @@
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/FolderMergeWidget.h"
-#include "foldertools/FolderSnapshotWidget.h"
 #include "foldertools/FolderSyncWidget.h"
 #include "text/ThreeWayMergeWidget.h"
 #include "TestFiles.h"
@@ -113,15 +112,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
                },
                [](FolderMergeWidget* t) { return texts({t->basePathEdit, t->leftPathEdit, t->rightPathEdit}); },
                {"/b", "/l", "/r"}, {kTitle, kFinished3, "openThreeWayMerge(QString,QString,QString)"});
-    QTest::newRow("folder snapshot")
-        << toolCase<FolderSnapshotWidget>(
-               [](FolderSnapshotWidget* t) {
-                   setTexts({{t->leftPathEdit, "/l"}, {t->rightPathEdit, "r.sqsnapshot"}});
-                   t->onCompare();
-               },
-               [](FolderSnapshotWidget* t) { return texts({t->leftPathEdit, t->rightPathEdit}); },
-               {"/l", "r.sqsnapshot"}, {kTitle, kFinished});
-
 }
 
 // A tool not built yet takes its fields as the main window fills them, but a start only says
