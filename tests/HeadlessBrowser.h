@@ -39,10 +39,6 @@ public:
                            QStringLiteral("--disable-sync"),
                            QStringLiteral("--user-data-dir=") + profile.path()};
         const QString url = QUrl::fromLocalFile(pagePath).toString();
-        // The browser keeps a socket in the temporary folder, whose path may hold about 100 bytes:
-        // a test's own temporary folder deep in a build tree is too long for it.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
         if (!screenshotPath.isEmpty()) {
             QProcess shot;
             shot.setProcessEnvironment(environment);
