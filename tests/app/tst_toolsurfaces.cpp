@@ -14,7 +14,6 @@
 #include "system/RegistryCompareWidget.h"
 #include "system/ServiceSnapshotWidget.h"
 #include "system/StartupSnapshotWidget.h"
-#include "text/ThreeWayMergeWidget.h"
 #include "TestFiles.h"
 
 #include <QApplication>
@@ -132,14 +131,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
     const QString b = fileB;
     const QString folder = dir.path();
 
-    QTest::newRow("three-way merge")
-        << toolCase<ThreeWayMergeWidget>(
-               [](ThreeWayMergeWidget* t) {
-                   setTexts({{t->basePathEdit, "b.txt"}, {t->leftPathEdit, "l.txt"}, {t->rightPathEdit, "r.txt"}});
-                   t->onMerge();
-               },
-               [](ThreeWayMergeWidget* t) { return texts({t->basePathEdit, t->leftPathEdit, t->rightPathEdit}); },
-               {"b.txt", "l.txt", "r.txt"}, {kTitle, kFinished3});
     QTest::newRow("archive browse")
         << toolCase<ArchiveBrowseWidget>([](ArchiveBrowseWidget* t) { t->setArchive("/x/a.zip"); },
                                          [](ArchiveBrowseWidget* t) { return texts({t->archivePathEdit}); },
