@@ -27,17 +27,10 @@ struct BranchEdits {
 
 BranchEdits branchEdits(const QStringList& base, const QStringList& branch)
 {
-    // Fixed so that a merge does not depend on the user's text options.
-    DiffOptions options;
-    options.mode = 0;
-    options.similarityThreshold = 0.35;
-    options.minWindow = 0;
-    options.maxDrift = 2000;
-
     BranchEdits edits;
     int baseSeen = 0;
     int deletedRunStart = -1;
-    for (const DiffLine& row : diffLines(base, branch, options)) {
+    for (const DiffLine& row : diffLines(base, branch, threeWayMergeDiffOptions())) {
         if (row.leftLine >= 1)
             baseSeen = row.leftLine;
         if (row.kind == Removed && row.leftLine >= 1) {
@@ -164,6 +157,16 @@ int mergeRewrite(const QStringList& base, int index, BranchEdits* left, BranchEd
 }
 
 } // namespace
+
+DiffOptions threeWayMergeDiffOptions()
+{
+    DiffOptions options;
+    options.mode = 0;
+    options.similarityThreshold = 0.35;
+    options.minWindow = 0;
+    options.maxDrift = 2000;
+    return options;
+}
 
 QStringList mergeThreeWay(const QStringList& base, const QStringList& left, const QStringList& right,
                           QList<ConflictBlock>* conflicts)

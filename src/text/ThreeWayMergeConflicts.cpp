@@ -49,6 +49,8 @@ void ThreeWayMergeWidget::replaceMergedText(const QString& text)
 {
     {
         const QScopedValueRollback<bool> quiet(updating, true);
+        // Classified first, so that the colouring the new document gets at once is already right.
+        conflictHighlighter->rescan(text);
         mergedEdit->setPlainText(text);
     }
     refreshConflicts();
@@ -63,13 +65,8 @@ void ThreeWayMergeWidget::refreshConflicts()
         conflictHighlighter->refresh(text);
     }
     QString error;
-    parseError = parseConflictMarkers(&conflicts, &error) ? QString() : error;
+    parseError = parseConflictMarkers(text, &conflicts, &error) ? QString() : error;
     updateConflictStatus();
-}
-
-bool ThreeWayMergeWidget::parseConflictMarkers(QList<ConflictBlock>* out, QString* error)
-{
-    return ::parseConflictMarkers(mergedEdit->toPlainText(), out, error);
 }
 
 // Markers that no longer parse are not "no conflicts": the counter says that the text cannot be

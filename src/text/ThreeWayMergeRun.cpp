@@ -15,21 +15,6 @@
 
 #include <utility>
 
-namespace {
-
-// The panes show each branch aligned as the merge saw it, so they take the merge's own options.
-DiffOptions mergePaneOptions()
-{
-    DiffOptions options;
-    options.mode = 0;
-    options.similarityThreshold = 0.35;
-    options.minWindow = 0;
-    options.maxDrift = 2000;
-    return options;
-}
-
-} // namespace
-
 void ThreeWayMergeWidget::onMerge()
 {
     const QString base = basePathEdit->text().trimmed();
@@ -68,8 +53,8 @@ void ThreeWayMergeWidget::onMerge()
 
     QList<ConflictBlock> merged;
     const QStringList lines = mergeThreeWay(readBase.lines, readLeft.lines, readRight.lines, &merged);
-    leftPane->setLines(diffLines(readBase.lines, readLeft.lines, mergePaneOptions()), false);
-    rightPane->setLines(diffLines(readBase.lines, readRight.lines, mergePaneOptions()), false);
+    leftPane->setLines(diffLines(readBase.lines, readLeft.lines, threeWayMergeDiffOptions()), false);
+    rightPane->setLines(diffLines(readBase.lines, readRight.lines, threeWayMergeDiffOptions()), false);
 
     baseInput = std::move(readBase);
     leftInput = std::move(readLeft);

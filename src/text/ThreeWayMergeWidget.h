@@ -83,7 +83,6 @@ private:
     // The merged pane and the conflict list (conflicts).
     void replaceMergedText(const QString& text);
     void refreshConflicts();
-    bool parseConflictMarkers(QList<ConflictBlock>* out, QString* error);
     void updateConflictStatus();
     int conflictIndexAtCursor() const;
     void goToConflict(int index);

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 // The tab's inner controls, for the tests.
 class ThreeWayMergeWidgetTest
@@ -101,6 +102,7 @@ private slots:
     void takesResolveBlocks();
     void handEditsAreParsedAgain_data();
     void handEditsAreParsedAgain();
+    void colouringFollowsEdits();
     void navigationWrapsAround_data();
     void navigationWrapsAround();
     void branchPanesShowTheConflictAtTheCursor();
@@ -123,6 +125,8 @@ private:
     // base.txt, left.txt, right.txt with two conflicts (lines 2 and 4 of the base) and one change
     // each side makes alone.
     void writeTwoConflicts();
+    // Merges base.txt, left.txt and right.txt of another folder.
+    static void mergeIn(ThreeWayMergeWidget& w, const QTemporaryDir& inputs);
     void merge(ThreeWayMergeWidget& w, const QString& base = QStringLiteral("base.txt"),
                const QString& left = QStringLiteral("left.txt"), const QString& right = QStringLiteral("right.txt"));
 
@@ -159,6 +163,14 @@ void ThreeWayMergeWidgetTests::merge(ThreeWayMergeWidget& w, const QString& base
     w.basePathEdit->setText(at(base));
     w.leftPathEdit->setText(at(left));
     w.rightPathEdit->setText(at(right));
+    w.onMerge();
+}
+
+void ThreeWayMergeWidgetTests::mergeIn(ThreeWayMergeWidget& w, const QTemporaryDir& inputs)
+{
+    w.basePathEdit->setText(inputs.filePath("base.txt"));
+    w.leftPathEdit->setText(inputs.filePath("left.txt"));
+    w.rightPathEdit->setText(inputs.filePath("right.txt"));
     w.onMerge();
 }
 
@@ -342,6 +354,36 @@ void ThreeWayMergeWidgetTests::handEditsAreParsedAgain()
     QVERIFY(w.hasUnsavedChanges());
 }
 
+// The background a merged line is painted with; invalid for a plain line.
+static QColor lineBackground(QPlainTextEdit* edit, int line)
+{
+    const QList<QTextLayout::FormatRange> formats = edit->document()->findBlockByNumber(line).layout()->formats();
+    return formats.isEmpty() ? QColor() : formats.first().format.background().color();
+}
+
+// Only the lines whose class an edit changed are coloured again, and those are.
+void ThreeWayMergeWidgetTests::colouringFollowsEdits()
+{
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w);
+    const QColor rightText(235, 252, 235);
+    QCOMPARE(lineBackground(probe.mergedEdit(), 14), rightText);
+    QCOMPARE(lineBackground(probe.mergedEdit(), 16), QColor());
+    probe.retypeLine(15, QStringLiteral("no longer a marker"));
+    QCOMPARE(lineBackground(probe.mergedEdit(), 15), rightText);
+    QCOMPARE(lineBackground(probe.mergedEdit(), 16), rightText);
+    probe.retypeLine(15, kR);
+    QCOMPARE(lineBackground(probe.mergedEdit(), 15), QColor(190, 240, 195));
+    QCOMPARE(lineBackground(probe.mergedEdit(), 16), QColor());
+    // A line typed in above every block moves the blocks down, with their colours.
+    probe.putCursorOn(0);
+    probe.type(QStringLiteral("new first line\n"));
+    QCOMPARE(lineBackground(probe.mergedEdit(), 0), QColor());
+    QCOMPARE(lineBackground(probe.mergedEdit(), 2), QColor(255, 190, 200));
+    QCOMPARE(lineBackground(probe.mergedEdit(), 17), QColor());
+}
+
 void ThreeWayMergeWidgetTests::navigationWrapsAround_data()
 {
     QTest::addColumn<int>("from");
@@ -473,10 +515,7 @@ void ThreeWayMergeWidgetTests::firstSaveAsksWhereAndConfirmsAnInput()
     const QByteArray before = readTestFile(target);
     ThreeWayMergeWidget w;
     ThreeWayMergeWidgetTest probe(w);
-    w.basePathEdit->setText(inputs.filePath("base.txt"));
-    w.leftPathEdit->setText(inputs.filePath("left.txt"));
-    w.rightPathEdit->setText(inputs.filePath("right.txt"));
-    w.onMerge();
+    mergeIn(w, inputs);
     probe.putCursorOn(0);
     probe.type(QStringLiteral("!"));
 
@@ -535,10 +574,7 @@ void ThreeWayMergeWidgetTests::saveAsksAboutWhatItWouldWrite()
     QVERIFY(!writeTestFile(inputs, "right.txt", "a\nY\n").isEmpty());
     ThreeWayMergeWidget w;
     ThreeWayMergeWidgetTest probe(w);
-    w.basePathEdit->setText(inputs.filePath("base.txt"));
-    w.leftPathEdit->setText(inputs.filePath("left.txt"));
-    w.rightPathEdit->setText(inputs.filePath("right.txt"));
-    w.onMerge();
+    mergeIn(w, inputs);
     if (editLine >= 0)
         probe.retypeLine(editLine, typed);
     const QString target = inputs.filePath("merged.txt");
