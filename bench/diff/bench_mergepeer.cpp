@@ -8,6 +8,7 @@
 // git merges cleanly the two must be equal; where git reports a conflict ours must too.
 // Prints one line per difference and the counts.
 
+#include "diff/DiffEngine.h"
 #include "diff/MergeInput.h"
 #include "diff/ThreeWayMerge.h"
 
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -36,6 +38,42 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The base positions a branch touched: 2k for base line k (changed or deleted), 2k - 1 for an
+// insertion just before it (2n - 1 after the last line).
+QList<int> touchedPositions(const QStringList& base, const QStringList& branch)
+{
+    QList<int> touched;
+    int baseSeen = 0;
+    for (const DiffLine& row : diffLines(base, branch, threeWayMergeDiffOptions())) {
+        if (row.leftLine >= 1)
+            baseSeen = row.leftLine;
+        if (row.kind == Added)
+            touched << 2 * baseSeen - 1;
+        else if (row.kind != Equal && row.leftLine >= 1)
+            touched << 2 * (row.leftLine - 1);
+    }
+    return touched;
+}
+
+// Why git sees a conflict where the line-keyed merge sees none: the same base line or gap
+// edited by both (the same way), edits on neighbouring lines, or edits further apart (the two
+// diffs align the lines differently).
+QString conflictReason(const QStringList& base, const QStringList& left, const QStringList& right)
+{
+    const QList<int> ours = touchedPositions(base, left);
+    const QList<int> theirs = touchedPositions(base, right);
+    int nearest = INT_MAX;
+    for (const int a : ours) {
+        for (const int b : theirs)
+            nearest = qMin(nearest, qAbs(a - b));
+    }
+    if (nearest == 0)
+        return QStringLiteral("the same edit on both sides");
+    if (nearest <= 2)
+        return QStringLiteral("edits on neighbouring lines");
+    return QStringLiteral("edits further apart");
 }
 
 struct Counts {
@@ -96,7 +134,8 @@ void checkCase(const QString& repo, const QString& file, const QString& newer, c
         ++counts->bothConflict;
     } else if (gitConflicts > 0) {
         ++counts->onlyGitConflicts;
-        std::printf("only git reports a conflict (%d): %s\n", gitConflicts, qPrintable(what));
+        std::printf("only git reports a conflict (%d): %s: %s\n", gitConflicts, qPrintable(what),
+                    qPrintable(conflictReason(inputs[0].lines, inputs[1].lines, inputs[2].lines)));
     } else {
         ++counts->onlyOursConflicts;
         std::printf("only ours reports a conflict (%lld): %s\n", qlonglong(conflicts.size()), qPrintable(what));

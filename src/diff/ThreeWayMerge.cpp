@@ -91,9 +91,17 @@ void mergeBaseLine(const QString& baseLine, const std::optional<QString>& left, 
         else
             appendConflict(merged, conflicts, {baseLine}, {*left}, {*right});
     } else if (left) {
-        merged->append(*left);
+        // A line one side changed and the other deleted: taking either would drop the other's
+        // edit without a word.
+        if (rightDeleted)
+            appendConflict(merged, conflicts, {baseLine}, {*left}, {});
+        else
+            merged->append(*left);
     } else if (right) {
-        merged->append(*right);
+        if (leftDeleted)
+            appendConflict(merged, conflicts, {baseLine}, {}, {*right});
+        else
+            merged->append(*right);
     } else if (!leftDeleted && !rightDeleted) {
         merged->append(baseLine);
     }

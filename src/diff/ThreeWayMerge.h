@@ -29,7 +29,8 @@ DiffOptions threeWayMergeDiffOptions();
 
 // Merges two branches of a common base, line by line, keyed by the base's lines. A change made
 // by one branch wins over the base; the same change on both sides is taken once; different
-// changes to the same base line, and different insertions at the same place, become a conflict
+// changes to the same base line, a change against a deletion of the line, and different
+// insertions at the same place, become a conflict
 // block in the marker layout, recorded in `conflicts` (cleared first) in text order. Lines that
 // only a branch added are kept, so no change made on one side is dropped; a line that one side
 // rewrote (deleted and replaced by dissimilar lines) and the other changed conflicts too.
