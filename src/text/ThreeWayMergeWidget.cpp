@@ -67,6 +67,9 @@ void ThreeWayMergeWidget::setupUI()
     rightPane = new DiffTextEdit(this);
     rightPane->setObjectName(QStringLiteral("rightPane"));
     rightPane->setReadOnly(true);
+    // The branches are only read here: a copy arrow would offer a copy that goes nowhere.
+    leftPane->setCopyArrowsShown(false);
+    rightPane->setCopyArrowsShown(false);
 
     splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(group(trText("Left branch (read-only)"), leftPane));

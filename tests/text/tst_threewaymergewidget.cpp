@@ -106,6 +106,7 @@ private slots:
     void navigationWrapsAround_data();
     void navigationWrapsAround();
     void branchPanesShowTheConflictAtTheCursor();
+    void branchPanesOfferNoCopyArrows();
     void saveRoundTripKeepsTheInputsForm_data();
     void saveRoundTripKeepsTheInputsForm();
     void firstSaveAsksWhereAndConfirmsAnInput_data();
@@ -425,6 +426,35 @@ void ThreeWayMergeWidgetTests::branchPanesShowTheConflictAtTheCursor()
     QCOMPARE(probe.leftPane()->highlightFirst(), -1);
     QCOMPARE(probe.rightPane()->highlightFirst(), -1);
     QCOMPARE(probe.leftPane()->rows().size(), 6);
+}
+
+// Rows of the pane whose gutter answers a click as a copy arrow.
+static int arrowRows(DiffTextEdit* pane)
+{
+    int rows = 0;
+    for (RowSpan span = pane->firstRowSpan(); span.block.isValid(); span = pane->nextRowSpan(span)) {
+        bool hit = false;
+        for (int x = 0; x < pane->lineNumberAreaWidth() && !hit; ++x)
+            hit = pane->arrowHitTest(QPoint(x, span.top + span.height / 2)) >= 0;
+        rows += hit ? 1 : 0;
+    }
+    return rows;
+}
+
+// The branches are only read: nothing can be copied from them, so no arrow offers it.
+void ThreeWayMergeWidgetTests::branchPanesOfferNoCopyArrows()
+{
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    w.resize(1400, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    merge(w);
+    QCOMPARE(arrowRows(probe.leftPane()), 0);
+    QCOMPARE(arrowRows(probe.rightPane()), 0);
+    probe.rightPane()->setCopyArrowsShown(true);
+    // Rows 0 and 1 (one changed block) and row 3.
+    QCOMPARE(arrowRows(probe.rightPane()), 3);
 }
 
 void ThreeWayMergeWidgetTests::saveRoundTripKeepsTheInputsForm_data()
