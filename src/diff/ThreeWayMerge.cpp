@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringTokenizer>
 
 #include <optional>
 
@@ -208,7 +209,7 @@ QStringList mergeThreeWay(const QStringList& base, const QStringList& left, cons
 
 namespace {
 
-bool isSeparatorLine(const QString& line)
+bool isSeparatorLine(QStringView line)
 {
     return line.startsWith(kConflictSeparator) && line.trimmed() == kConflictSeparator;
 }
@@ -217,11 +218,12 @@ bool isSeparatorLine(const QString& line)
 
 QList<int> mergeLineStates(const QString& text)
 {
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    // Both walks run on every keystroke in the merge pane: they read the lines in place rather
+    // than copying each one out.
     QList<int> states;
-    states.reserve(lines.size());
+    states.reserve(text.count(QLatin1Char('\n')) + 1);
     int section = Outside;
-    for (const QString& line : lines) {
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
         if (line.startsWith(kConflictLeftMarker)) {
             states.append(LeftMarker);
             section = LeftText;
@@ -247,14 +249,14 @@ bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QStrin
     out->clear();
     State state = OutsideBlock;
     ConflictBlock block;
-    const QStringList lines = text.split(QLatin1Char('\n'));
     const auto fail = [&](const char* what, int index) {
         out->clear();
         *error = QString::fromUtf8("冲突标记不匹配：%1 (第 %2 行)").arg(QString::fromUtf8(what)).arg(index + 1);
         return false;
     };
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
+    int i = -1;
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+        ++i;
         const bool opening = line.startsWith(kConflictLeftMarker);
         const bool baseMarker = line.startsWith(kConflictBaseMarker);
         const bool closing = line.startsWith(kConflictRightMarker);
@@ -277,7 +279,7 @@ bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QStrin
             } else if (closing) {
                 return fail("过早的结束标记（没有中部 =======）", i);
             } else {
-                block.left.append(line);
+                block.left.append(line.toString());
             }
             break;
         case InBase:
@@ -288,7 +290,7 @@ bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QStrin
             else if (closing)
                 return fail("过早的结束标记（跳过中部 =======）", i);
             else
-                block.base.append(line);
+                block.base.append(line.toString());
             break;
         case InRight:
             if (closing) {
@@ -298,7 +300,7 @@ bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QStrin
             } else if (opening || baseMarker || isSeparatorLine(line)) {
                 return fail("右段内出现嵌套标记", i);
             } else {
-                block.right.append(line);
+                block.right.append(line.toString());
             }
             break;
         }
