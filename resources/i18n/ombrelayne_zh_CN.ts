@@ -4305,5 +4305,193 @@ Continue?</source>
         <source>Folder snapshot compare</source>
         <translation>文件夹快照比较</translation>
     </message>
+    <message>
+        <source>File too large (&gt;%1 MB)</source>
+        <translation>文件过大（&gt;%1 MB）</translation>
+    </message>
+    <message>
+        <source>Cannot open file</source>
+        <translation>无法打开文件</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>Conflict markers unreadable</source>
+        <translation>冲突标记无法解析</translation>
+    </message>
+    <message>
+        <source>Conflicts left: %1</source>
+        <translation>剩余冲突：%1</translation>
+    </message>
+    <message>
+        <source>Editing — %1 conflict(s) left</source>
+        <translation>编辑中 — 剩余 %1 处冲突</translation>
+    </message>
+    <message>
+        <source>Missing files</source>
+        <translation>缺少文件</translation>
+    </message>
+    <message>
+        <source>Select base, left, and right files first.</source>
+        <translation>请先选择基准、左侧和右侧文件。</translation>
+    </message>
+    <message>
+        <source>Read failed</source>
+        <translation>读取失败</translation>
+    </message>
+    <message>
+        <source>Error reading file: %1</source>
+        <translation>读取文件出错：%1</translation>
+    </message>
+    <message>
+        <source>The merged text has unsaved changes that this would replace. Save them first?</source>
+        <translation>合并结果有未保存的修改，此操作会将其替换。是否先保存？</translation>
+    </message>
+    <message>
+        <source>Saved (overwrite): %1</source>
+        <translation>已保存（覆盖）：%1</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>已保存：%1</translation>
+    </message>
+    <message>
+        <source>%1 is the base file of this merge. Overwrite it with the merged text?</source>
+        <translation>%1 是本次合并的基准文件。要用合并结果覆盖它吗？</translation>
+    </message>
+    <message>
+        <source>%1 is the left branch file of this merge. Overwrite it with the merged text?</source>
+        <translation>%1 是本次合并的左分支文件。要用合并结果覆盖它吗？</translation>
+    </message>
+    <message>
+        <source>%1 is the right branch file of this merge. Overwrite it with the merged text?</source>
+        <translation>%1 是本次合并的右分支文件。要用合并结果覆盖它吗？</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 已存在。要替换它吗？</translation>
+    </message>
+    <message>
+        <source>Confirm overwrite</source>
+        <translation>确认覆盖</translation>
+    </message>
+    <message>
+        <source>The merged text still holds conflict marker lines that do not form complete blocks:
+%1
+Write them into the file as they are?</source>
+        <translation>合并结果中仍有无法构成完整冲突块的冲突标记行：
+%1
+要将它们原样写入文件吗？</translation>
+    </message>
+    <message>
+        <source>Save merge as</source>
+        <translation>合并结果另存为</translation>
+    </message>
+    <message>
+        <source>Save merge</source>
+        <translation>保存合并结果</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>基准</translation>
+    </message>
+    <message>
+        <source>Left branch</source>
+        <translation>左分支</translation>
+    </message>
+    <message>
+        <source>Right branch</source>
+        <translation>右分支</translation>
+    </message>
+    <message>
+        <source>Left branch (read-only)</source>
+        <translation>左分支（只读）</translation>
+    </message>
+    <message>
+        <source>Merged (editable)</source>
+        <translation>合并结果（可编辑）</translation>
+    </message>
+    <message>
+        <source>Right branch (read-only)</source>
+        <translation>右分支（只读）</translation>
+    </message>
+    <message>
+        <source>Drop or browse file...</source>
+        <translation>拖放或浏览文件...</translation>
+    </message>
+    <message>
+        <source>Three-way merge</source>
+        <translation>三方合并</translation>
+    </message>
+    <message>
+        <source>Swap L/R</source>
+        <translation>交换左右</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>上一个</translation>
+    </message>
+    <message>
+        <source>Previous conflict</source>
+        <translation>上一个冲突</translation>
+    </message>
+    <message>
+        <source>Next conflict</source>
+        <translation>下一个冲突</translation>
+    </message>
+    <message>
+        <source>Take left</source>
+        <translation>取左侧</translation>
+    </message>
+    <message>
+        <source>Take base</source>
+        <translation>取基准</translation>
+    </message>
+    <message>
+        <source>Take right</source>
+        <translation>取右侧</translation>
+    </message>
+    <message>
+        <source>All L</source>
+        <translation>全取左</translation>
+    </message>
+    <message>
+        <source>Take all left</source>
+        <translation>全部取左侧</translation>
+    </message>
+    <message>
+        <source>All R</source>
+        <translation>全取右</translation>
+    </message>
+    <message>
+        <source>Take all right</source>
+        <translation>全部取右侧</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Select base file</source>
+        <translation>选择基准文件</translation>
+    </message>
+    <message>
+        <source>Select left branch file</source>
+        <translation>选择左分支文件</translation>
+    </message>
+    <message>
+        <source>Select right branch file</source>
+        <translation>选择右分支文件</translation>
+    </message>
+    <message>
+        <source>Dropped %1 file(s); need base, left, and right to merge.</source>
+        <translation>已拖放 %1 个文件；合并需要基准、左侧和右侧文件。</translation>
+    </message>
 </context>
 </TS>

@@ -1,7 +1,6 @@
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/FolderMergeWidget.h"
 #include "foldertools/FolderSyncWidget.h"
-#include "text/ThreeWayMergeWidget.h"
 #include "TestFiles.h"
 
 #include <QApplication>
@@ -96,14 +95,6 @@ void ToolSurfacesTest::fillsFieldsAndSaysNotAvailable_data()
 {
     QTest::addColumn<ToolCase>("tool");
 
-    QTest::newRow("three-way merge")
-        << toolCase<ThreeWayMergeWidget>(
-               [](ThreeWayMergeWidget* t) {
-                   setTexts({{t->basePathEdit, "b.txt"}, {t->leftPathEdit, "l.txt"}, {t->rightPathEdit, "r.txt"}});
-                   t->onMerge();
-               },
-               [](ThreeWayMergeWidget* t) { return texts({t->basePathEdit, t->leftPathEdit, t->rightPathEdit}); },
-               {"b.txt", "l.txt", "r.txt"}, {kTitle, kFinished3});
     QTest::newRow("folder merge")
         << toolCase<FolderMergeWidget>(
                [](FolderMergeWidget* t) {

@@ -458,9 +458,10 @@ private slots:
         QWidget* requester = currentTool(window);
         const QString first = dir.filePath(QStringLiteral("first"));
         const QString second = dir.filePath(QStringLiteral("second"));
+        // The merge reads its three files at once: the fixture's files, the left one as the base.
         if (signal == QLatin1String("openThreeWayMerge"))
-            QVERIFY(QMetaObject::invokeMethod(requester, "openThreeWayMerge", Q_ARG(QString, first),
-                                              Q_ARG(QString, second), Q_ARG(QString, first)));
+            QVERIFY(QMetaObject::invokeMethod(requester, "openThreeWayMerge", Q_ARG(QString, left),
+                                              Q_ARG(QString, left), Q_ARG(QString, right)));
         else
             QVERIFY(QMetaObject::invokeMethod(requester, signal.toLatin1().constData(), Q_ARG(QString, first),
                                               Q_ARG(QString, second)));
@@ -543,9 +544,11 @@ private slots:
                               << QStringList{a, b} << 0;
         QTest::newRow("sync, a side empty") << "sync" << QStringList{a, ""} << QString() << QStringList()
                                             << QStringList() << 0;
-        QTest::newRow("merge of one file") << "merge" << QStringList{"/b/base.txt", "/l/mine.txt", "/r/theirs.txt"}
-                                           << "Merge: mine.txt" << QStringList{"", "", "", ""}
-                                           << QStringList{"/l/mine.txt", "/r/theirs.txt", "/b/base.txt"} << 0;
+        // The merge reads its files at once; the fixture's left file serves as the base too.
+        const QString mine = dir.filePath(QStringLiteral("left.txt"));
+        const QString theirs = dir.filePath(QStringLiteral("right.txt"));
+        QTest::newRow("merge of one file") << "merge" << QStringList{mine, mine, theirs} << "Merge: left.txt"
+                                           << QStringList{"", "", "", ""} << QStringList{mine, theirs, mine} << 0;
     }
     void folderAndMergeRequests()
     {
@@ -618,7 +621,11 @@ private slots:
         // The editor opens the file at once and would ask about one it cannot open.
         QTest::newRow("text edit") << QStringList{"textedit", "e", "left.txt", "", ""} << "left.txt" << tagged("textedit")
                                    << QStringList{"left.txt"};
-        QTest::newRow("merge") << QStringList{"merge", "m", a, b, c} << "m" << tagged("merge") << QStringList{a, b, c};
+        // The merge runs at once and tags its tab with what it merged.
+        const QString leftFile = dir.filePath(QStringLiteral("left.txt"));
+        QTest::newRow("merge") << QStringList{"merge", "m", "left.txt", "right.txt", "left.txt"} << "m"
+                               << QStringList{"merge", leftFile, dir.filePath(QStringLiteral("right.txt")), leftFile}
+                               << QStringList{"left.txt", "right.txt", "left.txt"};
         QTest::newRow("merge without a base") << QStringList{"merge", "m", a, b, ""} << QString() << QStringList()
                                               << QStringList();
         QTest::newRow("sync") << QStringList{"sync", "s", a, b, ""} << "s" << tagged("sync") << QStringList{a, b};
@@ -754,7 +761,9 @@ private slots:
         const QString c = QStringLiteral("/data/base");
         QTest::newRow("folder") << QStringList{"folder", a, b, ""};
         QTest::newRow("hex") << QStringList{"binary", a, b, ""};
-        QTest::newRow("merge") << QStringList{"merge", a, b, c};
+        QTest::newRow("merge") << QStringList{"merge", dir.filePath(QStringLiteral("left.txt")),
+                                              dir.filePath(QStringLiteral("right.txt")),
+                                              dir.filePath(QStringLiteral("left.txt"))};
         QTest::newRow("sync") << QStringList{"sync", a, b, ""};
         QTest::newRow("table") << QStringList{"table", a, b, ""};
         QTest::newRow("image") << QStringList{"image", a, b, ""};
