@@ -10,6 +10,7 @@
 #include "foldertools/DuplicateSearch.h"
 #include "foldertools/FolderInfo.h"
 
+#include "BestOf.h"
 #include "ProcessStatus.h"
 #include "folder/BenchTrees.h"
 
@@ -29,23 +30,9 @@ namespace {
 
 constexpr int kRuns = 3;
 
-qint64 bestOf(const std::function<void()>& run)
-{
-    qint64 best = -1;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        run();
-        const qint64 ms = clock.elapsed();
-        if (best < 0 || ms < best)
-            best = ms;
-    }
-    return best;
-}
-
 qint64 shellMs(const QString& command)
 {
-    return bestOf([&command] {
+    return bestOfMs(kRuns, [&command] {
         QProcess shell;
         shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
         shell.waitForFinished(-1);
@@ -101,7 +88,7 @@ int main(int argc, char** argv)
     FolderInfo root = scanFolderInfo(tree, 0, 50, nullptr);
     const qint64 after = statusKiB("RssAnon");
     const int entries = countEntries(root);
-    const qint64 scanMs = bestOf([&tree] { scanFolderInfo(tree, 0, 50, nullptr); });
+    const qint64 scanMs = bestOfMs(kRuns, [&tree] { scanFolderInfo(tree, 0, 50, nullptr); });
     const qint64 duMs = shellMs(QStringLiteral("du -sb '%1' > /dev/null").arg(tree));
     std::printf("disk usage: %d files, %d folders, %lld bytes\n", root.fileCount, root.folderCount + 1,
                 root.totalSize);
@@ -123,7 +110,7 @@ int main(int argc, char** argv)
     // Duplicates.
     DuplicateSearchResult found;
     const qint64 peakBefore = statusKiB("VmHWM");
-    const qint64 findMs = bestOf([&tree, &found] { found = findDuplicates(tree, nullptr); });
+    const qint64 findMs = bestOfMs(kRuns, [&tree, &found] { found = findDuplicates(tree, nullptr); });
     int copies = 0;
     for (const DuplicateFinderGroup& group : found.groups)
         copies += int(group.paths.size());

@@ -4,6 +4,7 @@
 // reading its snapshot and filling the compare list in one batch, with the peak memory.
 // Usage: bench_foldersnapshot [files] [folders]
 
+#include "BestOf.h"
 #include "ProcessStatus.h"
 #include "foldertools/FolderSnapshot.h"
 #include "foldertools/FolderSnapshotWidget.h"
@@ -21,18 +22,6 @@
 #include <functional>
 
 namespace {
-
-double bestOf(int runs, const std::function<void()>& work)
-{
-    double best = 1e12;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 void shell(const QString& command)
 {
@@ -58,27 +47,27 @@ int main(int argc, char** argv)
     }
 
     FolderSnapshot snapshot;
-    const double plain = bestOf(3, [&] { snapshot = scanFolderSnapshot(root, false, nullptr); });
-    const double find = bestOf(3, [&] {
+    const qint64 plain = bestOfMs(3, [&] { snapshot = scanFolderSnapshot(root, false, nullptr); });
+    const qint64 find = bestOfMs(3, [&] {
         shell(QStringLiteral("find '%1' -type f -printf '%P\\t%s\\t%T@\\n' > /dev/null").arg(root));
     });
-    const double hashed = bestOf(3, [&] { snapshot = scanFolderSnapshot(root, true, nullptr); });
-    const double sha256sum = bestOf(3, [&] {
+    const qint64 hashed = bestOfMs(3, [&] { snapshot = scanFolderSnapshot(root, true, nullptr); });
+    const qint64 sha256sum = bestOfMs(3, [&] {
         shell(QStringLiteral("find '%1' -type f -print0 | xargs -0 sha256sum > /dev/null").arg(root));
     });
     const QString file = dir.filePath(QStringLiteral("tree.sqsnapshot"));
-    const double write = bestOf(3, [&] { writeFolderSnapshot(file, root, snapshot, nullptr); });
+    const qint64 write = bestOfMs(3, [&] { writeFolderSnapshot(file, root, snapshot, nullptr); });
     FolderSnapshot read;
-    const double readTime = bestOf(3, [&] { readFolderSnapshot(file, &read, nullptr); });
+    const qint64 readTime = bestOfMs(3, [&] { readFolderSnapshot(file, &read, nullptr); });
     QTreeWidget tree;
-    const double fill = bestOf(3, [&] {
+    const qint64 fill = bestOfMs(3, [&] {
         FolderSnapshotWidget::fillSnapshotCompare(read, snapshot, &tree, nullptr, nullptr, nullptr);
     });
 
     std::printf("%d files in %d folders\n", int(snapshot.size()), folders);
-    std::printf("plain scan %.0f ms; find -printf %.0f ms\n", plain, find);
-    std::printf("hashed scan %.0f ms; find | xargs sha256sum %.0f ms\n", hashed, sha256sum);
-    std::printf("write %.0f ms (%lld KiB); read %.0f ms; compare and fill the list %.0f ms (%d rows)\n", write,
+    std::printf("plain scan %lld ms; find -printf %lld ms\n", plain, find);
+    std::printf("hashed scan %lld ms; find | xargs sha256sum %lld ms\n", hashed, sha256sum);
+    std::printf("write %lld ms (%lld KiB); read %lld ms; compare and fill the list %lld ms (%d rows)\n", write,
                 QFileInfo(file).size() / 1024, readTime, fill, tree.topLevelItemCount());
     std::printf("peak resident %lld MiB\n", statusKiB("VmHWM") / 1024);
     return 0;

@@ -2,6 +2,7 @@
 // load, compare and fill the list as the Compare button does, against `sort` and `diff` over the
 // same entries written as lines. Usage: bench_snapshots [entries]
 
+#include "BestOf.h"
 #include "ProcessStatus.h"
 #include "system/EnvSnapshotWidget.h"
 
@@ -49,18 +50,6 @@ void writeSides(const QTemporaryDir& dir, int entries)
     put("right.txt", rightLines);
 }
 
-double bestOf(int runs, const std::function<void()>& work)
-{
-    double best = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,10 +60,10 @@ int main(int argc, char** argv)
     writeSides(dir, entries);
 
     EnvSnapshotWidget tool;
-    const double ours = bestOf(5, [&] {
+    const qint64 ours = bestOfMs(5, [&] {
         tool.setPathsAndCompare(dir.filePath(QStringLiteral("left.sqenv")), dir.filePath(QStringLiteral("right.sqenv")));
     });
-    const double reference = bestOf(5, [&] {
+    const qint64 reference = bestOfMs(5, [&] {
         QProcess::execute(QStringLiteral("sh"),
                           {QStringLiteral("-c"), QStringLiteral("sort left.txt > l.sorted && sort right.txt > r.sorted && "
                                                                 "diff l.sorted r.sorted > /dev/null; true")
@@ -83,7 +72,7 @@ int main(int argc, char** argv)
                                                      .replace(QLatin1String("l.sorted"), dir.filePath("l.sorted"))
                                                      .replace(QLatin1String("r.sorted"), dir.filePath("r.sorted"))});
     });
-    std::printf("%d entries a side, %d rows: load + compare + list %.0f ms; sort + sort + diff %.0f ms; "
+    std::printf("%d entries a side, %d rows: load + compare + list %lld ms; sort + sort + diff %lld ms; "
                 "peak resident %lld MiB\n",
                 entries, tool.resultTree->topLevelItemCount(), ours, reference, statusKiB("VmHWM") / 1024);
     return 0;

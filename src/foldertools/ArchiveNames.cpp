@@ -1,5 +1,6 @@
 #include "foldertools/ArchiveNames.h"
 
+#include "core/CaselessOrder.h"
 #include "core/Translate.h"
 
 #include <QFileInfo>
@@ -83,10 +84,7 @@ QString tarMemberOperand(const QString& memberPath)
 
 void sortMemberPaths(QStringList* paths)
 {
-    std::sort(paths->begin(), paths->end(), [](const QString& a, const QString& b) {
-        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
+    sortWithoutCase(paths);
 }
 
 QString archiveDialogFilter()

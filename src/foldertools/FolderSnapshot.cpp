@@ -1,5 +1,6 @@
 #include "foldertools/FolderSnapshot.h"
 
+#include "core/CaselessOrder.h"
 #include "core/Concurrently.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
@@ -20,15 +21,6 @@ namespace {
 constexpr int kFormatVersion = 1;
 // Hashing is split between threads only for this many files or more.
 constexpr std::size_t kFilesPerHashPiece = 16;
-
-QStringList sortedWithoutCase(QStringList keys)
-{
-    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
-    return keys;
-}
 
 // Adds the files below `folder` (`relative` from the root) to `files`; false when the folder
 // cannot be listed. A link to a folder is followed, unless it leads back into its own ancestors.
@@ -93,7 +85,9 @@ bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const
 {
     LocalIsoText isoText;
     QJsonArray list;
-    for (const QString& key : sortedWithoutCase(entries.keys())) {
+    QStringList keys = entries.keys();
+    sortWithoutCase(&keys);
+    for (const QString& key : std::as_const(keys)) {
         const FolderSnapshotEntry& entry = entries[key];
         QJsonObject object{{QStringLiteral("path"), entry.path},
                            {QStringLiteral("size"), entry.size},
@@ -193,7 +187,8 @@ SnapshotPairCompare compareFolderSnapshots(const FolderSnapshot& left, const Fol
     }
     SnapshotPairCompare result;
     result.rows.reserve(keys.size());
-    for (const QString& key : sortedWithoutCase(keys)) {
+    sortWithoutCase(&keys);
+    for (const QString& key : std::as_const(keys)) {
         const auto onLeft = left.constFind(key);
         const auto onRight = right.constFind(key);
         SnapshotPairRow row;

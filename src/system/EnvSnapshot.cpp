@@ -19,16 +19,7 @@ EnvSnapshot captureEnvironment()
 
 bool loadEnvSnapshot(const QString& path, EnvSnapshot* target, QString* error)
 {
-    QJsonDocument document;
-    if (!readJsonFile(path, &document, error))
-        return false;
-    if (!document.isObject()) {
-        if (error)
-            *error = trText("Invalid environment snapshot format");
-        return false;
-    }
-    *target = stringMembers(document.object());
-    return true;
+    return loadStringMapFile(path, target, trText("Invalid environment snapshot format"), error);
 }
 
 bool saveEnvSnapshot(const QString& path, const EnvSnapshot& snapshot, QString* error)

@@ -1,8 +1,6 @@
 #include "system/SnapshotCompare.h"
 
-#include <QStringList>
-
-#include <algorithm>
+#include "core/CaselessOrder.h"
 
 QVector<SnapshotRow> compareSnapshots(const SnapshotValues& left, const SnapshotValues& right)
 {
@@ -14,10 +12,7 @@ QVector<SnapshotRow> compareSnapshots(const SnapshotValues& left, const Snapshot
         if (!left.contains(entry.key()))
             keys << entry.key();
     }
-    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
+    sortWithoutCase(&keys);
 
     QVector<SnapshotRow> rows;
     rows.reserve(keys.size());

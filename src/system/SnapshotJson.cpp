@@ -31,13 +31,23 @@ bool writeJsonFile(const QString& path, const QJsonDocument& document, const QSt
     return false;
 }
 
-QHash<QString, QString> stringMembers(const QJsonObject& object)
+bool loadStringMapFile(const QString& path, QHash<QString, QString>* target, const QString& invalid,
+                       QString* error)
 {
-    QHash<QString, QString> entries;
-    entries.reserve(object.size());
+    QJsonDocument document;
+    if (!readJsonFile(path, &document, error))
+        return false;
+    if (!document.isObject()) {
+        if (error)
+            *error = invalid;
+        return false;
+    }
+    const QJsonObject object = document.object();
+    target->clear();
+    target->reserve(object.size());
     for (auto member = object.constBegin(); member != object.constEnd(); ++member)
-        entries.insert(member.key(), member.value().toString());
-    return entries;
+        target->insert(member.key(), member.value().toString());
+    return true;
 }
 
 QJsonObject objectOfStrings(const QHash<QString, QString>& entries)

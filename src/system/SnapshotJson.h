@@ -19,6 +19,8 @@ bool writeJsonFile(const QString& path, const QJsonDocument& document, const QSt
                    QString* error, FileAccess access = FileAccess::Default);
 
 // The formats that map names to texts: one member per entry, a value that is not a string
-// reading as the empty text.
-QHash<QString, QString> stringMembers(const QJsonObject& object);
+// reading as the empty text. A file that opens but holds no JSON object fails with `invalid`;
+// on failure the target keeps its content.
+bool loadStringMapFile(const QString& path, QHash<QString, QString>* target, const QString& invalid,
+                       QString* error);
 QJsonObject objectOfStrings(const QHash<QString, QString>& entries);

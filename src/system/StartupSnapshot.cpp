@@ -31,16 +31,7 @@ void readStartupFolder(const QString& folder, StartupSnapshot* target, const QSt
 
 bool loadStartupSnapshot(const QString& path, StartupSnapshot* target, QString* error)
 {
-    QJsonDocument document;
-    if (!readJsonFile(path, &document, error))
-        return false;
-    if (!document.isObject()) {
-        if (error)
-            *error = trText("Invalid startup snapshot format");
-        return false;
-    }
-    *target = stringMembers(document.object());
-    return true;
+    return loadStringMapFile(path, target, trText("Invalid startup snapshot format"), error);
 }
 
 bool saveStartupSnapshot(const QString& path, const StartupSnapshot& snapshot, QString* error)

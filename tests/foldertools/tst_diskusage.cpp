@@ -54,16 +54,6 @@ QStringList itemTexts(const QTreeWidgetItem* item)
     return texts;
 }
 
-// Picks `path` in the export's file dialog.
-ModalAnswers::Answer saveAs(const QString& path)
-{
-    return [path](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        files->selectFile(path);
-        QMetaObject::invokeMethod(files, "accept");
-    };
-}
-
 } // namespace
 
 class DiskUsageTest : public QObject
@@ -263,7 +253,7 @@ void DiskUsageTest::exportsQuotedCsv()
     QTRY_VERIFY(!widget.isScanning());
 
     const QString csvPath = dir.filePath("out.csv");
-    ModalAnswers answers({saveAs(csvPath)});
+    ModalAnswers answers({ModalAnswers::chooseFile(csvPath)});
     widget.onExport();
     QCOMPARE(answers.titles, QStringList{"Export CSV"});
     QCOMPARE(widget.statusLabel->text(), "Exported: " + csvPath);
@@ -283,7 +273,7 @@ void DiskUsageTest::exportsQuotedCsv()
     widget.showFilesCheck->setChecked(true);
     QTRY_VERIFY(!widget.isScanning());
     const QString withFiles = dir.filePath("files.csv");
-    ModalAnswers again({saveAs(withFiles)});
+    ModalAnswers again({ModalAnswers::chooseFile(withFiles)});
     widget.onExport();
     const QList<QStringList> fileRows = parseCsvRecords(QString::fromUtf8(readTestFile(withFiles)), QLatin1Char(','));
     QCOMPARE(fileRows.size(), 7);
@@ -303,7 +293,7 @@ void DiskUsageTest::exportThatCannotWriteSaysSo()
         QSKIP(qPrintable(disk.reason()));
     const QString csvPath = disk.filePath("out.csv");
     QVERIFY(disk.fill());
-    ModalAnswers answers({saveAs(csvPath)});
+    ModalAnswers answers({ModalAnswers::chooseFile(csvPath)});
     widget.onExport();
     disk.release();
     QVERIFY2(widget.statusLabel->text().startsWith("Cannot write: " + csvPath), qPrintable(widget.statusLabel->text()));

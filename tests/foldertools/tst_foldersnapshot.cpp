@@ -41,15 +41,6 @@ QStringList rows(const QTreeWidget* tree)
     return all;
 }
 
-ModalAnswers::Answer choose(const QString& path)
-{
-    return [path](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        files->selectFile(path);
-        QMetaObject::invokeMethod(files, "accept");
-    };
-}
-
 } // namespace
 
 class FolderSnapshotTest : public QObject
@@ -237,7 +228,7 @@ void FolderSnapshotTest::createSnapshotAndCompareWithTheLiveFolder()
     tool.sha256Check->setChecked(true);
     tool.leftPathEdit->setText(folder);
     {
-        ModalAnswers answers({choose(file)});
+        ModalAnswers answers({ModalAnswers::chooseFile(file)});
         QMetaObject::invokeMethod(&tool, "onCreateSnapshot");
         QTRY_COMPARE(tool.statusLabel->text(), QStringLiteral("Snapshot saved: %1 (2 file(s))").arg(file));
     }

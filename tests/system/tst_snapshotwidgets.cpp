@@ -16,21 +16,6 @@
 
 namespace {
 
-// Chooses `path` in the file dialog the widget opens.
-ModalAnswers::Answer choose(const QString& path)
-{
-    return [path](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        files->selectFile(path);
-        QMetaObject::invokeMethod(files, "accept");
-    };
-}
-
-ModalAnswers::Answer cancel()
-{
-    return [](QDialog* dialog) { dialog->reject(); };
-}
-
 QPushButton* button(QWidget& tool, const QString& text, int index)
 {
     QList<QPushButton*> found;
@@ -156,7 +141,8 @@ void SnapshotWidgetsTest::loadKeepsTheSideOnFailure()
     const QString bad = writeTestFile(dir, QStringLiteral("bad.sqenv"), "[\"A\"]");
     const QString other = writeTestFile(dir, QStringLiteral("other.sqenv"), "{\"A\":\"2\"}");
     EnvSnapshotWidget tool;
-    ModalAnswers answers({choose(good), choose(bad), cancel()});
+    ModalAnswers answers(
+        {ModalAnswers::chooseFile(good), ModalAnswers::chooseFile(bad), ModalAnswers::chooseFile(QString())});
     click(tool, QStringLiteral("Load…"));
     QCOMPARE(tool.leftPathEdit->text(), good);
     click(tool, QStringLiteral("Load…"));
@@ -191,7 +177,7 @@ void SnapshotWidgetsTest::saveCapturesFirstAndWarnsOncePerTab()
     const QString second = dir.filePath(QStringLiteral("second.sqenv"));
     EnvSnapshotWidget tool;
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Cancel), ModalAnswers::click(QMessageBox::Save),
-                          choose(first), choose(second)});
+                          ModalAnswers::chooseFile(first), ModalAnswers::chooseFile(second)});
     click(tool, QStringLiteral("Save…"));
     // Declined: nothing written, but the capture made for it stays held.
     QCOMPARE(tool.leftPathEdit->text(), QStringLiteral("[Current environment]"));
@@ -290,7 +276,7 @@ void SnapshotWidgetsTest::startupItemsCompare()
 
     const QString saved = dir.filePath(QStringLiteral("startup.sqstartup"));
     StartupSnapshotWidget tool;
-    ModalAnswers answers({choose(saved)});
+    ModalAnswers answers({ModalAnswers::chooseFile(saved)});
     click(tool, QStringLiteral("Save…"));
     QCOMPARE(tool.leftPathEdit->text(), QStringLiteral("[Current startup]"));
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("Saved %1").arg(saved));

@@ -74,20 +74,6 @@ QString lines(const QStringList& list)
     return list.join(QLatin1Char('\n'));
 }
 
-// Picks `path` in the save dialog, or cancels it when the path is empty.
-ModalAnswers::Answer chooseFile(const QString& path)
-{
-    return [path](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        if (files && !path.isEmpty()) {
-            files->selectFile(path);
-            dialog->accept();
-        } else {
-            dialog->reject();
-        }
-    };
-}
-
 } // namespace
 
 class ThreeWayMergeWidgetTests : public QObject
@@ -500,7 +486,7 @@ void ThreeWayMergeWidgetTests::saveRoundTripKeepsTheInputsForm()
     const QString target = at("rt-merged.txt");
     QFile::remove(target);
     UnexpectedDialogs unexpected;
-    ModalAnswers answers({chooseFile(target)});
+    ModalAnswers answers({ModalAnswers::chooseFile(target)});
     w.onSave();
     QCOMPARE(unexpected.titles, QStringList());
     QCOMPARE(readTestFile(target), saved);
@@ -549,7 +535,7 @@ void ThreeWayMergeWidgetTests::firstSaveAsksWhereAndConfirmsAnInput()
     probe.putCursorOn(0);
     probe.type(QStringLiteral("!"));
 
-    QList<ModalAnswers::Answer> replies{chooseFile(target)};
+    QList<ModalAnswers::Answer> replies{ModalAnswers::chooseFile(target)};
     if (overwrite)
         replies << ModalAnswers::click(QMessageBox::StandardButton(overwrite));
     ModalAnswers answers(replies);
@@ -609,8 +595,8 @@ void ThreeWayMergeWidgetTests::saveAsksAboutWhatItWouldWrite()
         probe.retypeLine(editLine, typed);
     const QString target = inputs.filePath("merged.txt");
     for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Yes}) {
-        ModalAnswers answers({chooseFile(target), ModalAnswers::click(answer == QMessageBox::Yes ? QMessageBox::Yes
-                                                                             : QMessageBox::Cancel),
+        ModalAnswers answers({ModalAnswers::chooseFile(target),
+                              ModalAnswers::click(answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Cancel),
                               ModalAnswers::click(QMessageBox::No)});
         w.onSaveAs();
         QCOMPARE(answers.titles.value(1), question);
@@ -629,7 +615,7 @@ void ThreeWayMergeWidgetTests::aFailedWriteKeepsTheTextUnsaved()
     probe.putCursorOn(0);
     probe.type(QStringLiteral("!"));
     const QString target = at("no such folder/merged.txt");
-    ModalAnswers answers({chooseFile(target), ModalAnswers::click(QMessageBox::Yes),
+    ModalAnswers answers({ModalAnswers::chooseFile(target), ModalAnswers::click(QMessageBox::Yes),
                           ModalAnswers::click(QMessageBox::Ok)});
     w.onSaveAs();
     QCOMPARE(answers.titles.value(2), QString::fromUtf8("保存失败"));
@@ -667,7 +653,7 @@ void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout()
     QFile::remove(saved);
     QList<ModalAnswers::Answer> replies{ModalAnswers::click(QMessageBox::StandardButton(answer))};
     if (answer == QMessageBox::Save)
-        replies << chooseFile(saved) << ModalAnswers::click(QMessageBox::Yes);
+        replies << ModalAnswers::chooseFile(saved) << ModalAnswers::click(QMessageBox::Yes);
     ModalAnswers answers(replies);
     if (action == QLatin1String("merge")) {
         w.onMerge();
