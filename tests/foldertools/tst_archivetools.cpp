@@ -5,6 +5,7 @@
 #include "ArchiveFixtures.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
+#include "TreeRows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,20 +18,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// A tree's rows as "column0|column1|..." lines.
-QStringList rowsOf(const QTreeWidget* tree)
-{
-    QStringList rows;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = tree->topLevelItem(i);
-        QStringList cells;
-        for (int c = 0; c < tree->columnCount(); ++c)
-            cells << item->text(c);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
 
 QTreeWidgetItem* rowNamed(const QTreeWidget* tree, int column, const QString& name)
 {
@@ -120,7 +107,7 @@ void ArchiveToolsTest::quickListComparesMembers()
     QCOMPARE(finished.first(), (QVariantList{left, right}));
     QCOMPARE(titles.first().first().toString(),
              QFileInfo(left).fileName() + " <-> " + QFileInfo(right).fileName());
-    QCOMPARE(rowsOf(tool.manifestTree), (QStringList{"Different size|a.txt|5|11", "Left archive only|b.txt|5|",
+    QCOMPARE(treeRows(tool.manifestTree), (QStringList{"Different size|a.txt|5|11", "Left archive only|b.txt|5|",
                                                      "Same|c.txt|4|4", "Right archive only|D.txt||5"}));
     QCOMPARE(tool.resultStack->currentWidget(), tool.manifestTree);
     QVERIFY(tool.statusLabel->text().contains(QLatin1String("left 3, right 3 entries")));
@@ -268,7 +255,7 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QVariantList{archive, QString()}));
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Browse: browse.zip"));
-    QCOMPARE(rowsOf(tool.memberTree), (QStringList{"data/config.JSON|2 B", "LICENSE|4 B", "logo.png|1.5 KB"}));
+    QCOMPARE(treeRows(tool.memberTree), (QStringList{"data/config.JSON|2 B", "LICENSE|4 B", "logo.png|1.5 KB"}));
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("3 file(s) — browse.zip"));
 
     tool.onItemDoubleClicked(rowNamed(tool.memberTree, 0, "data/config.JSON"), 0);
@@ -310,7 +297,7 @@ void ArchiveToolsTest::browseKeepsTheLastListingOnFailure()
     QTRY_VERIFY(!tool.isRunning());
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("7-Zip cannot read archive"));
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(rowsOf(tool.memberTree), QStringList{"a.txt|5 B"});
+    QCOMPARE(treeRows(tool.memberTree), QStringList{"a.txt|5 B"});
     QCOMPARE(tool.currentArchive, archive);
 
     tool.onItemDoubleClicked(tool.memberTree->topLevelItem(0), 0);

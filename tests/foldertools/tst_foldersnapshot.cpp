@@ -1,6 +1,7 @@
 #include "FullDisk.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
+#include "TreeRows.h"
 #include "foldertools/FileSizeText.h"
 #include "foldertools/FolderSnapshot.h"
 #include "foldertools/FolderSnapshotWidget.h"
@@ -29,16 +30,6 @@ bool putFile(const QString& path, const QByteArray& bytes)
         return false;
     QFile file(path);
     return file.open(QIODevice::ReadWrite) && file.setFileTime(kFileTime, QFileDevice::FileModificationTime);
-}
-
-QStringList rows(const QTreeWidget* tree)
-{
-    QStringList all;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = tree->topLevelItem(i);
-        all << QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join('|');
-    }
-    return all;
 }
 
 } // namespace
@@ -241,14 +232,14 @@ void FolderSnapshotTest::createSnapshotAndCompareWithTheLiveFolder()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QVariantList{file, folder}));
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Folder snapshot compare"));
-    QCOMPARE(rows(tool.resultTree), (QStringList{"Same|data/table.csv|4 B|4 B", "Same|notes.txt|5 B|5 B"}));
+    QCOMPARE(treeRows(tool.resultTree), (QStringList{"Same|data/table.csv|4 B|4 B", "Same|notes.txt|5 B|5 B"}));
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("Compare finished — right only 0, left only 0, changed 0, same 2"));
 
     QVERIFY(putFile(folder + "/notes.txt", "second!"));
     QVERIFY(putFile(folder + "/new.txt", "n"));
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 2);
-    QCOMPARE(rows(tool.resultTree), (QStringList{"Same|data/table.csv|4 B|4 B", "Right only|new.txt||1 B",
+    QCOMPARE(treeRows(tool.resultTree), (QStringList{"Same|data/table.csv|4 B|4 B", "Right only|new.txt||1 B",
                                                  "Changed|notes.txt|5 B|7 B"}));
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("Compare finished — right only 1, left only 0, changed 1, same 1"));
 }
@@ -278,14 +269,14 @@ void FolderSnapshotTest::sideErrors()
     tool.rightPathEdit->setText(tree);
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 1);
-    const QStringList before = rows(tool.resultTree);
+    const QStringList before = treeRows(tool.resultTree);
     QCOMPARE(before.size(), 4);
 
     tool.leftPathEdit->setText(left);
     tool.rightPathEdit->setText(right);
     tool.onCompare();
     QTRY_COMPARE(tool.statusLabel->text(), status);
-    QCOMPARE(rows(tool.resultTree), before);
+    QCOMPARE(treeRows(tool.resultTree), before);
     QCOMPARE(finished.count(), 1);
 }
 

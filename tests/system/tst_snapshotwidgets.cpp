@@ -1,6 +1,7 @@
 #include "FakeSystemctl.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
+#include "TreeRows.h"
 #include "system/EnvSnapshotWidget.h"
 #include "system/ServiceSnapshotWidget.h"
 #include "system/StartupSnapshotWidget.h"
@@ -33,17 +34,6 @@ void click(QWidget& tool, const QString& text, Side side = Left)
     QPushButton* target = button(tool, text, side);
     QVERIFY2(target, qPrintable(text));
     target->click();
-}
-
-// Each row as "status|key|left|right".
-QStringList rows(const QTreeWidget* tree)
-{
-    QStringList all;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = tree->topLevelItem(i);
-        all << QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join('|');
-    }
-    return all;
 }
 
 const QByteArray kUnitFiles = "[{\"unit_file\":\"ssh.service\",\"state\":\"enabled\"}]";
@@ -112,7 +102,7 @@ void SnapshotWidgetsTest::reopenedSessionComparesLiveWithFile()
     QSignalSpy finished(&tool, &EnvSnapshotWidget::comparisonFinished);
     tool.setPathsAndCompare(QString(), file);
     QCOMPARE(finished.count(), 1);
-    const QStringList all = rows(tool.resultTree);
+    const QStringList all = treeRows(tool.resultTree);
     QVERIFY(all.contains(QStringLiteral("Changed|OMBRE_SNAPSHOT_PROBE|live|saved")));
     QVERIFY(all.contains(QStringLiteral("Right only|ONLY_IN_FILE||")));
     qunsetenv("OMBRE_SNAPSHOT_PROBE");
@@ -124,14 +114,14 @@ void SnapshotWidgetsTest::failedCompareKeepsTheRows()
     const QString b = writeTestFile(dir, QStringLiteral("b.sqenv"), "{\"PATH\":\"x\"}");
     EnvSnapshotWidget tool;
     tool.setPathsAndCompare(a, b);
-    const QStringList before = rows(tool.resultTree);
+    const QStringList before = treeRows(tool.resultTree);
     QCOMPARE(before, (QStringList{"Right only|PATH||x", "Left only|Path|x|"}));
 
     QSignalSpy finished(&tool, &EnvSnapshotWidget::comparisonFinished);
     const QString missing = dir.filePath(QStringLiteral("missing.sqenv"));
     tool.setPathsAndCompare(a, missing);
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("Cannot open: %1").arg(missing));
-    QCOMPARE(rows(tool.resultTree), before);
+    QCOMPARE(treeRows(tool.resultTree), before);
     QCOMPARE(finished.count(), 0);
 }
 
@@ -155,7 +145,7 @@ void SnapshotWidgetsTest::loadKeepsTheSideOnFailure()
     tool.leftPathEdit->setText(other);
     tool.rightPathEdit->setText(other);
     tool.onCompare();
-    QCOMPARE(rows(tool.resultTree), QStringList{"Changed|A|1|2"});
+    QCOMPARE(treeRows(tool.resultTree), QStringList{"Changed|A|1|2"});
 }
 
 void SnapshotWidgetsTest::secretsAreMaskedButCompared()
@@ -167,7 +157,7 @@ void SnapshotWidgetsTest::secretsAreMaskedButCompared()
     EnvSnapshotWidget tool;
     tool.setPathsAndCompare(a, b);
     const QString mask(8, QChar(0x2022));
-    QCOMPARE(rows(tool.resultTree), (QStringList{"Same|API_KEY||", "Same|DB_PASSWORD|" + mask + '|' + mask,
+    QCOMPARE(treeRows(tool.resultTree), (QStringList{"Same|API_KEY||", "Same|DB_PASSWORD|" + mask + '|' + mask,
                                                  "Changed|GITHUB_TOKEN|" + mask + '|' + mask, "Same|HOME|/h|/h"}));
 }
 
@@ -211,14 +201,14 @@ void SnapshotWidgetsTest::servicesCaptureAndCompare()
     systemctl.setUnits(unitsRunning("running", "OpenSSH server, renamed"));
     QSignalSpy titles(&tool, &ServiceSnapshotWidget::tabTitleChanged);
     tool.onCompare();
-    QCOMPARE(rows(tool.resultTree), (QStringList{"Same|cron|running / |running / ",
+    QCOMPARE(treeRows(tool.resultTree), (QStringList{"Same|cron|running / |running / ",
                                                  "Same|ssh|running / enabled|running / enabled"}));
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("Services compare finished (2 item(s))"));
     QCOMPARE(titles.value(0).value(0).toString(), QStringLiteral("Services compare"));
 
     systemctl.setUnits(unitsRunning("dead", "OpenSSH"));
     tool.onCompare();
-    QVERIFY(rows(tool.resultTree).contains(QStringLiteral("Changed|ssh|running / enabled|dead / enabled")));
+    QVERIFY(treeRows(tool.resultTree).contains(QStringLiteral("Changed|ssh|running / enabled|dead / enabled")));
 }
 
 void SnapshotWidgetsTest::failedServiceCaptureIsNeitherHeldNorSaved_data()
@@ -284,7 +274,7 @@ void SnapshotWidgetsTest::startupItemsCompare()
     QVERIFY(writeFileContent(user.filePath("autostart/chat.desktop"), "[Desktop Entry]\n"));
     QSignalSpy titles(&tool, &StartupSnapshotWidget::tabTitleChanged);
     tool.setPathsAndCompare(saved, QString());
-    QCOMPARE(rows(tool.resultTree),
+    QCOMPARE(treeRows(tool.resultTree),
              (QStringList{"Right only|Startup\\chat.desktop||" + user.filePath("autostart/chat.desktop"),
                           "Same|Startup\\editor.desktop|" + user.filePath("autostart/editor.desktop") + '|'
                               + user.filePath("autostart/editor.desktop")}));
