@@ -107,7 +107,7 @@ void ArchiveToolsTest::quickListComparesMembers()
     QCOMPARE(finished.first(), (QVariantList{left, right}));
     QCOMPARE(titles.first().first().toString(),
              QFileInfo(left).fileName() + " <-> " + QFileInfo(right).fileName());
-    QCOMPARE(treeRows(tool.manifestTree), (QStringList{"Different size|a.txt|5|11", "Left archive only|b.txt|5|",
+    QCOMPARE(rowTexts(tool.manifestTree, "|"), (QStringList{"Different size|a.txt|5|11", "Left archive only|b.txt|5|",
                                                      "Same|c.txt|4|4", "Right archive only|D.txt||5"}));
     QCOMPARE(tool.resultStack->currentWidget(), tool.manifestTree);
     QVERIFY(tool.statusLabel->text().contains(QLatin1String("left 3, right 3 entries")));
@@ -255,7 +255,7 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QVariantList{archive, QString()}));
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Browse: browse.zip"));
-    QCOMPARE(treeRows(tool.memberTree), (QStringList{"data/config.JSON|2 B", "LICENSE|4 B", "logo.png|1.5 KB"}));
+    QCOMPARE(rowTexts(tool.memberTree, "|"), (QStringList{"data/config.JSON|2 B", "LICENSE|4 B", "logo.png|1.5 KB"}));
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("3 file(s) — browse.zip"));
 
     tool.onItemDoubleClicked(rowNamed(tool.memberTree, 0, "data/config.JSON"), 0);
@@ -297,7 +297,7 @@ void ArchiveToolsTest::browseKeepsTheLastListingOnFailure()
     QTRY_VERIFY(!tool.isRunning());
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("7-Zip cannot read archive"));
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(treeRows(tool.memberTree), QStringList{"a.txt|5 B"});
+    QCOMPARE(rowTexts(tool.memberTree, "|"), QStringList{"a.txt|5 B"});
     QCOMPARE(tool.currentArchive, archive);
 
     tool.onItemDoubleClicked(tool.memberTree->topLevelItem(0), 0);

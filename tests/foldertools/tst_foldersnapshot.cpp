@@ -232,14 +232,14 @@ void FolderSnapshotTest::createSnapshotAndCompareWithTheLiveFolder()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QVariantList{file, folder}));
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Folder snapshot compare"));
-    QCOMPARE(treeRows(tool.resultTree), (QStringList{"Same|data/table.csv|4 B|4 B", "Same|notes.txt|5 B|5 B"}));
+    QCOMPARE(rowTexts(tool.resultTree, "|"), (QStringList{"Same|data/table.csv|4 B|4 B", "Same|notes.txt|5 B|5 B"}));
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("Compare finished — right only 0, left only 0, changed 0, same 2"));
 
     QVERIFY(putFile(folder + "/notes.txt", "second!"));
     QVERIFY(putFile(folder + "/new.txt", "n"));
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 2);
-    QCOMPARE(treeRows(tool.resultTree), (QStringList{"Same|data/table.csv|4 B|4 B", "Right only|new.txt||1 B",
+    QCOMPARE(rowTexts(tool.resultTree, "|"), (QStringList{"Same|data/table.csv|4 B|4 B", "Right only|new.txt||1 B",
                                                  "Changed|notes.txt|5 B|7 B"}));
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("Compare finished — right only 1, left only 0, changed 1, same 1"));
 }
@@ -269,14 +269,14 @@ void FolderSnapshotTest::sideErrors()
     tool.rightPathEdit->setText(tree);
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 1);
-    const QStringList before = treeRows(tool.resultTree);
+    const QStringList before = rowTexts(tool.resultTree, "|");
     QCOMPARE(before.size(), 4);
 
     tool.leftPathEdit->setText(left);
     tool.rightPathEdit->setText(right);
     tool.onCompare();
     QTRY_COMPARE(tool.statusLabel->text(), status);
-    QCOMPARE(treeRows(tool.resultTree), before);
+    QCOMPARE(rowTexts(tool.resultTree, "|"), before);
     QCOMPARE(finished.count(), 1);
 }
 

@@ -102,7 +102,7 @@ void SnapshotWidgetsTest::reopenedSessionComparesLiveWithFile()
     QSignalSpy finished(&tool, &EnvSnapshotWidget::comparisonFinished);
     tool.setPathsAndCompare(QString(), file);
     QCOMPARE(finished.count(), 1);
-    const QStringList all = treeRows(tool.resultTree);
+    const QStringList all = rowTexts(tool.resultTree, "|");
     QVERIFY(all.contains(QStringLiteral("Changed|OMBRE_SNAPSHOT_PROBE|live|saved")));
     QVERIFY(all.contains(QStringLiteral("Right only|ONLY_IN_FILE||")));
     qunsetenv("OMBRE_SNAPSHOT_PROBE");
@@ -114,14 +114,14 @@ void SnapshotWidgetsTest::failedCompareKeepsTheRows()
     const QString b = writeTestFile(dir, QStringLiteral("b.sqenv"), "{\"PATH\":\"x\"}");
     EnvSnapshotWidget tool;
     tool.setPathsAndCompare(a, b);
-    const QStringList before = treeRows(tool.resultTree);
+    const QStringList before = rowTexts(tool.resultTree, "|");
     QCOMPARE(before, (QStringList{"Right only|PATH||x", "Left only|Path|x|"}));
 
     QSignalSpy finished(&tool, &EnvSnapshotWidget::comparisonFinished);
     const QString missing = dir.filePath(QStringLiteral("missing.sqenv"));
     tool.setPathsAndCompare(a, missing);
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("Cannot open: %1").arg(missing));
-    QCOMPARE(treeRows(tool.resultTree), before);
+    QCOMPARE(rowTexts(tool.resultTree, "|"), before);
     QCOMPARE(finished.count(), 0);
 }
 
@@ -145,7 +145,7 @@ void SnapshotWidgetsTest::loadKeepsTheSideOnFailure()
     tool.leftPathEdit->setText(other);
     tool.rightPathEdit->setText(other);
     tool.onCompare();
-    QCOMPARE(treeRows(tool.resultTree), QStringList{"Changed|A|1|2"});
+    QCOMPARE(rowTexts(tool.resultTree, "|"), QStringList{"Changed|A|1|2"});
 }
 
 void SnapshotWidgetsTest::secretsAreMaskedButCompared()
@@ -157,7 +157,7 @@ void SnapshotWidgetsTest::secretsAreMaskedButCompared()
     EnvSnapshotWidget tool;
     tool.setPathsAndCompare(a, b);
     const QString mask(8, QChar(0x2022));
-    QCOMPARE(treeRows(tool.resultTree), (QStringList{"Same|API_KEY||", "Same|DB_PASSWORD|" + mask + '|' + mask,
+    QCOMPARE(rowTexts(tool.resultTree, "|"), (QStringList{"Same|API_KEY||", "Same|DB_PASSWORD|" + mask + '|' + mask,
                                                  "Changed|GITHUB_TOKEN|" + mask + '|' + mask, "Same|HOME|/h|/h"}));
 }
 
@@ -201,14 +201,14 @@ void SnapshotWidgetsTest::servicesCaptureAndCompare()
     systemctl.setUnits(unitsRunning("running", "OpenSSH server, renamed"));
     QSignalSpy titles(&tool, &ServiceSnapshotWidget::tabTitleChanged);
     tool.onCompare();
-    QCOMPARE(treeRows(tool.resultTree), (QStringList{"Same|cron|running / |running / ",
+    QCOMPARE(rowTexts(tool.resultTree, "|"), (QStringList{"Same|cron|running / |running / ",
                                                  "Same|ssh|running / enabled|running / enabled"}));
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("Services compare finished (2 item(s))"));
     QCOMPARE(titles.value(0).value(0).toString(), QStringLiteral("Services compare"));
 
     systemctl.setUnits(unitsRunning("dead", "OpenSSH"));
     tool.onCompare();
-    QVERIFY(treeRows(tool.resultTree).contains(QStringLiteral("Changed|ssh|running / enabled|dead / enabled")));
+    QVERIFY(rowTexts(tool.resultTree, "|").contains(QStringLiteral("Changed|ssh|running / enabled|dead / enabled")));
 }
 
 void SnapshotWidgetsTest::failedServiceCaptureIsNeitherHeldNorSaved_data()
@@ -274,7 +274,7 @@ void SnapshotWidgetsTest::startupItemsCompare()
     QVERIFY(writeFileContent(user.filePath("autostart/chat.desktop"), "[Desktop Entry]\n"));
     QSignalSpy titles(&tool, &StartupSnapshotWidget::tabTitleChanged);
     tool.setPathsAndCompare(saved, QString());
-    QCOMPARE(treeRows(tool.resultTree),
+    QCOMPARE(rowTexts(tool.resultTree, "|"),
              (QStringList{"Right only|Startup\\chat.desktop||" + user.filePath("autostart/chat.desktop"),
                           "Same|Startup\\editor.desktop|" + user.filePath("autostart/editor.desktop") + '|'
                               + user.filePath("autostart/editor.desktop")}));
