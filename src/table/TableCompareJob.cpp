@@ -1,5 +1,6 @@
 #include "table/TableCompareJob.h"
 
+#include "core/Concurrently.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "diff/TextEncoding.h"
@@ -14,6 +15,25 @@ bool isTooLarge(const QString& path)
 {
     const QFileInfo info(path);
     return info.isFile() && info.size() > kTableFileLimitBytes;
+}
+
+// One side read, decoded and parsed.
+struct TableSide {
+    QString error; // set when the file could not be read
+    bool empty = true;
+    TableRecords records;
+};
+
+TableSide readTableSide(const QString& path, QChar delimiter, const CancelFlag* cancel)
+{
+    TableSide side;
+    QString text;
+    if (!readTableText(path, &text, &side.error))
+        return side;
+    side.empty = text.isEmpty();
+    if (!isCancelled(cancel))
+        side.records = parseCsvTable(text, delimiter, cancel);
+    return side;
 }
 
 } // namespace
@@ -39,32 +59,45 @@ bool readTableText(const QString& path, QString* text, QString* error)
     return true;
 }
 
-TableCompareOutcome runTableCompare(const TableCompareJob& job)
+TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag* cancel)
 {
     TableCompareOutcome outcome;
     if (isTooLarge(job.leftPath) || isTooLarge(job.rightPath)) {
         outcome.error = trText("File too large (limit %1 MB)").arg(kTableFileLimitMb);
         return outcome;
     }
-    QString leftText;
-    QString rightText;
-    if (!readTableText(job.leftPath, &leftText, &outcome.error)
-        || !readTableText(job.rightPath, &rightText, &outcome.error))
+    // The two sides share nothing until they are compared.
+    TableSide left;
+    TableSide right;
+    runConcurrently(
+        true, [&] { left = readTableSide(job.leftPath, job.delimiter, cancel); },
+        [&] { right = readTableSide(job.rightPath, job.delimiter, cancel); });
+    if (isCancelled(cancel)) {
+        outcome.cancelled = true;
         return outcome;
-    if (leftText.isEmpty() && rightText.isEmpty()) {
+    }
+    if (!left.error.isEmpty() || !right.error.isEmpty()) {
+        outcome.error = !left.error.isEmpty() ? left.error : right.error;
+        return outcome;
+    }
+    if (left.empty && right.empty) {
         outcome.error = trText("Cannot read file");
         return outcome;
     }
-    QList<QStringList> left = parseCsvRecords(leftText, job.delimiter);
-    leftText.clear();
-    QList<QStringList> right = parseCsvRecords(rightText, job.delimiter);
-    rightText.clear();
 
-    if (job.hasHeader)
-        outcome.keyTitles = !left.isEmpty() ? left.first() : (!right.isEmpty() ? right.first() : QStringList());
+    if (job.hasHeader) {
+        outcome.keyTitles = !left.records.isEmpty()
+                                ? left.records.record(0)
+                                : (!right.records.isEmpty() ? right.records.record(0) : QStringList());
+    }
     if (job.keyColumn >= 0 && job.keyColumn < outcome.keyTitles.size())
         outcome.keyColumn = job.keyColumn;
-    outcome.result = std::make_shared<const TableCompareResult>(
-        compareTables(left, right, outcome.keyColumn, job.hasHeader));
+    TableCompareResult result = compareTableRecords(left.records, right.records, outcome.keyColumn, job.hasHeader,
+                                                    cancel);
+    if (isCancelled(cancel)) {
+        outcome.cancelled = true;
+        return outcome;
+    }
+    outcome.result = std::make_shared<const TableCompareResult>(std::move(result));
     return outcome;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CancelFlag.h"
 #include "table/TableCompare.h"
 
 #include <QChar>
@@ -29,6 +30,7 @@ struct TableCompareOutcome {
     QStringList keyTitles; // what a key can be chosen from: the first record's titles with a header
     int keyColumn = -1;    // the key column the compare used
     std::shared_ptr<const TableCompareResult> result;
+    bool cancelled = false; // the flag stopped the run; nothing else is set
 };
 
 // The text of a table file: decoded through the text core's detection (byte order mark, UTF-8,
@@ -37,5 +39,7 @@ struct TableCompareOutcome {
 // empty text.
 bool readTableText(const QString& path, QString* text, QString* error);
 
-// Never fails: a refusal or read error comes back in `error`.
-TableCompareOutcome runTableCompare(const TableCompareJob& job);
+// Never fails: a refusal or read error comes back in `error`. Both files are read and parsed at
+// once; a raised `cancel` stops the run within moments (the row matcher's one step aside) and
+// gives an outcome that says so.
+TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag* cancel);

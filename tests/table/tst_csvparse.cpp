@@ -44,6 +44,10 @@ void CsvParseTest::parse_data()
     QTest::newRow("tab delimiter leaves commas") << QStringLiteral("a,b\tc\n") << QChar(u'\t')
                                                  << Records{{"a,b", "c"}};
     QTest::newRow("semicolon trailing field") << QStringLiteral("a;x;") << QChar(u';') << Records{{"a", "x", ""}};
+    // The parse runs in blocks of 2^20 characters; a doubled quote may straddle two of them.
+    const QString run(1048574, u'a');
+    QTest::newRow("doubled quote across a block end")
+        << "\"" + run + "\"\"b\"\nc\n" << comma << Records{{run + "\"b"}, {"c"}};
 }
 
 void CsvParseTest::parse()
