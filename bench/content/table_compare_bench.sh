@@ -18,7 +18,8 @@ echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 # Prints "<seconds> <peak MiB>" of one run of the command.
 timed() {
     /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" || [ $? -eq 1 ]
-    awk '{ printf "%s %d\n", $1, $2 / 1024 }' "$work/time"
+    # GNU time puts a line about a non-zero exit status before the figures.
+    tail -1 "$work/time" | awk '{ printf "%s %d\n", $1, $2 / 1024 }'
 }
 
 best() { sort -n | head -1; }

@@ -8,8 +8,46 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
+
+// Large files are read and decoded in pieces of about this many bytes, so that a cancelled run
+// stops between them.
+constexpr qsizetype kDecodePieceBytes = 4 << 20;
+
+// What decodeText gives with "auto", for a run that may be cancelled. A piece ends after a line
+// feed byte: in UTF-8 and Latin-1 that byte is always a line feed of its own, so no character
+// spans two pieces and each piece decodes alone as it would inside the whole. Only the first
+// piece may start with a byte order mark that is dropped. Other encodings are decoded whole.
+QString decodeTableText(const QByteArray& bytes, const CancelFlag* cancel)
+{
+    const QString codec = resolveCodecName(QStringLiteral("auto"), bytes);
+    const bool utf8 = codec == QLatin1String("UTF-8");
+    if ((!utf8 && codec != QLatin1String("ISO-8859-1")) || bytes.size() <= kDecodePieceBytes)
+        return decodeText(bytes, codec);
+    const QStringConverter::Encoding encoding = utf8 ? QStringConverter::Utf8 : QStringConverter::Latin1;
+    // Each byte gives at most one UTF-16 unit in both encodings (the converter asks one more of a
+    // buffer, for a character begun in an earlier call); the pieces decode in place.
+    QString text(bytes.size() + 1, Qt::Uninitialized);
+    QChar* out = text.data();
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        if (isCancelled(cancel))
+            return QString();
+        const qsizetype feed = bytes.indexOf('\n', std::min(bytes.size(), start + kDecodePieceBytes) - 1);
+        const qsizetype end = feed < 0 ? bytes.size() : feed + 1;
+        QStringDecoder decoder(encoding, start == 0 ? QStringConverter::Flag::Stateless
+                                                    : QStringConverter::Flag::Stateless
+                                                          | QStringConverter::Flag::ConvertInitialBom);
+        out = decoder.appendToBuffer(out, QByteArrayView(bytes).sliced(start, end - start));
+        start = end;
+    }
+    text.truncate(out - text.constData());
+    return text;
+}
 
 bool isTooLarge(const QString& path)
 {
@@ -28,7 +66,7 @@ TableSide readTableSide(const QString& path, QChar delimiter, const CancelFlag* 
 {
     TableSide side;
     QString text;
-    if (!readTableText(path, &text, &side.error))
+    if (!readTableText(path, &text, &side.error, cancel))
         return side;
     side.empty = text.isEmpty();
     if (!isCancelled(cancel))
@@ -38,7 +76,7 @@ TableSide readTableSide(const QString& path, QChar delimiter, const CancelFlag* 
 
 } // namespace
 
-bool readTableText(const QString& path, QString* text, QString* error)
+bool readTableText(const QString& path, QString* text, QString* error, const CancelFlag* cancel)
 {
     const QString refusal = nonRegularFileRefusal(path);
     if (!refusal.isEmpty()) {
@@ -50,12 +88,24 @@ bool readTableText(const QString& path, QString* text, QString* error)
         *error = trText("Cannot read file: %1").arg(path);
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // Read in pieces, like the decoding, so that a cancelled run does not wait for the whole file.
+    QByteArray bytes;
+    bytes.reserve(file.size() + kDecodePieceBytes);
+    for (;;) {
+        if (isCancelled(cancel))
+            return true;
+        const qsizetype at = bytes.size();
+        bytes.resize(at + kDecodePieceBytes);
+        const qint64 got = file.read(bytes.data() + at, kDecodePieceBytes);
+        bytes.resize(at + std::max<qint64>(got, 0));
+        if (got <= 0)
+            break;
+    }
     if (file.error() != QFileDevice::NoError) {
         *error = trText("Cannot read file: %1").arg(path);
         return false;
     }
-    *text = decodeText(bytes, QStringLiteral("auto"));
+    *text = decodeTableText(bytes, cancel);
     return true;
 }
 

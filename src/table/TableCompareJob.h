@@ -36,8 +36,8 @@ struct TableCompareOutcome {
 // The text of a table file: decoded through the text core's detection (byte order mark, UTF-8,
 // else the local code page), so that cells in a legacy encoding stay distinct. False, with a
 // message naming the file, when it is not a regular file or cannot be read; an empty file is an
-// empty text.
-bool readTableText(const QString& path, QString* text, QString* error);
+// empty text. A raised `cancel` may leave the text cut short.
+bool readTableText(const QString& path, QString* text, QString* error, const CancelFlag* cancel = nullptr);
 
 // Never fails: a refusal or read error comes back in `error`. Both files are read and parsed at
 // once; a raised `cancel` stops the run within moments (the row matcher's one step aside) and

@@ -1,3 +1,4 @@
+#include "diff/TextEncoding.h"
 #include "table/CsvParse.h"
 #include "table/TableCompare.h"
 #include "table/TableCompareJob.h"
@@ -51,6 +52,8 @@ private slots:
     void countersAddUp();
     void largeTablesKeepOrderAndStatuses();
     void raisedFlagStopsTheRun();
+    void largeFilesDecodeAsAWhole_data();
+    void largeFilesDecodeAsAWhole();
     void emptyTablesGiveTheEmptyResult();
     void job_data();
     void job();
@@ -242,6 +245,33 @@ void TableCompareTest::raisedFlagStopsTheRun()
     QVERIFY(outcome.error.isEmpty());
     QVERIFY(!outcome.result);
     QVERIFY(runTableCompare(job, nullptr).result);
+}
+
+// Files above 4 MiB are decoded in pieces that end after a line feed; what comes out must be what
+// decoding the whole file gives, at the piece ends too.
+void TableCompareTest::largeFilesDecodeAsAWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray line(4 * 1048576 - 1, 'a');
+    QTest::newRow("ASCII") << line + "\nb,c\n" + line + "\nd";
+    QTest::newRow("UTF-8 with a mark at the start and one after a piece's end")
+        << "\xef\xbb\xbf\xc3\xa9" + line + "\n\xef\xbb\xbf\xc3\xa9,x\n" + line + "\n\xe4\xb8\xad";
+    QTest::newRow("UTF-8 with a sequence cut short at a piece's end and at the very end")
+        << "\xc3\xa9" + line + "\xe4\xb8\n\xe4\xb8\xad\n" + line + "\xe4";
+}
+
+void TableCompareTest::largeFilesDecodeAsAWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.csv");
+    writeFileContent(path, bytes);
+    QString text;
+    QString error;
+    QVERIFY(readTableText(path, &text, &error));
+    const QString whole = decodeText(bytes, QStringLiteral("auto"));
+    QCOMPARE(text.size(), whole.size());
+    QVERIFY(text == whole);
 }
 
 void TableCompareTest::emptyTablesGiveTheEmptyResult()
