@@ -1,6 +1,7 @@
 #include "table/CsvParse.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -11,15 +12,24 @@ constexpr QChar kCarriageReturn = u'\r';
 // The parse looks at its cancel flag once per this many characters.
 constexpr qsizetype kCancelCheckCharacters = 1 << 20;
 
-} // namespace
-
-QList<QStringList> parseCsvRecords(const QString& text, QChar delimiter)
+char16_t unitOf(QChar c)
 {
-    return parseCsvTable(text, delimiter).toList();
+    return c.unicode();
 }
 
-TableRecords parseCsvTable(QStringView text, QChar delimiter, const CancelFlag* cancel)
+char16_t unitOf(char c)
 {
+    return uchar(c);
+}
+
+template <typename View>
+TableRecords parseTable(View text, QChar delimiter, const CancelFlag* cancel)
+{
+    using Char = std::remove_cv_t<std::remove_pointer_t<decltype(text.data())>>;
+    const char16_t quote = kQuote.unicode();
+    const char16_t lineFeed = kLineFeed.unicode();
+    const char16_t carriageReturn = kCarriageReturn.unicode();
+    const char16_t separator = delimiter.unicode();
     TableRecords records;
     // Fields take no more room than the text: quotes, delimiters and line breaks become at most one
     // separator each, and the last field gains one. Every field but the last ends at a delimiter
@@ -27,20 +37,20 @@ TableRecords parseCsvTable(QStringView text, QChar delimiter, const CancelFlag* 
     // the copies of growing tables of millions of entries.
     qsizetype lineFeeds = 0;
     qsizetype delimiters = 0;
-    for (const QChar c : text) {
-        lineFeeds += c == kLineFeed;
-        delimiters += c == delimiter;
+    for (const Char c : text) {
+        lineFeeds += unitOf(c) == lineFeed;
+        delimiters += unitOf(c) == separator;
     }
     records.reserve(text.size() + 1, lineFeeds + delimiters + 1, lineFeeds + 1);
     bool inQuotes = false;
-    const QChar* const begin = text.data();
+    const Char* const begin = text.data();
     const qsizetype size = text.size();
     // Plain characters are copied in runs rather than one by one: most fields hold no quote, and
     // a 50 MB file is a single pass.
     qsizetype runStart = 0;
     auto flushRun = [&](qsizetype end) {
         if (end > runStart)
-            records.appendToField(QStringView(begin + runStart, end - runStart));
+            records.appendToField(View(begin + runStart, end - runStart));
     };
 
     qsizetype i = 0;
@@ -49,12 +59,12 @@ TableRecords parseCsvTable(QStringView text, QChar delimiter, const CancelFlag* 
             return records;
         const qsizetype blockEnd = std::min(size, i + kCancelCheckCharacters);
         for (; i < blockEnd; ++i) {
-            const QChar c = begin[i];
+            const char16_t c = unitOf(begin[i]);
             if (inQuotes) {
-                if (c != kQuote)
+                if (c != quote)
                     continue;
                 flushRun(i);
-                if (i + 1 < size && begin[i + 1] == kQuote) {
+                if (i + 1 < size && unitOf(begin[i + 1]) == quote) {
                     records.appendToField(kQuote);
                     ++i;
                 } else {
@@ -64,19 +74,19 @@ TableRecords parseCsvTable(QStringView text, QChar delimiter, const CancelFlag* 
                 continue;
             }
             // Every character the rules below name lies at or below the quote, but the delimiter.
-            if (c.unicode() > kQuote.unicode() && c != delimiter)
+            if (c > quote && c != separator)
                 continue;
-            if (c == kQuote) {
+            if (c == quote) {
                 flushRun(i);
                 inQuotes = true;
-            } else if (c == delimiter) {
+            } else if (c == separator) {
                 flushRun(i);
                 records.endField();
-            } else if (c == kLineFeed) {
+            } else if (c == lineFeed) {
                 flushRun(i);
                 records.endField();
                 records.endRecord();
-            } else if (c == kCarriageReturn) {
+            } else if (c == carriageReturn) {
                 flushRun(i);
             } else {
                 continue;
@@ -90,4 +100,21 @@ TableRecords parseCsvTable(QStringView text, QChar delimiter, const CancelFlag* 
         records.endRecord();
     }
     return records;
+}
+
+} // namespace
+
+QList<QStringList> parseCsvRecords(const QString& text, QChar delimiter)
+{
+    return parseCsvTable(text, delimiter).toList();
+}
+
+TableRecords parseCsvTable(QStringView text, QChar delimiter, const CancelFlag* cancel)
+{
+    return parseTable(text, delimiter, cancel);
+}
+
+TableRecords parseCsvTable(QLatin1StringView text, QChar delimiter, const CancelFlag* cancel)
+{
+    return parseTable(text, delimiter, cancel);
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QLatin1StringView>
 #include <QStringView>
 
 // The records of a delimited text, each a list of fields. A double quote switches quoting on
@@ -18,3 +19,5 @@ QList<QStringList> parseCsvRecords(const QString& text, QChar delimiter);
 // The same records, held compactly. A raised `cancel` ends the parse early with part of the
 // records; the caller, who raised it, drops them.
 TableRecords parseCsvTable(QStringView text, QChar delimiter, const CancelFlag* cancel = nullptr);
+// The same of Latin-1 bytes, decoded as they are parsed.
+TableRecords parseCsvTable(QLatin1StringView text, QChar delimiter, const CancelFlag* cancel = nullptr);

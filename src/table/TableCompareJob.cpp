@@ -18,13 +18,13 @@ namespace {
 // stops between them.
 constexpr qsizetype kDecodePieceBytes = 4 << 20;
 
-// What decodeText gives with "auto", for a run that may be cancelled. A piece ends after a line
+// What decodeText gives with `codec`, what "auto" chose for the bytes, for a run that may be
+// cancelled. A piece ends after a line
 // feed byte: in UTF-8 and Latin-1 that byte is always a line feed of its own, so no character
 // spans two pieces and each piece decodes alone as it would inside the whole. Only the first
 // piece may start with a byte order mark that is dropped. Other encodings are decoded whole.
-QString decodeTableText(const QByteArray& bytes, const CancelFlag* cancel)
+QString decodeTableText(const QByteArray& bytes, const QString& codec, const CancelFlag* cancel)
 {
-    const QString codec = resolveCodecName(QStringLiteral("auto"), bytes);
     const bool utf8 = codec == QLatin1String("UTF-8");
     if ((!utf8 && codec != QLatin1String("ISO-8859-1")) || bytes.size() <= kDecodePieceBytes)
         return decodeText(bytes, codec);
@@ -49,6 +49,39 @@ QString decodeTableText(const QByteArray& bytes, const CancelFlag* cancel)
     return text;
 }
 
+// The bytes of a table file; false, with a message naming the file, when it is not a regular
+// file or cannot be read. A raised `cancel` may leave them cut short.
+bool readTableBytes(const QString& path, QByteArray* bytes, QString* error, const CancelFlag* cancel)
+{
+    const QString refusal = nonRegularFileRefusal(path);
+    if (!refusal.isEmpty()) {
+        *error = refusal;
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = trText("Cannot read file: %1").arg(path);
+        return false;
+    }
+    // Read in pieces, like the decoding, so that a cancelled run does not wait for the whole file.
+    bytes->reserve(file.size() + kDecodePieceBytes);
+    for (;;) {
+        if (isCancelled(cancel))
+            return true;
+        const qsizetype at = bytes->size();
+        bytes->resize(at + kDecodePieceBytes);
+        const qint64 got = file.read(bytes->data() + at, kDecodePieceBytes);
+        bytes->resize(at + std::max<qint64>(got, 0));
+        if (got <= 0)
+            break;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        *error = trText("Cannot read file: %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
 bool isTooLarge(const QString& path)
 {
     const QFileInfo info(path);
@@ -65,10 +98,19 @@ struct TableSide {
 TableSide readTableSide(const QString& path, QChar delimiter, const CancelFlag* cancel)
 {
     TableSide side;
-    QString text;
-    if (!readTableText(path, &text, &side.error, cancel))
+    QByteArray bytes;
+    if (!readTableBytes(path, &bytes, &side.error, cancel) || isCancelled(cancel))
         return side;
-    side.empty = text.isEmpty();
+    side.empty = bytes.isEmpty();
+    // In Latin-1 (what detection gives ASCII) each byte is the character of its own number: the
+    // bytes are parsed as they are, without a decoded copy of the whole text.
+    const QString codec = resolveCodecName(QStringLiteral("auto"), bytes);
+    if (codec == QLatin1String("ISO-8859-1")) {
+        side.records = parseCsvTable(QLatin1StringView(bytes), delimiter, cancel);
+        return side;
+    }
+    const QString text = decodeTableText(bytes, codec, cancel);
+    bytes.clear();
     if (!isCancelled(cancel))
         side.records = parseCsvTable(text, delimiter, cancel);
     return side;
@@ -78,34 +120,10 @@ TableSide readTableSide(const QString& path, QChar delimiter, const CancelFlag* 
 
 bool readTableText(const QString& path, QString* text, QString* error, const CancelFlag* cancel)
 {
-    const QString refusal = nonRegularFileRefusal(path);
-    if (!refusal.isEmpty()) {
-        *error = refusal;
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = trText("Cannot read file: %1").arg(path);
-        return false;
-    }
-    // Read in pieces, like the decoding, so that a cancelled run does not wait for the whole file.
     QByteArray bytes;
-    bytes.reserve(file.size() + kDecodePieceBytes);
-    for (;;) {
-        if (isCancelled(cancel))
-            return true;
-        const qsizetype at = bytes.size();
-        bytes.resize(at + kDecodePieceBytes);
-        const qint64 got = file.read(bytes.data() + at, kDecodePieceBytes);
-        bytes.resize(at + std::max<qint64>(got, 0));
-        if (got <= 0)
-            break;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        *error = trText("Cannot read file: %1").arg(path);
+    if (!readTableBytes(path, &bytes, error, cancel))
         return false;
-    }
-    *text = decodeTableText(bytes, cancel);
+    *text = decodeTableText(bytes, resolveCodecName(QStringLiteral("auto"), bytes), cancel);
     return true;
 }
 

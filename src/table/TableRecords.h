@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,7 @@ public:
         m_recordFirstField.reserve(records + 1);
     }
     void appendToField(QStringView characters) { m_text.append(characters); }
+    void appendToField(QLatin1StringView characters) { m_text.append(characters); }
     void appendToField(QChar character) { m_text.append(character); }
     void endField()
     {
