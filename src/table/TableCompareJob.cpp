@@ -18,37 +18,6 @@ namespace {
 // stops between them.
 constexpr qsizetype kDecodePieceBytes = 4 << 20;
 
-// What decodeText gives with `codec`, what "auto" chose for the bytes, for a run that may be
-// cancelled. A piece ends after a line
-// feed byte: in UTF-8 and Latin-1 that byte is always a line feed of its own, so no character
-// spans two pieces and each piece decodes alone as it would inside the whole. Only the first
-// piece may start with a byte order mark that is dropped. Other encodings are decoded whole.
-QString decodeTableText(const QByteArray& bytes, const QString& codec, const CancelFlag* cancel)
-{
-    const bool utf8 = codec == QLatin1String("UTF-8");
-    if ((!utf8 && codec != QLatin1String("ISO-8859-1")) || bytes.size() <= kDecodePieceBytes)
-        return decodeText(bytes, codec);
-    const QStringConverter::Encoding encoding = utf8 ? QStringConverter::Utf8 : QStringConverter::Latin1;
-    // Each byte gives at most one UTF-16 unit in both encodings (the converter asks one more of a
-    // buffer, for a character begun in an earlier call); the pieces decode in place.
-    QString text(bytes.size() + 1, Qt::Uninitialized);
-    QChar* out = text.data();
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        if (isCancelled(cancel))
-            return QString();
-        const qsizetype feed = bytes.indexOf('\n', std::min(bytes.size(), start + kDecodePieceBytes) - 1);
-        const qsizetype end = feed < 0 ? bytes.size() : feed + 1;
-        QStringDecoder decoder(encoding, start == 0 ? QStringConverter::Flag::Stateless
-                                                    : QStringConverter::Flag::Stateless
-                                                          | QStringConverter::Flag::ConvertInitialBom);
-        out = decoder.appendToBuffer(out, QByteArrayView(bytes).sliced(start, end - start));
-        start = end;
-    }
-    text.truncate(out - text.constData());
-    return text;
-}
-
 // The bytes of a table file; false, with a message naming the file, when it is not a regular
 // file or cannot be read. A raised `cancel` may leave them cut short.
 bool readTableBytes(const QString& path, QByteArray* bytes, QString* error, const CancelFlag* cancel)
@@ -118,13 +87,32 @@ TableSide readTableSide(const QString& path, QChar delimiter, const CancelFlag* 
 
 } // namespace
 
-bool readTableText(const QString& path, QString* text, QString* error, const CancelFlag* cancel)
+// A piece ends after a line feed byte: in UTF-8 that byte is always a line feed of its own, so no
+// character spans two pieces and each piece decodes alone as it would inside the whole. Only the
+// first piece may start with a byte order mark that is dropped.
+QString decodeTableText(const QByteArray& bytes, const QString& codec, const CancelFlag* cancel)
 {
-    QByteArray bytes;
-    if (!readTableBytes(path, &bytes, error, cancel))
-        return false;
-    *text = decodeTableText(bytes, resolveCodecName(QStringLiteral("auto"), bytes), cancel);
-    return true;
+    if (codec != QLatin1String("UTF-8") || bytes.size() <= kDecodePieceBytes)
+        return decodeText(bytes, codec);
+    // Each byte gives at most one UTF-16 unit (the converter asks one more of a buffer, for a
+    // character begun in an earlier call); the pieces decode in place.
+    QString text(bytes.size() + 1, Qt::Uninitialized);
+    QChar* out = text.data();
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        if (isCancelled(cancel))
+            return QString();
+        const qsizetype feed = bytes.indexOf('\n', std::min(bytes.size(), start + kDecodePieceBytes) - 1);
+        const qsizetype end = feed < 0 ? bytes.size() : feed + 1;
+        QStringConverter::Flags flags = QStringConverter::Flag::Stateless;
+        if (start > 0)
+            flags |= QStringConverter::Flag::ConvertInitialBom;
+        QStringDecoder decoder(QStringConverter::Utf8, flags);
+        out = decoder.appendToBuffer(out, QByteArrayView(bytes).sliced(start, end - start));
+        start = end;
+    }
+    text.truncate(out - text.constData());
+    return text;
 }
 
 TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag* cancel)

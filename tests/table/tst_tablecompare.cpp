@@ -247,8 +247,8 @@ void TableCompareTest::raisedFlagStopsTheRun()
     QVERIFY(runTableCompare(job, nullptr).result);
 }
 
-// Files above 4 MiB are decoded in pieces that end after a line feed; what comes out must be what
-// decoding the whole file gives, at the piece ends too.
+// UTF-8 files above 4 MiB are decoded in pieces that end after a line feed; what comes out must be
+// what decoding the whole file gives, at the piece ends too.
 void TableCompareTest::largeFilesDecodeAsAWhole_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -263,12 +263,7 @@ void TableCompareTest::largeFilesDecodeAsAWhole_data()
 void TableCompareTest::largeFilesDecodeAsAWhole()
 {
     QFETCH(QByteArray, bytes);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("large.csv");
-    writeFileContent(path, bytes);
-    QString text;
-    QString error;
-    QVERIFY(readTableText(path, &text, &error));
+    const QString text = decodeTableText(bytes, resolveCodecName(QStringLiteral("auto"), bytes));
     const QString whole = decodeText(bytes, QStringLiteral("auto"));
     QCOMPARE(text.size(), whole.size());
     QVERIFY(text == whole);
