@@ -238,9 +238,11 @@ void TableCompareWidget::onCompare()
 
     waitCursor.show();
     run.start(
-        this, [job](const CancelFlag&) { return runTableCompare(job); },
+        this, [job](const CancelFlag& cancel) { return runTableCompare(job, &cancel); },
         [this, job](TableCompareOutcome outcome) {
             waitCursor.hide();
+            if (outcome.cancelled)
+                return;
             if (!outcome.error.isEmpty()) {
                 statusLabel->setText(outcome.error);
                 return;
