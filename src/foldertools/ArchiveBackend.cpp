@@ -1,9 +1,9 @@
 #include "foldertools/ArchiveBackend.h"
 
-#include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "foldertools/ArchiveListing.h"
 #include "foldertools/ExtractedTreeCheck.h"
+#include "foldertools/KeptTempFile.h"
 #include "foldertools/OutsideProgram.h"
 #include "platform/SevenZipInstall.h"
 
@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -51,17 +50,22 @@ QProcessEnvironment programEnvironment(Tool tool)
     return environment;
 }
 
-OutsideProgramResult run(const ArchiveProgram& program, const QStringList& arguments, int timeoutMs,
-                         const ArchiveRunControl& control, std::function<bool(QByteArrayView)> sink = {})
+OutsideProgramCall programCall(const ArchiveProgram& program, const QStringList& arguments, int timeoutMs,
+                               const ArchiveRunControl& control)
 {
     OutsideProgramCall call;
     call.program = program.path;
     call.arguments = arguments;
-    call.timeoutMs = timeoutMs;
+    call.finishLimitMs = timeoutMs;
     call.cancel = control.cancel;
     call.environment = programEnvironment(program.tool);
-    call.outputSink = std::move(sink);
-    return runOutsideProgram(call);
+    return call;
+}
+
+OutsideProgramResult run(const ArchiveProgram& program, const QStringList& arguments, int timeoutMs,
+                         const ArchiveRunControl& control)
+{
+    return runOutsideProgram(programCall(program, arguments, timeoutMs, control));
 }
 
 void setError(QString* error, const QString& text)
@@ -70,16 +74,21 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-// The reason of a run that did not end in time or was cancelled; empty for a finished one.
+// The reason of a run that did not end in time or was cancelled; empty for a finished one, whose
+// exit code tells the rest (a crash has none, -1). A program that would not start gave no answer
+// in time either.
 QString unfinishedText(const OutsideProgramResult& result, const char* timeoutText)
 {
-    switch (result.end) {
-    case OutsideProgramResult::End::Finished:
+    switch (result.status) {
+    case OutsideProgramResult::Status::Exited:
+    case OutsideProgramResult::Status::Crashed:
         return QString();
-    case OutsideProgramResult::End::Cancelled:
+    case OutsideProgramResult::Status::Cancelled:
         return trText("Cancelled");
-    case OutsideProgramResult::End::TimedOut:
-    case OutsideProgramResult::End::SinkFailed:
+    case OutsideProgramResult::Status::NotFound:
+    case OutsideProgramResult::Status::NotStarted:
+    case OutsideProgramResult::Status::TimedOut:
+    case OutsideProgramResult::Status::SinkFailed:
         break;
     }
     return trText(timeoutText);
@@ -150,7 +159,7 @@ bool listArchive(const QString& archivePath, QHash<QString, qint64>* members, QS
         setError(error, sevenZip ? trText("7-Zip cannot read archive") : result.errorText());
         return false;
     }
-    const QString output = QString::fromUtf8(result.standardOutput);
+    const QString output = QString::fromUtf8(result.output);
     if (sevenZip)
         read7ZipTechnicalListing(output, members);
     else
@@ -207,15 +216,11 @@ bool extractArchiveMember(const QString& archivePath, const QString& memberPath,
 
     // tar writes the member to its output, which goes straight into the file: a member of any
     // size passes through a little memory, and every write is checked.
-    SafeFileWriter writer(targetFile);
-    if (!writer.open()) {
-        setError(error, trText("Cannot write temp file"));
-        return false;
-    }
-    const OutsideProgramResult result =
-        run(program, {QStringLiteral("-xOf"), archivePath, QStringLiteral("--"), tarMemberOperand(memberPath)},
-            control.limits.extractMemberMs, control, [&writer](QByteArrayView piece) { return writer.write(piece); });
-    if (result.end == OutsideProgramResult::End::SinkFailed) {
+    const OutsideProgramResult result = runOutsideProgramIntoFile(
+        programCall(program, {QStringLiteral("-xOf"), archivePath, QStringLiteral("--"), tarMemberOperand(memberPath)},
+                    control.limits.extractMemberMs, control),
+        targetFile);
+    if (result.status == OutsideProgramResult::Status::SinkFailed) {
         setError(error, trText("Cannot write temp file"));
         return false;
     }
@@ -226,10 +231,6 @@ bool extractArchiveMember(const QString& archivePath, const QString& memberPath,
     }
     if (result.exitCode != 0) {
         setError(error, result.errorText());
-        return false;
-    }
-    if (!writer.commit()) {
-        setError(error, trText("Cannot write temp file"));
         return false;
     }
     return true;
@@ -250,8 +251,9 @@ bool extractArchive(const QString& archivePath, const QString& destDir, QString*
                                QStringLiteral("--"), archivePath}
                  : QStringList{QStringLiteral("-xf"), archivePath, QStringLiteral("-C"), destDir};
     // 7-Zip prints a line per file: nobody reads them, so they are not kept.
-    const OutsideProgramResult result =
-        run(program, arguments, control.limits.extractAllMs, control, [](QByteArrayView) { return true; });
+    OutsideProgramCall call = programCall(program, arguments, control.limits.extractAllMs, control);
+    call.outputSink = [](QByteArrayView) { return true; };
+    const OutsideProgramResult result = runOutsideProgram(call);
     // Whatever the program made of the archive, even half of it, is checked: 7-Zip and tar
     // sanitise "../" and absolute names, but they create links to anywhere.
     const QStringList removed = removeLinksLeadingOutside(destDir);
@@ -275,25 +277,10 @@ bool extractArchive(const QString& archivePath, const QString& destDir, QString*
 QString extractMemberToTempFile(const QString& archivePath, const QString& memberPath, const QString& namePrefix,
                                 QString* error, const ArchiveRunControl& control)
 {
-    const QString file = makeArchiveTempFile(namePrefix, memberPath);
+    const QString file = reserveKeptTempFile(namePrefix, memberPath);
     if (file.isEmpty()) {
         setError(error, trText("Cannot write temp file"));
         return QString();
     }
     return extractArchiveMember(archivePath, memberPath, file, error, control) ? file : QString();
-}
-
-QString makeArchiveTempFile(const QString& namePrefix, const QString& memberPath)
-{
-    QString name = namePrefix + QStringLiteral("-XXXXXX");
-    const QString suffix = QFileInfo(memberPath).suffix();
-    if (!suffix.isEmpty())
-        name += QLatin1Char('.') + suffix;
-    QTemporaryFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(name));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return QString();
-    const QString path = QFileInfo(file.fileName()).absoluteFilePath();
-    file.close();
-    return path;
 }

@@ -51,11 +51,8 @@ bool extractArchiveMember(const QString& archivePath, const QString& memberPath,
 bool extractArchive(const QString& archivePath, const QString& destDir, QString* error,
                     const ArchiveRunControl& control = {}, QStringList* removedLinks = nullptr);
 
-// Extracts one member into a new kept temporary file (see makeArchiveTempFile) and returns its
-// path; empty on failure, with the reason in `error`.
+// Extracts one member into a new kept temporary file named after the prefix and the member's
+// suffix ("<prefix>-a1b2c3.txt", see reserveKeptTempFile) and returns its path; empty on failure,
+// with the reason in `error`.
 QString extractMemberToTempFile(const QString& archivePath, const QString& memberPath, const QString& namePrefix,
                                 QString* error, const ArchiveRunControl& control = {});
-
-// A new, empty file in the temporary folder, named after the prefix and the member's suffix
-// ("<prefix>-a1b2c3.txt"), kept on disk for a compare tab to open. Empty on failure.
-QString makeArchiveTempFile(const QString& namePrefix, const QString& memberPath);

@@ -3,7 +3,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "foldertools/KeptTempFile.h"
-#include "foldertools/OutsideCommand.h"
+#include "foldertools/OutsideProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,41 +16,45 @@ const QString kGit = QStringLiteral("git");
 // stuck (a lock, a network file system).
 constexpr int kGitFinishLimitMs = 120000;
 const QString kWorktree = QStringLiteral("WORKTREE");
-const QString kBlobPurpose = QStringLiteral("git");
+const QString kBlobNamePrefix = QStringLiteral("ombrelayne-git");
 
 // A repository's own configuration can name a file-system monitor program for git to run
 // during a diff; looking at someone else's repository must not run their programs.
 const QStringList kNoRepositoryPrograms{QStringLiteral("-c"), QStringLiteral("core.fsmonitor=false")};
 
-OutsideCommand gitCommand(const QString& repoPath, const QStringList& args)
+OutsideProgramCall gitCall(const QString& repoPath, const QStringList& args, const CancelFlag* cancel)
 {
-    OutsideCommand command;
-    command.program = kGit;
-    command.arguments = args;
-    command.workingFolder = QDir(repoPath).absolutePath();
-    command.finishLimitMs = kGitFinishLimitMs;
-    return command;
+    OutsideProgramCall call;
+    call.program = kGit;
+    call.arguments = args;
+    call.workingFolder = QDir(repoPath).absolutePath();
+    call.finishLimitMs = kGitFinishLimitMs;
+    call.cancel = cancel;
+    return call;
 }
 
 // Turns a finished run into the runner's result and message.
-bool judgeGitRun(const OutsideRun& run, QString* error)
+bool judgeGitRun(const OutsideProgramResult& run, QString* error)
 {
     QString message;
     switch (run.status) {
-    case OutsideRun::Status::NotFound:
+    case OutsideProgramResult::Status::NotFound:
         message = trText("Git executable not found (install Git and add it to PATH)");
         break;
-    case OutsideRun::Status::NotStarted:
+    case OutsideProgramResult::Status::NotStarted:
         message = trText("Failed to start git");
         break;
-    case OutsideRun::Status::TimedOut:
+    case OutsideProgramResult::Status::TimedOut:
         message = trText("Git command timed out");
         break;
-    case OutsideRun::Status::Cancelled:
+    case OutsideProgramResult::Status::SinkFailed:
+        message = trText("Cannot write temp file");
+        break;
+    case OutsideProgramResult::Status::Cancelled:
         message = trText("Cancelled");
         break;
-    case OutsideRun::Status::Crashed:
-    case OutsideRun::Status::Exited:
+    case OutsideProgramResult::Status::Crashed:
+    case OutsideProgramResult::Status::Exited:
         if (run.succeeded())
             return true;
         message = run.programMessage();
@@ -78,7 +82,7 @@ QString gitRefRefusal(const QString& ref)
 bool runGit(const QString& repoPath, const QStringList& args, QByteArray* output, QString* error,
             const CancelFlag* cancel)
 {
-    const OutsideRun run = runOutsideProgram(gitCommand(repoPath, args), cancel);
+    const OutsideProgramResult run = runOutsideProgram(gitCall(repoPath, args, cancel));
     if (output)
         *output = run.output;
     return judgeGitRun(run, error);
@@ -177,16 +181,17 @@ bool extractGitBlob(const QString& repoRoot, const QString& path, const QString&
 {
     if (repoRoot.isEmpty() || !gitRefRefusal(ref).isEmpty())
         return false;
-    const QString name = reserveKeptTempFile(kBlobPurpose, QFileInfo(path).suffix());
+    const QString name = reserveKeptTempFile(kBlobNamePrefix, path);
     if (name.isEmpty())
         return false;
-    // git writes the content straight into the new file, as fast as into any file of its own; a
-    // run that fails takes its partial file away, so no half content is ever handed on.
-    OutsideCommand command = gitCommand(
-        repoRoot, {QStringLiteral("show"), QStringLiteral("--no-textconv"), QStringLiteral("--end-of-options"),
-                   ref + QLatin1Char(':') + QDir::fromNativeSeparators(path)});
-    command.outputFile = name;
-    if (!judgeGitRun(runOutsideProgram(command, cancel), nullptr)) {
+    // git's output streams into the new file, so a blob of any size passes through a little
+    // memory; a run that fails takes its reserved file away, so no half content is handed on.
+    const OutsideProgramCall call =
+        gitCall(repoRoot,
+                {QStringLiteral("show"), QStringLiteral("--no-textconv"), QStringLiteral("--end-of-options"),
+                 ref + QLatin1Char(':') + QDir::fromNativeSeparators(path)},
+                cancel);
+    if (!judgeGitRun(runOutsideProgramIntoFile(call, name), nullptr)) {
         QFile::remove(name);
         return false;
     }
@@ -197,7 +202,7 @@ bool extractGitBlob(const QString& repoRoot, const QString& path, const QString&
 
 bool writeTempBlobFile(const QByteArray& content, const QString& pathForSuffix, QString* fileName)
 {
-    const QString name = reserveKeptTempFile(kBlobPurpose, QFileInfo(pathForSuffix).suffix());
+    const QString name = reserveKeptTempFile(kBlobNamePrefix, pathForSuffix);
     if (name.isEmpty())
         return false;
     if (!content.isEmpty() && !writeFileSafely(name, content)) {

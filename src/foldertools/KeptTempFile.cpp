@@ -1,18 +1,20 @@
 #include "foldertools/KeptTempFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-QString reserveKeptTempFile(const QString& purpose, const QString& suffix)
+QString reserveKeptTempFile(const QString& namePrefix, const QString& sourceName)
 {
     QString pattern = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                          .filePath(QStringLiteral("ombrelayne-%1-XXXXXX").arg(purpose));
+                          .filePath(namePrefix + QStringLiteral("-XXXXXX"));
+    const QString suffix = QFileInfo(sourceName).suffix();
     if (!suffix.isEmpty())
         pattern += QLatin1Char('.') + suffix;
     QTemporaryFile file(pattern);
     file.setAutoRemove(false);
     if (!file.open())
         return QString();
-    return file.fileName();
+    return QFileInfo(file.fileName()).absoluteFilePath();
 }

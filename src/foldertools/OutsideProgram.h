@@ -10,39 +10,52 @@
 
 #include <functional>
 
-// One run of an outside program (7-Zip, tar, git, ssh, scp): started with an argument list and
-// never through a shell, so no name it is given can become a command; waited for up to a time
-// limit and killed past it, or when its cancel flag rises. Its standard input is closed at once:
-// a program that would ask a question (a password, an overwrite) sees the end of its input and
-// fails instead of waiting until the time limit.
+// One run of an outside program (7-Zip, tar, git, ssh, scp): started by its absolute path with an
+// argument list and never through a shell, so no name it is given can become a command; given no
+// input, so a program that would ask a question (a password, an overwrite) sees the end of its
+// input and fails instead of waiting; waited for within fixed limits and killed when it passes
+// them or its cancel flag rises.
 struct OutsideProgramCall
 {
+    // A program that does not start within this limit is not going to.
+    static constexpr int kDefaultStartLimitMs = 5000;
+
+    // A bare name is looked up on the search path only; a path must name an executable file.
     QString program;
     QStringList arguments;
-    int timeoutMs = 0;
-    const CancelFlag* cancel = nullptr;
+    QString workingFolder; // empty: the current one
     // Empty: the program inherits ours.
     QProcessEnvironment environment;
+    int startLimitMs = kDefaultStartLimitMs;
+    int finishLimitMs = 0; // each caller names its own limit
+    const CancelFlag* cancel = nullptr;
     // When set, standard output goes here piece by piece as it arrives instead of into the
-    // result, so a program's output of any size passes through a little memory. A false answer
-    // ends the run (the program is killed).
+    // result, so a program's output of any size passes through a little memory (see
+    // runOutsideProgramIntoFile). A false answer ends the run (the program is killed).
     std::function<bool(QByteArrayView)> outputSink;
 };
 
 struct OutsideProgramResult
 {
-    enum class End { Finished, TimedOut, Cancelled, SinkFailed };
-    End end = End::TimedOut;
-    // Of a finished run; a crash counts as a failure, -1.
-    int exitCode = -1;
-    QByteArray standardOutput;
-    QByteArray standardError;
+    enum class Status { NotFound, NotStarted, TimedOut, Cancelled, SinkFailed, Crashed, Exited };
 
-    bool succeeded() const { return end == End::Finished && exitCode == 0; }
+    Status status = Status::NotFound;
+    // Of a program that exited; -1 otherwise.
+    int exitCode = -1;
+    QByteArray output; // empty when it went to the output sink
+    QByteArray errorOutput;
+
+    bool succeeded() const { return status == Status::Exited && exitCode == 0; }
     // Standard error as UTF-8, trimmed: the failure text of most outside programs.
-    QString errorText() const { return QString::fromUtf8(standardError).trimmed(); }
+    QString errorText() const { return QString::fromUtf8(errorOutput).trimmed(); }
+    // The program's own word on a failure: its standard error, else what it printed, trimmed.
+    QString programMessage() const;
 };
 
-// Runs the call on the calling thread (any thread) and returns how it ended. A program that
-// cannot be started ends as TimedOut: to the caller it is a run that gave no answer in time.
+// Runs the call on the calling thread (any thread) and returns how it ended.
 OutsideProgramResult runOutsideProgram(const OutsideProgramCall& call);
+
+// Runs the call with its standard output going into `targetFile` through the safe writer, which
+// replaces the file only when the program succeeded: a failed run leaves no half content behind.
+// A file that cannot be written, from the start or at any point, ends the run as SinkFailed.
+OutsideProgramResult runOutsideProgramIntoFile(OutsideProgramCall call, const QString& targetFile);

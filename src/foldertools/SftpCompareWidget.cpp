@@ -289,7 +289,7 @@ void SftpCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
     if (!remotePath.endsWith(QLatin1Char('/')))
         remotePath += QLatin1Char('/');
     remotePath += relativePath;
-    const QString target = reserveKeptTempFile(QStringLiteral("scp"));
+    const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-scp"));
     if (target.isEmpty()) {
         statusLabel->setText(trText("Cannot write temp file"));
         return;

@@ -1,7 +1,7 @@
 #include "foldertools/SftpRemote.h"
 
 #include "core/Translate.h"
-#include "foldertools/OutsideCommand.h"
+#include "foldertools/OutsideProgram.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -59,7 +59,7 @@ QString remoteListingCommand(const QString& startFolder)
         .arg(shellQuoted(startFolder));
 }
 
-QString sshFailureMessage(const OutsideRun& run, const QString& program, const QString& host)
+QString sshFailureMessage(const OutsideProgramResult& run, const QString& program, const QString& host)
 {
     QString message = run.programMessage();
     if (message.contains(QLatin1String("Host key verification failed")))
@@ -72,21 +72,22 @@ QString sshFailureMessage(const OutsideRun& run, const QString& program, const Q
 }
 
 // The runner's own failures; empty when the program ran to its end.
-QString runFailure(const OutsideRun& run, const QString& program)
+QString runFailure(const OutsideProgramResult& run, const QString& program)
 {
     const bool ssh = program == QLatin1String("ssh");
     switch (run.status) {
-    case OutsideRun::Status::NotFound:
+    case OutsideProgramResult::Status::NotFound:
         return ssh ? trText("ssh executable not found") : trText("scp executable not found");
-    case OutsideRun::Status::NotStarted:
+    case OutsideProgramResult::Status::NotStarted:
         return trText("Failed to start %1").arg(program);
-    case OutsideRun::Status::TimedOut:
+    case OutsideProgramResult::Status::TimedOut:
         return ssh ? trText("ssh timed out") : trText("scp timed out");
-    case OutsideRun::Status::Cancelled:
+    case OutsideProgramResult::Status::Cancelled:
         return trText("Cancelled");
-    case OutsideRun::Status::Crashed:
+    case OutsideProgramResult::Status::Crashed:
+    case OutsideProgramResult::Status::SinkFailed:
         return trText("%1 failed").arg(program);
-    case OutsideRun::Status::Exited:
+    case OutsideProgramResult::Status::Exited:
         break;
     }
     return QString();
@@ -159,13 +160,14 @@ bool listRemoteFiles(const QString& host, int port, const QString& user, const Q
     if (!error->isEmpty())
         return false;
     const QString startFolder = remoteStartFolder(remoteDir);
-    OutsideCommand command;
+    OutsideProgramCall command;
     command.program = QStringLiteral("ssh");
     command.arguments = kNoPrompts;
     command.arguments << QStringLiteral("-p") << QString::number(port) << QStringLiteral("--")
                       << QStringLiteral("%1@%2").arg(user, host) << remoteListingCommand(startFolder);
     command.finishLimitMs = kSshFinishLimitMs;
-    const OutsideRun run = runOutsideProgram(command, cancel);
+    command.cancel = cancel;
+    const OutsideProgramResult run = runOutsideProgram(command);
     *error = runFailure(run, command.program);
     if (!error->isEmpty())
         return false;
@@ -229,14 +231,15 @@ bool fetchRemoteFile(const QString& host, int port, const QString& user, const Q
         *error = trText("Cannot fetch a file whose name holds control characters: %1").arg(remotePath);
         return false;
     }
-    OutsideCommand command;
+    OutsideProgramCall command;
     command.program = QStringLiteral("scp");
     // -s: the SFTP protocol, where no remote shell reads the path.
     command.arguments = kNoPrompts;
     command.arguments << QStringLiteral("-s") << QStringLiteral("-P") << QString::number(port) << QStringLiteral("--")
                       << QStringLiteral("%1@%2:%3").arg(user, scpHost(host), globEscaped(remotePath)) << localPath;
     command.finishLimitMs = kScpFinishLimitMs;
-    const OutsideRun run = runOutsideProgram(command, cancel);
+    command.cancel = cancel;
+    const OutsideProgramResult run = runOutsideProgram(command);
     *error = runFailure(run, command.program);
     if (!error->isEmpty())
         return false;

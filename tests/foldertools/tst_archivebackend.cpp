@@ -1,5 +1,6 @@
 #include "foldertools/ArchiveBackend.h"
 #include "foldertools/ArchiveListing.h"
+#include "foldertools/KeptTempFile.h"
 #include "ArchiveFixtures.h"
 #include "TestFiles.h"
 
@@ -317,7 +318,7 @@ void ArchiveBackendTest::listsAndExtractsWithRealPrograms()
 
     for (const QString& member : {QStringLiteral("docs/two  spaces é.txt"), QStringLiteral("glob*[x].txt"),
                                   QStringLiteral("docs/big.bin")}) {
-        const QString target = makeArchiveTempFile(QStringLiteral("ombrelayne-test"), member);
+        const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-test"), member);
         QVERIFY(!target.isEmpty());
         QVERIFY2(extractArchiveMember(archive, member, target, &error), qPrintable(error));
         QCOMPARE(readTestFile(target), readTestFile(source + QLatin1Char('/') + member));
@@ -359,7 +360,7 @@ void ArchiveBackendTest::optionLikeNamesStayNames()
     const bool listed = listArchive(archiveName, &members, &error);
     QString contents;
     for (const QString& member : {QStringLiteral("-x.txt"), QStringLiteral("@l")}) {
-        const QString target = makeArchiveTempFile(QStringLiteral("ombrelayne-test"), member);
+        const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-test"), member);
         if (extractArchiveMember(archiveName, member, target, &error))
             contents += QString::fromUtf8(readTestFile(target)) + QLatin1Char(' ');
     }
@@ -421,7 +422,7 @@ void ArchiveBackendTest::memberPathLeadingOutIsRefused()
     QVERIFY(writeFileContent(archive, craftTar({{"../victim.txt", "inside", {}}})));
     for (Programs programs : {Programs::SevenZip, Programs::TarAlone}) {
         const auto path = usePrograms(programs);
-        const QString target = makeArchiveTempFile(QStringLiteral("ombrelayne-test"), QStringLiteral("v.txt"));
+        const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-test"), QStringLiteral("v.txt"));
         QString error;
         QVERIFY(!extractArchiveMember(archive, QStringLiteral("../victim.txt"), target, &error));
         QVERIFY2(error.contains(QLatin1String("../victim.txt")), qPrintable(error));
@@ -489,14 +490,14 @@ void ArchiveBackendTest::slowProgramTimesOutOrIsCancelled()
 
 void ArchiveBackendTest::tempFilesAreNewEachTime()
 {
-    const QString first = makeArchiveTempFile(QStringLiteral("ombrelayne-arc-left"), QStringLiteral("docs/readme.txt"));
-    const QString second = makeArchiveTempFile(QStringLiteral("ombrelayne-arc-left"), QStringLiteral("docs/readme.txt"));
+    const QString first = reserveKeptTempFile(QStringLiteral("ombrelayne-arc-left"), QStringLiteral("docs/readme.txt"));
+    const QString second = reserveKeptTempFile(QStringLiteral("ombrelayne-arc-left"), QStringLiteral("docs/readme.txt"));
     QVERIFY(!first.isEmpty() && !second.isEmpty());
     QVERIFY(first != second);
     QVERIFY(QFileInfo(first).fileName().startsWith(QLatin1String("ombrelayne-arc-left-")));
     QVERIFY(first.endsWith(QLatin1String(".txt")));
     QVERIFY(QFileInfo::exists(first) && QFileInfo::exists(second));
-    QVERIFY(!makeArchiveTempFile(QStringLiteral("ombrelayne-member"), QStringLiteral("Makefile")).contains('.'));
+    QVERIFY(!reserveKeptTempFile(QStringLiteral("ombrelayne-member"), QStringLiteral("Makefile")).contains('.'));
 }
 
 QTEST_GUILESS_MAIN(ArchiveBackendTest)

@@ -1,6 +1,6 @@
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/GitRunner.h"
-#include "foldertools/OutsideCommand.h"
+#include "foldertools/OutsideProgram.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 #include "TreeRows.h"
@@ -94,6 +94,7 @@ private slots:
     void tempBlobFilesKeepTheLastSuffix_data();
     void tempBlobFilesKeepTheLastSuffix();
     void outsideProgramsStopAtTheirLimitOrOnCancel();
+    void outsideProgramsPourOutMoreErrorOutputThanIsKept();
     void setRepositoryPicksModeAndRefs_data();
     void setRepositoryPicksModeAndRefs();
     void listsWorkingTreeChanges();
@@ -202,33 +203,49 @@ void GitCompareTest::tempBlobFilesKeepTheLastSuffix()
 
 void GitCompareTest::outsideProgramsStopAtTheirLimitOrOnCancel()
 {
-    OutsideCommand sleeper;
+    OutsideProgramCall sleeper;
     sleeper.program = "sleep";
     sleeper.arguments = {"30"};
     sleeper.finishLimitMs = 100;
-    QCOMPARE(runOutsideProgram(sleeper).status, OutsideRun::Status::TimedOut);
+    QCOMPARE(runOutsideProgram(sleeper).status, OutsideProgramResult::Status::TimedOut);
 
     sleeper.finishLimitMs = 60000;
     std::atomic_bool cancel{false};
+    sleeper.cancel = &cancel;
     std::thread canceller([&cancel]() {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         cancel = true;
     });
-    QCOMPARE(runOutsideProgram(sleeper, &cancel).status, OutsideRun::Status::Cancelled);
+    QCOMPARE(runOutsideProgram(sleeper).status, OutsideProgramResult::Status::Cancelled);
     canceller.join();
 
-    OutsideCommand missing;
+    OutsideProgramCall missing;
     missing.program = "ombrelayne-no-such-program";
-    QCOMPARE(runOutsideProgram(missing).status, OutsideRun::Status::NotFound);
+    QCOMPARE(runOutsideProgram(missing).status, OutsideProgramResult::Status::NotFound);
 
-    OutsideCommand failing;
+    OutsideProgramCall failing;
     failing.program = "sh";
     failing.arguments = {"-c", "echo out; echo ' trouble ' >&2; exit 3"};
     failing.finishLimitMs = 60000;
-    const OutsideRun run = runOutsideProgram(failing);
-    QCOMPARE(run.status, OutsideRun::Status::Exited);
+    const OutsideProgramResult run = runOutsideProgram(failing);
+    QCOMPARE(run.status, OutsideProgramResult::Status::Exited);
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.programMessage(), QString("trouble"));
+}
+
+void GitCompareTest::outsideProgramsPourOutMoreErrorOutputThanIsKept()
+{
+    // Far more than a pipe holds: a runner that read the error output only at the end would
+    // leave the program stalled until its limit.
+    OutsideProgramCall flood;
+    flood.program = "sh";
+    flood.arguments = {"-c", "head -c 3000000 /dev/zero >&2; echo done"};
+    flood.finishLimitMs = 60000;
+    const OutsideProgramResult run = runOutsideProgram(flood);
+    QVERIFY(run.succeeded());
+    QCOMPARE(run.output, QByteArray("done\n"));
+    QVERIFY(!run.errorOutput.isEmpty());
+    QVERIFY(run.errorOutput.size() < 3000000);
 }
 
 void GitCompareTest::setRepositoryPicksModeAndRefs_data()
