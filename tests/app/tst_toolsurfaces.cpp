@@ -1,3 +1,4 @@
+#include "foldertools/DropLineEdit.h"
 #include "foldertools/FolderSyncWidget.h"
 #include "TestFiles.h"
 
