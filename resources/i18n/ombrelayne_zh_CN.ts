@@ -4493,5 +4493,93 @@ Write them into the file as they are?</source>
         <source>Dropped %1 file(s); need base, left, and right to merge.</source>
         <translation>已拖放 %1 个文件；合并需要基准、左侧和右侧文件。</translation>
     </message>
+    <message>
+        <source>Base folder:</source>
+        <translation>基准文件夹：</translation>
+    </message>
+    <message>
+        <source>Common ancestor / base version…</source>
+        <translation>共同祖先 / 基准版本…</translation>
+    </message>
+    <message>
+        <source>Left (mine):</source>
+        <translation>左侧（我的）：</translation>
+    </message>
+    <message>
+        <source>Local modified version…</source>
+        <translation>本地修改版本…</translation>
+    </message>
+    <message>
+        <source>Right (theirs):</source>
+        <translation>右侧（他人的）：</translation>
+    </message>
+    <message>
+        <source>Remote modified version…</source>
+        <translation>远程修改版本…</translation>
+    </message>
+    <message>
+        <source>Merge to...</source>
+        <translation>合并到...</translation>
+    </message>
+    <message>
+        <source>Conflicts only</source>
+        <translation>仅冲突</translation>
+    </message>
+    <message>
+        <source>Added only</source>
+        <translation>仅新增</translation>
+    </message>
+    <message>
+        <source>Deleted only</source>
+        <translation>仅删除</translation>
+    </message>
+    <message>
+        <source>File path</source>
+        <translation>文件路径</translation>
+    </message>
+    <message>
+        <source>Base size</source>
+        <translation>基准大小</translation>
+    </message>
+    <message>
+        <source>Select base folder</source>
+        <translation>选择基准文件夹</translation>
+    </message>
+    <message>
+        <source>Enter paths for all three folders</source>
+        <translation>请输入全部三个文件夹的路径</translation>
+    </message>
+    <message>
+        <source>%1 file(s), %2 changed, %3 conflict(s)</source>
+        <translation>%1 个文件，%2 个变更，%3 个冲突</translation>
+    </message>
+    <message>
+        <source>Three-way merge: %1</source>
+        <translation>三方合并：%1</translation>
+    </message>
+    <message>
+        <source>The output folder must not be one of the compared folders, lie inside one or contain one:
+%1</source>
+        <translation>输出文件夹不能是被比较的文件夹之一，也不能位于其中或包含其中之一：
+%1</translation>
+    </message>
+    <message>
+        <source>The output folder is not empty: what it holds stays, beside the merged files, unless a merged file of the same name replaces it.
+Write the merged files into it anyway?</source>
+        <translation>输出文件夹不为空：其中已有的内容会保留在合并后的文件旁边，除非被同名的合并文件替换。
+仍要将合并后的文件写入其中吗？</translation>
+    </message>
+    <message>
+        <source>Merging…</source>
+        <translation>正在合并…</translation>
+    </message>
+    <message>
+        <source>Merging… %1%</source>
+        <translation>正在合并… %1%</translation>
+    </message>
+    <message>
+        <source>Merge cancelled: %1</source>
+        <translation>合并已取消：%1</translation>
+    </message>
 </context>
 </TS>

@@ -2,19 +2,333 @@
 
 #include "core/Translate.h"
 
+#include <QColor>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+enum Column { PathColumn, BaseSizeColumn, LeftSizeColumn, RightSizeColumn, StatusColumn, ActionColumn, ColumnCount };
+
+enum Filter { AllFilter, ConflictsFilter, ChangedFilter, AddedFilter, DeletedFilter };
+
+// The fixed texts and colour of each status, in FolderMergeStatus order.
+struct StatusLook {
+    const char* status;
+    const char* action;
+    QColor background; // invalid: the view's own
+};
+
+const StatusLook kLooks[] = {
+    {"未变", "→ 保持", QColor()},
+    {"左侧修改", "→ 取左侧", QColor(255, 255, 200)},
+    {"右侧修改", "→ 取右侧", QColor(255, 255, 200)},
+    {"两侧相同修改", "→ 保持", QColor(255, 255, 200)},
+    {"冲突", "⚡ 手动解决", QColor(255, 180, 180)},
+    {"左侧新增", "+ 左侧新增", QColor(200, 255, 200)},
+    {"右侧新增", "+ 右侧新增", QColor(200, 255, 200)},
+    {"左侧删除", "- 左侧删除", QColor(220, 220, 220)},
+    {"右侧删除", "- 右侧删除", QColor(220, 220, 220)},
+    {"两侧删除", "- 两侧删除", QColor(220, 220, 220)},
+};
+
+// The status colours are light in both themes, so the text on them stays dark in both: the dark
+// theme's own light text would not read on them.
+const QColor kTextOnStatus(32, 33, 36);
+
+const StatusLook* lookOf(int status)
+{
+    return status >= 0 && status < int(std::size(kLooks)) ? &kLooks[status] : nullptr;
+}
+
+bool passesFilter(int filter, int status)
+{
+    switch (filter) {
+    case ConflictsFilter:
+        return status == Conflict;
+    case ChangedFilter:
+        return status != Unchanged && status != BothDeleted;
+    case AddedFilter:
+        return status == LeftAdded || status == RightAdded;
+    case DeletedFilter:
+        return status == LeftDeleted || status == RightDeleted || status == BothDeleted;
+    default:
+        return true;
+    }
+}
+
+bool opensThreeWayMerge(int status)
+{
+    return status == LeftModified || status == RightModified || status == SameChange || status == Conflict;
+}
+
+} // namespace
 
 FolderMergeWidget::FolderMergeWidget(QWidget* parent)
-    : PendingToolWidget(parent)
+    : QWidget(parent)
 {
-    basePathEdit = addPathRow(trText("Base:"));
-    leftPathEdit = addPathRow(trText("Left:"));
-    rightPathEdit = addPathRow(trText("Right:"));
-    connect(addButton(trText("Compare")), &QPushButton::clicked, this, &FolderMergeWidget::onCompare);
+    setupUI();
+}
+
+FolderMergeWidget::~FolderMergeWidget() = default;
+
+QString FolderMergeWidget::mergeSizeText(qint64 size)
+{
+    if (size < 0)
+        return QStringLiteral("-");
+    if (size < 1024)
+        return QStringLiteral("%1 B").arg(size);
+    return QStringLiteral("%1 KB").arg(size / 1024);
+}
+
+QString FolderMergeWidget::mergeStatusText(int status)
+{
+    const StatusLook* look = lookOf(status);
+    return look ? QString::fromUtf8(look->status) : QString();
+}
+
+void FolderMergeWidget::setupUI()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(4);
+    const auto addFolderRow = [this, grid](int row, const QString& caption, const QString& placeholder,
+                                           void (FolderMergeWidget::*browse)()) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        auto* field = new QLineEdit(this);
+        field->setPlaceholderText(placeholder);
+        grid->addWidget(field, row, 1);
+        auto* button = new QPushButton(QIcon(QStringLiteral(":/icons/open.png")), QString(), this);
+        button->setFixedWidth(30);
+        connect(button, &QPushButton::clicked, this, browse);
+        grid->addWidget(button, row, 2);
+        return field;
+    };
+    basePathEdit = addFolderRow(0, trText("Base folder:"), trText("Common ancestor / base version…"),
+                                &FolderMergeWidget::onBrowseBase);
+    leftPathEdit = addFolderRow(1, trText("Left (mine):"), trText("Local modified version…"),
+                                &FolderMergeWidget::onBrowseLeft);
+    rightPathEdit = addFolderRow(2, trText("Right (theirs):"), trText("Remote modified version…"),
+                                 &FolderMergeWidget::onBrowseRight);
+    layout->addLayout(grid);
+
+    auto* row = new QHBoxLayout;
+    compareButton = new QPushButton(trText("Compare"), this);
+    compareButton->setFixedWidth(80);
+    connect(compareButton, &QPushButton::clicked, this, &FolderMergeWidget::onCompare);
+    row->addWidget(compareButton);
+    mergeButton = new QPushButton(trText("Merge to..."), this);
+    mergeButton->setFixedWidth(80);
+    connect(mergeButton, &QPushButton::clicked, this, &FolderMergeWidget::onMerge);
+    row->addWidget(mergeButton);
+    cancelButton = new QPushButton(trText("Cancel"), this);
+    cancelButton->setEnabled(false);
+    connect(cancelButton, &QPushButton::clicked, this, &FolderMergeWidget::onCancel);
+    row->addWidget(cancelButton);
+    row->addWidget(new QLabel(trText("Filter:"), this));
+    filterCombo = new QComboBox(this);
+    filterCombo->addItems({trText("All"), trText("Conflicts only"), trText("Changed"), trText("Added only"),
+                           trText("Deleted only")});
+    connect(filterCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &FolderMergeWidget::onFilterChanged);
+    row->addWidget(filterCombo);
+    row->addStretch(1);
+    summaryLabel = new QLabel(this);
+    summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
+    row->addWidget(summaryLabel);
+    layout->addLayout(row);
+
+    resultTree = new QTreeWidget(this);
+    resultTree->setColumnCount(ColumnCount);
+    resultTree->setHeaderLabels({trText("File path"), trText("Base size"), trText("Left size"), trText("Right size"),
+                                 trText("Status"), trText("Action")});
+    resultTree->setAlternatingRowColors(true);
+    resultTree->setRootIsDecorated(true);
+    // Every row is one line: the view then never measures rows, which counts with 100,000 of them.
+    resultTree->setUniformRowHeights(true);
+    resultTree->header()->setStretchLastSection(false);
+    resultTree->header()->setSectionResizeMode(PathColumn, QHeaderView::Stretch);
+    const int widths[] = {0, 90, 90, 90, 110, 110};
+    for (int column = BaseSizeColumn; column < ColumnCount; ++column)
+        resultTree->setColumnWidth(column, widths[column]);
+    connect(resultTree, &QTreeWidget::itemDoubleClicked, this, &FolderMergeWidget::onItemDoubleClicked);
+    layout->addWidget(resultTree, 1);
+}
+
+void FolderMergeWidget::browseInto(QLineEdit* field, const QString& title)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(this, title, QString(), QFileDialog::ShowDirsOnly);
+    if (!chosen.isEmpty())
+        field->setText(chosen);
+}
+
+void FolderMergeWidget::onBrowseBase()
+{
+    browseInto(basePathEdit, trText("Select base folder"));
+}
+
+void FolderMergeWidget::onBrowseLeft()
+{
+    browseInto(leftPathEdit, trText("Select left folder"));
+}
+
+void FolderMergeWidget::onBrowseRight()
+{
+    browseInto(rightPathEdit, trText("Select right folder"));
+}
+
+void FolderMergeWidget::setRunning(bool comparing, bool merging)
+{
+    compareButton->setEnabled(!merging);
+    mergeButton->setEnabled(!comparing && !merging);
+    cancelButton->setEnabled(comparing || merging);
 }
 
 void FolderMergeWidget::onCompare()
 {
-    showNotAvailable();
+    entries.clear();
+    conflictCount = 0;
+    comparedRoots = {};
+    resultTree->clear();
+    const FolderMergeRoots roots{basePathEdit->text().trimmed(), leftPathEdit->text().trimmed(),
+                                 rightPathEdit->text().trimmed()};
+    if (roots.base.isEmpty() || roots.left.isEmpty() || roots.right.isEmpty()) {
+        compareRun.cancel();
+        setRunning(false, false);
+        summaryLabel->setText(trText("Enter paths for all three folders"));
+        return;
+    }
+    setRunning(true, false);
+    summaryLabel->setText(trText("Scanning…"));
+    // A compare still going is cancelled and its result dropped: only this one's is shown.
+    compareRun.startWithProgress(
+        this,
+        [roots](const CancelFlag& cancel, RunProgress& progress) {
+            return compareFolderTrees(roots, &cancel, &progress);
+        },
+        [this, roots](FolderMergeResult result) { onCompared(roots, std::move(result)); },
+        [this](int percent) { summaryLabel->setText(trText("Scanning… %1%").arg(percent)); });
+}
+
+void FolderMergeWidget::onCancel()
+{
+    compareRun.requestCancel();
+    mergeRun.requestCancel();
+}
+
+void FolderMergeWidget::onCompared(const FolderMergeRoots& roots, FolderMergeResult result)
+{
+    setRunning(false, false);
+    if (result.cancelled) {
+        summaryLabel->setText(trText("Compare cancelled"));
+        return;
+    }
+    if (!result.unreadableRoot.isEmpty()) {
+        summaryLabel->setText(trText("This folder cannot be listed: %1").arg(result.unreadableRoot));
+        return;
+    }
+    entries = std::move(result.entries);
+    conflictCount = result.conflictCount;
+    comparedRoots = roots;
+    onFilterChanged(filterCombo->currentIndex());
+
+    const auto changed = std::count_if(entries.cbegin(), entries.cend(),
+                                       [](const FolderMergeEntry& entry) { return entry.status != Unchanged; });
+    QString summary = trText("%1 file(s), %2 changed, %3 conflict(s)").arg(entries.size()).arg(changed).arg(conflictCount);
+    // Files in a folder that could not be read would show as deleted: the user has to know.
+    if (result.unreadableFolders > 0)
+        summary += QLatin1String("; ") + trText("Folders that cannot be read: %1").arg(result.unreadableFolders);
+    summaryLabel->setText(summary);
+    emit tabTitleChanged(trText("Three-way merge: %1").arg(QDir(roots.base).dirName()));
+    emit comparisonFinished(roots.base, roots.left, roots.right);
+}
+
+void FolderMergeWidget::onFilterChanged(int)
+{
+    resultTree->clear();
+    const int filter = filterCombo->currentIndex();
+    QFont folderFont = resultTree->font();
+    folderFont.setBold(true);
+
+    // The rows are made outside the view and handed to it at once: one layout for the whole tree.
+    QList<QTreeWidgetItem*> topLevel;
+    QHash<QString, QTreeWidgetItem*> folders;
+    const auto folderNode = [&](const QString& folderPath) -> QTreeWidgetItem* {
+        if (folderPath.isEmpty())
+            return nullptr;
+        if (QTreeWidgetItem* known = folders.value(folderPath))
+            return known;
+        QTreeWidgetItem* parent = nullptr;
+        QString prefix;
+        const QStringList parts = folderPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (const QString& part : parts) {
+            prefix = prefix.isEmpty() ? part : prefix + QLatin1Char('/') + part;
+            QTreeWidgetItem*& node = folders[prefix];
+            if (!node) {
+                node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem;
+                node->setText(PathColumn, part);
+                node->setFont(PathColumn, folderFont);
+                if (!parent)
+                    topLevel << node;
+            }
+            parent = node;
+        }
+        return parent;
+    };
+
+    for (int i = 0; i < entries.size(); ++i) {
+        const FolderMergeEntry& entry = entries[i];
+        if (!passesFilter(filter, entry.status))
+            continue;
+        const qsizetype slash = entry.relativePath.lastIndexOf(QLatin1Char('/'));
+        QTreeWidgetItem* parent = folderNode(slash < 0 ? QString() : entry.relativePath.left(slash));
+        auto* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem;
+        if (!parent)
+            topLevel << row;
+        row->setText(PathColumn, entry.relativePath.mid(slash + 1));
+        row->setData(PathColumn, Qt::UserRole, i);
+        row->setText(BaseSizeColumn, mergeSizeText(entry.baseSize));
+        row->setText(LeftSizeColumn, mergeSizeText(entry.leftSize));
+        row->setText(RightSizeColumn, mergeSizeText(entry.rightSize));
+        if (const StatusLook* look = lookOf(entry.status)) {
+            row->setText(StatusColumn, QString::fromUtf8(look->status));
+            row->setText(ActionColumn, QString::fromUtf8(look->action));
+            for (int column = 0; look->background.isValid() && column < ColumnCount; ++column) {
+                row->setBackground(column, look->background);
+                row->setForeground(column, kTextOnStatus);
+            }
+        }
+    }
+    resultTree->addTopLevelItems(topLevel);
+    resultTree->expandAll();
+}
+
+void FolderMergeWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    if (!item)
+        return;
+    const QVariant index = item->data(PathColumn, Qt::UserRole);
+    if (!index.isValid() || index.toInt() < 0 || index.toInt() >= entries.size())
+        return;
+    const FolderMergeEntry& entry = entries[index.toInt()];
+    if (!opensThreeWayMerge(entry.status))
+        return;
+    emit openThreeWayMerge(QDir(comparedRoots.base).filePath(entry.relativePath),
+                           QDir(comparedRoots.left).filePath(entry.relativePath),
+                           QDir(comparedRoots.right).filePath(entry.relativePath));
 }

@@ -1,21 +1,44 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "core/BackgroundRun.h"
+#include "foldertools/FolderMergeCompare.h"
 
+#include <QList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct MergedFolderOutcome;
 
-// The tool of a "foldermerge" tab: a base folder and two changed copies merged three ways. Not
-// built yet: it shows the three folder fields and says that it is not available.
-class FolderMergeWidget : public PendingToolWidget
+// The tool of a "foldermerge" tab: a base folder and two changed copies of it merged three ways.
+// A compare hashes the three trees in the background and lists every path with what became of it
+// on each side; a file changed on both sides opens in a three-way text merge, and "Merge to..."
+// writes the merged tree into a new folder. Hashing and writing can be cancelled.
+class FolderMergeWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit FolderMergeWidget(QWidget* parent = nullptr);
+    ~FolderMergeWidget() override;
 
     // The main window writes the three folders, then calls onCompare; a session reads them back.
     QLineEdit* basePathEdit = nullptr;
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    QComboBox* filterCombo = nullptr;
+    QTreeWidget* resultTree = nullptr;
+    QLabel* summaryLabel = nullptr;
+
+    bool isBusy() const { return compareRun.isRunning() || mergeRun.isRunning(); }
+
+    // "-" for an absent file (a negative size), bytes below 1 KiB, whole KiB above.
+    static QString mergeSizeText(qint64 size);
+    // The fixed text of a FolderMergeStatus.
+    static QString mergeStatusText(int status);
 
 signals:
     void tabTitleChanged(QString title);
@@ -23,5 +46,34 @@ signals:
     void openThreeWayMerge(QString basePath, QString leftPath, QString rightPath);
 
 public slots:
+    void onBrowseBase();
+    void onBrowseLeft();
+    void onBrowseRight();
     void onCompare();
+    void onMerge();
+    void onFilterChanged(int index);
+    void onItemDoubleClicked(QTreeWidgetItem* item, int column);
+    void onCancel();
+
+private:
+    void setupUI();
+    void browseInto(QLineEdit* field, const QString& title);
+    void onCompared(const FolderMergeRoots& roots, FolderMergeResult result);
+    // Asks what the merge needs before it writes anything: consent to skip the conflicts, the
+    // output folder, consent to write into one that holds files. Empty when the user stops.
+    QString chooseMergeOutput();
+    void onMerged(const MergedFolderOutcome& outcome);
+    void setRunning(bool comparing, bool merging);
+
+    QPushButton* compareButton = nullptr;
+    QPushButton* mergeButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QList<FolderMergeEntry> entries;
+    int conflictCount = 0;
+    // The folders `entries` were found in: the merge and the three-way merges read those, whatever
+    // the fields say since.
+    FolderMergeRoots comparedRoots;
+    // Last, so that they are destroyed first: they stop their runs and wait for them.
+    BackgroundRun mergeRun;
+    BackgroundRun compareRun;
 };

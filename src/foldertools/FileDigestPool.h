@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/CancelFlag.h"
+#include "core/RunProgress.h"
+#include "folder/FolderListing.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// What the tools that digest whole trees (the duplicate finder, the folder merge) share: a walk
+// that lists every file below a folder, and MD5 digests of many files at once.
+
+// Calls `visit(entry, relativePath)` for every file below `root` (all levels, depth first, the
+// first subfolder listed first), relativePath with "/" separators. Hidden entries and entries
+// with the system attribute are left out; links to folders are not followed, links to files are
+// passed on (entry.isLink tells them apart), and a folder reached twice (a bind mount) is walked
+// once. Folders that cannot be listed, the root included, are added to `unreadableFolders`. The
+// flag is polled before every entry.
+void walkFilesBelow(const QString& root, const CancelFlag* cancel,
+                    const std::function<void(const ListedEntry& entry, const QString& relativePath)>& visit,
+                    QStringList* unreadableFolders);
+
+// One file to read and, once read, its MD5: empty when it could not be opened or read whole, or
+// when the run was cancelled.
+struct DigestJob {
+    qint64 size = 0;
+    QString path;
+    QByteArray digest;
+};
+
+// Computes the MD5 of every job on a few threads (a digest cannot be split, but several files keep
+// a fast disk and the cores busy), each file read once in blocks of kFileBlockSize. Progress is
+// the bytes read of `totalBytes`, told after each file.
+void digestFiles(std::vector<DigestJob>* jobs, qint64 totalBytes, const CancelFlag* cancel, RunProgress* progress);

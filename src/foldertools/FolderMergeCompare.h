@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/CancelFlag.h"
+#include "core/RunProgress.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// The three-way folder merge: a base tree and two changed copies of it ("mine" on the left,
+// "theirs" on the right), matched by relative path and compared by MD5.
+
+// One file of a scanned tree.
+struct FolderHashEntry {
+    qint64 size = 0;
+    QByteArray md5; // raw 16 bytes; empty when the file could not be read whole
+};
+
+// A scanned tree: its files by path relative to the root, "/" separators, case-sensitive keys.
+using FolderHashes = QMap<QString, FolderHashEntry>;
+
+// What became of one path in the two copies.
+enum FolderMergeStatus {
+    Unchanged = 0,     // in all three trees, both copies equal to the base
+    LeftModified = 1,  // only the left differs from the base
+    RightModified = 2, // only the right differs from the base
+    SameChange = 3,    // both changed (or added) alike
+    Conflict = 4,      // both changed differently, or one deleted what the other changed
+    LeftAdded = 5,
+    RightAdded = 6,
+    LeftDeleted = 7,   // deleted on the left, untouched on the right
+    RightDeleted = 8,
+    BothDeleted = 9,
+};
+
+// One compared path.
+struct FolderMergeEntry {
+    QString relativePath;
+    int status = Unchanged;
+    qint64 baseSize = -1; // -1 where the tree lacks the file
+    qint64 leftSize = -1;
+    qint64 rightSize = -1;
+    QByteArray baseMd5; // empty where the tree lacks the file
+    QByteArray leftMd5;
+    QByteArray rightMd5;
+};
+
+// The three folders of one compare, as the user gave them.
+struct FolderMergeRoots {
+    QString base;
+    QString left;
+    QString right;
+};
+
+// One tree as scanned.
+struct FolderTreeScan {
+    FolderHashes hashes;
+    bool rootListed = false;        // false: the root is no folder that can be read
+    QStringList unreadableFolders;  // below the root
+};
+
+// Scans the trees below `roots`: every file that is not hidden (links to folders are not
+// followed), its size and its MD5, each file read once, several at a time. Progress is the bytes
+// read of all trees together; a cancelled scan has incomplete digests.
+QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag* cancel, RunProgress* progress);
+
+// The files of one tree with their sizes and digests; a root that cannot be read is empty.
+FolderHashes scanFolderHashes(const QString& root, const CancelFlag* cancel = nullptr, RunProgress* progress = nullptr);
+
+// The status of one path from the trees' versions of it (null: the tree lacks it). Only digests
+// decide, and a version that could not be read equals no other: a change that cannot be seen is
+// never taken for no change.
+int classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right);
+
+// Every path of the three trees with its status, ordered without regard to case (paths that
+// differ only in case stay apart, the upper case first).
+QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const FolderHashes& left, const FolderHashes& right);
+
+// What one compare found.
+struct FolderMergeResult {
+    QList<FolderMergeEntry> entries;
+    int conflictCount = 0;
+    QString unreadableRoot;   // a compared folder that cannot be read; then there are no entries
+    int unreadableFolders = 0; // folders below the roots that could not be read
+    bool cancelled = false;
+};
+
+// Scans the three trees and classifies their paths.
+FolderMergeResult compareFolderTrees(const FolderMergeRoots& roots, const CancelFlag* cancel, RunProgress* progress);

@@ -1,0 +1,92 @@
+// "Merge to...": the questions before the merged folder is written, and the writing.
+
+#include "foldertools/FolderMergeWidget.h"
+
+#include "core/Translate.h"
+#include "foldertools/MergedFolderWriter.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace {
+
+// The merge's boxes carry this fixed title.
+QString mergeTitle()
+{
+    return QString::fromUtf8("合并");
+}
+
+} // namespace
+
+QString FolderMergeWidget::chooseMergeOutput()
+{
+    if (conflictCount > 0) {
+        const auto answer = QMessageBox::question(
+            this, mergeTitle(),
+            QString::fromUtf8("存在 %1 个冲突，冲突文件将被跳过。\n是否继续？").arg(conflictCount),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return {};
+    }
+    const QString output = QFileDialog::getExistingDirectory(this, QString::fromUtf8("选择合并输出文件夹"), QString(),
+                                                             QFileDialog::ShowDirsOnly);
+    if (output.isEmpty())
+        return {};
+    // Written into a compared folder, the merge would replace the very files it reads from, and
+    // the next compare would find its own output there.
+    for (const QString& root : {comparedRoots.base, comparedRoots.left, comparedRoots.right}) {
+        if (pathsOverlap(output, root)) {
+            QMessageBox::warning(this, mergeTitle(),
+                                 trText("The output folder must not be one of the compared folders, lie inside "
+                                        "one or contain one:\n%1")
+                                     .arg(QDir::toNativeSeparators(root)));
+            return {};
+        }
+    }
+    // The merge deletes nothing, so what a folder held before would stay beside the merged files
+    // and pass for part of them.
+    if (!QDir(output).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const auto answer = QMessageBox::question(
+            this, mergeTitle(),
+            trText("The output folder is not empty: what it holds stays, beside the merged files, unless a merged "
+                   "file of the same name replaces it.\nWrite the merged files into it anyway?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return {};
+    }
+    return output;
+}
+
+void FolderMergeWidget::onMerge()
+{
+    if (entries.isEmpty()) {
+        QMessageBox::information(this, mergeTitle(), QString::fromUtf8("请先执行比较"));
+        return;
+    }
+    const QString output = chooseMergeOutput();
+    if (output.isEmpty())
+        return;
+    setRunning(false, true);
+    summaryLabel->setText(trText("Merging…"));
+    mergeRun.startWithProgress(
+        this,
+        [roots = comparedRoots, entries = entries, output](const CancelFlag& cancel, RunProgress& progress) {
+            return writeMergedFolder(roots, entries, output, &cancel, &progress);
+        },
+        [this](MergedFolderOutcome outcome) { onMerged(outcome); },
+        [this](int percent) { summaryLabel->setText(trText("Merging… %1%").arg(percent)); });
+}
+
+void FolderMergeWidget::onMerged(const MergedFolderOutcome& outcome)
+{
+    setRunning(false, false);
+    const QString counts = QString::fromUtf8("已复制 %1 个文件，跳过 %2 个").arg(outcome.copied).arg(outcome.skipped);
+    if (outcome.cancelled) {
+        summaryLabel->setText(trText("Merge cancelled: %1").arg(counts));
+        return;
+    }
+    summaryLabel->setText(counts);
+    QMessageBox::information(this, QString::fromUtf8("合并完成"), counts);
+}

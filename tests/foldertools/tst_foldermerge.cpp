@@ -1,0 +1,526 @@
+#include "ModalAnswers.h"
+#include "TestFiles.h"
+#include "foldertools/FolderMergeCompare.h"
+#include "foldertools/FolderMergeWidget.h"
+#include "foldertools/MergedFolderWriter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+// A version of a file in a fixture: absent, unreadable, or these bytes.
+const QByteArray kAbsent = QByteArrayLiteral("<absent>");
+const QByteArray kUnreadable = QByteArrayLiteral("<unreadable>");
+
+bool putFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return writeFileContent(path, bytes);
+}
+
+// Three trees (base, left, right) in one temporary folder.
+struct ThreeTrees {
+    QTemporaryDir dir;
+    QString base = dir.filePath(QStringLiteral("base"));
+    QString left = dir.filePath(QStringLiteral("left"));
+    QString right = dir.filePath(QStringLiteral("right"));
+
+    ThreeTrees()
+    {
+        for (const QString& root : {base, left, right})
+            QDir().mkpath(root);
+    }
+    FolderMergeRoots roots() const { return {base, left, right}; }
+
+    // Puts `name` into each tree as given (kAbsent leaves it out).
+    bool put(const QString& name, const QByteArray& inBase, const QByteArray& inLeft, const QByteArray& inRight)
+    {
+        const QByteArray versions[] = {inBase, inLeft, inRight};
+        const QString roots[] = {base, left, right};
+        for (int i = 0; i < 3; ++i) {
+            if (versions[i] == kAbsent)
+                continue;
+            const QString path = QDir(roots[i]).filePath(name);
+            if (!putFile(path, versions[i] == kUnreadable ? QByteArray("hidden bytes") : versions[i]))
+                return false;
+            if (versions[i] == kUnreadable)
+                QFile::setPermissions(path, QFileDevice::Permissions());
+        }
+        return true;
+    }
+};
+
+// The files below `root`, relative, sorted.
+QStringList filesBelow(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// The rows of a tree as "indent text|status", depth first.
+QStringList treeRows(const QTreeWidget* tree)
+{
+    QStringList rows;
+    std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item, int depth) {
+        rows << QString(depth * 2, QLatin1Char(' ')) + item->text(0)
+                    + (item->text(4).isEmpty() ? QString() : QLatin1Char('|') + item->text(4));
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), 0);
+    return rows;
+}
+
+QTreeWidgetItem* findRow(const QTreeWidget* tree, const QString& text)
+{
+    const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+ModalAnswers::Answer chooseFolder(const QString& path)
+{
+    return [path](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files) {
+            dialog->reject();
+            return;
+        }
+        files->selectFile(path);
+        QMetaObject::invokeMethod(files, "accept");
+    };
+}
+
+// Runs a compare of the trees in the widget's fields and waits for it.
+bool compareNow(FolderMergeWidget& widget, const FolderMergeRoots& roots)
+{
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    widget.basePathEdit->setText(roots.base);
+    widget.leftPathEdit->setText(roots.left);
+    widget.rightPathEdit->setText(roots.right);
+    widget.onCompare();
+    return finished.wait(20000) || finished.count() > 0;
+}
+
+const char* statusName(int status)
+{
+    static const char* const names[] = {"Unchanged",  "LeftModified", "RightModified", "SameChange",
+                                        "Conflict",   "LeftAdded",    "RightAdded",    "LeftDeleted",
+                                        "RightDeleted", "BothDeleted"};
+    return status >= 0 && status < 10 ? names[status] : "?";
+}
+
+// The fixture of the widget tests: a change on the left, one on the right, an addition, two
+// deletions and a conflict, in two folders.
+void putMixedFixture(ThreeTrees& trees)
+{
+    QVERIFY(trees.put("a.txt", "a", "a", "a"));
+    QVERIFY(trees.put("B.txt", "b", "b2", "b"));
+    QVERIFY(trees.put("docs/guide.md", "g", "g", "g2"));
+    QVERIFY(trees.put("docs/new.md", kAbsent, "n", kAbsent));
+    QVERIFY(trees.put("docs/old.md", "o", kAbsent, "o"));
+    QVERIFY(trees.put("src/main.c", "m", "m-left", "m-right"));
+    QVERIFY(trees.put("src/gone.c", "x", kAbsent, kAbsent));
+}
+
+} // namespace
+
+class FolderMergeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void classification_data();
+    void classification();
+    void unreadableFileHasNoDigest();
+    void fixtureCompare();
+    void emptyFoldersStillFinish();
+    void missingFolderIsReported();
+    void filters_data();
+    void filters();
+    void sizeTexts_data();
+    void sizeTexts();
+    void doubleClickOpensThreeWayMerge();
+    void mergeBeforeCompareAsksForOne();
+    void mergeIntoEmptyFolder();
+    void refusesOverlappingOutput_data();
+    void refusesOverlappingOutput();
+    void asksBeforeWritingIntoAFullFolder_data();
+    void asksBeforeWritingIntoAFullFolder();
+    void editedFieldsDoNotChangeTheSources();
+    void failedCopiesAreSkipped();
+};
+
+void FolderMergeTest::classification_data()
+{
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("base only") << QByteArray("b") << kAbsent << kAbsent << int(BothDeleted);
+    QTest::newRow("deleted left, right kept") << QByteArray("b") << kAbsent << QByteArray("b") << int(LeftDeleted);
+    QTest::newRow("deleted right, left kept") << QByteArray("b") << QByteArray("b") << kAbsent << int(RightDeleted);
+    QTest::newRow("unchanged") << QByteArray("b") << QByteArray("b") << QByteArray("b") << int(Unchanged);
+    QTest::newRow("right changed") << QByteArray("b") << QByteArray("b") << QByteArray("r") << int(RightModified);
+    QTest::newRow("left changed") << QByteArray("b") << QByteArray("l") << QByteArray("b") << int(LeftModified);
+    QTest::newRow("both changed alike") << QByteArray("b") << QByteArray("x") << QByteArray("x") << int(SameChange);
+    QTest::newRow("both changed apart") << QByteArray("b") << QByteArray("l") << QByteArray("r") << int(Conflict);
+    QTest::newRow("added left") << kAbsent << QByteArray("l") << kAbsent << int(LeftAdded);
+    QTest::newRow("added right") << kAbsent << kAbsent << QByteArray("r") << int(RightAdded);
+    QTest::newRow("added alike") << kAbsent << QByteArray("x") << QByteArray("x") << int(SameChange);
+    QTest::newRow("added apart") << kAbsent << QByteArray("l") << QByteArray("r") << int(Conflict);
+    QTest::newRow("equal size, other bytes") << QByteArray("abc") << QByteArray("abd") << QByteArray("abc")
+                                             << int(LeftModified);
+    QTest::newRow("empty files are equal") << QByteArray("") << QByteArray("") << QByteArray("") << int(Unchanged);
+    QTest::newRow("deleted left, changed right") << QByteArray("b") << kAbsent << QByteArray("r") << int(Conflict);
+    QTest::newRow("deleted right, changed left") << QByteArray("b") << QByteArray("l") << kAbsent << int(Conflict);
+    QTest::newRow("two unreadable versions are not equal")
+        << QByteArray("b") << kUnreadable << kUnreadable << int(Conflict);
+    QTest::newRow("unreadable base: the change cannot win")
+        << kUnreadable << QByteArray("l") << QByteArray("r") << int(Conflict);
+    QTest::newRow("deleted left, right unreadable") << QByteArray("b") << kAbsent << kUnreadable << int(Conflict);
+}
+
+void FolderMergeTest::classification()
+{
+    QFETCH(QByteArray, base);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(int, status);
+
+    ThreeTrees trees;
+    QVERIFY(trees.put("sub/file.txt", base, left, right));
+    FolderHashes scanned[3];
+    const QString roots[] = {trees.base, trees.left, trees.right};
+    const QByteArray versions[] = {base, left, right};
+    for (int i = 0; i < 3; ++i) {
+        scanned[i] = scanFolderHashes(roots[i]);
+        QCOMPARE(scanned[i].contains("sub/file.txt"), versions[i] != kAbsent);
+        // Whoever may read everything (root) reads the locked file too: its scan is then made to
+        // look as a failed read makes it.
+        if (versions[i] == kUnreadable)
+            scanned[i]["sub/file.txt"].md5.clear();
+    }
+    const QList<FolderMergeEntry> entries = classifyFolderTrees(scanned[0], scanned[1], scanned[2]);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].relativePath, QStringLiteral("sub/file.txt"));
+    QCOMPARE(statusName(entries[0].status), statusName(status));
+    QCOMPARE(entries[0].baseSize, base == kAbsent ? -1 : qint64(scanned[0].value("sub/file.txt").size));
+    QCOMPARE(entries[0].leftMd5.isEmpty(), left == kAbsent || left == kUnreadable);
+}
+
+void FolderMergeTest::unreadableFileHasNoDigest()
+{
+    ThreeTrees trees;
+    QVERIFY(trees.put("locked.txt", kUnreadable, "x", "x"));
+    if (QFile(QDir(trees.base).filePath("locked.txt")).open(QIODevice::ReadOnly))
+        QSKIP("this user reads files whatever their permissions");
+    const FolderHashes hashes = scanFolderHashes(trees.base);
+    QVERIFY(hashes.contains("locked.txt"));
+    QVERIFY(hashes.value("locked.txt").md5.isEmpty());
+    QCOMPARE(compareFolderTrees(trees.roots(), nullptr, nullptr).entries.value(0).status, int(SameChange));
+}
+
+void FolderMergeTest::fixtureCompare()
+{
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    QVERIFY(trees.put(".hidden", "h", "h2", "h"));
+    QVERIFY(trees.put("b.txt", kAbsent, kAbsent, "lower"));
+
+    FolderMergeWidget widget;
+    QSignalSpy titles(&widget, &FolderMergeWidget::tabTitleChanged);
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    QVERIFY(compareNow(widget, trees.roots()));
+
+    QCOMPARE(widget.summaryLabel->text(), QStringLiteral("8 file(s), 7 changed, 1 conflict(s)"));
+    QCOMPARE(titles.count(), 1);
+    QCOMPARE(titles.first().first().toString(), QStringLiteral("Three-way merge: base"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first(), (QList<QVariant>{trees.base, trees.left, trees.right}));
+    // a.txt before B.txt, B.txt before b.txt; hidden files are not listed.
+    QCOMPARE(treeRows(widget.resultTree), (QStringList{"a.txt|未变", "B.txt|左侧修改", "b.txt|右侧新增", "docs",
+                                                      "  guide.md|右侧修改", "  new.md|左侧新增",
+                                                      "  old.md|左侧删除", "src", "  gone.c|两侧删除",
+                                                      "  main.c|冲突"}));
+    const QTreeWidgetItem* conflict = findRow(widget.resultTree, "main.c");
+    QCOMPARE(conflict->text(5), QString::fromUtf8("⚡ 手动解决"));
+    QCOMPARE(conflict->background(3).color(), QColor(255, 180, 180));
+    QCOMPARE(conflict->text(1), QStringLiteral("1 B"));
+    QCOMPARE(findRow(widget.resultTree, "new.md")->text(1), QStringLiteral("-"));
+    QVERIFY(findRow(widget.resultTree, "docs")->font(0).bold());
+    QVERIFY(findRow(widget.resultTree, "docs")->isExpanded());
+}
+
+void FolderMergeTest::emptyFoldersStillFinish()
+{
+    ThreeTrees trees;
+    FolderMergeWidget widget;
+    QSignalSpy titles(&widget, &FolderMergeWidget::tabTitleChanged);
+    QVERIFY(compareNow(widget, trees.roots()));
+    QCOMPARE(widget.summaryLabel->text(), QStringLiteral("0 file(s), 0 changed, 0 conflict(s)"));
+    QCOMPARE(titles.count(), 1);
+
+    // An empty field: a prompt, the old result gone, no signal.
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    widget.leftPathEdit->clear();
+    widget.onCompare();
+    QCOMPARE(widget.summaryLabel->text(), QStringLiteral("Enter paths for all three folders"));
+    QCOMPARE(finished.count(), 0);
+}
+
+// A folder that is not there is not an empty tree: every file of the others would pass for added
+// or deleted, and a merge would follow that.
+void FolderMergeTest::missingFolderIsReported()
+{
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", "a", "a", "a"));
+    FolderMergeWidget widget;
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    const QString missing = trees.dir.filePath("no-such-folder");
+    widget.basePathEdit->setText(missing);
+    widget.leftPathEdit->setText(trees.left);
+    widget.rightPathEdit->setText(trees.right);
+    widget.onCompare();
+    QTRY_COMPARE(widget.summaryLabel->text(), QStringLiteral("This folder cannot be listed: %1").arg(missing));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(widget.resultTree->topLevelItemCount(), 0);
+}
+
+void FolderMergeTest::filters_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("conflicts only") << 1 << QStringList{"src", "  main.c|冲突"};
+    QTest::newRow("changed hides unchanged and both deleted")
+        << 2
+        << QStringList{"B.txt|左侧修改", "docs", "  guide.md|右侧修改", "  new.md|左侧新增", "  old.md|左侧删除",
+                       "src", "  main.c|冲突"};
+    QTest::newRow("added only") << 3 << QStringList{"docs", "  new.md|左侧新增"};
+    QTest::newRow("deleted only") << 4 << QStringList{"docs", "  old.md|左侧删除", "src", "  gone.c|两侧删除"};
+}
+
+void FolderMergeTest::filters()
+{
+    QFETCH(int, filter);
+    QFETCH(QStringList, rows);
+
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    FolderMergeWidget widget;
+    QVERIFY(compareNow(widget, trees.roots()));
+    widget.filterCombo->setCurrentIndex(filter);
+    QCOMPARE(treeRows(widget.resultTree), rows);
+    widget.filterCombo->setCurrentIndex(0);
+    QCOMPARE(treeRows(widget.resultTree).size(), 9);
+}
+
+void FolderMergeTest::sizeTexts_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("absent") << qint64(-1) << "-";
+    QTest::newRow("empty") << qint64(0) << "0 B";
+    QTest::newRow("below a kilobyte") << qint64(1023) << "1023 B";
+    QTest::newRow("one kilobyte") << qint64(1024) << "1 KB";
+    QTest::newRow("just below two") << qint64(2047) << "1 KB";
+}
+
+void FolderMergeTest::sizeTexts()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, text);
+    QCOMPARE(FolderMergeWidget::mergeSizeText(size), text);
+}
+
+void FolderMergeTest::doubleClickOpensThreeWayMerge()
+{
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    QVERIFY(trees.put("both-added.txt", kAbsent, "x", "x"));
+    FolderMergeWidget widget;
+    QVERIFY(compareNow(widget, trees.roots()));
+    QSignalSpy opened(&widget, &FolderMergeWidget::openThreeWayMerge);
+
+    for (const char* quiet : {"src", "a.txt", "new.md", "old.md", "gone.c"})
+        widget.onItemDoubleClicked(findRow(widget.resultTree, quiet), 0);
+    QCOMPARE(opened.count(), 0);
+
+    widget.onItemDoubleClicked(findRow(widget.resultTree, "main.c"), 3);
+    widget.onItemDoubleClicked(findRow(widget.resultTree, "both-added.txt"), 0);
+    QCOMPARE(opened.count(), 2);
+    QCOMPARE(opened[0], (QList<QVariant>{trees.base + "/src/main.c", trees.left + "/src/main.c",
+                                         trees.right + "/src/main.c"}));
+    // Added on both sides: the base path names no file.
+    QCOMPARE(opened[1][0].toString(), trees.base + "/both-added.txt");
+    QVERIFY(!QFile::exists(opened[1][0].toString()));
+}
+
+void FolderMergeTest::mergeBeforeCompareAsksForOne()
+{
+    FolderMergeWidget widget;
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    widget.onMerge();
+    QCOMPARE(answers.titles, QStringList{QString::fromUtf8("合并")});
+    QCOMPARE(answers.texts, QStringList{QString::fromUtf8("请先执行比较")});
+}
+
+void FolderMergeTest::mergeIntoEmptyFolder()
+{
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    QTemporaryDir output;
+    FolderMergeWidget widget;
+    QVERIFY(compareNow(widget, trees.roots()));
+
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), chooseFolder(output.path()),
+                          ModalAnswers::click(QMessageBox::Ok)});
+    widget.onMerge();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.texts.value(0), QString::fromUtf8("存在 1 个冲突，冲突文件将被跳过。\n是否继续？"));
+    QCOMPARE(answers.titles.value(2), QString::fromUtf8("合并完成"));
+    QCOMPARE(answers.texts.value(2), QString::fromUtf8("已复制 4 个文件，跳过 1 个"));
+    QCOMPARE(filesBelow(output.path()), (QStringList{"B.txt", "a.txt", "docs/guide.md", "docs/new.md"}));
+    QCOMPARE(readTestFile(output.filePath("B.txt")), QByteArray("b2"));
+    QCOMPARE(readTestFile(output.filePath("docs/guide.md")), QByteArray("g2"));
+    QCOMPARE(readTestFile(output.filePath("a.txt")), QByteArray("a"));
+}
+
+void FolderMergeTest::refusesOverlappingOutput_data()
+{
+    QTest::addColumn<QString>("output"); // relative to the fixture folder
+
+    QTest::newRow("the base itself") << "base";
+    QTest::newRow("inside the left") << "left/merged";
+    QTest::newRow("containing the right") << ".";
+}
+
+void FolderMergeTest::refusesOverlappingOutput()
+{
+    QFETCH(QString, output);
+
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", "a", "a2", "a"));
+    const QString chosen = QDir::cleanPath(trees.dir.filePath(output));
+    QDir().mkpath(chosen);
+    FolderMergeWidget widget;
+    QVERIFY(compareNow(widget, trees.roots()));
+    const QStringList before = filesBelow(trees.dir.path());
+
+    ModalAnswers answers({chooseFolder(chosen), ModalAnswers::click(QMessageBox::Ok)});
+    widget.onMerge();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.titles.value(1), QString::fromUtf8("合并"));
+    QVERIFY2(answers.texts.value(1).startsWith("The output folder must not be"), qPrintable(answers.texts.value(1)));
+    QCOMPARE(filesBelow(trees.dir.path()), before);
+    QVERIFY(!widget.isBusy());
+}
+
+void FolderMergeTest::asksBeforeWritingIntoAFullFolder_data()
+{
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("no writes nothing") << false;
+    QTest::newRow("yes writes beside what is there") << true;
+}
+
+void FolderMergeTest::asksBeforeWritingIntoAFullFolder()
+{
+    QFETCH(bool, agree);
+
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", "a", "a2", "a"));
+    QVERIFY(trees.put("old.txt", "o", kAbsent, "o"));
+    QTemporaryDir output;
+    QVERIFY(putFile(output.filePath("old.txt"), "kept"));
+    FolderMergeWidget widget;
+    QVERIFY(compareNow(widget, trees.roots()));
+
+    QList<ModalAnswers::Answer> replies{chooseFolder(output.path()),
+                                        ModalAnswers::click(agree ? QMessageBox::Yes : QMessageBox::No)};
+    if (agree)
+        replies << ModalAnswers::click(QMessageBox::Ok);
+    ModalAnswers answers(replies);
+    widget.onMerge();
+    QTRY_VERIFY(answers.allAnswered());
+    QVERIFY2(answers.texts.value(1).startsWith("The output folder is not empty"), qPrintable(answers.texts.value(1)));
+    QTRY_VERIFY(!widget.isBusy());
+    QCOMPARE(filesBelow(output.path()), agree ? (QStringList{"a.txt", "old.txt"}) : QStringList{"old.txt"});
+    QCOMPARE(readTestFile(output.filePath("old.txt")), QByteArray("kept"));
+}
+
+void FolderMergeTest::editedFieldsDoNotChangeTheSources()
+{
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", "a", "a-left", "a"));
+    QVERIFY(trees.put("c.txt", "c", "c-left", "c-right"));
+    ThreeTrees others;
+    QVERIFY(others.put("a.txt", "other", "other", "other"));
+    QVERIFY(others.put("c.txt", "other", "other", "other"));
+
+    FolderMergeWidget widget;
+    QVERIFY(compareNow(widget, trees.roots()));
+    widget.basePathEdit->setText(others.base);
+    widget.leftPathEdit->setText(others.left);
+    widget.rightPathEdit->setText(others.right);
+
+    QSignalSpy opened(&widget, &FolderMergeWidget::openThreeWayMerge);
+    widget.onItemDoubleClicked(findRow(widget.resultTree, "c.txt"), 0);
+    QCOMPARE(opened.value(0), (QList<QVariant>{trees.base + "/c.txt", trees.left + "/c.txt", trees.right + "/c.txt"}));
+
+    QTemporaryDir output;
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), chooseFolder(output.path()),
+                          ModalAnswers::click(QMessageBox::Ok)});
+    widget.onMerge();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(readTestFile(output.filePath("a.txt")), QByteArray("a-left"));
+    QCOMPARE(filesBelow(output.path()), QStringList{"a.txt"});
+}
+
+void FolderMergeTest::failedCopiesAreSkipped()
+{
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", "a", "a", "a"));
+    QVERIFY(trees.put("b.txt", "b", "b2", "b"));
+    QVERIFY(trees.put("c.txt", "c", "c1", "c2"));
+    QVERIFY(trees.put("d.txt", "d", kAbsent, "d"));
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+    QCOMPARE(compared.conflictCount, 1);
+
+    QTemporaryDir output;
+    const FileCopier failOnB = [](const QString& source, const QString& target, QString* reason) {
+        if (source.endsWith("b.txt")) {
+            *reason = QStringLiteral("disk full");
+            return false;
+        }
+        return copyPathEntry(source, target, reason);
+    };
+    const MergedFolderOutcome outcome =
+        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr, failOnB);
+    QCOMPARE(outcome.copied, 1);
+    QCOMPARE(outcome.skipped, 2);
+    QCOMPARE(filesBelow(output.path()), QStringList{"a.txt"});
+
+    CancelFlag cancel(true);
+    QCOMPARE(writeMergedFolder(trees.roots(), compared.entries, output.path(), &cancel, nullptr).cancelled, true);
+}
+
+QTEST_MAIN(FolderMergeTest)
+#include "tst_foldermerge.moc"
