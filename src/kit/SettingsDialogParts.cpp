@@ -1,0 +1,82 @@
+#include "kit/SettingsDialogParts.h"
+
+#include "core/Translate.h"
+#include "kit/Theme.h"
+
+#include <QBoxLayout>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <initializer_list>
+
+namespace {
+
+// The swap icon's grey cannot be read on the dark background: dark has a light grey of its own.
+const QColor kSwapIconLight(90, 90, 90);
+const QColor kSwapIconDark(200, 200, 200);
+
+// A 20 x 20 icon of straight strokes in one colour.
+QIcon strokeIcon(const QColor& colour, std::initializer_list<QLine> lines)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    for (const QLine& line : lines)
+        painter.drawLine(line);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+QWidget* settingsPage(QBoxLayout* layout, int spacing)
+{
+    auto* page = new QWidget;
+    page->setLayout(layout);
+    layout->setContentsMargins(12, 12, 12, 8);
+    layout->setSpacing(spacing);
+    return page;
+}
+
+QIcon copyPathIcon()
+{
+    return strokeIcon(QColor(212, 160, 23), {QLine(10, 3, 10, 13), QLine(10, 13, 5, 8), QLine(10, 13, 15, 8),
+                                             QLine(4, 16, 16, 16)});
+}
+
+QIcon swapPathsIcon()
+{
+    return strokeIcon(isDarkTheme() ? kSwapIconDark : kSwapIconLight,
+                      {QLine(4, 7, 14, 7), QLine(14, 7, 11, 4), QLine(14, 7, 11, 10), QLine(16, 13, 6, 13),
+                       QLine(6, 13, 9, 10), QLine(6, 13, 9, 16)});
+}
+
+QPushButton* pathIconButton(const QIcon& icon, const QString& toolTip)
+{
+    auto* button = new QPushButton;
+    button->setFixedSize(30, 26);
+    button->setIcon(icon);
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(toolTip);
+    return button;
+}
+
+QString lastModifiedText(const QStringList& paths)
+{
+    QDateTime latest;
+    for (const QString& text : paths) {
+        const QString path = text.trimmed();
+        if (path.isEmpty())
+            continue;
+        const QFileInfo info(path);
+        if (info.exists() && (!latest.isValid() || info.lastModified() > latest))
+            latest = info.lastModified();
+    }
+    return latest.isValid() ? trText("Last modified: %1").arg(latest.toString(QStringLiteral("yyyy/M/d h:mm:ss")))
+                            : trText("Last modified:");
+}
