@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+class ExternalOpener;
 class FolderCompareSidePane;
 class FolderStatusBar;
 class QAction;
@@ -251,7 +252,7 @@ public:
     // The default application of `path`, after a question when that would run it as a program.
     void openWithDefaultAfterAsking(const QString& path);
     // The opener of files and folders in other programs; a test records what reaches it.
-    std::shared_ptr<class ExternalOpener> opener;
+    std::shared_ptr<ExternalOpener> opener;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -26,6 +26,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // Between the two masks of an alignment entry.
@@ -58,18 +61,23 @@ void fillFilterList(QListWidget* list, const QStringList& masks)
         addEditableEntry(list, mask.isEmpty() ? QStringLiteral("*") : mask);
 }
 
-void deleteSelected(QListWidget* list)
+// A row of "+" (runs `add`) and "-" (deletes the selected entries of `list`) below a list.
+void addPlusMinusRow(QBoxLayout* layout, const QString& addTip, const QString& removeTip, std::function<void()> add,
+                     QListWidget* list)
 {
-    qDeleteAll(list->selectedItems());
-}
-
-QPushButton* smallButton(const QString& text, const QString& toolTip = QString())
-{
-    auto* button = new QPushButton(text);
-    button->setFixedSize(26, 22);
-    if (!toolTip.isEmpty())
-        button->setToolTip(toolTip);
-    return button;
+    auto* buttons = new QHBoxLayout;
+    for (const auto& [text, tip] : {std::pair{QStringLiteral("+"), addTip}, std::pair{QStringLiteral("-"), removeTip}}) {
+        auto* button = new QPushButton(text);
+        button->setFixedSize(26, 22);
+        button->setToolTip(tip);
+        buttons->addWidget(button);
+        if (text == QLatin1String("+"))
+            QObject::connect(button, &QPushButton::clicked, list, [add] { add(); });
+        else
+            QObject::connect(button, &QPushButton::clicked, list, [list] { qDeleteAll(list->selectedItems()); });
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
 }
 
 // A double click on the empty area of a list starts a new entry there.
@@ -127,14 +135,8 @@ FolderSessionSettingsDialog::FolderSessionSettingsDialog(const FolderSessionSett
         scopeCombo->addItem(trText("Preset: %1").arg(name), name);
     bottom->addWidget(scopeCombo);
     bottom->addStretch();
-    auto* ok = new QPushButton(trText("OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(trText("Cancel"));
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
+    addOkCancel(this, bottom);
     layout->addLayout(bottom);
-    connect(ok, &QPushButton::clicked, this, &FolderSessionSettingsDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &FolderSessionSettingsDialog::reject);
 }
 
 FolderSessionSettingsDialog::~FolderSessionSettingsDialog() = default;
@@ -194,27 +196,9 @@ QWidget* FolderSessionSettingsDialog::buildSpecPage()
 
 QWidget* FolderSessionSettingsDialog::buildPathRow(QComboBox** combo, const QString& path, const QStringList& recent)
 {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    *combo = new QComboBox;
-    (*combo)->setEditable(true);
-    (*combo)->setInsertPolicy(QComboBox::NoInsert);
-    (*combo)->setMinimumWidth(340);
-    (*combo)->addItems(recent);
-    (*combo)->setCurrentText(QDir::toNativeSeparators(path));
-    layout->addWidget(*combo, 1);
-    auto* browse = new QPushButton(QStringLiteral("..."));
-    browse->setFixedWidth(34);
-    layout->addWidget(browse);
-    QComboBox* target = *combo;
-    connect(browse, &QPushButton::clicked, this, [this, target] {
-        const QString chosen = QFileDialog::getExistingDirectory(this, trText("Select folder"), target->currentText(),
-                                                                 QFileDialog::ShowDirsOnly);
-        if (!chosen.isEmpty())
-            target->setCurrentText(QDir::toNativeSeparators(chosen));
+    return pathComboRow(combo, path, recent, 340, [this](const QString& start) {
+        return QFileDialog::getExistingDirectory(this, trText("Select folder"), start, QFileDialog::ShowDirsOnly);
     });
-    return row;
 }
 
 void FolderSessionSettingsDialog::updateLastModifiedLabel()
@@ -232,15 +216,7 @@ QWidget* FolderSessionSettingsDialog::buildComparePage()
     for (const AlignOverride& pair : std::as_const(settings.alignOverrides))
         alignList->addItem(pair.left + kAlignSeparator + pair.right);
     layout->addWidget(alignList, 1);
-    auto* buttons = new QHBoxLayout;
-    QPushButton* add = smallButton(QStringLiteral("+"));
-    QPushButton* remove = smallButton(QStringLiteral("-"));
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, &FolderSessionSettingsDialog::addAlignmentOverride);
-    connect(remove, &QPushButton::clicked, this, [this] { deleteSelected(alignList); });
+    addPlusMinusRow(layout, QString(), QString(), [this] { addAlignmentOverride(); }, alignList);
 
     layout->addWidget(new QLabel(trText("Enabled file formats (F):")));
     formatTable = new QTableWidget(0, 2);
@@ -420,15 +396,8 @@ QWidget* FolderSessionSettingsDialog::buildOtherFiltersPage()
     for (const QString& rule : std::as_const(settings.otherExclude))
         addEditableEntry(otherExcludeList, rule);
     layout->addWidget(otherExcludeList, 1);
-    auto* buttons = new QHBoxLayout;
-    QPushButton* add = smallButton(QStringLiteral("+"), trText("Add exclusion rule"));
-    QPushButton* remove = smallButton(QStringLiteral("-"), trText("Delete selected rules"));
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, &FolderSessionSettingsDialog::addExclusionRule);
-    connect(remove, &QPushButton::clicked, this, [this] { deleteSelected(otherExcludeList); });
+    addPlusMinusRow(layout, trText("Add exclusion rule"), trText("Delete selected rules"),
+                    [this] { addExclusionRule(); }, otherExcludeList);
     excludeOsCheck = new QCheckBox(trText("Exclude protected OS files (recommended) (Y)"));
     excludeOsCheck->setChecked(settings.excludeOsFiles);
     layout->addWidget(excludeOsCheck);

@@ -4,6 +4,9 @@
 #include "kit/Theme.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPainter>
@@ -79,4 +82,40 @@ QString lastModifiedText(const QStringList& paths)
     }
     return latest.isValid() ? trText("Last modified: %1").arg(latest.toString(QStringLiteral("yyyy/M/d h:mm:ss")))
                             : trText("Last modified:");
+}
+
+void addOkCancel(QDialog* dialog, QHBoxLayout* row)
+{
+    auto* ok = new QPushButton(trText("OK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(trText("Cancel"));
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+QWidget* pathComboRow(QComboBox** combo, const QString& path, const QStringList& items, int minimumWidth,
+                      std::function<QString(const QString& start)> choose)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* target = new QComboBox;
+    target->setEditable(true);
+    target->setInsertPolicy(QComboBox::NoInsert);
+    target->setMinimumWidth(minimumWidth);
+    target->addItems(items);
+    target->setCurrentText(QDir::toNativeSeparators(path));
+    layout->addWidget(target, 1);
+    auto* browse = new QPushButton(QStringLiteral("..."));
+    browse->setFixedWidth(34);
+    layout->addWidget(browse);
+    QObject::connect(browse, &QPushButton::clicked, target, [target, choose] {
+        const QString chosen = choose(target->currentText());
+        if (!chosen.isEmpty())
+            target->setCurrentText(QDir::toNativeSeparators(chosen));
+    });
+    *combo = target;
+    return row;
 }

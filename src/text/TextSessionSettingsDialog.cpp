@@ -98,14 +98,8 @@ TextSessionSettingsDialog::TextSessionSettingsDialog(const TextSessionSettings& 
     connect(addPreset, &QPushButton::clicked, this, &TextSessionSettingsDialog::onAddPreset);
     bottom->addWidget(addPreset);
     bottom->addStretch();
-    auto* ok = new QPushButton(trText("OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(trText("Cancel"));
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
+    addOkCancel(this, bottom);
     layout->addLayout(bottom);
-    connect(ok, &QPushButton::clicked, this, &TextSessionSettingsDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &TextSessionSettingsDialog::reject);
 }
 
 TextSessionSettingsDialog::~TextSessionSettingsDialog() = default;
@@ -180,27 +174,9 @@ QWidget* TextSessionSettingsDialog::buildSpecsPage()
 
 QWidget* TextSessionSettingsDialog::buildPathRow(QComboBox** combo, const QString& path)
 {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    *combo = new QComboBox;
-    (*combo)->setEditable(true);
-    (*combo)->setInsertPolicy(QComboBox::NoInsert);
-    (*combo)->setMinimumWidth(380);
-    (*combo)->addItems(loadRecentTextFiles());
-    (*combo)->setCurrentText(QDir::toNativeSeparators(path));
-    layout->addWidget(*combo, 1);
-    auto* browse = new QPushButton(QStringLiteral("..."));
-    browse->setFixedWidth(34);
-    layout->addWidget(browse);
-    QComboBox* target = *combo;
-    connect(browse, &QPushButton::clicked, this, [this, target]() {
-        const QString chosen =
-            chooseFile(trText("Select file"), target->currentText(), QString(), false);
-        if (!chosen.isEmpty())
-            target->setCurrentText(QDir::toNativeSeparators(chosen));
+    return pathComboRow(combo, path, loadRecentTextFiles(), 380, [this](const QString& start) {
+        return chooseFile(trText("Select file"), start, QString(), false);
     });
-    return row;
 }
 
 void TextSessionSettingsDialog::updateLastModifiedLabel()
