@@ -153,44 +153,20 @@ QWidget* FolderSessionSettingsDialog::buildSpecPage()
     QWidget* page = settingsPage(layout, 8);
     const QStringList recent = loadRecentFolderPaths();
 
-    layout->addWidget(new QLabel(trText("Left folder (L):")));
-    layout->addWidget(buildPathRow(&leftPathCombo, settings.leftPath, recent));
-    auto* leftRow = new QHBoxLayout;
-    leftReadOnlyCheck = new QCheckBox(trText("Read-only (I)"));
-    leftReadOnlyCheck->setToolTip(trText("Prevent editing the left path in the main window"));
+    const PathPairControls c = addPathPairBlock(
+        layout, {trText("Left folder (L):"), trText("Right folder (R):"), trText("Read-only (I)"), trText("Description (E):"), 120},
+        [this, &recent](QComboBox** combo, bool left) {
+            return buildPathRow(combo, left ? settings.leftPath : settings.rightPath, recent);
+        });
+    leftPathCombo = c.leftPath;
+    rightPathCombo = c.rightPath;
+    leftReadOnlyCheck = c.leftReadOnly;
+    rightReadOnlyCheck = c.rightReadOnly;
+    descriptionEdit = c.description;
+    lastModifiedLabel = c.lastModified;
     leftReadOnlyCheck->setChecked(settings.leftReadOnly);
-    leftRow->addWidget(leftReadOnlyCheck);
-    leftRow->addStretch();
-    QPushButton* copy = pathIconButton(copyPathIcon(), trText("Copy left path to right"));
-    QPushButton* swap = pathIconButton(swapPathsIcon(), trText("Swap left and right paths"));
-    leftRow->addWidget(copy);
-    leftRow->addWidget(swap);
-    layout->addLayout(leftRow);
-
-    layout->addWidget(new QLabel(trText("Right folder (R):")));
-    layout->addWidget(buildPathRow(&rightPathCombo, settings.rightPath, recent));
-    rightReadOnlyCheck = new QCheckBox(trText("Read-only (I)"));
-    rightReadOnlyCheck->setToolTip(trText("Prevent editing the right path in the main window"));
     rightReadOnlyCheck->setChecked(settings.rightReadOnly);
-    layout->addWidget(rightReadOnlyCheck);
-
-    layout->addWidget(new QLabel(trText("Description (E):")));
-    descriptionEdit = new QTextEdit;
-    descriptionEdit->setMinimumHeight(120);
     descriptionEdit->setPlainText(settings.description);
-    layout->addWidget(descriptionEdit, 1);
-    lastModifiedLabel = new QLabel;
-    layout->addWidget(lastModifiedLabel);
-
-    connect(copy, &QPushButton::clicked, this, [this] { rightPathCombo->setCurrentText(leftPathCombo->currentText()); });
-    connect(swap, &QPushButton::clicked, this, [this] {
-        const QString left = leftPathCombo->currentText();
-        leftPathCombo->setCurrentText(rightPathCombo->currentText());
-        rightPathCombo->setCurrentText(left);
-    });
-    for (QComboBox* combo : {leftPathCombo, rightPathCombo})
-        connect(combo, &QComboBox::currentTextChanged, this, &FolderSessionSettingsDialog::updateLastModifiedLabel);
-    updateLastModifiedLabel();
     return page;
 }
 
@@ -199,11 +175,6 @@ QWidget* FolderSessionSettingsDialog::buildPathRow(QComboBox** combo, const QStr
     return pathComboRow(combo, path, recent, 340, [this](const QString& start) {
         return QFileDialog::getExistingDirectory(this, trText("Select folder"), start, QFileDialog::ShowDirsOnly);
     });
-}
-
-void FolderSessionSettingsDialog::updateLastModifiedLabel()
-{
-    lastModifiedLabel->setText(lastModifiedText({leftPathCombo->currentText(), rightPathCombo->currentText()}));
 }
 
 QWidget* FolderSessionSettingsDialog::buildComparePage()
@@ -440,12 +411,7 @@ void FolderSessionSettingsDialog::collectSettings()
     settings.description = descriptionEdit->toPlainText();
     settings.compareBasis = basisRulesRadio->isChecked() ? 0 : basisCrcRadio->isChecked() ? 1 : 2;
     settings.timeToleranceSec = toleranceSpin->value();
-    settings.includeFiles = listWidgetTexts(includeFilesList);
-    settings.excludeFiles = listWidgetTexts(excludeFilesList);
-    settings.includeFolders = listWidgetTexts(includeFoldersList);
-    settings.excludeFolders = listWidgetTexts(excludeFoldersList);
-    settings.otherExclude = listWidgetTexts(otherExcludeList);
-    settings.excludeOsFiles = excludeOsCheck->isChecked();
+    collectFilters(&settings);
     settings.showLogPanel = showLogPanelCheck->isChecked();
     settings.showFilterBar = showFilterBarCheck->isChecked();
     settings.alignOverrides.clear();
@@ -464,6 +430,16 @@ void FolderSessionSettingsDialog::collectSettings()
     }
 }
 
+void FolderSessionSettingsDialog::collectFilters(FolderSessionSettings* target) const
+{
+    target->includeFiles = listWidgetTexts(includeFilesList);
+    target->excludeFiles = listWidgetTexts(excludeFilesList);
+    target->includeFolders = listWidgetTexts(includeFoldersList);
+    target->excludeFolders = listWidgetTexts(excludeFoldersList);
+    target->otherExclude = listWidgetTexts(otherExcludeList);
+    target->excludeOsFiles = excludeOsCheck->isChecked();
+}
+
 void FolderSessionSettingsDialog::onAddPreset()
 {
     bool accepted = false;
@@ -475,12 +451,7 @@ void FolderSessionSettingsDialog::onAddPreset()
     if (!accepted || name.isEmpty() || name.startsWith(QLatin1String(kBuiltinPresetPrefix)))
         return;
     FolderSessionSettings record = settings;
-    record.includeFiles = listWidgetTexts(includeFilesList);
-    record.excludeFiles = listWidgetTexts(excludeFilesList);
-    record.includeFolders = listWidgetTexts(includeFoldersList);
-    record.excludeFolders = listWidgetTexts(excludeFoldersList);
-    record.otherExclude = listWidgetTexts(otherExcludeList);
-    record.excludeOsFiles = excludeOsCheck->isChecked();
+    collectFilters(&record);
     saveFolderPreset(name, record);
     for (int i = 2; i < scopeCombo->count(); ++i) {
         if (scopeCombo->itemData(i).toString() == name)

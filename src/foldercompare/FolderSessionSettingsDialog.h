@@ -72,7 +72,8 @@ private:
     QWidget* buildNameFiltersPage();
     QWidget* buildOtherFiltersPage();
     QWidget* buildMiscPage();
-    void updateLastModifiedLabel();
+    // The five mask lists and the system-file check into `target`.
+    void collectFilters(FolderSessionSettings* target) const;
     void fillFormatTable();
     void fillBasis();
     QListWidget* makeFilterList(const QStringList& masks);

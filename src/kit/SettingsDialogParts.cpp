@@ -4,6 +4,9 @@
 #include "kit/Theme.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTextEdit>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -118,4 +121,52 @@ QWidget* pathComboRow(QComboBox** combo, const QString& path, const QStringList&
     });
     *combo = target;
     return row;
+}
+
+PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts,
+                                  const std::function<QWidget*(QComboBox** combo, bool left)>& pathRow)
+{
+    PathPairControls c;
+    layout->addWidget(new QLabel(texts.leftLabel));
+    layout->addWidget(pathRow(&c.leftPath, true));
+    auto* leftRow = new QHBoxLayout;
+    c.leftReadOnly = new QCheckBox(texts.readOnly);
+    c.leftReadOnly->setToolTip(trText("Prevent editing the left path in the main window"));
+    leftRow->addWidget(c.leftReadOnly);
+    leftRow->addStretch();
+    QPushButton* copy = pathIconButton(copyPathIcon(), trText("Copy left path to right"));
+    QPushButton* swap = pathIconButton(swapPathsIcon(), trText("Swap left and right paths"));
+    leftRow->addWidget(copy);
+    leftRow->addWidget(swap);
+    layout->addLayout(leftRow);
+
+    layout->addWidget(new QLabel(texts.rightLabel));
+    layout->addWidget(pathRow(&c.rightPath, false));
+    c.rightReadOnly = new QCheckBox(texts.readOnly);
+    c.rightReadOnly->setToolTip(trText("Prevent editing the right path in the main window"));
+    layout->addWidget(c.rightReadOnly);
+
+    layout->addWidget(new QLabel(texts.descriptionLabel));
+    c.description = new QTextEdit;
+    c.description->setMinimumHeight(texts.descriptionHeight);
+    layout->addWidget(c.description, 1);
+    c.lastModified = new QLabel;
+    layout->addWidget(c.lastModified);
+
+    QComboBox* left = c.leftPath;
+    QComboBox* right = c.rightPath;
+    QLabel* label = c.lastModified;
+    QObject::connect(copy, &QPushButton::clicked, right, [left, right] { right->setCurrentText(left->currentText()); });
+    QObject::connect(swap, &QPushButton::clicked, left, [left, right] {
+        const QString text = left->currentText();
+        left->setCurrentText(right->currentText());
+        right->setCurrentText(text);
+    });
+    const auto update = [left, right, label] {
+        label->setText(lastModifiedText({left->currentText(), right->currentText()}));
+    };
+    for (QComboBox* combo : {left, right})
+        QObject::connect(combo, &QComboBox::currentTextChanged, label, update);
+    update();
+    return c;
 }

@@ -7,6 +7,9 @@
 #include <functional>
 
 class QBoxLayout;
+class QCheckBox;
+class QLabel;
+class QTextEdit;
 class QComboBox;
 class QDialog;
 class QHBoxLayout;
@@ -36,3 +39,25 @@ void addOkCancel(QDialog* dialog, QHBoxLayout* row);
 // `choose` for a path starting at the combo's text; a chosen path replaces the text.
 QWidget* pathComboRow(QComboBox** combo, const QString& path, const QStringList& items, int minimumWidth,
                       std::function<QString(const QString& start)> choose);
+
+// The paths block that opens both Spec pages: the left path row, its read-only check with the
+// copy (left to right) and swap buttons, the right path row and its check, the description and
+// the "Last modified:" line, which follows every change of either path.
+struct PathPairTexts {
+    QString leftLabel;
+    QString rightLabel;
+    QString readOnly;
+    QString descriptionLabel;
+    int descriptionHeight = 100;
+};
+struct PathPairControls {
+    QComboBox* leftPath = nullptr;
+    QComboBox* rightPath = nullptr;
+    QCheckBox* leftReadOnly = nullptr;
+    QCheckBox* rightReadOnly = nullptr;
+    QTextEdit* description = nullptr;
+    QLabel* lastModified = nullptr;
+};
+// `pathRow` builds one path row and sets the combo; `left` says which side it is for.
+PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts,
+                                  const std::function<QWidget*(QComboBox** combo, bool left)>& pathRow);

@@ -127,48 +127,20 @@ QWidget* TextSessionSettingsDialog::buildSpecsPage()
     auto* layout = new QVBoxLayout;
     QWidget* page = pageWith(layout, 6);
 
-    layout->addWidget(new QLabel(trText("Left file:")));
-    layout->addWidget(buildPathRow(&leftPathCombo, settings.leftPath));
-
-    auto* leftRow = new QHBoxLayout;
-    leftReadOnlyCheck = new QCheckBox(trText("Disable editing"));
-    leftReadOnlyCheck->setToolTip(trText("Prevent editing the left path in the main window"));
+    const PathPairControls c = addPathPairBlock(
+        layout, {trText("Left file:"), trText("Right file:"), trText("Disable editing"), trText("Description:"), 100},
+        [this](QComboBox** combo, bool left) {
+            return buildPathRow(combo, left ? settings.leftPath : settings.rightPath);
+        });
+    leftPathCombo = c.leftPath;
+    rightPathCombo = c.rightPath;
+    leftReadOnlyCheck = c.leftReadOnly;
+    rightReadOnlyCheck = c.rightReadOnly;
+    descriptionEdit = c.description;
+    lastModifiedLabel = c.lastModified;
     leftReadOnlyCheck->setChecked(settings.leftReadOnly);
-    leftRow->addWidget(leftReadOnlyCheck);
-    leftRow->addStretch();
-    QPushButton* copy = pathIconButton(copyPathIcon(), trText("Copy left path to right"));
-    QPushButton* swap = pathIconButton(swapPathsIcon(), trText("Swap left and right paths"));
-    leftRow->addWidget(copy);
-    leftRow->addWidget(swap);
-    layout->addLayout(leftRow);
-
-    layout->addWidget(new QLabel(trText("Right file:")));
-    layout->addWidget(buildPathRow(&rightPathCombo, settings.rightPath));
-    rightReadOnlyCheck = new QCheckBox(trText("Disable editing"));
-    rightReadOnlyCheck->setToolTip(trText("Prevent editing the right path in the main window"));
     rightReadOnlyCheck->setChecked(settings.rightReadOnly);
-    layout->addWidget(rightReadOnlyCheck);
-
-    layout->addWidget(new QLabel(trText("Description:")));
-    descriptionEdit = new QTextEdit;
-    descriptionEdit->setMinimumHeight(100);
     descriptionEdit->setPlainText(settings.description);
-    layout->addWidget(descriptionEdit, 1);
-
-    lastModifiedLabel = new QLabel;
-    layout->addWidget(lastModifiedLabel);
-
-    connect(copy, &QPushButton::clicked, this,
-            [this]() { rightPathCombo->setCurrentText(leftPathCombo->currentText()); });
-    connect(swap, &QPushButton::clicked, this, [this]() {
-        const QString left = leftPathCombo->currentText();
-        leftPathCombo->setCurrentText(rightPathCombo->currentText());
-        rightPathCombo->setCurrentText(left);
-    });
-    for (QComboBox* combo : {leftPathCombo, rightPathCombo})
-        connect(combo, &QComboBox::currentTextChanged, this,
-                &TextSessionSettingsDialog::updateLastModifiedLabel);
-    updateLastModifiedLabel();
     return page;
 }
 
@@ -177,11 +149,6 @@ QWidget* TextSessionSettingsDialog::buildPathRow(QComboBox** combo, const QStrin
     return pathComboRow(combo, path, loadRecentTextFiles(), 380, [this](const QString& start) {
         return chooseFile(trText("Select file"), start, QString(), false);
     });
-}
-
-void TextSessionSettingsDialog::updateLastModifiedLabel()
-{
-    lastModifiedLabel->setText(lastModifiedText({trimmedText(leftPathCombo), trimmedText(rightPathCombo)}));
 }
 
 QWidget* TextSessionSettingsDialog::buildFormatPage()
