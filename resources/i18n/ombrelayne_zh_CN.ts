@@ -4580,6 +4580,388 @@ Write the merged files into it anyway?</source>
     <message>
         <source>Merge cancelled: %1</source>
         <translation>合并已取消：%1</translation>
+        <source>the mask is empty</source>
+        <translation>掩码为空</translation>
+    </message>
+    <message>
+        <source>the mask is longer than %1 characters</source>
+        <translation>掩码超过 %1 个字符</translation>
+    </message>
+    <message>
+        <source>the range %1 is reversed</source>
+        <translation>范围 %1 的顺序颠倒</translation>
+    </message>
+    <message>
+        <source>a &quot;[&quot; is not closed</source>
+        <translation>“[” 未闭合</translation>
+    </message>
+    <message>
+        <source> KB</source>
+        <translation> KB</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>任意</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Masks not used: %1</source>
+        <translation>未使用的掩码：%1</translation>
+    </message>
+    <message>
+        <source>Advanced filters</source>
+        <translation>高级筛选</translation>
+    </message>
+    <message>
+        <source>File size range</source>
+        <translation>文件大小范围</translation>
+    </message>
+    <message>
+        <source>Min:</source>
+        <translation>最小：</translation>
+    </message>
+    <message>
+        <source>Max:</source>
+        <translation>最大：</translation>
+    </message>
+    <message>
+        <source>Modified date range</source>
+        <translation>修改日期范围</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>从：</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>到：</translation>
+    </message>
+    <message>
+        <source>Clear filters</source>
+        <translation>清除筛选</translation>
+    </message>
+    <message>
+        <source>Session settings — folder compare</source>
+        <translation>会话设置 — 文件夹比较</translation>
+    </message>
+    <message>
+        <source>Spec</source>
+        <translation>规格</translation>
+    </message>
+    <message>
+        <source>Handling</source>
+        <translation>处理</translation>
+    </message>
+    <message>
+        <source>Name filters</source>
+        <translation>名称筛选</translation>
+    </message>
+    <message>
+        <source>Other filters</source>
+        <translation>其他筛选</translation>
+    </message>
+    <message>
+        <source>Misc</source>
+        <translation>杂项</translation>
+    </message>
+    <message>
+        <source>Only for this view</source>
+        <translation>仅用于此视图</translation>
+    </message>
+    <message>
+        <source>Left folder (L):</source>
+        <translation>左侧文件夹(L)：</translation>
+    </message>
+    <message>
+        <source>Read-only (I)</source>
+        <translation>只读(I)</translation>
+    </message>
+    <message>
+        <source>Right folder (R):</source>
+        <translation>右侧文件夹(R)：</translation>
+    </message>
+    <message>
+        <source>Description (E):</source>
+        <translation>描述(E)：</translation>
+    </message>
+    <message>
+        <source>Alignment overrides (G):</source>
+        <translation>对齐覆盖(G)：</translation>
+    </message>
+    <message>
+        <source>Enabled file formats (F):</source>
+        <translation>启用的文件格式(F)：</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>掩码</translation>
+    </message>
+    <message>
+        <source>Alignment override</source>
+        <translation>对齐覆盖</translation>
+    </message>
+    <message>
+        <source>Left file mask:</source>
+        <translation>左侧文件掩码：</translation>
+    </message>
+    <message>
+        <source>Right file mask:</source>
+        <translation>右侧文件掩码：</translation>
+    </message>
+    <message>
+        <source>Load a built-in folder compare preset</source>
+        <translation>载入内置的文件夹比较预设</translation>
+    </message>
+    <message>
+        <source>Compare basis (B):</source>
+        <translation>比较依据(B)：</translation>
+    </message>
+    <message>
+        <source>Modified date and size (D)</source>
+        <translation>修改日期和大小(D)</translation>
+    </message>
+    <message>
+        <source>CRC compare (C)</source>
+        <translation>CRC 比较(C)</translation>
+    </message>
+    <message>
+        <source>Time tolerance (T):</source>
+        <translation>时间容差(T)：</translation>
+    </message>
+    <message>
+        <source> sec</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Treat modification times within this range as equal</source>
+        <translation>此范围内的修改时间视为相同</translation>
+    </message>
+    <message>
+        <source>Include files (I):</source>
+        <translation>包含文件(I)：</translation>
+    </message>
+    <message>
+        <source>Exclude files (L):</source>
+        <translation>排除文件(L)：</translation>
+    </message>
+    <message>
+        <source>Include folders (O):</source>
+        <translation>包含文件夹(O)：</translation>
+    </message>
+    <message>
+        <source>Exclude folders (E):</source>
+        <translation>排除文件夹(E)：</translation>
+    </message>
+    <message>
+        <source>Clear (C)</source>
+        <translation>清除(C)</translation>
+    </message>
+    <message>
+        <source>Clear all filter lists (no restrictions)</source>
+        <translation>清空所有筛选列表（不作限制）</translation>
+    </message>
+    <message>
+        <source>Add to preset (P)...</source>
+        <translation>添加到预设(P)...</translation>
+    </message>
+    <message>
+        <source>Add exclusion rule</source>
+        <translation>添加排除规则</translation>
+    </message>
+    <message>
+        <source>Delete selected rules</source>
+        <translation>删除所选规则</translation>
+    </message>
+    <message>
+        <source>Exclude protected OS files (recommended) (Y)</source>
+        <translation>排除受保护的操作系统文件（推荐）(Y)</translation>
+    </message>
+    <message>
+        <source>Wildcard masks (semicolon-separated):</source>
+        <translation>通配符掩码（以分号分隔）：</translation>
+    </message>
+    <message>
+        <source>Show action log panel (L)</source>
+        <translation>显示操作日志面板(L)</translation>
+    </message>
+    <message>
+        <source>Show filter bar (F)</source>
+        <translation>显示筛选栏(F)</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>Open subfolders</source>
+        <translation>打开子文件夹</translation>
+    </message>
+    <message>
+        <source>Close subfolders</source>
+        <translation>关闭子文件夹</translation>
+    </message>
+    <message>
+        <source>Set as base folder (&amp;B)</source>
+        <translation>设为基准文件夹(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Set as base on other side (&amp;H)</source>
+        <translation>在另一侧设为基准(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Open in new view (&amp;O)</source>
+        <translation>在新视图中打开(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Open with (&amp;W)</source>
+        <translation>打开方式(&amp;W)</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>系统默认</translation>
+    </message>
+    <message>
+        <source>Notepad</source>
+        <translation>记事本</translation>
+    </message>
+    <message>
+        <source>WordPad</source>
+        <translation>写字板</translation>
+    </message>
+    <message>
+        <source>Compare...</source>
+        <translation>比较...</translation>
+    </message>
+    <message>
+        <source>Alignment (&amp;L)...</source>
+        <translation>对齐(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>Pair left-only or right-only items with a unique item on the other side</source>
+        <translation>将仅左侧或仅右侧的项目与另一侧的唯一项目配对</translation>
+    </message>
+    <message>
+        <source>Compare contents (&amp;C)...</source>
+        <translation>比较内容(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>Copy to %1 side (&amp;V)...</source>
+        <translation>复制到%1侧(&amp;V)...</translation>
+    </message>
+    <message>
+        <source>Move to %1 side (&amp;M)...</source>
+        <translation>移动到%1侧(&amp;M)...</translation>
+    </message>
+    <message>
+        <source>Copy to folder (&amp;F)...</source>
+        <translation>复制到文件夹(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>Move to folder (&amp;V)...</source>
+        <translation>移动到文件夹(&amp;V)...</translation>
+    </message>
+    <message>
+        <source>Delete (&amp;D)...</source>
+        <translation>删除(&amp;D)...</translation>
+    </message>
+    <message>
+        <source>Rename (&amp;R)</source>
+        <translation>重命名(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Properties (&amp;A)...</source>
+        <translation>属性(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>Accept (&amp;T)...</source>
+        <translation>接受(&amp;T)...</translation>
+    </message>
+    <message>
+        <source>Exclude (&amp;E)</source>
+        <translation>排除(&amp;E)</translation>
+    </message>
+    <message>
+        <source>New folder (&amp;N)...</source>
+        <translation>新建文件夹(&amp;N)...</translation>
+    </message>
+    <message>
+        <source>Copy file path (&amp;I)</source>
+        <translation>复制文件路径(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Ignored (&amp;G)</source>
+        <translation>已忽略(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Refresh selection (&amp;S)</source>
+        <translation>刷新所选(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Synchronize (&amp;Z)</source>
+        <translation>同步(&amp;Z)</translation>
+    </message>
+    <message>
+        <source>Update %1 side (&amp;R)...</source>
+        <translation>更新%1侧(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>Update %1 side (&amp;L)...</source>
+        <translation>更新%1侧(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>Update both sides (&amp;B)...</source>
+        <translation>更新两侧(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Mirror to %1 side (&amp;G)...</source>
+        <translation>镜像到%1侧(&amp;G)...</translation>
+    </message>
+    <message>
+        <source>Mirror to %1 side (&amp;F)...</source>
+        <translation>镜像到%1侧(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>Explorer (&amp;X)</source>
+        <translation>资源管理器(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Show in Explorer</source>
+        <translation>在资源管理器中显示</translation>
+    </message>
+    <message>
+        <source>Export HTML report...</source>
+        <translation>导出 HTML 报告...</translation>
+    </message>
+    <message>
+        <source>Open with</source>
+        <translation>打开方式</translation>
+    </message>
+    <message>
+        <source>%1 is a program: opening it runs it. Run it?</source>
+        <translation>%1 是一个程序：打开它就会运行它。要运行吗？</translation>
+    </message>
+    <message>
+        <source>Advanced...</source>
+        <translation>高级...</translation>
+    </message>
+    <message>
+        <source>Filter by file size and modification date</source>
+        <translation>按文件大小和修改日期筛选</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>筛选</translation>
+    </message>
+    <message>
+        <source>Include and exclude masks of this session</source>
+        <translation>此会话的包含和排除掩码</translation>
     </message>
 </context>
 </TS>

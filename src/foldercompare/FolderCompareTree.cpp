@@ -19,7 +19,6 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -241,29 +240,6 @@ void FolderCompareWidget::materializeChildren(QTreeWidgetItem* item)
     addPairs(itemIsLeft ? item : partner, itemIsLeft ? partner : item, rows);
 }
 
-bool FolderCompareWidget::passesFilters(const FolderDiffItem& row) const
-{
-    const QString name = lastComponent(QDir::fromNativeSeparators(row.name));
-    if (row.isDir)
-        return true;
-    if (excludedNames.contains(name))
-        return false;
-    const QString filter = nameFilter.trimmed();
-    if (filter.isEmpty() || filter == QLatin1String("*.*") || filter == QLatin1String("*"))
-        return true;
-    const QStringList patterns = filter.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString& pattern : patterns) {
-        const QRegularExpression expression(
-            QRegularExpression::wildcardToRegularExpression(pattern.trimmed(), QRegularExpression::UnanchoredWildcardConversion),
-            QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpression anchored(QRegularExpression::anchoredPattern(expression.pattern()),
-                                          QRegularExpression::CaseInsensitiveOption);
-        if (anchored.match(name).hasMatch())
-            return true;
-    }
-    return false;
-}
-
 bool FolderCompareWidget::entryVisible(int rowIndex) const
 {
     const FolderDiffItem& row = shownRows.at(rowIndex);
@@ -286,6 +262,10 @@ bool FolderCompareWidget::entryVisible(int rowIndex) const
 void FolderCompareWidget::showAncestors(QTreeWidgetItem* item)
 {
     for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) {
+        // A folder the filters hide keeps what it holds out of sight.
+        const int row = rowOfItem.value(up, -1);
+        if (row >= 0 && !passesFilters(shownRows.at(row)))
+            return;
         up->setHidden(false);
         if (QTreeWidgetItem* partner = partnerItem(up))
             partner->setHidden(false);
@@ -304,12 +284,6 @@ void FolderCompareWidget::applyViewFilter()
             showAncestors(entry.leftItem);
     }
     statusBar->update();
-}
-
-void FolderCompareWidget::onNameFilterChanged()
-{
-    nameFilter = nameFilterCombo->currentText();
-    applyViewFilter();
 }
 
 void FolderCompareWidget::onShowAll()

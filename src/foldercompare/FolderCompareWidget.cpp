@@ -9,6 +9,8 @@
 #include "foldercompare/LegendDialog.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "kit/Icons.h"
+#include "platform/ExternalOpener.h"
+#include "platform/FileAttributes.h"
 #include "kit/PresetMenus.h"
 #include "kit/Theme.h"
 #include "kit/ToolBarButtons.h"
@@ -59,28 +61,12 @@ QString accountName()
 FolderCompareWidget::FolderCompareWidget(QWidget* parent)
     : QWidget(parent)
 {
+    systemFileProbe = hasSystemAttribute;
+    opener = std::make_shared<ExternalOpener>();
     setupUI();
     loadFolderDefaults(&settings);
     applyContentMethodFromSettings();
-    leftPathEdit->setReadOnly(settings.leftReadOnly);
-    rightPathEdit->setReadOnly(settings.rightReadOnly);
-    filterBar->setVisible(settings.showFilterBar);
-    logPanel->setVisible(settings.showLogPanel);
-}
-
-void FolderCompareWidget::applySessionJson(const QJsonObject& options)
-{
-    FolderSessionSettings restored = settings;
-    QStringList excluded(excludedNames.cbegin(), excludedNames.cend());
-    QStringList ignored(ignoredNames.cbegin(), ignoredNames.cend());
-    if (options.isEmpty() || !folderSessionSettingsFromJson(options, &restored, &excluded, &ignored))
-        return;
-    settings = restored;
-    excludedNames = QSet<QString>(excluded.cbegin(), excluded.cend());
-    ignoredNames = QSet<QString>(ignored.cbegin(), ignored.cend());
-    leftPathEdit->setReadOnly(settings.leftReadOnly);
-    rightPathEdit->setReadOnly(settings.rightReadOnly);
-    applyContentMethodFromSettings();
+    applySessionSettingsToView();
 }
 
 FolderCompareWidget::~FolderCompareWidget()
@@ -250,8 +236,7 @@ void FolderCompareWidget::buildToolBar()
     actionsButton->setPopupMode(QToolButton::InstantPopup);
 
     rulesButton = add(trText("Rules"), false, trText("Session settings: rules, filters, handling"));
-    // The session settings dialog is not part of this tab yet.
-    rulesButton->setEnabled(false);
+    connect(rulesButton, &QToolButton::clicked, this, [this] { onSessionSettings(-1); });
     QToolButton* presetButton = add(trText("Preset"), false, trText("Built-in comparison presets"));
     auto* presetMenu = new QMenu(presetButton);
     fillFolderPresetMenu(presetMenu, [this](const QString& id) { applyPreset(id); });
@@ -313,6 +298,14 @@ QWidget* FolderCompareWidget::buildFilterBar()
         onNameFilterChanged();
     });
     row->addWidget(nameFilterCombo);
+    auto* advanced = new QPushButton(trText("Advanced..."));
+    advanced->setToolTip(trText("Filter by file size and modification date"));
+    connect(advanced, &QPushButton::clicked, this, &FolderCompareWidget::onAdvancedFilter);
+    row->addWidget(advanced);
+    auto* filters = new QPushButton(trText("Filters"));
+    filters->setToolTip(trText("Include and exclude masks of this session"));
+    connect(filters, &QPushButton::clicked, this, [this] { onSessionSettings(3); });
+    row->addWidget(filters);
     row->addStretch(1);
     return bar;
 }
@@ -378,6 +371,7 @@ void FolderCompareWidget::wireTree(TreeLineTreeWidget* tree, TreeLineTreeWidget*
     connect(tree, &QTreeWidget::itemCollapsed, this, &FolderCompareWidget::onItemCollapsed);
     connect(tree, &QTreeWidget::itemDoubleClicked, this, &FolderCompareWidget::onItemDoubleClicked);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree, &QTreeWidget::customContextMenuRequested, this, &FolderCompareWidget::onTreeContextMenu);
 }
 
 void FolderCompareWidget::addTreeShortcut(QTreeWidget* tree, const QKeySequence& key,
@@ -423,7 +417,7 @@ void FolderCompareWidget::applyPreset(const QString& id)
     settings.leftPath = left;
     settings.rightPath = right;
     applyContentMethodFromSettings();
-    applyViewFilter();
+    applySessionSettingsToView();
 }
 
 void FolderCompareWidget::appendLog(const QString& line)

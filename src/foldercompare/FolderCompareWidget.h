@@ -4,6 +4,7 @@
 #include "folder/FileOperations.h"
 #include "folder/FolderDiffItem.h"
 #include "folder/FolderSessionSettings.h"
+#include "folder/FolderViewFilter.h"
 #include "foldercompare/FolderTreeEntry.h"
 #include "foldercompare/FolderTreeIndex.h"
 #include "kit/ThemeAware.h"
@@ -20,13 +21,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class ExternalOpener;
 class FolderCompareSidePane;
 class FolderStatusBar;
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMimeData;
 class QTextEdit;
 class QToolBar;
@@ -57,6 +61,9 @@ public:
     // The options of a reopened session (its JSON form), names excluded from and ignored in the
     // view included; an empty object changes nothing. Starts nothing.
     void applySessionJson(const QJsonObject& options);
+
+    // Makes the view follow the tab's options: paths, read-only path edits, panels, filters.
+    void applySessionSettingsToView();
 
     // Takes both path edits as the new root pair and starts listing them; false when a run is
     // going, a path is empty or the pair is the one shown.
@@ -101,6 +108,13 @@ public slots:
     void onNavigateUp();
     void onItemDoubleClicked(QTreeWidgetItem* item, int column);
     void onNameFilterChanged();
+    void onAdvancedFilter();
+    // Runs the session settings dialog on the tab's options, first on page `initialTab` when
+    // that is a page; an accepted dialog's options apply here and go where its scope says.
+    void onSessionSettings(int initialTab);
+    void onSessionSettings();
+    // The tree's context menu for the item at `pos` (viewport coordinates of the sending tree).
+    void onTreeContextMenu(QPoint pos);
     void onCancelCompare();
     void onFolderCompareFinished(int runGeneration, QList<FolderDiffItem> items, bool cancelled);
     void onContentsCompareStarted(int runGeneration, CompareMethod method);
@@ -220,6 +234,25 @@ public:
     QList<FolderTreeEntry> entries;
     int viewMode = 0; // 0 all, 1 differences, 2 identical
     QString nameFilter;
+    qint64 minSize = 0; // bytes; 0: no bound
+    qint64 maxSize = 0;
+    QDateTime dateFrom; // invalid: no bound
+    QDateTime dateTo;
+
+    // Whether a row may be shown by the filters (the view mode aside).
+    bool passesFilters(const FolderDiffItem& row) const;
+    bool passesSessionRules(const FolderDiffItem& row) const;
+    // Where the row stands on disk for the system-file test; empty when nowhere.
+    QString resolveEntryPath(const FolderDiffItem& row) const;
+    // Whether a file carries the system attribute; a test stands its own in here.
+    std::function<bool(const QString&)> systemFileProbe;
+    // The context menu of `item` in `tree`, parented to the tree and not shown; null when the item
+    // stands for no pair of the view.
+    QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item);
+    // The default application of `path`, after a question when that would run it as a program.
+    void openWithDefaultAfterAsking(const QString& path);
+    // The opener of files and folders in other programs; a test records what reaches it.
+    std::shared_ptr<ExternalOpener> opener;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -267,7 +300,6 @@ private:
     void deleteRetiredSlice();
     void scheduleTreeWork();
     void expandSubtree(QTreeWidgetItem* item);
-    bool passesFilters(const FolderDiffItem& row) const;
     bool entryVisible(int rowIndex) const;
     void showAncestors(QTreeWidgetItem* item);
     void removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem* rightItem);
@@ -294,6 +326,11 @@ private:
     FolderSessionSettings settings;
     QSet<QString> excludedNames;
     QSet<QString> ignoredNames;
+    mutable QHash<QString, bool> osFileCache; // path -> carries the system attribute
+    FolderMaskRules maskRules;                // the session's masks, compiled
+    FolderNameFilter nameFilterRules;         // nameFilter, compiled
+    // Shows refused masks of outside options in the status line and the log.
+    void reportRefusedMasks(const QStringList& refused);
     bool syncGuard = false;
     bool syncingHeaders = false;
     bool readyLogged = false;

@@ -7,22 +7,18 @@
 #include "core/Translate.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextOptionsStore.h"
-#include "kit/Theme.h"
+#include "kit/SettingsDialogParts.h"
 #include "text/TextCompareWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -31,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
 
@@ -45,34 +40,6 @@ constexpr int kStandardAlignment = 0;
 constexpr int kMyersAlignment = 1;
 constexpr int kPatienceAlignment = 2;
 constexpr int kUnaligned = 3;
-
-// The swap icon's grey cannot be read on the dark background: dark has a light grey of its own.
-const QColor kSwapIconLight(90, 90, 90);
-const QColor kSwapIconDark(200, 200, 200);
-
-// A 20 x 20 icon of straight strokes in one colour, for the small path buttons.
-QIcon strokeIcon(const QColor& colour, std::initializer_list<QLine> lines)
-{
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 2, Qt::SolidLine));
-    for (const QLine& line : lines)
-        painter.drawLine(line);
-    painter.end();
-    return QIcon(pixmap);
-}
-
-QPushButton* iconButton(const QIcon& icon, const QString& tip)
-{
-    auto* button = new QPushButton;
-    button->setFixedSize(30, 26);
-    button->setIcon(icon);
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tip);
-    return button;
-}
 
 // The first item whose text is `text` exactly, else the first item.
 void selectItemText(QComboBox* combo, const QString& text)
@@ -131,14 +98,8 @@ TextSessionSettingsDialog::TextSessionSettingsDialog(const TextSessionSettings& 
     connect(addPreset, &QPushButton::clicked, this, &TextSessionSettingsDialog::onAddPreset);
     bottom->addWidget(addPreset);
     bottom->addStretch();
-    auto* ok = new QPushButton(trText("OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(trText("Cancel"));
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
+    addOkCancel(this, bottom);
     layout->addLayout(bottom);
-    connect(ok, &QPushButton::clicked, this, &TextSessionSettingsDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &TextSessionSettingsDialog::reject);
 }
 
 TextSessionSettingsDialog::~TextSessionSettingsDialog() = default;
@@ -158,11 +119,7 @@ QString TextSessionSettingsDialog::defaultChooseFile(const QString& title, const
 
 QWidget* TextSessionSettingsDialog::pageWith(QBoxLayout* layout, int spacing)
 {
-    auto* page = new QWidget;
-    page->setLayout(layout);
-    layout->setContentsMargins(12, 12, 12, 8);
-    layout->setSpacing(spacing);
-    return page;
+    return settingsPage(layout, spacing);
 }
 
 QWidget* TextSessionSettingsDialog::buildSpecsPage()
@@ -170,99 +127,28 @@ QWidget* TextSessionSettingsDialog::buildSpecsPage()
     auto* layout = new QVBoxLayout;
     QWidget* page = pageWith(layout, 6);
 
-    layout->addWidget(new QLabel(trText("Left file:")));
-    layout->addWidget(buildPathRow(&leftPathCombo, settings.leftPath));
-
-    auto* leftRow = new QHBoxLayout;
-    leftReadOnlyCheck = new QCheckBox(trText("Disable editing"));
-    leftReadOnlyCheck->setToolTip(trText("Prevent editing the left path in the main window"));
+    const PathPairControls c = addPathPairBlock(
+        layout, {trText("Left file:"), trText("Right file:"), trText("Disable editing"), trText("Description:"), 100},
+        [this](QComboBox** combo, bool left) {
+            return buildPathRow(combo, left ? settings.leftPath : settings.rightPath);
+        });
+    leftPathCombo = c.leftPath;
+    rightPathCombo = c.rightPath;
+    leftReadOnlyCheck = c.leftReadOnly;
+    rightReadOnlyCheck = c.rightReadOnly;
+    descriptionEdit = c.description;
+    lastModifiedLabel = c.lastModified;
     leftReadOnlyCheck->setChecked(settings.leftReadOnly);
-    leftRow->addWidget(leftReadOnlyCheck);
-    leftRow->addStretch();
-    QPushButton* copy =
-        iconButton(strokeIcon(QColor(212, 160, 23),
-                              {QLine(10, 3, 10, 13), QLine(10, 13, 5, 8), QLine(10, 13, 15, 8),
-                               QLine(4, 16, 16, 16)}),
-                   trText("Copy left path to right"));
-    QPushButton* swap =
-        iconButton(strokeIcon(isDarkTheme() ? kSwapIconDark : kSwapIconLight,
-                              {QLine(4, 7, 14, 7), QLine(14, 7, 11, 4), QLine(14, 7, 11, 10),
-                               QLine(16, 13, 6, 13), QLine(6, 13, 9, 10), QLine(6, 13, 9, 16)}),
-                   trText("Swap left and right paths"));
-    leftRow->addWidget(copy);
-    leftRow->addWidget(swap);
-    layout->addLayout(leftRow);
-
-    layout->addWidget(new QLabel(trText("Right file:")));
-    layout->addWidget(buildPathRow(&rightPathCombo, settings.rightPath));
-    rightReadOnlyCheck = new QCheckBox(trText("Disable editing"));
-    rightReadOnlyCheck->setToolTip(trText("Prevent editing the right path in the main window"));
     rightReadOnlyCheck->setChecked(settings.rightReadOnly);
-    layout->addWidget(rightReadOnlyCheck);
-
-    layout->addWidget(new QLabel(trText("Description:")));
-    descriptionEdit = new QTextEdit;
-    descriptionEdit->setMinimumHeight(100);
     descriptionEdit->setPlainText(settings.description);
-    layout->addWidget(descriptionEdit, 1);
-
-    lastModifiedLabel = new QLabel;
-    layout->addWidget(lastModifiedLabel);
-
-    connect(copy, &QPushButton::clicked, this,
-            [this]() { rightPathCombo->setCurrentText(leftPathCombo->currentText()); });
-    connect(swap, &QPushButton::clicked, this, [this]() {
-        const QString left = leftPathCombo->currentText();
-        leftPathCombo->setCurrentText(rightPathCombo->currentText());
-        rightPathCombo->setCurrentText(left);
-    });
-    for (QComboBox* combo : {leftPathCombo, rightPathCombo})
-        connect(combo, &QComboBox::currentTextChanged, this,
-                &TextSessionSettingsDialog::updateLastModifiedLabel);
-    updateLastModifiedLabel();
     return page;
 }
 
 QWidget* TextSessionSettingsDialog::buildPathRow(QComboBox** combo, const QString& path)
 {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    *combo = new QComboBox;
-    (*combo)->setEditable(true);
-    (*combo)->setInsertPolicy(QComboBox::NoInsert);
-    (*combo)->setMinimumWidth(380);
-    (*combo)->addItems(loadRecentTextFiles());
-    (*combo)->setCurrentText(QDir::toNativeSeparators(path));
-    layout->addWidget(*combo, 1);
-    auto* browse = new QPushButton(QStringLiteral("..."));
-    browse->setFixedWidth(34);
-    layout->addWidget(browse);
-    QComboBox* target = *combo;
-    connect(browse, &QPushButton::clicked, this, [this, target]() {
-        const QString chosen =
-            chooseFile(trText("Select file"), target->currentText(), QString(), false);
-        if (!chosen.isEmpty())
-            target->setCurrentText(QDir::toNativeSeparators(chosen));
+    return pathComboRow(combo, path, loadRecentTextFiles(), 380, [this](const QString& start) {
+        return chooseFile(trText("Select file"), start, QString(), false);
     });
-    return row;
-}
-
-void TextSessionSettingsDialog::updateLastModifiedLabel()
-{
-    QDateTime latest;
-    for (const QComboBox* combo : {leftPathCombo, rightPathCombo}) {
-        const QString path = trimmedText(combo);
-        if (path.isEmpty())
-            continue;
-        const QFileInfo info(path);
-        if (info.exists() && (!latest.isValid() || info.lastModified() > latest))
-            latest = info.lastModified();
-    }
-    lastModifiedLabel->setText(
-        latest.isValid()
-            ? trText("Last modified: %1").arg(latest.toString(QStringLiteral("yyyy/M/d h:mm:ss")))
-            : trText("Last modified:"));
 }
 
 QWidget* TextSessionSettingsDialog::buildFormatPage()

@@ -97,7 +97,6 @@ private:
     QWidget* buildPathRow(QComboBox** combo, const QString& path);
     QWidget* buildFormatPage();
     QWidget* buildAlignmentPage();
-    void updateLastModifiedLabel();
     QString defaultChooseFile(const QString& title, const QString& start, const QString& filter,
                               bool forSaving);
 

@@ -1,0 +1,191 @@
+// What the folder view hides besides the view mode: the name filter, the size and date ranges,
+// the names excluded by hand and the session's masks and system-file rule.
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTexts.h"
+
+#include "core/Translate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString lastComponent(const QString& relative)
+{
+    const QString name = QDir::fromNativeSeparators(relative);
+    return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The largest bound the size boxes take, in KB.
+constexpr int kMaxSizeKB = 999999999;
+
+QSpinBox* sizeBox(qint64 bytes)
+{
+    auto* box = new QSpinBox;
+    box->setRange(0, kMaxSizeKB);
+    box->setSuffix(trText(" KB"));
+    box->setSpecialValueText(trText("Any"));
+    box->setValue(int(std::min<qint64>(bytes / 1024, kMaxSizeKB)));
+    return box;
+}
+
+struct DateBound {
+    QCheckBox* enable = nullptr;
+    QDateTimeEdit* edit = nullptr;
+};
+
+QWidget* dateColumn(const QString& label, const QDateTime& bound, const QDateTime& fallback, DateBound* out)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(label));
+    out->enable = new QCheckBox(trText("Enable"));
+    out->enable->setChecked(bound.isValid());
+    top->addWidget(out->enable);
+    layout->addLayout(top);
+    out->edit = new QDateTimeEdit(bound.isValid() ? bound : fallback);
+    out->edit->setCalendarPopup(true);
+    out->edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd HH:mm"));
+    out->edit->setEnabled(bound.isValid());
+    QObject::connect(out->enable, &QCheckBox::toggled, out->edit, &QWidget::setEnabled);
+    layout->addWidget(out->edit);
+    return column;
+}
+
+} // namespace
+
+bool FolderCompareWidget::passesFilters(const FolderDiffItem& row) const
+{
+    const QString name = lastComponent(row.name);
+    if (excludedNames.contains(name) || !passesSessionRules(row))
+        return false;
+    if (row.isDir)
+        return true;
+    if (!nameFilterRules.passes(name))
+        return false;
+    const FolderRangeFilter ranges{minSize, maxSize, dateFrom, dateTo};
+    return ranges.passes(row);
+}
+
+bool FolderCompareWidget::passesSessionRules(const FolderDiffItem& row) const
+{
+    if (!maskRules.passes(row.isDir, lastComponent(row.name)))
+        return false;
+    if (row.isDir || !settings.excludeOsFiles || !systemFileProbe)
+        return true;
+    const QString path = resolveEntryPath(row);
+    if (path.isEmpty())
+        return true;
+    auto cached = osFileCache.constFind(path);
+    if (cached == osFileCache.cend())
+        cached = osFileCache.insert(path, systemFileProbe(path));
+    return !*cached;
+}
+
+QString FolderCompareWidget::resolveEntryPath(const FolderDiffItem& row) const
+{
+    // The engine's paths name what it found; a stat per row on every filter change would cost
+    // more than the cache saves, so a vanished file is simply not a system file.
+    if (!row.leftPath.isEmpty())
+        return row.leftPath;
+    if (!row.rightPath.isEmpty())
+        return row.rightPath;
+    const QString base = QFileInfo::exists(currentLeft) ? currentLeft : currentRight;
+    if (base.isEmpty())
+        return QString();
+    return QDir(base).filePath(QDir::fromNativeSeparators(row.name));
+}
+
+void FolderCompareWidget::reportRefusedMasks(const QStringList& refused)
+{
+    if (refused.isEmpty())
+        return;
+    const QString text = trText("Masks not used: %1").arg(refused.join(QStringLiteral("; ")));
+    statusLabel->setText(text);
+    appendLog(QStringLiteral("%1 %2").arg(folderLogTime(), text));
+}
+
+void FolderCompareWidget::onNameFilterChanged()
+{
+    nameFilter = nameFilterCombo->currentText().trimmed();
+    QStringList refused;
+    nameFilterRules = FolderNameFilter::parse(nameFilter, &refused);
+    if (!refused.isEmpty())
+        statusLabel->setText(trText("Masks not used: %1").arg(refused.join(QStringLiteral("; "))));
+    if (!entries.isEmpty())
+        applyViewFilter();
+}
+
+void FolderCompareWidget::onAdvancedFilter()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(trText("Advanced filters"));
+    dialog.resize(400, 320);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setSpacing(12);
+
+    auto* sizeGroup = new QGroupBox(trText("File size range"));
+    auto* sizeRow = new QHBoxLayout(sizeGroup);
+    QSpinBox* minBox = sizeBox(minSize);
+    QSpinBox* maxBox = sizeBox(maxSize);
+    sizeRow->addWidget(new QLabel(trText("Min:")));
+    sizeRow->addWidget(minBox, 1);
+    sizeRow->addSpacing(12);
+    sizeRow->addWidget(new QLabel(trText("Max:")));
+    sizeRow->addWidget(maxBox, 1);
+    layout->addWidget(sizeGroup);
+
+    auto* dateGroup = new QGroupBox(trText("Modified date range"));
+    auto* dateRow = new QHBoxLayout(dateGroup);
+    const QDateTime now = QDateTime::currentDateTime();
+    DateBound from;
+    DateBound to;
+    dateRow->addWidget(dateColumn(trText("From:"), dateFrom, now.addMonths(-1), &from));
+    dateRow->addSpacing(12);
+    dateRow->addWidget(dateColumn(trText("To:"), dateTo, now, &to));
+    layout->addWidget(dateGroup);
+    layout->addStretch();
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* clear = buttons->addButton(trText("Clear filters"), QDialogButtonBox::ResetRole);
+    buttons->addButton(QDialogButtonBox::Ok);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    connect(clear, &QPushButton::clicked, &dialog, [&] {
+        minBox->setValue(0);
+        maxBox->setValue(0);
+        from.enable->setChecked(false);
+        to.enable->setChecked(false);
+    });
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    minSize = qint64(minBox->value()) * 1024;
+    maxSize = qint64(maxBox->value()) * 1024;
+    dateFrom = from.enable->isChecked() ? from.edit->dateTime() : QDateTime();
+    dateTo = to.enable->isChecked() ? to.edit->dateTime() : QDateTime();
+    const auto kb = [](qint64 bytes) { return bytes == 0 ? QStringLiteral("*") : QString::number(bytes / 1024); };
+    const auto day = [](const QDateTime& time) {
+        return time.isValid() ? time.toString(QStringLiteral("yyyy/MM/dd")) : QStringLiteral("*");
+    };
+    appendLog(QStringLiteral("%1 filters updated: size[%2-%3 KB] date[%4 ~ %5]")
+                  .arg(folderLogTime(), kb(minSize), kb(maxSize), day(dateFrom), day(dateTo)));
+    applyViewFilter();
+}

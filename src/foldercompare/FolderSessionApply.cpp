@@ -1,0 +1,86 @@
+// How the folder compare takes over session options: from its settings dialog, with the scope
+// the user chose, and from a reopened session's options.
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTexts.h"
+
+#include "folder/FolderSettingsStore.h"
+#include "foldercompare/FolderSessionSettingsDialog.h"
+#include "session/OptionsJson.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+void FolderCompareWidget::onSessionSettings()
+{
+    onSessionSettings(-1);
+}
+
+void FolderCompareWidget::onSessionSettings(int initialTab)
+{
+    settings.leftPath = QDir::toNativeSeparators(leftPathEdit->text().trimmed());
+    settings.rightPath = QDir::toNativeSeparators(rightPathEdit->text().trimmed());
+    FolderSessionSettingsDialog dialog(settings, this);
+    if (initialTab >= 0 && initialTab < dialog.tabs->count())
+        dialog.tabs->setCurrentIndex(initialTab);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.collectSettings();
+    settings = dialog.settings;
+    addRecentFolderPath(settings.leftPath.trimmed());
+    addRecentFolderPath(settings.rightPath.trimmed());
+    const int scope = dialog.scopeCombo->currentIndex();
+    if (scope == 1) {
+        saveFolderDefaults(settings);
+    } else if (scope >= 2) {
+        const QString name = dialog.scopeCombo->itemData(scope, Qt::UserRole).toString();
+        if (!name.isEmpty())
+            saveFolderPreset(name, settings);
+    }
+    applyContentMethodFromSettings();
+    applySessionSettingsToView();
+    appendLog(QStringLiteral("%1 session settings applied").arg(folderLogTime()));
+}
+
+void FolderCompareWidget::applySessionSettingsToView()
+{
+    QStringList refused;
+    dropRefusedMasks(&settings, &refused);
+    maskRules = FolderMaskRules::fromSettings(settings, nullptr);
+    reportRefusedMasks(refused);
+
+    const QString left = QDir::fromNativeSeparators(settings.leftPath.trimmed());
+    const QString right = QDir::fromNativeSeparators(settings.rightPath.trimmed());
+    if (left != leftPathEdit->text() || right != rightPathEdit->text()) {
+        leftPathEdit->setText(left);
+        rightPathEdit->setText(right);
+        applyPathsAndLoad();
+    }
+    leftPathEdit->setReadOnly(settings.leftReadOnly);
+    rightPathEdit->setReadOnly(settings.rightReadOnly);
+    if (filterBar)
+        filterBar->setVisible(settings.showFilterBar);
+    if (logPanel)
+        logPanel->setVisible(settings.showLogPanel);
+    osFileCache.clear();
+    applyViewFilter();
+}
+
+void FolderCompareWidget::applySessionJson(const QJsonObject& options)
+{
+    if (options.isEmpty())
+        return;
+    // The options carry no paths: the tab keeps the ones it shows.
+    settings.leftPath = QDir::toNativeSeparators(leftPathEdit->text().trimmed());
+    settings.rightPath = QDir::toNativeSeparators(rightPathEdit->text().trimmed());
+    QStringList excluded;
+    QStringList ignored;
+    folderSessionSettingsFromJson(options, &settings, &excluded, &ignored);
+    excludedNames = QSet<QString>(excluded.cbegin(), excluded.cend());
+    ignoredNames = QSet<QString>(ignored.cbegin(), ignored.cend());
+    applyContentMethodFromSettings();
+    applySessionSettingsToView();
+    applyViewFilter();
+}

@@ -1,0 +1,172 @@
+#include "kit/SettingsDialogParts.h"
+
+#include "core/Translate.h"
+#include "kit/Theme.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTextEdit>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <initializer_list>
+
+namespace {
+
+// The swap icon's grey cannot be read on the dark background: dark has a light grey of its own.
+const QColor kSwapIconLight(90, 90, 90);
+const QColor kSwapIconDark(200, 200, 200);
+
+// A 20 x 20 icon of straight strokes in one colour.
+QIcon strokeIcon(const QColor& colour, std::initializer_list<QLine> lines)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    for (const QLine& line : lines)
+        painter.drawLine(line);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+QWidget* settingsPage(QBoxLayout* layout, int spacing)
+{
+    auto* page = new QWidget;
+    page->setLayout(layout);
+    layout->setContentsMargins(12, 12, 12, 8);
+    layout->setSpacing(spacing);
+    return page;
+}
+
+QIcon copyPathIcon()
+{
+    return strokeIcon(QColor(212, 160, 23), {QLine(10, 3, 10, 13), QLine(10, 13, 5, 8), QLine(10, 13, 15, 8),
+                                             QLine(4, 16, 16, 16)});
+}
+
+QIcon swapPathsIcon()
+{
+    return strokeIcon(isDarkTheme() ? kSwapIconDark : kSwapIconLight,
+                      {QLine(4, 7, 14, 7), QLine(14, 7, 11, 4), QLine(14, 7, 11, 10), QLine(16, 13, 6, 13),
+                       QLine(6, 13, 9, 10), QLine(6, 13, 9, 16)});
+}
+
+QPushButton* pathIconButton(const QIcon& icon, const QString& toolTip)
+{
+    auto* button = new QPushButton;
+    button->setFixedSize(30, 26);
+    button->setIcon(icon);
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(toolTip);
+    return button;
+}
+
+QString lastModifiedText(const QStringList& paths)
+{
+    QDateTime latest;
+    for (const QString& text : paths) {
+        const QString path = text.trimmed();
+        if (path.isEmpty())
+            continue;
+        const QFileInfo info(path);
+        if (info.exists() && (!latest.isValid() || info.lastModified() > latest))
+            latest = info.lastModified();
+    }
+    return latest.isValid() ? trText("Last modified: %1").arg(latest.toString(QStringLiteral("yyyy/M/d h:mm:ss")))
+                            : trText("Last modified:");
+}
+
+void addOkCancel(QDialog* dialog, QHBoxLayout* row)
+{
+    auto* ok = new QPushButton(trText("OK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(trText("Cancel"));
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+QWidget* pathComboRow(QComboBox** combo, const QString& path, const QStringList& items, int minimumWidth,
+                      std::function<QString(const QString& start)> choose)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* target = new QComboBox;
+    target->setEditable(true);
+    target->setInsertPolicy(QComboBox::NoInsert);
+    target->setMinimumWidth(minimumWidth);
+    target->addItems(items);
+    target->setCurrentText(QDir::toNativeSeparators(path));
+    layout->addWidget(target, 1);
+    auto* browse = new QPushButton(QStringLiteral("..."));
+    browse->setFixedWidth(34);
+    layout->addWidget(browse);
+    QObject::connect(browse, &QPushButton::clicked, target, [target, choose] {
+        const QString chosen = choose(target->currentText());
+        if (!chosen.isEmpty())
+            target->setCurrentText(QDir::toNativeSeparators(chosen));
+    });
+    *combo = target;
+    return row;
+}
+
+PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts,
+                                  const std::function<QWidget*(QComboBox** combo, bool left)>& pathRow)
+{
+    PathPairControls c;
+    layout->addWidget(new QLabel(texts.leftLabel));
+    layout->addWidget(pathRow(&c.leftPath, true));
+    auto* leftRow = new QHBoxLayout;
+    c.leftReadOnly = new QCheckBox(texts.readOnly);
+    c.leftReadOnly->setToolTip(trText("Prevent editing the left path in the main window"));
+    leftRow->addWidget(c.leftReadOnly);
+    leftRow->addStretch();
+    QPushButton* copy = pathIconButton(copyPathIcon(), trText("Copy left path to right"));
+    QPushButton* swap = pathIconButton(swapPathsIcon(), trText("Swap left and right paths"));
+    leftRow->addWidget(copy);
+    leftRow->addWidget(swap);
+    layout->addLayout(leftRow);
+
+    layout->addWidget(new QLabel(texts.rightLabel));
+    layout->addWidget(pathRow(&c.rightPath, false));
+    c.rightReadOnly = new QCheckBox(texts.readOnly);
+    c.rightReadOnly->setToolTip(trText("Prevent editing the right path in the main window"));
+    layout->addWidget(c.rightReadOnly);
+
+    layout->addWidget(new QLabel(texts.descriptionLabel));
+    c.description = new QTextEdit;
+    c.description->setMinimumHeight(texts.descriptionHeight);
+    layout->addWidget(c.description, 1);
+    c.lastModified = new QLabel;
+    layout->addWidget(c.lastModified);
+
+    QComboBox* left = c.leftPath;
+    QComboBox* right = c.rightPath;
+    QLabel* label = c.lastModified;
+    QObject::connect(copy, &QPushButton::clicked, right, [left, right] { right->setCurrentText(left->currentText()); });
+    QObject::connect(swap, &QPushButton::clicked, left, [left, right] {
+        const QString text = left->currentText();
+        left->setCurrentText(right->currentText());
+        right->setCurrentText(text);
+    });
+    const auto update = [left, right, label] {
+        label->setText(lastModifiedText({left->currentText(), right->currentText()}));
+    };
+    for (QComboBox* combo : {left, right})
+        QObject::connect(combo, &QComboBox::currentTextChanged, label, update);
+    update();
+    return c;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QBoxLayout;
+class QCheckBox;
+class QLabel;
+class QTextEdit;
+class QComboBox;
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+// What the session settings dialogs of the text and the folder compare share.
+
+// A page laid out by `layout`, with the margins all pages share (12, 12, 12, 8).
+QWidget* settingsPage(QBoxLayout* layout, int spacing);
+
+// The two small path buttons: an arrow down onto a bar (copy one path to the other) and two
+// opposite arrows (swap the paths); 30 x 26 with a 20 x 20 icon and no text.
+QIcon copyPathIcon();
+QIcon swapPathsIcon();
+QPushButton* pathIconButton(const QIcon& icon, const QString& toolTip);
+
+// "Last modified: %1" with the latest modification time of the trimmed paths that exist, or
+// "Last modified:" when none does.
+QString lastModifiedText(const QStringList& paths);
+
+// Appends "OK" (the default button, accepting `dialog`) and "Cancel" (rejecting it) to `row`.
+void addOkCancel(QDialog* dialog, QHBoxLayout* row);
+
+// An editable path combo (typed text not added to its items, `items` offered, `path` shown in
+// native separators, at least `minimumWidth` wide) with a "..." button beside it that asks
+// `choose` for a path starting at the combo's text; a chosen path replaces the text.
+QWidget* pathComboRow(QComboBox** combo, const QString& path, const QStringList& items, int minimumWidth,
+                      std::function<QString(const QString& start)> choose);
+
+// The paths block that opens both Spec pages: the left path row, its read-only check with the
+// copy (left to right) and swap buttons, the right path row and its check, the description and
+// the "Last modified:" line, which follows every change of either path.
+struct PathPairTexts {
+    QString leftLabel;
+    QString rightLabel;
+    QString readOnly;
+    QString descriptionLabel;
+    int descriptionHeight = 100;
+};
+struct PathPairControls {
+    QComboBox* leftPath = nullptr;
+    QComboBox* rightPath = nullptr;
+    QCheckBox* leftReadOnly = nullptr;
+    QCheckBox* rightReadOnly = nullptr;
+    QTextEdit* description = nullptr;
+    QLabel* lastModified = nullptr;
+};
+// `pathRow` builds one path row and sets the combo; `left` says which side it is for.
+PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts,
+                                  const std::function<QWidget*(QComboBox** combo, bool left)>& pathRow);

@@ -1,0 +1,256 @@
+#include "ModalAnswers.h"
+#include "folder/FolderFixture.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTreeRoles.h"
+#include "foldercompare/TreeLineTreeWidget.h"
+#include "platform/ExternalOpener.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What would have been opened, and how.
+class RecordingOpener : public ExternalOpener
+{
+public:
+    QStringList calls;
+    void openWithDefault(const QString& path) override { calls << "default " + path; }
+    void showInFileManager(const QString& path) override { calls << "show " + path; }
+    void browseFolder(const QString& folder) override { calls << "browse " + folder; }
+    void openInTextEditor(const QString& path) override { calls << "editor " + path; }
+    void openInRichTextEditor(const QString& path) override { calls << "rich " + path; }
+};
+
+QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& relative)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->data(0, FolderRole::RelativeName).toString() == relative)
+            return *it;
+    }
+    return nullptr;
+}
+
+QAction* actionNamed(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QStringList entryTexts(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            out << action->text();
+    }
+    return out;
+}
+
+} // namespace
+
+class FolderContextMenuTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString left;
+    QString right;
+    std::shared_ptr<RecordingOpener> recorder;
+
+    // left: both/ (same.txt), only.txt, pair.txt, tool.sh (executable)
+    // right: both/ (same.txt), pair.txt
+    void loadInto(FolderCompareWidget& widget)
+    {
+        recorder = std::make_shared<RecordingOpener>();
+        widget.opener = recorder;
+        widget.leftPathEdit->setText(left);
+        widget.rightPathEdit->setText(right);
+        QVERIFY(widget.applyPathsAndLoad());
+        QTRY_VERIFY(!widget.busy);
+        widget.onExpandAll();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        left = dir.filePath(QStringLiteral("left"));
+        right = dir.filePath(QStringLiteral("right"));
+        QVERIFY(buildTree(left, {"both/same.txt", "only.txt", "pair.txt=a", "tool.sh=#!/bin/sh"}));
+        QVERIFY(buildTree(right, {"both/same.txt", "pair.txt=b"}));
+        QVERIFY(QFile::setPermissions(left + "/tool.sh", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    void entriesPerRow_data()
+    {
+        QTest::addColumn<bool>("leftTree");
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QStringList>("syncEntries");
+        QTest::addColumn<bool>("alignEnabled");
+        QTest::newRow("left-only file from the right tree")
+            << false << "only.txt" << QStringList{"Open in new view (&O)", "Compare...", "Exclude (&E)"}
+            << QStringList{"Copy to Left side (&V)...", "Delete (&D)...", "Rename (&R)", "Open with (&W)",
+                           "Properties (&A)..."}
+            << QStringList{"Update Right side (&R)...", "Mirror to Right side (&G)..."} << true;
+        QTest::newRow("left-only file from the left tree")
+            << true << "only.txt"
+            << QStringList{"Copy to Right side (&V)...", "Move to Right side (&M)...", "Open with (&W)", "Rename (&R)"}
+            << QStringList{"Open folder", "Compare contents (&C)..."}
+            << QStringList{"Update Right side (&R)...", "Mirror to Right side (&G)..."} << true;
+        QTest::newRow("folder pair")
+            << true << "both"
+            << QStringList{"Open folder", "Open subfolders", "Close subfolders", "Set as base folder (&B)",
+                           "Set as base on other side (&H)", "Compare contents (&C)..."}
+            << QStringList{"Open with (&W)"}
+            << QStringList{"Update Right side (&R)...", "Update Left side (&L)...", "Update both sides (&B)...",
+                           "Mirror to Right side (&G)...", "Mirror to Left side (&F)..."}
+            << false;
+        QTest::newRow("file pair")
+            << false << "pair.txt" << QStringList{"Open with (&W)", "Copy to Left side (&V)..."}
+            << QStringList{"Set as base folder (&B)", "Compare contents (&C)..."}
+            << QStringList{"Update Right side (&R)...", "Update Left side (&L)...", "Update both sides (&B)...",
+                           "Mirror to Right side (&G)...", "Mirror to Left side (&F)..."}
+            << false;
+    }
+
+    void entriesPerRow()
+    {
+        QFETCH(bool, leftTree);
+        QFETCH(QString, relative);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        QFETCH(QStringList, syncEntries);
+        QFETCH(bool, alignEnabled);
+        FolderCompareWidget widget;
+        loadInto(widget);
+        QTreeWidget* tree = leftTree ? widget.leftTree : widget.rightTree;
+        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(tree, findItem(tree, relative)));
+        QVERIFY(menu);
+        const QStringList shown = entryTexts(menu.get());
+        for (const QString& text : present)
+            QVERIFY2(shown.contains(text), qPrintable(text));
+        for (const QString& text : absent)
+            QVERIFY2(!shown.contains(text), qPrintable(text));
+        QAction* sync = actionNamed(menu.get(), QStringLiteral("Synchronize (&Z)"));
+        QVERIFY(sync && sync->menu());
+        QCOMPARE(entryTexts(sync->menu()), syncEntries);
+        QAction* align = actionNamed(menu.get(), QStringLiteral("Alignment (&L)..."));
+        QCOMPARE(align->isEnabled(), alignEnabled);
+        QCOMPARE(align->shortcut(), QKeySequence(Qt::Key_F6));
+        QCOMPARE(actionNamed(menu.get(), QStringLiteral("Compare..."))->shortcut(), QKeySequence(Qt::Key_F7));
+        QCOMPARE(actionNamed(menu.get(), QStringLiteral("New folder (&N)..."))->shortcut(), QKeySequence(Qt::Key_Insert));
+        QCOMPARE(actionNamed(menu.get(), QStringLiteral("Refresh selection (&S)"))->shortcut(),
+                 QKeySequence(QStringLiteral("Shift+F5")));
+        QVERIFY(actionNamed(menu.get(), QStringLiteral("Accept (&T)..."))->isEnabled());
+    }
+
+    void copyEntryHasShortcutAndArrow()
+    {
+        FolderCompareWidget widget;
+        loadInto(widget);
+        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(widget.leftTree, findItem(widget.leftTree, "only.txt")));
+        QAction* copy = actionNamed(menu.get(), QStringLiteral("Copy to Right side (&V)..."));
+        QVERIFY(copy);
+        QCOMPARE(copy->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+        QVERIFY(!copy->icon().isNull());
+        QCOMPARE(actionNamed(menu.get(), QStringLiteral("Rename (&R)"))->shortcut(), QKeySequence(Qt::Key_F2));
+    }
+
+    void noMenuOffTheRows()
+    {
+        FolderCompareWidget widget;
+        loadInto(widget);
+        QVERIFY(!widget.buildTreeContextMenu(widget.leftTree, nullptr));
+        QTreeWidgetItem stray;
+        QVERIFY(!widget.buildTreeContextMenu(widget.leftTree, &stray));
+    }
+
+    void openersReceiveThePath()
+    {
+        FolderCompareWidget widget;
+        loadInto(widget);
+        const QString pair = left + "/pair.txt";
+        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(widget.leftTree, findItem(widget.leftTree, "pair.txt")));
+        QMenu* openWith = actionNamed(menu.get(), QStringLiteral("Open with (&W)"))->menu();
+        QMenu* explorer = actionNamed(menu.get(), QStringLiteral("Explorer (&X)"))->menu();
+        actionNamed(openWith, QStringLiteral("System default"))->trigger();
+        actionNamed(openWith, QStringLiteral("Notepad"))->trigger();
+        actionNamed(openWith, QStringLiteral("WordPad"))->trigger();
+        actionNamed(explorer, QStringLiteral("Browse"))->trigger();
+        actionNamed(explorer, QStringLiteral("Show in Explorer"))->trigger();
+        QCOMPARE(recorder->calls, (QStringList{"default " + pair, "editor " + pair, "rich " + pair, "browse " + left,
+                                               "show " + pair}));
+        actionNamed(menu.get(), QStringLiteral("Copy file path (&I)"))->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), pair);
+    }
+
+    void programsAreRunOnlyWhenConfirmed()
+    {
+        FolderCompareWidget widget;
+        loadInto(widget);
+        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(widget.leftTree, findItem(widget.leftTree, "tool.sh")));
+        QAction* openDefault = actionNamed(actionNamed(menu.get(), QStringLiteral("Open with (&W)"))->menu(),
+                                           QStringLiteral("System default"));
+        {
+            ModalAnswers answers({ModalAnswers::click(QMessageBox::No)});
+            openDefault->trigger();
+            QVERIFY(answers.allAnswered());
+        }
+        QVERIFY(recorder->calls.isEmpty());
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
+        openDefault->trigger();
+        QCOMPARE(recorder->calls, QStringList{"default " + left + "/tool.sh"});
+    }
+
+    void excludeAndIgnore()
+    {
+        FolderCompareWidget widget;
+        loadInto(widget);
+        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(widget.rightTree, findItem(widget.rightTree, "pair.txt")));
+        QAction* ignored = actionNamed(menu.get(), QStringLiteral("Ignored (&G)"));
+        QVERIFY(ignored->isCheckable() && !ignored->isChecked());
+        ignored->trigger();
+        QVERIFY(widget.ignoredNameSet().contains(QStringLiteral("pair.txt")));
+        std::unique_ptr<QMenu> again(widget.buildTreeContextMenu(widget.leftTree, findItem(widget.leftTree, "pair.txt")));
+        QVERIFY(actionNamed(again.get(), QStringLiteral("Ignored (&G)"))->isChecked());
+        actionNamed(again.get(), QStringLiteral("Exclude (&E)"))->trigger();
+        QVERIFY(widget.excludedNameSet().contains(QStringLiteral("pair.txt")));
+        QVERIFY(findItem(widget.leftTree, "pair.txt")->isHidden());
+    }
+
+    void openInNewViewAndBaseFolders()
+    {
+        FolderCompareWidget widget;
+        loadInto(widget);
+        QSignalSpy folders(&widget, &FolderCompareWidget::openFolderCompare);
+        QSignalSpy texts(&widget, &FolderCompareWidget::openTextCompare);
+        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(widget.rightTree, findItem(widget.rightTree, "both")));
+        actionNamed(menu.get(), QStringLiteral("Open in new view (&O)"))->trigger();
+        QCOMPARE(folders.size(), 1);
+        QCOMPARE(folders.at(0).at(0).toString(), right + "/both");
+        QCOMPARE(folders.at(0).at(1).toString(), left + "/both");
+        std::unique_ptr<QMenu> fileMenu(widget.buildTreeContextMenu(widget.rightTree, findItem(widget.rightTree, "only.txt")));
+        actionNamed(fileMenu.get(), QStringLiteral("Compare..."))->trigger();
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.at(0).at(0).toString(), right + "/only.txt"); // completed, though missing
+        actionNamed(menu.get(), QStringLiteral("Set as base on other side (&H)"))->trigger();
+        QCOMPARE(widget.rightPathEdit->text(), right);
+        QCOMPARE(widget.leftPathEdit->text(), left + "/both");
+        QTRY_VERIFY(!widget.busy);
+    }
+};
+
+QTEST_MAIN(FolderContextMenuTest)
+#include "tst_foldercontextmenu.moc"

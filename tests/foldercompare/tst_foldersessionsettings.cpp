@@ -1,0 +1,329 @@
+#include "ModalAnswers.h"
+#include "folder/FolderFixture.h"
+#include "folder/FolderSettingsStore.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderSessionSettingsDialog.h"
+#include "foldercompare/FolderTreeRoles.h"
+#include "foldercompare/TreeLineTreeWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+QStringList texts(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QPushButton* buttonNamed(QWidget* parent, const QString& text)
+{
+    for (QPushButton* button : parent->findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// Answers an input dialog with `text`.
+ModalAnswers::Answer typeText(const QString& text)
+{
+    return [text](QDialog* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        if (!input) {
+            dialog->reject();
+            return;
+        }
+        input->setTextValue(text);
+        input->accept();
+    };
+}
+
+// The visible rows of a tree by relative name, every item made so far.
+QStringList visibleNames(QTreeWidget* tree)
+{
+    QStringList out;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* parent) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QTreeWidgetItem* item = parent->child(i);
+            if (item->isHidden())
+                continue;
+            out << item->data(0, FolderRole::RelativeName).toString();
+            walk(item);
+        }
+    };
+    walk(tree->invisibleRootItem());
+    return out;
+}
+
+} // namespace
+
+class FolderSessionSettingsTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    void load(FolderCompareWidget& widget, const QString& left, const QString& right)
+    {
+        widget.leftPathEdit->setText(left);
+        widget.rightPathEdit->setText(right);
+        QVERIFY(widget.applyPathsAndLoad());
+        QTRY_VERIFY(!widget.busy);
+        widget.onExpandAll();
+    }
+
+private slots:
+    void init()
+    {
+        folderSettingsStore()->clear();
+    }
+
+    void dialogRoundTripsAndClamps()
+    {
+        FolderSessionSettings in;
+        in.leftPath = QStringLiteral("/l");
+        in.rightPath = QStringLiteral("/r");
+        in.compareBasis = 5;
+        in.timeToleranceSec = 5000;
+        in.formats.clear();
+        in.includeFiles = {"*.cpp", QString()};
+        in.alignOverrides = {{QString(), QStringLiteral("b*")}, {QStringLiteral("a*"), QString()}};
+        in.description = QStringLiteral("two\nlines");
+        in.showLogPanel = false;
+        FolderSessionSettingsDialog dialog(in, nullptr);
+        QVERIFY(dialog.basisBinaryRadio->isChecked());
+        QCOMPARE(dialog.toleranceSpin->value(), 3600);
+        QCOMPARE(dialog.formatTable->rowCount(), 11);
+        QCOMPARE(texts(dialog.includeFilesList), (QStringList{"*.cpp", "*"}));
+        QCOMPARE(texts(dialog.alignList), (QStringList{"  <->  b*", "a*  <->  "}));
+        QCOMPARE(dialog.tabs->count(), 6);
+        QCOMPARE(dialog.scopeCombo->currentIndex(), 0);
+        dialog.collectSettings();
+        const FolderSessionSettings& out = dialog.settings;
+        QCOMPARE(out.compareBasis, 2);
+        QCOMPARE(out.timeToleranceSec, 3600);
+        QCOMPARE(out.formats, defaultFileFormats());
+        QCOMPARE(out.includeFiles, (QStringList{"*.cpp", "*"}));
+        QCOMPARE(out.alignOverrides, (QList<AlignOverride>{{QStringLiteral("a*"), QString()}}));
+        QCOMPARE(out.description, in.description);
+        QCOMPARE(out.leftPath, in.leftPath);
+        QVERIFY(!out.showLogPanel);
+    }
+
+    void handlingPresetsAndClear()
+    {
+        FolderSessionSettings in;
+        in.compareBasis = 2;
+        in.timeToleranceSec = 9;
+        in.includeFiles = {"*.cpp"};
+        FolderSessionSettingsDialog dialog(in, nullptr);
+        dialog.includeFilesList->addItem(QStringLiteral("  *.h  "));
+        dialog.includeFilesList->addItem(QStringLiteral("   "));
+        dialog.applyPresetFromCombo(0);
+        QVERIFY(dialog.basisBinaryRadio->isChecked());
+        dialog.applyPresetFromCombo(1); // Date and size (rules)
+        QVERIFY(dialog.basisRulesRadio->isChecked());
+        QCOMPARE(dialog.toleranceSpin->value(), 2);
+        QCOMPARE(texts(dialog.includeFilesList), (QStringList{"*.cpp", "*.h"}));
+        QCOMPARE(dialog.presetCombo->currentIndex(), 0);
+        dialog.applyPresetFromCombo(2); // CRC
+        QVERIFY(dialog.basisCrcRadio->isChecked());
+        QCOMPARE(dialog.toleranceSpin->value(), 0);
+
+        buttonNamed(&dialog, QStringLiteral("Clear (C)"))->click();
+        dialog.otherExcludeList->addItem(QStringLiteral("*~"));
+        dialog.collectSettings();
+        QVERIFY(dialog.settings.includeFiles.isEmpty());
+        QVERIFY(dialog.settings.includeFolders.isEmpty());
+        QCOMPARE(dialog.settings.otherExclude, QStringList{"*~"});
+    }
+
+    void copySwapAndLastModified()
+    {
+        FolderSessionSettings in;
+        in.leftPath = dir.path();
+        in.rightPath = dir.filePath(QStringLiteral("missing"));
+        FolderSessionSettingsDialog dialog(in, nullptr);
+        QVERIFY(dialog.lastModifiedLabel->text().startsWith(QStringLiteral("Last modified: ")));
+        dialog.leftPathCombo->setCurrentText(QStringLiteral("/no/such/place"));
+        QCOMPARE(dialog.lastModifiedLabel->text(), QStringLiteral("Last modified:"));
+        dialog.rightPathCombo->setCurrentText(dir.path());
+        QPushButton* copy = nullptr;
+        QPushButton* swap = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->toolTip() == QStringLiteral("Copy left path to right"))
+                copy = button;
+            if (button->toolTip() == QStringLiteral("Swap left and right paths"))
+                swap = button;
+        }
+        QVERIFY(copy && swap);
+        swap->click();
+        QCOMPARE(dialog.leftPathCombo->currentText(), dir.path());
+        QCOMPARE(dialog.rightPathCombo->currentText(), QStringLiteral("/no/such/place"));
+        copy->click();
+        QCOMPARE(dialog.rightPathCombo->currentText(), dir.path());
+        QVERIFY(dialog.lastModifiedLabel->text().startsWith(QStringLiteral("Last modified: ")));
+        QCOMPARE(dialog.leftPathCombo->count(), 0); // typed paths are not recent paths
+    }
+
+    void addPresetNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("scopeEntries");
+        QTest::newRow("new name") << "Mine" << true << 4;
+        QTest::newRow("existing name with blanks") << "  Kept " << true << 3;
+        QTest::newRow("built-in prefix refused") << "@preset/x" << false << 3;
+        QTest::newRow("blank") << "   " << false << 3;
+    }
+
+    void addPresetNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, stored);
+        QFETCH(int, scopeEntries);
+        FolderSessionSettings kept;
+        kept.includeFiles = {"*.old"};
+        saveFolderPreset(QStringLiteral("Kept"), kept);
+        FolderSessionSettingsDialog dialog(FolderSessionSettings(), nullptr);
+        dialog.excludeFilesList->addItem(QStringLiteral("*.tmp"));
+        ModalAnswers answers({typeText(typed)});
+        buttonNamed(&dialog, QStringLiteral("Add to preset (P)..."))->click();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(dialog.scopeCombo->count(), scopeEntries);
+        QCOMPARE(dialog.scopeCombo->currentIndex(), 0);
+        FolderSessionSettings read;
+        const bool found = loadFolderPreset(*folderSettingsStore(), typed.trimmed(), &read);
+        QCOMPARE(found && read.excludeFiles == QStringList{"*.tmp"}, stored);
+    }
+
+    void sessionSettingsScopes_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::newRow("this view only") << 0;
+        QTest::newRow("defaults") << 1;
+        QTest::newRow("preset") << 2;
+    }
+
+    void sessionSettingsScopes()
+    {
+        QFETCH(int, scope);
+        saveFolderPreset(QStringLiteral("Team"), FolderSessionSettings());
+        FolderCompareWidget widget;
+        int shownPage = -1;
+        ModalAnswers answers({[&](QDialog* dialog) {
+            auto* settingsDialog = static_cast<FolderSessionSettingsDialog*>(dialog);
+            shownPage = settingsDialog->tabs->currentIndex();
+            settingsDialog->basisCrcRadio->setChecked(true);
+            settingsDialog->showFilterBarCheck->setChecked(false);
+            settingsDialog->excludeFilesList->addItem(QStringLiteral("*.bak"));
+            settingsDialog->scopeCombo->setCurrentIndex(scope);
+            settingsDialog->accept();
+        }});
+        widget.onSessionSettings(3);
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(shownPage, 3);
+        QCOMPARE(widget.sessionSettings().excludeFiles, QStringList{"*.bak"});
+        QCOMPARE(widget.contentMethod, Crc);
+        QVERIFY(widget.filterBar->isHidden());
+        FolderSessionSettings defaults;
+        loadFolderDefaults(&defaults);
+        QCOMPARE(defaults.excludeFiles == QStringList{"*.bak"}, scope == 1);
+        FolderSessionSettings preset;
+        loadFolderPreset(*folderSettingsStore(), QStringLiteral("Team"), &preset);
+        QCOMPARE(preset.excludeFiles == QStringList{"*.bak"}, scope == 2);
+    }
+
+    void pageOutsideTheDialogOpensTheDefault()
+    {
+        FolderCompareWidget widget;
+        int shownPage = -1;
+        ModalAnswers answers({[&](QDialog* dialog) {
+            shownPage = static_cast<FolderSessionSettingsDialog*>(dialog)->tabs->currentIndex();
+            dialog->reject();
+        }});
+        widget.onSessionSettings(9);
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(shownPage, 0);
+    }
+
+    void sessionJsonApplies()
+    {
+        FolderCompareWidget widget;
+        widget.applySessionJson(QJsonObject{{QStringLiteral("excludedNames"), QJsonArray{"junk"}}});
+        QVERIFY(widget.excludedNameSet().contains(QStringLiteral("junk")));
+        widget.applySessionJson(QJsonObject{{QStringLiteral("compareBasis"), 7}});
+        QCOMPARE(widget.contentMethod, Binary);
+        QVERIFY(widget.excludedNameSet().isEmpty());
+        widget.applySessionJson(QJsonObject{{QStringLiteral("leftReadOnly"), true}});
+        QVERIFY(widget.leftPathEdit->isReadOnly());
+    }
+
+    void badMasksFromASessionAreRefused()
+    {
+        QVERIFY(buildTree(dir.filePath("bad/l"), {"a.txt", "b.log"}));
+        QVERIFY(buildTree(dir.filePath("bad/r"), {"a.txt", "b.log"}));
+        FolderCompareWidget widget;
+        load(widget, dir.filePath("bad/l"), dir.filePath("bad/r"));
+        widget.applySessionJson(QJsonObject{
+            {QStringLiteral("excludeFiles"), QJsonArray{"[unclosed", "*.log"}},
+            {QStringLiteral("includeFiles"), QJsonArray{QString(WildcardMask::kMaxLength + 5, QLatin1Char('*'))}}});
+        QCOMPARE(widget.sessionSettings().excludeFiles, QStringList{"*.log"});
+        QVERIFY(widget.sessionSettings().includeFiles.isEmpty());
+        QVERIFY(widget.statusLabel->text().contains(QStringLiteral("[unclosed")));
+        QCOMPARE(visibleNames(widget.leftTree), QStringList{"a.txt"});
+    }
+
+    void filtersHideRows()
+    {
+        const QString left = dir.filePath("f/l");
+        const QString right = dir.filePath("f/r");
+        QVERIFY(buildTree(left, {"docs/readme.txt", "docs/big.bin=" + QString(3000, 'x'), "build/out.o",
+                                 "readme.txt", "desktop.ini", "sys/"}));
+        QVERIFY(buildTree(right, {"docs/readme.txt", "build/out.o", "notes.md"}));
+        FolderCompareWidget widget;
+        widget.systemFileProbe = [](const QString& path) {
+            return path.endsWith(QStringLiteral("desktop.ini")) || path.endsWith(QStringLiteral("/sys"));
+        };
+        load(widget, left, right);
+        const QStringList everything = visibleNames(widget.leftTree);
+        QVERIFY(!everything.contains(QStringLiteral("desktop.ini")));
+        QVERIFY(everything.contains(QStringLiteral("sys")));
+
+        widget.nameFilterCombo->setEditText(QStringLiteral("*.txt; *.MD"));
+        QCOMPARE(visibleNames(widget.leftTree),
+                 (QStringList{"build", "docs", "docs/readme.txt", "sys", "notes.md", "readme.txt"}));
+        widget.nameFilterCombo->setEditText(QStringLiteral("*.*"));
+
+        widget.minSize = 2 * 1024;
+        widget.applyViewFilter();
+        QCOMPARE(visibleNames(widget.leftTree), (QStringList{"build", "docs", "docs/big.bin", "sys"}));
+        widget.minSize = 0;
+
+        // Excluding a name hides files and folders of that name at every level.
+        widget.applySessionJson(QJsonObject{{QStringLiteral("excludedNames"), QJsonArray{"readme.txt", "build"}},
+                                            {QStringLiteral("excludeFolders"), QJsonArray{"DOC*"}}});
+        QCOMPARE(visibleNames(widget.leftTree), (QStringList{"sys", "notes.md"}));
+    }
+};
+
+QTEST_MAIN(FolderSessionSettingsTest)
+#include "tst_foldersessionsettings.moc"
