@@ -4580,6 +4580,8 @@ Write the merged files into it anyway?</source>
     <message>
         <source>Merge cancelled: %1</source>
         <translation>合并已取消：%1</translation>
+    </message>
+    <message>
         <source>the mask is empty</source>
         <translation>掩码为空</translation>
     </message>
