@@ -168,10 +168,10 @@ bool SafeFileWriter::commit()
             return fail(m_temp.errorString());
     }
 #ifdef Q_OS_WIN
-    if (::_commit(m_temp.handle()) != 0)
+    if (!m_skipDiskSync && ::_commit(m_temp.handle()) != 0)
         return fail(trText("Cannot write the file to disk"));
 #else
-    if (::fsync(m_temp.handle()) != 0)
+    if (!m_skipDiskSync && ::fsync(m_temp.handle()) != 0)
         return fail(systemReason(errno));
 #endif
     m_temp.close();
@@ -193,7 +193,8 @@ bool SafeFileWriter::commit()
     const int folder = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
                               O_RDONLY | O_DIRECTORY);
     if (folder >= 0) {
-        ::fsync(folder);
+        if (!m_skipDiskSync)
+            ::fsync(folder);
         ::close(folder);
     }
 #endif

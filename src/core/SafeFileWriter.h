@@ -34,6 +34,10 @@ public:
     // The new file is readable and writable by its owner only, from its first byte on, whatever
     // the old one allowed: for files that hold secrets. Call it before open.
     void keepOwnerOnly() { m_ownerOnly = true; }
+    // For a scratch copy the program makes again whenever it is needed (an archive member or an
+    // old version of a file, extracted to be shown): its content need not outlive a power loss,
+    // so the commit does not wait for the disk. It still takes the target's place only whole.
+    void skipDiskSync() { m_skipDiskSync = true; }
     bool open();
     bool write(QByteArrayView bytes);
     // A copy takes its source's permissions and modification time instead of the old target's;
@@ -55,6 +59,7 @@ private:
     bool m_failed = false;
     bool m_hasAttributes = false;
     bool m_ownerOnly = false;
+    bool m_skipDiskSync = false;
     QFileDevice::Permissions m_permissions;
     QDateTime m_modified;
 };

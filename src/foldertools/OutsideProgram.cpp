@@ -101,6 +101,7 @@ OutsideProgramResult runOutsideProgram(const OutsideProgramCall& call)
 OutsideProgramResult runOutsideProgramIntoFile(OutsideProgramCall call, const QString& targetFile)
 {
     SafeFileWriter writer(targetFile);
+    writer.skipDiskSync();
     if (!writer.open()) {
         OutsideProgramResult result;
         result.status = OutsideProgramResult::Status::SinkFailed;

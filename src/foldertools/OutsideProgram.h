@@ -58,4 +58,6 @@ OutsideProgramResult runOutsideProgram(const OutsideProgramCall& call);
 // Runs the call with its standard output going into `targetFile` through the safe writer, which
 // replaces the file only when the program succeeded: a failed run leaves no half content behind.
 // A file that cannot be written, from the start or at any point, ends the run as SinkFailed.
+// The target is a scratch copy (an extracted member or version, made again whenever needed), so
+// the write does not wait for the disk.
 OutsideProgramResult runOutsideProgramIntoFile(OutsideProgramCall call, const QString& targetFile);
