@@ -1,9 +1,11 @@
 // Folder sync figures, run by hand:
 //   bench_foldersync [workdir]   two trees of 20,000 files in 1,000 folders (1% changed, 0.5% only
 //                                on each side): analysis and a left-to-right run of the plan,
-//                                against rsync -a --delete on the same pair
+//                                against rsync -a --delete on the same pair; then the analysis
+//                                the tool runs after a sync, which must plan nothing
 // The pair is made once in the work folder (default: the temporary folder); every run works on a
-// fresh copy of it, so each one has the same work to do. Every figure is the best of a few runs.
+// fresh copy of it, so each one has the same work to do. Every figure is the best of kRuns runs;
+// the machine's load average is printed with them.
 
 #include "folder/FolderEngine.h"
 #include "folder/SyncPlan.h"
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 7;
 constexpr int kSyncTopFolders = 20;
 constexpr int kSyncFoldersPerTop = 50; // 1,000 leaf folders
 constexpr int kSyncFilesPerFolder = 20; // 20,000 files
@@ -83,6 +85,13 @@ double bestSeconds(const QString& root, const QString& copy, const std::function
     return best;
 }
 
+QString loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readAll()).section(QLatin1Char(' '), 0, 2)
+                                          : QStringLiteral("unknown");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,9 +102,17 @@ int main(int argc, char** argv)
     const QString copy = work + "/run";
     makeSyncTrees(root);
 
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
     int steps = 0;
     int failed = 0;
-    const double ours = bestSeconds(root, copy, [&] {
+    int left = -1;
+    double analysisOnly = 1e9;
+    double runOnly = 1e9;
+    double again = 1e9;
+    double ours = 1e9;
+    bestSeconds(root, copy, [&] {
+        QElapsedTimer timer;
+        timer.start();
         const QList<FolderDiffItem> rows =
             compareFolderTree(copy + "/left", copy + "/right", QString(), Rules, nullptr, 0, {});
         const QList<SyncPlanItem> plan = buildSyncPlan(rows, LeftToRight);
@@ -104,16 +121,31 @@ int main(int argc, char** argv)
             if (plan.at(i).action != Skip)
                 indices << i;
         }
+        const double analysis = timer.nsecsElapsed() / 1e9;
+        analysisOnly = std::min(analysisOnly, analysis);
+        timer.start();
         const SyncRunOutcome outcome = runSyncPlan(plan, indices, copy + "/left", copy + "/right", nullptr, nullptr);
+        const double run = timer.nsecsElapsed() / 1e9;
+        runOnly = std::min(runOnly, run);
+        ours = std::min(ours, run + analysis);
         steps = int(indices.size());
         failed = outcome.failed;
+        // Outside the timed pair: the analysis the tool runs after a sync.
+        timer.start();
+        left = int(buildSyncPlan(compareFolderTree(copy + "/left", copy + "/right", QString(), Rules, nullptr, 0, {}),
+                                 LeftToRight)
+                       .size());
+        again = std::min(again, timer.nsecsElapsed() / 1e9);
     });
-    std::printf("folder sync, analysis and run: %.3f s (%d steps, %d failed)\n", ours, steps, failed);
+    std::printf("folder sync, analysis and run: %.3f s (%d steps, %d failed; the analysis %.3f s, the run %.3f s)\n",
+                ours, steps, failed, analysisOnly, runOnly);
+    std::printf("analysis after the sync:       %.3f s (%d steps left)\n", again, left);
 
     const double rsync = bestSeconds(root, copy, [&] {
         QProcess::execute("rsync", {"-a", "--delete", copy + "/left/", copy + "/right/"});
     });
     std::printf("rsync -a --delete:             %.3f s\n", rsync);
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
     QDir(copy).removeRecursively();
     return 0;
 }

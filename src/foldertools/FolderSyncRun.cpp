@@ -1,18 +1,32 @@
 #include "foldertools/FolderSyncRun.h"
 
+#include "core/FileSystemName.h"
 #include "core/RunProgress.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QSet>
+
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
 // Big enough that a copy costs few system calls, small enough that a worker holds little.
 constexpr qint64 kCopyBlockBytes = 1 << 20;
+// Copies are synced to disk together (SafeFileBatch) and put in place when this many files or
+// bytes are pending: a sync per file would cost more than the copying, while a bounded batch keeps
+// few files open, little unplaced work when a run stops, and the log close behind the run.
+constexpr int kBatchFiles = 200;
+constexpr qint64 kBatchBytes = qint64(64) << 20;
 
 bool failWith(QString* reason, const QString& text)
 {
@@ -21,20 +35,85 @@ bool failWith(QString* reason, const QString& text)
     return false;
 }
 
-// The side as the analysis saw it: a file of that size and time, or nothing when `path` was
-// empty. A folder is not checked: its time moves with every change inside it.
-bool unchangedSinceAnalysis(const QString& expectedPath, const QString& actualPath, qint64 size,
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What lies at a path: seen without following a last link for `exists` and `isLink`, through it
+// for the rest. Asked with the name's own bytes, which QFileInfo cannot do for every name.
+struct OnDisk {
+    bool exists = false; // anything, a broken link included
+    bool isLink = false;
+    bool isDir = false;  // a folder or a link to one
+    bool isFile = false; // a regular file or a link to one
+    qint64 size = 0;
+    qint64 modifiedMs = 0;
+    mode_t mode = 0;
+};
+
+OnDisk onDisk(const QString& path)
+{
+    OnDisk entry;
+    if (path.isEmpty())
+        return entry;
+    const QByteArray bytes = fileSystemBytes(path);
+    struct stat info;
+    if (::lstat(bytes.constData(), &info) != 0)
+        return entry;
+    entry.exists = true;
+    entry.isLink = S_ISLNK(info.st_mode);
+    if (entry.isLink && ::stat(bytes.constData(), &info) != 0)
+        return entry;
+    entry.isDir = S_ISDIR(info.st_mode);
+    entry.isFile = S_ISREG(info.st_mode);
+    entry.size = qint64(info.st_size);
+    entry.modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    entry.mode = info.st_mode;
+    return entry;
+}
+
+// The side as the analysis saw it: a file of that size and time, or nothing when `expectedPath`
+// was empty. A folder is not checked: its time moves with every change inside it.
+bool unchangedSinceAnalysis(const QString& expectedPath, const OnDisk& now, qint64 size,
                             const QDateTime& modified)
 {
-    const QFileInfo now(actualPath);
     if (expectedPath.isEmpty())
-        return !now.exists() && !now.isSymLink();
-    if (!now.exists())
-        return false;
-    if (now.isDir())
+        return !now.exists;
+    if (now.isDir)
         return true;
-    return now.size() == size && modified.isValid()
-           && now.lastModified().toMSecsSinceEpoch() == modified.toMSecsSinceEpoch();
+    return now.isFile && now.size == size && modified.isValid()
+           && now.modifiedMs == modified.toMSecsSinceEpoch();
+}
+
+// A file marked read-only is not replaced or deleted, even by someone who may (an administrator).
+bool isReadOnlyFile(const OnDisk& entry)
+{
+    return entry.isFile && !entry.isLink && !(entry.mode & S_IWUSR);
+}
+
+QFileDevice::Permissions permissionsOf(mode_t mode)
+{
+    static const struct {
+        mode_t bit;
+        QFileDevice::Permissions permissions;
+    } kBits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IXUSR, QFileDevice::ExeOwner | QFileDevice::ExeUser},
+        {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IXGRP, QFileDevice::ExeGroup},
+        {S_IROTH, QFileDevice::ReadOther},
+        {S_IWOTH, QFileDevice::WriteOther},
+        {S_IXOTH, QFileDevice::ExeOther},
+    };
+    QFileDevice::Permissions permissions;
+    for (const auto& bit : kBits) {
+        if (mode & bit.bit)
+            permissions |= bit.permissions;
+    }
+    return permissions;
 }
 
 QString parentName(const QString& name)
@@ -43,73 +122,148 @@ QString parentName(const QString& name)
     return slash < 0 ? QString() : name.left(slash);
 }
 
-// A file marked read-only is not replaced or deleted, even by someone who may (an administrator).
-bool isReadOnlyFile(const QFileInfo& info)
-{
-    return info.isFile() && !info.isSymLink() && !(info.permissions() & QFileDevice::WriteOwner);
-}
-
 bool isBelow(const QString& name, const QString& folder)
 {
     return name.size() > folder.size() && name.startsWith(folder)
            && name.at(folder.size()) == QLatin1Char('/');
 }
 
+// Creates `path` with every missing folder above it; each folder made is added to `created`.
+bool makeFolders(const QString& path, QStringList* created)
+{
+    const OnDisk entry = onDisk(path);
+    if (entry.isDir)
+        return true;
+    if (entry.exists)
+        return false;
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    if (slash > 0 && !makeFolders(path.left(slash), created))
+        return false;
+    if (::mkdir(fileSystemBytes(path).constData(), 0777) != 0)
+        return errno == EEXIST && onDisk(path).isDir;
+    if (created)
+        created->append(path);
+    return true;
+}
+
+// Removes a folder and everything in it without following a link inside it.
+bool removeTree(const QByteArray& path)
+{
+    DIR* folder = ::opendir(path.constData());
+    if (!folder)
+        return false;
+    bool removed = true;
+    while (const struct dirent* item = ::readdir(folder)) {
+        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
+            continue;
+        const QByteArray child = path + '/' + item->d_name;
+        struct stat info;
+        if (::lstat(child.constData(), &info) != 0)
+            removed = false;
+        else if (S_ISDIR(info.st_mode))
+            removed = removeTree(child) && removed;
+        else if (::unlink(child.constData()) != 0)
+            removed = false;
+    }
+    ::closedir(folder);
+    return ::rmdir(path.constData()) == 0 && removed;
+}
+
+// Closes a file descriptor on every way out.
+struct OpenFile {
+    int handle;
+    ~OpenFile()
+    {
+        if (handle >= 0)
+            ::close(handle);
+    }
+};
+
+// The whole content of the file `source` written beside `target`, with the source's permissions
+// and time, ready to take the target's place; null with the reason when that fails.
+std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& from, const QString& target,
+                                          QString* reason)
+{
+    const OpenFile input{::open(fileSystemBytes(source).constData(), O_RDONLY | O_CLOEXEC)};
+    if (input.handle < 0) {
+        failWith(reason, systemReason(errno));
+        return nullptr;
+    }
+    auto output = std::make_unique<SafeFileWriter>(target);
+    if (!output->open()) {
+        failWith(reason, output->errorString());
+        return nullptr;
+    }
+    // Most files are small: a block of their own size, not a megabyte each.
+    QByteArray block(int(qBound(qint64(4096), from.size + 1, kCopyBlockBytes)), Qt::Uninitialized);
+    for (;;) {
+        const ssize_t read = ::read(input.handle, block.data(), size_t(block.size()));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            failWith(reason, systemReason(errno));
+            return nullptr;
+        }
+        if (read == 0)
+            break;
+        if (!output->write(QByteArrayView(block.constData(), read))) {
+            failWith(reason, output->errorString());
+            return nullptr;
+        }
+    }
+    output->setCommitAttributes(permissionsOf(from.mode), QDateTime::fromMSecsSinceEpoch(from.modifiedMs, Qt::UTC));
+    return output;
+}
+
+// A copy as far as it goes before its new file takes the target's place: a folder is made (the
+// folders made are added to `created`), a file is written into `written`.
+bool startCopy(const QString& source, const QString& target, const OnDisk& to, QStringList* created,
+               std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason)
+{
+    *from = onDisk(source);
+    if (!from->isDir && !from->isFile)
+        return failWith(reason, trText("The source no longer exists."));
+    if (from->isDir) {
+        if (to.isDir)
+            return true;
+        if (to.exists)
+            return failWith(reason, trText("A file is in the way of the folder."));
+        if (!makeFolders(target, created))
+            return failWith(reason, trText("The folder cannot be created."));
+        return true;
+    }
+    if (to.isDir)
+        return failWith(reason, trText("A folder is in the way of the file."));
+    *written = writeCopy(source, *from, target, reason);
+    return *written != nullptr;
+}
+
 } // namespace
 
 bool copySyncPath(const QString& source, const QString& target, QString* reason)
 {
-    const QFileInfo from(source);
-    if (source.isEmpty() || !from.exists())
-        return failWith(reason, trText("The source no longer exists."));
-    const QFileInfo to(target);
-    if (from.isDir()) {
-        if (to.isDir())
-            return true;
-        if (to.exists() || to.isSymLink())
-            return failWith(reason, trText("A file is in the way of the folder."));
-        if (!QDir().mkpath(target))
-            return failWith(reason, trText("The folder cannot be created."));
-        return true;
-    }
-    if (to.isDir())
-        return failWith(reason, trText("A folder is in the way of the file."));
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
-        return failWith(reason, input.errorString());
-    SafeFileWriter output(target);
-    if (!output.open())
-        return failWith(reason, output.errorString());
-    QByteArray block;
-    while (!input.atEnd()) {
-        block = input.read(kCopyBlockBytes);
-        if (block.isEmpty() && input.error() != QFileDevice::NoError)
-            return failWith(reason, input.errorString());
-        if (!output.write(block))
-            return failWith(reason, output.errorString());
-    }
-    if (input.error() != QFileDevice::NoError)
-        return failWith(reason, input.errorString());
-    output.setCommitAttributes(from.permissions(), from.lastModified());
-    if (!output.commit())
-        return failWith(reason, output.errorString());
+    std::unique_ptr<SafeFileWriter> written;
+    OnDisk from;
+    if (!startCopy(source, target, onDisk(target), nullptr, &written, &from, reason))
+        return false;
+    if (written && !written->commit())
+        return failWith(reason, written->errorString());
     return true;
 }
 
 bool removeSyncPath(const QString& path, QString* reason)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+    const OnDisk entry = onDisk(path);
+    if (!entry.exists)
         return failWith(reason, trText("There is nothing to delete."));
     // A link goes alone: what it points to may lie outside both folders.
-    if (info.isDir() && !info.isSymLink()) {
-        if (!QDir(path).removeRecursively())
+    if (entry.isDir && !entry.isLink) {
+        if (!removeTree(fileSystemBytes(path)))
             return failWith(reason, trText("Not everything in the folder could be deleted."));
         return true;
     }
-    QFile file(path);
-    if (!file.remove())
-        return failWith(reason, file.errorString());
+    if (::unlink(fileSystemBytes(path).constData()) != 0)
+        return failWith(reason, systemReason(errno));
     return true;
 }
 
@@ -119,52 +273,128 @@ class PlanRun
 {
 public:
     PlanRun(const QList<SyncPlanItem>& plan, const QList<int>& indices, const QString& leftRoot,
-            const QString& rightRoot)
-        : m_plan(plan), m_leftRoot(leftRoot), m_rightRoot(rightRoot)
+            const QString& rightRoot, SyncRunOutcome* outcome)
+        : m_plan(plan), m_leftRoot(leftRoot), m_rightRoot(rightRoot), m_outcome(outcome)
     {
         for (int index : indices)
             m_running.insert(index);
     }
 
-    bool copy(const SyncPlanItem& item, bool toRight, QString* reason)
+    // Settles at once, or leaves the step pending in the batch until the next commit().
+    void copy(const SyncPlanItem& item, bool toRight, SyncStepOutcome step)
     {
         const QString& root = toRight ? m_rightRoot : m_leftRoot;
         const QString target = root + QLatin1Char('/') + item.name;
         const QString& source = toRight ? item.leftPath : item.rightPath;
         const QString& expected = toRight ? item.rightPath : item.leftPath;
-        if (underRemovedFolder(item.name))
-            return failWith(reason, trText("Its folder was deleted in this run."));
-        if (!unchangedSinceAnalysis(expected, target, toRight ? item.rightSize : item.leftSize,
-                                    toRight ? item.rightModified : item.leftModified))
-            return failWith(reason, trText("The target changed since the analysis."));
-        const QFileInfo existing(target);
-        if (isReadOnlyFile(existing))
-            return failWith(reason, trText("The target file is read-only."));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        return copySyncPath(source, target, reason);
+        if (underRemovedFolder(item.name)) {
+            settle(step, failWith(&step.reason, trText("Its folder was deleted in this run.")));
+            return;
+        }
+        const OnDisk existing = onDisk(target);
+        if (!unchangedSinceAnalysis(expected, existing, toRight ? item.rightSize : item.leftSize,
+                                    toRight ? item.rightModified : item.leftModified)) {
+            settle(step, failWith(&step.reason, trText("The target changed since the analysis.")));
+            return;
+        }
+        if (isReadOnlyFile(existing)) {
+            settle(step, failWith(&step.reason, trText("The target file is read-only.")));
+            return;
+        }
+        // A failure here is the copy's own failure, with the reason it then finds.
+        const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')));
+        if (!m_knownFolders.contains(folder) && makeFolders(folder, &m_created))
+            m_knownFolders.insert(folder);
+        std::unique_ptr<SafeFileWriter> written;
+        OnDisk from;
+        if (!startCopy(source, target, existing, &m_created, &written, &from, &step.reason)) {
+            settle(step, false);
+            return;
+        }
+        if (!written) {
+            settle(step, true);
+            return;
+        }
+        if (!m_batch.add(std::move(written), &step.reason)) {
+            settle(step, false);
+            return;
+        }
+        m_pending.append(int(m_outcome->steps.size()));
+        m_outcome->steps.append(step);
+        m_pendingBytes += from.size;
+        if (m_batch.size() >= kBatchFiles || m_pendingBytes >= kBatchBytes)
+            commit();
     }
 
-    bool remove(int index, const SyncPlanItem& item, bool onRight, QString* reason)
+    void remove(int index, const SyncPlanItem& item, bool onRight, SyncStepOutcome step)
+    {
+        settle(step, removeStep(index, item, onRight, &step.reason));
+    }
+
+    void settle(const SyncStepOutcome& step, bool ok)
+    {
+        m_outcome->steps.append(step);
+        m_outcome->steps.last().ok = ok;
+        ++(ok ? m_outcome->succeeded : m_outcome->failed);
+    }
+
+    // Puts the pending copies in place.
+    void commit()
+    {
+        const QStringList reasons = m_batch.commit();
+        for (int i = 0; i < m_pending.size(); ++i) {
+            SyncStepOutcome& step = m_outcome->steps[m_pending.at(i)];
+            step.ok = reasons.at(i).isEmpty();
+            step.reason = reasons.at(i);
+            ++(step.ok ? m_outcome->succeeded : m_outcome->failed);
+        }
+        m_pending.clear();
+        m_pendingBytes = 0;
+    }
+
+    // Steps before the first pending copy are settled.
+    int settledSteps() const { return m_pending.isEmpty() ? int(m_outcome->steps.size()) : m_pending.first(); }
+
+    // Once everything is in place: the folders this run made take their source folder's time
+    // (writing into a folder moves its time, so this comes last), and all of it reaches the disk.
+    void finish()
+    {
+        commit();
+        for (const QString& folder : std::as_const(m_created)) {
+            const bool onRight = folder.startsWith(m_rightRoot + QLatin1Char('/'));
+            const QString source = (onRight ? m_leftRoot : m_rightRoot) + folder.mid((onRight ? m_rightRoot : m_leftRoot).size());
+            struct stat info;
+            if (::stat(fileSystemBytes(source).constData(), &info) != 0)
+                continue;
+            const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+            ::utimensat(AT_FDCWD, fileSystemBytes(folder).constData(), times, 0);
+        }
+        if (m_outcome->succeeded > 0)
+            syncFileSystemsOf({m_leftRoot, m_rightRoot});
+    }
+
+private:
+    bool removeStep(int index, const SyncPlanItem& item, bool onRight, QString* reason)
     {
         const QString& path = onRight ? item.rightPath : item.leftPath;
         if (path.isEmpty())
             return failWith(reason, trText("There is nothing to delete."));
         if (underRemovedFolder(item.name))
             return true;
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
+        const OnDisk entry = onDisk(path);
+        if (!entry.exists)
             return failWith(reason, trText("There is nothing to delete."));
-        if (info.isDir() && !info.isSymLink()) {
+        if (entry.isDir && !entry.isLink) {
             const QString other = (onRight ? m_leftRoot : m_rightRoot) + QLatin1Char('/') + item.name;
-            if (QFileInfo(other).isDir())
+            if (onDisk(other).isDir)
                 return failWith(reason, trText("The folder exists on the other side."));
             if (!wholeSubtreeGoes(index, onRight ? DeleteRight : DeleteLeft))
                 return failWith(reason, trText("The folder holds entries that are not to be deleted."));
         } else {
-            if (!unchangedSinceAnalysis(path, path, onRight ? item.rightSize : item.leftSize,
+            if (!unchangedSinceAnalysis(path, entry, onRight ? item.rightSize : item.leftSize,
                                         onRight ? item.rightModified : item.leftModified))
                 return failWith(reason, trText("The file changed since the analysis."));
-            if (isReadOnlyFile(info))
+            if (isReadOnlyFile(entry))
                 return failWith(reason, trText("The file is read-only."));
         }
         if (!removeSyncPath(path, reason))
@@ -173,7 +403,6 @@ public:
         return true;
     }
 
-private:
     bool underRemovedFolder(const QString& name) const
     {
         for (QString folder = parentName(name); !folder.isEmpty(); folder = parentName(folder)) {
@@ -200,18 +429,36 @@ private:
     const QList<SyncPlanItem>& m_plan;
     QString m_leftRoot;
     QString m_rightRoot;
+    SyncRunOutcome* m_outcome;
     QSet<int> m_running;
     QSet<QString> m_removed; // names removed with everything below them
+    QSet<QString> m_knownFolders; // target folders known to exist
+    QStringList m_created;        // folders this run made, parents before their children
+    SafeFileBatch m_batch;
+    QList<int> m_pending; // into m_outcome->steps, for the copies in m_batch
+    qint64 m_pendingBytes = 0;
 };
 
 } // namespace
 
 SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& indices,
                            const QString& leftRoot, const QString& rightRoot,
-                           const CancelFlag* cancel, RunProgress* progress)
+                           const CancelFlag* cancel, RunProgress* progress, const SyncStepsSink& settled)
 {
     SyncRunOutcome outcome;
-    PlanRun run(plan, indices, leftRoot, rightRoot);
+    PlanRun run(plan, indices, leftRoot, rightRoot, &outcome);
+    // The first settled step goes at once, so the log starts with the run; later ones gather.
+    int sent = 0;
+    QElapsedTimer sinceSent;
+    const auto send = [&](bool whenDue) {
+        const int ready = run.settledSteps();
+        if (!settled || ready == sent
+            || (whenDue && sinceSent.isValid() && !sinceSent.hasExpired(RunProgress::kMinIntervalMs)))
+            return;
+        settled(outcome.steps.mid(sent, ready - sent));
+        sent = ready;
+        sinceSent.start();
+    };
     const qint64 total = indices.size();
     qint64 done = 0;
     for (int index : indices) {
@@ -226,30 +473,29 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& in
         step.index = index;
         if (!item.error.isEmpty()) {
             step.reason = item.error;
+            run.settle(step, false);
         } else {
             switch (item.action) {
             case CopyToRight:
-                step.ok = run.copy(item, true, &step.reason);
+                run.copy(item, true, step);
                 break;
             case CopyToLeft:
-                step.ok = run.copy(item, false, &step.reason);
+                run.copy(item, false, step);
                 break;
             case DeleteRight:
-                step.ok = run.remove(index, item, true, &step.reason);
+                run.remove(index, item, true, step);
                 break;
             case DeleteLeft:
-                step.ok = run.remove(index, item, false, &step.reason);
+                run.remove(index, item, false, step);
                 break;
             default:
                 continue;
             }
         }
-        if (step.ok)
-            ++outcome.succeeded;
-        else
-            ++outcome.failed;
-        outcome.steps.append(step);
         reportProgress(progress, ++done, total);
+        send(true);
     }
+    run.finish();
+    send(false);
     return outcome;
 }
