@@ -4,7 +4,8 @@
 //                                against rsync -a --delete on the same pair; then the analysis
 //                                the tool runs after a sync, which must plan nothing
 // The pair is made once in the work folder (default: the temporary folder); every run works on a
-// fresh copy of it, so each one has the same work to do. Every figure is the best of kRuns runs;
+// fresh copy of it (kept there for the next time), so each one has the same work to do. Every
+// figure is the best of kRuns runs;
 // the machine's load average is printed with them.
 
 #include "folder/FolderEngine.h"
@@ -22,12 +23,13 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <unistd.h>
 #include <functional>
 
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 5;
 constexpr int kSyncTopFolders = 20;
 constexpr int kSyncFoldersPerTop = 50; // 1,000 leaf folders
 constexpr int kSyncFilesPerFolder = 20; // 20,000 files
@@ -62,14 +64,21 @@ void makeSyncTrees(const QString& root)
     writeFile(root + "/done", "", baseTime);
 }
 
+// Puts the copy back to the pair as made. Only what the last run changed is rewritten (a full
+// removal costs minutes where the file system discards freed blocks at once), and everything is
+// on disk before the timing starts, so no run pays for writing out the one before.
 void freshCopy(const QString& root, const QString& copy)
 {
-    QDir(copy).removeRecursively();
-    QDir().mkpath(copy);
     for (const char* side : {"left", "right"}) {
-        if (QProcess::execute("cp", {"-a", root + "/" + side, copy + "/" + side}) != 0)
-            qFatal("cp -a failed");
+        const QString from = root + "/" + side;
+        const QString to = copy + "/" + side;
+        const bool restored = QFileInfo(to).isDir()
+            ? QProcess::execute("rsync", {"-a", "--delete", from + "/", to + "/"}) == 0
+            : QDir().mkpath(copy) && QProcess::execute("cp", {"-a", from, to}) == 0;
+        if (!restored)
+            qFatal("cannot copy the pair");
     }
+    ::sync();
 }
 
 double bestSeconds(const QString& root, const QString& copy, const std::function<void()>& run)
@@ -146,6 +155,5 @@ int main(int argc, char** argv)
     });
     std::printf("rsync -a --delete:             %.3f s\n", rsync);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
-    QDir(copy).removeRecursively();
     return 0;
 }
