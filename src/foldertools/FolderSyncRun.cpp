@@ -302,12 +302,13 @@ public:
             return;
         }
         // A failure here is the copy's own failure, with the reason it then finds.
+        QStringList* created = toRight ? &m_createdOnRight : &m_createdOnLeft;
         const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')));
-        if (!m_knownFolders.contains(folder) && makeFolders(folder, &m_created))
+        if (!m_knownFolders.contains(folder) && makeFolders(folder, created))
             m_knownFolders.insert(folder);
         std::unique_ptr<SafeFileWriter> written;
         OnDisk from;
-        if (!startCopy(source, target, existing, &m_created, &written, &from, &step.reason)) {
+        if (!startCopy(source, target, existing, created, &written, &from, &step.reason)) {
             settle(step, false);
             return;
         }
@@ -360,20 +361,24 @@ public:
     void finish()
     {
         commit();
-        for (const QString& folder : std::as_const(m_created)) {
-            const bool onRight = folder.startsWith(m_rightRoot + QLatin1Char('/'));
-            const QString source = (onRight ? m_leftRoot : m_rightRoot) + folder.mid((onRight ? m_rightRoot : m_leftRoot).size());
-            struct stat info;
-            if (::stat(fileSystemBytes(source).constData(), &info) != 0)
-                continue;
-            const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
-            ::utimensat(AT_FDCWD, fileSystemBytes(folder).constData(), times, 0);
-        }
+        takeSourceTimes(m_createdOnRight, m_rightRoot, m_leftRoot);
+        takeSourceTimes(m_createdOnLeft, m_leftRoot, m_rightRoot);
         if (m_outcome->succeeded > 0)
             syncFileSystemsOf({m_leftRoot, m_rightRoot});
     }
 
 private:
+    static void takeSourceTimes(const QStringList& created, const QString& root, const QString& sourceRoot)
+    {
+        for (const QString& folder : created) {
+            struct stat source;
+            if (::stat(fileSystemBytes(sourceRoot + folder.mid(root.size())).constData(), &source) != 0)
+                continue;
+            const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+            ::utimensat(AT_FDCWD, fileSystemBytes(folder).constData(), times, 0);
+        }
+    }
+
     bool removeStep(int index, const SyncPlanItem& item, bool onRight, QString* reason)
     {
         const QString& path = onRight ? item.rightPath : item.leftPath;
@@ -433,7 +438,8 @@ private:
     QSet<int> m_running;
     QSet<QString> m_removed; // names removed with everything below them
     QSet<QString> m_knownFolders; // target folders known to exist
-    QStringList m_created;        // folders this run made, parents before their children
+    QStringList m_createdOnRight; // folders this run made, parents before their children
+    QStringList m_createdOnLeft;
     SafeFileBatch m_batch;
     QList<int> m_pending; // into m_outcome->steps, for the copies in m_batch
     qint64 m_pendingBytes = 0;
