@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSet>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -284,63 +283,23 @@ QStringList SafeFileBatch::commit()
     std::vector<std::unique_ptr<SafeFileWriter>> pending;
     pending.swap(m_pending);
 #ifdef Q_OS_LINUX
-    // One sync per file system holding a pending file writes out all of them at once.
-    QSet<dev_t> synced;
-    QHash<dev_t, QString> failed;
-    for (const auto& writer : pending) {
-        struct stat info;
-        if (::fstat(writer->m_temp.handle(), &info) != 0 || synced.contains(info.st_dev))
-            continue;
-        synced.insert(info.st_dev);
-        if (::syncfs(writer->m_temp.handle()) != 0)
-            failed.insert(info.st_dev, systemReason(errno));
-    }
-    for (const auto& writer : pending) {
-        struct stat info;
-        bool ready = ::fstat(writer->m_temp.handle(), &info) == 0;
-        if (!ready)
-            writer->fail(systemReason(errno));
-        else if (failed.contains(info.st_dev))
-            ready = writer->fail(failed.value(info.st_dev));
-        reasons << (ready && writer->replaceTarget() ? QString() : writer->errorString());
-    }
-#else
-    // Without a sync of a whole file system, each file is synced on its own.
+    // Write-back of every pending file starts first, so the syncs that follow wait for the disk
+    // together rather than one after the other, and the journal commit of the first covers the
+    // others. Only these files are synced, not everything the machine has yet to write.
+    for (const auto& writer : pending)
+        ::sync_file_range(writer->m_temp.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     for (const auto& writer : pending) {
 #ifdef Q_OS_WIN
         const bool synced = ::_commit(writer->m_temp.handle()) == 0;
         if (!synced)
             writer->fail(trText("Cannot write the file to disk"));
 #else
-        const bool synced = ::fsync(writer->m_temp.handle()) == 0;
+        const bool synced = ::fdatasync(writer->m_temp.handle()) == 0;
         if (!synced)
             writer->fail(systemReason(errno));
 #endif
         reasons << (synced && writer->replaceTarget() ? QString() : writer->errorString());
     }
-#endif
     return reasons;
-}
-
-void syncFileSystemsOf(const QStringList& folders)
-{
-#ifdef Q_OS_LINUX
-    QSet<dev_t> synced;
-    for (const QString& folder : folders) {
-        const int handle = ::open(fileSystemBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (handle < 0)
-            continue;
-        struct stat info;
-        if (::fstat(handle, &info) == 0 && !synced.contains(info.st_dev)) {
-            synced.insert(info.st_dev);
-            ::syncfs(handle);
-        }
-        ::close(handle);
-    }
-#elif defined(Q_OS_WIN)
-    Q_UNUSED(folders);
-#else
-    Q_UNUSED(folders);
-    ::sync();
-#endif
 }

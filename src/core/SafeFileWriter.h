@@ -64,12 +64,14 @@ private:
     QDateTime m_modified;
 };
 
-// Many files written with the same guarantee as one SafeFileWriter each, but one sync to disk for
-// the lot instead of one per file: each new file is complete beside its target, then everything
-// pending reaches the disk in one sync of the file systems involved, and only then does each take
-// its target's place. A rename can only reach the disk after that sync, so after a power loss
-// every target is still its old content or its whole new one. Used by the folder sync, where a
-// sync per file costs more than the copying.
+// Many files written with the same guarantee as one SafeFileWriter each, at a fraction of the cost
+// of syncing them one by one: each new file is complete beside its target, then the whole batch
+// is written out to disk together, and only then does each take its target's place. A rename can
+// only reach the disk after its file's content did, so after a power loss every target is still
+// its old content or its whole new one. The folders are not synced after the renames: a power cut
+// just after a commit may bring a target back to its old content, with the new file beside it
+// under a hidden temporary name. Used by the folder sync, where a sync per file costs more than
+// the copying.
 class SafeFileBatch
 {
 public:
@@ -88,7 +90,3 @@ public:
 private:
     std::vector<std::unique_ptr<SafeFileWriter>> m_pending;
 };
-
-// Makes everything written so far below each folder reach the disk: renames, removals and
-// times included. A folder sync calls it once at its end.
-void syncFileSystemsOf(const QStringList& folders);

@@ -356,15 +356,13 @@ public:
     // Steps before the first pending copy are settled.
     int settledSteps() const { return m_pending.isEmpty() ? int(m_outcome->steps.size()) : m_pending.first(); }
 
-    // Once everything is in place: the folders this run made take their source folder's time
-    // (writing into a folder moves its time, so this comes last), and all of it reaches the disk.
+    // Once everything is in place, the folders this run made take their source folder's time
+    // (writing into a folder moves its time, so this comes last).
     void finish()
     {
         commit();
         takeSourceTimes(m_createdOnRight, m_rightRoot, m_leftRoot);
         takeSourceTimes(m_createdOnLeft, m_leftRoot, m_rightRoot);
-        if (m_outcome->succeeded > 0)
-            syncFileSystemsOf({m_leftRoot, m_rightRoot});
     }
 
 private:
