@@ -3,6 +3,7 @@
 // Opens a web page written by the program in a real browser, headless, for the tests of reports.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -21,8 +22,13 @@ public:
     static QString render(const QString& pagePath, const QString& screenshotPath = QString())
     {
         QTemporaryDir profile; // never the user's own browser profile
-        if (!profile.isValid())
+        // The browser's singleton socket lives in its temporary folder, and a socket path may hold
+        // about 100 bytes: a test's own temporary folder deep in a build tree can be too long.
+        QTemporaryDir shortTemp(QStringLiteral("/tmp/ombre-browser-XXXXXX"));
+        if (!profile.isValid() || !shortTemp.isValid())
             return QString();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), shortTemp.path());
         QStringList common{QStringLiteral("--headless"),
                            QStringLiteral("--no-sandbox"),
                            QStringLiteral("--disable-gpu"),
@@ -35,6 +41,7 @@ public:
         const QString url = QUrl::fromLocalFile(pagePath).toString();
         if (!screenshotPath.isEmpty()) {
             QProcess shot;
+            shot.setProcessEnvironment(environment);
             shot.start(program(), QStringList(common) << QStringLiteral("--window-size=900,500")
                                                       << QStringLiteral("--screenshot=") + screenshotPath << url);
             // Generous: the first start of a browser on a loaded machine is slow.
@@ -42,6 +49,7 @@ public:
                 shot.kill();
         }
         QProcess dump;
+        dump.setProcessEnvironment(environment);
         dump.start(program(), QStringList(common) << QStringLiteral("--dump-dom") << url);
         if (!dump.waitForFinished(120000)) {
             dump.kill();

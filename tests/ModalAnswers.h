@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -36,6 +37,20 @@ public:
                 chosen->click();
             else
                 dialog->reject();
+        };
+    }
+
+    // Picks `path` in a file dialog, or cancels the dialog when the path is empty.
+    static Answer chooseFile(const QString& path)
+    {
+        return [path](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            if (files && !path.isEmpty()) {
+                files->selectFile(path);
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
         };
     }
 

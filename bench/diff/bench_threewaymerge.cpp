@@ -2,8 +2,10 @@
 //   bench_threewaymerge [LINES] [EDITS] [DIR]   LINES base lines (default 100000), EDITS edits per
 //                                               branch (default 500); with DIR, also writes
 //                                               base.txt, left.txt and right.txt there so that
-//                                               the same inputs can be timed elsewhere
+//                                               the same inputs can be timed elsewhere, and
+//                                               times reading, merging and encoding them
 
+#include "diff/MergeInput.h"
 #include "diff/ThreeWayMerge.h"
 
 #include <QCoreApplication>
@@ -84,5 +86,24 @@ int main(int argc, char** argv)
     const QStringList merged = mergeThreeWay(base, left, right, &conflicts);
     std::printf("merge of %d base lines, %d edits per branch: %.1f ms, %lld merged lines, %lld conflicts\n",
                 lines, edits, timer.nsecsElapsed() / 1e6, qlonglong(merged.size()), qlonglong(conflicts.size()));
+    if (args.size() > 3) {
+        // What `git merge-file -p` does with the same files: read the three, merge, give the bytes.
+        const QString dir = args[3];
+        timer.restart();
+        MergeInputFile inputs[3];
+        QString error;
+        const char* names[] = {"/base.txt", "/left.txt", "/right.txt"};
+        for (int i = 0; i < 3; ++i) {
+            if (!readMergeFileLines(dir + QLatin1String(names[i]), &inputs[i], &error)) {
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+                return 1;
+            }
+        }
+        const QStringList fromFiles = mergeThreeWay(inputs[0].lines, inputs[1].lines, inputs[2].lines, &conflicts);
+        const QByteArray bytes = encodeMergedText(fromFiles.join(QLatin1Char('\n')),
+                                                  mergedFileFormat(inputs[0], inputs[1], inputs[2]));
+        std::printf("read, merge and encode of the files: %.1f ms, %lld bytes\n", timer.nsecsElapsed() / 1e6,
+                    qlonglong(bytes.size()));
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 // between two turns of the event loop while the result is shown and coloured, and the time of
 // each Next. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_freeze [lines|json]
+#include "LoopWatch.h"
 #include "diff/TextCompareWorker.h"
 #include "text/TextCompareWidget.h"
 #include "textview/DiffTextEdit.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 
 namespace {
 
@@ -41,31 +41,6 @@ QByteArray jsonLine(int bytes, bool changed)
     text.chop(1);
     return text + "]";
 }
-
-// Records the longest time between two turns of the event loop.
-struct LoopWatch {
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer timer;
-    LoopWatch()
-    {
-        timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = qMax(longest, now - last);
-            last = now;
-        });
-    }
-    void start()
-    {
-        clock.start();
-        last = 0;
-        longest = 0;
-        timer.start();
-    }
-    double longestMs() const { return longest / 1e6; }
-};
 
 void waitMs(int ms)
 {

@@ -932,6 +932,126 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>选择或拖入文件夹…</translation>
     </message>
     <message>
+        <source>Max depth:</source>
+        <translation>最大深度：</translation>
+    </message>
+    <message>
+        <source>Show files</source>
+        <translation>显示文件</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>导出 CSV</translation>
+    </message>
+    <message>
+        <source>Share %</source>
+        <translation>占比 %</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>文件数</translation>
+    </message>
+    <message>
+        <source>Subfolders</source>
+        <translation>子文件夹数</translation>
+    </message>
+    <message>
+        <source>Select folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message>
+        <source>Enter a valid folder path</source>
+        <translation>请输入有效的文件夹路径</translation>
+    </message>
+    <message>
+        <source>Scanning…</source>
+        <translation>正在扫描…</translation>
+    </message>
+    <message>
+        <source>Scanning… %1%</source>
+        <translation>正在扫描… %1%</translation>
+    </message>
+    <message>
+        <source>Scan cancelled (%1 ms)</source>
+        <translation>扫描已取消（%1 毫秒）</translation>
+    </message>
+    <message>
+        <source>Done — %1 total, %2 files, %3 subfolders, %4 ms</source>
+        <translation>完成 — 共 %1，%2 个文件，%3 个子文件夹，%4 毫秒</translation>
+    </message>
+    <message>
+        <source>Folders that cannot be read: %1</source>
+        <translation>无法读取的文件夹：%1</translation>
+    </message>
+    <message>
+        <source>Disk: %1</source>
+        <translation>磁盘：%1</translation>
+    </message>
+    <message>
+        <source>Cannot write: %1</source>
+        <translation>无法写入：%1</translation>
+    </message>
+    <message>
+        <source>Exported: %1</source>
+        <translation>已导出：%1</translation>
+    </message>
+    <message>
+        <source>Delete extra copies…</source>
+        <translation>删除多余副本…</translation>
+    </message>
+    <message>
+        <source>  Folder: </source>
+        <translation>  文件夹：</translation>
+    </message>
+    <message>
+        <source>File/group</source>
+        <translation>文件/组</translation>
+    </message>
+    <message>
+        <source>MD5 hash</source>
+        <translation>MD5 哈希</translation>
+    </message>
+    <message>
+        <source>Select a valid folder</source>
+        <translation>请选择有效的文件夹</translation>
+    </message>
+    <message>
+        <source>Duplicate group (%1 copies)</source>
+        <translation>重复组（%1 个副本）</translation>
+    </message>
+    <message>
+        <source>Cancelled. Scanned %1 files, found %2 duplicate groups.</source>
+        <translation>已取消。已扫描 %1 个文件，找到 %2 个重复组。</translation>
+    </message>
+    <message>
+        <source>%1 files, %2 duplicate groups (%3 files involved)</source>
+        <translation>%1 个文件，%2 个重复组（涉及 %3 个文件）</translation>
+    </message>
+    <message>
+        <source>Keep at least one unchecked copy per group.</source>
+        <translation>每组至少保留一个未勾选的副本。</translation>
+    </message>
+    <message>
+        <source>Check copies to delete (keep one per group).</source>
+        <translation>请勾选要删除的副本（每组保留一个）。</translation>
+    </message>
+    <message>
+        <source>Confirm delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>Permanently delete %1 file(s)?</source>
+        <translation>永久删除 %1 个文件？</translation>
+    </message>
+    <message>
+        <source>Deleting…</source>
+        <translation>正在删除…</translation>
+    </message>
+    <message>
+        <source>Delete done: %1 ok, %2 failed</source>
+        <translation>删除完成：%1 个成功，%2 个失败</translation>
+    </message>
+    <message>
         <source>Folder to scan…</source>
         <translation>要扫描的文件夹…</translation>
     </message>
@@ -1026,6 +1146,322 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Drop or browse EXE / DLL / SYS…</source>
         <translation>拖入或浏览 EXE / DLL / SYS…</translation>
+    </message>
+    <message>
+        <source>Compared %1 properties; &lt;span style=&apos;color:#d0392e;font-weight:600&apos;&gt;%2&lt;/span&gt; difference(s)  |  Left: &lt;b&gt;%3&lt;/b&gt;  |  Right: &lt;b&gt;%4&lt;/b&gt;</source>
+        <translation>已比较 %1 项属性；&lt;span style=&apos;color:#d0392e;font-weight:600&apos;&gt;%2&lt;/span&gt; 处差异  |  左侧：&lt;b&gt;%3&lt;/b&gt;  |  右侧：&lt;b&gt;%4&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 字节</translation>
+    </message>
+    <message>
+        <source>(not set)</source>
+        <translation>（未设置）</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>专辑</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>艺术家</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>比特率</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>浏览…</translation>
+    </message>
+    <message>
+        <source>Build date</source>
+        <translation>生成日期</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>变更</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Collapse to top level</source>
+        <translation>折叠到顶层</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>Comments</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Company name</source>
+        <translation>公司名称</translation>
+    </message>
+    <message>
+        <source>Compile date</source>
+        <translation>编译日期</translation>
+    </message>
+    <message>
+        <source>Copy left value</source>
+        <translation>复制左侧值</translation>
+    </message>
+    <message>
+        <source>Copy right value</source>
+        <translation>复制右侧值</translation>
+    </message>
+    <message>
+        <source>Copy value</source>
+        <translation>复制值</translation>
+    </message>
+    <message>
+        <source>DLL characteristics</source>
+        <translation>DLL 特性</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>数据</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>Expand all</source>
+        <translation>全部展开</translation>
+    </message>
+    <message>
+        <source>File description</source>
+        <translation>文件说明</translation>
+    </message>
+    <message>
+        <source>File size</source>
+        <translation>文件大小</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>文件类型</translation>
+    </message>
+    <message>
+        <source>File version (short)</source>
+        <translation>文件版本（短）</translation>
+    </message>
+    <message>
+        <source>File version</source>
+        <translation>文件版本</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>固定信息</translation>
+    </message>
+    <message>
+        <source>Flags</source>
+        <translation>标志</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>流派</translation>
+    </message>
+    <message>
+        <source>Git commit</source>
+        <translation>Git 提交</translation>
+    </message>
+    <message>
+        <source>ID3v1 tag</source>
+        <translation>ID3v1 标签</translation>
+    </message>
+    <message>
+        <source>ID3v2 tag</source>
+        <translation>ID3v2 标签</translation>
+    </message>
+    <message>
+        <source>Important differences: %1</source>
+        <translation>重要差异：%1</translation>
+    </message>
+    <message>
+        <source>Internal build</source>
+        <translation>内部版本</translation>
+    </message>
+    <message>
+        <source>Internal name</source>
+        <translation>内部名称</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Legal copyright</source>
+        <translation>版权</translation>
+    </message>
+    <message>
+        <source>Legal trademarks 1</source>
+        <translation>合法商标 1</translation>
+    </message>
+    <message>
+        <source>Legal trademarks 2</source>
+        <translation>合法商标 2</translation>
+    </message>
+    <message>
+        <source>Legal trademarks</source>
+        <translation>合法商标</translation>
+    </message>
+    <message>
+        <source>Load time: %1 s</source>
+        <translation>加载时间：%1 秒</translation>
+    </message>
+    <message>
+        <source>MP3 files (*.mp3);;All files (*)</source>
+        <translation>MP3 文件 (*.mp3);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Operating system</source>
+        <translation>操作系统</translation>
+    </message>
+    <message>
+        <source>Original build</source>
+        <translation>原始版本</translation>
+    </message>
+    <message>
+        <source>Original filename</source>
+        <translation>原始文件名</translation>
+    </message>
+    <message>
+        <source>PE files (*.exe *.dll *.ocx *.sys *.drv *.cpl *.scr *.msi);;All files (*)</source>
+        <translation>PE 文件 (*.exe *.dll *.ocx *.sys *.drv *.cpl *.scr *.msi);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>PE header</source>
+        <translation>PE 头</translation>
+    </message>
+    <message>
+        <source>Private build</source>
+        <translation>私有版本</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>处理器</translation>
+    </message>
+    <message>
+        <source>Product name</source>
+        <translation>产品名称</translation>
+    </message>
+    <message>
+        <source>Product version (short)</source>
+        <translation>产品版本（短）</translation>
+    </message>
+    <message>
+        <source>Product version</source>
+        <translation>产品版本</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Right→</source>
+        <translation>右侧→</translation>
+    </message>
+    <message>
+        <source>SVN revision</source>
+        <translation>SVN 修订号</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>Select left MP3 file</source>
+        <translation>选择左侧 MP3 文件</translation>
+    </message>
+    <message>
+        <source>Select right MP3 file</source>
+        <translation>选择右侧 MP3 文件</translation>
+    </message>
+    <message>
+        <source>Special build</source>
+        <translation>特殊版本</translation>
+    </message>
+    <message>
+        <source>Strings</source>
+        <translation>字符串</translation>
+    </message>
+    <message>
+        <source>Subversion revision</source>
+        <translation>Subversion 修订号</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Track number</source>
+        <translation>音轨号</translation>
+    </message>
+    <message>
+        <source>Translation</source>
+        <translation>翻译</translation>
+    </message>
+    <message>
+        <source>Unknown (%1)</source>
+        <translation>未知 (%1)</translation>
+    </message>
+    <message>
+        <source>User interface</source>
+        <translation>用户界面</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年份</translation>
+    </message>
+    <message>
+        <source>←Left</source>
+        <translation>←左侧</translation>
+    </message>
+    <message>
+        <source>↔ Swap</source>
+        <translation>↔ 交换</translation>
+    </message>
+    <message>
+        <source>✔ Yes</source>
+        <translation>✔ 是</translation>
+    </message>
+    <message>
+        <source>✖ No</source>
+        <translation>✖ 否</translation>
+    </message>
+    <message>
+        <source>🎵 MPEG audio</source>
+        <translation>🎵 MPEG 音频</translation>
+    </message>
+    <message>
+        <source>🏷  ID3v2 tags</source>
+        <translation>🏷  ID3v2 标签</translation>
+    </message>
+    <message>
+        <source>📁Left file</source>
+        <translation>📁左侧文件</translation>
+    </message>
+    <message>
+        <source>📁Right file</source>
+        <translation>📁右侧文件</translation>
+    </message>
+    <message>
+        <source>📄 File</source>
+        <translation>📄 文件</translation>
+    </message>
+    <message>
+        <source>🗂 Tag blocks</source>
+        <translation>🗂 标签块</translation>
     </message>
     <message>
         <source>Registry path HKCU\Software\... or snapshot .hiv file</source>
@@ -2514,6 +2950,1548 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>The file is read-only.</source>
         <translation>文件为只读。</translation>
+    </message>
+    <message>
+        <source>Cannot register the Explorer context menu. Check permissions and the executable path.</source>
+        <translation>无法注册资源管理器右键菜单。请检查权限和程序路径。</translation>
+    </message>
+    <message>
+        <source>Cannot register the file manager context menu. Check permissions and the executable path.</source>
+        <translation>无法注册文件管理器右键菜单。请检查权限和程序路径。</translation>
+    </message>
+    <message>
+        <source>Registration failed</source>
+        <translation>注册失败</translation>
+    </message>
+    <message>
+        <source>Folder compare(&amp;F)</source>
+        <translation>文件夹比较(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Text compare(&amp;I)</source>
+        <translation>文本比较(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Text merge(&amp;E)</source>
+        <translation>文本合并(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Table compare(&amp;T)</source>
+        <translation>表格比较(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Hex compare(&amp;H)</source>
+        <translation>十六进制比较(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Image compare(&amp;P)</source>
+        <translation>图片比较(&amp;P)</translation>
+    </message>
+    <message>
+        <source>MP3 compare(&amp;M)</source>
+        <translation>MP3 比较(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Folder merge(&amp;O)</source>
+        <translation>文件夹合并(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Folder sync(&amp;Y)</source>
+        <translation>文件夹同步(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Registry compare(&amp;R)</source>
+        <translation>注册表比较(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Version compare(&amp;V)</source>
+        <translation>版本信息比较(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Git compare(&amp;G)</source>
+        <translation>Git 比较(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Archive compare(&amp;A)</source>
+        <translation>压缩包比较(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Checksum(&amp;K)</source>
+        <translation>校验和(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Duplicate finder(&amp;D)</source>
+        <translation>重复文件查找(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Folder snapshot(&amp;N)</source>
+        <translation>文件夹快照(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Environment compare(&amp;E)</source>
+        <translation>环境变量比较(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Disk usage(&amp;U)</source>
+        <translation>磁盘占用(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Services snapshot(&amp;S)</source>
+        <translation>服务快照(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Startup items(&amp;T)</source>
+        <translation>启动项(&amp;T)</translation>
+    </message>
+    <message>
+        <source>SFTP/SSH folder compare(&amp;H)</source>
+        <translation>SFTP/SSH 文件夹比较(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Session(&amp;S)</source>
+        <translation>会话(&amp;S)</translation>
+    </message>
+    <message>
+        <source>New session(&amp;N)</source>
+        <translation>新建会话(&amp;N)</translation>
+    </message>
+    <message>
+        <source>New tab(&amp;I)</source>
+        <translation>新建标签页(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Save workspace as(&amp;V)...</source>
+        <translation>工作区另存为(&amp;V)...</translation>
+    </message>
+    <message>
+        <source>Open workspace(&amp;O)...</source>
+        <translation>打开工作区(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>Open session file(&amp;N)...</source>
+        <translation>打开会话文件(&amp;N)...</translation>
+    </message>
+    <message>
+        <source>Save current session as(&amp;S)...</source>
+        <translation>当前会话另存为(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>Close tab</source>
+        <translation>关闭标签页</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>退出(&amp;X)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Enable editing</source>
+        <translation>启用编辑</translation>
+    </message>
+    <message>
+        <source>Undo left</source>
+        <translation>撤销左侧</translation>
+    </message>
+    <message>
+        <source>Redo left</source>
+        <translation>重做左侧</translation>
+    </message>
+    <message>
+        <source>Undo right</source>
+        <translation>撤销右侧</translation>
+    </message>
+    <message>
+        <source>Redo right</source>
+        <translation>重做右侧</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>工具(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>选项...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Legend</source>
+        <translation>图例(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>关于(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Ombrelayne&lt;/h2&gt;&lt;p&gt;File and folder comparison for Windows.&lt;/p&gt;&lt;p&gt;Features:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Text compare with syntax highlighting&lt;/li&gt;&lt;li&gt;Folder structure and content compare&lt;/li&gt;&lt;li&gt;Binary hex compare&lt;/li&gt;&lt;li&gt;Table (CSV/TSV) compare&lt;/li&gt;&lt;li&gt;Image compare&lt;/li&gt;&lt;li&gt;Folder sync and three-way merge&lt;/li&gt;&lt;li&gt;Git, archives, SFTP/SSH&lt;/li&gt;&lt;li&gt;Registry, version info, checksums&lt;/li&gt;&lt;li&gt;Duplicates, snapshots, disk usage&lt;/li&gt;&lt;li&gt;Environment, services, startup items&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;h2&gt;Ombrelayne&lt;/h2&gt;&lt;p&gt;适用于 Windows 的文件和文件夹比较工具。&lt;/p&gt;&lt;p&gt;功能：&lt;/p&gt;&lt;ul&gt;&lt;li&gt;带语法高亮的文本比较&lt;/li&gt;&lt;li&gt;文件夹结构和内容比较&lt;/li&gt;&lt;li&gt;二进制十六进制比较&lt;/li&gt;&lt;li&gt;表格（CSV/TSV）比较&lt;/li&gt;&lt;li&gt;图片比较&lt;/li&gt;&lt;li&gt;文件夹同步和三方合并&lt;/li&gt;&lt;li&gt;Git、压缩包、SFTP/SSH&lt;/li&gt;&lt;li&gt;注册表、版本信息、校验和&lt;/li&gt;&lt;li&gt;重复文件、快照、磁盘占用&lt;/li&gt;&lt;li&gt;环境变量、服务、启动项&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>About Ombrelayne</source>
+        <translation>关于 Ombrelayne</translation>
+    </message>
+    <message>
+        <source>Restart Ombrelayne for a full language update (menus, home, new tabs).</source>
+        <translation>重新启动 Ombrelayne 以完整更新语言（菜单、主页、新标签页）。</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>Integration</source>
+        <translation>集成</translation>
+    </message>
+    <message>
+        <source>Theme, colors, and fonts</source>
+        <translation>主题、颜色和字体</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>Theme:</source>
+        <translation>主题：</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>语言：</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Explorer integration</source>
+        <translation>资源管理器集成</translation>
+    </message>
+    <message>
+        <source>Add Ombrelayne to Explorer context menu</source>
+        <translation>将 Ombrelayne 添加到资源管理器右键菜单</translation>
+    </message>
+    <message>
+        <source>When enabled, Explorer shows:
+  · Ombrelayne: set as left side
+  · Ombrelayne: set as right side
+Set left on one item, then right on another to open a compare tab.
+Stored under HKCU (no admin). Uncheck to remove.</source>
+        <translation>启用后，资源管理器显示：
+  · Ombrelayne：设为左侧
+  · Ombrelayne：设为右侧
+在一个项目上选择左侧，再在另一个项目上选择右侧，即可打开比较标签页。
+保存在 HKCU 下（无需管理员权限）。取消勾选即可移除。</translation>
+    </message>
+    <message>
+        <source>File manager integration</source>
+        <translation>文件管理器集成</translation>
+    </message>
+    <message>
+        <source>Add Ombrelayne to the file manager&apos;s context menu</source>
+        <translation>将 Ombrelayne 添加到文件管理器右键菜单</translation>
+    </message>
+    <message>
+        <source>When enabled, file managers that read file-manager actions show:
+  · Compare as left side
+  · Compare as right side
+Set left on one item, then right on another to open a compare tab.
+Stored in your own data folder (no admin). Uncheck to remove.</source>
+        <translation>启用后，支持文件管理器操作的文件管理器显示：
+  · 用 Ombrelayne 选为比较左侧
+  · 用 Ombrelayne 选为比较右侧
+在一个项目上选择左侧，再在另一个项目上选择右侧，即可打开比较标签页。
+保存在您自己的数据文件夹中（无需管理员权限）。取消勾选即可移除。</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Path is empty</source>
+        <translation>路径为空</translation>
+    </message>
+    <message>
+        <source>Snapshot file not found: %1</source>
+        <translation>找不到快照文件：%1</translation>
+    </message>
+    <message>
+        <source>Snapshot path is not a file: %1</source>
+        <translation>快照路径不是文件：%1</translation>
+    </message>
+    <message>
+        <source>Cannot load snapshot (corrupt or not a hive file): %1</source>
+        <translation>无法加载快照（文件已损坏或不是配置单元文件）：%1</translation>
+    </message>
+    <message>
+        <source>Not a registry path or snapshot file: %1</source>
+        <translation>不是注册表路径或快照文件：%1</translation>
+    </message>
+    <message>
+        <source>Left error: %1</source>
+        <translation>左侧错误：%1</translation>
+    </message>
+    <message>
+        <source>Right error: %1</source>
+        <translation>右侧错误：%1</translation>
+    </message>
+    <message>
+        <source>Failed to read left side or cancelled</source>
+        <translation>读取左侧失败或已取消</translation>
+    </message>
+    <message>
+        <source>Failed to read right side or cancelled</source>
+        <translation>读取右侧失败或已取消</translation>
+    </message>
+    <message>
+        <source>(root)</source>
+        <translation>（根）</translation>
+    </message>
+    <message>
+        <source>(default)</source>
+        <translation>（默认）</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Key path:&lt;/b&gt; %1&lt;br&gt;&lt;b&gt;Value name:&lt;/b&gt; %2&lt;br&gt;&lt;b&gt;Status:&lt;/b&gt; %3&lt;br&gt;&lt;br&gt;&lt;b&gt;Left:&lt;/b&gt; %4 = %5&lt;br&gt;&lt;b&gt;Right:&lt;/b&gt; %6 = %7</source>
+        <translation>&lt;b&gt;键路径：&lt;/b&gt; %1&lt;br&gt;&lt;b&gt;值名称：&lt;/b&gt; %2&lt;br&gt;&lt;b&gt;状态：&lt;/b&gt; %3&lt;br&gt;&lt;br&gt;&lt;b&gt;左侧：&lt;/b&gt; %4 = %5&lt;br&gt;&lt;b&gt;右侧：&lt;/b&gt; %6 = %7</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Registry key:&lt;/b&gt; %1</source>
+        <translation>&lt;b&gt;注册表键：&lt;/b&gt; %1</translation>
+    </message>
+    <message>
+        <source>Export comparison results</source>
+        <translation>导出比较结果</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>文本文件 (*.txt)</translation>
+    </message>
+    <message>
+        <source>Registry comparison results</source>
+        <translation>注册表比较结果</translation>
+    </message>
+    <message>
+        <source>Left :</source>
+        <translation>左侧：</translation>
+    </message>
+    <message>
+        <source>Differences only</source>
+        <translation>仅差异</translation>
+    </message>
+    <message>
+        <source>Same only</source>
+        <translation>仅相同</translation>
+    </message>
+    <message>
+        <source>Invalid environment snapshot format</source>
+        <translation>无效的环境快照格式</translation>
+    </message>
+    <message>
+        <source>Cannot write file</source>
+        <translation>无法写入文件</translation>
+    </message>
+    <message>
+        <source>Invalid service snapshot format</source>
+        <translation>无效的服务快照格式</translation>
+    </message>
+    <message>
+        <source>Invalid startup snapshot format</source>
+        <translation>无效的启动项快照格式</translation>
+    </message>
+    <message>
+        <source>Cannot parse service list JSON</source>
+        <translation>无法解析服务列表 JSON</translation>
+    </message>
+    <message>
+        <source>No services found</source>
+        <translation>未找到任何服务</translation>
+    </message>
+    <message>
+        <source>No startup items found</source>
+        <translation>未找到任何启动项</translation>
+    </message>
+    <message>
+        <source>Cannot start %1</source>
+        <translation>无法启动 %1</translation>
+    </message>
+    <message>
+        <source>%1 timed out</source>
+        <translation>%1 超时</translation>
+    </message>
+    <message>
+        <source>Cannot open snapshot: %1</source>
+        <translation>无法打开快照：%1</translation>
+    </message>
+    <message>
+        <source>Invalid snapshot format</source>
+        <translation>无效的快照格式</translation>
+    </message>
+    <message>
+        <source>Folder does not exist</source>
+        <translation>文件夹不存在</translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation>已更改</translation>
+    </message>
+    <message>
+        <source>Left only</source>
+        <translation>仅左侧</translation>
+    </message>
+    <message>
+        <source>Right only</source>
+        <translation>仅右侧</translation>
+    </message>
+    <message>
+        <source>Export snapshot ▾</source>
+        <translation>导出快照 ▾</translation>
+    </message>
+    <message>
+        <source>From left path…</source>
+        <translation>从左侧路径…</translation>
+    </message>
+    <message>
+        <source>From right path…</source>
+        <translation>从右侧路径…</translation>
+    </message>
+    <message>
+        <source>Custom path…</source>
+        <translation>自定义路径…</translation>
+    </message>
+    <message>
+        <source>Left type</source>
+        <translation>左侧类型</translation>
+    </message>
+    <message>
+        <source>Left data</source>
+        <translation>左侧数据</translation>
+    </message>
+    <message>
+        <source>Right type</source>
+        <translation>右侧类型</translation>
+    </message>
+    <message>
+        <source>Right data</source>
+        <translation>右侧数据</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>捕获</translation>
+    </message>
+    <message>
+        <source>Load…</source>
+        <translation>加载…</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>保存…</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>%1 file(s) — %2</source>
+        <translation>%1 个文件 — %2</translation>
+    </message>
+    <message>
+        <source>7-Zip cannot extract selected file</source>
+        <translation>7-Zip 无法解压所选文件</translation>
+    </message>
+    <message>
+        <source>7-Zip cannot read archive</source>
+        <translation>7-Zip 无法读取压缩包</translation>
+    </message>
+    <message>
+        <source>7-Zip extract failed (code %1)</source>
+        <translation>7-Zip 解压失败（代码 %1）</translation>
+    </message>
+    <message>
+        <source>7-Zip extract timed out</source>
+        <translation>7-Zip 解压超时</translation>
+    </message>
+    <message>
+        <source>7-Zip list timed out</source>
+        <translation>7-Zip 列出内容超时</translation>
+    </message>
+    <message>
+        <source>7-Zip or tar not found</source>
+        <translation>未找到 7-Zip 或 tar</translation>
+    </message>
+    <message>
+        <source>7-Zip or tar not found. Install 7-Zip or use the tar included with Windows 10+.</source>
+        <translation>未找到 7-Zip 或 tar。请安装 7-Zip，或使用 Windows 10 及以上版本自带的 tar。</translation>
+    </message>
+    <message>
+        <source>Archives (*.zip *.7z *.rar *.tar *.gz *.tgz *.bz2 *.xz);;All files (*.*)</source>
+        <translation>压缩包 (*.zip *.7z *.rar *.tar *.gz *.tgz *.bz2 *.xz);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Browse archive</source>
+        <translation>浏览压缩包</translation>
+    </message>
+    <message>
+        <source>  Repository: </source>
+        <translation>  仓库：</translation>
+    </message>
+    <message>
+        <source>%1  ·  %2 change(s)</source>
+        <translation>%1  ·  %2 处更改</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 失败</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>Browse local folder</source>
+        <translation>浏览本地文件夹</translation>
+    </message>
+    <message>
+        <source>%1 and %2 are the same or one lies inside the other.</source>
+        <translation>%1 与 %2 是同一位置，或一个位于另一个之内。</translation>
+    </message>
+    <message>
+        <source>&lt;folder&gt;</source>
+        <translation>&lt;文件夹&gt;</translation>
+    </message>
+    <message>
+        <source>A file is in the way of the folder: %1</source>
+        <translation>有文件占用了文件夹的位置：%1</translation>
+    </message>
+    <message>
+        <source>A folder is in the way of the file: %1</source>
+        <translation>有文件夹占用了文件的位置：%1</translation>
+    </message>
+    <message>
+        <source>A link leads back into a folder being copied: %1</source>
+        <translation>链接指回正在复制的文件夹：%1</translation>
+    </message>
+    <message>
+        <source>Align with other side</source>
+        <translation>与另一侧对齐</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Cannot create temporary directory</source>
+        <translation>无法创建临时目录</translation>
+    </message>
+    <message>
+        <source>Cannot text-compare a file that exists on only one side</source>
+        <translation>仅在一侧存在的文件无法进行文本比较</translation>
+    </message>
+    <message>
+        <source>Cannot compare</source>
+        <translation>无法比较</translation>
+    </message>
+    <message>
+        <source>Cannot extract file content from Git. Check refs and that the file exists.</source>
+        <translation>无法从 Git 提取文件内容。请检查引用以及文件是否存在。</translation>
+    </message>
+    <message>
+        <source>Cannot fetch a file whose name holds control characters: %1</source>
+        <translation>无法获取名称中含有控制字符的文件：%1</translation>
+    </message>
+    <message>
+        <source>Cannot write temp file</source>
+        <translation>无法写入临时文件</translation>
+    </message>
+    <message>
+        <source>Compare finished — %1 local file(s), %2 remote file(s). Double-click a "Different size" row to fetch remote file and compare content.</source>
+        <translation>比较完成 — 本地 %1 个文件，远程 %2 个文件。双击“大小不同”的行可获取远程文件并比较内容。</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Different size</source>
+        <translation>大小不同</translation>
+    </message>
+    <message>
+        <source>Extracted to temp folders and loaded — %1</source>
+        <translation>已解压到临时文件夹并加载 — %1</translation>
+    </message>
+    <message>
+        <source>Extracting %1…</source>
+        <translation>正在解压 %1…</translation>
+    </message>
+    <message>
+        <source>Extracting both archives to temporary folders…</source>
+        <translation>正在将两个压缩包解压到临时文件夹…</translation>
+    </message>
+    <message>
+        <source>Left   :</source>
+        <translation>左侧：</translation>
+    </message>
+    <message>
+        <source>Left archive only</source>
+        <translation>仅左侧压缩包</translation>
+    </message>
+    <message>
+        <source>List compare done — left %1, right %2 entries (double-click Same or Different size to compare file contents)</source>
+        <translation>列表比较完成 — 左侧 %1 项，右侧 %2 项（双击“相同”或“大小不同”以比较文件内容）</translation>
+    </message>
+    <message>
+        <source>Lists archive contents without extracting the whole package. Double-click a file to extract to a temp folder and open it.</source>
+        <translation>列出压缩包内容而不解压整个包。双击文件可将其解压到临时文件夹并打开。</translation>
+    </message>
+    <message>
+        <source>Lists archive members and compares path and size by default. Double-click an item to extract one member temporarily for text compare.</source>
+        <translation>默认列出压缩包成员并比较路径和大小。双击条目可临时解压该成员进行文本比较。</translation>
+    </message>
+    <message>
+        <source>Not a regular file in the archive: %1</source>
+        <translation>压缩包中的此项不是普通文件：%1</translation>
+    </message>
+    <message>
+        <source>Path in archive</source>
+        <translation>压缩包内路径</translation>
+    </message>
+    <message>
+        <source>Reading file list…</source>
+        <translation>正在读取文件列表…</translation>
+    </message>
+    <message>
+        <source>Reading left archive file list…</source>
+        <translation>正在读取左侧压缩包文件列表…</translation>
+    </message>
+    <message>
+        <source>Reading right archive file list…</source>
+        <translation>正在读取右侧压缩包文件列表…</translation>
+    </message>
+    <message>
+        <source>Refused a member path that leads outside its folder: %1</source>
+        <translation>已拒绝指向文件夹之外的成员路径：%1</translation>
+    </message>
+    <message>
+        <source>Removed %1 link(s) that led outside the archive: %2</source>
+        <translation>已移除 %1 个指向压缩包之外的链接：%2</translation>
+    </message>
+    <message>
+        <source>Right archive only</source>
+        <translation>仅右侧压缩包</translation>
+    </message>
+    <message>
+        <source>Select a supported archive format (zip, 7z, rar, tar, etc.).</source>
+        <translation>请选择受支持的压缩格式（zip、7z、rar、tar 等）。</translation>
+    </message>
+    <message>
+        <source>Select a supported archive format</source>
+        <translation>请选择受支持的压缩格式</translation>
+    </message>
+    <message>
+        <source>Select archive</source>
+        <translation>选择压缩包</translation>
+    </message>
+    <message>
+        <source>Select both left and right archives</source>
+        <translation>请同时选择左侧和右侧压缩包</translation>
+    </message>
+    <message>
+        <source>Enter host, user, and local folder</source>
+        <translation>请输入主机、用户和本地文件夹</translation>
+    </message>
+    <message>
+        <source>Extracting file content from Git…</source>
+        <translation>正在从 Git 提取文件内容…</translation>
+    </message>
+    <message>
+        <source>Failed to start %1</source>
+        <translation>无法启动 %1</translation>
+    </message>
+    <message>
+        <source>Failed to start git</source>
+        <translation>无法启动 git</translation>
+    </message>
+    <message>
+        <source>Fetching %1…</source>
+        <translation>正在获取 %1…</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Git command timed out</source>
+        <translation>Git 命令超时</translation>
+    </message>
+    <message>
+        <source>Git could not list the changes</source>
+        <translation>Git 无法列出更改</translation>
+    </message>
+    <message>
+        <source>Git executable not found (install Git and add it to PATH)</source>
+        <translation>未找到 Git 可执行文件（请安装 Git 并将其加入 PATH）</translation>
+    </message>
+    <message>
+        <source>Lists remote files via OpenSSH (ssh/scp) and compares with local. Requires ssh and scp on PATH and key-based or agent login.</source>
+        <translation>通过 OpenSSH（ssh/scp）列出远程文件并与本地比较。需要 PATH 中有 ssh 和 scp，并使用密钥或代理登录。</translation>
+    </message>
+    <message>
+        <source>Local file missing; cannot run text compare</source>
+        <translation>本地文件不存在，无法进行文本比较</translation>
+    </message>
+    <message>
+        <source>Local folder</source>
+        <translation>本地文件夹</translation>
+    </message>
+    <message>
+        <source>Local only</source>
+        <translation>仅本地</translation>
+    </message>
+    <message>
+        <source>Local path is not a folder</source>
+        <translation>本地路径不是文件夹</translation>
+    </message>
+    <message>
+        <source>Local size</source>
+        <translation>本地大小</translation>
+    </message>
+    <message>
+        <source>Modified (Git status)</source>
+        <translation>已修改（Git 状态）</translation>
+    </message>
+    <message>
+        <source>Not a valid Git ref: "%1"</source>
+        <translation>不是有效的 Git 引用：“%1”</translation>
+    </message>
+    <message>
+        <source>Not a valid Git working tree</source>
+        <translation>不是有效的 Git 工作树</translation>
+    </message>
+    <message>
+        <source>Not a valid host name: "%1"</source>
+        <translation>不是有效的主机名：“%1”</translation>
+    </message>
+    <message>
+        <source>Not a valid user name: "%1"</source>
+        <translation>不是有效的用户名：“%1”</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <source>Reading changes from Git…</source>
+        <translation>正在从 Git 读取更改…</translation>
+    </message>
+    <message>
+        <source>Relative path</source>
+        <translation>相对路径</translation>
+    </message>
+    <message>
+        <source>Remote folder not found: %1</source>
+        <translation>未找到远程文件夹：%1</translation>
+    </message>
+    <message>
+        <source>Remote only</source>
+        <translation>仅远程</translation>
+    </message>
+    <message>
+        <source>Remote size</source>
+        <translation>远程大小</translation>
+    </message>
+    <message>
+        <source>Renamed</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>SFTP %1</source>
+        <translation>SFTP %1</translation>
+    </message>
+    <message>
+        <source>Scanning local and remote…</source>
+        <translation>正在扫描本地和远程…</translation>
+    </message>
+    <message>
+        <source>Select Git repository</source>
+        <translation>选择 Git 仓库</translation>
+    </message>
+    <message>
+        <source>Select a Git repository folder</source>
+        <translation>请选择 Git 仓库文件夹</translation>
+    </message>
+    <message>
+        <source>Some remote folders could not be read; the files in them are not listed.</source>
+        <translation>部分远程文件夹无法读取，其中的文件未列出。</translation>
+    </message>
+    <message>
+        <source>The host key of %1 is unknown or has changed. Check it, then connect once with ssh to accept it.
+%2</source>
+        <translation>%1 的主机密钥未知或已更改。请核实后用 ssh 连接一次以接受它。
+%2</translation>
+    </message>
+    <message>
+        <source>This Git change is a directory — use folder compare to view it.</source>
+        <translation>此 Git 更改是一个目录 — 请使用文件夹比较查看。</translation>
+    </message>
+    <message>
+        <source>scp executable not found</source>
+        <translation>未找到 scp 可执行文件</translation>
+    </message>
+    <message>
+        <source>scp timed out</source>
+        <translation>scp 超时</translation>
+    </message>
+    <message>
+        <source>ssh executable not found</source>
+        <translation>未找到 ssh 可执行文件</translation>
+    </message>
+    <message>
+        <source>ssh failed (code %1)</source>
+        <translation>ssh 失败（代码 %1）</translation>
+    </message>
+    <message>
+        <source>ssh timed out</source>
+        <translation>ssh 超时</translation>
+    </message>
+    <message>
+        <source>Browse left</source>
+        <translation>浏览左侧</translation>
+    </message>
+    <message>
+        <source>Browse right</source>
+        <translation>浏览右侧</translation>
+    </message>
+    <message>
+        <source>Create snapshot from left…</source>
+        <translation>从左侧创建快照…</translation>
+    </message>
+    <message>
+        <source>Compute SHA-256 when creating/scanning (slower)</source>
+        <translation>创建/扫描时计算 SHA-256（较慢）</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Select an item to view details. Live registry paths and .hiv snapshot files can be compared together.</source>
+        <translation>选择一项以查看详细信息。实时注册表路径和 .hiv 快照文件可以相互比较。</translation>
+    </message>
+    <message>
+        <source>Enter both paths (registry path or .hiv snapshot file)</source>
+        <translation>请输入两侧路径（注册表路径或 .hiv 快照文件）</translation>
+    </message>
+    <message>
+        <source>Reading and comparing…</source>
+        <translation>正在读取并比较…</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>正在取消…</translation>
+    </message>
+    <message>
+        <source>%1 value(s): %2 same, %3 different, %4 left only, %5 right only</source>
+        <translation>%1 个值：%2 个相同，%3 个不同，%4 个仅左侧，%5 个仅右侧</translation>
+    </message>
+    <message>
+        <source>Select registry snapshot (.hiv)</source>
+        <translation>选择注册表快照 (.hiv)</translation>
+    </message>
+    <message>
+        <source>Registry snapshots (*.hiv *.dat);;All files (*.*)</source>
+        <translation>注册表快照 (*.hiv *.dat);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Export snapshot</source>
+        <translation>导出快照</translation>
+    </message>
+    <message>
+        <source>Left side is already a snapshot file; no export needed.</source>
+        <translation>左侧已是快照文件，无需导出。</translation>
+    </message>
+    <message>
+        <source>Left side is not a valid registry path.</source>
+        <translation>左侧不是有效的注册表路径。</translation>
+    </message>
+    <message>
+        <source>Right side is already a snapshot file; no export needed.</source>
+        <translation>右侧已是快照文件，无需导出。</translation>
+    </message>
+    <message>
+        <source>Right side is not a valid registry path.</source>
+        <translation>右侧不是有效的注册表路径。</translation>
+    </message>
+    <message>
+        <source>Custom export path</source>
+        <translation>自定义导出路径</translation>
+    </message>
+    <message>
+        <source>Enter the registry path to snapshot, for example:
+  HKCU\Software\SomeApp
+  HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion
+
+By default the subkey is exported (smallest). Full hives (HKCU/HKLM) are very large.</source>
+        <translation>请输入要创建快照的注册表路径，例如：
+  HKCU\Software\SomeApp
+  HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion
+
+默认导出子键（最小）。完整配置单元（HKCU/HKLM）非常大。</translation>
+    </message>
+    <message>
+        <source>Invalid registry path format.</source>
+        <translation>注册表路径格式无效。</translation>
+    </message>
+    <message>
+        <source>Cannot change %1: its side is read-only.</source>
+        <translation>无法更改 %1：该侧为只读。</translation>
+    </message>
+    <message>
+        <source>Cannot copy to: %1</source>
+        <translation>无法复制到：%1</translation>
+    </message>
+    <message>
+        <source>Cannot copy: %1</source>
+        <translation>无法复制：%1</translation>
+    </message>
+    <message>
+        <source>Cannot create: %1</source>
+        <translation>无法创建：%1</translation>
+    </message>
+    <message>
+        <source>Cannot delete: %1</source>
+        <translation>无法删除：%1</translation>
+    </message>
+    <message>
+        <source>Cannot move to: %1</source>
+        <translation>无法移动到：%1</translation>
+    </message>
+    <message>
+        <source>Cannot move: %1</source>
+        <translation>无法移动：%1</translation>
+    </message>
+    <message>
+        <source>Cannot rename: %1</source>
+        <translation>无法重命名：%1</translation>
+    </message>
+    <message>
+        <source>Choose the item on the other side to align with:</source>
+        <translation>选择要对齐的另一侧项目：</translation>
+    </message>
+    <message>
+        <source>Confirm mirror sync</source>
+        <translation>确认镜像同步</translation>
+    </message>
+    <message>
+        <source>Continue?</source>
+        <translation>是否继续？</translation>
+    </message>
+    <message>
+        <source>Copied, but the source could not be removed: %1</source>
+        <translation>已复制，但无法删除源：%1</translation>
+    </message>
+    <message>
+        <source>Copy failed</source>
+        <translation>复制失败</translation>
+    </message>
+    <message>
+        <source>Copy to %1 side</source>
+        <translation>复制到%1侧</translation>
+    </message>
+    <message>
+        <source>Delete %1?</source>
+        <translation>删除 %1？</translation>
+    </message>
+    <message>
+        <source>Delete failed</source>
+        <translation>删除失败</translation>
+    </message>
+    <message>
+        <source>Different</source>
+        <translation>不同</translation>
+    </message>
+    <message>
+        <source>Invalid registry path: %1</source>
+        <translation>无效的注册表路径：%1</translation>
+    </message>
+    <message>
+        <source>Administrator rights required</source>
+        <translation>需要管理员权限</translation>
+    </message>
+    <message>
+        <source>Exporting registry snapshots (especially HKLM / HKU) usually requires administrator rights.
+You are not running as administrator; subkeys may fail due to insufficient access.
+Continue?</source>
+        <translation>导出注册表快照（尤其是 HKLM / HKU）通常需要管理员权限。
+当前未以管理员身份运行，部分子键可能因访问权限不足而失败。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Save registry snapshot</source>
+        <translation>保存注册表快照</translation>
+    </message>
+    <message>
+        <source>Registry snapshots (*.hiv);;All files (*.*)</source>
+        <translation>注册表快照 (*.hiv);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Snapshot saved
+
+%1
+%2 KB</source>
+        <translation>快照已保存
+
+%1
+%2 KB</translation>
+    </message>
+    <message>
+        <source>Export failed. Possible causes:
+1. Insufficient access to the key — try running as administrator
+2. Read-only destination — choose another save location
+3. Protected hives (SAM/SECURITY) — require SYSTEM privileges</source>
+        <translation>导出失败。可能的原因：
+1. 对该键的访问权限不足 — 请尝试以管理员身份运行
+2. 目标位置只读 — 请选择其他保存位置
+3. 受保护的配置单元（SAM/SECURITY）— 需要 SYSTEM 权限</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <source>Capture or load both sides, then click Compare.</source>
+        <translation>请捕获或加载两侧，然后点击“比较”。</translation>
+    </message>
+    <message>
+        <source>[Current environment]</source>
+        <translation>[当前环境]</translation>
+    </message>
+    <message>
+        <source>Environment snapshot (*.sqenv);;All files (*.*)</source>
+        <translation>环境快照 (*.sqenv);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Environment snapshot (*.sqenv)</source>
+        <translation>环境快照 (*.sqenv)</translation>
+    </message>
+    <message>
+        <source>Captured %1 variable(s)</source>
+        <translation>已捕获 %1 个变量</translation>
+    </message>
+    <message>
+        <source>Compare finished (%1 item(s))</source>
+        <translation>比较完成（%1 项）</translation>
+    </message>
+    <message>
+        <source>Environment variables compare</source>
+        <translation>环境变量比较</translation>
+    </message>
+    <message>
+        <source>Save environment snapshot</source>
+        <translation>保存环境快照</translation>
+    </message>
+    <message>
+        <source>The snapshot file holds the value of every variable in the clear, passwords and tokens included. It is written so that only you can read it.</source>
+        <translation>快照文件以明文保存每个变量的值，包括密码和令牌。文件将以仅您本人可读的方式写入。</translation>
+    </message>
+    <message>
+        <source>Service name</source>
+        <translation>服务名称</translation>
+    </message>
+    <message>
+        <source>Capture or load service snapshots (systemd units, read with systemctl), then compare.</source>
+        <translation>请捕获或加载服务快照（systemd 单元，通过 systemctl 读取），然后比较。</translation>
+    </message>
+    <message>
+        <source>[Current services]</source>
+        <translation>[当前服务]</translation>
+    </message>
+    <message>
+        <source>Service snapshot (*.sqsvc);;All files (*.*)</source>
+        <translation>服务快照 (*.sqsvc);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Service snapshot (*.sqsvc)</source>
+        <translation>服务快照 (*.sqsvc)</translation>
+    </message>
+    <message>
+        <source>Captured %1 service(s)</source>
+        <translation>已捕获 %1 个服务</translation>
+    </message>
+    <message>
+        <source>Services compare finished (%1 item(s))</source>
+        <translation>服务比较完成（%1 项）</translation>
+    </message>
+    <message>
+        <source>Services compare</source>
+        <translation>服务比较</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>Captures the autostart entries of the user ($XDG_CONFIG_HOME/autostart) and of the system ($XDG_CONFIG_DIRS/autostart).</source>
+        <translation>捕获用户（$XDG_CONFIG_HOME/autostart）和系统（$XDG_CONFIG_DIRS/autostart）的自动启动项。</translation>
+    </message>
+    <message>
+        <source>[Current startup]</source>
+        <translation>[当前启动项]</translation>
+    </message>
+    <message>
+        <source>Startup snapshot (*.sqstartup)</source>
+        <translation>启动项快照 (*.sqstartup)</translation>
+    </message>
+    <message>
+        <source>Captured %1 item(s)</source>
+        <translation>已捕获 %1 个项目</translation>
+    </message>
+    <message>
+        <source>The archive holds no files</source>
+        <translation>压缩包中没有文件</translation>
+    </message>
+    <message>
+        <source>The folder compare is still loading; compare again when it has finished</source>
+        <translation>文件夹比较仍在加载；请在其完成后再次比较</translation>
+    </message>
+    <message>
+        <source>tar extract failed (code %1)</source>
+        <translation>tar 解压失败（代码 %1）</translation>
+    </message>
+    <message>
+        <source>tar extract timed out</source>
+        <translation>tar 解压超时</translation>
+    </message>
+    <message>
+        <source>tar list timed out</source>
+        <translation>tar 列出内容超时</translation>
+    </message>
+    <message>
+        <source>Done: %1 succeeded, %2 failed</source>
+        <translation>完成：%1 个成功，%2 个失败</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Folder name:</source>
+        <translation>文件夹名称：</translation>
+    </message>
+    <message>
+        <source>Left modified</source>
+        <translation>左侧修改时间</translation>
+    </message>
+    <message>
+        <source>Manual alignment</source>
+        <translation>手动对齐</translation>
+    </message>
+    <message>
+        <source>Mirror failed: %1 -&gt; %2</source>
+        <translation>镜像失败：%1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Mirror makes the destination identical to the source; extra items on the destination will be removed.</source>
+        <translation>镜像会使目标与源完全相同；目标中多余的项目将被删除。</translation>
+    </message>
+    <message>
+        <source>Mirror sync failed</source>
+        <translation>镜像同步失败</translation>
+    </message>
+    <message>
+        <source>Modified: %4</source>
+        <translation>修改时间：%4</translation>
+    </message>
+    <message>
+        <source>Move failed</source>
+        <translation>移动失败</translation>
+    </message>
+    <message>
+        <source>Moved, but the folder could not be removed: %1</source>
+        <translation>已移动，但无法删除文件夹：%1</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>New folder failed</source>
+        <translation>新建文件夹失败</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>新名称：</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>No path given.</source>
+        <translation>未提供路径。</translation>
+    </message>
+    <message>
+        <source>No unique items on the other side at this level to pair with.</source>
+        <translation>此层级的另一侧没有可配对的独有项目。</translation>
+    </message>
+    <message>
+        <source>Not a valid name: %1</source>
+        <translation>名称无效：%1</translation>
+    </message>
+    <message>
+        <source>Ombrelayne folder diff report</source>
+        <translation>Ombrelayne 文件夹差异报告</translation>
+    </message>
+    <message>
+        <source>Ombrelayne — folder diff report</source>
+        <translation>Ombrelayne — 文件夹差异报告</translation>
+    </message>
+    <message>
+        <source>Operation cancelled</source>
+        <translation>操作已取消</translation>
+    </message>
+    <message>
+        <source>Path: %1</source>
+        <translation>路径：%1</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Read-only: %5</source>
+        <translation>只读：%5</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Rename failed</source>
+        <translation>重命名失败</translation>
+    </message>
+    <message>
+        <source>Right modified</source>
+        <translation>右侧修改时间</translation>
+    </message>
+    <message>
+        <source>Select a left-only or right-only item, then pair it with an item unique on the other side.</source>
+        <translation>请选择仅左侧或仅右侧的项目，再将其与另一侧的独有项目配对。</translation>
+    </message>
+    <message>
+        <source>Select destination folder</source>
+        <translation>选择目标文件夹</translation>
+    </message>
+    <message>
+        <source>Size: %3</source>
+        <translation>大小：%3</translation>
+    </message>
+    <message>
+        <source>The folder cannot be created: %1</source>
+        <translation>无法创建文件夹：%1</translation>
+    </message>
+    <message>
+        <source>The source no longer exists: %1</source>
+        <translation>源已不存在：%1</translation>
+    </message>
+    <message>
+        <source>The target file is read-only: %1</source>
+        <translation>目标文件为只读：%1</translation>
+    </message>
+    <message>
+        <source>Total: %1 items | Same: %2 | Different: %3 | Left only: %4 | Right only: %5</source>
+        <translation>共 %1 项 | 相同：%2 | 不同：%3 | 仅左侧：%4 | 仅右侧：%5</translation>
+    </message>
+    <message>
+        <source>Type: %2</source>
+        <translation>类型：%2</translation>
+    </message>
+    <message>
+        <source>Update both sides failed: %1 &lt;-&gt; %2</source>
+        <translation>双向更新失败：%1 &lt;-&gt; %2</translation>
+    </message>
+    <message>
+        <source>Update failed: %1 -&gt; %2</source>
+        <translation>更新失败：%1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Update sync failed</source>
+        <translation>更新同步失败</translation>
+    </message>
+    <message>
+        <source>Working...</source>
+        <translation>正在处理...</translation>
+    </message>
+    <message>
+        <source>Working... %1%</source>
+        <translation>正在处理... %1%</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>Snapshots are JSON (.sqsnapshot). Compare two snapshots or snapshot ↔ live folder.</source>
+        <translation>快照为 JSON 格式 (.sqsnapshot)。可比较两个快照，或快照 ↔ 实际文件夹。</translation>
+    </message>
+    <message>
+        <source>Snapshot (*.sqsnapshot);;All files (*.*)</source>
+        <translation>快照 (*.sqsnapshot);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Left folder</source>
+        <translation>左侧文件夹</translation>
+    </message>
+    <message>
+        <source>Right folder</source>
+        <translation>右侧文件夹</translation>
+    </message>
+    <message>
+        <source>Create snapshot</source>
+        <translation>创建快照</translation>
+    </message>
+    <message>
+        <source>Enter a folder path on the left to snapshot.</source>
+        <translation>请在左侧输入要创建快照的文件夹路径。</translation>
+    </message>
+    <message>
+        <source>Save snapshot</source>
+        <translation>保存快照</translation>
+    </message>
+    <message>
+        <source>Folder snapshot (*.sqsnapshot)</source>
+        <translation>文件夹快照 (*.sqsnapshot)</translation>
+    </message>
+    <message>
+        <source>Creating snapshot…</source>
+        <translation>正在创建快照…</translation>
+    </message>
+    <message>
+        <source>Snapshot saved: %1 (%2 file(s))</source>
+        <translation>快照已保存：%1（%2 个文件）</translation>
+    </message>
+    <message>
+        <source>Enter left and right paths</source>
+        <translation>请输入左侧和右侧路径</translation>
+    </message>
+    <message>
+        <source>Comparing…</source>
+        <translation>正在比较…</translation>
+    </message>
+    <message>
+        <source>Compare finished — right only %1, left only %2, changed %3, same %4</source>
+        <translation>比较完成 — 仅右侧 %1，仅左侧 %2，已更改 %3，相同 %4</translation>
+    </message>
+    <message>
+        <source>Folder snapshot compare</source>
+        <translation>文件夹快照比较</translation>
+    </message>
+    <message>
+        <source>File too large (&gt;%1 MB)</source>
+        <translation>文件过大（&gt;%1 MB）</translation>
+    </message>
+    <message>
+        <source>Cannot open file</source>
+        <translation>无法打开文件</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>Conflict markers unreadable</source>
+        <translation>冲突标记无法解析</translation>
+    </message>
+    <message>
+        <source>Conflicts left: %1</source>
+        <translation>剩余冲突：%1</translation>
+    </message>
+    <message>
+        <source>Editing — %1 conflict(s) left</source>
+        <translation>编辑中 — 剩余 %1 处冲突</translation>
+    </message>
+    <message>
+        <source>Missing files</source>
+        <translation>缺少文件</translation>
+    </message>
+    <message>
+        <source>Select base, left, and right files first.</source>
+        <translation>请先选择基准、左侧和右侧文件。</translation>
+    </message>
+    <message>
+        <source>Read failed</source>
+        <translation>读取失败</translation>
+    </message>
+    <message>
+        <source>Error reading file: %1</source>
+        <translation>读取文件出错：%1</translation>
+    </message>
+    <message>
+        <source>The merged text has unsaved changes that this would replace. Save them first?</source>
+        <translation>合并结果有未保存的修改，此操作会将其替换。是否先保存？</translation>
+    </message>
+    <message>
+        <source>Saved (overwrite): %1</source>
+        <translation>已保存（覆盖）：%1</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>已保存：%1</translation>
+    </message>
+    <message>
+        <source>%1 is the base file of this merge. Overwrite it with the merged text?</source>
+        <translation>%1 是本次合并的基准文件。要用合并结果覆盖它吗？</translation>
+    </message>
+    <message>
+        <source>%1 is the left branch file of this merge. Overwrite it with the merged text?</source>
+        <translation>%1 是本次合并的左分支文件。要用合并结果覆盖它吗？</translation>
+    </message>
+    <message>
+        <source>%1 is the right branch file of this merge. Overwrite it with the merged text?</source>
+        <translation>%1 是本次合并的右分支文件。要用合并结果覆盖它吗？</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 已存在。要替换它吗？</translation>
+    </message>
+    <message>
+        <source>Confirm overwrite</source>
+        <translation>确认覆盖</translation>
+    </message>
+    <message>
+        <source>The merged text still holds conflict marker lines that do not form complete blocks:
+%1
+Write them into the file as they are?</source>
+        <translation>合并结果中仍有无法构成完整冲突块的冲突标记行：
+%1
+要将它们原样写入文件吗？</translation>
+    </message>
+    <message>
+        <source>Save merge as</source>
+        <translation>合并结果另存为</translation>
+    </message>
+    <message>
+        <source>Save merge</source>
+        <translation>保存合并结果</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>基准</translation>
+    </message>
+    <message>
+        <source>Left branch</source>
+        <translation>左分支</translation>
+    </message>
+    <message>
+        <source>Right branch</source>
+        <translation>右分支</translation>
+    </message>
+    <message>
+        <source>Left branch (read-only)</source>
+        <translation>左分支（只读）</translation>
+    </message>
+    <message>
+        <source>Merged (editable)</source>
+        <translation>合并结果（可编辑）</translation>
+    </message>
+    <message>
+        <source>Right branch (read-only)</source>
+        <translation>右分支（只读）</translation>
+    </message>
+    <message>
+        <source>Drop or browse file...</source>
+        <translation>拖放或浏览文件...</translation>
+    </message>
+    <message>
+        <source>Three-way merge</source>
+        <translation>三方合并</translation>
+    </message>
+    <message>
+        <source>Swap L/R</source>
+        <translation>交换左右</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>上一个</translation>
+    </message>
+    <message>
+        <source>Previous conflict</source>
+        <translation>上一个冲突</translation>
+    </message>
+    <message>
+        <source>Next conflict</source>
+        <translation>下一个冲突</translation>
+    </message>
+    <message>
+        <source>Take left</source>
+        <translation>取左侧</translation>
+    </message>
+    <message>
+        <source>Take base</source>
+        <translation>取基准</translation>
+    </message>
+    <message>
+        <source>Take right</source>
+        <translation>取右侧</translation>
+    </message>
+    <message>
+        <source>All L</source>
+        <translation>全取左</translation>
+    </message>
+    <message>
+        <source>Take all left</source>
+        <translation>全部取左侧</translation>
+    </message>
+    <message>
+        <source>All R</source>
+        <translation>全取右</translation>
+    </message>
+    <message>
+        <source>Take all right</source>
+        <translation>全部取右侧</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Select base file</source>
+        <translation>选择基准文件</translation>
+    </message>
+    <message>
+        <source>Select left branch file</source>
+        <translation>选择左分支文件</translation>
+    </message>
+    <message>
+        <source>Select right branch file</source>
+        <translation>选择右分支文件</translation>
+    </message>
+    <message>
+        <source>Dropped %1 file(s); need base, left, and right to merge.</source>
+        <translation>已拖放 %1 个文件；合并需要基准、左侧和右侧文件。</translation>
     </message>
 </context>
 </TS>

@@ -122,9 +122,9 @@ PallatornCompare::~PallatornCompare() = default;
 
 void PallatornCompare::logStartBanner()
 {
-    const QString buildInfo = QStringLiteral("build %1 %2 | Qt %3 | exe %4")
-                                  .arg(QStringLiteral(__DATE__), QStringLiteral(__TIME__),
-                                       QString::fromLatin1(qVersion()), QCoreApplication::applicationFilePath());
+    const QString buildInfo = QStringLiteral("build %1 | Qt %2 | exe %3")
+                                  .arg(appBuildStamp(), QString::fromLatin1(qVersion()),
+                                       QCoreApplication::applicationFilePath());
     logDiagnosticSessionStart(buildInfo);
     const QString enabled = QStringLiteral("Main window acceptDrops + app event filter enabled");
     appendDiagnosticLog(QStringLiteral("Session"), enabled);

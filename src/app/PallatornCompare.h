@@ -9,15 +9,19 @@
 #include <QString>
 #include <QStringList>
 
+class DiffTextEdit;
 class FolderCompareWidget;
 class QJsonArray;
 class InstanceServer;
+class QAction;
 class QLabel;
+class QMenu;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class TextCompareWidget;
 
 // The program's one main window: the tab area (tab 0 is the Home page), the session panel and
 // the status bar. Tools talk to it only through their signals.
@@ -113,6 +117,10 @@ public slots:
     // The Home page's Edit button: edits the newest history entry.
     void onEditRecentSession();
 
+    // The Options dialog (theme, language, context-menu verbs) and the About box.
+    void onOptions();
+    void onAbout();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -122,10 +130,30 @@ private slots:
     void onSessionItemClicked(QTreeWidgetItem* item, int column);
     void onSessionTreeContextMenu(const QPoint& position);
     void onInstanceMessage(const QStringList& arguments);
+    // The Edit menu is there only while the current tab is a text compare.
     void updateEditMenuVisibility();
+    // Its check and enabled states, read from the current text compare.
+    void updateEditMenuState();
 
 private:
+    // The menu bar (PallatornCompareMenus.cpp).
     void createMenus();
+    void createSessionMenu();
+    void createEditMenu();
+    void createToolsMenu();
+    void createHelpMenu();
+    // The current tab's text compare, or null.
+    TextCompareWidget* currentTextCompare() const;
+    void onEnableEditingTriggered(bool checked);
+    // Undo or redo in the pane that has the keyboard focus, or in the pane of one side.
+    void undoRedoFocused(bool redo);
+    void undoRedoSide(bool left, bool redo);
+    // Cut, copy, paste or select all in the pane that has the keyboard focus.
+    enum class PaneCommand { Cut, Copy, Paste, SelectAll };
+    void runOnFocusedPane(PaneCommand command);
+    // Whether the command can act on the pane now.
+    static bool paneAllows(const DiffTextEdit* pane, PaneCommand command);
+    void showHomeTab();
     void buildHomePage();
     QWidget* buildRecentSessionRow(QWidget* parent);
     void wireHomeTile(QToolButton* tile, int iconId, void (PallatornCompare::*slot)());
@@ -167,6 +195,18 @@ private:
 
     QTreeWidget* sessionTree = nullptr;
     QTabWidget* tabWidget = nullptr;
+    QMenu* editMenu = nullptr;
+    QAction* enableEditingAction = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
+    QAction* cutAction = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* pasteAction = nullptr;
+    QAction* selectAllAction = nullptr;
+    QAction* undoLeftAction = nullptr;
+    QAction* redoLeftAction = nullptr;
+    QAction* undoRightAction = nullptr;
+    QAction* redoRightAction = nullptr;
     InstanceServer* instanceServer = nullptr; // null when the channel could not be opened
     QWidget* sessionPanel = nullptr;
     QLabel* sessionHeader = nullptr;

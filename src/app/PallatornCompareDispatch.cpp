@@ -223,20 +223,15 @@ void PallatornCompare::exportReportIfRequested(QWidget* widget, const QString& m
 {
     if (reportFile.isEmpty() || !widget)
         return;
+    QString reason;
+    bool written = true;
     if (mode == QLatin1String("text") || mode == QLatin1String("diff")) {
-        auto* text = qobject_cast<TextCompareWidget*>(widget);
-        if (!text)
-            return;
-        QString reason;
-        if (!text->writeHtmlReport(reportFile, &reason))
-            statusBar()->showMessage(trText("Cannot write file: %1").arg(reportFile) +
-                                     QStringLiteral(" (%1)").arg(reason));
-        return;
+        if (auto* text = qobject_cast<TextCompareWidget*>(widget))
+            written = text->writeHtmlReport(reportFile, &reason);
+    } else if (mode == QLatin1String("folder")) {
+        if (auto* folder = qobject_cast<FolderCompareWidget*>(widget))
+            written = folder->writeHtmlReport(reportFile, &reason);
     }
-    if (mode != QLatin1String("folder"))
-        return;
-    // The folder report comes with the folder report writer; until then the request is answered
-    // rather than dropped without a word.
-    statusBar()->showMessage(trText("No report was written to %1: HTML reports are not available yet.")
-                                 .arg(reportFile));
+    if (!written)
+        statusBar()->showMessage(trText("Cannot write file: %1").arg(reportFile) + QStringLiteral(" (%1)").arg(reason));
 }

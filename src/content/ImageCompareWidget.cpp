@@ -6,6 +6,7 @@
 #include "imagediff/ImageDiffMap.h"
 #include "imagediff/ImagePairLoad.h"
 #include "kit/Icons.h"
+#include "kit/SideFileDrops.h"
 #include "kit/ToolBarButtons.h"
 #include "kit/WaitCursor.h"
 
@@ -19,14 +20,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -59,20 +58,6 @@ QString pixelInfoText(const QImage& image, int x, int y)
         .arg(colour.green())
         .arg(colour.blue())
         .arg(colour.alpha());
-}
-
-// The local paths of the dropped URLs that name existing regular files, in their order.
-QStringList droppedFiles(const QMimeData* data)
-{
-    QStringList files;
-    if (!data || !data->hasUrls())
-        return files;
-    for (const QUrl& url : data->urls()) {
-        const QString path = url.toLocalFile();
-        if (!path.isEmpty() && QFileInfo(path).isFile())
-            files << path;
-    }
-    return files;
 }
 
 QScrollArea* scrollAround(ImageLabel* view, QWidget* parent)
@@ -472,19 +457,7 @@ void ImageCompareWidget::dragEnterEvent(QDragEnterEvent* event)
 
 void ImageCompareWidget::dropEvent(QDropEvent* event)
 {
-    const QStringList files = droppedFiles(event->mimeData());
-    if (files.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    if (files.size() == 1) {
-        QLineEdit* edit = qRound(event->position().x()) < width() / 2 ? leftPathEdit : rightPathEdit;
-        edit->setText(files.first());
-    } else {
-        leftPathEdit->setText(files.at(0));
-        rightPathEdit->setText(files.at(1));
-    }
-    event->acceptProposedAction();
+    dropFilesOnSides(event, this, leftPathEdit, rightPathEdit);
 }
 
 void ImageCompareWidget::showEvent(QShowEvent* event)

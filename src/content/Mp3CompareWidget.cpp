@@ -1,18 +1,164 @@
 #include "content/Mp3CompareWidget.h"
 
+#include "kit/SideFileDrops.h"
 #include "content/ExistingFilePair.h"
+#include "content/Mp3CompareRows.h"
+#include "content/PairedScrolling.h"
+#include "content/ToolCellColours.h"
 #include "core/Translate.h"
+#include "kit/Theme.h"
 
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QMenu>
+#include <QMimeData>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { PropertyColumn, ValueColumn };
+
+const QColor kDifferentRow(255, 224, 224);
+// The summary's count is red; the dark theme gets a lighter red that stays readable on it.
+const QLatin1String kCountColour("#d0392e");
+const QLatin1String kDarkCountColour("#ff7070");
+
+void tintRow(QTreeWidgetItem* item)
+{
+    paintCell(item, PropertyColumn, kDifferentRow);
+    paintCell(item, ValueColumn, kDifferentRow);
+}
+
+} // namespace
 
 Mp3CompareWidget::Mp3CompareWidget(QWidget* parent)
-    : PendingToolWidget(parent)
+    : QWidget(parent)
 {
-    const QString placeholder = trText("Drop an MP3 file or click Browse…");
-    leftPathEdit = addPathRow(trText("Left:"), placeholder);
-    rightPathEdit = addPathRow(trText("Right:"), placeholder);
-    connect(addButton(trText("Compare")), &QPushButton::clicked, this, &Mp3CompareWidget::tryCompare);
+    setupUI();
+    // Every drop lands in dropEvent here, wherever on the tool it is let go.
+    setAcceptDrops(true);
+    for (QWidget* refusing : {static_cast<QWidget*>(leftPathEdit), static_cast<QWidget*>(rightPathEdit),
+                              static_cast<QWidget*>(leftTree), static_cast<QWidget*>(rightTree),
+                              leftTree->viewport(), rightTree->viewport()})
+        refusing->setAcceptDrops(false);
+}
+
+Mp3CompareWidget::~Mp3CompareWidget() = default;
+
+void Mp3CompareWidget::setupUI()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+
+    leftPathEdit = new QLineEdit(this);
+    rightPathEdit = new QLineEdit(this);
+    auto* paths = new QHBoxLayout;
+    paths->setSpacing(12);
+    paths->addWidget(makePathHalf(trText("📁Left file"), leftPathEdit, &Mp3CompareWidget::onBrowseLeft), 1);
+    paths->addWidget(makePathHalf(trText("📁Right file"), rightPathEdit, &Mp3CompareWidget::onBrowseRight), 1);
+    layout->addLayout(paths);
+
+    leftTree = makeTree();
+    leftTree->setObjectName(QStringLiteral("leftTree"));
+    rightTree = makeTree();
+    rightTree->setObjectName(QStringLiteral("rightTree"));
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(makeTreePane(trText("←Left"), "stop:0 #eef3fb", "#5b8def", leftTree));
+    splitter->addWidget(makeTreePane(trText("Right→"), "stop:0 #fff3ef", "#ef7a5b", rightTree));
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({420, 420});
+    layout->addWidget(splitter, 1);
+    pairScrollBars(this, &syncingScroll, leftTree, rightTree);
+
+    summaryLabel = new QLabel(this);
+    summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
+    summaryLabel->setTextFormat(Qt::RichText);
+    layout->addWidget(summaryLabel);
+    refreshTheme();
+}
+
+QWidget* Mp3CompareWidget::makePathHalf(const QString& label, QLineEdit* edit, void (Mp3CompareWidget::*browseSlot)())
+{
+    auto* half = new QWidget(this);
+    auto* row = new QHBoxLayout(half);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new QLabel(label, half));
+    edit->setParent(half);
+    edit->setPlaceholderText(trText("Drop an MP3 file or click Browse…"));
+    edit->setClearButtonEnabled(true);
+    row->addWidget(edit, 1);
+    auto* browseButton = new QToolButton(half);
+    browseButton->setIcon(QIcon(QStringLiteral(":/icons/open.png")));
+    browseButton->setToolTip(trText("Browse…"));
+    connect(browseButton, &QToolButton::clicked, this, browseSlot);
+    row->addWidget(browseButton);
+    return half;
+}
+
+QWidget* Mp3CompareWidget::makeTreePane(const QString& title, const char* accentStops, const char* accentBorder,
+                                        QTreeWidget* tree)
+{
+    auto* pane = new QWidget(this);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* header = new QLabel(title, pane);
+    header->setStyleSheet(QStringLiteral("font-weight: 600; padding: 2px 6px; color: #3b3f48;"
+                                         "background: qlineargradient(x1:0,y1:0,x2:0,y2:1,%1, stop:1 #ffffff); "
+                                         "border-left: 3px solid %2;")
+                              .arg(QLatin1String(accentStops), QLatin1String(accentBorder)));
+    column->addWidget(header);
+    tree->setParent(pane);
+    column->addWidget(tree, 1);
+    return pane;
+}
+
+QTreeWidget* Mp3CompareWidget::makeTree()
+{
+    auto* tree = new QTreeWidget(this);
+    tree->setHeaderLabels({trText("Property"), trText("Value")});
+    tree->setRootIsDecorated(true);
+    tree->setAlternatingRowColors(false);
+    tree->setSortingEnabled(false);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree->header()->setSectionResizeMode(PropertyColumn, QHeaderView::ResizeToContents);
+    tree->header()->setSectionResizeMode(ValueColumn, QHeaderView::Stretch);
+    tree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tree->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(tree, &QTreeWidget::customContextMenuRequested, this,
+            [this, tree](const QPoint& position) { showContextMenu(tree, position); });
+    return tree;
+}
+
+void Mp3CompareWidget::refreshTheme()
+{
+    const bool dark = isDarkTheme();
+    summaryLabel->setStyleSheet(QStringLiteral("padding: 3px 6px; color: %1; border-top: 1px solid #e4e6eb;")
+                                    .arg(QLatin1String(dark ? "#bbbbbb" : "#555")));
+    if (shownProperties < 0)
+        return;
+    QString summary = trText("Compared %1 properties; <span style='color:#d0392e;font-weight:600'>%2</span> "
+                             "difference(s)  |  Left: <b>%3</b>  |  Right: <b>%4</b>")
+                          .arg(QString::number(shownProperties), QString::number(shownDifferences),
+                               shownLeftName.toHtmlEscaped(), shownRightName.toHtmlEscaped());
+    if (dark)
+        summary.replace(kCountColour, kDarkCountColour);
+    summaryLabel->setText(summary);
 }
 
 void Mp3CompareWidget::tryCompare()
@@ -21,7 +167,110 @@ void Mp3CompareWidget::tryCompare()
         onCompare();
 }
 
+void Mp3CompareWidget::onBrowseLeft()
+{
+    browse(leftPathEdit, trText("Select left MP3 file"));
+}
+
+void Mp3CompareWidget::onBrowseRight()
+{
+    browse(rightPathEdit, trText("Select right MP3 file"));
+}
+
+void Mp3CompareWidget::browse(QLineEdit* edit, const QString& title)
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, title, QString(), trText("MP3 files (*.mp3);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    edit->setText(path);
+    tryCompare();
+}
+
 void Mp3CompareWidget::onCompare()
 {
-    showNotAvailable();
+    const QString left = leftPathEdit->text().trimmed();
+    const QString right = rightPathEdit->text().trimmed();
+    if (left.isEmpty() || right.isEmpty())
+        return;
+    leftTree->clear();
+    rightTree->clear();
+    // Reads are small, but a file on a slow or hung share must not freeze the window.
+    compareRun.start(
+        this, [left, right](const CancelFlag&) { return mp3CompareRows(parseMp3File(left), parseMp3File(right)); },
+        [this, left, right](const QList<ComparedRow>& rows) {
+            QString section;
+            for (const ComparedRow& row : rows) {
+                if (row.group != section) {
+                    section = row.group;
+                    addSectionRows(section);
+                }
+                addPropertyRows(row.name, row.left, row.right);
+            }
+            leftTree->expandAll();
+            rightTree->expandAll();
+            shownProperties = int(rows.size());
+            shownDifferences = differingRowCount(rows);
+            shownLeftName = QFileInfo(left).fileName();
+            shownRightName = QFileInfo(right).fileName();
+            refreshTheme();
+            emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(shownLeftName, shownRightName));
+            emit comparisonFinished(left, right);
+        });
+}
+
+void Mp3CompareWidget::addSectionRows(const QString& title)
+{
+    for (QTreeWidget* tree : {leftTree, rightTree}) {
+        auto* item = new QTreeWidgetItem(tree, {title, QString()});
+        item->setFlags(item->flags() | Qt::ItemIsEnabled);
+        item->setFirstColumnSpanned(true);
+        QFont bold = item->font(PropertyColumn);
+        bold.setBold(true);
+        item->setFont(PropertyColumn, bold);
+        paintCell(item, PropertyColumn, kGroupCell);
+        item->setExpanded(true);
+    }
+}
+
+void Mp3CompareWidget::addPropertyRows(const QString& name, const QString& left, const QString& right)
+{
+    // Every row is a top-level item, so that row i of one tree always faces row i of the other.
+    auto* leftItem = new QTreeWidgetItem(leftTree, {name, left});
+    auto* rightItem = new QTreeWidgetItem(rightTree, {name, right});
+    if (left != right) {
+        tintRow(leftItem);
+        tintRow(rightItem);
+    }
+}
+
+void Mp3CompareWidget::showContextMenu(QTreeWidget* tree, const QPoint& position)
+{
+    const QTreeWidgetItem* item = tree->itemAt(position);
+    if (!item)
+        return;
+    const QString value = item->text(ValueColumn);
+    QMenu menu(this);
+    connect(menu.addAction(trText("Copy value")), &QAction::triggered, this,
+            [value] { QGuiApplication::clipboard()->setText(value); });
+    menu.addSeparator();
+    connect(menu.addAction(trText("Expand all")), &QAction::triggered, tree, &QTreeWidget::expandAll);
+    connect(menu.addAction(trText("Collapse to top level")), &QAction::triggered, tree, [tree] {
+        tree->collapseAll();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            tree->topLevelItem(i)->setExpanded(true);
+    });
+    menu.exec(tree->viewport()->mapToGlobal(position));
+}
+
+void Mp3CompareWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void Mp3CompareWidget::dropEvent(QDropEvent* event)
+{
+    if (dropFilesOnSides(event, this, leftPathEdit, rightPathEdit))
+        tryCompare();
 }

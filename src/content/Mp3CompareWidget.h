@@ -1,28 +1,69 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "core/BackgroundRun.h"
+#include "kit/ThemeAware.h"
 
+#include <QWidget>
+
+class QLabel;
 class QLineEdit;
+class QTreeWidget;
 
-// The tool of an "mp3" tab: the tags and audio properties of two MP3 files side by side. Not
-// built yet: it shows the two file fields and says that it is not available.
-class Mp3CompareWidget : public PendingToolWidget
+// The tool of an "mp3" tab: the tags and audio properties of two MP3 files in two property trees
+// side by side, row facing row, the rows whose values differ tinted in both and counted in a
+// summary line. The two files are read on a worker thread.
+class Mp3CompareWidget : public QWidget, public ThemeAware
 {
     Q_OBJECT
 public:
     explicit Mp3CompareWidget(QWidget* parent = nullptr);
+    ~Mp3CompareWidget() override;
 
     // The main window writes both files, then calls tryCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    QTreeWidget* leftTree = nullptr;
+    QTreeWidget* rightTree = nullptr;
+    QLabel* summaryLabel = nullptr;
+    // Set while one tree's scroll position is copied to the other, so that the copy does not
+    // bounce back.
+    bool syncingScroll = false;
 
     // Compares only when both fields name existing files.
     void tryCompare();
+
+    bool isComparing() const { return compareRun.isRunning(); }
+
+    void refreshTheme() override;
 
 signals:
     void tabTitleChanged(QString title);
     void comparisonFinished(QString leftPath, QString rightPath);
 
-private slots:
+public slots:
+    void onBrowseLeft();
+    void onBrowseRight();
     void onCompare();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void setupUI();
+    QWidget* makePathHalf(const QString& label, QLineEdit* edit, void (Mp3CompareWidget::*browseSlot)());
+    QWidget* makeTreePane(const QString& title, const char* accentStops, const char* accentBorder, QTreeWidget* tree);
+    QTreeWidget* makeTree();
+    void addSectionRows(const QString& title);
+    void addPropertyRows(const QString& name, const QString& left, const QString& right);
+    void browse(QLineEdit* edit, const QString& title);
+    void showContextMenu(QTreeWidget* tree, const QPoint& position);
+
+    // The summary of the last compare, kept to be drawn again in the other theme's colours.
+    int shownProperties = -1;
+    int shownDifferences = 0;
+    QString shownLeftName;
+    QString shownRightName;
+
+    BackgroundRun compareRun;
 };

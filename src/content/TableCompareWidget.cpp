@@ -1,5 +1,6 @@
 #include "content/TableCompareWidget.h"
 
+#include "content/PairedScrolling.h"
 #include "content/TableGridModel.h"
 #include "core/Translate.h"
 #include "kit/Icons.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -181,19 +181,7 @@ QTableView* TableCompareWidget::makeGrid(TableGridModel* model)
 // back.
 void TableCompareWidget::connectScrolling()
 {
-    auto pair = [this](QScrollBar* from, QScrollBar* to) {
-        connect(from, &QScrollBar::valueChanged, this, [this, to](int value) {
-            if (syncingScroll)
-                return;
-            syncingScroll = true;
-            to->setValue(value);
-            syncingScroll = false;
-        });
-    };
-    pair(leftTable->verticalScrollBar(), rightTable->verticalScrollBar());
-    pair(rightTable->verticalScrollBar(), leftTable->verticalScrollBar());
-    pair(leftTable->horizontalScrollBar(), rightTable->horizontalScrollBar());
-    pair(rightTable->horizontalScrollBar(), leftTable->horizontalScrollBar());
+    pairScrollBars(this, &syncingScroll, leftTable, rightTable);
 }
 
 void TableCompareWidget::refreshTheme()
@@ -250,9 +238,11 @@ void TableCompareWidget::onCompare()
 
     waitCursor.show();
     run.start(
-        this, [job](const CancelFlag&) { return runTableCompare(job); },
+        this, [job](const CancelFlag& cancel) { return runTableCompare(job, &cancel); },
         [this, job](TableCompareOutcome outcome) {
             waitCursor.hide();
+            if (outcome.cancelled)
+                return;
             if (!outcome.error.isEmpty()) {
                 statusLabel->setText(outcome.error);
                 return;

@@ -17,11 +17,11 @@ const QColor kRightOnlyColour(200, 255, 200);
 const QColor kAbsentColour(240, 240, 240);
 const QColor kTextColour(0, 0, 0);
 
-QColor backgroundOf(const TableRowDiff& row, int column, TableGridModel::Side side)
+QColor backgroundOf(const TableCompareResult& result, int row, int column, TableGridModel::Side side)
 {
-    switch (row.status) {
+    switch (result.rows.at(row).status) {
     case TableRowModified:
-        return row.cells.at(column).status == TableCellChanged ? kChangedCellColour : kModifiedRowColour;
+        return result.cellStatus(row, column) == TableCellChanged ? kChangedCellColour : kModifiedRowColour;
     case TableRowLeftOnly:
         return side == TableGridModel::Left ? kLeftOnlyColour : kAbsentColour;
     case TableRowRightOnly:
@@ -78,15 +78,15 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !m_result)
         return QVariant();
-    const TableRowDiff& row = m_result->rows.at(m_shownRows.at(index.row()));
+    const int row = m_shownRows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: {
-        const TableCellDiff& cell = row.cells.at(index.column());
-        return m_side == Left ? cell.left : cell.right;
-    }
+    case Qt::ToolTipRole:
+        return (m_side == Left ? m_result->leftText(row, index.column())
+                               : m_result->rightText(row, index.column()))
+            .toString();
     case Qt::BackgroundRole:
-        return QBrush(backgroundOf(row, index.column(), m_side));
+        return QBrush(backgroundOf(*m_result, row, index.column(), m_side));
     case Qt::ForegroundRole:
         return QBrush(kTextColour);
     default:

@@ -1,29 +1,65 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "core/BackgroundRun.h"
+#include "kit/ThemeAware.h"
 
+#include <QElapsedTimer>
+#include <QWidget>
+
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // The tool of a "version" tab: the PE headers and version resources of two executables side by
-// side. Not built yet: it shows the two file fields and says that it is not available. It records
-// no history, so it has no finish signal.
-class VersionCompareWidget : public PendingToolWidget
+// side in one Name / Left / Right tree, every row whose values differ marked and counted. The two
+// files are read on a worker thread. It records no history, so it has no finish signal.
+class VersionCompareWidget : public QWidget, public ThemeAware
 {
     Q_OBJECT
 public:
     explicit VersionCompareWidget(QWidget* parent = nullptr);
+    ~VersionCompareWidget() override;
 
     // The main window writes both files, then calls tryCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    QPushButton* swapButton = nullptr;
+    QTreeWidget* resultTree = nullptr;
+    QLabel* summaryLabel = nullptr;
+    QLabel* loadTimeLabel = nullptr;
 
+    // Builds the widgets and their connections; the constructor runs it.
+    void setupUI();
     // Compares only when both fields name existing files.
     void tryCompare();
     void setPathsAndCompare(const QString& left, const QString& right);
 
+    bool isComparing() const { return compareRun.isRunning(); }
+
+    void refreshTheme() override;
+
 signals:
     void tabTitleChanged(QString title);
 
-private slots:
+public slots:
+    void onBrowseLeft();
+    void onBrowseRight();
     void onCompare();
+    void onSwap();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QTreeWidgetItem* addGroupItem(const QString& title);
+    void addCompareRow(QTreeWidgetItem* group, const QString& name, const QString& left, const QString& right);
+    void browse(QLineEdit* edit, const QString& title);
+    void showContextMenu(const QPoint& position);
+
+    BackgroundRun compareRun;
+    // Runs from the start of a compare to its tree being filled: the load time shown.
+    QElapsedTimer loadClock;
 };

@@ -10,3 +10,9 @@ QString appVersionString()
 {
     return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch);
 }
+
+QString appBuildStamp()
+{
+    // The compiler pads a one-digit day with a blank; one blank between the parts is wanted.
+    return QStringLiteral(__DATE__ " " __TIME__).simplified();
+}

@@ -191,6 +191,8 @@ bool SafeFileWriter::open()
         [[maybe_unused]] const int owned = ::fchown(handle, old.st_uid, old.st_gid);
     }
 #endif
+    if (m_ownerOnly && !m_temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail(m_temp.errorString());
     return true;
 }
 

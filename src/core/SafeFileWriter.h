@@ -34,6 +34,9 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
+    // The new file is readable and writable by its owner only, from its first byte on, whatever
+    // the old one allowed: for files that hold secrets. Call it before open.
+    void keepOwnerOnly() { m_ownerOnly = true; }
     bool open();
     bool write(QByteArrayView bytes);
     // A copy takes its source's permissions and modification time instead of the old target's;
@@ -60,6 +63,7 @@ private:
     QString m_error;
     bool m_failed = false;
     bool m_hasAttributes = false;
+    bool m_ownerOnly = false;
     QFileDevice::Permissions m_permissions;
     QDateTime m_modified;
 };

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringTokenizer>
 
 #include <optional>
 
@@ -27,17 +28,10 @@ struct BranchEdits {
 
 BranchEdits branchEdits(const QStringList& base, const QStringList& branch)
 {
-    // Fixed so that a merge does not depend on the user's text options.
-    DiffOptions options;
-    options.mode = 0;
-    options.similarityThreshold = 0.35;
-    options.minWindow = 0;
-    options.maxDrift = 2000;
-
     BranchEdits edits;
     int baseSeen = 0;
     int deletedRunStart = -1;
-    for (const DiffLine& row : diffLines(base, branch, options)) {
+    for (const DiffLine& row : diffLines(base, branch, threeWayMergeDiffOptions())) {
         if (row.leftLine >= 1)
             baseSeen = row.leftLine;
         if (row.kind == Removed && row.leftLine >= 1) {
@@ -98,9 +92,17 @@ void mergeBaseLine(const QString& baseLine, const std::optional<QString>& left, 
         else
             appendConflict(merged, conflicts, {baseLine}, {*left}, {*right});
     } else if (left) {
-        merged->append(*left);
+        // A line one side changed and the other deleted: taking either would drop the other's
+        // edit without a word.
+        if (rightDeleted)
+            appendConflict(merged, conflicts, {baseLine}, {*left}, {});
+        else
+            merged->append(*left);
     } else if (right) {
-        merged->append(*right);
+        if (leftDeleted)
+            appendConflict(merged, conflicts, {baseLine}, {}, {*right});
+        else
+            merged->append(*right);
     } else if (!leftDeleted && !rightDeleted) {
         merged->append(baseLine);
     }
@@ -165,6 +167,16 @@ int mergeRewrite(const QStringList& base, int index, BranchEdits* left, BranchEd
 
 } // namespace
 
+DiffOptions threeWayMergeDiffOptions()
+{
+    DiffOptions options;
+    options.mode = 0;
+    options.similarityThreshold = 0.35;
+    options.minWindow = 0;
+    options.maxDrift = 2000;
+    return options;
+}
+
 QStringList mergeThreeWay(const QStringList& base, const QStringList& left, const QStringList& right,
                           QList<ConflictBlock>* conflicts)
 {
@@ -197,7 +209,7 @@ QStringList mergeThreeWay(const QStringList& base, const QStringList& left, cons
 
 namespace {
 
-bool isSeparatorLine(const QString& line)
+bool isSeparatorLine(QStringView line)
 {
     return line.startsWith(kConflictSeparator) && line.trimmed() == kConflictSeparator;
 }
@@ -206,11 +218,12 @@ bool isSeparatorLine(const QString& line)
 
 QList<int> mergeLineStates(const QString& text)
 {
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    // Both walks run on every keystroke in the merge pane: they read the lines in place rather
+    // than copying each one out.
     QList<int> states;
-    states.reserve(lines.size());
+    states.reserve(text.count(QLatin1Char('\n')) + 1);
     int section = Outside;
-    for (const QString& line : lines) {
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
         if (line.startsWith(kConflictLeftMarker)) {
             states.append(LeftMarker);
             section = LeftText;
@@ -236,14 +249,14 @@ bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QStrin
     out->clear();
     State state = OutsideBlock;
     ConflictBlock block;
-    const QStringList lines = text.split(QLatin1Char('\n'));
     const auto fail = [&](const char* what, int index) {
         out->clear();
         *error = QString::fromUtf8("冲突标记不匹配：%1 (第 %2 行)").arg(QString::fromUtf8(what)).arg(index + 1);
         return false;
     };
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
+    int i = -1;
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+        ++i;
         const bool opening = line.startsWith(kConflictLeftMarker);
         const bool baseMarker = line.startsWith(kConflictBaseMarker);
         const bool closing = line.startsWith(kConflictRightMarker);
@@ -266,7 +279,7 @@ bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QStrin
             } else if (closing) {
                 return fail("过早的结束标记（没有中部 =======）", i);
             } else {
-                block.left.append(line);
+                block.left.append(line.toString());
             }
             break;
         case InBase:
@@ -277,7 +290,7 @@ bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QStrin
             else if (closing)
                 return fail("过早的结束标记（跳过中部 =======）", i);
             else
-                block.base.append(line);
+                block.base.append(line.toString());
             break;
         case InRight:
             if (closing) {
@@ -287,7 +300,7 @@ bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QStrin
             } else if (opening || baseMarker || isSeparatorLine(line)) {
                 return fail("右段内出现嵌套标记", i);
             } else {
-                block.right.append(line);
+                block.right.append(line.toString());
             }
             break;
         }

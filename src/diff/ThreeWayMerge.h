@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diff/DiffEngine.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,9 +22,15 @@ extern const QLatin1String kConflictBaseMarker;
 extern const QLatin1String kConflictSeparator;
 extern const QLatin1String kConflictRightMarker;
 
+// The line diff options of every merge, fixed so that a merge does not depend on the user's
+// text options; the merge tab aligns its branch panes with them too, so that they show each
+// branch as the merge saw it.
+DiffOptions threeWayMergeDiffOptions();
+
 // Merges two branches of a common base, line by line, keyed by the base's lines. A change made
 // by one branch wins over the base; the same change on both sides is taken once; different
-// changes to the same base line, and different insertions at the same place, become a conflict
+// changes to the same base line, a change against a deletion of the line, and different
+// insertions at the same place, become a conflict
 // block in the marker layout, recorded in `conflicts` (cleared first) in text order. Lines that
 // only a branch added are kept, so no change made on one side is dropped; a line that one side
 // rewrote (deleted and replaced by dissimilar lines) and the other changed conflicts too.

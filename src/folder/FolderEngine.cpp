@@ -431,3 +431,23 @@ FolderCounts countFolderContents(const QString& folder, const CancelFlag* cancel
 {
     return Walk(cancel, {}).count(absoluteFolderPath(folder));
 }
+
+int comparePathPair(const QString& leftPath, const QString& rightPath, CompareMethod method,
+                    const CancelFlag* cancel, int toleranceSec, const QList<AlignOverride>& alignOverrides)
+{
+    ListedEntry left;
+    ListedEntry right;
+    const bool hasLeft = listedEntryAt(leftPath, &left);
+    const bool hasRight = listedEntryAt(rightPath, &right);
+    if (!hasLeft || !hasRight)
+        return hasLeft ? LeftOnly : hasRight ? RightOnly : Same;
+    if (left.isDir != right.isDir)
+        return Different;
+    if (!left.isDir)
+        return fileCompareStatus(left, right, method, cancel, toleranceSec);
+    const QList<FolderDiffItem> rows =
+        compareFolderTree(leftPath, rightPath, QString(), method, cancel, toleranceSec, alignOverrides);
+    const bool allSame = std::all_of(rows.cbegin(), rows.cend(),
+                                     [](const FolderDiffItem& row) { return row.status == Same; });
+    return allSame && !isCancelled(cancel) ? Same : Different;
+}

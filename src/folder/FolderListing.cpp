@@ -24,7 +24,8 @@ ListedEntry::ListedEntry(const QFileInfo& info)
       size(info.isDir() ? 0 : info.size()),
       modifiedMs(info.lastModified().isValid() ? info.lastModified().toMSecsSinceEpoch()
                                                : kNoModifiedTime),
-      isDir(info.isDir())
+      isDir(info.isDir()),
+      isLink(info.isSymLink())
 {
 }
 
@@ -98,6 +99,17 @@ qint64 modifiedMsecs(const struct stat& info)
     return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
+// The kind comes with the name on most file systems; only where it does not is it asked for.
+bool isSymbolicLink(int folderFd, const struct dirent& item)
+{
+#if defined(_DIRENT_HAVE_D_TYPE) || defined(Q_OS_DARWIN)
+    if (item.d_type != DT_UNKNOWN)
+        return item.d_type == DT_LNK;
+#endif
+    struct stat own;
+    return fstatat(folderFd, item.d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
+}
+
 } // namespace
 
 bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity)
@@ -128,6 +140,7 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
         if (!isDir && !S_ISREG(info.st_mode))
             continue;
         ListedEntry entry;
+        entry.isLink = isSymbolicLink(folderFd, *item);
         entry.name = fileSystemString(QByteArray(item->d_name));
         entry.path = prefix + entry.name;
         entry.isDir = isDir;
@@ -160,6 +173,23 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
 }
 
 #endif
+
+bool entryIdentityAt(const QString& path, FolderIdentity* identity)
+{
+#if defined(Q_OS_UNIX)
+    struct stat info;
+    if (path.isEmpty() || stat(fileSystemBytes(path).constData(), &info) != 0)
+        return false;
+    *identity = FolderIdentity{quint64(info.st_dev), quint64(info.st_ino), QString()};
+    return true;
+#else
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    *identity = FolderIdentity{0, 0, canonical};
+    return true;
+#endif
+}
 
 bool listedEntryAt(const QString& path, ListedEntry* entry)
 {

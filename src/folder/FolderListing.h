@@ -23,6 +23,9 @@ struct ListedEntry {
     // look at the system's time zone each time; rows convert it once per distinct value.
     qint64 modifiedMs = kNoModifiedTime;
     bool isDir = false;
+    // The entry is a symbolic link (its other fields describe what it points to). Walks that must
+    // not meet one file or folder twice leave links out.
+    bool isLink = false;
 
     ListedEntry() = default;
     ListedEntry(const QFileInfo& info);
@@ -53,6 +56,11 @@ struct FolderIdentity {
     }
 };
 
+inline size_t qHash(const FolderIdentity& identity, size_t seed = 0)
+{
+    return qHashMulti(seed, identity.device, identity.inode, identity.canonicalPath);
+}
+
 // Lists the folder once, not recursively: files, folders and links to either, in no particular
 // order. Hidden entries (a name starting with a dot here; the hidden attribute on Windows), "."
 // and "..", broken links and every other kind of entry are left out. Each entry costs one
@@ -63,6 +71,10 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
 // The entry at `path` (links followed) as a listing would give it; false when there is none or
 // it is neither a file nor a folder. Unlike QFileInfo, it reaches names that are not UTF-8.
 bool listedEntryAt(const QString& path, ListedEntry* entry);
+
+// The identity of the file or folder at `path` (links followed), the same for every path that
+// reaches it: hard links, bind mounts and links. False when there is nothing there.
+bool entryIdentityAt(const QString& path, FolderIdentity* identity);
 
 // Why `path` cannot be listed, asked of the system again (a listing on another thread has lost
 // its error by then).

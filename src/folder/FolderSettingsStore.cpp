@@ -1,5 +1,6 @@
 #include "folder/FolderSettingsStore.h"
 
+#include "core/CaselessOrder.h"
 #include "core/PresetIds.h"
 #include "core/RecentList.h"
 #include "core/SettingsStores.h"
@@ -180,11 +181,7 @@ QStringList listFolderPresets()
     QSet<QString> unique(current.cbegin(), current.cend());
     unique.unite(QSet<QString>(legacy.cbegin(), legacy.cend()));
     QStringList names(unique.cbegin(), unique.cend());
-    // Names equal but for letter case keep a fixed order between them.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
+    sortWithoutCase(&names);
     return names;
 }
 

@@ -125,7 +125,7 @@ void FolderCompareWidget::endRun()
 {
     busy = false;
     compareContentsAction->setEnabled(true);
-    cancelButton->setEnabled(false);
+    cancelButton->setEnabled(fileOperationRunner.isRunning());
     updateTreeDecorations();
     waitCursor.hide();
 }
@@ -174,6 +174,11 @@ void FolderCompareWidget::startContentCompare(CompareMethod method)
 
 void FolderCompareWidget::onCancelCompare()
 {
+    if (fileOperationRunner.isRunning()) {
+        fileOperationRunner.requestCancel();
+        statusLabel->setText(trText("Cancelling..."));
+        return;
+    }
     if (!busy)
         return;
     runner.requestCancel();

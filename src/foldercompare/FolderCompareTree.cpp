@@ -133,13 +133,8 @@ void FolderCompareWidget::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem*
         FolderTreeEntry entry;
         entry.leftItem = left;
         entry.rightItem = right;
-        entry.status = row.status;
         entry.name = display;
-        entry.leftSize = row.leftSize;
-        entry.rightSize = row.rightSize;
-        entry.leftModified = row.leftModified;
-        entry.rightModified = row.rightModified;
-        entry.isDir = row.isDir;
+        entry.takeRow(row);
         entries.append(entry);
     }
     if (leftParent) {

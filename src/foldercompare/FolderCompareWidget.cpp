@@ -88,6 +88,7 @@ FolderCompareWidget::~FolderCompareWidget()
     // The runs end (or are left to end on their own) before the trees they never touch go away.
     runner.stopAndWait();
     recheckRunner.stopAndWait();
+    fileOperationRunner.stopAndWait();
     qDeleteAll(retiredItems);
 }
 
@@ -215,9 +216,8 @@ void FolderCompareWidget::buildToolBar()
     copyRight->setIcon(themedIcon(QStringLiteral("arrow_right.png")));
     QToolButton* copyLeft = add(trText("Left"), false, trText("Copy selected items from right to left"));
     copyLeft->setIcon(themedIcon(QStringLiteral("arrow_left.png")));
-    // Copying between the sides comes with the file operations; until then the buttons say so.
-    copyRight->setEnabled(false);
-    copyLeft->setEnabled(false);
+    connect(copyRight, &QToolButton::clicked, this, [this] { copySelectedToSide(true); });
+    connect(copyLeft, &QToolButton::clicked, this, [this] { copySelectedToSide(false); });
 
     toolBar->addSeparator();
     showAllButton = add(trText("All"), true, QString());
@@ -273,8 +273,7 @@ void FolderCompareWidget::buildToolBar()
 
     toolBar->addSeparator();
     exportButton = add(trText("Export"), false, trText("Export diff report as HTML"));
-    // The HTML report is not part of this tab yet.
-    exportButton->setEnabled(false);
+    connect(exportButton, &QToolButton::clicked, this, &FolderCompareWidget::onExportHtml);
 
     refreshThemeIcons();
     setupUnderIconToolBar(toolBar);

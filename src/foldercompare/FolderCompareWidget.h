@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "folder/FileOperations.h"
 #include "folder/FolderDiffItem.h"
 #include "folder/FolderSessionSettings.h"
 #include "foldercompare/FolderTreeEntry.h"
@@ -107,6 +108,61 @@ public slots:
     void onCollapseAll();
     void onItemExpanded(QTreeWidgetItem* item);
     void onItemCollapsed(QTreeWidgetItem* item);
+
+    // File operations. The disk work runs beside the window with its progress in the status line;
+    // Cancel stops it between two files. Success goes to the action log, failure to a warning box.
+    // The paths are those the caller captured (the context menu: when it opened).
+    void copySelectedToSide(bool leftToRight);
+    void copyToOtherSide(const QString& source, const QString& counterpart, QTreeWidgetItem* item);
+    void moveToOtherSide(const QString& source, const QString& counterpart);
+    void copyToFolder(const QString& source, const QString& fileName);
+    void moveToFolder(const QString& source, const QString& fileName);
+    void deletePath(const QString& path);
+    void renamePath(const QString& path, const QString& fileName);
+    void showProperties(const QString& path);
+    void createFolder(const QString& path, bool isFolder, bool exists);
+    void updateSide(const QString& leftPath, const QString& rightPath, bool leftToRight);
+    void updateBothSides(const QString& leftPath, const QString& rightPath);
+    void mirrorToSide(const QString& leftPath, const QString& rightPath, bool leftToRight);
+
+    // Pairs a one-sided item with a one-sided item of the other side at the same level, chosen by
+    // the user, until the trees are rebuilt.
+    void onManualAlign(QTreeWidgetItem* item);
+
+    void onExportHtml();
+
+public:
+    // Merges the row at `second` into the row at `first`; nothing for invalid or equal indexes.
+    void alignEntries(int first, int second);
+
+    // The HTML folder report of `entries`. Writing an empty result writes nothing and succeeds.
+    bool writeHtmlReport(const QString& path, QString* error = nullptr) const;
+    QString buildHtmlReport() const;
+
+    // A side's path of an item, completed for a one-sided entry as the place where the entry would
+    // stand under that side's root; empty when there is nothing to complete.
+    QString resolvedSidePath(const QTreeWidgetItem* item, bool left) const;
+    // Shows the pair of `item` as `status` found on disk, its paths, sizes and times read again;
+    // a folder pair lists its level again unless `listAgain` is false.
+    void markPairSynced(QTreeWidgetItem* item, int status, bool listAgain = true);
+    bool fileOperationRunning() const { return fileOperationRunner.isRunning(); }
+
+    // What the disk work of a file operation tells the window.
+    struct FileOperationOutcome {
+        bool ok = false;
+        QString reason;
+        bool cancelled = false;
+        QList<bool> itemOk;     // per copied item of the tool-bar copy
+        QList<int> itemStatus;  // the pair's status found on disk after its copy; -1 unknown
+        QList<QList<int>> ancestorStatus; // per copied item: its one-sided folders, nearest first
+    };
+    using FileWork = std::function<FileOperationOutcome(FileOperationRun&)>;
+
+    // How each file is copied; a test stands a failing disk in here.
+    FileCopier fileCopier = copyPathEntry;
+    // The folder and save-file choosers; the standard dialogs when empty.
+    std::function<QString(const QString& caption, const QString& startFolder)> chooseFolder;
+    std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> chooseSaveFile;
 
 public:
     // Run control.
@@ -215,12 +271,25 @@ private:
     bool entryVisible(int rowIndex) const;
     void showAncestors(QTreeWidgetItem* item);
     void removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem* rightItem);
-    QString resolvedSidePath(const QTreeWidgetItem* item, bool left) const;
+    // File operations.
+    void runFileOperation(FileWork work, std::function<void(const FileOperationOutcome&)> done);
+    // Runs one primitive on one pair of paths; `done` follows a success, a failure shows the box.
+    void runPathOperation(const QString& failTitle, const QString& failText, FileWork work,
+                          std::function<void(const FileOperationOutcome&)> done);
+    bool refuseReadOnly(const QString& title, const QStringList& paths);
+    void sendToFolder(const QString& source, const QString& fileName, bool move);
+    // The folders above an item that exist on one side only, nearest first.
+    QList<QTreeWidgetItem*> oneSidedAncestors(QTreeWidgetItem* item) const;
+    void showCopiedPair(QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& ancestors,
+                        const FileOperationOutcome& outcome, int index);
+    int entryIndexOf(const QTreeWidgetItem* item) const;
+    void warnFailure(const QString& title, const QString& text, const QString& reason);
 
     static QIcon makeStatusIcon(int status, bool isDir, bool isLeft);
 
     BackgroundRun runner;
     BackgroundRun recheckRunner;
+    BackgroundRun fileOperationRunner;
     WaitCursor waitCursor;
     FolderSessionSettings settings;
     QSet<QString> excludedNames;

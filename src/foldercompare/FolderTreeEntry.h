@@ -1,5 +1,7 @@
 #pragma once
 
+#include "folder/FolderDiffItem.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -16,4 +18,15 @@ struct FolderTreeEntry {
     QDateTime leftModified;
     QDateTime rightModified;
     bool isDir = false;
+
+    // Status, sizes, times and folder flag as the row has them.
+    void takeRow(const FolderDiffItem& row)
+    {
+        status = row.status;
+        leftSize = row.leftSize;
+        rightSize = row.rightSize;
+        leftModified = row.leftModified;
+        rightModified = row.rightModified;
+        isDir = row.isDir;
+    }
 };

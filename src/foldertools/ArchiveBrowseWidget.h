@@ -1,22 +1,43 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "core/BackgroundRun.h"
 
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct ArchiveListingOutcome;
+struct MemberFileOutcome;
 
-// The tool of an "archivebrowse" tab: the members of one archive listed without extracting it.
-// Not built yet: it shows the archive field and says that it is not available.
-class ArchiveBrowseWidget : public PendingToolWidget
+// The tool of an "archivebrowse" tab: the file members of one archive with their sizes, listed
+// without extracting it. A double-click extracts one member into a kept temporary file and asks
+// for it to be opened, as text or as hex. Listing and extracting run in the background and can
+// be cancelled.
+class ArchiveBrowseWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit ArchiveBrowseWidget(QWidget* parent = nullptr);
+    ~ArchiveBrowseWidget() override;
 
     // A session reads the archive back from here.
     QLineEdit* archivePathEdit = nullptr;
+    QTreeWidget* memberTree = nullptr;
+    QLabel* statusLabel = nullptr;
+    QPushButton* cancelButton = nullptr;
+    // The archive of the last successful listing: double-clicks extract from it.
+    QString currentArchive;
 
     // Writes the path into the archive field, then lists the archive.
     void setArchive(const QString& path);
+    // Lists the archive; an unsupported name or a failed listing keeps the list shown.
+    void loadArchive(const QString& path);
+    bool isRunning() const { return listRun.isRunning() || memberRun.isRunning(); }
 
 signals:
     void openTextCompare(QString leftPath, QString rightPath);
@@ -25,5 +46,18 @@ signals:
     void comparisonFinished(QString archivePath, QString unused);
 
 public slots:
+    void onBrowse();
     void onRefresh();
+    void onCancel();
+    void onItemDoubleClicked(QTreeWidgetItem* item, int column);
+
+private:
+    void setupUI();
+    void showListing(const ArchiveListingOutcome& outcome);
+    void showMemberFile(const MemberFileOutcome& outcome);
+    void updateButtons();
+
+    // Last, so that they are destroyed first.
+    BackgroundRun memberRun;
+    BackgroundRun listRun;
 };

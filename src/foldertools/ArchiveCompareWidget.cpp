@@ -1,25 +1,419 @@
 #include "foldertools/ArchiveCompareWidget.h"
 
 #include "core/Translate.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldertools/ArchiveBackend.h"
 #include "foldertools/DropLineEdit.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// What listing both archives ends with: both member lists, or the first failure.
+struct ArchiveListsOutcome
+{
+    QHash<QString, qint64> left;
+    QHash<QString, qint64> right;
+    QString error;
+    bool ok = false;
+};
+
+struct ArchiveExtractOutcome
+{
+    QString error;
+    QStringList removedLinks; // both sides, each prefixed with its side's archive name
+    bool ok = false;
+};
+
+struct MemberPairOutcome
+{
+    QString leftFile;
+    QString rightFile;
+    QString error;
+    bool ok = false;
+};
+
+namespace {
+
+// The status keys of the member rows (user data of column 0).
+const QString kLeftOnly = QStringLiteral("left_only");
+const QString kRightOnly = QStringLiteral("right_only");
+const QString kSame = QStringLiteral("same");
+const QString kSizeDiff = QStringLiteral("size_diff");
+
+enum Column { StatusColumn, PathColumn, LeftSizeColumn, RightSizeColumn };
+
+constexpr int kListingSteps = 2; // left, then right: the progress tells which one is read
+
+QStringList prefixed(const QString& prefix, const QStringList& paths)
+{
+    QStringList result;
+    for (const QString& path : paths)
+        result << prefix + QLatin1Char('/') + path;
+    return result;
+}
+
+} // namespace
 
 ArchiveCompareWidget::ArchiveCompareWidget(QWidget* parent)
-    : PendingToolWidget(parent)
+    : QWidget(parent)
 {
-    leftPathEdit = addRow(trText("Left:"), new DropLineEdit(this));
-    rightPathEdit = addRow(trText("Right:"), new DropLineEdit(this));
-    for (DropLineEdit* edit : {leftPathEdit, rightPathEdit})
+    setupUI();
+}
+
+ArchiveCompareWidget::~ArchiveCompareWidget()
+{
+    // Before the folders go: a program still extracting into them is stopped first.
+    compareRun.stopAndWait();
+    memberRun.stopAndWait();
+}
+
+void ArchiveCompareWidget::setupUI()
+{
+    modeCombo = new QComboBox(this);
+    resultStack = new QStackedWidget(this);
+    leftPathEdit = new DropLineEdit(this);
+    rightPathEdit = new DropLineEdit(this);
+    statusLabel = new QLabel(trText("Lists archive members and compares path and size by default. "
+                                    "Double-click an item to extract one member temporarily for text compare."),
+                             this);
+    manifestTree = new QTreeWidget(this);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    const auto pathRow = [&](const QString& caption, DropLineEdit* edit, const QMargins& margins) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(margins);
+        row->addWidget(new QLabel(caption, this));
         edit->setPlaceholderText(trText("zip/7z/tar…"));
-    modeCombo = addRow(trText("Mode:"), new QComboBox(this));
+        row->addWidget(edit, 1);
+        auto* browse = new QToolButton(this);
+        browse->setIcon(QIcon(QStringLiteral(":/icons/open.png")));
+        browse->setToolTip(trText("Select archive"));
+        row->addWidget(browse);
+        outer->addLayout(row);
+        return browse;
+    };
+    connect(pathRow(trText("Left   :"), leftPathEdit, QMargins(6, 6, 6, 2)), &QToolButton::clicked, this,
+            &ArchiveCompareWidget::onBrowseLeft);
+    connect(pathRow(trText("Right:"), rightPathEdit, QMargins(6, 0, 6, 4)), &QToolButton::clicked, this,
+            &ArchiveCompareWidget::onBrowseRight);
+
+    auto* modeRow = new QHBoxLayout;
+    modeRow->setContentsMargins(6, 0, 6, 4);
     modeCombo->addItem(trText("Quick list (no extract)"), QStringLiteral("manifest"));
     modeCombo->addItem(trText("Full extract compare"), QStringLiteral("full"));
-    connect(addButton(trText("Compare archives")), &QPushButton::clicked, this, &ArchiveCompareWidget::onCompare);
+    modeRow->addWidget(modeCombo);
+    compareButton = new QPushButton(trText("Compare archives"), this);
+    modeRow->addWidget(compareButton);
+    cancelButton = new QPushButton(trText("Cancel"), this);
+    cancelButton->setEnabled(false);
+    modeRow->addWidget(cancelButton);
+    modeRow->addStretch();
+    outer->addLayout(modeRow);
+
+    statusLabel->setContentsMargins(8, 0, 8, 4);
+    statusLabel->setWordWrap(true);
+    outer->addWidget(statusLabel);
+
+    manifestTree->setHeaderLabels({trText("Status"), trText("Path in archive"), trText("Left size"),
+                                   trText("Right size")});
+    manifestTree->setRootIsDecorated(false);
+    manifestTree->setUniformRowHeights(true);
+    manifestTree->header()->setStretchLastSection(true);
+    manifestTree->header()->setSectionResizeMode(PathColumn, QHeaderView::Stretch);
+    resultStack->addWidget(manifestTree);
+    folderCompare = new FolderCompareWidget;
+    resultStack->addWidget(folderCompare);
+    outer->addWidget(resultStack, 1);
+
+    connect(compareButton, &QPushButton::clicked, this, &ArchiveCompareWidget::onCompare);
+    connect(cancelButton, &QPushButton::clicked, this, &ArchiveCompareWidget::onCancel);
+    connect(manifestTree, &QTreeWidget::itemDoubleClicked, this, &ArchiveCompareWidget::onManifestItemDoubleClicked);
+    connect(folderCompare, &FolderCompareWidget::openTextCompare, this, &ArchiveCompareWidget::openTextCompare);
+    connect(folderCompare, &FolderCompareWidget::openFolderCompare, this, &ArchiveCompareWidget::openFolderCompare);
+}
+
+QString ArchiveCompareWidget::leftExtractFolder() const
+{
+    return leftTempDir ? leftTempDir->path() : QString();
+}
+
+QString ArchiveCompareWidget::rightExtractFolder() const
+{
+    return rightTempDir ? rightTempDir->path() : QString();
+}
+
+void ArchiveCompareWidget::onBrowseLeft()
+{
+    browseInto(leftPathEdit);
+}
+
+void ArchiveCompareWidget::onBrowseRight()
+{
+    browseInto(rightPathEdit);
+}
+
+void ArchiveCompareWidget::browseInto(DropLineEdit* edit)
+{
+    const QString path = QFileDialog::getOpenFileName(this, trText("Select archive"), QString(), archiveDialogFilter());
+    if (!path.isEmpty())
+        edit->setText(path);
 }
 
 void ArchiveCompareWidget::onCompare()
 {
-    showNotAvailable();
+    const QString left = leftPathEdit->text().trimmed();
+    const QString right = rightPathEdit->text().trimmed();
+    if (left.isEmpty() || right.isEmpty()) {
+        statusLabel->setText(trText("Select both left and right archives"));
+        return;
+    }
+    if (!isSupportedArchive(left) || !isSupportedArchive(right)) {
+        QMessageBox::warning(this, trText("Archive compare"),
+                             trText("Select a supported archive format (zip, 7z, rar, tar, etc.)."), QMessageBox::Ok);
+        return;
+    }
+    const bool full = modeCombo->currentData().toString() == QLatin1String("full");
+    // The embedded compare takes no new folders while it loads; refusing now keeps the folders
+    // it shows, which the full compare would otherwise delete.
+    if (full && folderCompare->busy) {
+        statusLabel->setText(trText("The folder compare is still loading; compare again when it has finished"));
+        return;
+    }
+    // A run still going is stopped (its program killed) and waited for, so that nothing is still
+    // writing into folders about to be removed.
+    compareRun.stopAndWait();
+    leftArchivePath = left;
+    rightArchivePath = right;
+    if (full)
+        compareArchivesExtracted();
+    else
+        compareArchiveLists();
+}
+
+void ArchiveCompareWidget::onCancel()
+{
+    compareRun.requestCancel();
+    memberRun.requestCancel();
+}
+
+void ArchiveCompareWidget::compareArchiveLists()
+{
+    statusLabel->setText(trText("Reading left archive file list…"));
+    const QString left = leftArchivePath;
+    const QString right = rightArchivePath;
+    compareRun.startWithProgress(
+        this,
+        [left, right](const CancelFlag& cancel, RunProgress& progress) {
+            ArchiveListsOutcome outcome;
+            ArchiveRunControl control;
+            control.cancel = &cancel;
+            if (!listArchive(left, &outcome.left, &outcome.error, control))
+                return outcome;
+            progress.report(1, kListingSteps);
+            outcome.ok = listArchive(right, &outcome.right, &outcome.error, control);
+            return outcome;
+        },
+        [this](ArchiveListsOutcome outcome) { showLists(outcome); },
+        [this](int) { statusLabel->setText(trText("Reading right archive file list…")); });
+    updateButtons();
+}
+
+void ArchiveCompareWidget::showLists(const ArchiveListsOutcome& outcome)
+{
+    updateButtons();
+    if (!outcome.ok) {
+        statusLabel->setText(outcome.error);
+        return;
+    }
+    fillArchiveManifest(outcome.left, outcome.right);
+    resultStack->setCurrentWidget(manifestTree);
+    const QString title = titleText();
+    emit tabTitleChanged(title);
+    emit comparisonFinished(leftArchivePath, rightArchivePath);
+    statusLabel->setText(trText("List compare done — left %1, right %2 entries (double-click Same or Different "
+                                "size to compare file contents)")
+                             .arg(outcome.left.size())
+                             .arg(outcome.right.size()));
+}
+
+void ArchiveCompareWidget::fillArchiveManifest(const QHash<QString, qint64>& left,
+                                               const QHash<QString, qint64>& right)
+{
+    QStringList paths = left.keys();
+    for (auto it = right.cbegin(); it != right.cend(); ++it) {
+        if (!left.contains(it.key()))
+            paths << it.key();
+    }
+    sortMemberPaths(&paths);
+
+    // All rows go in at once: one insertion, not one layout per row.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(paths.size());
+    for (const QString& path : paths) {
+        const auto l = left.constFind(path);
+        const auto r = right.constFind(path);
+        const bool inLeft = l != left.cend();
+        const bool inRight = r != right.cend();
+        QString status;
+        QString key;
+        if (!inRight) {
+            status = trText("Left archive only");
+            key = kLeftOnly;
+        } else if (!inLeft) {
+            status = trText("Right archive only");
+            key = kRightOnly;
+        } else if (l.value() == r.value()) {
+            status = trText("Same");
+            key = kSame;
+        } else {
+            status = trText("Different size");
+            key = kSizeDiff;
+        }
+        auto* item = new QTreeWidgetItem;
+        item->setText(StatusColumn, status);
+        item->setData(StatusColumn, Qt::UserRole, key);
+        item->setText(PathColumn, path);
+        item->setData(PathColumn, Qt::UserRole, path);
+        if (inLeft)
+            item->setText(LeftSizeColumn, QString::number(l.value()));
+        if (inRight)
+            item->setText(RightSizeColumn, QString::number(r.value()));
+        rows << item;
+    }
+    manifestTree->clear();
+    manifestTree->addTopLevelItems(rows);
+}
+
+void ArchiveCompareWidget::compareArchivesExtracted()
+{
+    // The folders of the previous full compare go first, so that two extractions never fill the
+    // disk side by side.
+    leftTempDir.reset();
+    rightTempDir.reset();
+    leftTempDir = std::make_unique<QTemporaryDir>();
+    rightTempDir = std::make_unique<QTemporaryDir>();
+    if (!leftTempDir->isValid() || !rightTempDir->isValid()) {
+        statusLabel->setText(trText("Cannot create temporary directory"));
+        return;
+    }
+    statusLabel->setText(trText("Extracting both archives to temporary folders…"));
+    const QString left = leftArchivePath;
+    const QString right = rightArchivePath;
+    const QString leftFolder = leftTempDir->path();
+    const QString rightFolder = rightTempDir->path();
+    compareRun.start(
+        this,
+        [left, right, leftFolder, rightFolder](const CancelFlag& cancel) {
+            ArchiveExtractOutcome outcome;
+            ArchiveRunControl control;
+            control.cancel = &cancel;
+            QStringList removed;
+            const bool leftOk = extractArchive(left, leftFolder, &outcome.error, control, &removed);
+            outcome.removedLinks = prefixed(QFileInfo(left).fileName(), removed);
+            if (!leftOk)
+                return outcome;
+            outcome.ok = extractArchive(right, rightFolder, &outcome.error, control, &removed);
+            outcome.removedLinks += prefixed(QFileInfo(right).fileName(), removed);
+            return outcome;
+        },
+        [this](ArchiveExtractOutcome outcome) { showExtracted(outcome); });
+    updateButtons();
+}
+
+void ArchiveCompareWidget::showExtracted(const ArchiveExtractOutcome& outcome)
+{
+    updateButtons();
+    const QString removedNote =
+        outcome.removedLinks.isEmpty()
+            ? QString()
+            : QLatin1Char(' ') + trText("Removed %1 link(s) that led outside the archive: %2")
+                                     .arg(outcome.removedLinks.size())
+                                     .arg(outcome.removedLinks.join(QStringLiteral(", ")));
+    if (!outcome.ok) {
+        statusLabel->setText(outcome.error + removedNote);
+        return;
+    }
+    folderCompare->leftPathEdit->setText(leftTempDir->path());
+    folderCompare->rightPathEdit->setText(rightTempDir->path());
+    if (!folderCompare->applyPathsAndLoad()) {
+        statusLabel->setText(trText("The folder compare is still loading; compare again when it has finished"));
+        return;
+    }
+    resultStack->setCurrentWidget(folderCompare);
+    const QString title = titleText();
+    emit tabTitleChanged(title);
+    emit comparisonFinished(leftArchivePath, rightArchivePath);
+    statusLabel->setText(trText("Extracted to temp folders and loaded — %1").arg(title) + removedNote);
+}
+
+void ArchiveCompareWidget::onManifestItemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    if (!item)
+        return;
+    const QString member = item->data(PathColumn, Qt::UserRole).toString();
+    if (member.isEmpty())
+        return;
+    const QString status = item->data(StatusColumn, Qt::UserRole).toString();
+    if (status == kLeftOnly || status == kRightOnly) {
+        statusLabel->setText(trText("Cannot text-compare a file that exists on only one side"));
+        return;
+    }
+    statusLabel->setText(trText("Extracting %1…").arg(member));
+    const QString left = leftArchivePath;
+    const QString right = rightArchivePath;
+    memberRun.start(
+        this,
+        [left, right, member](const CancelFlag& cancel) {
+            MemberPairOutcome outcome;
+            ArchiveRunControl control;
+            control.cancel = &cancel;
+            outcome.leftFile = extractMemberToTempFile(left, member, QStringLiteral("ombrelayne-arc-left"),
+                                                       &outcome.error, control);
+            if (outcome.leftFile.isEmpty())
+                return outcome;
+            outcome.rightFile = extractMemberToTempFile(right, member, QStringLiteral("ombrelayne-arc-right"),
+                                                        &outcome.error, control);
+            outcome.ok = !outcome.rightFile.isEmpty();
+            return outcome;
+        },
+        [this](MemberPairOutcome outcome) { showMemberPair(outcome); });
+    updateButtons();
+}
+
+void ArchiveCompareWidget::showMemberPair(const MemberPairOutcome& outcome)
+{
+    updateButtons();
+    if (!outcome.ok) {
+        statusLabel->setText(outcome.error);
+        return;
+    }
+    statusLabel->clear();
+    emit openTextCompare(outcome.leftFile, outcome.rightFile);
+}
+
+QString ArchiveCompareWidget::titleText() const
+{
+    return QStringLiteral("%1 <-> %2").arg(QFileInfo(leftArchivePath).fileName(), QFileInfo(rightArchivePath).fileName());
+}
+
+void ArchiveCompareWidget::updateButtons()
+{
+    cancelButton->setEnabled(isRunning());
 }

@@ -1,23 +1,58 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "core/BackgroundRun.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
 
 class DropLineEdit;
+class FolderCompareWidget;
 class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTemporaryDir;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct ArchiveListsOutcome;
+struct ArchiveExtractOutcome;
+struct MemberPairOutcome;
 
-// The tool of an "archive" tab: two archives compared by their member lists or by a full extract.
-// Not built yet: it shows the two archive fields and the mode, and says that it is not available.
-class ArchiveCompareWidget : public PendingToolWidget
+// The tool of an "archive" tab: two archives compared by their member lists (path and size), or
+// extracted whole into two temporary folders that an embedded folder compare shows. Listing and
+// extracting run in the background and can be cancelled; the folders live until the next full
+// compare or the end of the tab.
+class ArchiveCompareWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit ArchiveCompareWidget(QWidget* parent = nullptr);
+    ~ArchiveCompareWidget() override;
 
+    // A session restores the mode by its data ("manifest" or "full") and records it.
+    QComboBox* modeCombo = nullptr;
+    // Page 0 the member list, page 1 the folder compare.
+    QStackedWidget* resultStack = nullptr;
     // The main window writes both archives, then calls onCompare; a session reads them back.
     DropLineEdit* leftPathEdit = nullptr;
     DropLineEdit* rightPathEdit = nullptr;
-    // The compare mode; a session records the current item's data, "manifest" or "full".
-    QComboBox* modeCombo = nullptr;
+    QLabel* statusLabel = nullptr;
+    FolderCompareWidget* folderCompare = nullptr;
+    QTreeWidget* manifestTree = nullptr;
+    QPushButton* compareButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+    // The archives of the last accepted compare: a double-click extracts from these.
+    QString leftArchivePath;
+    QString rightArchivePath;
+
+    // The extraction folders of the last full compare; empty before the first.
+    QString leftExtractFolder() const;
+    QString rightExtractFolder() const;
+    bool isRunning() const { return compareRun.isRunning() || memberRun.isRunning(); }
 
 signals:
     void openTextCompare(QString leftPath, QString rightPath);
@@ -26,5 +61,28 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
 
 public slots:
+    void onBrowseLeft();
+    void onBrowseRight();
     void onCompare();
+    void onCancel();
+    void onManifestItemDoubleClicked(QTreeWidgetItem* item, int column);
+
+private:
+    void setupUI();
+    void browseInto(DropLineEdit* edit);
+    void compareArchiveLists();
+    void compareArchivesExtracted();
+    void showLists(const ArchiveListsOutcome& outcome);
+    void showExtracted(const ArchiveExtractOutcome& outcome);
+    void showMemberPair(const MemberPairOutcome& outcome);
+    void fillArchiveManifest(const QHash<QString, qint64>& left, const QHash<QString, qint64>& right);
+    QString titleText() const;
+    void updateButtons();
+
+    std::unique_ptr<QTemporaryDir> leftTempDir;
+    std::unique_ptr<QTemporaryDir> rightTempDir;
+    // Last, so that they are destroyed first: a run still going is cancelled and waited for
+    // before its folders are removed.
+    BackgroundRun memberRun;
+    BackgroundRun compareRun;
 };

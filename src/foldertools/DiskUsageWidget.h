@@ -1,27 +1,86 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "core/BackgroundRun.h"
+#include "foldertools/FolderInfo.h"
 
+#include <QIcon>
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+class QTreeWidgetItem;
 
-// The tool of a "diskusage" tab: the sizes of a folder's subfolders as a tree. Not built yet: it
-// shows the folder field and says that it is not available.
-class DiskUsageWidget : public PendingToolWidget
+// The tool of a "diskusage" tab: a folder tree measured down to a chosen depth, shown with the
+// size, counts and share of the whole of every folder (and, on request, file), and exported as
+// CSV. The scan runs in the background and can be cancelled.
+class DiskUsageWidget : public QWidget
 {
     Q_OBJECT
 public:
+    // A scan still going when a new one starts or the tool closes is waited for this long.
+    static constexpr int kScanStopWaitMs = 60000;
+
     explicit DiskUsageWidget(QWidget* parent = nullptr);
 
     // A session reads the folder back from here.
     QLineEdit* folderEdit = nullptr;
+    QTreeWidget* usageTree = nullptr;
+    QSpinBox* maxDepthSpin = nullptr;
+    QCheckBox* showFilesCheck = nullptr;
+    QLabel* statusLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QPushButton* scanButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     // Writes the path into the folder field, then scans.
     void setPath(const QString& path);
+
+    bool isScanning() const { return scanRun.isRunning(); }
+
+    // Adds the items of `node`'s subfolders (and, with "Show files" checked when the result came,
+    // its files) under `parent`, each share taken of `rootTotal`. A subfolder's own items follow
+    // when it is first expanded, so that a tree of a hundred thousand entries shows at once;
+    // `node` must belong to the result shown.
+    void fillFolderItems(QTreeWidgetItem* parent, const FolderInfo& node, qint64 rootTotal);
 
 signals:
     void tabTitleChanged(QString title);
     void analysisFinished(QString path);
 
 public slots:
+    void onBrowse();
     void onScan();
+    void onCancel();
+    void onExport();
+    void onScanFinished(FolderInfo root, QString rootPath, qlonglong elapsedMs, bool cancelled);
+
+protected:
+    // A folder dropped anywhere on the tool is scanned.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void setupUI();
+    QTreeWidgetItem* folderItem(const FolderInfo& node, qint64 rootTotal) const;
+    void onItemExpanded(QTreeWidgetItem* item);
+    // The shown result as CSV, every row as the tree would show it fully expanded.
+    QString csvText() const;
+
+    // The result the tree shows (its items point into it) and how it is shown.
+    std::shared_ptr<const FolderInfo> shownRoot;
+    QString shownRootPath;
+    bool shownWithFiles = false;
+
+    QIcon folderIcon;
+    QIcon fileIcon;
+
+    // Last, so that it is destroyed first: it stops a running scan and waits for it.
+    BackgroundRun scanRun{kScanStopWaitMs};
 };

@@ -14,14 +14,22 @@ void DropLineEdit::dragEnterEvent(QDragEnterEvent* event)
 
 void DropLineEdit::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty())
-        return;
-    const QString path = urls.first().toLocalFile();
-    const QFileInfo dropped(path);
-    if (path.isEmpty() || !(takes == Takes::Folder ? dropped.isDir() : dropped.isFile()))
+    const QString path = droppedLocalPath(event->mimeData(), takes);
+    if (path.isEmpty())
         return;
     setText(path);
     event->acceptProposedAction();
     emit editingFinished();
+}
+
+QString droppedLocalPath(const QMimeData* data, DropLineEdit::Takes takes)
+{
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty())
+        return {};
+    const QString path = urls.first().toLocalFile();
+    const QFileInfo dropped(path);
+    if (path.isEmpty() || !(takes == DropLineEdit::Takes::Folder ? dropped.isDir() : dropped.isFile()))
+        return {};
+    return path;
 }

@@ -1,24 +1,68 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "core/BackgroundRun.h"
+#include "foldertools/DuplicateSearch.h"
 
+#include <QFileIconProvider>
+#include <QHash>
+#include <QIcon>
+#include <QWidget>
+
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+struct DeletionOutcome;
 
-// The tool of a "duplicate" tab: groups of files with equal content in one folder tree. Not built
-// yet: it shows the folder field and says that it is not available.
-class DuplicateFinderWidget : public PendingToolWidget
+// The tool of a "duplicate" tab: groups of files with equal content in one folder tree, whose
+// extra copies the user checks and deletes. Search and deletion run in the background.
+class DuplicateFinderWidget : public QWidget
 {
     Q_OBJECT
 public:
+    // A search still going when a new one starts or the tool closes is waited for this long.
+    static constexpr int kSearchStopWaitMs = 30000;
+
     explicit DuplicateFinderWidget(QWidget* parent = nullptr);
 
     // The main window writes the folder, then calls onScan; a session reads it back.
     QLineEdit* folderEdit = nullptr;
+    QTreeWidget* duplicateTree = nullptr;
+    QLabel* statusLabel = nullptr;
+    QPushButton* scanButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+
+    bool isBusy() const { return searchRun.isRunning() || deleteRun.isRunning(); }
 
 signals:
     void tabTitleChanged(QString title);
     void comparisonFinished(QString directory, QString unused);
 
 public slots:
+    void onBrowse();
     void onScan();
+    void onCancel();
+    void onDeleteExtras();
+    void onScanFinished(QList<DuplicateFinderGroup> groups, int fileCount, bool cancelled);
+
+private:
+    void setupUI();
+    void showProgress(int percent);
+    void onDeleted(const DeletionOutcome& outcome);
+    // Shows a final status, after the summary of the deletion that led to it, if any.
+    void showStatus(const QString& text);
+    QIcon iconFor(const QString& path);
+
+    QFileIconProvider iconProvider;
+    // Icons by file suffix: the provider may look into a file to tell its type.
+    QHash<QString, QIcon> iconsBySuffix;
+    // The folder of the running search, which the title and the history name whatever the field
+    // says by then.
+    QString searchedFolder;
+    QStringList unreadableFolders;
+    QString deleteSummary;
+    // Last, so that they are destroyed first: they stop their runs and wait for them.
+    BackgroundRun deleteRun{kSearchStopWaitMs};
+    BackgroundRun searchRun{kSearchStopWaitMs};
 };

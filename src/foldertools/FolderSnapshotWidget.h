@@ -1,12 +1,19 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "core/BackgroundRun.h"
+#include "foldertools/FolderSnapshot.h"
 
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QTreeWidget;
 
-// The tool of a "snapshot" tab: folders and ".sqsnapshot" files compared with each other. Not
-// built yet: it shows the two side fields and says that it is not available.
-class FolderSnapshotWidget : public PendingToolWidget
+// The tool of a "snapshot" tab: saves a folder's state as a ".sqsnapshot" file and compares two
+// sides file by file, each side a live folder or a snapshot file. Scanning, hashing and reading
+// run in the background; a new run replaces one still going, and closing the tab stops it.
+class FolderSnapshotWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -15,6 +22,13 @@ public:
     // The main window writes both sides, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    QTreeWidget* resultTree = nullptr;
+    QLabel* statusLabel = nullptr;
+    QCheckBox* sha256Check = nullptr;
+
+    // Fills the tree with one row per path of either side and gives the counts (each may be null).
+    static void fillSnapshotCompare(const FolderSnapshot& left, const FolderSnapshot& right, QTreeWidget* tree,
+                                    int* rightOnly, int* leftOnly, int* changed);
 
 signals:
     void tabTitleChanged(QString title);
@@ -22,4 +36,15 @@ signals:
 
 public slots:
     void onCompare();
+
+private slots:
+    void onBrowseLeft();
+    void onBrowseRight();
+    void onCreateSnapshot();
+
+private:
+    void browse(QLineEdit* edit, const QString& fileTitle, const QString& folderTitle);
+    void showCompare(const SnapshotPairCompare& compare, const QString& left, const QString& right);
+
+    BackgroundRun run;
 };

@@ -4,6 +4,7 @@
 #include "core/RunProgress.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
+#include "folder/FileOperations.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -11,17 +12,11 @@
 
 #include <memory>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
-// Big enough that a copy costs few system calls, small enough that a worker holds little.
-constexpr qint64 kCopyBlockBytes = 1 << 20;
 // Copies are synced to disk together (SafeFileBatch) and put in place when this many files or
 // bytes are pending: a sync per file would cost more than the copying, while a bounded batch keeps
 // few files open, little unplaced work when a run stops, and the log close behind the run.
@@ -33,44 +28,6 @@ bool failWith(QString* reason, const QString& text)
     if (reason)
         *reason = text;
     return false;
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// What lies at a path: seen without following a last link for `exists` and `isLink`, through it
-// for the rest. Asked with the name's own bytes, which QFileInfo cannot do for every name.
-struct OnDisk {
-    bool exists = false; // anything, a broken link included
-    bool isLink = false;
-    bool isDir = false;  // a folder or a link to one
-    bool isFile = false; // a regular file or a link to one
-    qint64 size = 0;
-    qint64 modifiedMs = 0;
-    mode_t mode = 0;
-};
-
-OnDisk onDisk(const QString& path)
-{
-    OnDisk entry;
-    if (path.isEmpty())
-        return entry;
-    const QByteArray bytes = fileSystemBytes(path);
-    struct stat info;
-    if (::lstat(bytes.constData(), &info) != 0)
-        return entry;
-    entry.exists = true;
-    entry.isLink = S_ISLNK(info.st_mode);
-    if (entry.isLink && ::stat(bytes.constData(), &info) != 0)
-        return entry;
-    entry.isDir = S_ISDIR(info.st_mode);
-    entry.isFile = S_ISREG(info.st_mode);
-    entry.size = qint64(info.st_size);
-    entry.modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-    entry.mode = info.st_mode;
-    return entry;
 }
 
 // The side as the analysis saw it: a file of that size and time, or nothing when `expectedPath`
@@ -86,36 +43,6 @@ bool unchangedSinceAnalysis(const QString& expectedPath, const OnDisk& now, qint
            && now.modifiedMs == modified.toMSecsSinceEpoch();
 }
 
-// A file marked read-only is not replaced or deleted, even by someone who may (an administrator).
-bool isReadOnlyFile(const OnDisk& entry)
-{
-    return entry.isFile && !entry.isLink && !(entry.mode & S_IWUSR);
-}
-
-QFileDevice::Permissions permissionsOf(mode_t mode)
-{
-    static const struct {
-        mode_t bit;
-        QFileDevice::Permissions permissions;
-    } kBits[] = {
-        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
-        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
-        {S_IXUSR, QFileDevice::ExeOwner | QFileDevice::ExeUser},
-        {S_IRGRP, QFileDevice::ReadGroup},
-        {S_IWGRP, QFileDevice::WriteGroup},
-        {S_IXGRP, QFileDevice::ExeGroup},
-        {S_IROTH, QFileDevice::ReadOther},
-        {S_IWOTH, QFileDevice::WriteOther},
-        {S_IXOTH, QFileDevice::ExeOther},
-    };
-    QFileDevice::Permissions permissions;
-    for (const auto& bit : kBits) {
-        if (mode & bit.bit)
-            permissions |= bit.permissions;
-    }
-    return permissions;
-}
-
 QString parentName(const QString& name)
 {
     const int slash = int(name.lastIndexOf(QLatin1Char('/')));
@@ -127,147 +54,6 @@ bool isBelow(const QString& name, const QString& folder)
     return name.size() > folder.size() && name.startsWith(folder)
            && name.at(folder.size()) == QLatin1Char('/');
 }
-
-// Creates `path` with every missing folder above it; each folder made is added to `created`.
-bool makeFolders(const QString& path, QStringList* created)
-{
-    const OnDisk entry = onDisk(path);
-    if (entry.isDir)
-        return true;
-    if (entry.exists)
-        return false;
-    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
-    if (slash > 0 && !makeFolders(path.left(slash), created))
-        return false;
-    if (::mkdir(fileSystemBytes(path).constData(), 0777) != 0)
-        return errno == EEXIST && onDisk(path).isDir;
-    if (created)
-        created->append(path);
-    return true;
-}
-
-// Removes a folder and everything in it without following a link inside it.
-bool removeTree(const QByteArray& path)
-{
-    DIR* folder = ::opendir(path.constData());
-    if (!folder)
-        return false;
-    bool removed = true;
-    while (const struct dirent* item = ::readdir(folder)) {
-        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
-            continue;
-        const QByteArray child = path + '/' + item->d_name;
-        struct stat info;
-        if (::lstat(child.constData(), &info) != 0)
-            removed = false;
-        else if (S_ISDIR(info.st_mode))
-            removed = removeTree(child) && removed;
-        else if (::unlink(child.constData()) != 0)
-            removed = false;
-    }
-    ::closedir(folder);
-    return ::rmdir(path.constData()) == 0 && removed;
-}
-
-// Closes a file descriptor on every way out.
-struct OpenFile {
-    int handle;
-    ~OpenFile()
-    {
-        if (handle >= 0)
-            ::close(handle);
-    }
-};
-
-// The whole content of the file `source` written beside `target`, with the source's permissions
-// and time, ready to take the target's place; null with the reason when that fails.
-std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& from, const QString& target,
-                                          QString* reason)
-{
-    const OpenFile input{::open(fileSystemBytes(source).constData(), O_RDONLY | O_CLOEXEC)};
-    if (input.handle < 0) {
-        failWith(reason, systemReason(errno));
-        return nullptr;
-    }
-    auto output = std::make_unique<SafeFileWriter>(target);
-    if (!output->open()) {
-        failWith(reason, output->errorString());
-        return nullptr;
-    }
-    // Most files are small: a block of their own size, not a megabyte each.
-    QByteArray block(int(qBound(qint64(4096), from.size + 1, kCopyBlockBytes)), Qt::Uninitialized);
-    for (;;) {
-        const ssize_t read = ::read(input.handle, block.data(), size_t(block.size()));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0) {
-            failWith(reason, systemReason(errno));
-            return nullptr;
-        }
-        if (read == 0)
-            break;
-        if (!output->write(QByteArrayView(block.constData(), read))) {
-            failWith(reason, output->errorString());
-            return nullptr;
-        }
-    }
-    output->setCommitAttributes(permissionsOf(from.mode), QDateTime::fromMSecsSinceEpoch(from.modifiedMs, Qt::UTC));
-    return output;
-}
-
-// A copy as far as it goes before its new file takes the target's place: a folder is made (the
-// folders made are added to `created`), a file is written into `written`.
-bool startCopy(const QString& source, const QString& target, const OnDisk& to, QStringList* created,
-               std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason)
-{
-    *from = onDisk(source);
-    if (!from->isDir && !from->isFile)
-        return failWith(reason, trText("The source no longer exists."));
-    if (from->isDir) {
-        if (to.isDir)
-            return true;
-        if (to.exists)
-            return failWith(reason, trText("A file is in the way of the folder."));
-        if (!makeFolders(target, created))
-            return failWith(reason, trText("The folder cannot be created."));
-        return true;
-    }
-    if (to.isDir)
-        return failWith(reason, trText("A folder is in the way of the file."));
-    *written = writeCopy(source, *from, target, reason);
-    return *written != nullptr;
-}
-
-} // namespace
-
-bool copySyncPath(const QString& source, const QString& target, QString* reason)
-{
-    std::unique_ptr<SafeFileWriter> written;
-    OnDisk from;
-    if (!startCopy(source, target, onDisk(target), nullptr, &written, &from, reason))
-        return false;
-    if (written && !written->commit())
-        return failWith(reason, written->errorString());
-    return true;
-}
-
-bool removeSyncPath(const QString& path, QString* reason)
-{
-    const OnDisk entry = onDisk(path);
-    if (!entry.exists)
-        return failWith(reason, trText("There is nothing to delete."));
-    // A link goes alone: what it points to may lie outside both folders.
-    if (entry.isDir && !entry.isLink) {
-        if (!removeTree(fileSystemBytes(path)))
-            return failWith(reason, trText("Not everything in the folder could be deleted."));
-        return true;
-    }
-    if (::unlink(fileSystemBytes(path).constData()) != 0)
-        return failWith(reason, systemReason(errno));
-    return true;
-}
-
-namespace {
 
 class PlanRun
 {
@@ -308,7 +94,7 @@ public:
             m_knownFolders.insert(folder);
         std::unique_ptr<SafeFileWriter> written;
         OnDisk from;
-        if (!startCopy(source, target, existing, created, &written, &from, &step.reason)) {
+        if (!startPathCopy(source, target, existing, created, &written, &from, &step.reason)) {
             settle(step, false);
             return;
         }
@@ -400,7 +186,7 @@ private:
             if (isReadOnlyFile(entry))
                 return failWith(reason, trText("The file is read-only."));
         }
-        if (!removeSyncPath(path, reason))
+        if (!removePath(path, reason))
             return false;
         m_removed.insert(item.name);
         return true;

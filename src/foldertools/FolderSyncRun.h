@@ -32,15 +32,6 @@ struct SyncRunOutcome {
 // Takes the steps settled since the last call, in plan order, while the run goes on.
 using SyncStepsSink = std::function<void(const QList<SyncStepOutcome>& steps)>;
 
-// Copies the file `source` over `target` through a new file beside the target, which takes its
-// place only when the whole copy is on disk, with the source's permissions and modification time;
-// on failure the target stays as it was. A folder source only makes sure the target folder exists:
-// its contents are steps of their own. False with the reason when it fails.
-bool copySyncPath(const QString& source, const QString& target, QString* reason);
-
-// Removes a file, a link (never what it points to) or a folder with everything in it.
-bool removeSyncPath(const QString& path, QString* reason);
-
 // Runs the steps of `plan` listed in `indices` (the shown, non-Skip rows), in plan order. The
 // cancel flag is read between steps, so every file is either old or new. Folders the run creates
 // take their source folder's modification time once everything in them is written. Settled steps

@@ -1,27 +1,57 @@
 #include "system/EnvSnapshotWidget.h"
 
 #include "core/Translate.h"
+#include "system/EnvSnapshot.h"
 
-#include <QLineEdit>
-#include <QPushButton>
+#include <QMessageBox>
+
+namespace {
+
+SnapshotToolTexts envTexts()
+{
+    SnapshotToolTexts texts;
+    texts.leftCaption = trText("Left (.sqenv or current environment):");
+    texts.rightCaption = trText("Right (.sqenv or current environment):");
+    texts.leftPlaceholder = trText("Leave empty for current process environment");
+    texts.headers = QStringList{trText("Status"), trText("Variable"), trText("Left"), trText("Right")};
+    texts.intro = trText("Capture or load both sides, then click Compare.");
+    texts.liveLabel = trText("[Current environment]");
+    texts.fixedLiveLabels = QStringList{QStringLiteral("[当前环境]")};
+    texts.loadFilter = trText("Environment snapshot (*.sqenv);;All files (*.*)");
+    texts.saveFilter = trText("Environment snapshot (*.sqenv)");
+    texts.saveName = QStringLiteral("environment.sqenv");
+    texts.capturedCount = trText("Captured %1 variable(s)");
+    texts.finished = trText("Compare finished (%1 item(s))");
+    texts.title = trText("Environment variables compare");
+    texts.compareButtonInRow = true;
+    texts.keyColumnFitsContents = true;
+    return texts;
+}
+
+} // namespace
 
 EnvSnapshotWidget::EnvSnapshotWidget(QWidget* parent)
-    : PendingToolWidget(parent)
+    : SnapshotCompareFrame(envTexts(), std::make_unique<HeldSnapshots<EnvSnapshot>>(envSnapshotFormat()), parent)
 {
-    leftPathEdit = addPathRow(trText("Left (.sqenv or current environment):"),
-                              trText("Leave empty for current process environment"));
-    rightPathEdit = addPathRow(trText("Right (.sqenv or current environment):"));
-    connect(addButton(trText("Compare")), &QPushButton::clicked, this, &EnvSnapshotWidget::onCompare);
 }
 
-void EnvSnapshotWidget::setPathsAndCompare(const QString& left, const QString& right)
+QString EnvSnapshotWidget::shownValue(const QString& key, const QString& value) const
 {
-    leftPathEdit->setText(left);
-    rightPathEdit->setText(right);
-    onCompare();
+    if (value.isEmpty() || !isSecretVariableName(key))
+        return value;
+    return QString(8, QChar(0x2022));
 }
 
-void EnvSnapshotWidget::onCompare()
+// Asked once per tab: the file holds every value as it is, secrets included.
+bool EnvSnapshotWidget::mayWrite()
 {
-    showNotAvailable();
+    if (clearTextAccepted)
+        return true;
+    const auto answer = QMessageBox::warning(
+        this, trText("Save environment snapshot"),
+        trText("The snapshot file holds the value of every variable in the clear, passwords and tokens "
+               "included. It is written so that only you can read it."),
+        QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Save);
+    clearTextAccepted = answer == QMessageBox::Save;
+    return clearTextAccepted;
 }

@@ -1,19 +1,321 @@
 #include "system/RegistryCompareWidget.h"
 
 #include "core/Translate.h"
+#include "kit/Icons.h"
+#include "kit/SideFileDrops.h"
+#include "system/RegistryPaths.h"
 
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A side's part of the tab title: a snapshot's file name, else the key's last name.
+QString sideTitle(const QString& text)
+{
+    if (isRegistrySnapshotPath(text))
+        return QFileInfo(text).fileName();
+    return text.mid(text.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+} // namespace
 
 RegistryCompareWidget::RegistryCompareWidget(QWidget* parent)
-    : PendingToolWidget(parent)
+    : QWidget(parent)
 {
-    leftPathEdit = addPathRow(trText("Left:"), trText("Registry path HKCU\\Software\\... or snapshot .hiv file"));
-    rightPathEdit = addPathRow(trText("Right:"), trText("Registry path HKLM\\SOFTWARE\\... or snapshot .hiv file"));
-    connect(addButton(trText("Compare")), &QPushButton::clicked, this, &RegistryCompareWidget::onCompare);
+    setupUI();
+    setAcceptDrops(true);
+}
+
+// The run is stopped by compareRun's own destruction; the hives close with their handles.
+RegistryCompareWidget::~RegistryCompareWidget() = default;
+
+void RegistryCompareWidget::setupUI()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(4);
+    auto sideRow = [this, grid](int row, const QString& caption, const QString& placeholder, QLineEdit** edit,
+                                QToolButton** browse) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        auto* fields = new QHBoxLayout;
+        *edit = new QLineEdit(this);
+        (*edit)->setPlaceholderText(placeholder);
+        (*edit)->setAcceptDrops(false);
+        *browse = new QToolButton(this);
+        (*browse)->setText(trText("Browse…"));
+        (*browse)->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        fields->addWidget(*edit, 1);
+        fields->addWidget(*browse);
+        grid->addLayout(fields, row, 1);
+    };
+    sideRow(0, trText("Left :"), trText("Registry path HKCU\\Software\\... or snapshot .hiv file"), &leftPathEdit,
+            &browseLeftButton);
+    sideRow(1, trText("Right:"), trText("Registry path HKLM\\SOFTWARE\\... or snapshot .hiv file"), &rightPathEdit,
+            &browseRightButton);
+    layout->addLayout(grid);
+
+    auto* actions = new QHBoxLayout;
+    compareButton = new QPushButton(trText("Compare"), this);
+    compareButton->setFixedWidth(80);
+    cancelButton = new QPushButton(trText("Cancel"), this);
+    cancelButton->setFixedWidth(80);
+    cancelButton->hide();
+    filterCombo = new QComboBox(this);
+    filterCombo->addItems({trText("All"), trText("Differences only"), trText("Same only"), trText("Left only"),
+                           trText("Right only")});
+    exportSnapshotButton = new QToolButton(this);
+    exportSnapshotButton->setText(trText("Export snapshot ▾"));
+    exportSnapshotButton->setPopupMode(QToolButton::InstantPopup);
+    auto* snapshotMenu = new QMenu(exportSnapshotButton);
+    QAction* fromLeft = snapshotMenu->addAction(trText("From left path…"));
+    QAction* fromRight = snapshotMenu->addAction(trText("From right path…"));
+    snapshotMenu->addSeparator();
+    QAction* custom = snapshotMenu->addAction(trText("Custom path…"));
+    exportSnapshotButton->setMenu(snapshotMenu);
+    exportButton = new QPushButton(trText("Export"), this);
+    exportButton->setFixedWidth(80);
+    busyIndicator = new QProgressBar(this);
+    busyIndicator->setRange(0, 0);
+    busyIndicator->setFixedWidth(160);
+    busyIndicator->hide();
+    statusLabel = new QLabel(this);
+    statusLabel->setMinimumWidth(180);
+    actions->addWidget(compareButton);
+    actions->addWidget(cancelButton);
+    actions->addWidget(new QLabel(trText("Filter:"), this));
+    actions->addWidget(filterCombo);
+    actions->addWidget(exportSnapshotButton);
+    actions->addWidget(exportButton);
+    actions->addStretch();
+    actions->addWidget(busyIndicator);
+    actions->addWidget(statusLabel, 1);
+    layout->addLayout(actions);
+
+    resultTree = new QTreeWidget(this);
+    resultTree->setColumnCount(6);
+    resultTree->setHeaderLabels({trText("Name"), trText("Left type"), trText("Left data"), trText("Right type"),
+                                 trText("Right data"), trText("Status")});
+    resultTree->setAlternatingRowColors(true);
+    resultTree->setRootIsDecorated(true);
+    resultTree->setAcceptDrops(false);
+    resultTree->viewport()->setAcceptDrops(false);
+    resultTree->header()->setStretchLastSection(false);
+    for (int section : {0, 2, 4})
+        resultTree->header()->setSectionResizeMode(section, QHeaderView::Stretch);
+    layout->addWidget(resultTree, 1);
+
+    detailLabel = new QLabel(this);
+    detailLabel->setWordWrap(true);
+    detailLabel->setMinimumHeight(60);
+    detailLabel->setStyleSheet(QStringLiteral("QLabel { padding: 8px; background: palette(base); border: 1px solid "
+                                              "palette(mid); border-radius: 2px; }"));
+    detailLabel->setText(trText("Select an item to view details. Live registry paths and .hiv snapshot files can "
+                                "be compared together."));
+    layout->addWidget(detailLabel);
+
+    // Named, so that tests and style sheets find them.
+    compareButton->setObjectName(QStringLiteral("compareButton"));
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    filterCombo->setObjectName(QStringLiteral("filterCombo"));
+    exportSnapshotButton->setObjectName(QStringLiteral("exportSnapshotButton"));
+    exportButton->setObjectName(QStringLiteral("exportButton"));
+    resultTree->setObjectName(QStringLiteral("resultTree"));
+    busyIndicator->setObjectName(QStringLiteral("busyIndicator"));
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    detailLabel->setObjectName(QStringLiteral("detailLabel"));
+
+    connect(compareButton, &QPushButton::clicked, this, &RegistryCompareWidget::onCompare);
+    connect(cancelButton, &QPushButton::clicked, this, &RegistryCompareWidget::onCancel);
+    connect(browseLeftButton, &QToolButton::clicked, this, &RegistryCompareWidget::onBrowseLeft);
+    connect(browseRightButton, &QToolButton::clicked, this, &RegistryCompareWidget::onBrowseRight);
+    connect(filterCombo, &QComboBox::currentIndexChanged, this, &RegistryCompareWidget::onFilterChanged);
+    connect(resultTree, &QTreeWidget::itemClicked, this, &RegistryCompareWidget::onItemClicked);
+    connect(resultTree, &QTreeWidget::itemExpanded, this, &RegistryCompareWidget::fillKeyItem);
+    connect(exportButton, &QPushButton::clicked, this, &RegistryCompareWidget::onExport);
+    connect(fromLeft, &QAction::triggered, this, &RegistryCompareWidget::onSnapshotFromLeft);
+    connect(fromRight, &QAction::triggered, this, &RegistryCompareWidget::onSnapshotFromRight);
+    connect(custom, &QAction::triggered, this, &RegistryCompareWidget::onSnapshotCustom);
+    refreshTheme();
+}
+
+void RegistryCompareWidget::refreshTheme()
+{
+    browseLeftButton->setIcon(themedIcon(QStringLiteral("open.png")));
+    browseRightButton->setIcon(themedIcon(QStringLiteral("open.png")));
+}
+
+void RegistryCompareWidget::setBusy(bool busy)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{compareButton, exportSnapshotButton, exportButton,
+                                                            leftPathEdit, rightPathEdit, browseLeftButton,
+                                                            browseRightButton, filterCombo})
+        control->setEnabled(!busy);
+    cancelButton->setVisible(busy);
+    busyIndicator->setVisible(busy);
+    if (busy)
+        waitCursor.show();
+    else
+        waitCursor.hide();
 }
 
 void RegistryCompareWidget::onCompare()
 {
-    showNotAvailable();
+    if (compareRun.isRunning()) {
+        compareRun.requestCancel();
+        return;
+    }
+    const QString left = leftPathEdit->text().trimmed();
+    const QString right = rightPathEdit->text().trimmed();
+    if (left.isEmpty() || right.isEmpty()) {
+        statusLabel->setText(trText("Enter both paths (registry path or .hiv snapshot file)"));
+        return;
+    }
+    setBusy(true);
+    statusLabel->setText(trText("Reading and comparing…"));
+    compareRun.start(
+        this,
+        [left, right](const CancelFlag& cancel) { return registryCompareWorker(left, right, &cancel); },
+        [this](RegistryCompareResult result) { onCompareFinished(std::move(result)); });
+}
+
+void RegistryCompareWidget::onCancel()
+{
+    if (!compareRun.isRunning())
+        return;
+    compareRun.requestCancel();
+    statusLabel->setText(trText("Cancelling…"));
+}
+
+void RegistryCompareWidget::onCompareFinished(RegistryCompareResult result)
+{
+    setBusy(false);
+    leftHive = std::move(result.left);
+    rightHive = std::move(result.right);
+    if (!result.ok) {
+        keys.clear();
+        values.clear();
+        treeNodes.clear();
+        resultTree->clear();
+        statusLabel->setText(result.error);
+        return;
+    }
+    keys = std::move(result.keys);
+    values = std::move(result.values);
+    differentCount = result.differentCount;
+    sameCount = result.sameCount;
+    leftOnlyCount = result.leftOnlyCount;
+    rightOnlyCount = result.rightOnlyCount;
+    onFilterChanged(filterCombo->currentIndex());
+    statusLabel->setText(trText("%1 value(s): %2 same, %3 different, %4 left only, %5 right only")
+                             .arg(differentCount + sameCount + leftOnlyCount + rightOnlyCount)
+                             .arg(sameCount)
+                             .arg(differentCount)
+                             .arg(leftOnlyCount)
+                             .arg(rightOnlyCount));
+    emit tabTitleChanged(
+        QStringLiteral("%1 <-> %2").arg(sideTitle(leftPathEdit->text()), sideTitle(rightPathEdit->text())));
+}
+
+QString RegistryCompareWidget::chooseFile(const QString& title, const QString& proposed, const QString& filter)
+{
+    return chooseSaveFile ? chooseSaveFile(title, proposed, filter)
+                          : QFileDialog::getSaveFileName(this, title, proposed, filter);
+}
+
+void RegistryCompareWidget::browseInto(QLineEdit* edit)
+{
+    const QString path = QFileDialog::getOpenFileName(this, trText("Select registry snapshot (.hiv)"), QString(),
+                                                      trText("Registry snapshots (*.hiv *.dat);;All files (*.*)"));
+    if (!path.isEmpty())
+        edit->setText(path);
+}
+
+void RegistryCompareWidget::onBrowseLeft()
+{
+    browseInto(leftPathEdit);
+}
+
+void RegistryCompareWidget::onBrowseRight()
+{
+    browseInto(rightPathEdit);
+}
+
+void RegistryCompareWidget::snapshotFromSide(QLineEdit* edit, const QString& alreadySnapshot, const QString& notValid)
+{
+    const QString text = edit->text().trimmed();
+    if (isRegistrySnapshotPath(text)) {
+        QMessageBox::information(this, trText("Export snapshot"), alreadySnapshot);
+        return;
+    }
+    RegistryKey root = kNoRegistryKey;
+    QString subkey;
+    if (!parseRegistryRoot(text, &root, &subkey)) {
+        QMessageBox::warning(this, trText("Export snapshot"), notValid);
+        return;
+    }
+    exportRegistrySnapshot(this, text, root, subkey, chooseSaveFile);
+}
+
+void RegistryCompareWidget::onSnapshotFromLeft()
+{
+    snapshotFromSide(leftPathEdit, trText("Left side is already a snapshot file; no export needed."),
+                     trText("Left side is not a valid registry path."));
+}
+
+void RegistryCompareWidget::onSnapshotFromRight()
+{
+    snapshotFromSide(rightPathEdit, trText("Right side is already a snapshot file; no export needed."),
+                     trText("Right side is not a valid registry path."));
+}
+
+void RegistryCompareWidget::onSnapshotCustom()
+{
+    bool accepted = false;
+    const QString text = QInputDialog::getText(
+        this, trText("Custom export path"),
+        trText("Enter the registry path to snapshot, for example:\n  HKCU\\Software\\SomeApp\n"
+               "  HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\n\nBy default the subkey is exported "
+               "(smallest). Full hives (HKCU/HKLM) are very large."),
+        QLineEdit::Normal, QStringLiteral("HKCU\\Software"), &accepted);
+    if (!accepted || text.trimmed().isEmpty())
+        return;
+    RegistryKey root = kNoRegistryKey;
+    QString subkey;
+    if (!parseRegistryRoot(text, &root, &subkey)) {
+        QMessageBox::warning(this, trText("Export snapshot"), trText("Invalid registry path format."));
+        return;
+    }
+    exportRegistrySnapshot(this, text, root, subkey, chooseSaveFile);
+}
+
+void RegistryCompareWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void RegistryCompareWidget::dropEvent(QDropEvent* event)
+{
+    // A drop only fills the fields; it starts no compare.
+    dropFilesOnSides(event, this, leftPathEdit, rightPathEdit);
 }

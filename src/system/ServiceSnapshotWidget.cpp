@@ -1,26 +1,34 @@
 #include "system/ServiceSnapshotWidget.h"
 
 #include "core/Translate.h"
+#include "system/ServiceSnapshot.h"
 
-#include <QLineEdit>
-#include <QPushButton>
+namespace {
+
+SnapshotToolTexts serviceTexts()
+{
+    SnapshotToolTexts texts;
+    texts.leftCaption = trText("Left (.sqsvc):");
+    texts.rightCaption = trText("Right(.sqsvc):");
+    texts.leftPlaceholder = trText("[Current system services]");
+    texts.rightPlaceholder = texts.leftPlaceholder;
+    texts.headers = QStringList{trText("Status"), trText("Service name"), trText("Left"), trText("Right")};
+    texts.intro = trText("Capture or load service snapshots (systemd units, read with systemctl), then compare.");
+    texts.liveLabel = trText("[Current services]");
+    texts.fixedLiveLabels = QStringList{QStringLiteral("[当前服务]"), QStringLiteral("[当前系统服务]")};
+    texts.loadFilter = trText("Service snapshot (*.sqsvc);;All files (*.*)");
+    texts.saveFilter = trText("Service snapshot (*.sqsvc)");
+    texts.saveName = QStringLiteral("services.sqsvc");
+    texts.capturedCount = trText("Captured %1 service(s)");
+    texts.finished = trText("Services compare finished (%1 item(s))");
+    texts.title = trText("Services compare");
+    return texts;
+}
+
+} // namespace
 
 ServiceSnapshotWidget::ServiceSnapshotWidget(QWidget* parent)
-    : PendingToolWidget(parent)
+    : SnapshotCompareFrame(serviceTexts(), std::make_unique<HeldSnapshots<ServiceSnapshot>>(serviceSnapshotFormat()),
+                           parent)
 {
-    leftPathEdit = addPathRow(trText("Left (.sqsvc):"), trText("[Current system services]"));
-    rightPathEdit = addPathRow(trText("Right(.sqsvc):"), trText("[Current system services]"));
-    connect(addButton(trText("Compare")), &QPushButton::clicked, this, &ServiceSnapshotWidget::onCompare);
-}
-
-void ServiceSnapshotWidget::setPathsAndCompare(const QString& left, const QString& right)
-{
-    leftPathEdit->setText(left);
-    rightPathEdit->setText(right);
-    onCompare();
-}
-
-void ServiceSnapshotWidget::onCompare()
-{
-    showNotAvailable();
 }

@@ -1,28 +1,12 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "system/SnapshotCompareFrame.h"
 
-class QLineEdit;
-
-// The tool of a "service" tab: Windows services, live or from ".sqsvc" snapshots, compared. Not
-// built yet: it shows the two side fields and says that it is not available.
-class ServiceSnapshotWidget : public PendingToolWidget
+// The tool of a "service" tab: the system's services, live or from ".sqsvc" snapshots,
+// compared by state and start mode.
+class ServiceSnapshotWidget : public SnapshotCompareFrame
 {
     Q_OBJECT
 public:
     explicit ServiceSnapshotWidget(QWidget* parent = nullptr);
-
-    // A session reads both sides back from here; an empty side stands for the live system.
-    QLineEdit* leftPathEdit = nullptr;
-    QLineEdit* rightPathEdit = nullptr;
-
-    // Writes both sides as they are given, then compares.
-    void setPathsAndCompare(const QString& left, const QString& right);
-
-signals:
-    void tabTitleChanged(QString title);
-    void comparisonFinished(QString leftPath, QString rightPath);
-
-public slots:
-    void onCompare();
 };

@@ -1,28 +1,12 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "system/SnapshotCompareFrame.h"
 
-class QLineEdit;
-
-// The tool of a "startup" tab: startup items, live or from ".sqstartup" snapshots, compared.
-// Not built yet: it shows the two side fields and says that it is not available.
-class StartupSnapshotWidget : public PendingToolWidget
+// The tool of a "startup" tab: the items started at log-in, live or from ".sqstartup"
+// snapshots, compared.
+class StartupSnapshotWidget : public SnapshotCompareFrame
 {
     Q_OBJECT
 public:
     explicit StartupSnapshotWidget(QWidget* parent = nullptr);
-
-    // A session reads both sides back from here; an empty side stands for the live system.
-    QLineEdit* leftPathEdit = nullptr;
-    QLineEdit* rightPathEdit = nullptr;
-
-    // Writes both sides as they are given, then compares.
-    void setPathsAndCompare(const QString& left, const QString& right);
-
-signals:
-    void tabTitleChanged(QString title);
-    void comparisonFinished(QString leftPath, QString rightPath);
-
-public slots:
-    void onCompare();
 };

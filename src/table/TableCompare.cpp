@@ -1,46 +1,49 @@
 #include "table/TableCompare.h"
 
 #include "diff/DiffEngine.h"
-
-#include <QHash>
-#include <QSet>
+#include "diff/LineIds.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
-// Joins a record's fields for the row matcher; a character that no ordinary field holds.
-constexpr QChar kUnitSeparator = QChar(0x1F);
+// The row building looks at its cancel flag once per this many rows.
+constexpr int kCancelCheckRows = 1 << 16;
 
-QString fieldAt(const QStringList& record, int column)
-{
-    return column < record.size() ? record.at(column) : QString();
-}
+// One row of the result before its cells are compared: data indexes (after the header) of both
+// sides, -1 for none, and whether the two records were paired as equal.
+struct PlannedRow {
+    int left;
+    int right;
+    bool matched;
+};
 
-QStringList columnsOf(const QList<QStringList>& left, const QList<QStringList>& right, bool hasHeader,
-                      int* leftStart, int* rightStart)
+QStringList columnsOf(const TableRecords& left, const TableRecords& right, bool hasHeader, int* leftStart,
+                      int* rightStart)
 {
     QStringList columns;
     if (!hasHeader) {
-        qsizetype count = 0;
-        for (const QList<QStringList>* side : {&left, &right}) {
-            for (const QStringList& record : *side)
-                count = std::max(count, record.size());
+        int count = 0;
+        for (const TableRecords* side : {&left, &right}) {
+            for (qsizetype i = 0; i < side->size(); ++i)
+                count = std::max(count, side->fieldCount(i));
         }
-        for (qsizetype c = 0; c < count; ++c)
+        for (int c = 0; c < count; ++c)
             columns << QStringLiteral("Col%1").arg(c + 1);
         return columns;
     }
     if (!left.isEmpty()) {
-        columns = left.first();
+        columns = left.record(0);
         *leftStart = 1;
     }
     if (!right.isEmpty()) {
         *rightStart = 1;
         if (columns.isEmpty()) {
-            columns = right.first();
+            columns = right.record(0);
         } else {
-            for (const QString& title : right.first()) {
+            for (const QString& title : right.record(0)) {
                 if (!columns.contains(title))
                     columns << title;
             }
@@ -49,138 +52,134 @@ QStringList columnsOf(const QList<QStringList>& left, const QList<QStringList>& 
     return columns;
 }
 
-void appendRow(TableCompareResult& result, TableRowDiff&& row)
+void countRow(TableCompareResult& result, int status)
 {
-    switch (row.status) {
+    switch (status) {
     case TableRowSame: ++result.sameCount; break;
     case TableRowModified: ++result.modifiedCount; break;
     case TableRowLeftOnly: ++result.leftOnlyCount; break;
     default: ++result.rightOnlyCount; break;
     }
-    result.rows.append(std::move(row));
 }
 
-// The row of two whole-list record indexes (-1 for none): cells, status and counter.
-void appendRecordRow(const TableCompareInput& input, TableCompareResult& result, int leftRow, int rightRow,
-                     bool matched)
+// Strings over the records' own storage, for the line matcher and the key table, which take
+// string lists: they copy nothing, so they are made and dropped inside one compare, while the
+// records they borrow from are alive.
+template <typename TextOf>
+QStringList borrowedTexts(qsizetype begin, qsizetype end, const TextOf& textOf)
 {
-    TableRowDiff row;
-    row.leftRow = leftRow;
-    row.rightRow = rightRow;
-    row.cells.resize(input.columnCount);
-    if (rightRow < 0) {
-        const QStringList& record = input.left.at(leftRow);
-        for (int c = 0; c < input.columnCount; ++c) {
-            row.cells[c].status = TableCellLeftOnly;
-            row.cells[c].left = fieldAt(record, c);
-        }
-        row.status = TableRowLeftOnly;
-    } else if (leftRow < 0) {
-        const QStringList& record = input.right.at(rightRow);
-        for (int c = 0; c < input.columnCount; ++c) {
-            row.cells[c].status = TableCellRightOnly;
-            row.cells[c].right = fieldAt(record, c);
-        }
-        row.status = TableRowRightOnly;
-    } else {
-        const QStringList& leftRecord = input.left.at(leftRow);
-        const QStringList& rightRecord = input.right.at(rightRow);
-        bool allSame = true;
-        for (int c = 0; c < input.columnCount; ++c) {
-            TableCellDiff& cell = row.cells[c];
-            cell.left = fieldAt(leftRecord, c);
-            cell.right = fieldAt(rightRecord, c);
-            cell.status = cell.left == cell.right ? TableCellSame : TableCellChanged;
-            allSame = allSame && cell.status == TableCellSame;
-        }
-        row.status = matched && allSame ? TableRowSame : TableRowModified;
+    QStringList texts;
+    texts.reserve(std::max<qsizetype>(0, end - begin));
+    for (qsizetype i = begin; i < end; ++i) {
+        const QStringView text = textOf(i);
+        texts.append(QString::fromRawData(text.data(), text.size()));
     }
-    appendRow(result, std::move(row));
+    return texts;
+}
+
+// The data indexes of each key id's records, in file order: those of id k are
+// records[start[k], start[k + 1]).
+struct KeyGroups {
+    std::vector<int> start;
+    std::vector<int> records;
+};
+
+KeyGroups groupByKey(const std::vector<int>& ids, int keyCount)
+{
+    KeyGroups groups;
+    groups.start.assign(std::size_t(keyCount) + 2, 0);
+    for (const int id : ids)
+        ++groups.start[std::size_t(id) + 1];
+    std::partial_sum(groups.start.begin(), groups.start.end(), groups.start.begin());
+    std::vector<int> next(groups.start);
+    groups.records.resize(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        groups.records[std::size_t(next[std::size_t(ids[i])]++)] = int(i);
+    return groups;
 }
 
 // Rows paired by key. Records that share a key pair from the last backwards on both sides, so a
 // table without repeated keys pairs each key's only records; a side's surplus of that key shows
-// one-sided. All rows of a key stand together, in the order keys first appear (left, then right).
-void compareByKey(const TableCompareInput& input, TableCompareResult& result, int keyColumn)
+// one-sided. All rows of a key stand together, in the order keys first appear (left, then right),
+// which is the order of the ids the key table gives them.
+std::vector<PlannedRow> planByKey(const TableCompareInput& input, int keyColumn)
 {
-    QHash<QString, QList<int>> leftByKey;
-    QHash<QString, QList<int>> rightByKey;
-    QStringList keyOrder;
-    QSet<QString> seen;
-    auto gather = [&](const QList<QStringList>& records, int start, QHash<QString, QList<int>>& byKey) {
-        for (int i = start; i < records.size(); ++i) {
-            const QString key = fieldAt(records.at(i), keyColumn);
-            byKey[key].append(i);
-            if (!seen.contains(key)) {
-                seen.insert(key);
-                keyOrder << key;
-            }
-        }
-    };
-    gather(input.left, input.leftStart, leftByKey);
-    gather(input.right, input.rightStart, rightByKey);
-
-    result.rows.reserve(std::max(input.left.size(), input.right.size()));
-    for (const QString& key : std::as_const(keyOrder)) {
-        const QList<int> lefts = leftByKey.value(key);
-        const QList<int> rights = rightByKey.value(key);
-        const qsizetype pairs = std::min(lefts.size(), rights.size());
-        const qsizetype leftSurplus = lefts.size() - pairs;
-        const qsizetype rightSurplus = rights.size() - pairs;
-        for (qsizetype i = 0; i < leftSurplus; ++i)
-            appendRecordRow(input, result, lefts.at(i), -1, true);
-        for (qsizetype i = 0; i < rightSurplus; ++i)
-            appendRecordRow(input, result, -1, rights.at(i), true);
-        for (qsizetype i = 0; i < pairs; ++i)
-            appendRecordRow(input, result, lefts.at(leftSurplus + i), rights.at(rightSurplus + i), true);
+    std::vector<int> leftIds;
+    std::vector<int> rightIds;
+    {
+        const auto keysOf = [keyColumn](const TableRecords& records, int start) {
+            return borrowedTexts(start, records.size(),
+                                 [&](qsizetype i) { return records.field(i, keyColumn); });
+        };
+        internLines(keysOf(input.left, input.leftStart), keysOf(input.right, input.rightStart), leftIds, rightIds);
     }
-}
+    int keyCount = 0;
+    for (const std::vector<int>* ids : {&leftIds, &rightIds}) {
+        for (const int id : *ids)
+            keyCount = std::max(keyCount, id);
+    }
+    const KeyGroups lefts = groupByKey(leftIds, keyCount);
+    const KeyGroups rights = groupByKey(rightIds, keyCount);
 
-QStringList joinedRecords(const QList<QStringList>& records, int start)
-{
-    QStringList joined;
-    joined.reserve(std::max<qsizetype>(0, records.size() - start));
-    for (qsizetype i = start; i < records.size(); ++i)
-        joined << records.at(i).join(kUnitSeparator);
-    return joined;
+    std::vector<PlannedRow> plan;
+    plan.reserve(std::max(leftIds.size(), rightIds.size()));
+    for (int key = 1; key <= keyCount; ++key) {
+        const int* left = lefts.records.data() + lefts.start[std::size_t(key)];
+        const int* right = rights.records.data() + rights.start[std::size_t(key)];
+        const int leftCount = lefts.start[std::size_t(key) + 1] - lefts.start[std::size_t(key)];
+        const int rightCount = rights.start[std::size_t(key) + 1] - rights.start[std::size_t(key)];
+        const int pairs = std::min(leftCount, rightCount);
+        const int leftSurplus = leftCount - pairs;
+        const int rightSurplus = rightCount - pairs;
+        for (int i = 0; i < leftSurplus; ++i)
+            plan.push_back({left[i], -1, true});
+        for (int i = 0; i < rightSurplus; ++i)
+            plan.push_back({-1, right[i], true});
+        for (int i = 0; i < pairs; ++i)
+            plan.push_back({left[leftSurplus + i], right[rightSurplus + i], true});
+    }
+    return plan;
 }
 
 // Rows paired by order: identical rows anchor, and inside each gap between anchors the rows pair
 // by position, the rest of the longer side one-sided.
-void compareByOrder(const TableCompareInput& input, TableCompareResult& result)
+std::vector<PlannedRow> planByOrder(const TableCompareInput& input)
 {
     QList<QPair<int, int>> anchors;
     {
-        const QStringList leftLines = joinedRecords(input.left, input.leftStart);
-        const QStringList rightLines = joinedRecords(input.right, input.rightStart);
-        anchors = matchLines(leftLines, rightLines);
+        const auto joinedOf = [](const TableRecords& records, int start) {
+            return borrowedTexts(start, records.size(), [&](qsizetype i) { return records.joined(i); });
+        };
+        anchors = matchLines(joinedOf(input.left, input.leftStart), joinedOf(input.right, input.rightStart));
     }
     const int n = int(input.left.size()) - input.leftStart;
     const int m = int(input.right.size()) - input.rightStart;
-    result.rows.reserve(std::max(n, m));
+    std::vector<PlannedRow> plan;
+    plan.reserve(std::size_t(std::max(n, m)));
     int l = 0;
     int r = 0;
     for (const auto& [a, b] : std::as_const(anchors)) {
         while (l < a) {
             if (r < b) {
-                compareTableRow(input, result, l++, r++, false);
+                plan.push_back({l++, r++, false});
             } else {
                 while (l < a)
-                    compareTableRow(input, result, l++, -1, false);
+                    plan.push_back({l++, -1, false});
             }
         }
         while (r < b)
-            compareTableRow(input, result, -1, r++, false);
-        compareTableRow(input, result, a, b, true);
+            plan.push_back({-1, r++, false});
+        plan.push_back({a, b, true});
         l = a + 1;
         r = b + 1;
     }
     while (l < n && r < m)
-        compareTableRow(input, result, l++, r++, false);
+        plan.push_back({l++, r++, false});
     while (l < n)
-        compareTableRow(input, result, l++, -1, false);
+        plan.push_back({l++, -1, false});
     while (r < m)
-        compareTableRow(input, result, -1, r++, false);
+        plan.push_back({-1, r++, false});
+    return plan;
 }
 
 } // namespace
@@ -188,12 +187,31 @@ void compareByOrder(const TableCompareInput& input, TableCompareResult& result)
 void compareTableRow(const TableCompareInput& input, TableCompareResult& result, int leftIndex, int rightIndex,
                      bool matched)
 {
-    appendRecordRow(input, result, leftIndex < 0 ? -1 : input.leftStart + leftIndex,
-                    rightIndex < 0 ? -1 : input.rightStart + rightIndex, matched);
+    TableRowDiff row;
+    row.leftRow = leftIndex < 0 ? -1 : input.leftStart + leftIndex;
+    row.rightRow = rightIndex < 0 ? -1 : input.rightStart + rightIndex;
+    if (row.rightRow < 0) {
+        row.status = TableRowLeftOnly;
+    } else if (row.leftRow < 0) {
+        row.status = TableRowRightOnly;
+    } else {
+        bool allSame = matched;
+        for (int c = 0; allSame && c < input.columnCount; ++c)
+            allSame = input.left.field(row.leftRow, c) == input.right.field(row.rightRow, c);
+        row.status = allSame ? TableRowSame : TableRowModified;
+    }
+    countRow(result, row.status);
+    result.rows.append(row);
 }
 
 TableCompareResult compareTables(const QList<QStringList>& left, const QList<QStringList>& right, int keyColumn,
                                  bool hasHeader)
+{
+    return compareTableRecords(TableRecords::fromList(left), TableRecords::fromList(right), keyColumn, hasHeader);
+}
+
+TableCompareResult compareTableRecords(const TableRecords& left, const TableRecords& right, int keyColumn,
+                                       bool hasHeader, const CancelFlag* cancel)
 {
     TableCompareResult result;
     if (left.isEmpty() && right.isEmpty())
@@ -202,9 +220,46 @@ TableCompareResult compareTables(const QList<QStringList>& left, const QList<QSt
     int rightStart = 0;
     result.columns = columnsOf(left, right, hasHeader, &leftStart, &rightStart);
     const TableCompareInput input{left, right, leftStart, rightStart, int(result.columns.size())};
-    if (keyColumn >= 0 && keyColumn < input.columnCount)
-        compareByKey(input, result, keyColumn);
-    else
-        compareByOrder(input, result);
+    if (isCancelled(cancel))
+        return TableCompareResult();
+    const std::vector<PlannedRow> plan = keyColumn >= 0 && keyColumn < input.columnCount
+                                             ? planByKey(input, keyColumn)
+                                             : planByOrder(input);
+    result.rows.reserve(qsizetype(plan.size()));
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (i % kCancelCheckRows == 0 && isCancelled(cancel))
+            return TableCompareResult();
+        compareTableRow(input, result, plan[i].left, plan[i].right, plan[i].matched);
+    }
+    result.left = left;
+    result.right = right;
     return result;
+}
+
+TableCellDiff TableCompareResult::cell(qsizetype row, int column) const
+{
+    return TableCellDiff{cellStatus(row, column), leftText(row, column).toString(),
+                         rightText(row, column).toString()};
+}
+
+int TableCompareResult::cellStatus(qsizetype row, int column) const
+{
+    switch (rows.at(row).status) {
+    case TableRowSame: return TableCellSame;
+    case TableRowLeftOnly: return TableCellLeftOnly;
+    case TableRowRightOnly: return TableCellRightOnly;
+    default: return leftText(row, column) == rightText(row, column) ? TableCellSame : TableCellChanged;
+    }
+}
+
+QStringView TableCompareResult::leftText(qsizetype row, int column) const
+{
+    const int record = rows.at(row).leftRow;
+    return record < 0 ? QStringView() : left.field(record, column);
+}
+
+QStringView TableCompareResult::rightText(qsizetype row, int column) const
+{
+    const int record = rows.at(row).rightRow;
+    return record < 0 ? QStringView() : right.field(record, column);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/CancelFlag.h"
+#include "table/TableRecords.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,9 +26,10 @@ struct TableRowDiff {
     int status = TableRowSame;
     int leftRow = -1;  // index into the whole left record list, the header included; -1: no record
     int rightRow = -1;
-    QList<TableCellDiff> cells; // one per column of the result
 };
 
+// The rows keep no cells of their own: a table of millions of cells would hold every text twice
+// more. Each cell is read from the records, which the result keeps, when it is asked for.
 struct TableCompareResult {
     QStringList columns;
     QList<TableRowDiff> rows;
@@ -33,13 +37,21 @@ struct TableCompareResult {
     int modifiedCount = 0;
     int leftOnlyCount = 0;
     int rightOnlyCount = 0;
+    TableRecords left; // the records the rows point into, the headers included
+    TableRecords right;
+
+    // Cell `column` of result row `row`: its status and the texts of both sides.
+    TableCellDiff cell(qsizetype row, int column) const;
+    int cellStatus(qsizetype row, int column) const;
+    QStringView leftText(qsizetype row, int column) const;
+    QStringView rightText(qsizetype row, int column) const;
 };
 
 // What one row of a compare is built from: the records of both sides, where their data begins
 // (after the header) and how many columns are compared.
 struct TableCompareInput {
-    const QList<QStringList>& left;
-    const QList<QStringList>& right;
+    const TableRecords& left;
+    const TableRecords& right;
     int leftStart = 0;
     int rightStart = 0;
     int columnCount = 0;
@@ -49,6 +61,11 @@ struct TableCompareInput {
 // by order. With `hasHeader` the first record of each side holds the column titles.
 TableCompareResult compareTables(const QList<QStringList>& left, const QList<QStringList>& right, int keyColumn,
                                  bool hasHeader);
+
+// The same over compact records. The compare looks at `cancel` between its steps and every few
+// thousand rows inside them; a run it stops gives the default result.
+TableCompareResult compareTableRecords(const TableRecords& left, const TableRecords& right, int keyColumn,
+                                       bool hasHeader, const CancelFlag* cancel = nullptr);
 
 // Appends the row of left data record `leftIndex` and right data record `rightIndex` (counted
 // after the header; -1 for no record) and raises its counter. A pair the row matcher did not

@@ -1,5 +1,6 @@
 #include "table/TableCompareJob.h"
 
+#include "core/Concurrently.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "diff/TextEncoding.h"
@@ -7,18 +8,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
-bool isTooLarge(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > kTableFileLimitBytes;
-}
+// Large files are read and decoded in pieces of about this many bytes, so that a cancelled run
+// stops between them.
+constexpr qsizetype kDecodePieceBytes = 4 << 20;
 
-} // namespace
-
-bool readTableText(const QString& path, QString* text, QString* error)
+// The bytes of a table file; false, with a message naming the file, when it is not a regular
+// file or cannot be read. A raised `cancel` may leave them cut short.
+bool readTableBytes(const QString& path, QByteArray* bytes, QString* error, const CancelFlag* cancel)
 {
     const QString refusal = nonRegularFileRefusal(path);
     if (!refusal.isEmpty()) {
@@ -30,41 +32,128 @@ bool readTableText(const QString& path, QString* text, QString* error)
         *error = trText("Cannot read file: %1").arg(path);
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // Read in pieces, like the decoding, so that a cancelled run does not wait for the whole file.
+    bytes->reserve(file.size() + kDecodePieceBytes);
+    for (;;) {
+        if (isCancelled(cancel))
+            return true;
+        const qsizetype at = bytes->size();
+        bytes->resize(at + kDecodePieceBytes);
+        const qint64 got = file.read(bytes->data() + at, kDecodePieceBytes);
+        bytes->resize(at + std::max<qint64>(got, 0));
+        if (got <= 0)
+            break;
+    }
     if (file.error() != QFileDevice::NoError) {
         *error = trText("Cannot read file: %1").arg(path);
         return false;
     }
-    *text = decodeText(bytes, QStringLiteral("auto"));
     return true;
 }
 
-TableCompareOutcome runTableCompare(const TableCompareJob& job)
+bool isTooLarge(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > kTableFileLimitBytes;
+}
+
+// One side read, decoded and parsed.
+struct TableSide {
+    QString error; // set when the file could not be read
+    bool empty = true;
+    TableRecords records;
+};
+
+TableSide readTableSide(const QString& path, QChar delimiter, const CancelFlag* cancel)
+{
+    TableSide side;
+    QByteArray bytes;
+    if (!readTableBytes(path, &bytes, &side.error, cancel) || isCancelled(cancel))
+        return side;
+    side.empty = bytes.isEmpty();
+    // In Latin-1 (what detection gives ASCII) each byte is the character of its own number: the
+    // bytes are parsed as they are, without a decoded copy of the whole text.
+    const QString codec = resolveCodecName(QStringLiteral("auto"), bytes);
+    if (codec == QLatin1String("ISO-8859-1")) {
+        side.records = parseCsvTable(QLatin1StringView(bytes), delimiter, cancel);
+        return side;
+    }
+    const QString text = decodeTableText(bytes, codec, cancel);
+    bytes.clear();
+    if (!isCancelled(cancel))
+        side.records = parseCsvTable(text, delimiter, cancel);
+    return side;
+}
+
+} // namespace
+
+// A piece ends after a line feed byte: in UTF-8 that byte is always a line feed of its own, so no
+// character spans two pieces and each piece decodes alone as it would inside the whole. Only the
+// first piece may start with a byte order mark that is dropped.
+QString decodeTableText(const QByteArray& bytes, const QString& codec, const CancelFlag* cancel)
+{
+    if (codec != QLatin1String("UTF-8") || bytes.size() <= kDecodePieceBytes)
+        return decodeText(bytes, codec);
+    // Each byte gives at most one UTF-16 unit (the converter asks one more of a buffer, for a
+    // character begun in an earlier call); the pieces decode in place.
+    QString text(bytes.size() + 1, Qt::Uninitialized);
+    QChar* out = text.data();
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        if (isCancelled(cancel))
+            return QString();
+        const qsizetype feed = bytes.indexOf('\n', std::min(bytes.size(), start + kDecodePieceBytes) - 1);
+        const qsizetype end = feed < 0 ? bytes.size() : feed + 1;
+        QStringConverter::Flags flags = QStringConverter::Flag::Stateless;
+        if (start > 0)
+            flags |= QStringConverter::Flag::ConvertInitialBom;
+        QStringDecoder decoder(QStringConverter::Utf8, flags);
+        out = decoder.appendToBuffer(out, QByteArrayView(bytes).sliced(start, end - start));
+        start = end;
+    }
+    text.truncate(out - text.constData());
+    return text;
+}
+
+TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag* cancel)
 {
     TableCompareOutcome outcome;
     if (isTooLarge(job.leftPath) || isTooLarge(job.rightPath)) {
         outcome.error = trText("File too large (limit %1 MB)").arg(kTableFileLimitMb);
         return outcome;
     }
-    QString leftText;
-    QString rightText;
-    if (!readTableText(job.leftPath, &leftText, &outcome.error)
-        || !readTableText(job.rightPath, &rightText, &outcome.error))
+    // The two sides share nothing until they are compared.
+    TableSide left;
+    TableSide right;
+    runConcurrently(
+        true, [&] { left = readTableSide(job.leftPath, job.delimiter, cancel); },
+        [&] { right = readTableSide(job.rightPath, job.delimiter, cancel); });
+    if (isCancelled(cancel)) {
+        outcome.cancelled = true;
         return outcome;
-    if (leftText.isEmpty() && rightText.isEmpty()) {
+    }
+    if (!left.error.isEmpty() || !right.error.isEmpty()) {
+        outcome.error = !left.error.isEmpty() ? left.error : right.error;
+        return outcome;
+    }
+    if (left.empty && right.empty) {
         outcome.error = trText("Cannot read file");
         return outcome;
     }
-    QList<QStringList> left = parseCsvRecords(leftText, job.delimiter);
-    leftText.clear();
-    QList<QStringList> right = parseCsvRecords(rightText, job.delimiter);
-    rightText.clear();
 
-    if (job.hasHeader)
-        outcome.keyTitles = !left.isEmpty() ? left.first() : (!right.isEmpty() ? right.first() : QStringList());
+    if (job.hasHeader) {
+        outcome.keyTitles = !left.records.isEmpty()
+                                ? left.records.record(0)
+                                : (!right.records.isEmpty() ? right.records.record(0) : QStringList());
+    }
     if (job.keyColumn >= 0 && job.keyColumn < outcome.keyTitles.size())
         outcome.keyColumn = job.keyColumn;
-    outcome.result = std::make_shared<const TableCompareResult>(
-        compareTables(left, right, outcome.keyColumn, job.hasHeader));
+    TableCompareResult result = compareTableRecords(left.records, right.records, outcome.keyColumn, job.hasHeader,
+                                                    cancel);
+    if (isCancelled(cancel)) {
+        outcome.cancelled = true;
+        return outcome;
+    }
+    outcome.result = std::make_shared<const TableCompareResult>(std::move(result));
     return outcome;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CancelFlag.h"
 #include "table/TableCompare.h"
 
 #include <QChar>
@@ -29,13 +30,16 @@ struct TableCompareOutcome {
     QStringList keyTitles; // what a key can be chosen from: the first record's titles with a header
     int keyColumn = -1;    // the key column the compare used
     std::shared_ptr<const TableCompareResult> result;
+    bool cancelled = false; // the flag stopped the run; nothing else is set
 };
 
-// The text of a table file: decoded through the text core's detection (byte order mark, UTF-8,
-// else the local code page), so that cells in a legacy encoding stay distinct. False, with a
-// message naming the file, when it is not a regular file or cannot be read; an empty file is an
-// empty text.
-bool readTableText(const QString& path, QString* text, QString* error);
+// The text of a table file's bytes, decoded with `codec`, what the text core's detection chose
+// for them ("auto": byte order mark, UTF-8, else the local code page), so that cells in a legacy
+// encoding stay distinct: exactly what the text core's decoding gives, but a large UTF-8 text is
+// decoded in pieces that look at `cancel` between them. A raised `cancel` may give an empty text.
+QString decodeTableText(const QByteArray& bytes, const QString& codec, const CancelFlag* cancel = nullptr);
 
-// Never fails: a refusal or read error comes back in `error`.
-TableCompareOutcome runTableCompare(const TableCompareJob& job);
+// Never fails: a refusal or read error comes back in `error`. Both files are read and parsed at
+// once; a raised `cancel` stops the run within moments (the row matcher's one step aside) and
+// gives an outcome that says so.
+TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag* cancel);

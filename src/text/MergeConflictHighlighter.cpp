@@ -2,6 +2,9 @@
 
 #include "diff/ThreeWayMerge.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 namespace {
 
 QTextCharFormat markerFormat(const QColor& background, const QColor& foreground)
@@ -42,11 +45,27 @@ void MergeConflictHighlighter::rescan(const QString& text)
     lineStates = mergeLineStates(text);
 }
 
+void MergeConflictHighlighter::refresh(const QString& text)
+{
+    rescan(text);
+    // Each block keeps the class it was coloured for as its state, and keeps it when edits above
+    // move it to another line number.
+    int line = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next(), ++line) {
+        const int state = line < lineStates.size() ? lineStates.at(line) : -1;
+        if (block.userState() != state)
+            rehighlightBlock(block);
+    }
+}
+
 void MergeConflictHighlighter::highlightBlock(const QString& text)
 {
     const int line = currentBlock().blockNumber();
-    if (line < 0 || line >= lineStates.size())
+    if (line < 0 || line >= lineStates.size()) {
+        setCurrentBlockState(-1);
         return;
+    }
+    setCurrentBlockState(lineStates.at(line));
     const QTextCharFormat* format = nullptr;
     switch (lineStates.at(line)) {
     case LeftMarker: format = &leftMarkerFormat; break;

@@ -15,6 +15,10 @@ public:
 
     // The caller follows this with rehighlight().
     void rescan(const QString& text);
+    // Rescans and colours again only the lines whose class changed: an edit of a long merged text
+    // changes the class of few lines, and re-colouring all of them on every keystroke would not
+    // keep up with typing.
+    void refresh(const QString& text);
 
 protected:
     void highlightBlock(const QString& text) override;

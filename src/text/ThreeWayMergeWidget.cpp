@@ -1,20 +1,284 @@
+// Construction of the three-way merge tab, its drops, browsing and swapping of the branches.
 #include "text/ThreeWayMergeWidget.h"
 
 #include "core/Translate.h"
+#include "kit/ToolBarButtons.h"
+#include "text/MergeConflictHighlighter.h"
+#include "textview/DiffTextEdit.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 ThreeWayMergeWidget::ThreeWayMergeWidget(QWidget* parent)
-    : PendingToolWidget(parent)
+    : QWidget(parent)
 {
-    basePathEdit = addPathRow(trText("Base:"));
-    leftPathEdit = addPathRow(trText("Left:"));
-    rightPathEdit = addPathRow(trText("Right:"));
-    connect(addButton(trText("Merge")), &QPushButton::clicked, this, &ThreeWayMergeWidget::onMerge);
+    setAcceptDrops(true);
+    setupUI();
 }
 
-void ThreeWayMergeWidget::onMerge()
+ThreeWayMergeWidget::~ThreeWayMergeWidget() = default;
+
+void ThreeWayMergeWidget::setupUI()
 {
-    showNotAvailable();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+
+    auto* files = new QHBoxLayout;
+    files->addWidget(addFileColumn(trText("Base"), &ThreeWayMergeWidget::onBrowseBase, &basePathEdit), 1);
+    files->addWidget(addFileColumn(trText("Left branch"), &ThreeWayMergeWidget::onBrowseLeft, &leftPathEdit), 1);
+    files->addWidget(addFileColumn(trText("Right branch"), &ThreeWayMergeWidget::onBrowseRight, &rightPathEdit), 1);
+    layout->addLayout(files);
+
+    buildToolBar();
+    layout->addWidget(toolBar);
+
+    const auto group = [this](const QString& title, QWidget* content) {
+        auto* box = new QGroupBox(title, this);
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(4, 20, 4, 4);
+        boxLayout->addWidget(content);
+        return box;
+    };
+    leftPane = new DiffTextEdit(this);
+    leftPane->setObjectName(QStringLiteral("leftPane"));
+    leftPane->setReadOnly(true);
+    mergedEdit = new QPlainTextEdit(this);
+    mergedEdit->setObjectName(QStringLiteral("mergedEdit"));
+    mergedEdit->viewport()->setCursor(Qt::IBeamCursor);
+    mergedEdit->setPlaceholderText(QStringLiteral(
+        "Click Three-way merge to start.\nConflict blocks use diff3 markers (left/base/right); edit in place "
+        "or use Take buttons above."));
+    conflictHighlighter = new MergeConflictHighlighter(mergedEdit->document());
+    rightPane = new DiffTextEdit(this);
+    rightPane->setObjectName(QStringLiteral("rightPane"));
+    rightPane->setReadOnly(true);
+    // The branches are only read here: a copy arrow would offer a copy that goes nowhere.
+    leftPane->setCopyArrowsShown(false);
+    rightPane->setCopyArrowsShown(false);
+
+    splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(group(trText("Left branch (read-only)"), leftPane));
+    splitter->addWidget(group(trText("Merged (editable)"), mergedEdit));
+    splitter->addWidget(group(trText("Right branch (read-only)"), rightPane));
+    splitter->setSizes({320, 560, 320});
+    splitter->setHandleWidth(3);
+    layout->addWidget(splitter, 1);
+
+    statusLabel = new QLabel(trText("Ready"), this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    layout->addWidget(statusLabel);
+
+    // Every drop reaches the tab, which decides by the number of files and where they land.
+    for (QWidget* child : std::initializer_list<QWidget*>{basePathEdit, leftPathEdit, rightPathEdit, leftPane,
+                                                          mergedEdit, rightPane})
+        child->setAcceptDrops(false);
+    connect(mergedEdit, &QPlainTextEdit::textChanged, this, &ThreeWayMergeWidget::onMergedTextChanged);
+    connect(mergedEdit, &QPlainTextEdit::cursorPositionChanged, this, &ThreeWayMergeWidget::onMergedCursorChanged);
+    updateConflictStatus();
+}
+
+QWidget* ThreeWayMergeWidget::addFileColumn(const QString& title, void (ThreeWayMergeWidget::*browse)(),
+                                            QLineEdit** edit)
+{
+    auto* column = new QWidget(this);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(title, column));
+    row->addStretch(1);
+    auto* button = new QPushButton(QStringLiteral("..."), column);
+    button->setFixedWidth(70);
+    connect(button, &QPushButton::clicked, this, browse);
+    row->addWidget(button);
+    columnLayout->addLayout(row);
+    *edit = new QLineEdit(column);
+    (*edit)->setPlaceholderText(trText("Drop or browse file..."));
+    columnLayout->addWidget(*edit);
+    return column;
+}
+
+void ThreeWayMergeWidget::buildToolBar()
+{
+    toolBar = new QToolBar(this);
+    const auto add = [this](const QString& text, const char* icon, const QString& toolTip,
+                            void (ThreeWayMergeWidget::*slot)()) {
+        QToolButton* button = makeUnderIconButton(text, false);
+        // Resource images used as they are: these icons have no theme variants.
+        if (icon)
+            button->setIcon(QIcon(QString::fromLatin1(icon)));
+        if (!toolTip.isEmpty())
+            button->setToolTip(toolTip);
+        connect(button, &QToolButton::clicked, this, slot);
+        toolBar->addWidget(button);
+        return button;
+    };
+    mergeButton = add(trText("Merge"), ":/icons/play.png", trText("Three-way merge"), &ThreeWayMergeWidget::onMerge);
+    swapButton = add(trText("Swap L/R"), nullptr, QString(), &ThreeWayMergeWidget::onSwapLR);
+    toolBar->addSeparator();
+    conflictLabel = new QLabel(toolBar);
+    conflictLabel->setObjectName(QStringLiteral("conflictLabel"));
+    toolBar->addWidget(conflictLabel);
+    toolBar->addSeparator();
+    add(trText("Prev"), ":/icons/prev_diff.png", trText("Previous conflict"), &ThreeWayMergeWidget::onPrevConflict);
+    add(trText("Next"), ":/icons/next_diff.png", trText("Next conflict"), &ThreeWayMergeWidget::onNextConflict);
+    toolBar->addSeparator();
+    add(trText("Left"), ":/icons/arrow_left.png", trText("Take left"), &ThreeWayMergeWidget::onTakeLeft);
+    add(trText("Base"), nullptr, trText("Take base"), &ThreeWayMergeWidget::onTakeBase);
+    add(trText("Right"), ":/icons/arrow_right.png", trText("Take right"), &ThreeWayMergeWidget::onTakeRight);
+    toolBar->addSeparator();
+    add(trText("All L"), nullptr, trText("Take all left"), &ThreeWayMergeWidget::onTakeLeftAll);
+    add(trText("All R"), nullptr, trText("Take all right"), &ThreeWayMergeWidget::onTakeRightAll);
+    auto* spacer = new QWidget(toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolBar->addWidget(spacer);
+    saveButton = add(trText("Save"), nullptr, trText("Save merge"), &ThreeWayMergeWidget::onSave);
+    saveAsButton = add(trText("Save as"), nullptr, QString(), &ThreeWayMergeWidget::onSaveAs);
+    setupUnderIconToolBar(toolBar);
+}
+
+void ThreeWayMergeWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (toolBar) {
+        setupUnderIconToolBar(toolBar);
+        fitUnderIconToolBar(toolBar, width());
+    }
+}
+
+void ThreeWayMergeWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (toolBar)
+        fitUnderIconToolBar(toolBar, width());
+}
+
+void ThreeWayMergeWidget::onBrowseBase()
+{
+    browseInto(basePathEdit, trText("Select base file"));
+}
+
+void ThreeWayMergeWidget::onBrowseLeft()
+{
+    browseInto(leftPathEdit, trText("Select left branch file"));
+}
+
+void ThreeWayMergeWidget::onBrowseRight()
+{
+    browseInto(rightPathEdit, trText("Select right branch file"));
+}
+
+void ThreeWayMergeWidget::browseInto(QLineEdit* edit, const QString& title)
+{
+    const QString path = QFileDialog::getOpenFileName(this, title);
+    if (!path.isEmpty())
+        edit->setText(path);
+}
+
+// A branch shown before any merge: its own lines, numbered, nothing marked.
+void ThreeWayMergeWidget::showInPane(DiffTextEdit* pane, const QString& text)
+{
+    QList<DiffLine> rows;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    rows.reserve(lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        rows.append(DiffLine{Equal, lines.at(i), lines.at(i), i + 1, i + 1});
+    pane->setLines(rows, false);
+}
+
+void ThreeWayMergeWidget::onSwapLR()
+{
+    const QString left = leftPathEdit->text();
+    leftPathEdit->setText(rightPathEdit->text());
+    rightPathEdit->setText(left);
+    const QList<DiffLine> leftRows = leftPane->rows();
+    leftPane->setLines(rightPane->rows(), false);
+    rightPane->setLines(leftRows, false);
+    // The merged text stays as it is, so the form it is saved in stays with it.
+}
+
+void ThreeWayMergeWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void ThreeWayMergeWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls())
+        return;
+    QStringList files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            files << url.toLocalFile();
+    }
+    if (files.isEmpty())
+        return;
+
+    const auto readInto = [this](DiffTextEdit* pane, const QString& path) {
+        QString text;
+        QString error;
+        if (readMergeFileText(path, &text, &error))
+            showInPane(pane, text);
+    };
+    if (files.size() >= 3) {
+        basePathEdit->setText(files.at(0));
+        leftPathEdit->setText(files.at(1));
+        rightPathEdit->setText(files.at(2));
+        readInto(leftPane, files.at(1));
+        readInto(rightPane, files.at(2));
+    } else if (files.size() == 2) {
+        leftPathEdit->setText(files.at(0));
+        rightPathEdit->setText(files.at(1));
+        readInto(leftPane, files.at(0));
+        readInto(rightPane, files.at(1));
+    } else {
+        const int w = qMax(1, width());
+        const int x = qRound(event->position().x());
+        const QString& file = files.first();
+        if (x < w / 3) {
+            leftPathEdit->setText(file);
+            readInto(leftPane, file);
+        } else if (x < 2 * w / 3) {
+            // The preview takes the merged pane's place: edits there are the user's to keep.
+            if (!confirmDiscardMerged())
+                return;
+            basePathEdit->setText(file);
+            QString text;
+            QString error;
+            if (readMergeFileText(file, &text, &error)) {
+                replaceMergedText(QString::fromUtf8("【基准文件预览: %1】\n\n%2").arg(QFileInfo(file).fileName(), text));
+                mergedModified = false;
+            }
+        } else {
+            rightPathEdit->setText(file);
+            readInto(rightPane, file);
+        }
+    }
+    if (!basePathEdit->text().isEmpty() && !leftPathEdit->text().isEmpty() && !rightPathEdit->text().isEmpty())
+        onMerge();
+    else
+        statusLabel->setText(trText("Dropped %1 file(s); need base, left, and right to merge.").arg(files.size()));
+    event->acceptProposedAction();
 }

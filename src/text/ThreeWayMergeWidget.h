@@ -1,26 +1,138 @@
 #pragma once
 
-#include "kit/PendingToolWidget.h"
+#include "diff/MergeInput.h"
+#include "diff/ThreeWayMerge.h"
+#include "kit/UnsavedEdits.h"
 
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QTextCursor>
+#include <QWidget>
+
+class DiffTextEdit;
+class MergeConflictHighlighter;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QSplitter;
+class QToolBar;
+class QToolButton;
 
-// The tool of a "merge" tab: a base file and two branches merged three ways. Not built yet: it
-// shows the three path fields and says that it is not available.
-class ThreeWayMergeWidget : public PendingToolWidget
+// The tool of a "merge" tab: a base file and two branches merged three ways. Each branch is shown
+// aligned against the base in a read-only pane; the merged text sits editable between them, its
+// conflict blocks coloured, counted, navigated and resolved by taking a side. The merged text is
+// the user's work from then on: nothing replaces or drops it without asking, and it is saved in
+// the inputs' own encoding and line breaks.
+class ThreeWayMergeWidget : public QWidget, public UnsavedEdits
 {
     Q_OBJECT
+    friend class ThreeWayMergeWidgetTest;
+
 public:
     explicit ThreeWayMergeWidget(QWidget* parent = nullptr);
+    ~ThreeWayMergeWidget() override;
 
     // The main window writes the three paths, then calls onMerge; a session reads them back.
     QLineEdit* basePathEdit = nullptr;
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
 
+    bool hasUnsavedChanges() const override;
+    bool saveUnsavedChanges() override;
+
 signals:
+    void statusMessage(QString message);
     void tabTitleChanged(QString title);
     void comparisonFinished(QString basePath, QString leftPath, QString rightPath);
 
 public slots:
+    void onBrowseBase();
+    void onBrowseLeft();
+    void onBrowseRight();
     void onMerge();
+    void onSave();
+    void onSaveAs();
+    void onSwapLR();
+    void onTakeLeft();
+    void onTakeBase();
+    void onTakeRight();
+    void onTakeLeftAll();
+    void onTakeRightAll();
+    void onPrevConflict();
+    void onNextConflict();
+    void onMergedTextChanged();
+    void onMergedCursorChanged();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    enum class SaveOutcome { Saved, NotSaved };
+
+    void setupUI();
+    void buildToolBar();
+    QWidget* addFileColumn(const QString& title, void (ThreeWayMergeWidget::*browse)(), QLineEdit** edit);
+    void browseInto(QLineEdit* edit, const QString& title);
+    void showInPane(DiffTextEdit* pane, const QString& text);
+
+    // The merged pane and the conflict list (conflicts).
+    void replaceMergedText(const QString& text);
+    void refreshConflicts();
+    void updateConflictStatus();
+    int conflictIndexAtCursor() const;
+    void goToConflict(int index);
+    static QTextCursor selectConflictLines(QPlainTextEdit* edit, int first, int last);
+    void takeSide(int side);
+    void takeAll(int side);
+    void showConflictInBranches(int index);
+
+    // Saving.
+    bool confirmDiscardMerged();
+    SaveOutcome saveTo(const QString& path);
+    bool confirmSaveTarget(const QString& path);
+    bool confirmMarkersWritten(bool forcedSave);
+    bool confirmLossySave(const TextEncodeReport& encoded, const QString& targetName);
+    bool writeMergedFile(const QString& path, const QString& text, QString* error);
+    QMessageBox::StandardButton ask(const QString& title, const QString& text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton preferred);
+
+    QToolButton* mergeButton = nullptr;
+    QToolButton* swapButton = nullptr;
+    QToolButton* saveButton = nullptr;
+    QToolButton* saveAsButton = nullptr;
+    DiffTextEdit* leftPane = nullptr;
+    QPlainTextEdit* mergedEdit = nullptr;
+    DiffTextEdit* rightPane = nullptr;
+    MergeConflictHighlighter* conflictHighlighter = nullptr;
+    QLabel* statusLabel = nullptr;
+    QLabel* conflictLabel = nullptr;
+    QSplitter* splitter = nullptr;
+    QToolBar* toolBar = nullptr;
+    QString saveDir;
+    QString saveName;
+    QList<ConflictBlock> conflicts;
+    bool updating = false;
+
+    // Why the markers of the merged text do not parse; empty while they do.
+    QString parseError;
+    // The inputs of the last merge, whose form the merged text is saved in, and the bytes that
+    // did not decode in them.
+    MergeInputFile baseInput;
+    MergeInputFile leftInput;
+    MergeInputFile rightInput;
+    MergedFileFormat format;
+    // The three files the last merge read, absolute: a save over one of them is confirmed first.
+    QStringList inputPaths;
+    // Set by the user's edits and by takes, cleared by a merge and by a save.
+    bool mergedModified = false;
+    // Save asks for the target until the user has chosen or confirmed one.
+    bool saveTargetConfirmed = false;
+    // The conflict whose sections the branch panes last showed; -1 for none.
+    int shownConflict = -1;
 };

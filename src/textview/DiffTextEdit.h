@@ -73,6 +73,8 @@ public:
     int lineNumberAreaWidth() const;
     int foldMarkerHitTest(const QPoint& point) const;
     int arrowHitTest(const QPoint& point) const;
+    // A view whose blocks cannot be copied anywhere shows no copy arrows (they are on by default).
+    void setCopyArrowsShown(bool shown);
     void lineNumberAreaPaintEvent(QPaintEvent* event);
     QWidget* lineNumberWidget() const;
 
@@ -191,6 +193,7 @@ private:
     bool shadingUpdatePending = false;
     bool leftSide = true;
     int hoveredArrowLine = -1;
+    bool copyArrowsShown = true;
     int hoveredFoldLine = -1;
     QList<FoldRegion> foldRegions;
     int showMode = ShowAll;

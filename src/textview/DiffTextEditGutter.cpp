@@ -119,13 +119,19 @@ int DiffTextEdit::foldMarkerHitTest(const QPoint& point) const
 
 int DiffTextEdit::arrowHitTest(const QPoint& point) const
 {
-    if (point.x() < kFoldColumnEnd || point.x() > kArrowColumnEnd)
+    if (!copyArrowsShown || point.x() < kFoldColumnEnd || point.x() > kArrowColumnEnd)
         return -1;
     const int row = rowAtGutterY(point.y());
     if (row < 0 || lines[row].kind == Equal)
         return -1;
     const int start = diffBlockStart(lines, row);
     return blockHasSideLine(start) ? start : -1;
+}
+
+void DiffTextEdit::setCopyArrowsShown(bool shown)
+{
+    copyArrowsShown = shown;
+    lineNumberArea->update();
 }
 
 void DiffTextEdit::lineNumberAreaPaintEvent(QPaintEvent* event)
@@ -149,7 +155,7 @@ void DiffTextEdit::lineNumberAreaPaintEvent(QPaintEvent* event)
         const int row = span.row;
         if (const FoldRegion* region = regionStartingAt(row))
             paintFoldMarker(painter, *region, span.top, h);
-        if (isDiffBlockStart(lines, row) && blockHasSideLine(row))
+        if (copyArrowsShown && isDiffBlockStart(lines, row) && blockHasSideLine(row))
             paintCopyArrow(painter, row, span.top, h);
         const int number = sideLine(row);
         if (number > 0) {

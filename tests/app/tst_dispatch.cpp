@@ -5,14 +5,18 @@
 #include "app/PallatornCompare.h"
 #include "core/SettingsStores.h"
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldertools/DiskUsageWidget.h"
+#include "foldertools/DuplicateFinderWidget.h"
 #include "foldertools/GitCompareWidget.h"
 #include "text/TextCompareProbe.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace {
 
@@ -71,6 +75,9 @@ private slots:
                                  "{\"type\": \"text\", \"leftPath\": \"l.txt\", \"rightPath\": \"r.txt\", \"name\": \"\"}"));
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("d1")));
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("d2")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("f1")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("f2")));
+        QVERIFY(writeFileContent(at(QStringLiteral("f1/only & left.txt")), "left\n"));
     }
 
     void dispatchOpens_data()
@@ -127,6 +134,29 @@ private slots:
         TextCompareWidgetTest probe(*tool);
         QVERIFY(probe.waitIdle());
         QCOMPARE(window.sessionHistoryEntries().size(), 1);
+    }
+
+    // The one-folder tools scan what they are given, retitle their tabs and reach the history.
+    void folderToolsScanTheirFolder()
+    {
+        PallatornCompare window;
+        window.handleArguments(resolved({QStringLiteral("--diskusage"), QStringLiteral("d1")}));
+        auto* usage = qobject_cast<DiskUsageWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(usage);
+        window.handleArguments(resolved({QStringLiteral("--duplicate"), QStringLiteral("d2")}));
+        auto* finder = qobject_cast<DuplicateFinderWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(finder);
+        QTRY_COMPARE(toolTabs(window), (QStringList{QStringLiteral("DiskUsageWidget: Disk: d1"),
+                                                    QStringLiteral("DuplicateFinderWidget: Duplicates: d2")}));
+        QTRY_VERIFY(!usage->isScanning() && !finder->isBusy());
+        QCOMPARE(usage->usageTree->topLevelItemCount(), 1);
+        QCOMPARE(finder->statusLabel->text(), QStringLiteral("0 files, 0 duplicate groups (0 files involved)"));
+        QStringList recorded;
+        for (const SessionTabEntry& entry : window.sessionHistoryEntries())
+            recorded << entry.type + QLatin1Char(' ') + entry.leftPath;
+        recorded.sort();
+        QCOMPARE(recorded, (QStringList{QStringLiteral("diskusage ") + at(QStringLiteral("d1")),
+                                        QStringLiteral("duplicate ") + at(QStringLiteral("d2"))}));
     }
 
     void gitWithAFileSetsItsFolder()
@@ -202,7 +232,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(report));
     }
 
-    // A report that cannot be written says so; the folder report is not built yet and says that.
+    // A report that cannot be written says so.
     void reportsThatAreNotWrittenSayWhy_data()
     {
         QTest::addColumn<QStringList>("words");
@@ -211,10 +241,10 @@ private slots:
             << QStringList{QStringLiteral("--report"), QStringLiteral("nowhere/out.html"), QStringLiteral("a.txt"),
                            QStringLiteral("b.txt")}
             << QStringLiteral("Cannot write file: %1").arg(at(QStringLiteral("nowhere/out.html")));
-        QTest::newRow("folder report")
-            << QStringList{QStringLiteral("--report"), QStringLiteral("dirs.html"), QStringLiteral("d1"),
-                           QStringLiteral("d2")}
-            << QStringLiteral("No report was written to %1").arg(at(QStringLiteral("dirs.html")));
+        QTest::newRow("folder report in a missing folder")
+            << QStringList{QStringLiteral("--folder"), QStringLiteral("--report"), QStringLiteral("nowhere/dirs.html"),
+                           QStringLiteral("f1"), QStringLiteral("f2")}
+            << QStringLiteral("Cannot write file: %1").arg(at(QStringLiteral("nowhere/dirs.html")));
     }
     void reportsThatAreNotWrittenSayWhy()
     {
@@ -223,7 +253,30 @@ private slots:
         PallatornCompare window;
         window.handleArguments(resolved(words));
         QTRY_VERIFY_WITH_TIMEOUT(statusOf(window).startsWith(message), 20000);
-        QVERIFY(!QFileInfo::exists(at(words.at(1))));
+        QVERIFY(!QFileInfo::exists(at(words.at(words.indexOf(QStringLiteral("--report")) + 1))));
+    }
+
+    // "--folder A B --report out.html" writes the folder report once the listing has finished;
+    // two empty folders leave no file.
+    void folderReportFromTheCommandLine()
+    {
+        PallatornCompare window;
+        window.handleArguments(resolved({QStringLiteral("--folder"), QStringLiteral("--report"),
+                                         QStringLiteral("dirs.html"), QStringLiteral("f1"), QStringLiteral("f2")}));
+        const QString report = at(QStringLiteral("dirs.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(report), 20000);
+        const QString html = QString::fromUtf8(readTestFile(report));
+        QVERIFY(html.contains(QStringLiteral("only &amp; left.txt")));
+        QVERIFY(html.contains(QStringLiteral("Total: 1 items | Same: 0 | Different: 0 | Left only: 1 | Right only: 0")));
+        QVERIFY(QFile::remove(report));
+
+        window.handleArguments(resolved({QStringLiteral("--folder"), QStringLiteral("--report"),
+                                         QStringLiteral("empty.html"), QStringLiteral("d1"), QStringLiteral("d2")}));
+        auto* folder = qobject_cast<FolderCompareWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(!folder->busy, 20000);
+        QCoreApplication::processEvents();
+        QVERIFY(!QFileInfo::exists(at(QStringLiteral("empty.html"))));
     }
 
     void badSessionFilesSayWhy_data()

@@ -222,7 +222,8 @@ private slots:
                 QTest::newRow(qPrintable(it.key())) << it.key() << recorded;
         QTest::newRow("git in the working-tree mode") << "git" << QStringList{"", "HEAD|WORKTREE", ""};
         QTest::newRow("archive") << "archive" << QStringList{"", "", "manifest"};
-        QTest::newRow("sftp") << "sftp" << QStringList{"", "@:", ""};
+        // A new SFTP tool's remote folder is the root.
+        QTest::newRow("sftp") << "sftp" << QStringList{"", "@:/", ""};
     }
     void captureFromProperties()
     {

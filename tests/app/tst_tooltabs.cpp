@@ -147,6 +147,10 @@ bool isBusy(QWidget* tool)
         return binary->isComparing();
     if (auto* checksum = qobject_cast<ChecksumWidget*>(tool))
         return checksum->isComputing();
+    if (auto* archive = qobject_cast<ArchiveCompareWidget*>(tool))
+        return archive->isRunning();
+    if (auto* browse = qobject_cast<ArchiveBrowseWidget*>(tool))
+        return browse->isRunning();
     return false;
 }
 
@@ -454,9 +458,10 @@ private slots:
         QWidget* requester = currentTool(window);
         const QString first = dir.filePath(QStringLiteral("first"));
         const QString second = dir.filePath(QStringLiteral("second"));
+        // The merge reads its three files at once: the fixture's files, the left one as the base.
         if (signal == QLatin1String("openThreeWayMerge"))
-            QVERIFY(QMetaObject::invokeMethod(requester, "openThreeWayMerge", Q_ARG(QString, first),
-                                              Q_ARG(QString, second), Q_ARG(QString, first)));
+            QVERIFY(QMetaObject::invokeMethod(requester, "openThreeWayMerge", Q_ARG(QString, left),
+                                              Q_ARG(QString, left), Q_ARG(QString, right)));
         else
             QVERIFY(QMetaObject::invokeMethod(requester, signal.toLatin1().constData(), Q_ARG(QString, first),
                                               Q_ARG(QString, second)));
@@ -539,9 +544,11 @@ private slots:
                               << QStringList{a, b} << 0;
         QTest::newRow("sync, a side empty") << "sync" << QStringList{a, ""} << QString() << QStringList()
                                             << QStringList() << 0;
-        QTest::newRow("merge of one file") << "merge" << QStringList{"/b/base.txt", "/l/mine.txt", "/r/theirs.txt"}
-                                           << "Merge: mine.txt" << QStringList{"", "", "", ""}
-                                           << QStringList{"/l/mine.txt", "/r/theirs.txt", "/b/base.txt"} << 0;
+        // The merge reads its files at once; the fixture's left file serves as the base too.
+        const QString mine = dir.filePath(QStringLiteral("left.txt"));
+        const QString theirs = dir.filePath(QStringLiteral("right.txt"));
+        QTest::newRow("merge of one file") << "merge" << QStringList{mine, mine, theirs} << "Merge: left.txt"
+                                           << QStringList{"", "", "", ""} << QStringList{mine, theirs, mine} << 0;
     }
     void folderAndMergeRequests()
     {
@@ -614,7 +621,11 @@ private slots:
         // The editor opens the file at once and would ask about one it cannot open.
         QTest::newRow("text edit") << QStringList{"textedit", "e", "left.txt", "", ""} << "left.txt" << tagged("textedit")
                                    << QStringList{"left.txt"};
-        QTest::newRow("merge") << QStringList{"merge", "m", a, b, c} << "m" << tagged("merge") << QStringList{a, b, c};
+        // The merge runs at once and tags its tab with what it merged.
+        const QString leftFile = dir.filePath(QStringLiteral("left.txt"));
+        QTest::newRow("merge") << QStringList{"merge", "m", "left.txt", "right.txt", "left.txt"} << "m"
+                               << QStringList{"merge", leftFile, dir.filePath(QStringLiteral("right.txt")), leftFile}
+                               << QStringList{"left.txt", "right.txt", "left.txt"};
         QTest::newRow("merge without a base") << QStringList{"merge", "m", a, b, ""} << QString() << QStringList()
                                               << QStringList();
         QTest::newRow("sync") << QStringList{"sync", "s", a, b, ""} << "s" << tagged("sync") << QStringList{a, b};
@@ -630,8 +641,9 @@ private slots:
         QTest::newRow("mp3") << QStringList{"mp3", "3", a, b, ""} << "3" << tagged("mp3") << QStringList{a, b};
         QTest::newRow("git without a name") << QStringList{"git", "", a, "v1|v2", ""} << "Git compare"
                                             << tagged("git") << QStringList{a, "v1|v2"};
-        QTest::newRow("archive") << QStringList{"archive", "z", a, b, "full"} << "z" << tagged("archive")
-                                 << QStringList{a, b};
+        // An archive compare warns about a name without an archive suffix: these name archives.
+        QTest::newRow("archive") << QStringList{"archive", "z", a + ".zip", b + ".7z", "full"} << "z"
+                                 << tagged("archive") << QStringList{a + ".zip", b + ".7z"};
         QTest::newRow("duplicates") << QStringList{"duplicate", "", a, "", ""} << "Duplicates" << tagged("duplicate")
                                     << QStringList{a};
         QTest::newRow("snapshot") << QStringList{"snapshot", "", a, b, ""} << "Snapshot" << tagged("snapshot")
@@ -749,7 +761,9 @@ private slots:
         const QString c = QStringLiteral("/data/base");
         QTest::newRow("folder") << QStringList{"folder", a, b, ""};
         QTest::newRow("hex") << QStringList{"binary", a, b, ""};
-        QTest::newRow("merge") << QStringList{"merge", a, b, c};
+        QTest::newRow("merge") << QStringList{"merge", dir.filePath(QStringLiteral("left.txt")),
+                                              dir.filePath(QStringLiteral("right.txt")),
+                                              dir.filePath(QStringLiteral("left.txt"))};
         QTest::newRow("sync") << QStringList{"sync", a, b, ""};
         QTest::newRow("table") << QStringList{"table", a, b, ""};
         QTest::newRow("image") << QStringList{"image", a, b, ""};
@@ -759,7 +773,7 @@ private slots:
         QTest::newRow("mp3") << QStringList{"mp3", a, b, ""};
         QTest::newRow("git, refs") << QStringList{"git", a, "v1|v2", ""};
         QTest::newRow("git, working tree") << QStringList{"git", a, "HEAD|WORKTREE", ""};
-        QTest::newRow("archive") << QStringList{"archive", a, b, "full"};
+        QTest::newRow("archive") << QStringList{"archive", a + ".zip", b + ".7z", "full"};
         QTest::newRow("checksum") << QStringList{"checksum", a, b, ""};
         QTest::newRow("duplicates") << QStringList{"duplicate", a, "", ""};
         QTest::newRow("snapshot") << QStringList{"snapshot", a, b, ""};

@@ -87,9 +87,10 @@ void ThreeWayMergeTest::merge_data()
             + base.mid(3))
         << QStringList{QStringLiteral("1-7 L[%1] B[%2] R[%3]").arg(l2, base[1], r2),
                        QStringLiteral("8-14 L[%1] B[%2] R[%3]").arg(l3, base[2], r3)};
-    QTest::newRow("delete against change keeps the change")
-        << base << (base.mid(0, 1) + base.mid(2)) << replaced(base, 1, r2) << replaced(base, 1, r2)
-        << QStringList();
+    QTest::newRow("delete against change conflicts")
+        << base << (base.mid(0, 1) + base.mid(2)) << replaced(base, 1, r2)
+        << (QStringList{base[0], kL, kB, base[1], kS, r2, kR} + base.mid(2))
+        << QStringList{QStringLiteral("1-6 L[] B[%1] R[%2]").arg(base[1], r2)};
     QTest::newRow("delete against unchanged")
         << base << (base.mid(0, 1) + base.mid(2)) << base << (base.mid(0, 1) + base.mid(2))
         << QStringList();

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -172,3 +173,25 @@ struct DeepChainPair {
         removeDeepChain(right, component);
     }
 };
+
+// Everything below `root` without following links: "name=content" for a file, "name/" for a
+// folder, "name->target" for a link. Hidden entries included.
+inline QStringList treeState(const QString& root)
+{
+    QStringList state;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = QDir(root).relativeFilePath(path);
+        if (info.isSymLink())
+            state << name + QLatin1String("->") + info.symLinkTarget().section(QLatin1Char('/'), -2);
+        else if (info.isDir())
+            state << name + QLatin1Char('/');
+        else
+            state << name + QLatin1Char('=') + QString::fromUtf8(readTestFile(path));
+    }
+    state.sort();
+    return state;
+}

@@ -44,6 +44,10 @@ void CsvParseTest::parse_data()
     QTest::newRow("tab delimiter leaves commas") << QStringLiteral("a,b\tc\n") << QChar(u'\t')
                                                  << Records{{"a,b", "c"}};
     QTest::newRow("semicolon trailing field") << QStringLiteral("a;x;") << QChar(u';') << Records{{"a", "x", ""}};
+    // The parse runs in blocks of 2^20 characters; a doubled quote may straddle two of them.
+    const QString run(1048574, u'a');
+    QTest::newRow("doubled quote across a block end")
+        << "\"" + run + "\"\"b\"\nc\n" << comma << Records{{run + "\"b"}, {"c"}};
 }
 
 void CsvParseTest::parse()
@@ -52,6 +56,9 @@ void CsvParseTest::parse()
     QFETCH(QChar, delimiter);
     QFETCH(Records, expected);
     QCOMPARE(parseCsvRecords(text, delimiter), expected);
+    // Latin-1 bytes are parsed without being decoded first, to the same records.
+    const QByteArray latin1 = text.toLatin1();
+    QCOMPARE(parseCsvTable(QLatin1StringView(latin1), delimiter).toList(), expected);
 }
 
 // Truncated well-formed text and random text of the characters that steer the parser: it must
@@ -70,6 +77,8 @@ void CsvParseTest::hostileTextNeverCrashes()
         for (int i = 0; i < length; ++i)
             text.append(alphabet.at(int(random.bounded(alphabet.size()))));
         const Records records = parseCsvRecords(text, u',');
+        const QByteArray latin1 = text.toLatin1();
+        QCOMPARE(parseCsvTable(QLatin1StringView(latin1), u',').toList(), records);
         qsizetype letters = 0;
         for (const QStringList& record : records) {
             QVERIFY(!record.isEmpty());

@@ -1,3 +1,4 @@
+#include "diff/TextEncoding.h"
 #include "table/CsvParse.h"
 #include "table/TableCompare.h"
 #include "table/TableCompareJob.h"
@@ -11,24 +12,27 @@ namespace {
 
 // One row as "<status> <leftRow> <rightRow>: <cell>|<cell>", each cell "<status>:<left>/<right>",
 // so a failing case prints the whole table.
-QString rowText(const TableRowDiff& row)
+QString rowText(const TableCompareResult& result, int row)
 {
     static const char* const names[] = {"Same", "Modified", "LeftOnly", "RightOnly"};
     QStringList cells;
-    for (const TableCellDiff& cell : row.cells)
+    for (int c = 0; c < result.columns.size(); ++c) {
+        const TableCellDiff cell = result.cell(row, c);
         cells << QStringLiteral("%1:%2/%3").arg(cell.status).arg(cell.left, cell.right);
+    }
+    const TableRowDiff& diff = result.rows.at(row);
     return QStringLiteral("%1 %2 %3: %4")
-        .arg(QLatin1String(names[row.status]))
-        .arg(row.leftRow)
-        .arg(row.rightRow)
+        .arg(QLatin1String(names[diff.status]))
+        .arg(diff.leftRow)
+        .arg(diff.rightRow)
         .arg(cells.join(u'|'));
 }
 
 QStringList rowTexts(const TableCompareResult& result)
 {
     QStringList rows;
-    for (const TableRowDiff& row : result.rows)
-        rows << rowText(row);
+    for (int i = 0; i < result.rows.size(); ++i)
+        rows << rowText(result, i);
     return rows;
 }
 
@@ -46,6 +50,10 @@ private slots:
     void compare_data();
     void compare();
     void countersAddUp();
+    void largeTablesKeepOrderAndStatuses();
+    void raisedFlagStopsTheRun();
+    void largeFilesDecodeAsAWhole_data();
+    void largeFilesDecodeAsAWhole();
     void emptyTablesGiveTheEmptyResult();
     void job_data();
     void job();
@@ -101,6 +109,9 @@ void TableCompareTest::compare_data()
         << QStringList{"LeftOnly 1 -1: 3:1/", "Same 2 1: 0:2/2"};
     QTest::newRow("one side empty: all one-sided") << "" << "a,b\n" << comma << -1 << true << QStringList{"a", "b"}
                                                    << QStringList{};
+    QTest::newRow("row order: a separator inside a field anchors the rows, the cells still differ")
+        << QString("a\x1f" "b,c\n") << QString("a,b\x1f" "c\n") << comma << -1 << false << QStringList{"Col1", "Col2"}
+        << QStringList{QString("Modified 0 0: 1:a\x1f" "b/a|1:c/b\x1f" "c")};
     QTest::newRow("fields beyond the columns are ignored, but the pair is unmatched")
         << "id\n1,x\n" << "id\n1,y\n" << comma << -1 << true << QStringList{"id"}
         << QStringList{"Modified 1 1: 0:1/1"};
@@ -128,10 +139,8 @@ void TableCompareTest::countersAddUp()
     for (const int key : {-1, 0, 1}) {
         const TableCompareResult result = compareTables(left, right, key, true);
         int counts[4] = {0, 0, 0, 0};
-        for (const TableRowDiff& row : result.rows) {
+        for (const TableRowDiff& row : result.rows)
             ++counts[row.status];
-            QCOMPARE(row.cells.size(), result.columns.size());
-        }
         QCOMPARE(result.sameCount, counts[0]);
         QCOMPARE(result.modifiedCount, counts[1]);
         QCOMPARE(result.leftOnlyCount, counts[2]);
@@ -139,6 +148,125 @@ void TableCompareTest::countersAddUp()
         // Every data record of both sides appears exactly once.
         QCOMPARE(counts[0] * 2 + counts[1] * 2 + counts[2] + counts[3], 5 + 4);
     }
+}
+
+// Tables large enough for the key table to look keys up in pieces at once: the key order must
+// still be that of first appearance, and every status that of its own pair.
+void TableCompareTest::largeTablesKeepOrderAndStatuses()
+{
+    const int count = 40000;
+    QString leftText = QStringLiteral("id,v\n");
+    QString rightText = QStringLiteral("id,v\n");
+    QStringList rightKeys;
+    for (int i = count - 1; i >= 0; --i) {
+        if (i % 11 == 0)
+            continue;
+        rightKeys << QString::number(i);
+        if (i % 13 == 0)
+            rightKeys << QStringLiteral("r%1").arg(i);
+    }
+    for (int i = 0; i < count; ++i)
+        leftText += QStringLiteral("%1,v%1\n").arg(i);
+    for (const QString& key : std::as_const(rightKeys))
+        rightText += QStringLiteral("%1,v%2\n").arg(key, key.toInt() % 7 == 0 ? QStringLiteral("x") : key);
+
+    const TableCompareResult byKey = compareTables(lines(leftText), lines(rightText), 0, true);
+    QHash<QString, int> rightPlace;
+    for (int r = 0; r < rightKeys.size(); ++r)
+        rightPlace.insert(rightKeys.at(r), r);
+    QStringList expected;
+    for (int i = 0; i < count; ++i) {
+        const int right = rightPlace.value(QString::number(i), -1);
+        const QString status = right < 0 ? "LeftOnly" : (i % 7 == 0 ? "Modified" : "Same");
+        expected << QStringLiteral("%1 %2 %3").arg(status).arg(i + 1).arg(right < 0 ? -1 : right + 1);
+    }
+    for (int r = 0; r < rightKeys.size(); ++r) {
+        if (rightKeys.at(r).startsWith(u'r'))
+            expected << QStringLiteral("RightOnly -1 %1").arg(r + 1);
+    }
+    QStringList got;
+    for (const TableRowDiff& row : byKey.rows)
+        got << QStringLiteral("%1 %2 %3").arg(QLatin1String(row.status == TableRowSame       ? "Same"
+                                                              : row.status == TableRowModified ? "Modified"
+                                                              : row.status == TableRowLeftOnly ? "LeftOnly"
+                                                                                              : "RightOnly"))
+                   .arg(row.leftRow)
+                   .arg(row.rightRow);
+    QCOMPARE(got, expected);
+
+    // By order: one row in a hundred changed in place and another, away from it, left out on the
+    // right.
+    QString orderRight = QStringLiteral("id,v\n");
+    int changed = 0;
+    int dropped = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i % 100 == 70) {
+            ++dropped;
+            continue;
+        }
+        if (i % 100 == 40)
+            ++changed;
+        orderRight += QStringLiteral("%1,%2\n").arg(i).arg(i % 100 == 40 ? QStringLiteral("changed") : "v" + QString::number(i));
+    }
+    const TableCompareResult byOrder = compareTables(lines(leftText), lines(orderRight), -1, true);
+    QCOMPARE(byOrder.modifiedCount, changed);
+    QCOMPARE(byOrder.leftOnlyCount, dropped);
+    QCOMPARE(byOrder.rightOnlyCount, 0);
+    QCOMPARE(byOrder.sameCount, count - changed - dropped);
+    for (int i = 0; i < byOrder.rows.size(); ++i) {
+        const TableRowDiff& row = byOrder.rows.at(i);
+        QCOMPARE(row.leftRow, i + 1);
+        const int expectedStatus = i % 100 == 70 ? TableRowLeftOnly : (i % 100 == 40 ? TableRowModified : TableRowSame);
+        QCOMPARE(row.status, expectedStatus);
+    }
+}
+
+// A raised flag ends every stage with nothing: the parse, the compare and the whole run, which
+// says that it was cancelled rather than failing.
+void TableCompareTest::raisedFlagStopsTheRun()
+{
+    const CancelFlag raised(true);
+    QCOMPARE(parseCsvTable(QStringLiteral("a,b\nc,d\n"), u',', &raised).size(), 0);
+    const TableRecords records = TableRecords::fromList(lines("id\n1\n2\n"));
+    for (const int key : {-1, 0}) {
+        const TableCompareResult result = compareTableRecords(records, records, key, true, &raised);
+        QVERIFY(result.rows.isEmpty());
+        QCOMPARE(result.sameCount, 0);
+    }
+
+    QTemporaryDir dir;
+    TableCompareJob job;
+    job.leftPath = dir.filePath("left.csv");
+    job.rightPath = dir.filePath("right.csv");
+    writeFileContent(job.leftPath, "id\n1\n");
+    writeFileContent(job.rightPath, "id\n2\n");
+    const TableCompareOutcome outcome = runTableCompare(job, &raised);
+    QVERIFY(outcome.cancelled);
+    QVERIFY(outcome.error.isEmpty());
+    QVERIFY(!outcome.result);
+    QVERIFY(runTableCompare(job, nullptr).result);
+}
+
+// UTF-8 files above 4 MiB are decoded in pieces that end after a line feed; what comes out must be
+// what decoding the whole file gives, at the piece ends too.
+void TableCompareTest::largeFilesDecodeAsAWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray line(4 * 1048576 - 1, 'a');
+    QTest::newRow("ASCII") << line + "\nb,c\n" + line + "\nd";
+    QTest::newRow("UTF-8 with a mark at the start and one after a piece's end")
+        << "\xef\xbb\xbf\xc3\xa9" + line + "\n\xef\xbb\xbf\xc3\xa9,x\n" + line + "\n\xe4\xb8\xad";
+    QTest::newRow("UTF-8 with a sequence cut short at a piece's end and at the very end")
+        << "\xc3\xa9" + line + "\xe4\xb8\n\xe4\xb8\xad\n" + line + "\xe4";
+}
+
+void TableCompareTest::largeFilesDecodeAsAWhole()
+{
+    QFETCH(QByteArray, bytes);
+    const QString text = decodeTableText(bytes, resolveCodecName(QStringLiteral("auto"), bytes));
+    const QString whole = decodeText(bytes, QStringLiteral("auto"));
+    QCOMPARE(text.size(), whole.size());
+    QVERIFY(text == whole);
 }
 
 void TableCompareTest::emptyTablesGiveTheEmptyResult()
@@ -188,7 +316,7 @@ void TableCompareTest::job()
     writeFileContent(job.leftPath, leftBytes);
     if (!rightMissing)
         writeFileContent(job.rightPath, rightBytes);
-    const TableCompareOutcome outcome = runTableCompare(job);
+    const TableCompareOutcome outcome = runTableCompare(job, nullptr);
     QCOMPARE(outcome.error, QString(error).replace("%R", job.rightPath));
     if (!error.isEmpty()) {
         QVERIFY(!outcome.result);

@@ -508,11 +508,7 @@ void TestTextCompareEdit::asksForANameWhenTheSideHasNoFile()
     QTest::keyClicks(widget.leftPane, QStringLiteral("typed"));
     QVERIFY(probe.leftDirty());
 
-    ModalAnswers answers({[&chosen](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        files->selectFile(chosen);
-        QMetaObject::invokeMethod(files, "accept");
-    }});
+    ModalAnswers answers({ModalAnswers::chooseFile(chosen)});
     widget.onSaveLeft();
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save left file as")});
     QCOMPARE(readTestFile(chosen), saved);

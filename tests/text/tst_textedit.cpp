@@ -477,15 +477,7 @@ void TextEditTest::closeQuestionSavesThroughTheTool()
     QVERIFY(edits.hasUnsavedChanges());
 
     const QString chosen = chosenName.isEmpty() ? QString() : dir.filePath(chosenName);
-    ModalAnswers answers({[chosen](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        if (files && !chosen.isEmpty()) {
-            files->selectFile(chosen);
-            dialog->accept();
-        } else {
-            dialog->reject();
-        }
-    }});
+    ModalAnswers answers({ModalAnswers::chooseFile(chosen)});
     QCOMPARE(edits.saveUnsavedChanges(), saved);
     QCOMPARE(edits.hasUnsavedChanges(), !saved);
     if (newDocument)

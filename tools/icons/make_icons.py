@@ -37,7 +37,7 @@ COLOUR = {
     'sync': '#1e9fd4', 'git': '#f05d23', 'archive': '#8e44ad', 'registry': '#3867d6',
     'checksum': '#16a085', 'tools': '#607d8b', 'clipboard': '#c0842b', 'duplicate': '#d35400',
     'snapshot': '#2980b9', 'env': '#27ae60', 'disk': '#34495e', 'services': '#7f8c8d',
-    'startup': '#c0392b', 'sftp': '#2c3e50', 'mp3': '#e74c3c', 'version': '#4a6fa5',
+    'startup': '#c0392b', 'capture': '#2f7de1', 'sftp': '#2c3e50', 'mp3': '#e74c3c', 'version': '#4a6fa5',
     'archbrowse': '#9b59b6',
     'arrow_left': '#2f7de1', 'arrow_right': '#2f7de1', 'edit': '#e67e22', 'all': '#2f7de1',
     'diff': '#e74c3c', 'same': '#27ae60', 'minor': '#e3a21a', 'save': '#2f7de1',
@@ -170,7 +170,8 @@ NEUTRAL_LINE = {
     'arrow_left': 'arrow_left', 'arrow_right': 'arrow_right',
     'compare': 'compare', 'prev_diff': 'prev_diff', 'next_diff': 'next_diff', 'open': 'open',
     'zoomin': 'zoomin', 'zoomout': 'zoomout', 'fit': 'fit', 'swap': 'swap',
-    'play': 'play', 'all': 'all', 'diff': 'diff', 'same': 'same',
+    'play': 'play', 'all': 'all', 'diff': 'diff', 'same': 'same', 'refresh': 'refresh',
+    'capture': 'capture', 'load': 'open', 'save': 'save',
 }
 # Home icons, by output name: (glyph, tile colour).
 HOME = {

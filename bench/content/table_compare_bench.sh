@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The table compare against its reference tools on the same generated pair of 1,000,000-row CSV
+# files: key mode against a Python csv script that pairs rows by key in a dict, row-order mode
+# against GNU diff. Each is run N times, interleaved, for the best wall time and the peak memory.
+# Usage: bash bench/content/table_compare_bench.sh [build dir] [N] [rows]
+set -euo pipefail
+build="${1:-build}"
+repeats="${2:-3}"
+rows="${3:-1000000}"
+here="$(cd "$(dirname "$0")" && pwd)"
+bench="$build/bench/content/bench_tablecompare"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+"$bench" generate "$work" "$rows"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+
+# Prints "<seconds> <peak MiB>" of one run of the command.
+timed() {
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" || [ $? -eq 1 ]
+    # GNU time puts a line about a non-zero exit status before the figures.
+    tail -1 "$work/time" | awk '{ printf "%s %d\n", $1, $2 / 1024 }'
+}
+
+best() { sort -n | head -1; }
+
+for ((i = 1; i <= repeats; i++)); do
+    timed "$bench" measure "$work" key 1 >>"$work/key"
+    timed /usr/bin/python3 "$here/table_key_reference.py" "$work/left.csv" "$work/right.csv" >>"$work/python"
+    timed "$bench" measure "$work" order 1 >>"$work/order"
+    timed /usr/bin/diff "$work/left.csv" "$work/right.csv" >>"$work/diff"
+done
+echo "best of $repeats, whole process (seconds, peak MiB):"
+echo "  key mode:         $(best <"$work/key")"
+echo "  python csv+dict:  $(best <"$work/python")"
+echo "  row-order mode:   $(best <"$work/order")"
+echo "  GNU diff:         $(best <"$work/diff")"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,0 +1,39 @@
+#include "app/OptionsChoices.h"
+
+#include "core/Translate.h"
+#include "core/UiLanguage.h"
+#include "platform/ExplorerVerbs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMessageBox>
+
+void applyExplorerIntegration(QWidget* parent, QCheckBox* checkBox)
+{
+    const bool wanted = checkBox->isChecked();
+    const bool registered = isExplorerContextMenuRegistered();
+    if (!wanted && registered) {
+        unregisterExplorerContextMenu();
+    } else if (wanted && !registered) {
+        if (!registerExplorerContextMenu(QCoreApplication::applicationFilePath())) {
+#if defined(Q_OS_WIN)
+            const QString text = trText("Cannot register the Explorer context menu. Check permissions and the "
+                                        "executable path.");
+#else
+            const QString text = trText("Cannot register the file manager context menu. Check permissions and "
+                                        "the executable path.");
+#endif
+            QMessageBox::warning(parent, trText("Registration failed"), text, QMessageBox::Ok);
+            checkBox->setChecked(false);
+        }
+    }
+}
+
+void applyLanguageChoice(QComboBox* languageCombo)
+{
+    setCurrentUiLocale(languageCombo->currentData().toString());
+    saveUiLocale();
+    installUiTranslator(qApp);
+    QGuiApplication::setApplicationDisplayName(trText("Ombrelayne"));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One compared property of the content tools that show two files' properties side by side: the
+// group it is shown under, its name and the two files' values.
+struct ComparedRow
+{
+    QString group;
+    QString name;
+    QString left;
+    QString right;
+};
+
+// How many rows differ between the two sides (exact comparison).
+inline int differingRowCount(const QList<ComparedRow>& rows)
+{
+    int count = 0;
+    for (const ComparedRow& row : rows) {
+        if (row.left != row.right)
+            ++count;
+    }
+    return count;
+}

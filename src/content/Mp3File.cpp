@@ -1,0 +1,287 @@
+#include "content/Mp3File.h"
+
+#include "diff/TextEncoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QSysInfo>
+#include <QtEndian>
+
+#include <optional>
+
+namespace {
+
+constexpr qint64 kId3v2HeaderBytes = 10;
+constexpr qint64 kFrameHeaderBytes = 10;
+constexpr qint64 kId3v1Bytes = 128;
+// The first audio frame header is looked for in this much of the file after the ID3v2 tag.
+constexpr qint64 kAudioSearchBytes = 0x10000;
+constexpr qint64 kAudioHeaderBytes = 4;
+// The tag is walked through a window of the file this large, so that many small frames cost few
+// reads and a tag of pictures is never held whole.
+constexpr qint64 kTagWindowBytes = 0x10000;
+// A text frame longer than this is damage or an attack, not a title: only its start is decoded,
+// so that a frame claiming hundreds of megabytes is never loaded.
+constexpr qint64 kMaxTextPayloadBytes = 1 << 20;
+
+const char* const kGenres[] = {
+    "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz", "Metal", "New Age",
+    "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno", "Industrial", "Alternative", "Ska",
+    "Death Metal", "Pranks", "Soundtrack", "Euro-Techno", "Ambient", "Trip-Hop", "Vocal", "Jazz+Funk", "Fusion",
+    "Trance", "Classical", "Instrumental", "Acid", "House", "Game", "Sound Clip", "Gospel", "Noise", "Alt. Rock",
+    "Bass", "Soul", "Punk", "Space", "Meditative", "Instrumental Pop", "Instrumental Rock", "Ethnic", "Gothic",
+    "Darkwave", "Techno-Industrial", "Electronic", "Pop-Folk", "Eurodance", "Dream", "Southern Rock", "Comedy",
+    "Cult", "Gangsta Rap", "Top 40", "Christian Rap", "Pop/Funk", "Jungle", "Native American", "Cabaret",
+    "New Wave", "Psychedelic", "Rave", "Showtunes", "Trailer", "Lo-Fi", "Tribal", "Acid Punk", "Acid Jazz",
+    "Polka", "Retro", "Musical", "Rock & Roll", "Hard Rock", "Folk", "Folk-Rock", "National Folk", "Swing",
+    "Fast-Fusion", "Bebop", "Latin", "Revival", "Celtic", "Bluegrass", "Avantgarde", "Gothic Rock",
+    "Progressive Rock", "Psychedelic Rock", "Symphonic Rock", "Slow Rock", "Big Band", "Chorus", "Easy Listening",
+    "Acoustic", "Humour", "Speech", "Chanson", "Opera", "Chamber Music", "Sonata", "Symphony", "Booty Bass",
+    "Primus", "Porn Groove", "Satire", "Slow Jam", "Club", "Tango", "Samba", "Folklore", "Ballad", "Power Ballad",
+    "Rhythmic Soul", "Freestyle", "Duet", "Punk Rock", "Drum Solo", "A Cappella", "Euro-House", "Dance Hall",
+};
+constexpr int kGenreCount = int(sizeof(kGenres) / sizeof(kGenres[0]));
+
+// Layer III bit rates in kbit/s by bit-rate index 1 to 14.
+constexpr int kMpeg1Bitrates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+constexpr int kMpeg2Bitrates[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+constexpr int kSampleRates[] = {44100, 48000, 32000};
+
+// Pieces of a file at offsets, served from a window of it where they fit.
+class WindowedFile
+{
+public:
+    explicit WindowedFile(QFile& file) : m_file(file) { }
+
+    // Up to `length` bytes at `offset`: fewer at the end of the file.
+    QByteArray read(qint64 offset, qint64 length)
+    {
+        if (offset >= m_start && offset - m_start <= m_window.size() - length)
+            return m_window.mid(offset - m_start, length);
+        if (!m_file.seek(offset))
+            return QByteArray();
+        if (length > kTagWindowBytes)
+            return m_file.read(length);
+        m_start = offset;
+        m_window = m_file.read(kTagWindowBytes);
+        return m_window.left(length);
+    }
+
+private:
+    QFile& m_file;
+    qint64 m_start = 0;
+    QByteArray m_window;
+};
+
+quint8 byteAt(const QByteArray& bytes, qint64 index)
+{
+    return quint8(bytes.at(index));
+}
+
+// Seven bits per byte, big-endian; each byte taken whole, as the tags written in the wild need.
+qint64 syncSafeSize(const QByteArray& bytes, qint64 at)
+{
+    return qint64(byteAt(bytes, at)) << 21 | qint64(byteAt(bytes, at + 1)) << 14 | qint64(byteAt(bytes, at + 2)) << 7
+           | qint64(byteAt(bytes, at + 3));
+}
+
+QString decodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding)
+{
+    // A last unpaired byte is no character.
+    const QByteArray whole = bytes.left(bytes.size() & ~qsizetype(1));
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(whole);
+}
+
+void applyTextFrame(const QByteArray& id, const QByteArray& payload, Mp3Info* info)
+{
+    const QString text = decodeId3Text(payload).trimmed();
+    if (id == "TIT2") {
+        info->title = text;
+    } else if (id == "TPE1") {
+        info->artist = text;
+    } else if (id == "TALB") {
+        info->album = text;
+    } else if (id == "TYER" || id == "TDRC") {
+        if (info->year.isEmpty())
+            info->year = text.left(4);
+    } else if (id == "TCON") {
+        info->genre = text;
+    } else if (id == "TRCK") {
+        info->track = text;
+    } else if (id == "COMM") {
+        // The language code goes; the short description and its terminator stay before the text.
+        if (payload.size() > 4)
+            info->comment = decodeId3Text(payload.left(1) + payload.mid(4)).trimmed();
+    }
+}
+
+bool isShownFrame(const QByteArray& id)
+{
+    return id == "TIT2" || id == "TPE1" || id == "TALB" || id == "TYER" || id == "TDRC" || id == "TCON"
+           || id == "TRCK" || id == "COMM";
+}
+
+// The frames of the tag body, which lies at offset 10 and holds `bodyBytes` bytes of the file.
+void readId3v2Frames(WindowedFile& file, int majorVersion, qint64 bodyBytes, Mp3Info* info)
+{
+    qint64 position = 0;
+    while (bodyBytes - position >= kFrameHeaderBytes) {
+        const QByteArray header = file.read(kId3v2HeaderBytes + position, kFrameHeaderBytes);
+        if (header.size() < kFrameHeaderBytes || header.at(0) == 0)
+            return;
+        const QByteArray id = header.left(4);
+        const qint64 size = majorVersion < 4 ? qint64(qint32(qFromBigEndian<quint32>(header.constData() + 4)))
+                                             : syncSafeSize(header, 4);
+        if (size < 1 || size > bodyBytes - position - kFrameHeaderBytes)
+            return;
+        if (isShownFrame(id)) {
+            const qint64 wanted = qMin(size, kMaxTextPayloadBytes);
+            const QByteArray payload = file.read(kId3v2HeaderBytes + position + kFrameHeaderBytes, wanted);
+            if (payload.size() < wanted)
+                return;
+            applyTextFrame(id, payload, info);
+        }
+        position += kFrameHeaderBytes + size;
+    }
+}
+
+void readId3v1(QFile& file, Mp3Info* info)
+{
+    if (info->fileSize < kId3v1Bytes || !file.seek(info->fileSize - kId3v1Bytes))
+        return;
+    const QByteArray tag = file.read(kId3v1Bytes);
+    if (tag.size() < kId3v1Bytes || !tag.startsWith("TAG"))
+        return;
+    info->hasId3v1 = true;
+    const auto fill = [&tag](QString* field, int at, int length) {
+        if (field->isEmpty())
+            *field = decodeId3v1Field(tag.mid(at, length));
+    };
+    fill(&info->title, 3, 30);
+    fill(&info->artist, 33, 30);
+    fill(&info->album, 63, 30);
+    fill(&info->year, 93, 4);
+    if (info->genre.isEmpty()) {
+        const int genre = byteAt(tag, 127);
+        info->genre = genre < kGenreCount ? QString::fromLatin1(kGenres[genre]) : QString::number(genre);
+    }
+}
+
+struct AudioHeader
+{
+    int bitrateKbps = 0;
+    int sampleRate = 0;
+};
+
+// The header at `at` when it is an acceptable Layer III frame header.
+std::optional<AudioHeader> layer3HeaderAt(const QByteArray& bytes, qint64 at)
+{
+    const quint8 b0 = byteAt(bytes, at);
+    const quint8 b1 = byteAt(bytes, at + 1);
+    const quint8 b2 = byteAt(bytes, at + 2);
+    if (b0 != 0xFF || (b1 & 0xE0) != 0xE0)
+        return std::nullopt;
+    const int version = b1 & 0x18; // 0x18 MPEG-1, 0x10 MPEG-2, 0x00 MPEG-2.5, 0x08 reserved
+    if (version == 0x08 || (b1 & 0x06) != 0x02)
+        return std::nullopt;
+    const int rateIndex = (b2 >> 2) & 3;
+    const int bitrateIndex = b2 >> 4;
+    if (rateIndex == 3 || bitrateIndex == 0 || bitrateIndex == 15)
+        return std::nullopt;
+    AudioHeader header;
+    const int divisor = version == 0x18 ? 1 : version == 0x10 ? 2 : 4;
+    header.sampleRate = kSampleRates[rateIndex] / divisor;
+    header.bitrateKbps = version == 0x18 ? kMpeg1Bitrates[bitrateIndex - 1] : kMpeg2Bitrates[bitrateIndex - 1];
+    if (header.sampleRate <= 0 || header.bitrateKbps <= 0)
+        return std::nullopt;
+    return header;
+}
+
+void readAudio(QFile& file, qint64 tagEnd, Mp3Info* info)
+{
+    if (tagEnd >= info->fileSize || !file.seek(tagEnd))
+        return;
+    const QByteArray audio = file.read(kAudioSearchBytes);
+    for (qint64 at = 0; at <= audio.size() - kAudioHeaderBytes; ++at) {
+        const std::optional<AudioHeader> header = layer3HeaderAt(audio, at);
+        if (!header)
+            continue;
+        info->bitrate = QStringLiteral("%1 kbps").arg(header->bitrateKbps);
+        info->sampleRate = QStringLiteral("%1 Hz").arg(header->sampleRate);
+        // A constant bit rate equal to the first frame's is assumed; the ID3v1 tag is counted in.
+        const qint64 seconds = (info->fileSize - tagEnd) * 8 / (qint64(header->bitrateKbps) * 1000);
+        const qint64 hours = seconds / 3600;
+        info->duration = QStringLiteral("%1:%2:%3")
+                             .arg(hours)
+                             .arg((seconds - hours * 3600) / 60, 2, 10, QLatin1Char('0'))
+                             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        return;
+    }
+}
+
+} // namespace
+
+Mp3Info parseMp3File(const QString& path)
+{
+    Mp3Info info;
+    // A device or a pipe is never opened: its read may never end.
+    if (!QFileInfo(path).isFile())
+        return info;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return info;
+    info.fileSize = file.size();
+
+    qint64 tagEnd = 0;
+    const QByteArray header = file.read(kId3v2HeaderBytes);
+    if (header.size() == kId3v2HeaderBytes && header.startsWith("ID3")) {
+        info.hasId3v2 = true;
+        // The version byte is signed: 0x80 and above count as below 4.
+        const int majorVersion = qint8(header.at(3));
+        const qint64 tagSize = syncSafeSize(header, 6);
+        tagEnd = tagSize + kId3v2HeaderBytes;
+        // A tag that claims more than the file holds is read as far as the file goes.
+        const qint64 bodyBytes = qMin(tagSize, info.fileSize - kId3v2HeaderBytes);
+        WindowedFile window(file);
+        readId3v2Frames(window, majorVersion, bodyBytes, &info);
+    }
+    readId3v1(file, &info);
+    readAudio(file, tagEnd, &info);
+    info.opened = true;
+    return info;
+}
+
+QString decodeId3Text(const QByteArray& payload)
+{
+    if (payload.isEmpty())
+        return QString();
+    const QByteArray text = payload.mid(1);
+    switch (payload.at(0)) {
+    case 1:
+        if (text.startsWith("\xFF\xFE"))
+            return decodeUtf16(text.mid(2), QStringConverter::Utf16LE);
+        if (text.startsWith("\xFE\xFF"))
+            return decodeUtf16(text.mid(2), QStringConverter::Utf16BE);
+        return decodeUtf16(text, QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QStringConverter::Utf16LE
+                                                                                : QStringConverter::Utf16BE);
+    case 2:
+        return decodeUtf16(text, QStringConverter::Utf16BE);
+    case 3:
+        return QString::fromUtf8(text);
+    default:
+        return QString::fromLatin1(text);
+    }
+}
+
+QString decodeId3v1Field(const QByteArray& bytes)
+{
+    const QString label = detectEncoding(bytes);
+    const bool utf8 = label == QLatin1String("ASCII") || label == QLatin1String("UTF-8")
+                      || label == QLatin1String("UTF-8 BOM");
+    QString text = decodeText(bytes, utf8 ? QStringLiteral("UTF-8") : codecNameForLabel(QStringLiteral("ANSI")));
+    while (text.endsWith(QChar(0)) || text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What the MP3 compare shows of one file, as display texts: its size, the common text frames of
+// the ID3v2 tag at its start, the ID3v1 tag at its end, and the bit rate and sample rate of the
+// first MPEG Layer III frame after the ID3v2 tag with the playing time estimated from them.
+struct Mp3Info
+{
+    QString title;
+    QString artist;
+    QString album;
+    QString year;
+    QString genre;
+    QString comment;
+    QString track;
+    QString bitrate;    // "%1 kbps"
+    QString sampleRate; // "%1 Hz"
+    QString duration;   // "%1:%2:%3", hours, minutes, seconds
+    qint64 fileSize = 0;
+    bool hasId3v2 = false;
+    bool hasId3v1 = false;
+    bool opened = false; // the file was opened and read, whether or not anything was found in it
+};
+
+// Reads the properties of one file. Never fails visibly: a part that is missing or damaged leaves
+// only its own fields empty; a file that cannot be opened gives the empty record. Reads the tag
+// header, the text frames it shows, the last 128 bytes and 64 KiB of audio, whatever the file's
+// size.
+Mp3Info parseMp3File(const QString& path);
+
+// The text of an ID3v2 text payload: its first byte names the encoding of the rest (0 ISO-8859-1,
+// 1 UTF-16 with a byte-order mark, 2 UTF-16 big-endian, 3 UTF-8, anything else ISO-8859-1). Zero
+// characters stay.
+QString decodeId3Text(const QByteArray& payload);
+
+// The text of an ID3v1 field: UTF-8 when the bytes are valid UTF-8, else the local "ANSI" code
+// page, without the zeros and spaces that pad it at the end.
+QString decodeId3v1Field(const QByteArray& bytes);

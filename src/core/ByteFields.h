@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// Fixed-size integers at byte offsets in bytes read from an untrusted file. Every read is checked
+// against the bytes actually held: a field that does not lie wholly inside them reads as 0, so a
+// parser asks holds() first wherever a 0 could pass for a real value. Offsets and lengths are
+// 64-bit and compared without sums that could wrap.
+class ByteFields
+{
+public:
+    explicit ByteFields(const QByteArray& bytes)
+        : m_data(reinterpret_cast<const uchar*>(bytes.constData())), m_size(bytes.size())
+    {
+    }
+    // The bytes must outlive the fields read from them.
+    explicit ByteFields(QByteArray&&) = delete;
+
+    qint64 size() const { return m_size; }
+
+    bool holds(qint64 offset, qint64 length) const
+    {
+        return offset >= 0 && length >= 0 && offset <= m_size && length <= m_size - offset;
+    }
+
+    quint8 u8(qint64 offset) const { return holds(offset, 1) ? m_data[offset] : 0; }
+
+    quint16 le16(qint64 offset) const
+    {
+        return holds(offset, 2) ? quint16(m_data[offset] | m_data[offset + 1] << 8) : 0;
+    }
+
+    quint32 le32(qint64 offset) const
+    {
+        return holds(offset, 4) ? quint32(le16(offset)) | quint32(le16(offset + 2)) << 16 : 0;
+    }
+
+    quint32 be32(qint64 offset) const
+    {
+        if (!holds(offset, 4))
+            return 0;
+        return quint32(m_data[offset]) << 24 | quint32(m_data[offset + 1]) << 16 | quint32(m_data[offset + 2]) << 8
+               | quint32(m_data[offset + 3]);
+    }
+
+private:
+    const uchar* m_data;
+    qint64 m_size;
+};

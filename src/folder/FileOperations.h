@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/CancelFlag.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include <sys/types.h>
+
+class QFileInfo;
+class RunProgress;
+class SafeFileWriter;
+
+// The disk work of the file operations between two compared folders (copy, move, delete, update,
+// mirror) and of the folder sync. Nothing here ever leaves a half-written file or removes what has
+// not safely arrived elsewhere: every file goes through a new file beside its target that takes
+// the target's place only when complete, and a failed step leaves its target as it was.
+
+// Entries are reached through their names' own bytes (core/FileSystemName.h), so a name that is
+// not UTF-8 is copied, removed and made like any other.
+
+// What lies at a path: seen without following a last link for `exists` and `isLink`, through it
+// for the rest.
+struct OnDisk {
+    bool exists = false; // anything, a broken link included
+    bool isLink = false;
+    bool isDir = false;  // a folder or a link to one
+    bool isFile = false; // a regular file or a link to one
+    qint64 size = 0;
+    qint64 modifiedMs = 0;
+    mode_t mode = 0;
+};
+OnDisk onDisk(const QString& path);
+
+// Creates `path` with every missing folder above it; each folder made is added to `created`.
+bool makeFolders(const QString& path, QStringList* created = nullptr);
+
+// A copy as far as it goes before its new file takes the target's place (`to` is what lies at
+// the target): a folder source only makes sure the target folder exists (the folders made are
+// added to `created`); a file source is written beside the target into `written`, with the
+// source's permissions and modification time, ready for its commit() or a SafeFileBatch. `from`
+// is what lay at the source. False with the reason when it fails.
+bool startPathCopy(const QString& source, const QString& target, const OnDisk& to, QStringList* created,
+                   std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason);
+
+// Copies the file `source` over `target` through a new file beside the target, which takes its
+// place only when the whole copy is on disk, with the source's permissions and modification time;
+// on failure the target stays as it was. A folder source only makes sure the target folder exists.
+// False with the reason when it fails.
+bool copyPathEntry(const QString& source, const QString& target, QString* reason);
+
+// A file marked read-only is not replaced or deleted, even by someone who may (an administrator).
+bool isReadOnlyFile(const QFileInfo& info);
+bool isReadOnlyFile(const OnDisk& entry);
+
+// How each file reaches its target; the operations take it so that a failing disk can be stood in.
+using FileCopier = std::function<bool(const QString& source, const QString& target, QString* reason)>;
+
+// What an operation is given besides its paths, and what it tells back.
+struct FileOperationRun {
+    FileCopier copyFile = copyPathEntry;
+    const CancelFlag* cancel = nullptr; // read before every file
+    RunProgress* progress = nullptr;    // files done of filesTotal
+    qint64 filesTotal = 0;
+    qint64 filesDone = 0;
+    QString reason; // why it failed; empty while nothing failed
+    bool cancelled = false;
+};
+
+// Whether `a` and `b` are the same entry or one lies inside the other, by their canonical paths
+// (links resolved; a path that does not exist yet by its nearest existing folder). A copy, move,
+// update or mirror between such paths would overwrite its own source or recurse without end.
+bool pathsOverlap(const QString& a, const QString& b);
+// Whether `path` is `folder` or lies inside it, compared the same way.
+bool pathLiesWithin(const QString& path, const QString& folder);
+
+// Copies a file, or a folder with everything in it that is not hidden, onto `destination`; parent
+// folders are made. Files already there are replaced, other entries stay. A file in the way of a
+// folder (or the reverse) is a failure, never removed.
+bool copyPathRecursive(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
+
+// Moves a file or a folder, hidden entries included. A rename where it can (one file system, no
+// entry at the destination yet); otherwise everything is copied first, and only when all of it
+// has arrived are the copied files removed from the source, then its folders once empty. A failed
+// copy leaves the source whole.
+bool movePath(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
+
+// Removes a file, a link (never what it points to) or a folder with everything in it.
+bool removePath(const QString& path, QString* reason = nullptr);
+
+// Copies the files of `source` that are missing at `destination` or newer than their copy there;
+// a folder is walked (hidden entries skipped), making the folders that are missing.
+bool updateCopyNewer(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
+
+// Makes `destination` hold what `source` holds: copies every entry that is not hidden and then,
+// only when every copy succeeded, removes the destination's entries that the source lacks (hidden
+// entries of the destination stay).
+bool mirrorCopy(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
+
+// The files an operation on `path` will visit, for its progress: every file below a folder
+// (hidden ones when `withHidden`), 1 for a file.
+qint64 countFilesBelow(const QString& path, bool withHidden, const CancelFlag* cancel);

@@ -1,0 +1,495 @@
+// The operations of the folder compare that change files: copy and move between the sides or to
+// another folder, delete, rename, new folder, update and mirror. The disk work runs beside the
+// window; whatever it leaves on disk, the view is then brought back in line with it.
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTexts.h"
+
+#include "core/RunProgress.h"
+#include "core/Translate.h"
+#include "folder/FolderEngine.h"
+#include "folder/FolderListing.h"
+#include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderTreeRoles.h"
+#include "foldercompare/TreeLineTreeWidget.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QToolButton>
+
+namespace {
+
+// A name typed for a rename or a new folder names one entry in one folder: no separator, and
+// neither "." nor "..", which name folders that already exist elsewhere.
+bool isPlainEntryName(const QString& name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && name != QLatin1String(".")
+           && name != QLatin1String("..");
+}
+
+QString parentFolder(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+void FolderCompareWidget::warnFailure(const QString& title, const QString& text, const QString& reason)
+{
+    QMessageBox::warning(this, title, reason.isEmpty() ? text : text + QLatin1Char('\n') + reason);
+}
+
+bool FolderCompareWidget::refuseReadOnly(const QString& title, const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        const bool locked = (settings.leftReadOnly && pathLiesWithin(path, leftRoot))
+                            || (settings.rightReadOnly && pathLiesWithin(path, rightRoot));
+        if (locked) {
+            QMessageBox::warning(this, title, trText("Cannot change %1: its side is read-only.").arg(path));
+            return true;
+        }
+    }
+    return false;
+}
+
+int FolderCompareWidget::entryIndexOf(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return -1;
+    for (int index = 0; index < entries.size(); ++index) {
+        if (entries.at(index).leftItem == item || entries.at(index).rightItem == item)
+            return index;
+    }
+    return -1;
+}
+
+void FolderCompareWidget::runFileOperation(FileWork work, std::function<void(const FileOperationOutcome&)> done)
+{
+    const FileCopier copier = fileCopier;
+    cancelButton->setEnabled(true);
+    waitCursor.show();
+    statusLabel->setText(trText("Working..."));
+    fileOperationRunner.startWithProgress(
+        this,
+        [work, copier](const CancelFlag& cancel, RunProgress& progress) {
+            FileOperationRun run;
+            run.copyFile = copier;
+            run.cancel = &cancel;
+            run.progress = &progress;
+            FileOperationOutcome outcome = work(run);
+            outcome.cancelled = outcome.cancelled || run.cancelled;
+            return outcome;
+        },
+        [this, done](FileOperationOutcome outcome) {
+            cancelButton->setEnabled(busy);
+            waitCursor.hide();
+            statusLabel->setText(outcome.cancelled ? trText("Operation cancelled") : QString());
+            if (outcome.cancelled)
+                appendLog(QStringLiteral("%1 operation cancelled").arg(folderLogTime()));
+            done(outcome);
+        },
+        [this](int percent) { statusLabel->setText(trText("Working... %1%").arg(percent)); });
+}
+
+void FolderCompareWidget::runPathOperation(const QString& failTitle, const QString& failText, FileWork work,
+                                           std::function<void(const FileOperationOutcome&)> done)
+{
+    if (fileOperationRunner.isRunning())
+        return;
+    runFileOperation(std::move(work), [this, failTitle, failText, done](const FileOperationOutcome& outcome) {
+        if (outcome.ok) {
+            done(outcome);
+            return;
+        }
+        if (!outcome.cancelled)
+            warnFailure(failTitle, failText, outcome.reason);
+        // Some of the work may have reached the disk before it stopped; the view shows what is there.
+        if (!currentLeft.isEmpty() && !currentRight.isEmpty())
+            loadCurrentLevel();
+    });
+}
+
+namespace {
+
+// One primitive on one pair of paths, with the files it will visit as its progress.
+using Primitive = bool (*)(const QString&, const QString&, FileOperationRun*);
+
+std::function<FolderCompareWidget::FileOperationOutcome(FileOperationRun&)>
+pathWork(Primitive primitive, const QString& source, const QString& destination, bool withHidden)
+{
+    return [primitive, source, destination, withHidden](FileOperationRun& run) {
+        run.filesTotal = countFilesBelow(source, withHidden, run.cancel);
+        FolderCompareWidget::FileOperationOutcome outcome;
+        outcome.ok = primitive(source, destination, &run);
+        outcome.reason = run.reason;
+        return outcome;
+    };
+}
+
+using PathPair = QPair<QString, QString>; // left, right
+
+// The disk work of copies to the other side: each copy, then its pair and the one-sided folders
+// above it (which the copy has just given their other side) compared again on disk.
+FolderCompareWidget::FileWork copyPairsWork(const QStringList& sources, const QStringList& destinations,
+                                            const QList<QList<PathPair>>& ancestors, bool leftToRight,
+                                            CompareMethod method, int tolerance, const QList<AlignOverride>& overrides)
+{
+    return [=](FileOperationRun& run) {
+        FolderCompareWidget::FileOperationOutcome outcome;
+        outcome.ok = true;
+        for (const QString& source : sources)
+            run.filesTotal += countFilesBelow(source, false, run.cancel);
+        for (int i = 0; i < sources.size() && !run.cancelled; ++i) {
+            run.reason.clear();
+            const bool ok = copyPathRecursive(sources.at(i), destinations.at(i), &run);
+            outcome.ok = outcome.ok && ok;
+            outcome.reason = run.reason;
+            outcome.itemOk << ok;
+            const QString& left = leftToRight ? sources.at(i) : destinations.at(i);
+            const QString& right = leftToRight ? destinations.at(i) : sources.at(i);
+            outcome.itemStatus << (ok ? comparePathPair(left, right, method, run.cancel, tolerance, overrides) : -1);
+            QList<int> above;
+            for (const PathPair& pair : ancestors.value(i))
+                above << (ok ? comparePathPair(pair.first, pair.second, method, run.cancel, tolerance, overrides) : -1);
+            outcome.ancestorStatus << above;
+        }
+        return outcome;
+    };
+}
+
+} // namespace
+
+QList<QTreeWidgetItem*> FolderCompareWidget::oneSidedAncestors(QTreeWidgetItem* item) const
+{
+    QList<QTreeWidgetItem*> ancestors;
+    for (QTreeWidgetItem* up = item ? item->parent() : nullptr; up; up = up->parent()) {
+        const int status = up->data(0, FolderRole::Status).toInt();
+        if (status == LeftOnly || status == RightOnly)
+            ancestors << up;
+    }
+    return ancestors;
+}
+
+void FolderCompareWidget::showCopiedPair(QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& ancestors,
+                                         const FileOperationOutcome& outcome, int index)
+{
+    const QList<int> above = outcome.ancestorStatus.value(index);
+    for (int i = 0; i < ancestors.size() && i < above.size(); ++i)
+        markPairSynced(ancestors.at(i), above.at(i), false);
+    markPairSynced(item, outcome.itemStatus.value(index, Different));
+}
+
+void FolderCompareWidget::copySelectedToSide(bool leftToRight)
+{
+    if (fileOperationRunner.isRunning())
+        return;
+    const QList<QTreeWidgetItem*> selected = (leftToRight ? leftTree : rightTree)->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QString title = trText("Copy to %1 side").arg(leftToRight ? trText("Right") : trText("Left"));
+    QList<QTreeWidgetItem*> items;
+    QList<QList<QTreeWidgetItem*>> ancestorItems;
+    QList<QList<PathPair>> ancestorPaths;
+    QStringList sources;
+    QStringList destinations;
+    for (QTreeWidgetItem* item : selected) {
+        if (entryIndexOf(item) < 0)
+            continue;
+        const QString source = resolvedSidePath(item, leftToRight);
+        if (source.isEmpty() || !QFileInfo::exists(source))
+            continue;
+        items << item;
+        sources << source;
+        destinations << resolvedSidePath(item, !leftToRight);
+        ancestorItems << oneSidedAncestors(item);
+        QList<PathPair> paths;
+        for (QTreeWidgetItem* up : ancestorItems.last())
+            paths << PathPair(resolvedSidePath(up, true), resolvedSidePath(up, false));
+        ancestorPaths << paths;
+    }
+    if (items.isEmpty() || refuseReadOnly(title, destinations))
+        return;
+    const int treesAtStart = treeGeneration;
+    runFileOperation(
+        copyPairsWork(sources, destinations, ancestorPaths, leftToRight, contentMethod, settings.timeToleranceSec,
+                      settings.alignOverrides),
+        [this, title, items, ancestorItems, sources, destinations, treesAtStart](const FileOperationOutcome& outcome) {
+            int succeeded = 0;
+            int failed = 0;
+            for (int i = 0; i < outcome.itemOk.size(); ++i) {
+                if (!outcome.itemOk.at(i)) {
+                    ++failed;
+                    continue;
+                }
+                ++succeeded;
+                appendLog(QStringLiteral("%1 copy: %2 -> %3").arg(folderLogTime(), sources.at(i), destinations.at(i)));
+                if (treesAtStart == treeGeneration)
+                    showCopiedPair(items.at(i), ancestorItems.at(i), outcome, i);
+            }
+            if (outcome.cancelled) // part of a folder may have arrived: the view shows what is there
+                loadCurrentLevel();
+            else if (failed > 0)
+                QMessageBox::warning(this, title, trText("Done: %1 succeeded, %2 failed").arg(succeeded).arg(failed));
+        });
+}
+
+void FolderCompareWidget::copyToOtherSide(const QString& source, const QString& counterpart, QTreeWidgetItem* item)
+{
+    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Copy failed"), {counterpart}))
+        return;
+    const bool sourceIsLeft = item && item->treeWidget() == leftTree;
+    const QList<QTreeWidgetItem*> ancestors = oneSidedAncestors(item);
+    QList<PathPair> paths;
+    for (QTreeWidgetItem* up : ancestors)
+        paths << PathPair(resolvedSidePath(up, true), resolvedSidePath(up, false));
+    const int treesAtStart = treeGeneration;
+    runPathOperation(
+        trText("Copy failed"), trText("Cannot copy: %1").arg(source),
+        copyPairsWork({source}, {counterpart}, {paths}, sourceIsLeft, contentMethod, settings.timeToleranceSec,
+                      settings.alignOverrides),
+        [this, source, counterpart, item, ancestors, treesAtStart](const FileOperationOutcome& outcome) {
+            appendLog(QStringLiteral("%1 copy: %2 -> %3").arg(folderLogTime(), source, counterpart));
+            if (treesAtStart == treeGeneration && entryIndexOf(item) >= 0)
+                showCopiedPair(item, ancestors, outcome, 0);
+        });
+}
+
+void FolderCompareWidget::moveToOtherSide(const QString& source, const QString& counterpart)
+{
+    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Move failed"), {source, counterpart}))
+        return;
+    runPathOperation(trText("Move failed"), trText("Cannot move: %1").arg(source),
+                     pathWork(movePath, source, counterpart, true), [this, source, counterpart](const FileOperationOutcome&) {
+                         appendLog(QStringLiteral("%1 move: %2 -> %3").arg(folderLogTime(), source, counterpart));
+                         loadCurrentLevel();
+                     });
+}
+
+void FolderCompareWidget::copyToFolder(const QString& source, const QString& fileName)
+{
+    sendToFolder(source, fileName, false);
+}
+
+void FolderCompareWidget::moveToFolder(const QString& source, const QString& fileName)
+{
+    sendToFolder(source, fileName, true);
+}
+
+void FolderCompareWidget::sendToFolder(const QString& source, const QString& fileName, bool move)
+{
+    if (fileOperationRunner.isRunning())
+        return;
+    const QString caption = trText("Select destination folder");
+    const QString folder = chooseFolder ? chooseFolder(caption, parentFolder(source))
+                                        : QFileDialog::getExistingDirectory(this, caption, parentFolder(source),
+                                                                            QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    const QString destination = QDir(folder).filePath(fileName);
+    const QString title = move ? trText("Move failed") : trText("Copy failed");
+    if (refuseReadOnly(title, move ? QStringList{source, destination} : QStringList{destination}))
+        return;
+    runPathOperation(title, (move ? trText("Cannot move to: %1") : trText("Cannot copy to: %1")).arg(destination),
+                     move ? pathWork(movePath, source, destination, true)
+                          : pathWork(copyPathRecursive, source, destination, false),
+                     [this, source, destination, move](const FileOperationOutcome&) {
+                         appendLog(QStringLiteral("%1 %2: %3 -> %4")
+                                       .arg(folderLogTime(), move ? QStringLiteral("move") : QStringLiteral("copy"),
+                                            source, destination));
+                         loadCurrentLevel();
+                     });
+}
+
+void FolderCompareWidget::deletePath(const QString& path)
+{
+    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Delete failed"), {path}))
+        return;
+    if (QMessageBox::question(this, trText("Confirm delete"), trText("Delete %1?").arg(path),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    runPathOperation(
+        trText("Delete failed"), trText("Cannot delete: %1").arg(path),
+        [path](FileOperationRun&) {
+            FileOperationOutcome outcome;
+            outcome.ok = removePath(path, &outcome.reason);
+            return outcome;
+        },
+        [this, path](const FileOperationOutcome&) {
+            appendLog(QStringLiteral("%1 delete: %2").arg(folderLogTime(), path));
+            loadCurrentLevel();
+        });
+}
+
+void FolderCompareWidget::renamePath(const QString& path, const QString& fileName)
+{
+    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Rename failed"), {path}))
+        return;
+    bool accepted = false;
+    const QString newName = QInputDialog::getText(this, trText("Rename"), trText("New name:"), QLineEdit::Normal,
+                                                  fileName, &accepted);
+    if (!accepted || newName.isEmpty() || newName == fileName)
+        return;
+    if (!isPlainEntryName(newName)) {
+        QMessageBox::warning(this, trText("Rename failed"), trText("Not a valid name: %1").arg(newName));
+        return;
+    }
+    const QDir folder(parentFolder(path));
+    const QString newPath = folder.filePath(newName);
+    // A rename never takes the place of an entry that exists: that entry would be lost.
+    const bool sameEntry = newName.compare(fileName, Qt::CaseInsensitive) == 0; // a change of case alone
+    const bool taken = !sameEntry && (QFileInfo::exists(newPath) || QFileInfo(newPath).isSymLink());
+    if (taken || !QDir(folder).rename(fileName, newName)) {
+        QMessageBox::warning(this, trText("Rename failed"), trText("Cannot rename: %1").arg(path));
+        return;
+    }
+    appendLog(QStringLiteral("%1 rename: %2 -> %3").arg(folderLogTime(), path, newPath));
+    loadCurrentLevel();
+}
+
+void FolderCompareWidget::showProperties(const QString& path)
+{
+    const QFileInfo info(path);
+    const bool folder = info.isDir();
+    const QStringList lines{
+        trText("Path: %1").arg(info.absoluteFilePath()),
+        trText("Type: %2").arg(folder ? trText("Folder") : trText("File")),
+        trText("Size: %3").arg(folder ? trText("<folder>") : trText("%1 bytes").arg(info.size())),
+        trText("Modified: %4").arg(info.lastModified().toString(QStringLiteral("yyyy/M/d h:mm:ss"))),
+        trText("Read-only: %5").arg(info.isWritable() ? trText("No") : trText("Yes")),
+    };
+    QMessageBox::information(this, trText("Properties"), lines.join(QLatin1Char('\n')));
+}
+
+void FolderCompareWidget::createFolder(const QString& path, bool isFolder, bool exists)
+{
+    if (fileOperationRunner.isRunning())
+        return;
+    const QString parent = isFolder && exists ? path : parentFolder(path);
+    bool accepted = false;
+    const QString name = QInputDialog::getText(this, trText("New folder"), trText("Folder name:"), QLineEdit::Normal,
+                                               trText("New folder"), &accepted);
+    if (!accepted || name.isEmpty())
+        return;
+    const QString newPath = QDir(parent).filePath(name);
+    if (!isPlainEntryName(name)) {
+        QMessageBox::warning(this, trText("New folder failed"), trText("Not a valid name: %1").arg(name));
+        return;
+    }
+    if (refuseReadOnly(trText("New folder failed"), {newPath}))
+        return;
+    if (!QDir(parent).mkdir(name)) {
+        QMessageBox::warning(this, trText("New folder failed"), trText("Cannot create: %1").arg(newPath));
+        return;
+    }
+    appendLog(QStringLiteral("%1 new folder: %2").arg(folderLogTime(), newPath));
+    loadCurrentLevel();
+}
+
+void FolderCompareWidget::updateSide(const QString& leftPath, const QString& rightPath, bool leftToRight)
+{
+    const QString& source = leftToRight ? leftPath : rightPath;
+    const QString& destination = leftToRight ? rightPath : leftPath;
+    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Update sync failed"), {destination}))
+        return;
+    runPathOperation(trText("Update sync failed"), trText("Update failed: %1 -> %2").arg(source, destination),
+                     pathWork(updateCopyNewer, source, destination, false),
+                     [this, source, destination](const FileOperationOutcome&) {
+                         appendLog(QStringLiteral("%1 update: %2 -> %3").arg(folderLogTime(), source, destination));
+                         loadCurrentLevel();
+                     });
+}
+
+void FolderCompareWidget::updateBothSides(const QString& leftPath, const QString& rightPath)
+{
+    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Update sync failed"), {leftPath, rightPath}))
+        return;
+    FileWork toRight = pathWork(updateCopyNewer, leftPath, rightPath, false);
+    FileWork toLeft = pathWork(updateCopyNewer, rightPath, leftPath, false);
+    runPathOperation(
+        trText("Update sync failed"), trText("Update both sides failed: %1 <-> %2").arg(leftPath, rightPath),
+        [toRight, toLeft](FileOperationRun& run) {
+            // The second pass runs only after a whole first one.
+            const FileOperationOutcome first = toRight(run);
+            if (!first.ok)
+                return first;
+            run.filesDone = 0;
+            return toLeft(run);
+        },
+        [this, leftPath, rightPath](const FileOperationOutcome&) {
+            appendLog(QStringLiteral("%1 update both: %2 <-> %3").arg(folderLogTime(), leftPath, rightPath));
+            loadCurrentLevel();
+        });
+}
+
+void FolderCompareWidget::mirrorToSide(const QString& leftPath, const QString& rightPath, bool leftToRight)
+{
+    const QString& source = leftToRight ? leftPath : rightPath;
+    const QString& destination = leftToRight ? rightPath : leftPath;
+    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Mirror sync failed"), {destination}))
+        return;
+    const QString question =
+        trText("Mirror makes the destination identical to the source; extra items on the destination will be removed.")
+        + QStringLiteral("\n%1 -> %2\n\n").arg(source, destination) + trText("Continue?");
+    if (QMessageBox::question(this, trText("Confirm mirror sync"), question, QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    runPathOperation(trText("Mirror sync failed"), trText("Mirror failed: %1 -> %2").arg(source, destination),
+                     pathWork(mirrorCopy, source, destination, false),
+                     [this, source, destination](const FileOperationOutcome&) {
+                         appendLog(QStringLiteral("%1 mirror: %2 -> %3").arg(folderLogTime(), source, destination));
+                         loadCurrentLevel();
+                     });
+}
+
+void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status, bool listAgain)
+{
+    const int index = entryIndexOf(item);
+    if (index < 0)
+        return;
+    FolderTreeEntry& entry = entries[index];
+    const int rowIndex = rowOfItem.value(entry.leftItem, -1);
+    if (rowIndex < 0)
+        return;
+    FolderDiffItem row = shownRows.at(rowIndex);
+    row.status = status;
+    const std::pair<bool, QString*> sides[] = {{true, &row.leftPath}, {false, &row.rightPath}};
+    for (const auto& [left, path] : sides) {
+        ListedEntry found;
+        const bool present = listedEntryAt(resolvedSidePath(entry.leftItem, left), &found);
+        *path = present ? found.path : QString();
+        const QDateTime modified = present && found.modifiedMs != kNoModifiedTime
+                                       ? QDateTime::fromMSecsSinceEpoch(found.modifiedMs)
+                                       : QDateTime();
+        (left ? row.leftModified : row.rightModified) = modified;
+        if (!row.isDir)
+            (left ? row.leftSize : row.rightSize) = present ? found.size : 0;
+    }
+    row.leftError.clear();
+    row.rightError.clear();
+    shownRows[rowIndex] = row;
+    // A hand-aligned pair shows a different name on each side; those stay.
+    const QString leftText = entry.leftItem->text(0);
+    const QString rightText = entry.rightItem->text(0);
+    fillItemPair(entry.leftItem, entry.rightItem, row, entry.name);
+    if (!leftText.isEmpty())
+        entry.leftItem->setText(0, leftText);
+    if (!rightText.isEmpty())
+        entry.rightItem->setText(0, rightText);
+    entry.leftItem->setData(0, FolderRole::Compared, true);
+    entry.rightItem->setData(0, FolderRole::Compared, true);
+    entry.takeRow(row);
+    if (row.isDir && listAgain) {
+        // What lies below was copied too: its level is listed again rather than shown as it was.
+        QTreeWidgetItem* left = entry.leftItem;
+        left->setData(0, FolderRole::Loaded, false);
+        expandFolderLazily(left, true);
+    }
+    applyViewFilter();
+    rebuildCenterStatuses();
+    updateSideSummary();
+}

@@ -1,0 +1,127 @@
+// The HTML folder report: one self-contained page with the two roots, one table row per entry of
+// the view (whatever the view filter hides) and the counts per status.
+#include "foldercompare/FolderCompareWidget.h"
+
+#include "core/SafeFileWriter.h"
+#include "core/Translate.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QLocale>
+#include <QMessageBox>
+
+namespace {
+
+const char* const kStyleRules =
+    "body { font-family: 'Segoe UI', 'Microsoft YaHei', sans-serif; font-size: 13px; margin: 20px; }\n"
+    "h1 { font-size: 20px; color: #333; margin-bottom: 8px; }\n"
+    ".info { font-size: 13px; color: #555; margin-bottom: 16px; line-height: 1.6; }\n"
+    "table { border-collapse: collapse; width: 100%; }\n"
+    "th { background: #e8e8e8; padding: 8px 10px; text-align: left; border: 1px solid #ccc; font-size: 13px; }\n"
+    "td { padding: 5px 10px; border: 1px solid #ddd; font-size: 12px; }\n"
+    ".status-equal { color: #888; }\n"
+    ".status-modified { background: #fff3cd; }\n"
+    ".status-leftonly { background: #f2dede; }\n"
+    ".status-rightonly { background: #dff0d8; }\n"
+    ".summary { margin-top: 16px; font-size: 13px; color: #333; }\n"
+    ".summary span { margin-right: 20px; }\n"
+    ".tag { display: inline-block; padding: 2px 8px; border-radius: 3px; font-size: 11px; font-weight: bold; }\n"
+    ".tag-equal { background: #eee; color: #888; }\n"
+    ".tag-modified { background: #f0ad4e; color: #fff; }\n"
+    ".tag-leftonly { background: #d9534f; color: #fff; }\n"
+    ".tag-rightonly { background: #5cb85c; color: #fff; }\n";
+
+struct StatusLook {
+    const char* rowClass;
+    const char* tagClass;
+    const char* text;
+};
+
+const StatusLook kLooks[] = {
+    {"status-equal", "tag-equal", QT_TRANSLATE_NOOP("Ombrelayne", "Same")},
+    {"status-leftonly", "tag-leftonly", QT_TRANSLATE_NOOP("Ombrelayne", "Left only")},
+    {"status-rightonly", "tag-rightonly", QT_TRANSLATE_NOOP("Ombrelayne", "Right only")},
+    {"status-modified", "tag-modified", QT_TRANSLATE_NOOP("Ombrelayne", "Different")},
+};
+
+QString sizeCell(qint64 size)
+{
+    return size < 1 ? QStringLiteral("-") : QLocale().toString(size);
+}
+
+QString timeCell(const QDateTime& time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("yyyy/MM/dd hh:mm")) : QStringLiteral("-");
+}
+
+} // namespace
+
+QString FolderCompareWidget::buildHtmlReport() const
+{
+    int counts[4] = {0, 0, 0, 0};
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n");
+    html += QStringLiteral("<title>%1</title>\n").arg(trText("Ombrelayne — folder diff report"));
+    html += QLatin1String("<style>\n") + QLatin1String(kStyleRules) + QLatin1String("</style>\n</head>\n<body>\n");
+    html += QStringLiteral("<h1>%1</h1>\n").arg(trText("Ombrelayne folder diff report"));
+    html += QStringLiteral("<div class=\"info\">%1<br>%2<br>%3: %4</div>\n")
+                .arg(trText("Left: %1").arg(leftRoot.toHtmlEscaped()), trText("Right: %1").arg(rightRoot.toHtmlEscaped()),
+                     trText("Generated at"),
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    html += QLatin1String("<table>\n");
+    html += QStringLiteral("<tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th>%5</th><th>%6</th></tr>\n")
+                .arg(trText("Name"), trText("Status"), trText("Left size"), trText("Right size"),
+                     trText("Left modified"), trText("Right modified"));
+    for (const FolderTreeEntry& entry : entries) {
+        const int status = entry.status >= Same && entry.status <= Different ? entry.status : Different;
+        ++counts[status];
+        const StatusLook& look = kLooks[status];
+        // One pass over all nine markers: a name holding "%1" stays as it is.
+        html += QStringLiteral("<tr class=\"%1\"><td>%2%3</td><td><span class=\"tag %4\">%5</span></td>"
+                               "<td>%6</td><td>%7</td><td>%8</td><td>%9</td></tr>\n")
+                    .arg(QLatin1String(look.rowClass),
+                         entry.isDir ? QStringLiteral(" ") : QStringLiteral("\U0001F4C4 "),
+                         entry.name.toHtmlEscaped(), QLatin1String(look.tagClass), trText(look.text),
+                         sizeCell(entry.leftSize), sizeCell(entry.rightSize), timeCell(entry.leftModified),
+                         timeCell(entry.rightModified));
+    }
+    html += QLatin1String("</table>\n");
+    html += QStringLiteral("<div class=\"summary\">%1</div>\n")
+                .arg(trText("Total: %1 items | Same: %2 | Different: %3 | Left only: %4 | Right only: %5")
+                         .arg(counts[Same] + counts[Different] + counts[LeftOnly] + counts[RightOnly])
+                         .arg(counts[Same])
+                         .arg(counts[Different])
+                         .arg(counts[LeftOnly])
+                         .arg(counts[RightOnly]));
+    html += QLatin1String("</body>\n</html>\n");
+    return html;
+}
+
+bool FolderCompareWidget::writeHtmlReport(const QString& path, QString* error) const
+{
+    if (entries.isEmpty())
+        return true;
+    QString html = buildHtmlReport();
+#ifdef Q_OS_WIN
+    html.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+#endif
+    return writeFileSafely(path, html.toUtf8(), error);
+}
+
+void FolderCompareWidget::onExportHtml()
+{
+    if (entries.isEmpty()) {
+        QMessageBox::information(this, trText("Export"), trText("No comparison result to export"));
+        return;
+    }
+    const QString title = trText("Export diff report");
+    const QString proposed = QStringLiteral("folder_diff_report.html");
+    const QString filter = trText("HTML (*.html)");
+    const QString path = chooseSaveFile ? chooseSaveFile(title, proposed, filter)
+                                        : QFileDialog::getSaveFileName(this, title, proposed, filter);
+    if (path.isEmpty())
+        return;
+    QString reason;
+    if (!writeHtmlReport(path, &reason))
+        QMessageBox::warning(this, trText("Export"),
+                             trText("Cannot write file: %1").arg(path) + QLatin1Char('\n') + reason);
+}

@@ -1,0 +1,299 @@
+#include "foldertools/ArchiveBackend.h"
+
+#include "core/SafeFileWriter.h"
+#include "core/Translate.h"
+#include "foldertools/ArchiveListing.h"
+#include "foldertools/ExtractedTreeCheck.h"
+#include "foldertools/OutsideProgram.h"
+#include "platform/SevenZipInstall.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+namespace {
+
+enum class Tool { None, SevenZip, Tar };
+
+struct ArchiveProgram
+{
+    Tool tool = Tool::None;
+    QString path;
+};
+
+ArchiveProgram programFor(const QString& archivePath)
+{
+    const QString tar = QStandardPaths::findExecutable(QStringLiteral("tar"));
+    if (!tar.isEmpty() && isCompressedTar(archivePath))
+        return {Tool::Tar, tar};
+    const QString sevenZip = find7Zip();
+    if (!sevenZip.isEmpty())
+        return {Tool::SevenZip, sevenZip};
+    if (!tar.isEmpty())
+        return {Tool::Tar, tar};
+    return {};
+}
+
+// Both programs read and print names in the locale's encoding: a UTF-8 locale makes every name
+// come through as it is. GNU tar takes further options from TAR_OPTIONS (bsdtar ignores it):
+// names printed literally, not escaped, and member operands read as patterns, as bsdtar reads
+// them, so that one escaping (tarMemberOperand) serves both.
+QProcessEnvironment programEnvironment(Tool tool)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (tool == Tool::Tar)
+        environment.insert(QStringLiteral("TAR_OPTIONS"),
+                           QStringLiteral("--quoting-style=literal --wildcards --no-unquote"));
+    return environment;
+}
+
+OutsideProgramResult run(const ArchiveProgram& program, const QStringList& arguments, int timeoutMs,
+                         const ArchiveRunControl& control, std::function<bool(QByteArrayView)> sink = {})
+{
+    OutsideProgramCall call;
+    call.program = program.path;
+    call.arguments = arguments;
+    call.timeoutMs = timeoutMs;
+    call.cancel = control.cancel;
+    call.environment = programEnvironment(program.tool);
+    call.outputSink = std::move(sink);
+    return runOutsideProgram(call);
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// The reason of a run that did not end in time or was cancelled; empty for a finished one.
+QString unfinishedText(const OutsideProgramResult& result, const char* timeoutText)
+{
+    switch (result.end) {
+    case OutsideProgramResult::End::Finished:
+        return QString();
+    case OutsideProgramResult::End::Cancelled:
+        return trText("Cancelled");
+    case OutsideProgramResult::End::TimedOut:
+    case OutsideProgramResult::End::SinkFailed:
+        break;
+    }
+    return trText(timeoutText);
+}
+
+QString notFoundText()
+{
+    return trText("7-Zip or tar not found. Install 7-Zip or use the tar included with Windows 10+.");
+}
+
+QString stderrOr(const OutsideProgramResult& result, const char* fallback)
+{
+    const QString text = result.errorText();
+    return text.isEmpty() ? trText(fallback).arg(result.exitCode) : text;
+}
+
+// Moves the file 7-Zip extracted for `memberPath` below `folder` onto `targetFile`. Only a
+// regular file that really lies inside the folder is taken, never a link.
+bool moveExtractedMember(const QString& folder, const QString& memberPath, const QString& targetFile)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo extracted(folder + QLatin1Char('/') + memberPath);
+    if (root.isEmpty() || extracted.isSymLink() || !extracted.isFile())
+        return false;
+    if (!extracted.canonicalFilePath().startsWith(root + QLatin1Char('/')))
+        return false;
+    QFile::remove(targetFile);
+    return QFile::rename(extracted.filePath(), targetFile);
+}
+
+} // namespace
+
+QString find7Zip()
+{
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("7z"));
+    if (!onPath.isEmpty())
+        return onPath;
+    for (const QString& candidate : sevenZipInstallPaths()) {
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
+    }
+    return QString();
+}
+
+bool listArchive(const QString& archivePath, QHash<QString, qint64>* members, QString* error,
+                 const ArchiveRunControl& control)
+{
+    members->clear();
+    const ArchiveProgram program = programFor(archivePath);
+    if (program.tool == Tool::None) {
+        setError(error, notFoundText());
+        return false;
+    }
+    const bool sevenZip = program.tool == Tool::SevenZip;
+    // "--" ends the options: an archive named "-x.zip" or "@list" is still the archive.
+    const QStringList arguments = sevenZip ? QStringList{QStringLiteral("l"), QStringLiteral("-slt"),
+                                                         QStringLiteral("--"), archivePath}
+                                           : QStringList{QStringLiteral("-tvf"), archivePath};
+    const OutsideProgramResult result = run(program, arguments, control.limits.listMs, control);
+    const QString unfinished =
+        unfinishedText(result, sevenZip ? QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip list timed out")
+                                        : QT_TRANSLATE_NOOP("Ombrelayne", "tar list timed out"));
+    if (!unfinished.isEmpty()) {
+        setError(error, unfinished);
+        return false;
+    }
+    if (result.exitCode != 0) {
+        setError(error, sevenZip ? trText("7-Zip cannot read archive") : result.errorText());
+        return false;
+    }
+    const QString output = QString::fromUtf8(result.standardOutput);
+    if (sevenZip)
+        read7ZipTechnicalListing(output, members);
+    else
+        readTarVerboseListing(output, members);
+    if (members->isEmpty()) {
+        setError(error, trText("The archive holds no files"));
+        return false;
+    }
+    return true;
+}
+
+bool extractArchiveMember(const QString& archivePath, const QString& memberPath, const QString& targetFile,
+                          QString* error, const ArchiveRunControl& control)
+{
+    if (!isSafeMemberPath(memberPath)) {
+        setError(error, trText("Refused a member path that leads outside its folder: %1").arg(memberPath));
+        return false;
+    }
+    QDir().mkpath(QFileInfo(targetFile).absolutePath());
+    const ArchiveProgram program = programFor(archivePath);
+    if (program.tool == Tool::None) {
+        setError(error, trText("7-Zip or tar not found"));
+        return false;
+    }
+    if (program.tool == Tool::SevenZip) {
+        QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                                 .filePath(QStringLiteral("ombrelayne-extract-XXXXXX")));
+        if (!folder.isValid()) {
+            setError(error, trText("Cannot create temporary directory"));
+            return false;
+        }
+        // -spd: the member is a name, not a wildcard ("a*.txt" must not take "ab.txt" too).
+        const OutsideProgramResult result =
+            run(program,
+                {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-spd"),
+                 QStringLiteral("-o") + folder.path(), QStringLiteral("--"), archivePath, memberPath},
+                control.limits.extractMemberMs, control);
+        const QString unfinished =
+            unfinishedText(result, QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract timed out"));
+        if (!unfinished.isEmpty()) {
+            setError(error, unfinished);
+            return false;
+        }
+        if (result.exitCode != 0) {
+            setError(error, trText("7-Zip cannot extract selected file"));
+            return false;
+        }
+        if (!moveExtractedMember(folder.path(), memberPath, targetFile)) {
+            setError(error, trText("Not a regular file in the archive: %1").arg(memberPath));
+            return false;
+        }
+        return true;
+    }
+
+    // tar writes the member to its output, which goes straight into the file: a member of any
+    // size passes through a little memory, and every write is checked.
+    SafeFileWriter writer(targetFile);
+    if (!writer.open()) {
+        setError(error, trText("Cannot write temp file"));
+        return false;
+    }
+    const OutsideProgramResult result =
+        run(program, {QStringLiteral("-xOf"), archivePath, QStringLiteral("--"), tarMemberOperand(memberPath)},
+            control.limits.extractMemberMs, control, [&writer](QByteArrayView piece) { return writer.write(piece); });
+    if (result.end == OutsideProgramResult::End::SinkFailed) {
+        setError(error, trText("Cannot write temp file"));
+        return false;
+    }
+    const QString unfinished = unfinishedText(result, QT_TRANSLATE_NOOP("Ombrelayne", "tar extract timed out"));
+    if (!unfinished.isEmpty()) {
+        setError(error, unfinished);
+        return false;
+    }
+    if (result.exitCode != 0) {
+        setError(error, result.errorText());
+        return false;
+    }
+    if (!writer.commit()) {
+        setError(error, trText("Cannot write temp file"));
+        return false;
+    }
+    return true;
+}
+
+bool extractArchive(const QString& archivePath, const QString& destDir, QString* error,
+                    const ArchiveRunControl& control, QStringList* removedLinks)
+{
+    const ArchiveProgram program = programFor(archivePath);
+    if (program.tool == Tool::None) {
+        setError(error, notFoundText());
+        return false;
+    }
+    QDir().mkpath(destDir);
+    const bool sevenZip = program.tool == Tool::SevenZip;
+    const QStringList arguments =
+        sevenZip ? QStringList{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o") + destDir,
+                               QStringLiteral("--"), archivePath}
+                 : QStringList{QStringLiteral("-xf"), archivePath, QStringLiteral("-C"), destDir};
+    // 7-Zip prints a line per file: nobody reads them, so they are not kept.
+    const OutsideProgramResult result =
+        run(program, arguments, control.limits.extractAllMs, control, [](QByteArrayView) { return true; });
+    // Whatever the program made of the archive, even half of it, is checked: 7-Zip and tar
+    // sanitise "../" and absolute names, but they create links to anywhere.
+    const QStringList removed = removeLinksLeadingOutside(destDir);
+    if (removedLinks)
+        *removedLinks = removed;
+    const QString unfinished =
+        unfinishedText(result, sevenZip ? QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract timed out")
+                                        : QT_TRANSLATE_NOOP("Ombrelayne", "tar extract timed out"));
+    if (!unfinished.isEmpty()) {
+        setError(error, unfinished);
+        return false;
+    }
+    if (result.exitCode != 0) {
+        setError(error, sevenZip ? stderrOr(result, QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract failed (code %1)"))
+                                 : stderrOr(result, QT_TRANSLATE_NOOP("Ombrelayne", "tar extract failed (code %1)")));
+        return false;
+    }
+    return true;
+}
+
+QString extractMemberToTempFile(const QString& archivePath, const QString& memberPath, const QString& namePrefix,
+                                QString* error, const ArchiveRunControl& control)
+{
+    const QString file = makeArchiveTempFile(namePrefix, memberPath);
+    if (file.isEmpty()) {
+        setError(error, trText("Cannot write temp file"));
+        return QString();
+    }
+    return extractArchiveMember(archivePath, memberPath, file, error, control) ? file : QString();
+}
+
+QString makeArchiveTempFile(const QString& namePrefix, const QString& memberPath)
+{
+    QString name = namePrefix + QStringLiteral("-XXXXXX");
+    const QString suffix = QFileInfo(memberPath).suffix();
+    if (!suffix.isEmpty())
+        name += QLatin1Char('.') + suffix;
+    QTemporaryFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(name));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    const QString path = QFileInfo(file.fileName()).absoluteFilePath();
+    file.close();
+    return path;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/CancelFlag.h"
+#include "foldertools/ArchiveNames.h"
+#include "foldertools/FileSizeText.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// Listing and extracting archives through the outside programs: 7-Zip when it is found, else
+// tar (which alone also opens both layers of a compressed tar, see isCompressedTar). Every
+// function blocks the calling thread while the program runs; the tools call them from a
+// background run, whose cancel flag ends the program. Fallible functions return false and leave
+// a translated reason in `error` when it is given.
+
+// How long each kind of run may take before the program is killed. Tests pass shorter ones.
+struct ArchiveTimeLimits
+{
+    static constexpr int kListMs = 120000;
+    static constexpr int kExtractMemberMs = 120000;
+    static constexpr int kExtractAllMs = 300000;
+
+    int listMs = kListMs;
+    int extractMemberMs = kExtractMemberMs;
+    int extractAllMs = kExtractAllMs;
+};
+
+struct ArchiveRunControl
+{
+    const CancelFlag* cancel = nullptr;
+    ArchiveTimeLimits limits;
+};
+
+// The 7-Zip program: "7z" on the search path, then its install folders where the system has
+// them; empty when none is found. Looked up anew on every call.
+QString find7Zip();
+
+// Fills `members` (cleared first) with the archive's file members and their sizes. True when at
+// least one was listed; an archive without files is refused with a text saying so.
+bool listArchive(const QString& archivePath, QHash<QString, qint64>* members, QString* error,
+                 const ArchiveRunControl& control = {});
+
+// Puts the content of one member into `targetFile` (its folder is made when missing). A member
+// path that would lead outside a folder ("..", absolute) is refused.
+bool extractArchiveMember(const QString& archivePath, const QString& memberPath, const QString& targetFile,
+                          QString* error, const ArchiveRunControl& control = {});
+
+// Extracts the whole archive below `destDir`. Afterwards links that lead outside the folder are
+// removed; their paths (relative to it) go to `removedLinks` when it is given.
+bool extractArchive(const QString& archivePath, const QString& destDir, QString* error,
+                    const ArchiveRunControl& control = {}, QStringList* removedLinks = nullptr);
+
+// Extracts one member into a new kept temporary file (see makeArchiveTempFile) and returns its
+// path; empty on failure, with the reason in `error`.
+QString extractMemberToTempFile(const QString& archivePath, const QString& memberPath, const QString& namePrefix,
+                                QString* error, const ArchiveRunControl& control = {});
+
+// A new, empty file in the temporary folder, named after the prefix and the member's suffix
+// ("<prefix>-a1b2c3.txt"), kept on disk for a compare tab to open. Empty on failure.
+QString makeArchiveTempFile(const QString& namePrefix, const QString& memberPath);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the archive tools decide from names alone: which files they take as archives, which
+// members open as text, and the form of a member path.
+
+// The lower-cased last suffix of the file name is zip, 7z, rar, tar, gz, tgz, bz2, xz, cab or iso.
+bool isSupportedArchive(const QString& path);
+
+// The lower-cased last suffix is one of the text formats that open in a text compare.
+bool isTextLikeSuffix(const QString& path);
+
+// A member path as listing key: trimmed, '/' separators, no leading '/'.
+QString normalizeArchivePath(QString path);
+
+// A compressed tar (name.tar.gz, .tgz, .tar.bz2, .tbz2, .tar.xz, .txz). 7-Zip opens only the
+// compression layer of one and sees a single member, the inner .tar; tar opens both layers.
+bool isCompressedTar(const QString& path);
+
+// Whether a member path, joined to a folder, stays inside it: not empty, not absolute (a leading
+// '/' or '\', or a drive letter), and no ".." part. An archive may carry any name at all.
+bool isSafeMemberPath(const QString& memberPath);
+
+// The operand that makes tar pick exactly this member: tar reads operands as patterns (GNU tar as
+// told by our options, bsdtar always), so the pattern characters are escaped.
+QString tarMemberOperand(const QString& memberPath);
+
+// The file dialog filter of both archive tools.
+QString archiveDialogFilter();
+
+// Sorts member paths as the tools show them: without regard to case, the exact order breaking
+// ties so that the rows never depend on a hash's order.
+void sortMemberPaths(QStringList* paths);

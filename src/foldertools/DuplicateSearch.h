@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/CancelFlag.h"
+#include "core/RunProgress.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+// One set of files with equal content.
+struct DuplicateFinderGroup {
+    QByteArray md5; // the 16-byte digest the copies share
+    QStringList paths; // at least two, in the order the walk met them
+};
+
+Q_DECLARE_METATYPE(DuplicateFinderGroup)
+
+// What one search found.
+struct DuplicateSearchResult {
+    QList<DuplicateFinderGroup> groups;
+    int fileCount = 0; // the files looked at (not empty ones)
+    QStringList unreadableFolders; // folders below the root that could not be listed
+    bool cancelled = false;
+};
+
+// Finds the files below `folder` (all levels) that have equal content: equal size first, then
+// equal MD5. Empty files, hidden entries and symbolic links are left out and links to folders are
+// not followed; one file reached by several paths (hard links, bind mounts) counts once, under the
+// first path met, so it is never its own copy. Only files that share a size are read, each once,
+// in blocks of kFileBlockSize, a few files at a time; a file that cannot be read is left out of
+// the groups. The flag is
+// polled before every entry, file and block: a cancelled search returns the groups whose digests
+// were all complete. Groups come by size, then by digest.
+DuplicateSearchResult findDuplicates(const QString& folder, const CancelFlag* cancel, RunProgress* progress = nullptr);

@@ -1,0 +1,112 @@
+#include "foldertools/FolderInfo.h"
+
+#include "core/Concurrently.h"
+#include "folder/FolderListing.h"
+#include "platform/FileAttributes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The folders entered so far in one scan, by all its threads.
+class EnteredFolders
+{
+public:
+    // False when the folder was entered before.
+    bool enter(const FolderIdentity& identity)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_entered.contains(identity))
+            return false;
+        m_entered.insert(identity);
+        return true;
+    }
+
+private:
+    QMutex m_mutex;
+    QSet<FolderIdentity> m_entered;
+};
+
+// The subfolders of the root are scanned a few at a time: listing is bound by the latency of
+// metadata calls, which several threads overlap.
+enum class Subfolders { OneByOne, AtOnce };
+
+FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const CancelFlag* cancel,
+                      EnteredFolders* entered, Subfolders subfolders = Subfolders::OneByOne)
+{
+    FolderInfo node;
+    if (isCancelled(cancel))
+        return node;
+    node.path = path;
+    node.name = QDir(path).dirName();
+    // One listing gives files and folders with their sizes: one metadata call per entry.
+    QList<ListedEntry> entries;
+    FolderIdentity identity;
+    if (!listFolder(path, &entries, &identity)) {
+        if (QFileInfo(path).isDir())
+            node.error = folderListingError(path);
+        return node;
+    }
+    if (!entered->enter(identity))
+        return node;
+
+    QList<const ListedEntry*> folders;
+    for (const ListedEntry& entry : entries) {
+        if (isCancelled(cancel))
+            return node;
+        if (hasSystemAttribute(entry.path))
+            continue;
+        if (entry.isDir) {
+            folders.append(&entry);
+            continue;
+        }
+        node.totalSize += entry.size;
+        ++node.fileCount;
+        node.files.append(FolderFileEntry{entry.name, entry.size});
+    }
+    // Ties go by name, so that a tree reads the same after every scan.
+    std::sort(node.files.begin(), node.files.end(),
+              [](const FolderFileEntry& a, const FolderFileEntry& b) {
+                  return a.size != b.size ? a.size > b.size : a.name < b.name;
+              });
+    if (depth >= maxDepth)
+        return node;
+
+    QList<FolderInfo> children(folders.size());
+    // Each thread writes its own slots; the list is not touched otherwise until they are done.
+    FolderInfo* scanned = children.data();
+    const auto scanChildren = [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            scanned[i] = scanFolder(folders.at(qsizetype(i))->path, depth + 1, maxDepth, cancel, entered);
+    };
+    if (subfolders == Subfolders::AtOnce)
+        runInPieces(std::size_t(folders.size()), 1, scanChildren);
+    else
+        scanChildren(0, 0, std::size_t(folders.size()));
+    if (isCancelled(cancel))
+        return node;
+    for (FolderInfo& child : children) {
+        node.totalSize += child.totalSize;
+        node.fileCount += child.fileCount;
+        node.folderCount += child.folderCount + 1;
+        node.children.append(std::move(child));
+    }
+    std::sort(node.children.begin(), node.children.end(),
+              [](const FolderInfo& a, const FolderInfo& b) {
+                  return a.totalSize != b.totalSize ? a.totalSize > b.totalSize : a.name < b.name;
+              });
+    return node;
+}
+
+} // namespace
+
+FolderInfo scanFolderInfo(const QString& path, int depth, int maxDepth, const CancelFlag* cancel)
+{
+    EnteredFolders entered;
+    return scanFolder(path, depth, maxDepth, cancel, &entered, Subfolders::AtOnce);
+}

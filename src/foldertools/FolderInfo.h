@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/CancelFlag.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+// One file directly in a scanned folder.
+struct FolderFileEntry {
+    QString name; // without the folder
+    qint64 size = 0;
+};
+
+// One scanned folder of a disk usage tree, with everything measured below it.
+struct FolderInfo {
+    QString path; // as handed to the scan; absolute below the root
+    QString name; // the last component of the path; empty for a drive or file-system root
+    qint64 totalSize = 0; // bytes of every file counted here and in the scanned subfolders
+    int fileCount = 0;
+    int folderCount = 0; // scanned subfolders at all levels below
+    QList<FolderFileEntry> files; // the folder's own files, largest first
+    QList<FolderInfo> children; // the scanned subfolders, largest total first
+    // Why the folder could not be listed; empty when it was. Such a folder counts as empty.
+    QString error;
+};
+
+Q_DECLARE_METATYPE(FolderInfo)
+
+// Measures the folder at `path` (at `depth`, the root being 0) and its subfolders down to
+// `maxDepth`: the subfolders of a folder at that depth are neither listed nor counted. Hidden
+// entries are left out. Links to folders are followed, but every folder is entered once per scan,
+// so a link back up the tree or a second link to one folder shows empty instead of counting it
+// again. The flag is polled before every entry; once it is raised the scan returns what it has.
+FolderInfo scanFolderInfo(const QString& path, int depth, int maxDepth, const CancelFlag* cancel);

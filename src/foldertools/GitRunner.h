@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/CancelFlag.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The git command line as the git compare uses it: the changed paths between a revision and the
+// working tree or between two revisions, and the content of a file at a revision. git comes from
+// the search path; refs always reach it as revisions, never as options or paths.
+
+// One changed path: git's status letter ('A', 'C', 'D', 'M', 'R' or any other it prints) and the
+// path from the repository root, the new one for a rename or copy.
+struct GitChange
+{
+    QChar status;
+    QString path;
+
+    bool operator==(const GitChange& other) const { return status == other.status && path == other.path; }
+};
+
+// "WORKTREE" in any letter case stands for the files on disk; it is never passed to git.
+bool isWorktreeRef(const QString& ref);
+// Why a ref cannot be passed to git (empty, or an option's leading "-"); empty when it can.
+QString gitRefRefusal(const QString& ref);
+
+// Runs git once in `repoPath` (absolute). True only when git ended with exit code 0; else
+// `error` gets a message: git missing, not started, timed out or cancelled, or git's own.
+bool runGit(const QString& repoPath, const QStringList& args, QByteArray* output, QString* error,
+            const CancelFlag* cancel = nullptr);
+
+// The root of the work tree that `repoPath` (any folder in it) belongs to; false, with the reason,
+// when it is none.
+bool gitWorkTreeRoot(const QString& repoPath, QString* root, QString* error, const CancelFlag* cancel = nullptr);
+
+// The changes between `leftRef` and `rightRef` (the working tree when it is WORKTREE), in git's
+// order. False, with git's message, when git fails (an unknown ref, for one).
+bool gitNameStatus(const QString& repoPath, const QString& leftRef, const QString& rightRef,
+                   QList<GitChange>* changes, QString* error, const CancelFlag* cancel = nullptr);
+// Reads the -z form of `git diff --name-status`: names come unquoted and whole.
+QList<GitChange> parseGitNameStatus(const QByteArray& output);
+
+// Streams the content of `path` at `ref` into a new kept temporary file named with the path's
+// suffix; false, leaving no file, when git fails or the file cannot be written.
+bool extractGitBlob(const QString& repoRoot, const QString& path, const QString& ref, QString* fileName,
+                    const CancelFlag* cancel = nullptr);
+// Writes `content` to a new kept temporary file named with the suffix of `pathForSuffix`.
+bool writeTempBlobFile(const QByteArray& content, const QString& pathForSuffix, QString* fileName);

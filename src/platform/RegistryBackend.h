@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+// What the registry compare needs of the system registry: reading keys, loading a hive file as a
+// private hive, saving a key as a hive file, and the two questions about the process's rights.
+// On Windows these are the advapi32 registry, token and group functions; elsewhere the registry
+// is our own store (see JsonRegistryBackend.h), so the tool is built and tested everywhere.
+//
+// Keys are opaque handles, as the system's are. A handle that names a predefined root is never
+// closed; every other handle that openKey or loadAppHive returns is closed exactly once.
+using RegistryKey = quintptr;
+inline constexpr RegistryKey kNoRegistryKey = 0;
+
+// The predefined roots, with the numbers the system gives them.
+namespace RegistryRoots {
+inline constexpr RegistryKey ClassesRoot = 0x80000000;
+inline constexpr RegistryKey CurrentUser = 0x80000001;
+inline constexpr RegistryKey LocalMachine = 0x80000002;
+inline constexpr RegistryKey Users = 0x80000003;
+inline constexpr RegistryKey CurrentConfig = 0x80000005;
+} // namespace RegistryRoots
+
+// The registry's type codes of the values the program shows by name.
+namespace RegistryTypes {
+inline constexpr quint32 None = 0;
+inline constexpr quint32 String = 1;       // REG_SZ
+inline constexpr quint32 ExpandString = 2; // REG_EXPAND_SZ
+inline constexpr quint32 Binary = 3;       // REG_BINARY
+inline constexpr quint32 Dword = 4;        // REG_DWORD
+inline constexpr quint32 MultiString = 7;  // REG_MULTI_SZ
+inline constexpr quint32 Qword = 11;       // REG_QWORD
+} // namespace RegistryTypes
+
+// The registry's limits on names, in UTF-16 units: longer names are not enumerated.
+inline constexpr int kRegistryValueNameLimit = 16384;
+inline constexpr int kRegistryKeyNameLimit = 256;
+
+// Every function may be called from any thread.
+class RegistryBackend
+{
+public:
+    virtual ~RegistryBackend() = default;
+
+    // Opens `path` (names joined by backslashes; empty opens `parent` itself again) below `parent`
+    // for reading. kNoRegistryKey when it does not exist or may not be read.
+    virtual RegistryKey openKey(RegistryKey parent, const QString& path) = 0;
+    virtual void closeKey(RegistryKey key) = 0;
+    // The name of the value at `index` in the key's own order; false past the last one.
+    virtual bool valueName(RegistryKey key, int index, QString* name) = 0;
+    // The type and the raw bytes of a value, in the registry's layout (UTF-16LE strings with their
+    // terminating zeros, numbers little-endian). False when the key has no such value.
+    virtual bool queryValue(RegistryKey key, const QString& name, quint32* type, QByteArray* data) = 0;
+    virtual int subkeyCount(RegistryKey key) = 0;
+    // The name of the direct subkey at `index`; false when there is none.
+    virtual bool subkeyName(RegistryKey key, int index, QString* name) = 0;
+
+    // Loads a hive file as a private hive and returns its root key, which is read-only; the hive
+    // stays loaded while any key opened in it is open. kNoRegistryKey when the file is not a hive.
+    virtual RegistryKey loadAppHive(const QString& path) = 0;
+    // Saves a key and everything below it as a hive file at `path`, which must not exist yet. On
+    // failure anything written there is the caller's to remove.
+    virtual bool saveKey(RegistryKey key, const QString& path) = 0;
+
+    // Whether the process runs with administrator rights.
+    virtual bool isAdministrator() = 0;
+    // The backup privilege lets a save read keys that the account itself may not. It is held only
+    // around a save: enabled before, dropped after.
+    virtual void setBackupPrivilege(bool enabled) = 0;
+};
+
+// The backend the program uses: the system registry, or on other systems the store in the user's
+// application data folder.
+RegistryBackend& registryBackend();
+// Puts another backend in place (tests point the registry at their fixtures); null restores the
+// program's own. Not to be called while a run reads the registry.
+void setRegistryBackend(std::shared_ptr<RegistryBackend> backend);

@@ -1,0 +1,119 @@
+#include "system/RegistrySnapshotExport.h"
+
+#include "core/SafeFileWriter.h"
+#include "core/Translate.h"
+#include "kit/WaitCursor.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRandomGenerator>
+
+namespace {
+
+// The save writes only files that do not exist yet: a free name beside the target.
+QString freshNameBeside(const QString& target)
+{
+    QString name;
+    do {
+        name = QStringLiteral("%1.%2.new").arg(target).arg(QRandomGenerator::global()->generate(), 0, 16);
+    } while (QFileInfo::exists(name));
+    return name;
+}
+
+// Puts the saved hive in the place of the existing file through the safe writer, so that the old
+// file stays whole until the new content is complete.
+bool replaceWith(const QString& target, const QString& saved)
+{
+    QFile source(saved);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    SafeFileWriter writer(target);
+    if (!writer.open())
+        return false;
+    constexpr qint64 kBlock = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(kBlock);
+        if (block.isEmpty() || !writer.write(block))
+            return false;
+    }
+    return writer.commit();
+}
+
+// The key saved to `path`: false, with nothing left at `path`, when it could not be.
+bool saveKeyAs(RegistryKey root, const QString& subkey, const QString& path)
+{
+    RegistryBackend& registry = registryBackend();
+    const RegistryKey key = registry.openKey(root, subkey);
+    if (key == kNoRegistryKey)
+        return false;
+    // The privilege is held only for the save itself.
+    registry.setBackupPrivilege(true);
+    const bool saved = registry.saveKey(key, path);
+    registry.setBackupPrivilege(false);
+    registry.closeKey(key);
+    if (!saved)
+        QFile::remove(path);
+    return saved;
+}
+
+} // namespace
+
+QString defaultSnapshotFileName()
+{
+    return QStringLiteral("snapshot_%1.hiv").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")));
+}
+
+void exportRegistrySnapshot(QWidget* parent, const QString& pathText, RegistryKey root, const QString& subkey,
+                            const SaveFileChooser& chooseFile)
+{
+    const QString title = trText("Export snapshot");
+    if (root == kNoRegistryKey) {
+        QMessageBox::warning(parent, title, trText("Invalid registry path: %1").arg(pathText));
+        return;
+    }
+    if (!registryBackend().isAdministrator()) {
+        const auto answer = QMessageBox::warning(
+            parent, trText("Administrator rights required"),
+            trText("Exporting registry snapshots (especially HKLM / HKU) usually requires administrator rights.\n"
+                   "You are not running as administrator; subkeys may fail due to insufficient access.\n"
+                   "Continue?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    const QString dialogTitle = trText("Save registry snapshot");
+    const QString filter = trText("Registry snapshots (*.hiv);;All files (*.*)");
+    const QString target = chooseFile ? chooseFile(dialogTitle, defaultSnapshotFileName(), filter)
+                                      : QFileDialog::getSaveFileName(parent, dialogTitle, defaultSnapshotFileName(), filter);
+    if (target.isEmpty())
+        return;
+
+    WaitCursor waitCursor;
+    waitCursor.show();
+    bool saved = false;
+    if (QFileInfo::exists(target)) {
+        const QString fresh = freshNameBeside(target);
+        saved = saveKeyAs(root, subkey, fresh) && replaceWith(target, fresh);
+        QFile::remove(fresh);
+    } else {
+        saved = saveKeyAs(root, subkey, target);
+    }
+    const QFileInfo written(target);
+    waitCursor.hide();
+    if (saved && written.isFile()) {
+        QMessageBox::information(parent, title,
+                                 trText("Snapshot saved\n\n%1\n%2 KB")
+                                     .arg(QDir::toNativeSeparators(target))
+                                     .arg(written.size() / 1024));
+        return;
+    }
+    QMessageBox::warning(parent, title,
+                         trText("Export failed. Possible causes:\n"
+                                "1. Insufficient access to the key — try running as administrator\n"
+                                "2. Read-only destination — choose another save location\n"
+                                "3. Protected hives (SAM/SECURITY) — require SYSTEM privileges"));
+}

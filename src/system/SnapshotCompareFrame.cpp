@@ -1,0 +1,195 @@
+#include "system/SnapshotCompareFrame.h"
+
+#include "core/Translate.h"
+#include "kit/ToolBarButtons.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMargin = 6;
+
+enum Column { StatusColumn, KeyColumn, LeftColumn, RightColumn };
+
+QString statusText(SnapshotStatus status)
+{
+    switch (status) {
+    case SnapshotStatus::Same:
+        return trText("Same");
+    case SnapshotStatus::Changed:
+        return trText("Changed");
+    case SnapshotStatus::LeftOnly:
+        return trText("Left only");
+    case SnapshotStatus::RightOnly:
+        return trText("Right only");
+    }
+    return QString();
+}
+
+} // namespace
+
+SnapshotCompareFrame::SnapshotCompareFrame(SnapshotToolTexts toolTexts, std::unique_ptr<SnapshotStore> heldStore,
+                                           QWidget* parent)
+    : QWidget(parent), texts(std::move(toolTexts)), store(std::move(heldStore))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    addSideRow(SnapshotSide::Left);
+    addSideRow(SnapshotSide::Right);
+
+    QPushButton* compare = makeIconButton(this, trText("Compare"), ":/icons/compare.png", [this] { onCompare(); });
+    if (texts.compareButtonInRow) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(compare);
+        row->addStretch();
+        layout->addLayout(row);
+    } else {
+        layout->addWidget(compare);
+    }
+
+    resultTree = new QTreeWidget(this);
+    resultTree->setHeaderLabels(texts.headers);
+    resultTree->setRootIsDecorated(false);
+    resultTree->setUniformRowHeights(true);
+    if (texts.keyColumnFitsContents)
+        resultTree->header()->setSectionResizeMode(KeyColumn, QHeaderView::ResizeToContents);
+    resultTree->header()->setStretchLastSection(true);
+    layout->addWidget(resultTree, 1);
+
+    statusLabel = new QLabel(texts.intro, this);
+    layout->addWidget(statusLabel);
+}
+
+SnapshotCompareFrame::~SnapshotCompareFrame() = default;
+
+void SnapshotCompareFrame::addSideRow(SnapshotSide side)
+{
+    const bool left = side == SnapshotSide::Left;
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(left ? texts.leftCaption : texts.rightCaption, this));
+    auto* edit = new QLineEdit(this);
+    edit->setPlaceholderText(left ? texts.leftPlaceholder : texts.rightPlaceholder);
+    row->addWidget(edit, 1);
+    (left ? leftPathEdit : rightPathEdit) = edit;
+    row->addWidget(makeIconButton(this, trText("Capture"), ":/icons/capture.png",
+                                  [this, left] { left ? onCaptureLeft() : onCaptureRight(); }));
+    row->addWidget(makeIconButton(this, trText("Load…"), ":/icons/load.png",
+                                  [this, left] { left ? onLoadLeft() : onLoadRight(); }));
+    row->addWidget(makeIconButton(this, trText("Save…"), ":/icons/save.png",
+                                  [this, left] { left ? onSaveLeft() : onSaveRight(); }));
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+QLineEdit* SnapshotCompareFrame::pathEdit(SnapshotSide side) const
+{
+    return side == SnapshotSide::Left ? leftPathEdit : rightPathEdit;
+}
+
+bool SnapshotCompareFrame::isLiveLabel(const QString& trimmed) const
+{
+    return trimmed.isEmpty() || trimmed == texts.liveLabel || texts.fixedLiveLabels.contains(trimmed);
+}
+
+QString SnapshotCompareFrame::shownValue(const QString&, const QString& value) const
+{
+    return value;
+}
+
+bool SnapshotCompareFrame::mayWrite()
+{
+    return true;
+}
+
+void SnapshotCompareFrame::setPathsAndCompare(const QString& left, const QString& right)
+{
+    store->dropAll();
+    leftPathEdit->setText(left);
+    rightPathEdit->setText(right);
+    onCompare();
+}
+
+bool SnapshotCompareFrame::captureSide(SnapshotSide side)
+{
+    QString error;
+    if (!store->capture(side, &error)) {
+        statusLabel->setText(error);
+        return false;
+    }
+    pathEdit(side)->setText(texts.liveLabel);
+    statusLabel->setText(texts.capturedCount.arg(store->count(side)));
+    return true;
+}
+
+void SnapshotCompareFrame::loadSide(SnapshotSide side)
+{
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), texts.loadFilter);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!store->load(side, path, &error)) {
+        statusLabel->setText(error);
+        return;
+    }
+    pathEdit(side)->setText(path);
+}
+
+// A side that holds nothing is captured first; when that capture fails nothing is written, so a
+// snapshot of an empty list never stands in for the system's real one.
+void SnapshotCompareFrame::saveSide(SnapshotSide side)
+{
+    if (!store->holds(side) && !captureSide(side))
+        return;
+    if (!mayWrite())
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, QString(), texts.saveName, texts.saveFilter);
+    if (path.isEmpty())
+        return;
+    QString error;
+    statusLabel->setText(store->save(side, path, &error) ? trText("Saved %1").arg(path) : error);
+}
+
+void SnapshotCompareFrame::onCaptureLeft() { captureSide(SnapshotSide::Left); }
+void SnapshotCompareFrame::onCaptureRight() { captureSide(SnapshotSide::Right); }
+void SnapshotCompareFrame::onLoadLeft() { loadSide(SnapshotSide::Left); }
+void SnapshotCompareFrame::onLoadRight() { loadSide(SnapshotSide::Right); }
+void SnapshotCompareFrame::onSaveLeft() { saveSide(SnapshotSide::Left); }
+void SnapshotCompareFrame::onSaveRight() { saveSide(SnapshotSide::Right); }
+
+void SnapshotCompareFrame::onCompare()
+{
+    SnapshotValues sides[2];
+    for (const SnapshotSide side : {SnapshotSide::Left, SnapshotSide::Right}) {
+        const QString trimmed = pathEdit(side)->text().trimmed();
+        QString error;
+        if (!store->resolve(side, isLiveLabel(trimmed) ? QString() : trimmed, &sides[int(side)], &error)) {
+            statusLabel->setText(error);
+            return;
+        }
+    }
+    fillList(sides[0], sides[1]);
+    statusLabel->setText(texts.finished.arg(resultTree->topLevelItemCount()));
+    emit tabTitleChanged(texts.title);
+    emit comparisonFinished(leftPathEdit->text(), rightPathEdit->text());
+}
+
+void SnapshotCompareFrame::fillList(const SnapshotValues& left, const SnapshotValues& right)
+{
+    const QVector<SnapshotRow> rows = compareSnapshots(left, right);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const SnapshotRow& row : rows) {
+        items << new QTreeWidgetItem(QStringList{statusText(row.status), row.key, shownValue(row.key, row.left),
+                                                 shownValue(row.key, row.right)});
+    }
+    resultTree->setUpdatesEnabled(false);
+    resultTree->clear();
+    resultTree->addTopLevelItems(items);
+    resultTree->setUpdatesEnabled(true);
+}

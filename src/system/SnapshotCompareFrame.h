@@ -1,0 +1,89 @@
+#pragma once
+
+#include "system/HeldSnapshots.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+// The texts and the few layout choices by which the snapshot compare tools differ.
+struct SnapshotToolTexts
+{
+    QString leftCaption;
+    QString rightCaption;
+    QString leftPlaceholder;
+    QString rightPlaceholder;
+    QStringList headers;
+    QString intro;
+    // What a side's field shows after a live capture; the fixed labels mean a live side too,
+    // whatever the interface language.
+    QString liveLabel;
+    QStringList fixedLiveLabels;
+    QString loadFilter;
+    QString saveFilter;
+    QString saveName;
+    QString capturedCount; // "%1" is the number of entries
+    QString finished;      // "%1" is the number of rows
+    QString title;
+    bool compareButtonInRow = false;
+    bool keyColumnFitsContents = false;
+};
+
+// The frame the environment, services and startup-items compares share: per side a field with
+// Capture, Load… and Save…, one snapshot held per side, one Compare, and the list of every key
+// with its status and its value on each side. Everything runs on the GUI thread.
+class SnapshotCompareFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    ~SnapshotCompareFrame() override;
+
+    // A session reads both sides back from here; an empty side stands for the live system.
+    QLineEdit* leftPathEdit = nullptr;
+    QLineEdit* rightPathEdit = nullptr;
+    QTreeWidget* resultTree = nullptr;
+    QLabel* statusLabel = nullptr;
+
+    // Forgets what both sides hold, writes both sides as they are given, then compares.
+    void setPathsAndCompare(const QString& left, const QString& right);
+
+signals:
+    void tabTitleChanged(QString title);
+    void comparisonFinished(QString leftPath, QString rightPath);
+
+public slots:
+    void onCompare();
+
+private slots:
+    void onCaptureLeft();
+    void onCaptureRight();
+    void onLoadLeft();
+    void onLoadRight();
+    void onSaveLeft();
+    void onSaveRight();
+
+protected:
+    SnapshotCompareFrame(SnapshotToolTexts texts, std::unique_ptr<SnapshotStore> store, QWidget* parent);
+
+    // How a value is shown in the list; the compare always uses the value itself.
+    virtual QString shownValue(const QString& key, const QString& value) const;
+    // Asked before a side is written; false leaves it unwritten.
+    virtual bool mayWrite();
+
+private:
+    QLineEdit* pathEdit(SnapshotSide side) const;
+    bool isLiveLabel(const QString& trimmed) const;
+    bool captureSide(SnapshotSide side);
+    void loadSide(SnapshotSide side);
+    void saveSide(SnapshotSide side);
+    void addSideRow(SnapshotSide side);
+    void fillList(const SnapshotValues& left, const SnapshotValues& right);
+
+    const SnapshotToolTexts texts;
+    const std::unique_ptr<SnapshotStore> store;
+};

@@ -1,0 +1,91 @@
+// The archive tools as the main window drives them: opened from the command line, a member pair
+// opened in a text compare tab, the full extract shown as a folder tree, and every run recorded.
+#include "app/PallatornCompare.h"
+#include "core/SettingsStores.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldertools/ArchiveBrowseWidget.h"
+#include "foldertools/ArchiveCompareWidget.h"
+#include "session/SessionTabEntry.h"
+#include "text/TextCompareWidget.h"
+#include "../foldertools/ArchiveFixtures.h"
+
+#include <QComboBox>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+class TestArchiveTabs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QSettings(kShellStoreName, kShellStoreName).clear(); }
+
+    void initTestCase()
+    {
+        QVERIFY(root.isValid());
+        QVERIFY(writeTree(root.filePath("l"), {{"a.txt", "alpha\n"}, {"same.txt", "s\n"}}));
+        QVERIFY(writeTree(root.filePath("r"), {{"a.txt", "alpha grown\n"}, {"same.txt", "s\n"}}));
+        leftArchive = root.filePath("a.zip");
+        rightArchive = root.filePath("b.7z");
+        browsed = root.filePath("c.tar.gz");
+        QVERIFY(packWith7Zip(root.filePath("l"), leftArchive, {"a.txt", "same.txt"}));
+        QVERIFY(packWith7Zip(root.filePath("r"), rightArchive, {"a.txt", "same.txt"}));
+        QVERIFY(packWithTar(root.filePath("r"), browsed, {"a.txt", "same.txt"}));
+    }
+
+    void archiveCompareFromTheCommandLine()
+    {
+        PallatornCompare window;
+        window.show();
+        window.handleArguments({QStringLiteral("ombrelayne"), QStringLiteral("--archive"), leftArchive, rightArchive});
+        auto* tool = window.findChild<ArchiveCompareWidget*>();
+        QVERIFY(tool);
+        QTRY_COMPARE(window.sessionHistoryEntries().size(), 1);
+        QCOMPARE(window.sessionHistoryEntries().last().type, QStringLiteral("archive"));
+        QCOMPARE(tool->manifestTree->topLevelItemCount(), 2);
+        QTreeWidgetItem* grown = tool->manifestTree->topLevelItem(0);
+        QCOMPARE(grown->text(0), QStringLiteral("Different size"));
+
+        // A double-click on the grown member opens both versions side by side.
+        emit tool->manifestTree->itemDoubleClicked(grown, 0);
+        QTRY_VERIFY(window.findChild<TextCompareWidget*>());
+        QTabWidget* tabs = window.findChild<QTabWidget*>();
+        QTRY_COMPARE(tabs->count(), 3);
+
+        // The full mode shows the extracted trees in the embedded folder compare.
+        tool->modeCombo->setCurrentIndex(tool->modeCombo->findData(QStringLiteral("full")));
+        tool->onCompare();
+        QTRY_COMPARE(tool->resultStack->currentWidget(), tool->folderCompare);
+        QTRY_VERIFY(!tool->folderCompare->busy);
+        QCOMPARE(tool->folderCompare->leftRoot, tool->leftExtractFolder());
+        QVERIFY(!tool->folderCompare->entries.isEmpty());
+        QTRY_COMPARE(window.sessionHistoryEntries().size(), 3);
+    }
+
+    void archiveBrowseFromTheCommandLine()
+    {
+        PallatornCompare window;
+        window.show();
+        window.handleArguments({QStringLiteral("ombrelayne"), QStringLiteral("--browse"), browsed});
+        auto* tool = window.findChild<ArchiveBrowseWidget*>();
+        QVERIFY(tool);
+        QTRY_COMPARE(tool->memberTree->topLevelItemCount(), 2);
+        QCOMPARE(tool->memberTree->topLevelItem(0)->text(0), QStringLiteral("a.txt"));
+        QTRY_COMPARE(window.sessionHistoryEntries().size(), 1);
+        QCOMPARE(window.sessionHistoryEntries().last().type, QStringLiteral("archivebrowse"));
+        QCOMPARE(window.findChild<QTabWidget*>()->tabText(1), QStringLiteral("Browse: c.tar.gz"));
+    }
+
+private:
+    QTemporaryDir root;
+    QString leftArchive;
+    QString rightArchive;
+    QString browsed;
+};
+
+QTEST_MAIN(TestArchiveTabs)
+#include "tst_archivetabs.moc"

@@ -1,0 +1,150 @@
+// The git and SFTP compares in the main window: opened from the command line or the New menu,
+// their finished runs recorded in the history, and a double-click opening a text compare tab.
+
+#include "app/PallatornCompare.h"
+#include "core/SettingsStores.h"
+#include "foldertools/GitCompareWidget.h"
+#include "foldertools/SftpCompareWidget.h"
+#include "text/TextCompareWidget.h"
+#include "LoopbackSshd.h"
+#include "TestFiles.h"
+#include "TreeRows.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QTabWidget* tabsOf(PallatornCompare& window)
+{
+    return window.findChild<QTabWidget*>();
+}
+
+bool git(const QString& folder, const QStringList& args)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("git"),
+                  QStringList{"-c", "user.name=Tester", "-c", "user.email=t@example.org"} + args);
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+QTreeWidgetItem* rowFor(QWidget* tool, const QString& path)
+{
+    return rowWithData(tool->findChild<QTreeWidget*>(QStringLiteral("resultTree")), 1, path);
+}
+
+// The tool's double-click on a row, then the text compare tab it asks for.
+// The history entry of the given type; a default one when there is none.
+SessionTabEntry historyEntry(const PallatornCompare& window, const QString& type)
+{
+    for (const SessionTabEntry& entry : window.sessionHistoryEntries()) {
+        if (entry.type == type)
+            return entry;
+    }
+    return SessionTabEntry();
+}
+
+TextCompareWidget* openFromRow(PallatornCompare& window, QWidget* tool, const QString& path)
+{
+    QTreeWidgetItem* row = rowFor(tool, path);
+    if (!row)
+        return nullptr;
+    const int tabsBefore = tabsOf(window)->count();
+    emit row->treeWidget()->itemDoubleClicked(row, 0);
+    if (!QTest::qWaitFor([&]() { return tabsOf(window)->count() > tabsBefore; }, 60000))
+        return nullptr;
+    return qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget());
+}
+
+} // namespace
+
+class GitSftpTabsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        qputenv("GIT_CONFIG_NOSYSTEM", "1");
+        qputenv("GIT_CEILING_DIRECTORIES",
+                QStandardPaths::writableLocation(QStandardPaths::TempLocation).toLocal8Bit());
+    }
+
+    // Each test starts from an empty history.
+    void init() { QSettings(kShellStoreName, kShellStoreName).clear(); }
+
+    void gitFromTheCommandLine()
+    {
+        const QString repo = dir.filePath("repo");
+        QVERIFY(QDir().mkpath(repo));
+        QVERIFY(git(repo, {"init", "-q"}));
+        QVERIFY(writeFileContent(repo + "/a.txt", "old\n"));
+        QVERIFY(git(repo, {"add", "-A"}));
+        QVERIFY(git(repo, {"commit", "-q", "-m", "a"}));
+        QVERIFY(writeFileContent(repo + "/a.txt", "new\n"));
+
+        PallatornCompare window;
+        window.handleArguments({"ombrelayne", "--git", repo});
+        auto* tool = qobject_cast<GitCompareWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(tool);
+        QTRY_VERIFY_WITH_TIMEOUT(!historyEntry(window, "git").type.isEmpty(), 60000);
+        const SessionTabEntry entry = historyEntry(window, "git");
+        QCOMPARE(entry.leftPath, repo);
+        QCOMPARE(entry.rightPath, QString("HEAD|WORKTREE"));
+        QCOMPARE(tabsOf(window)->tabText(tabsOf(window)->currentIndex()), QString("Git: repo"));
+
+        TextCompareWidget* text = openFromRow(window, tool, "a.txt");
+        QVERIFY(text);
+        QCOMPARE(readTestFile(text->leftPathEdit->text()), QByteArray("old\n"));
+        QCOMPARE(text->rightPathEdit->text(), repo + "/a.txt");
+    }
+
+    void sftpFromTheNewMenu()
+    {
+        LoopbackSshd sshd;
+        const QString problem = sshd.start();
+        if (!problem.isEmpty())
+            QSKIP(qPrintable(problem));
+        const QString local = dir.filePath("local");
+        QVERIFY(QDir().mkpath(local));
+        QVERIFY(QDir().mkpath(sshd.home + "/remote"));
+        QVERIFY(writeFileContent(local + "/f.txt", "local\n"));
+        QVERIFY(writeFileContent(sshd.home + "/remote/f.txt", "the remote one\n"));
+
+        PallatornCompare window;
+        window.onNewSftpCompare();
+        auto* tool = qobject_cast<SftpCompareWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(tool);
+        tool->hostEdit->setText("127.0.0.1");
+        tool->portSpin->setValue(sshd.port);
+        tool->userEdit->setText(sshd.user);
+        tool->remoteDirEdit->setText("remote");
+        tool->localDirEdit->setText(local);
+        QMetaObject::invokeMethod(tool, "onCompare");
+        QTRY_VERIFY_WITH_TIMEOUT(!historyEntry(window, "sftp").type.isEmpty(), 60000);
+        const SessionTabEntry entry = historyEntry(window, "sftp");
+        QCOMPARE(entry.leftPath, local);
+        QCOMPARE(entry.rightPath, sshd.user + "@127.0.0.1:remote");
+        QCOMPARE(rowFor(tool, "f.txt")->text(0), QString("Different size"));
+
+        TextCompareWidget* text = openFromRow(window, tool, "f.txt");
+        QVERIFY(text);
+        QCOMPARE(text->leftPathEdit->text(), local + "/f.txt");
+        QCOMPARE(readTestFile(text->rightPathEdit->text()), QByteArray("the remote one\n"));
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+QTEST_MAIN(GitSftpTabsTest)
+#include "tst_gitsftptabs.moc"

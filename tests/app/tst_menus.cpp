@@ -1,0 +1,424 @@
+#include "app/PallatornCompare.h"
+#include "core/AppVersion.h"
+#include "core/SettingsStores.h"
+#include "text/TextCompareProbe.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTabWidget>
+
+namespace {
+
+QTabWidget* tabsOf(PallatornCompare& window)
+{
+    return window.findChild<QTabWidget*>();
+}
+
+QMenu* menuTitled(PallatornCompare& window, const QString& title)
+{
+    for (QAction* action : window.menuBar()->actions()) {
+        if (action->text() == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+// The menu's entries in order, a separator as "-".
+QStringList entryTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QAction* entry(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QMenu* editMenuOf(PallatornCompare& window)
+{
+    return menuTitled(window, QStringLiteral("&Edit"));
+}
+
+QAction* editAction(PallatornCompare& window, const char* text)
+{
+    return entry(editMenuOf(window), QString::fromUtf8(text));
+}
+
+const char* const kUndoRedoTexts[] = {"Undo", "Redo", "Undo left", "Redo left", "Undo right", "Redo right"};
+const char* const kClipboardTexts[] = {"Cut", "Copy", "Paste", "Select all"};
+
+} // namespace
+
+class TestMenus : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    // A window whose current tab is a text compare of two small files, compared.
+    TextCompareWidget* openComparedText(PallatornCompare& window)
+    {
+        window.onNewTextCompare();
+        auto* text = qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget());
+        if (!text)
+            return nullptr;
+        const QString left = writeTestFile(dir, QStringLiteral("left.txt"), "one\ntwo\nthree\n");
+        const QString right = writeTestFile(dir, QStringLiteral("right.txt"), "one\n2\nthree\n");
+        return TextCompareWidgetTest(*text).compare(left, right) ? text : nullptr;
+    }
+
+    // What the Edit menu shows when it opens.
+    static void openEditMenu(PallatornCompare& window) { emit editMenuOf(window)->aboutToShow(); }
+
+    static QStringList enabledUndoRedo(PallatornCompare& window)
+    {
+        QStringList enabled;
+        for (const char* text : kUndoRedoTexts) {
+            if (editAction(window, text)->isEnabled())
+                enabled << QString::fromLatin1(text);
+        }
+        return enabled;
+    }
+
+private slots:
+    void init() { QSettings(kShellStoreName, kShellStoreName).clear(); }
+
+    void vocabulary()
+    {
+        PallatornCompare window;
+        QStringList titles;
+        for (const QAction* action : window.menuBar()->actions())
+            titles << action->text();
+        QCOMPARE(titles, (QStringList{"Session(&S)", "&Edit", "&Tools", "&Help"}));
+
+        QMenu* session = menuTitled(window, QStringLiteral("Session(&S)"));
+        QCOMPARE(entryTexts(session),
+                 (QStringList{"New session(&N)", "New tab(&I)", "-", "Save workspace as(&V)...",
+                              "Open workspace(&O)...", "Open session file(&N)...",
+                              "Save current session as(&S)...", "-", "Close tab", "E&xit"}));
+        QCOMPARE(entry(session, "New tab(&I)")->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+        QCOMPARE(entry(session, "Close tab")->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+        QCOMPARE(entry(session, "E&xit")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+
+        const QMenu* newSession = entry(session, "New session(&N)")->menu();
+        QVERIFY(newSession);
+        QCOMPARE(entryTexts(newSession),
+                 (QStringList{"Folder compare(&F)", "Text compare(&I)", "Text merge(&E)", "Table compare(&T)",
+                              "Hex compare(&H)", "Image compare(&P)", "MP3 compare(&M)", "-",
+                              "Folder merge(&O)", "Folder sync(&Y)", "-", "Registry compare(&R)",
+                              "Version compare(&V)", "-", "Git compare(&G)", "Archive compare(&A)",
+                              "Checksum(&K)", "-", "Duplicate finder(&D)", "Folder snapshot(&N)",
+                              "Environment compare(&E)", "Disk usage(&U)", "Services snapshot(&S)",
+                              "Startup items(&T)", "SFTP/SSH folder compare(&H)"}));
+        for (const QAction* action : newSession->actions()) {
+            if (!action->isSeparator())
+                QVERIFY2(!action->icon().pixmap(24, 24).isNull(), qPrintable(action->text()));
+        }
+
+        QCOMPARE(entryTexts(editMenuOf(window)),
+                 (QStringList{"Enable editing", "-", "Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select all", "-",
+                              "Undo left", "Redo left", "Undo right", "Redo right"}));
+        QCOMPARE(editAction(window, "Cut")->shortcut(), QKeySequence(QKeySequence::Cut));
+        QCOMPARE(editAction(window, "Copy")->shortcut(), QKeySequence(QKeySequence::Copy));
+        QCOMPARE(editAction(window, "Paste")->shortcut(), QKeySequence(QKeySequence::Paste));
+        QCOMPARE(editAction(window, "Select all")->shortcut(), QKeySequence(QKeySequence::SelectAll));
+        QVERIFY(editAction(window, "Enable editing")->isCheckable());
+        QVERIFY(editAction(window, "Enable editing")->shortcut().isEmpty());
+        QCOMPARE(editAction(window, "Undo")->shortcut(), QKeySequence(QKeySequence::Undo));
+        QCOMPARE(editAction(window, "Redo")->shortcut(), QKeySequence(QKeySequence::Redo));
+        QCOMPARE(editAction(window, "Undo left")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+        QCOMPARE(editAction(window, "Redo left")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y));
+        QCOMPARE(editAction(window, "Undo right")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Z));
+        QCOMPARE(editAction(window, "Redo right")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Y));
+        // The undo and redo keys work with the menu closed; "Enable editing" has none to work.
+        for (const char* text : kUndoRedoTexts)
+            QVERIFY(window.actions().contains(editAction(window, text)));
+        QVERIFY(!window.actions().contains(editAction(window, "Enable editing")));
+
+        QMenu* tools = menuTitled(window, QStringLiteral("&Tools"));
+        QCOMPARE(entryTexts(tools), (QStringList{"Archive browse", "-", "Duplicates", "Snapshot", "Environment",
+                                                 "Disk usage", "Services", "Startup", "SFTP compare", "-",
+                                                 "Options..."}));
+        QVERIFY(!entry(tools, "Archive browse")->icon().isNull());
+        QCOMPARE(entryTexts(menuTitled(window, QStringLiteral("&Help"))),
+                 (QStringList{"&Legend", "-", "&About"}));
+    }
+
+    void entriesOpenTheirTools_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("folder") << "New session(&N)" << "Folder compare(&F)" << "Folder compare 1";
+        QTest::newRow("text") << "New session(&N)" << "Text compare(&I)" << "Text compare 1";
+        QTest::newRow("merge") << "New session(&N)" << "Text merge(&E)" << "Three-way merge 1";
+        QTest::newRow("table") << "New session(&N)" << "Table compare(&T)" << "Table compare 1";
+        QTest::newRow("hex") << "New session(&N)" << "Hex compare(&H)" << "Binary compare 1";
+        QTest::newRow("image") << "New session(&N)" << "Image compare(&P)" << "Image compare 1";
+        QTest::newRow("mp3") << "New session(&N)" << "MP3 compare(&M)" << "MP3 compare 1";
+        QTest::newRow("folder merge") << "New session(&N)" << "Folder merge(&O)" << "Folder merge 1";
+        QTest::newRow("folder sync") << "New session(&N)" << "Folder sync(&Y)" << "Folder sync 1";
+        QTest::newRow("registry") << "New session(&N)" << "Registry compare(&R)" << "Registry compare 1";
+        QTest::newRow("version") << "New session(&N)" << "Version compare(&V)" << "Version compare 1";
+        QTest::newRow("git") << "New session(&N)" << "Git compare(&G)" << "Git compare 1";
+        QTest::newRow("archive") << "New session(&N)" << "Archive compare(&A)" << "Archive compare 1";
+        QTest::newRow("checksum") << "New session(&N)" << "Checksum(&K)" << "Checksum 1";
+        QTest::newRow("duplicates") << "New session(&N)" << "Duplicate finder(&D)" << "Duplicate finder 1";
+        QTest::newRow("snapshot") << "New session(&N)" << "Folder snapshot(&N)" << "Folder snapshot 1";
+        QTest::newRow("environment") << "New session(&N)" << "Environment compare(&E)" << "Environment compare 1";
+        QTest::newRow("disk usage") << "New session(&N)" << "Disk usage(&U)" << "Disk usage 1";
+        QTest::newRow("services") << "New session(&N)" << "Services snapshot(&S)" << "Services snapshot 1";
+        QTest::newRow("startup") << "New session(&N)" << "Startup items(&T)" << "Startup items 1";
+        QTest::newRow("sftp") << "New session(&N)" << "SFTP/SSH folder compare(&H)" << "SFTP compare 1";
+        QTest::newRow("tools: archive browse") << "&Tools" << "Archive browse" << "Archive browse 1";
+        QTest::newRow("tools: duplicates") << "&Tools" << "Duplicates" << "Duplicate finder 1";
+        QTest::newRow("tools: snapshot") << "&Tools" << "Snapshot" << "Folder snapshot 1";
+        QTest::newRow("tools: environment") << "&Tools" << "Environment" << "Environment compare 1";
+        QTest::newRow("tools: disk usage") << "&Tools" << "Disk usage" << "Disk usage 1";
+        QTest::newRow("tools: services") << "&Tools" << "Services" << "Services snapshot 1";
+        QTest::newRow("tools: startup") << "&Tools" << "Startup" << "Startup items 1";
+        QTest::newRow("tools: sftp") << "&Tools" << "SFTP compare" << "SFTP compare 1";
+    }
+    void entriesOpenTheirTools()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        PallatornCompare window;
+        const QMenu* owner = menu == QLatin1String("&Tools")
+                                 ? menuTitled(window, menu)
+                                 : entry(menuTitled(window, QStringLiteral("Session(&S)")), menu)->menu();
+        entry(owner, text)->trigger();
+        QCOMPARE(tabsOf(window)->count(), 2);
+        QCOMPARE(tabsOf(window)->tabText(tabsOf(window)->currentIndex()), title);
+    }
+
+    void newTabReturnsHomeAndCloseTabCloses()
+    {
+        PallatornCompare window;
+        QMenu* session = menuTitled(window, QStringLiteral("Session(&S)"));
+        window.onNewChecksumTool();
+        window.onNewDiskUsage();
+        // Moved away from the front, the Home tab is still found.
+        tabsOf(window)->tabBar()->moveTab(0, 2);
+        entry(session, "New tab(&I)")->trigger();
+        QCOMPARE(tabsOf(window)->currentWidget()->objectName(), QStringLiteral("homePage"));
+        tabsOf(window)->setCurrentIndex(0);
+        entry(session, "Close tab")->trigger();
+        QCOMPARE(tabsOf(window)->count(), 2);
+    }
+
+    // The Edit menu is there only over a text compare, and its keys do nothing elsewhere.
+    void editMenuFollowsTheCurrentTab()
+    {
+        PallatornCompare window;
+        QMenu* edit = editMenuOf(window);
+        QVERIFY(!edit->menuAction()->isVisible());
+        QCOMPARE(enabledUndoRedo(window), QStringList());
+
+        TextCompareWidget* text = openComparedText(window);
+        QVERIFY(text);
+        QVERIFY(edit->menuAction()->isVisible());
+        editAction(window, "Enable editing")->trigger();
+        QVERIFY(text->isEditing());
+        typeInto(text->leftPane, QStringLiteral("x"));
+        openEditMenu(window);
+        QVERIFY(!enabledUndoRedo(window).isEmpty());
+
+        window.onNewChecksumTool();
+        QVERIFY(!edit->menuAction()->isVisible());
+        QCOMPARE(enabledUndoRedo(window), QStringList());
+        for (const char* text : kClipboardTexts)
+            QVERIFY2(!editAction(window, text)->isEnabled(), text);
+        // The check stays as it was; it is read again when the menu next opens.
+        QVERIFY(editAction(window, "Enable editing")->isChecked());
+        openEditMenu(window);
+        QCOMPARE(enabledUndoRedo(window), QStringList());
+
+        tabsOf(window)->setCurrentWidget(text);
+        QVERIFY(edit->menuAction()->isVisible());
+    }
+
+    void enableEditingDrivesTheEditButton()
+    {
+        PallatornCompare window;
+        TextCompareWidget* text = openComparedText(window);
+        QVERIFY(text && text->editButton);
+        openEditMenu(window);
+        QAction* enable = editAction(window, "Enable editing");
+        QVERIFY(!enable->isChecked());
+        // Editing off: the panes are read-only, so nothing can be undone.
+        QCOMPARE(enabledUndoRedo(window), QStringList());
+
+        enable->trigger();
+        QVERIFY(text->editButton->isChecked());
+        QVERIFY(text->isEditing());
+        QVERIFY(!text->leftPane->isReadOnly());
+        enable->trigger();
+        QVERIFY(!text->editButton->isChecked());
+        QVERIFY(!text->isEditing());
+
+        // The button switched by itself shows in the check when the menu opens.
+        text->editButton->setChecked(true);
+        openEditMenu(window);
+        QVERIFY(enable->isChecked());
+    }
+
+    void undoAndRedoReachTheRightPane()
+    {
+        PallatornCompare window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        TextCompareWidget* text = openComparedText(window);
+        QVERIFY(text);
+        TextCompareWidgetTest probe(*text);
+        editAction(window, "Enable editing")->trigger();
+        const QString leftBefore = text->leftPane->toPlainText();
+        const QString rightBefore = text->rightPane->toPlainText();
+
+        text->rightPane->setFocus();
+        QTRY_VERIFY(text->rightPane->hasFocus());
+        typeInto(text->rightPane, QStringLiteral("R"));
+        QVERIFY(probe.waitRediff());
+        openEditMenu(window);
+        QCOMPARE(enabledUndoRedo(window), (QStringList{"Undo", "Undo right"}));
+        editAction(window, "Undo")->trigger();
+        QCOMPARE(text->rightPane->toPlainText(), rightBefore);
+        openEditMenu(window);
+        QVERIFY(editAction(window, "Redo")->isEnabled());
+        QVERIFY(editAction(window, "Redo right")->isEnabled());
+        QVERIFY(!editAction(window, "Redo left")->isEnabled());
+        editAction(window, "Redo")->trigger();
+        QVERIFY(text->rightPane->toPlainText() != rightBefore);
+
+        // With the focus in neither pane, Undo and Redo act on the left one.
+        text->leftPane->setFocus();
+        typeInto(text->leftPane, QStringLiteral("L"));
+        QVERIFY(probe.waitRediff());
+        text->leftPane->clearFocus();
+        QVERIFY(!text->leftPane->hasFocus() && !text->rightPane->hasFocus());
+        openEditMenu(window);
+        QVERIFY(editAction(window, "Undo")->isEnabled());
+        QVERIFY(editAction(window, "Undo left")->isEnabled());
+        editAction(window, "Undo")->trigger();
+        QCOMPARE(text->leftPane->toPlainText(), leftBefore);
+        QVERIFY(text->rightPane->toPlainText() != rightBefore);
+
+        // The side keys reach their pane, the menu closed.
+        openEditMenu(window);
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(text->rightPane->toPlainText(), rightBefore);
+        QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(text->leftPane->toPlainText() != leftBefore);
+    }
+
+    // Side undo waits for an unlocked side and a finished compare.
+    void sideUndoFollowsTheEditLock()
+    {
+        PallatornCompare window;
+        TextCompareWidget* text = openComparedText(window);
+        QVERIFY(text);
+        TextCompareWidgetTest probe(*text);
+        editAction(window, "Enable editing")->trigger();
+        typeInto(text->leftPane, QStringLiteral("L"));
+        typeInto(text->rightPane, QStringLiteral("R"));
+        QVERIFY(probe.waitRediff());
+        openEditMenu(window);
+        QVERIFY(editAction(window, "Undo left")->isEnabled());
+        QVERIFY(editAction(window, "Undo right")->isEnabled());
+
+        probe.setReadOnly(true, true);
+        openEditMenu(window);
+        QVERIFY(!editAction(window, "Undo left")->isEnabled());
+        QVERIFY(editAction(window, "Undo right")->isEnabled());
+        const QString leftText = text->leftPane->toPlainText();
+        emit editAction(window, "Undo left")->triggered(false);
+        QCOMPARE(text->leftPane->toPlainText(), leftText);
+        probe.setReadOnly(true, false);
+
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Discard)});
+        text->onCompare();
+        QCOMPARE(answers.titles, QStringList{"Unsaved changes"});
+        QVERIFY(text->isComparing());
+        openEditMenu(window);
+        QVERIFY(!editAction(window, "Undo left")->isEnabled());
+        QVERIFY(!editAction(window, "Undo right")->isEnabled());
+        QVERIFY(probe.waitIdle());
+    }
+
+    void clipboardCommandsReachTheFocusedPane()
+    {
+        PallatornCompare window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        TextCompareWidget* text = openComparedText(window);
+        QVERIFY(text);
+        const auto enabled = [&window](const char* entryText) { return editAction(window, entryText)->isEnabled(); };
+
+        // Locked panes: only what reads the text.
+        text->rightPane->setFocus();
+        QTRY_VERIFY(text->rightPane->hasFocus());
+        openEditMenu(window);
+        QVERIFY(enabled("Select all") && !enabled("Copy") && !enabled("Cut") && !enabled("Paste"));
+        editAction(window, "Select all")->trigger();
+        QCOMPARE(text->rightPane->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')),
+                 text->rightPane->toPlainText());
+        QVERIFY(!text->leftPane->textCursor().hasSelection());
+        openEditMenu(window);
+        QVERIFY(enabled("Copy") && !enabled("Cut"));
+        QGuiApplication::clipboard()->clear();
+        editAction(window, "Copy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), text->rightPane->toPlainText());
+
+        // Unlocked: the left pane, without the focus on either, takes the paste.
+        editAction(window, "Enable editing")->trigger();
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        text->rightPane->clearFocus();
+        openEditMenu(window);
+        QVERIFY(enabled("Paste"));
+        editAction(window, "Paste")->trigger();
+        QVERIFY(text->leftPane->toPlainText().contains(QStringLiteral("pasted")));
+        QVERIFY(!text->rightPane->toPlainText().contains(QStringLiteral("pasted")));
+    }
+
+    void aboutBox()
+    {
+        PallatornCompare window;
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+        entry(menuTitled(window, QStringLiteral("&Help")), "&About")->trigger();
+        QCOMPARE(answers.titles, QStringList{"About Ombrelayne"});
+        const QString text = answers.texts.value(0);
+        QVERIFY(text.startsWith(QStringLiteral("<h2>Ombrelayne</h2><p>File and folder comparison for Windows.</p>")));
+        QCOMPARE(text.count(QStringLiteral("<li>")), 10);
+        QVERIFY(text.endsWith(QStringLiteral("</ul><p>Version 1.0.0<br/>build %1<br/>Qt %2</p>")
+                                  .arg(appBuildStamp(), QString::fromLatin1(qVersion()))));
+        // Month, day, year and time.
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Z][a-z]{2} \\d{1,2} \\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(appBuildStamp())
+                    .hasMatch());
+    }
+
+    void legendOpensAndCloses()
+    {
+        PallatornCompare window;
+        ModalAnswers answers({[](QDialog* dialog) { dialog->reject(); }});
+        entry(menuTitled(window, QStringLiteral("&Help")), "&Legend")->trigger();
+        QCOMPARE(answers.answered(), 1);
+        QVERIFY(window.findChildren<QDialog*>().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMenus)
+#include "tst_menus.moc"

@@ -1,0 +1,84 @@
+#pragma once
+
+// Small MP3 files made byte by byte: an ID3v2 tag of given frames, MPEG audio frame headers and
+// an ID3v1 tag, so that each test shows the bytes it reads.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
+namespace mp3 {
+
+// Seven bits per byte, as ID3v2 sizes are written.
+inline QByteArray syncSafe(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 3; i >= 0; --i) {
+        bytes[i] = char(value & 0x7F);
+        value >>= 7;
+    }
+    return bytes;
+}
+
+inline QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+// A frame with its size written as the tag's major version writes it.
+inline QByteArray frame(int majorVersion, const QByteArray& id, const QByteArray& payload)
+{
+    const quint32 size = quint32(payload.size());
+    return id + (majorVersion < 4 ? bigEndian32(size) : syncSafe(size)) + QByteArray(2, '\0') + payload;
+}
+
+// An ID3v2 tag around the body.
+inline QByteArray tagOf(int majorVersion, const QByteArray& body)
+{
+    return QByteArray("ID3") + char(majorVersion) + QByteArray(2, '\0') + syncSafe(quint32(body.size())) + body;
+}
+
+// An ID3v2 tag: header, the frames and `padding` zero bytes.
+inline QByteArray id3v2(int majorVersion, const QList<QPair<QByteArray, QByteArray>>& frames, int padding = 0)
+{
+    QByteArray body;
+    for (const auto& [id, payload] : frames)
+        body += frame(majorVersion, id, payload);
+    return tagOf(majorVersion, body + QByteArray(padding, '\0'));
+}
+
+// A text payload in ISO-8859-1 (encoding byte 0) or UTF-8 (3).
+inline QByteArray text(const QByteArray& bytes, char encoding = 3)
+{
+    return encoding + bytes;
+}
+
+// The first four bytes of an MPEG audio frame; the defaults make MPEG-1 Layer III at 128 kbit/s
+// and 44100 Hz.
+inline QByteArray audioHeader(quint8 versionLayer = 0xFB, quint8 rates = 0x90)
+{
+    QByteArray bytes(4, '\0');
+    bytes[0] = char(0xFF);
+    bytes[1] = char(versionLayer);
+    bytes[2] = char(rates);
+    bytes[3] = char(0x44);
+    return bytes;
+}
+
+inline QByteArray field(const QByteArray& value, int length)
+{
+    return value.leftJustified(length, '\0', true);
+}
+
+// An ID3v1 tag of 128 bytes.
+inline QByteArray id3v1(const QByteArray& title, const QByteArray& artist = {}, const QByteArray& album = {},
+                        const QByteArray& year = {}, quint8 genre = 255)
+{
+    return "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4) + field({}, 30)
+           + char(genre);
+}
+
+} // namespace mp3

@@ -1,0 +1,326 @@
+#include "content/ByteSizeText.h"
+#include "content/Mp3File.h"
+#include "Mp3Builder.h"
+#include "TestFiles.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Everything the parser found, as one line per field, so a failure shows them all.
+QStringList fieldsOf(const Mp3Info& info)
+{
+    return {info.title,    info.artist,     info.album,    info.year,
+            info.genre,    info.comment,    info.track,    info.bitrate,
+            info.sampleRate, info.duration, QString::number(info.fileSize),
+            QStringLiteral("%1%2%3").arg(int(info.hasId3v2)).arg(int(info.hasId3v1)).arg(int(info.opened))};
+}
+
+QByteArray utf16Le(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+QByteArray utf16Be(const QString& text)
+{
+    QByteArray bytes;
+    for (const QChar c : text)
+        bytes += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode()));
+    return bytes;
+}
+
+} // namespace
+
+class Mp3FileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void audioOfAnUntaggedFile()
+    {
+        const QByteArray bytes = mp3::audioHeader().leftJustified(4000000, '\0');
+        const Mp3Info info = parseMp3File(writeTestFile(dir, QStringLiteral("plain.mp3"), bytes));
+        QCOMPARE(fieldsOf(info), (QStringList{"", "", "", "", "", "", "", "128 kbps", "44100 Hz", "0:04:10",
+                                              "4000000", "001"}));
+    }
+
+    void audioHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("audio");
+        QTest::addColumn<QString>("bitrate");
+        QTest::addColumn<QString>("sampleRate");
+        QTest::newRow("MPEG-2 halves the rate") << mp3::audioHeader(0xF3, 0x80) << "64 kbps" << "22050 Hz";
+        QTest::newRow("MPEG-2.5 quarters it") << mp3::audioHeader(0xE3, 0x88) << "64 kbps" << "8000 Hz";
+        QTest::newRow("MPEG-1 at 48000 Hz") << mp3::audioHeader(0xFB, 0xE4) << "320 kbps" << "48000 Hz";
+        QTest::newRow("the header may start anywhere") << QByteArray("\x00\xFF\x12", 3) + mp3::audioHeader()
+                                                       << "128 kbps" << "44100 Hz";
+        const QByteArray good = mp3::audioHeader(0xFB, 0x50); // 64 kbit/s
+        QTest::newRow("Layer II is skipped") << mp3::audioHeader(0xFD, 0x90) + good << "64 kbps" << "44100 Hz";
+        QTest::newRow("free format is skipped") << mp3::audioHeader(0xFB, 0x00) + good << "64 kbps" << "44100 Hz";
+        QTest::newRow("bit-rate index 15 is skipped")
+            << mp3::audioHeader(0xFB, 0xF0) + good << "64 kbps" << "44100 Hz";
+        QTest::newRow("the reserved version is skipped")
+            << mp3::audioHeader(0xEB, 0x90) + good << "64 kbps" << "44100 Hz";
+        QTest::newRow("sample-rate index 3 is skipped")
+            << mp3::audioHeader(0xFB, 0x9C) + good << "64 kbps" << "44100 Hz";
+        QTest::newRow("none in 64 KiB") << QByteArray(0x10000, '\0') + mp3::audioHeader() << "" << "";
+        QTest::newRow("three bytes are no header") << mp3::audioHeader().left(3) << "" << "";
+    }
+
+    void audioHeaders()
+    {
+        QFETCH(QByteArray, audio);
+        QFETCH(QString, bitrate);
+        QFETCH(QString, sampleRate);
+        const Mp3Info info = parseMp3File(writeTestFile(dir, QStringLiteral("a.mp3"), audio));
+        QCOMPARE(info.bitrate, bitrate);
+        QCOMPARE(info.sampleRate, sampleRate);
+        QCOMPARE(info.duration.isEmpty(), bitrate.isEmpty());
+    }
+
+    // The tag's size bytes 00 00 0A 00 say 1280 bytes; the audio is looked for from byte 1290
+    // on, so a header inside the tag's padding is not taken, and the duration counts from there.
+    void audioIsLookedForAfterTheTag()
+    {
+        QByteArray tag = mp3::id3v2(3, {{"TIT2", mp3::text("T")}});
+        tag = tag.leftJustified(1290, '\0');
+        tag.replace(6, 4, QByteArray("\x00\x00\x0A\x00", 4));
+        tag.replace(1000, 4, mp3::audioHeader(0xFB, 0x50));
+        // One byte short of 30 s at 128 kbit/s: counted from the start of the file it would be more.
+        const QByteArray bytes = (tag + mp3::audioHeader()).leftJustified(1290 + 16000 * 30 - 1, '\0');
+        const Mp3Info info = parseMp3File(writeTestFile(dir, QStringLiteral("tagged.mp3"), bytes));
+        QCOMPARE(info.title, QStringLiteral("T"));
+        QCOMPARE(info.bitrate, QStringLiteral("128 kbps"));
+        QCOMPARE(info.duration, QStringLiteral("0:00:29"));
+    }
+
+    void id3v2Frames_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<QStringList>("expected"); // title, artist, album, year, genre, comment, track
+
+        const QByteArray a257 = QByteArray(1, '\0') + QByteArray(256, 'a');
+        QByteArray v3 = mp3::id3v2(3, {{"TIT2", a257}});
+        QTest::newRow("size 00 00 01 01 is 257 in v2.3")
+            << v3 << QStringList{QString(256, 'a'), "", "", "", "", "", ""};
+        QByteArray v4 = v3;
+        v4[3] = 4;
+        QTest::newRow("and 129 in v2.4") << v4 << QStringList{QString(128, 'a'), "", "", "", "", "", ""};
+        QByteArray v2 = v3;
+        v2[3] = char(0x82);
+        QTest::newRow("a version byte above 0x7F counts as below 4")
+            << v2 << QStringList{QString(256, 'a'), "", "", "", "", "", ""};
+
+        QTest::newRow("every shown frame")
+            << mp3::id3v2(4, {{"TIT2", mp3::text(" Song ")},
+                              {"TPE1", mp3::text("Artist")},
+                              {"TALB", mp3::text("Album")},
+                              {"TDRC", mp3::text("2001-02-03")},
+                              {"TCON", mp3::text("(17)")},
+                              {"TRCK", mp3::text("3/12")},
+                              {"TPE2", mp3::text("ignored")},
+                              {"COMM", QByteArray("\x03" "eng" "desc\0Nice", 13)}})
+            << QStringList{"Song", "Artist", "Album", "2001", "(17)", QStringLiteral("desc") + QChar(0) + "Nice", "3/12"};
+        QTest::newRow("the first year wins")
+            << mp3::id3v2(3, {{"TYER", mp3::text("1999-05-01")}, {"TDRC", mp3::text("2005")}})
+            << QStringList{"", "", "", "1999", "", "", ""};
+        QTest::newRow("a later frame replaces an earlier one")
+            << mp3::id3v2(3, {{"TIT2", mp3::text("One")}, {"TIT2", mp3::text("Two")}, {"TPE1", mp3::text("A")},
+                              {"TPE1", mp3::text("")}})
+            << QStringList{"Two", "", "", "", "", "", ""};
+        QTest::newRow("a comment with an empty description keeps its terminator")
+            << mp3::id3v2(3, {{"COMM", QByteArray("\x00" "eng" "\x00" "Nice", 9)}})
+            << QStringList{"", "", "", "", "", QChar(0) + QStringLiteral("Nice"), ""};
+        QTest::newRow("a comment of 4 bytes is not read")
+            << mp3::id3v2(3, {{"COMM", QByteArray("\x00" "eng", 4)}}) << QStringList{"", "", "", "", "", "", ""};
+        QTest::newRow("padding ends the frames")
+            << mp3::tagOf(3, mp3::frame(3, "TIT2", mp3::text("T")) + QByteArray(4, '\0')
+                                 + mp3::frame(3, "TPE1", mp3::text("X")))
+            << QStringList{"T", "", "", "", "", "", ""};
+        QByteArray tooLong = mp3::id3v2(3, {{"TIT2", mp3::text("T")}, {"TPE1", mp3::text("A")}});
+        tooLong.replace(10 + 12 + 4, 4, mp3::bigEndian32(100));
+        QTest::newRow("a frame larger than the rest of the tag ends the frames")
+            << tooLong << QStringList{"T", "", "", "", "", "", ""};
+        QByteArray negative = mp3::id3v2(3, {{"TIT2", mp3::text("T")}, {"TPE1", mp3::text("A")}});
+        negative.replace(10 + 12 + 4, 4, mp3::bigEndian32(0x80000001));
+        QTest::newRow("a negative size ends the frames") << negative << QStringList{"T", "", "", "", "", "", ""};
+        QByteArray zero = mp3::id3v2(3, {{"TIT2", mp3::text("T")}, {"TPE1", QByteArray()}, {"TALB", mp3::text("B")}});
+        QTest::newRow("a size of 0 ends the frames") << zero << QStringList{"T", "", "", "", "", "", ""};
+        // The tag says 200 MB; the file holds a few bytes of it, and only those are read.
+        QByteArray claims = mp3::id3v2(3, {{"TIT2", mp3::text("Short")}});
+        claims.replace(6, 4, mp3::syncSafe(200000000));
+        QTest::newRow("a tag that claims more than the file holds")
+            << claims << QStringList{"Short", "", "", "", "", "", ""};
+        QByteArray frameClaims = mp3::id3v2(3, {{"TIT2", mp3::text("Song")}});
+        frameClaims.replace(6, 4, mp3::syncSafe(200000000));
+        frameClaims.replace(14, 4, mp3::bigEndian32(100000000));
+        QTest::newRow("a frame that claims more than the file holds")
+            << frameClaims << QStringList{"", "", "", "", "", "", ""};
+    }
+
+    void id3v2Frames()
+    {
+        QFETCH(QByteArray, tag);
+        QFETCH(QStringList, expected);
+        const Mp3Info info = parseMp3File(writeTestFile(dir, QStringLiteral("f.mp3"), tag));
+        QVERIFY(info.hasId3v2);
+        QCOMPARE((QStringList{info.title, info.artist, info.album, info.year, info.genre, info.comment, info.track}),
+                 expected);
+    }
+
+    void textEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QString>("text");
+        const QString song = QStringLiteral("Söng");
+        QTest::newRow("ISO-8859-1") << QByteArray("\x00S\xF6ng", 5) << song;
+        QTest::newRow("UTF-16 with a little-endian mark") << QByteArray("\x01\xFF\xFE", 3) + utf16Le(song) << song;
+        QTest::newRow("UTF-16 with a big-endian mark") << QByteArray("\x01\xFE\xFF", 3) + utf16Be(song) << song;
+        QTest::newRow("UTF-16 without a mark is little-endian here") << QByteArray("\x01", 1) + utf16Le(song) << song;
+        QTest::newRow("UTF-16 big-endian") << QByteArray("\x02", 1) + utf16Be(song) << song;
+        QTest::newRow("UTF-8") << QByteArray("\x03") + song.toUtf8() << song;
+        QTest::newRow("an unknown encoding byte is ISO-8859-1") << QByteArray("\x07S\xF6ng", 5) << song;
+        QTest::newRow("an odd UTF-16 length drops the last byte")
+            << QByteArray("\x01\xFF\xFE", 3) + utf16Le(song) + 'x' << song;
+        QTest::newRow("an odd UTF-16 big-endian length too") << QByteArray("\x02", 1) + utf16Be(song) + 'x' << song;
+        QTest::newRow("zero characters stay") << QByteArray("\x00" "a\0b", 4) << QStringLiteral("a") + QChar(0) + "b";
+        QTest::newRow("the encoding byte alone") << QByteArray("\x01", 1) << "";
+        QTest::newRow("nothing") << QByteArray() << "";
+    }
+
+    void textEncodings()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QString, text);
+        QCOMPARE(decodeId3Text(payload), text);
+    }
+
+    void id3v1Fields_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero padding goes") << QByteArray("Song\0\0\0", 7) << "Song";
+        QTest::newRow("trailing spaces and zeros go") << QByteArray("Song \0 \0", 8) << "Song";
+        QTest::newRow("leading spaces stay") << QByteArray("  Song") << "  Song";
+        QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9\0\0", 7) << QStringLiteral("Café");
+        QTest::newRow("anything else is the ANSI code page")
+            << QByteArray("\xD6\xD0\xCE\xC4\0", 5) << QStringLiteral("中文");
+    }
+
+    void id3v1Fields()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(decodeId3v1Field(bytes), text);
+    }
+
+    void id3v1Tag_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected"); // title, artist, album, year, genre, flags
+        const QByteArray audio = mp3::audioHeader().leftJustified(1000, '\0');
+        QTest::newRow("all fields") << audio + mp3::id3v1("Song", "Artist", "Album", "1987", 17)
+                                    << QStringList{"Song", "Artist", "Album", "1987", "Rock", "011"};
+        QTest::newRow("the last genre name") << audio + mp3::id3v1("S", {}, {}, {}, 125)
+                                             << QStringList{"S", "", "", "", "Dance Hall", "011"};
+        QTest::newRow("genres past the list are numbers") << audio + mp3::id3v1("S", {}, {}, {}, 126)
+                                                          << QStringList{"S", "", "", "", "126", "011"};
+        QTest::newRow("an unset genre") << audio + mp3::id3v1("S") << QStringList{"S", "", "", "", "255", "011"};
+        QTest::newRow("the ID3v2 tag comes first")
+            << mp3::id3v2(3, {{"TIT2", mp3::text("V2 title")}, {"TCON", mp3::text("Jazz")}}) + audio
+                   + mp3::id3v1("V1 title", "V1 artist", {}, {}, 17)
+            << QStringList{"V2 title", "V1 artist", "", "", "Jazz", "111"};
+        QTest::newRow("127 bytes are never a tag")
+            << mp3::id3v1("Song").left(127) << QStringList{"", "", "", "", "", "001"};
+        QTest::newRow("no TAG mark") << audio + QByteArray(128, 'x') << QStringList{"", "", "", "", "", "001"};
+    }
+
+    void id3v1Tag()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        const Mp3Info info = parseMp3File(writeTestFile(dir, QStringLiteral("v1.mp3"), bytes));
+        QCOMPARE(fieldsOf(info).mid(0, 5) << fieldsOf(info).last(), expected);
+    }
+
+    void filesThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "gone.mp3";
+        QTest::newRow("a folder") << ".";
+    }
+
+    void filesThatCannotBeRead()
+    {
+        QFETCH(QString, name);
+        const Mp3Info info = parseMp3File(dir.filePath(name));
+        QCOMPARE(fieldsOf(info), (QStringList{"", "", "", "", "", "", "", "", "", "", "0", "000"}));
+    }
+
+    void anEmptyFileIsOpened()
+    {
+        const Mp3Info info = parseMp3File(writeTestFile(dir, QStringLiteral("empty.mp3"), QByteArray()));
+        QCOMPARE(fieldsOf(info), (QStringList{"", "", "", "", "", "", "", "", "", "", "0", "001"}));
+    }
+
+    // Every cut of a whole file, and files of random bytes, read without a crash or a hang; a cut
+    // file never shows a value the whole file does not have.
+    void damagedFilesAreReadSafely()
+    {
+        const QByteArray whole =
+            mp3::id3v2(4, {{"TIT2", mp3::text("Title")}, {"TPE1", QByteArray("\x01\xFF\xFE" "A\0r\0", 7)},
+                           {"COMM", QByteArray("\x00" "eng" "\x00" "C", 6)}},
+                       16)
+            + mp3::audioHeader().leftJustified(400, '\0') + mp3::id3v1("T1", "A1", "B1", "2000", 3);
+        const QString path = dir.filePath(QStringLiteral("cut.mp3"));
+        const QStringList full = fieldsOf(parseMp3File(writeTestFile(dir, QStringLiteral("cut.mp3"), whole)));
+        for (qsizetype length = 0; length < whole.size(); ++length) {
+            QVERIFY(writeFileContent(path, whole.left(length)));
+            const QStringList cut = fieldsOf(parseMp3File(path));
+            for (int i = 0; i < 7; ++i)
+                QVERIFY2(cut.at(i).isEmpty() || cut.at(i) == full.at(i),
+                         qPrintable(QStringLiteral("%1 at %2").arg(cut.at(i)).arg(length)));
+        }
+
+        QRandomGenerator random(33);
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray noise(random.bounded(600), '\0');
+            for (char& byte : noise)
+                byte = char(random.bounded(256));
+            if (round % 2)
+                noise.replace(0, qMin<qsizetype>(3, noise.size()), "ID3");
+            QVERIFY(writeFileContent(path, noise));
+            QVERIFY(parseMp3File(path).opened);
+        }
+    }
+
+    void byteSizes_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "0";
+        QTest::newRow("below a kilobyte") << qint64(1023) << "1023";
+        QTest::newRow("a kilobyte") << qint64(1024) << "1.00 KB";
+        QTest::newRow("one and a half") << qint64(1536) << "1.50 KB";
+        QTest::newRow("a megabyte") << qint64(1048576) << "1.00 MB";
+        QTest::newRow("five terabytes") << (qint64(5) << 40) << "5.00 TB";
+        QTest::newRow("terabytes are the largest unit") << (qint64(1) << 52) << "4096.00 TB";
+    }
+
+    void byteSizes()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(formatByteSize(bytes), text);
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+QTEST_GUILESS_MAIN(Mp3FileTest)
+#include "tst_mp3file.moc"

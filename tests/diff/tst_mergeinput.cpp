@@ -1,0 +1,177 @@
+#include "diff/MergeInput.h"
+#include "TestFiles.h"
+
+#include <QtTest>
+
+class MergeInputTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+    void readsLines_data();
+    void readsLines();
+    void refusesWhatCannotBeMerged_data();
+    void refusesWhatCannotBeMerged();
+    void savedFormFollowsTheBranchThatChangedIt_data();
+    void savedFormFollowsTheBranchThatChangedIt();
+    void encodesInTheSavedForm_data();
+    void encodesInTheSavedForm();
+
+private:
+    QTemporaryDir dir;
+};
+
+void MergeInputTest::readsLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<int>("ending");
+    QTest::addColumn<bool>("replaced");
+
+    const int none = int(LineEnding::None);
+    const int lf = int(LineEnding::Lf);
+    const int crlf = int(LineEnding::CrLf);
+    const int cr = int(LineEnding::Cr);
+    QTest::newRow("CR LF lines and a stray CR at the end") << QByteArray("a\r\nb\r") << QStringList{"a", "b"}
+                                                           << "UTF-8" << crlf << false;
+    QTest::newRow("a final line feed is an empty last line") << QByteArray("a\nb\n") << QStringList{"a", "b", ""}
+                                                             << "UTF-8" << lf << false;
+    QTest::newRow("lone carriage returns break lines") << QByteArray("a\rb") << QStringList{"a", "b"} << "UTF-8"
+                                                       << cr << false;
+    QTest::newRow("a lone CR inside an LF text ends a line too") << QByteArray("a\rb\nc") << QStringList{"a", "b", "c"}
+                                                                 << "UTF-8" << lf << false;
+    QTest::newRow("one line without a break") << QByteArray("only") << QStringList{"only"} << "UTF-8" << none
+                                              << false;
+    QTest::newRow("empty file") << QByteArray() << QStringList() << "UTF-8" << none << false;
+    QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n") << QStringList{"é", ""} << "UTF-8"
+                                       << crlf << false;
+    QTest::newRow("GBK detected, not replaced") << QByteArray("\xD6\xD0\xCE\xC4\n") << QStringList{"中文", ""}
+                                                << "GB18030" << lf << false;
+    QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10) << QStringList{"a", "b"}
+                                             << "UTF-16LE" << crlf << false;
+    QTest::newRow("bytes that do not decode are reported") << QByteArray("a\n\xFF") << QStringList{"a", "\uFFFD"}
+                                                           << "GB18030" << lf << true;
+}
+
+void MergeInputTest::readsLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, codec);
+    QFETCH(int, ending);
+    QFETCH(bool, replaced);
+    const QString path = writeTestFile(dir, QStringLiteral("input.txt"), bytes);
+    QVERIFY(!path.isEmpty());
+    MergeInputFile file;
+    QString error;
+    QVERIFY(readMergeFileLines(path, &file, &error));
+    QCOMPARE(file.lines, lines);
+    QCOMPARE(file.codecName, codec);
+    QCOMPARE(int(file.lineEnding), ending);
+    QCOMPARE(file.decodeReport.bytesReplaced, replaced);
+    QString text;
+    QVERIFY(readMergeFileText(path, &text, &error));
+    QCOMPARE(text, lines.join(QLatin1Char('\n')));
+}
+
+void MergeInputTest::refusesWhatCannotBeMerged_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error"); // empty: read
+
+    QTest::newRow("missing") << dir.filePath(QStringLiteral("missing.txt")) << "File does not exist";
+    QTest::newRow("exactly the limit") << sparseTestFile(dir, QStringLiteral("limit.txt"), kMergeFileLimitBytes)
+                                       << "";
+    QTest::newRow("one byte over the limit")
+        << sparseTestFile(dir, QStringLiteral("over.txt"), kMergeFileLimitBytes + 1) << "File too large (>50 MB)";
+    QTest::newRow("a folder") << dir.path() << QStringLiteral("Not a file but a folder: %1").arg(dir.path());
+    QTest::newRow("a device") << "/dev/zero"
+                              << "Not a regular file (a device, pipe or socket), so it is not opened: /dev/zero";
+}
+
+void MergeInputTest::refusesWhatCannotBeMerged()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    MergeInputFile file;
+    QString reason;
+    QCOMPARE(readMergeFileLines(path, &file, &reason), error.isEmpty());
+    QCOMPARE(reason, error);
+}
+
+void MergeInputTest::savedFormFollowsTheBranchThatChangedIt_data()
+{
+    QTest::addColumn<QStringList>("codecs");  // base, left, right
+    QTest::addColumn<QList<int>>("endings"); // base, left, right
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<int>("ending");
+
+    const int none = int(LineEnding::None);
+    const int lf = int(LineEnding::Lf);
+    const int crlf = int(LineEnding::CrLf);
+    const QStringList utf8{"UTF-8", "UTF-8", "UTF-8"};
+    QTest::newRow("all alike") << utf8 << QList<int>{lf, lf, lf} << "UTF-8" << lf;
+    QTest::newRow("right changed the breaks") << utf8 << QList<int>{lf, lf, crlf} << "UTF-8" << crlf;
+    QTest::newRow("both changed the breaks: left wins") << utf8 << QList<int>{lf, crlf, int(LineEnding::Cr)}
+                                                        << "UTF-8" << crlf;
+    QTest::newRow("a one-line branch changes no breaks") << utf8 << QList<int>{crlf, none, none} << "UTF-8" << crlf;
+    QTest::newRow("only a branch has breaks") << utf8 << QList<int>{none, none, lf} << "UTF-8" << lf;
+    QTest::newRow("no breaks anywhere") << utf8 << QList<int>{none, none, none} << "UTF-8" << none;
+    QTest::newRow("right changed the encoding") << QStringList{"GB18030", "GB18030", "UTF-8"} << QList<int>{lf, lf, lf}
+                                                << "UTF-8" << lf;
+    QTest::newRow("left changed the encoding") << QStringList{"UTF-8", "UTF-16LE", "UTF-8"} << QList<int>{lf, lf, lf}
+                                               << "UTF-16LE" << lf;
+}
+
+void MergeInputTest::savedFormFollowsTheBranchThatChangedIt()
+{
+    QFETCH(QStringList, codecs);
+    QFETCH(QList<int>, endings);
+    QFETCH(QString, codec);
+    QFETCH(int, ending);
+    MergeInputFile inputs[3];
+    for (int i = 0; i < 3; ++i) {
+        inputs[i].codecName = codecs.at(i);
+        inputs[i].lineEnding = LineEnding(endings.at(i));
+    }
+    const MergedFileFormat format = mergedFileFormat(inputs[0], inputs[1], inputs[2]);
+    QCOMPARE(format.codecName, codec);
+    QCOMPARE(int(format.lineEnding), ending);
+}
+
+void MergeInputTest::encodesInTheSavedForm_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<bool>("mark");
+    QTest::addColumn<int>("ending");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("LF kept") << "x\ny\n" << "UTF-8" << false << int(LineEnding::Lf) << QByteArray("x\ny\n");
+    QTest::newRow("CR LF once, also where the text has one") << "x\r\ny\nz" << "UTF-8" << false
+                                                            << int(LineEnding::CrLf) << QByteArray("x\r\ny\r\nz");
+    QTest::newRow("no breaks known: CR LF") << "x\ny" << "UTF-8" << false << int(LineEnding::None)
+                                            << QByteArray("x\r\ny");
+    QTest::newRow("CR") << "x\ny" << "UTF-8" << false << int(LineEnding::Cr) << QByteArray("x\ry");
+    QTest::newRow("UTF-8 mark kept") << "é" << "UTF-8" << true << int(LineEnding::Lf)
+                                     << QByteArray("\xEF\xBB\xBF\xC3\xA9");
+    QTest::newRow("GBK") << "中\n" << "GB18030" << false << int(LineEnding::CrLf) << QByteArray("\xD6\xD0\r\n");
+}
+
+void MergeInputTest::encodesInTheSavedForm()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, codec);
+    QFETCH(bool, mark);
+    QFETCH(int, ending);
+    QFETCH(QByteArray, bytes);
+    MergedFileFormat format;
+    format.codecName = codec;
+    format.byteOrderMark = mark;
+    format.lineEnding = LineEnding(ending);
+    QCOMPARE(encodeMergedText(text, format), bytes);
+}
+
+QTEST_GUILESS_MAIN(MergeInputTest)
+#include "tst_mergeinput.moc"

@@ -1,0 +1,264 @@
+// The disk work of the folder file operations on real temporary trees: what each operation leaves
+// is exactly what was asked for, and a failing copy (stood in through the copy function) loses
+// nothing on either side.
+
+#include "FolderFixture.h"
+#include "core/FileSystemName.h"
+#include "folder/FileOperations.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A copy function that fails for every file named `name` and copies the rest.
+FileCopier failingFor(const QString& name)
+{
+    return [name](const QString& source, const QString& target, QString* reason) {
+        if (QFileInfo(source).fileName() == name) {
+            *reason = QStringLiteral("disk full");
+            return false;
+        }
+        return copyPathEntry(source, target, reason);
+    };
+}
+
+} // namespace
+
+class FileOperationsTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    int serial = 0;
+    QString src;
+    QString dst;
+
+    // A fresh source and destination for each case:
+    //   src: a.txt, .hidden, sub/b.txt, sub/.h2, sub/deep/c.txt, link-to-sub -> sub
+    //   dst: a.txt (old), extra.txt, .keep
+    void makePair()
+    {
+        const QString base = dir.filePath(QString::number(++serial));
+        src = base + QStringLiteral("/src");
+        dst = base + QStringLiteral("/dst");
+        QVERIFY(buildTree(src, {"a.txt=new", ".hidden=h", "sub/b.txt=b", "sub/.h2=h2", "sub/deep/c.txt=c",
+                                "link-to-sub->sub"}));
+        QVERIFY(buildTree(dst, {"a.txt=old", "extra.txt=e", ".keep=k"}));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void copyBringsEverythingShownAndKeepsTheRest()
+    {
+        makePair();
+        QVERIFY(copyPathRecursive(src, dst));
+        // Hidden source entries are not listed by the compare, so not copied; a link is copied as
+        // what it points to; the destination's own entries stay.
+        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=new", "extra.txt=e", "link-to-sub/",
+                                           "link-to-sub/b.txt=b", "link-to-sub/deep/", "link-to-sub/deep/c.txt=c",
+                                           "sub/", "sub/b.txt=b", "sub/deep/", "sub/deep/c.txt=c"}));
+        QCOMPARE(QFileInfo(dst + "/a.txt").lastModified(), QFileInfo(src + "/a.txt").lastModified());
+    }
+
+    void nestedFileGetsItsFolders()
+    {
+        makePair();
+        QVERIFY(copyPathRecursive(src + "/sub/deep/c.txt", dst + "/sub/deep/c.txt"));
+        QCOMPARE(readTestFile(dst + "/sub/deep/c.txt"), QByteArray("c"));
+    }
+
+    // Source and destination that are one folder, or one inside the other, are refused by every
+    // operation before anything changes.
+    void overlappingPathsAreRefused_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        for (const char* operation : {"copy", "move", "update", "mirror"}) {
+            QTest::addRow("%s onto itself", operation) << operation << "src" << "src";
+            QTest::addRow("%s into itself", operation) << operation << "src" << "src/sub/inner";
+            QTest::addRow("%s onto its parent", operation) << operation << "src/sub" << "src";
+            QTest::addRow("%s through a link into itself", operation) << operation << "src" << "src/link-to-sub/x";
+        }
+    }
+    void overlappingPathsAreRefused()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        makePair();
+        const QString base = QFileInfo(src).absolutePath() + QLatin1Char('/');
+        const QStringList before = treeState(src);
+        FileOperationRun run;
+        const auto primitive = operation == "copy"     ? copyPathRecursive
+                               : operation == "move"   ? movePath
+                               : operation == "update" ? updateCopyNewer
+                                                       : mirrorCopy;
+        QVERIFY(!primitive(base + from, base + to, &run));
+        QVERIFY(run.reason.contains(QStringLiteral("lies inside")));
+        QCOMPARE(treeState(src), before);
+    }
+
+    // A copy that fails half way leaves the file it was replacing as it was, and no temporary file.
+    void failedCopyLeavesTheTargetAsItWas_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("copy") << "copy";
+        QTest::newRow("update") << "update";
+        QTest::newRow("mirror") << "mirror";
+    }
+    void failedCopyLeavesTheTargetAsItWas()
+    {
+        QFETCH(QString, operation);
+        makePair();
+        QVERIFY(setModified(src + "/a.txt", 60000));
+        const QStringList sourceBefore = treeState(src);
+        FileOperationRun run;
+        run.copyFile = failingFor(QStringLiteral("a.txt"));
+        const auto primitive = operation == "copy" ? copyPathRecursive : operation == "update" ? updateCopyNewer : mirrorCopy;
+        QVERIFY(!primitive(src, dst, &run));
+        QVERIFY(run.reason.contains(QStringLiteral("disk full")));
+        QCOMPARE(treeState(src), sourceBefore);
+        // The mirror removes nothing once a copy failed; nothing half-written is left anywhere.
+        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=old", "extra.txt=e"}));
+    }
+
+    void mirrorMakesTheDestinationTheSourceButKeepsHiddenEntries()
+    {
+        makePair();
+        QVERIFY(buildTree(dst, {"sub/gone.txt=g", "sub/deep/"}));
+        QVERIFY(mirrorCopy(src + "/sub", dst + "/sub"));
+        QCOMPARE(treeState(dst + "/sub"), QStringList({"b.txt=b", "deep/", "deep/c.txt=c"}));
+        QVERIFY(mirrorCopy(src, dst));
+        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=new", "link-to-sub/", "link-to-sub/b.txt=b",
+                                           "link-to-sub/deep/", "link-to-sub/deep/c.txt=c", "sub/", "sub/b.txt=b",
+                                           "sub/deep/", "sub/deep/c.txt=c"}));
+    }
+
+    void updateCopiesOnlyWhatIsNewer()
+    {
+        makePair();
+        // Equal or later times stay; a strictly newer source replaces.
+        QVERIFY(buildTree(dst, {"sub/b.txt=mine@5000", "sub/deep/c.txt=older@-5000"}));
+        QVERIFY(updateCopyNewer(src + "/sub", dst + "/sub"));
+        QCOMPARE(readTestFile(dst + "/sub/b.txt"), QByteArray("mine"));
+        QCOMPARE(readTestFile(dst + "/sub/deep/c.txt"), QByteArray("c"));
+        QVERIFY(!QFileInfo::exists(dst + "/sub/.h2"));
+    }
+
+    void moveTakesHiddenEntriesAlong()
+    {
+        makePair();
+        const QString target = QFileInfo(dst).absolutePath() + "/moved";
+        QVERIFY(movePath(src + "/sub", target));
+        QVERIFY(!QFileInfo::exists(src + "/sub"));
+        QCOMPARE(treeState(target), QStringList({".h2=h2", "b.txt=b", "deep/", "deep/c.txt=c"}));
+    }
+
+    // Moving onto an existing folder goes entry by entry: a file that meets its counterpart is
+    // copied over it and only then removed from the source.
+    void moveIntoAnExistingFolderMergesSafely()
+    {
+        makePair();
+        QVERIFY(QFile::remove(src + "/link-to-sub"));
+        QVERIFY(movePath(src, dst));
+        QVERIFY(!QFileInfo::exists(src));
+        QCOMPARE(treeState(dst), QStringList({".hidden=h", ".keep=k", "a.txt=new", "extra.txt=e", "sub/", "sub/.h2=h2",
+                                           "sub/b.txt=b", "sub/deep/", "sub/deep/c.txt=c"}));
+    }
+
+    // A move that cannot finish its copies removes nothing from the source.
+    void failedMoveLeavesTheSourceWhole()
+    {
+        makePair();
+        const QStringList before = treeState(src);
+        FileOperationRun run;
+        run.copyFile = failingFor(QStringLiteral("c.txt"));
+        QVERIFY(!movePath(src, dst, &run));
+        QCOMPARE(treeState(src), before);
+        QCOMPARE(readTestFile(dst + "/a.txt"), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(dst + "/sub/deep/c.txt"));
+    }
+
+    // Moving a folder that holds a link to a folder takes the link's contents along as a copy and
+    // removes only the link: what it points to stays.
+    void moveRemovesLinksNotWhatTheyPointTo()
+    {
+        makePair();
+        const QString outside = QFileInfo(src).absolutePath() + "/outside";
+        QVERIFY(buildTree(outside, {"kept.txt=k"}));
+        QVERIFY(buildTree(src, {"sub/out->" + outside}));
+        QVERIFY(movePath(src + "/sub", dst));
+        QVERIFY(!QFileInfo::exists(src + "/sub"));
+        QCOMPARE(treeState(outside), QStringList{"kept.txt=k"});
+        QCOMPARE(readTestFile(dst + "/out/kept.txt"), QByteArray("k"));
+    }
+
+    void deletingALinkKeepsWhatItPointsTo()
+    {
+        makePair();
+        QString reason;
+        QVERIFY(removePath(src + "/link-to-sub", &reason));
+        QVERIFY(!QFileInfo(src + "/link-to-sub").isSymLink());
+        QCOMPARE(treeState(src + "/sub"), QStringList({".h2=h2", "b.txt=b", "deep/", "deep/c.txt=c"}));
+        QVERIFY(removePath(src + "/sub", &reason));
+        QVERIFY(!QFileInfo::exists(src + "/sub"));
+        QVERIFY(!removePath(src + "/none", &reason));
+    }
+
+    // A name that is not UTF-8 reaches the system as its own bytes: copied, its folder made and
+    // removed with everything in it, never a look-alike name.
+    void namesThatAreNotUtf8AreCopiedAndRemoved()
+    {
+        makePair();
+        const QString folder = dst + '/' + fileSystemString(QByteArray("caf\xe9"));
+        const QString file = folder + '/' + fileSystemString(QByteArray("f\xe9\xff.txt"));
+        QString reason;
+        QVERIFY2(copyPathEntry(src + "/sub", folder, &reason), qPrintable(reason));
+        QVERIFY2(copyPathEntry(src + "/a.txt", file, &reason), qPrintable(reason));
+        const OnDisk copied = onDisk(file);
+        QVERIFY(copied.isFile);
+        QCOMPARE(copied.size, onDisk(src + "/a.txt").size);
+        QCOMPARE(copied.modifiedMs, onDisk(src + "/a.txt").modifiedMs);
+        QVERIFY2(removePath(folder, &reason), qPrintable(reason));
+        QVERIFY(!onDisk(folder).exists);
+        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=old", "extra.txt=e"}));
+    }
+
+    void readOnlyTargetsStay()
+    {
+        makePair();
+        QVERIFY(QFile::setPermissions(dst + "/a.txt", QFileDevice::ReadOwner));
+        FileOperationRun run;
+        QVERIFY(!copyPathRecursive(src + "/a.txt", dst + "/a.txt", &run));
+        QVERIFY(run.reason.contains(QStringLiteral("read-only")));
+        QCOMPARE(readTestFile(dst + "/a.txt"), QByteArray("old"));
+        QVERIFY(QFile::setPermissions(dst + "/a.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+        // A folder that may not be written: the copy fails and the folder holds what it held.
+        QVERIFY(QFile::setPermissions(dst, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        FileOperationRun locked;
+        const bool copied = copyPathRecursive(src + "/a.txt", dst + "/a.txt", &locked);
+        QVERIFY(QFile::setPermissions(dst, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        if (geteuid() != 0)
+            QVERIFY(!copied);
+        if (!copied)
+            QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=old", "extra.txt=e"}));
+    }
+
+    void aCancelledRunStopsBetweenFiles()
+    {
+        makePair();
+        CancelFlag cancel(true);
+        FileOperationRun run;
+        run.cancel = &cancel;
+        QVERIFY(!mirrorCopy(src, dst, &run));
+        QVERIFY(run.cancelled);
+        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=old", "extra.txt=e"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(FileOperationsTest)
+#include "tst_fileoperations.moc"

@@ -1,0 +1,503 @@
+#include "foldertools/ArchiveBackend.h"
+#include "foldertools/ArchiveListing.h"
+#include "ArchiveFixtures.h"
+#include "TestFiles.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Members = QHash<QString, qint64>;
+
+namespace {
+
+// How the archive tests reach the programs: as installed (7-Zip first), tar alone (no 7-Zip),
+// or bsdtar as the only tar (its listing has the ls layout).
+enum class Programs { SevenZip, TarAlone, BsdTarAlone };
+
+QString sortedText(const Members& members)
+{
+    QStringList lines;
+    for (auto it = members.cbegin(); it != members.cend(); ++it)
+        lines << it.key() + QLatin1Char('=') + QString::number(it.value());
+    lines.sort();
+    return lines.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Programs)
+
+class ArchiveBackendTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void supportedArchive_data();
+    void supportedArchive();
+    void textLikeSuffix_data();
+    void textLikeSuffix();
+    void normalizedPath_data();
+    void normalizedPath();
+    void safeMemberPath_data();
+    void safeMemberPath();
+    void fileSize_data();
+    void fileSize();
+    void sevenZipListing_data();
+    void sevenZipListing();
+    void tarListing_data();
+    void tarListing();
+
+    void listsAndExtractsWithRealPrograms_data();
+    void listsAndExtractsWithRealPrograms();
+    void optionLikeNamesStayNames_data();
+    void optionLikeNamesStayNames();
+    void craftedArchiveStaysInside_data();
+    void craftedArchiveStaysInside();
+    void memberPathLeadingOutIsRefused();
+    void emptyArchiveSaysSo();
+    void unwritableTargetIsReported();
+    void slowProgramTimesOutOrIsCancelled();
+    void tempFilesAreNewEachTime();
+
+private:
+    // Sets PATH for one of the ways the programs are reached.
+    std::unique_ptr<ScopedSearchPath> usePrograms(Programs programs);
+
+    QTemporaryDir dir;
+    QString tarAloneFolder;
+    QString bsdTarFolder;
+};
+
+void ArchiveBackendTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY2(!find7Zip().isEmpty(), "7-Zip (7z) is needed on the search path");
+    const QStringList compressors{QStringLiteral("gzip"), QStringLiteral("xz"), QStringLiteral("bzip2")};
+    tarAloneFolder = dir.filePath(QStringLiteral("path-tar"));
+    QVERIFY(makeProgramFolder(tarAloneFolder, QStringList{QStringLiteral("tar")} + compressors));
+    bsdTarFolder = dir.filePath(QStringLiteral("path-bsdtar"));
+    QVERIFY2(makeProgramFolder(bsdTarFolder, compressors, {{QStringLiteral("tar"), QStringLiteral("bsdtar")}}),
+             "bsdtar (libarchive-tools) is needed");
+}
+
+std::unique_ptr<ScopedSearchPath> ArchiveBackendTest::usePrograms(Programs programs)
+{
+    switch (programs) {
+    case Programs::SevenZip:
+        return nullptr;
+    case Programs::TarAlone:
+        return std::make_unique<ScopedSearchPath>(tarAloneFolder);
+    case Programs::BsdTarAlone:
+        return std::make_unique<ScopedSearchPath>(bsdTarFolder);
+    }
+    return nullptr;
+}
+
+void ArchiveBackendTest::supportedArchive_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("supported");
+    QTest::newRow("last suffix of a compressed tar") << "backup.tar.gz" << true;
+    QTest::newRow("upper case") << "DATA.ZIP" << true;
+    QTest::newRow("cab, not in the dialog filter") << "archive.cab" << true;
+    QTest::newRow("iso") << "image.iso" << true;
+    QTest::newRow("7z in a folder with dots") << "/a.b/c.7z" << true;
+    QTest::newRow("zstd is not taken") << "notes.tar.zst" << false;
+    QTest::newRow("no suffix") << "README" << false;
+    QTest::newRow("text") << "a.txt" << false;
+}
+
+void ArchiveBackendTest::supportedArchive()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, supported);
+    QCOMPARE(isSupportedArchive(path), supported);
+}
+
+void ArchiveBackendTest::textLikeSuffix_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("text");
+    QTest::newRow("JSON in upper case") << "data/config.JSON" << true;
+    QTest::newRow("yml") << "ci.yml" << true;
+    QTest::newRow("header") << "src/a.h" << true;
+    QTest::newRow("image") << "logo.png" << false;
+    QTest::newRow("no suffix") << "Makefile" << false;
+    QTest::newRow("suffix of a folder only") << "dir.txt/blob" << false;
+}
+
+void ArchiveBackendTest::textLikeSuffix()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, text);
+    QCOMPARE(isTextLikeSuffix(path), text);
+}
+
+void ArchiveBackendTest::normalizedPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("normalized");
+    QTest::newRow("backslashes") << "\\docs\\readme.txt" << "docs/readme.txt";
+    QTest::newRow("leading slashes") << "//a/b" << "a/b";
+    QTest::newRow("surrounding blanks") << "  x.txt \t" << "x.txt";
+    QTest::newRow("inner spaces stay") << "a  b/c d.txt" << "a  b/c d.txt";
+    QTest::newRow("only slashes") << "///" << "";
+}
+
+void ArchiveBackendTest::normalizedPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, normalized);
+    QCOMPARE(normalizeArchivePath(path), normalized);
+}
+
+void ArchiveBackendTest::safeMemberPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("plain") << "a/b.txt" << true;
+    QTest::newRow("dots inside a name") << "a..b/..c" << true;
+    QTest::newRow("leading hyphen") << "-x.txt" << true;
+    QTest::newRow("parent") << "../victim.txt" << false;
+    QTest::newRow("parent inside") << "a/../../victim.txt" << false;
+    QTest::newRow("parent with backslash") << "a\\..\\..\\v.txt" << false;
+    QTest::newRow("absolute") << "/etc/passwd" << false;
+    QTest::newRow("drive letter") << "C:/x.txt" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void ArchiveBackendTest::safeMemberPath()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, safe);
+    QCOMPARE(isSafeMemberPath(path), safe);
+}
+
+void ArchiveBackendTest::fileSize_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bytes") << qint64(512) << "512 B";
+    QTest::newRow("below a KB") << qint64(1023) << "1023 B";
+    QTest::newRow("one KB") << qint64(1024) << "1.0 KB";
+    QTest::newRow("one and a half KB") << qint64(1536) << "1.5 KB";
+    QTest::newRow("below a MB") << qint64(1048575) << "1024.0 KB";
+    QTest::newRow("one MB") << qint64(1048576) << "1.00 MB";
+    QTest::newRow("2 GiB stays in MB") << qint64(2) * 1024 * 1024 * 1024 << "2048.00 MB";
+    QTest::newRow("negative") << qint64(-5) << "-5 B";
+}
+
+void ArchiveBackendTest::fileSize()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    // The point stays a point in a locale that writes a comma.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German));
+    QCOMPARE(formatFileSize(bytes), text);
+    QLocale::setDefault(saved);
+}
+
+void ArchiveBackendTest::sevenZipListing_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("members");
+    const QString header = QStringLiteral("\n7-Zip [64] 26.02\n\nListing archive: x.zip\n\n--\nPath = x.zip\n"
+                                          "Type = zip\nPhysical Size = 545\n\n----------\n");
+    QTest::newRow("header block is not a member, folders are not either")
+        << header + "Path = a.txt\nFolder = -\nSize = 5\n\nPath = sub\nFolder = +\nSize = 0\n\n"
+        << "a.txt=5";
+    QTest::newRow("record without a size, last record without a blank line after it")
+        << header + "Path = nosize.bin\nFolder = -\n\nPath = z/last.txt\nSize = 7" << "nosize.bin=0 z/last.txt=7";
+    QTest::newRow("duplicate keeps the later size, backslashes normalised")
+        << header + "Path = d.txt\nSize = 1\n\nPath = \\d.txt\nSize = 9\n\n" << "d.txt=9";
+    QTest::newRow("runs of spaces and non-ASCII stay")
+        << header + "Path = two  spaces é.txt\nSize = 3\n\n" << "two  spaces é.txt=3";
+    QTest::newRow("links are skipped")
+        << header + "Path = lnk\nSize = 1\nAttributes = A lrwxrwxrwx\n\nPath = f\nSize = 2\nAttributes =  -rw-r--r--\n\n"
+        << "f=2";
+    QTest::newRow("windows line ends") << header + "Path = w.txt\r\nSize = 4\r\n\r\n" << "w.txt=4";
+    QTest::newRow("output of another form lists nothing") << "Path = x\nSize = 1\n" << "";
+}
+
+void ArchiveBackendTest::sevenZipListing()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, members);
+    Members listed;
+    read7ZipTechnicalListing(output, &listed);
+    QCOMPARE(sortedText(listed), members);
+}
+
+void ArchiveBackendTest::tarListing_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("members");
+    QTest::newRow("GNU: folders and links skipped, runs of spaces kept")
+        << "drwxr-xr-x root/root         0 2026-12-14 23:26 sub/\n"
+           "lrwxrwxrwx root/root         0 2026-12-14 23:26 lnk -> /\n"
+           "hrw-r--r-- root/root         0 2026-12-14 23:26 hard link to a.txt\n"
+           "-rw-r--r-- root/root         1 2026-12-14 23:26 sub/two  spaces é.txt\n"
+           "-rw-r--r-- root/root     12345 2026-12-14 23:26:01 a.txt\n"
+        << "a.txt=12345 sub/two  spaces é.txt=1";
+    QTest::newRow("bsdtar ls layout")
+        << "drwxr-xr-x  0 root   root        0 Dec 14 23:26 sub/\n"
+           "-rw-r--r--  0 root   root     1536 Dec 14 23:26 sub/a  b.txt\n"
+           "-rw-r--r--  0 1000   1000        7 Jan  1  2020 old.txt\r\n"
+           "lrwxrwxrwx  0 root   root        0 Dec 14 23:26 lnk -> /\n"
+           "-rw-r--r--  0 root   root        2 Dec 14 23:26 caf\\303\\251 back\\\\slash\n"
+        << "caf\u00e9 back/slash=2 old.txt=7 sub/a  b.txt=1536";
+    QTest::newRow("duplicate keeps the later size, short and odd lines skipped")
+        << "-rw-r--r-- u/g 1 2026-01-01 00:00 d.txt\n-rw-r--r-- u/g 2 2026-01-01 00:00 d.txt\n"
+           "-rw-r--r-- u/g\n-rw-r--r-- u/g x 2026-01-01 00:00 nan.txt\ntar: warning\n\n"
+        << "d.txt=2";
+}
+
+void ArchiveBackendTest::tarListing()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, members);
+    Members listed;
+    readTarVerboseListing(output, &listed);
+    QCOMPARE(sortedText(listed), members);
+}
+
+void ArchiveBackendTest::listsAndExtractsWithRealPrograms_data()
+{
+    QTest::addColumn<Programs>("programs");
+    QTest::addColumn<QString>("archiveName");
+    QTest::newRow("7-Zip, zip") << Programs::SevenZip << "t.zip";
+    QTest::newRow("7-Zip, 7z") << Programs::SevenZip << "t.7z";
+    QTest::newRow("7-Zip present, tar.gz through tar") << Programs::SevenZip << "t.tar.gz";
+    QTest::newRow("tar alone, tar") << Programs::TarAlone << "t.tar";
+    QTest::newRow("tar alone, tar.xz") << Programs::TarAlone << "t.tar.xz";
+    QTest::newRow("tar alone, zip fails with tar's words") << Programs::TarAlone << "t.zip";
+    QTest::newRow("bsdtar as tar, tgz") << Programs::BsdTarAlone << "t.tgz";
+    QTest::newRow("bsdtar as tar, zip") << Programs::BsdTarAlone << "t.zip";
+}
+
+void ArchiveBackendTest::listsAndExtractsWithRealPrograms()
+{
+    QFETCH(Programs, programs);
+    QFETCH(QString, archiveName);
+    const QString source = dir.filePath(QStringLiteral("real-") + QTest::currentDataTag());
+    const QByteArray big(3000, 'b');
+    QVERIFY(writeTree(source, {{"a.txt", "alpha"},
+                               {"docs/two  spaces é.txt", "spaced"},
+                               {"docs/big.bin", big},
+                               {"glob*[x].txt", "star"},
+                               {"back\\slash.md", "slash"}}));
+    const QStringList names{"a.txt", "docs", "glob*[x].txt", "back\\slash.md"};
+    const QString archive = source + QLatin1Char('/') + archiveName;
+    const bool tarKind = archiveName.contains(QLatin1String(".t"));
+    QVERIFY(tarKind ? packWithTar(source, archive, names) : packWith7Zip(source, archive, names));
+
+    const auto path = usePrograms(programs);
+    Members members;
+    QString error = QStringLiteral("before");
+    const bool listed = listArchive(archive, &members, &error);
+    if (programs == Programs::TarAlone && !tarKind) {
+        // GNU tar does not read zip: its own message, not a crash or an empty success.
+        QVERIFY(!listed);
+        QVERIFY2(error.contains(QLatin1String("tar")), qPrintable(error));
+        return;
+    }
+    QVERIFY2(listed, qPrintable(error));
+    // A backslash is a separator in a listing key, whatever the program printed.
+    const Members expected{{"a.txt", 5}, {"docs/two  spaces é.txt", 6}, {"docs/big.bin", 3000}, {"glob*[x].txt", 4},
+                           {"back/slash.md", 5}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(members.value(it.key(), -1), it.value());
+
+    for (const QString& member : {QStringLiteral("docs/two  spaces é.txt"), QStringLiteral("glob*[x].txt"),
+                                  QStringLiteral("docs/big.bin")}) {
+        const QString target = makeArchiveTempFile(QStringLiteral("ombrelayne-test"), member);
+        QVERIFY(!target.isEmpty());
+        QVERIFY2(extractArchiveMember(archive, member, target, &error), qPrintable(error));
+        QCOMPARE(readTestFile(target), readTestFile(source + QLatin1Char('/') + member));
+    }
+
+    const QString whole = dir.filePath(QStringLiteral("whole-") + QTest::currentDataTag());
+    QStringList removed;
+    QVERIFY2(extractArchive(archive, whole, &error, {}, &removed), qPrintable(error));
+    QVERIFY(removed.isEmpty());
+    QCOMPARE(readTestFile(whole + "/docs/two  spaces é.txt"), QByteArray("spaced"));
+    QCOMPARE(readTestFile(whole + "/docs/big.bin"), big);
+}
+
+void ArchiveBackendTest::optionLikeNamesStayNames_data()
+{
+    QTest::addColumn<Programs>("programs");
+    QTest::addColumn<QString>("archiveName");
+    QTest::newRow("7-Zip") << Programs::SevenZip << "-n.7z";
+    QTest::newRow("7-Zip, list file sign") << Programs::SevenZip << "@n.zip";
+    QTest::newRow("tar alone") << Programs::TarAlone << "-n.tar";
+    QTest::newRow("bsdtar as tar") << Programs::BsdTarAlone << "@n.tar";
+}
+
+void ArchiveBackendTest::optionLikeNamesStayNames()
+{
+    QFETCH(Programs, programs);
+    QFETCH(QString, archiveName);
+    const QString source = dir.filePath(QStringLiteral("opt-") + QTest::currentDataTag());
+    QVERIFY(writeTree(source, {{"-x.txt", "dash"}, {"@l", "at"}}));
+    const QString archive = source + QLatin1Char('/') + archiveName;
+    QVERIFY(archiveName.endsWith(QLatin1String(".tar")) ? packWithTar(source, archive, {"-x.txt", "@l"})
+                                                         : packWith7Zip(source, archive, {"-x.txt", "@l"}));
+    const auto path = usePrograms(programs);
+    // The archive is given by its bare name, as typed into the field, from its own folder.
+    const QString savedCurrent = QDir::currentPath();
+    QDir::setCurrent(source);
+    Members members;
+    QString error;
+    const bool listed = listArchive(archiveName, &members, &error);
+    QString contents;
+    for (const QString& member : {QStringLiteral("-x.txt"), QStringLiteral("@l")}) {
+        const QString target = makeArchiveTempFile(QStringLiteral("ombrelayne-test"), member);
+        if (extractArchiveMember(archiveName, member, target, &error))
+            contents += QString::fromUtf8(readTestFile(target)) + QLatin1Char(' ');
+    }
+    QDir::setCurrent(savedCurrent);
+    QVERIFY2(listed, qPrintable(error));
+    QCOMPARE(sortedText(members), QStringLiteral("-x.txt=4 @l=2"));
+    QCOMPARE(contents, QStringLiteral("dash at "));
+}
+
+void ArchiveBackendTest::craftedArchiveStaysInside_data()
+{
+    QTest::addColumn<Programs>("programs");
+    QTest::newRow("7-Zip") << Programs::SevenZip;
+    QTest::newRow("tar alone") << Programs::TarAlone;
+    QTest::newRow("bsdtar as tar") << Programs::BsdTarAlone;
+}
+
+void ArchiveBackendTest::craftedArchiveStaysInside()
+{
+    QFETCH(Programs, programs);
+    const QString place = dir.filePath(QStringLiteral("crafted-") + QTest::currentDataTag());
+    QVERIFY(writeTree(place, {{"victim.txt", "original"}}));
+    const QString victim = place + QStringLiteral("/victim.txt");
+    const QString archive = place + QStringLiteral("/evil.tar");
+    QVERIFY(writeFileContent(archive, craftTar({{"ok.txt", "ok", {}},
+                                                {"../victim.txt", "changed by ..", {}},
+                                                {victim.toUtf8(), "changed by an absolute name", {}},
+                                                {"up", {}, place.toUtf8()},
+                                                {"up/victim.txt", "changed through a link", {}},
+                                                {"root", {}, "/"},
+                                                {"loop", {}, "."}})));
+    const auto path = usePrograms(programs);
+    const QString out = place + QStringLiteral("/out");
+    QString error;
+    extractArchive(archive, out, &error);
+    QCOMPARE(readTestFile(victim), QByteArray("original"));
+    QCOMPARE(readTestFile(out + QStringLiteral("/ok.txt")), QByteArray("ok"));
+    // Whatever the program left, no link below the folder leads out of it or above itself.
+    QDirIterator it(out, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QString root = QFileInfo(out).canonicalFilePath();
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (!entry.isSymLink())
+            continue;
+        const QString landing = entry.canonicalFilePath();
+        QVERIFY2(landing.startsWith(root + QLatin1Char('/')), qPrintable(entry.filePath() + " -> " + landing));
+        QVERIFY2(!entry.absoluteFilePath().startsWith(landing + QLatin1Char('/')), qPrintable(entry.filePath()));
+    }
+}
+
+void ArchiveBackendTest::memberPathLeadingOutIsRefused()
+{
+    // Extracting "../victim.txt" would otherwise take the file beside the extraction folder.
+    const QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    const QString victim = temp + QStringLiteral("/victim.txt");
+    QVERIFY(writeFileContent(victim, "original"));
+    const QString archive = dir.filePath(QStringLiteral("out.tar"));
+    QVERIFY(writeFileContent(archive, craftTar({{"../victim.txt", "inside", {}}})));
+    for (Programs programs : {Programs::SevenZip, Programs::TarAlone}) {
+        const auto path = usePrograms(programs);
+        const QString target = makeArchiveTempFile(QStringLiteral("ombrelayne-test"), QStringLiteral("v.txt"));
+        QString error;
+        QVERIFY(!extractArchiveMember(archive, QStringLiteral("../victim.txt"), target, &error));
+        QVERIFY2(error.contains(QLatin1String("../victim.txt")), qPrintable(error));
+        QCOMPARE(readTestFile(victim), QByteArray("original"));
+    }
+}
+
+void ArchiveBackendTest::emptyArchiveSaysSo()
+{
+    const QString archive = dir.filePath(QStringLiteral("empty.tar"));
+    QVERIFY(writeFileContent(archive, craftTar({})));
+    for (Programs programs : {Programs::SevenZip, Programs::TarAlone, Programs::BsdTarAlone}) {
+        const auto path = usePrograms(programs);
+        Members members{{"stale", 1}};
+        QString error;
+        QVERIFY(!listArchive(archive, &members, &error));
+        QVERIFY(members.isEmpty());
+        // 7-Zip may refuse an empty tar outright; either way the text is not blank.
+        QVERIFY(!error.isEmpty());
+    }
+}
+
+void ArchiveBackendTest::unwritableTargetIsReported()
+{
+    const QString source = dir.filePath(QStringLiteral("unwritable"));
+    QVERIFY(writeTree(source, {{"a.txt", "alpha"}}));
+    const QString archive = source + QStringLiteral("/a.tar");
+    QVERIFY(packWithTar(source, archive, {"a.txt"}));
+    // A target below a file: its folder cannot be made, so it cannot be written.
+    const QString target = source + QStringLiteral("/a.txt/inside.txt");
+    for (Programs programs : {Programs::SevenZip, Programs::TarAlone}) {
+        const auto path = usePrograms(programs);
+        QString error;
+        QVERIFY(!extractArchiveMember(archive, QStringLiteral("a.txt"), target, &error));
+        QVERIFY(!error.isEmpty());
+    }
+    const auto path = usePrograms(Programs::TarAlone);
+    QString error;
+    QVERIFY(!extractArchiveMember(archive, QStringLiteral("a.txt"), target, &error));
+    QCOMPARE(error, QStringLiteral("Cannot write temp file"));
+    QCOMPARE(readTestFile(source + QStringLiteral("/a.txt")), QByteArray("alpha"));
+}
+
+void ArchiveBackendTest::slowProgramTimesOutOrIsCancelled()
+{
+    // A 7z that never answers.
+    const QString folder = dir.filePath(QStringLiteral("path-slow"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFileContent(folder + QStringLiteral("/7z"), "#!/bin/sh\nexec sleep 30\n"));
+    QVERIFY(QFile::setPermissions(folder + QStringLiteral("/7z"), QFile::ReadOwner | QFile::ExeOwner));
+    const ScopedSearchPath path(folder + QStringLiteral(":/usr/bin:/bin"));
+    Members members;
+    QString error;
+    ArchiveRunControl control;
+    control.limits.listMs = 300;
+    QVERIFY(!listArchive(QStringLiteral("x.zip"), &members, &error, control));
+    QCOMPARE(error, QStringLiteral("7-Zip list timed out"));
+
+    CancelFlag cancel(true);
+    control.limits = {};
+    control.cancel = &cancel;
+    QVERIFY(!extractArchive(QStringLiteral("x.zip"), dir.filePath(QStringLiteral("never")), &error, control));
+    QCOMPARE(error, QStringLiteral("Cancelled"));
+}
+
+void ArchiveBackendTest::tempFilesAreNewEachTime()
+{
+    const QString first = makeArchiveTempFile(QStringLiteral("ombrelayne-arc-left"), QStringLiteral("docs/readme.txt"));
+    const QString second = makeArchiveTempFile(QStringLiteral("ombrelayne-arc-left"), QStringLiteral("docs/readme.txt"));
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QVERIFY(first != second);
+    QVERIFY(QFileInfo(first).fileName().startsWith(QLatin1String("ombrelayne-arc-left-")));
+    QVERIFY(first.endsWith(QLatin1String(".txt")));
+    QVERIFY(QFileInfo::exists(first) && QFileInfo::exists(second));
+    QVERIFY(!makeArchiveTempFile(QStringLiteral("ombrelayne-member"), QStringLiteral("Makefile")).contains('.'));
+}
+
+QTEST_GUILESS_MAIN(ArchiveBackendTest)
+#include "tst_archivebackend.moc"

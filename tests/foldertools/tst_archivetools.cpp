@@ -1,0 +1,309 @@
+#include "foldercompare/FolderCompareWidget.h"
+#include "foldertools/ArchiveBrowseWidget.h"
+#include "foldertools/ArchiveCompareWidget.h"
+#include "foldertools/DropLineEdit.h"
+#include "ArchiveFixtures.h"
+#include "ModalAnswers.h"
+#include "TestFiles.h"
+#include "TreeRows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QTreeWidgetItem* rowNamed(const QTreeWidget* tree, int column, const QString& name)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->text(column) == name)
+            return tree->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class ArchiveToolsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void quickListComparesMembers_data();
+    void quickListComparesMembers();
+    void quickListRefusesWhatItCannotCompare();
+    void fullCompareReplacesItsFolders();
+    void fullCompareWaitsForABusyFolderCompare();
+    void browseOpensMembersAsTextOrHex();
+    void browseKeepsTheLastListingOnFailure();
+
+private:
+    // Makes "<name>.<suffix>" of the given members in a folder of its own.
+    QString makeArchive(const QString& name, const QString& suffix, const QList<QPair<QString, QByteArray>>& files);
+
+    QTemporaryDir dir;
+    QString tarAloneFolder;
+};
+
+void ArchiveToolsTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    tarAloneFolder = dir.filePath(QStringLiteral("path-tar"));
+    QVERIFY(makeProgramFolder(tarAloneFolder, {"tar", "gzip", "xz", "bzip2"}));
+}
+
+QString ArchiveToolsTest::makeArchive(const QString& name, const QString& suffix,
+                                      const QList<QPair<QString, QByteArray>>& files)
+{
+    const QString folder = dir.filePath(name);
+    if (!writeTree(folder, files))
+        return QString();
+    QStringList members;
+    for (const auto& file : files)
+        members << file.first;
+    const QString archive = folder + QLatin1Char('/') + name + QLatin1Char('.') + suffix;
+    const bool packed = suffix.startsWith(QLatin1String("t")) ? packWithTar(folder, archive, members)
+                                                              : packWith7Zip(folder, archive, members);
+    return packed ? archive : QString();
+}
+
+void ArchiveToolsTest::quickListComparesMembers_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("tarAlone");
+    QTest::newRow("7-Zip, zip") << "zip" << false;
+    QTest::newRow("7-Zip, 7z") << "7z" << false;
+    QTest::newRow("tar alone, tar.gz") << "tar.gz" << true;
+}
+
+void ArchiveToolsTest::quickListComparesMembers()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, tarAlone);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' ')).remove(QLatin1Char(','));
+    const QString left = makeArchive(tag + "-left", suffix, {{"a.txt", "alpha"}, {"b.txt", "bravo"}, {"c.txt", "same"}});
+    const QString right =
+        makeArchive(tag + "-right", suffix, {{"a.txt", "alpha grown"}, {"c.txt", "same"}, {"D.txt", "delta"}});
+    QVERIFY(!left.isEmpty() && !right.isEmpty());
+    std::unique_ptr<ScopedSearchPath> path;
+    if (tarAlone)
+        path = std::make_unique<ScopedSearchPath>(tarAloneFolder);
+
+    ArchiveCompareWidget tool;
+    QSignalSpy titles(&tool, &ArchiveCompareWidget::tabTitleChanged);
+    QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &ArchiveCompareWidget::openTextCompare);
+    tool.leftPathEdit->setText(left);
+    tool.rightPathEdit->setText(" " + right + " ");
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first(), (QVariantList{left, right}));
+    QCOMPARE(titles.first().first().toString(),
+             QFileInfo(left).fileName() + " <-> " + QFileInfo(right).fileName());
+    QCOMPARE(rowTexts(tool.manifestTree, "|"), (QStringList{"Different size|a.txt|5|11", "Left archive only|b.txt|5|",
+                                                     "Same|c.txt|4|4", "Right archive only|D.txt||5"}));
+    QCOMPARE(tool.resultStack->currentWidget(), tool.manifestTree);
+    QVERIFY(tool.statusLabel->text().contains(QLatin1String("left 3, right 3 entries")));
+
+    // The double-click works on the archives compared, not on what the fields say now.
+    tool.leftPathEdit->setText(QStringLiteral("other.zip"));
+    tool.onManifestItemDoubleClicked(rowNamed(tool.manifestTree, 1, "a.txt"), 1);
+    QTRY_COMPARE(opened.count(), 1);
+    const QString leftFile = opened.first().at(0).toString();
+    const QString rightFile = opened.first().at(1).toString();
+    QVERIFY(QFileInfo(leftFile).fileName().startsWith(QLatin1String("ombrelayne-arc-left-")));
+    QVERIFY(QFileInfo(rightFile).fileName().startsWith(QLatin1String("ombrelayne-arc-right-")));
+    QVERIFY(rightFile.endsWith(QLatin1String(".txt")));
+    QCOMPARE(readTestFile(leftFile), QByteArray("alpha"));
+    QCOMPARE(readTestFile(rightFile), QByteArray("alpha grown"));
+
+    tool.onManifestItemDoubleClicked(rowNamed(tool.manifestTree, 1, "b.txt"), 0);
+    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Cannot text-compare a file that exists on only one side"));
+    QVERIFY(!tool.isRunning());
+    QCOMPARE(opened.count(), 1);
+}
+
+void ArchiveToolsTest::quickListRefusesWhatItCannotCompare()
+{
+    ArchiveCompareWidget tool;
+    QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
+    tool.leftPathEdit->setText(QStringLiteral("a.zip"));
+    tool.onCompare();
+    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Select both left and right archives"));
+
+    tool.rightPathEdit->setText(QStringLiteral("b.txt"));
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    tool.onCompare();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.titles, QStringList{"Archive compare"});
+    QCOMPARE(answers.texts, QStringList{"Select a supported archive format (zip, 7z, rar, tar, etc.)."});
+    QVERIFY(!tool.isRunning());
+
+    // A listing that fails shows the program's reason and records nothing.
+    const QString broken = dir.filePath(QStringLiteral("broken.zip"));
+    QVERIFY(writeFileContent(broken, "not an archive"));
+    tool.leftPathEdit->setText(broken);
+    tool.rightPathEdit->setText(broken);
+    tool.onCompare();
+    QTRY_VERIFY(!tool.isRunning());
+    QCOMPARE(tool.statusLabel->text(), QStringLiteral("7-Zip cannot read archive"));
+    QCOMPARE(finished.count(), 0);
+}
+
+void ArchiveToolsTest::fullCompareReplacesItsFolders()
+{
+    const QString left = makeArchive("full-left", "zip", {{"a.txt", "alpha"}, {"sub/b.txt", "bravo"}});
+    const QString right = makeArchive("full-right", "tar", {{"a.txt", "alpha!"}, {"sub/b.txt", "bravo"}});
+    QVERIFY(!left.isEmpty() && !right.isEmpty());
+    ArchiveCompareWidget tool;
+    QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
+    QSignalSpy forwarded(&tool, &ArchiveCompareWidget::openTextCompare);
+    tool.modeCombo->setCurrentIndex(tool.modeCombo->findData(QStringLiteral("full")));
+    tool.leftPathEdit->setText(left);
+    tool.rightPathEdit->setText(right);
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first(), (QVariantList{left, right}));
+    QCOMPARE(tool.resultStack->currentWidget(), tool.folderCompare);
+    const QString firstLeft = tool.leftExtractFolder();
+    const QString firstRight = tool.rightExtractFolder();
+    QCOMPARE(readTestFile(firstLeft + "/sub/b.txt"), QByteArray("bravo"));
+    QCOMPARE(readTestFile(firstRight + "/a.txt"), QByteArray("alpha!"));
+    QCOMPARE(tool.folderCompare->leftPathEdit->text(), firstLeft);
+    QVERIFY(tool.statusLabel->text().startsWith(QLatin1String("Extracted to temp folders and loaded")));
+    QTRY_VERIFY(!tool.folderCompare->busy);
+
+    // The embedded compare's requests come out of the archive compare unchanged.
+    emit tool.folderCompare->openTextCompare(QStringLiteral("/l"), QStringLiteral("/r"));
+    QCOMPARE(forwarded.first(), (QVariantList{"/l", "/r"}));
+
+    tool.onCompare();
+    QVERIFY(!QFileInfo::exists(firstLeft));
+    QVERIFY(!QFileInfo::exists(firstRight));
+    QTRY_COMPARE(finished.count(), 2);
+    QVERIFY(tool.leftExtractFolder() != firstLeft);
+    QCOMPARE(readTestFile(tool.leftExtractFolder() + "/a.txt"), QByteArray("alpha"));
+    QTRY_VERIFY(!tool.folderCompare->busy);
+
+    // Back to the quick mode: the list comes back as the page.
+    tool.modeCombo->setCurrentIndex(0);
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 3);
+    QCOMPARE(tool.resultStack->currentWidget(), tool.manifestTree);
+    const QString lastLeft = tool.leftExtractFolder();
+
+    // Closing a tab removes its folders, and only its own.
+    auto* closing = new ArchiveCompareWidget;
+    QSignalSpy done(closing, &ArchiveCompareWidget::comparisonFinished);
+    closing->modeCombo->setCurrentIndex(1);
+    closing->leftPathEdit->setText(left);
+    closing->rightPathEdit->setText(right);
+    closing->onCompare();
+    QTRY_COMPARE(done.count(), 1);
+    QTRY_VERIFY(!closing->folderCompare->busy);
+    const QString gone = closing->leftExtractFolder();
+    QVERIFY(QFileInfo::exists(gone));
+    delete closing;
+    QVERIFY(!QFileInfo::exists(gone));
+    QVERIFY(QFileInfo::exists(lastLeft));
+}
+
+void ArchiveToolsTest::fullCompareWaitsForABusyFolderCompare()
+{
+    const QString left = makeArchive("busy-left", "zip", {{"a.txt", "alpha"}});
+    QVERIFY(!left.isEmpty());
+    ArchiveCompareWidget tool;
+    QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
+    tool.modeCombo->setCurrentIndex(1);
+    tool.leftPathEdit->setText(left);
+    tool.rightPathEdit->setText(left);
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 1);
+    QTRY_VERIFY(!tool.folderCompare->busy);
+    const QString shown = tool.leftExtractFolder();
+
+    // While the embedded compare loads, its folders stay and nothing is claimed.
+    tool.folderCompare->busy = true;
+    tool.onCompare();
+    QVERIFY(!tool.isRunning());
+    QVERIFY(QFileInfo::exists(shown + "/a.txt"));
+    QCOMPARE(tool.leftExtractFolder(), shown);
+    QVERIFY(tool.statusLabel->text().contains(QLatin1String("still loading")));
+    QCOMPARE(finished.count(), 1);
+    tool.folderCompare->busy = false;
+}
+
+void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
+{
+    QByteArray logo(1536, '\x89');
+    const QString archive = makeArchive("browse", "zip",
+                                        {{"data/config.JSON", "{}"}, {"logo.png", logo}, {"LICENSE", "text"}});
+    QVERIFY(!archive.isEmpty());
+    ArchiveBrowseWidget tool;
+    QSignalSpy titles(&tool, &ArchiveBrowseWidget::tabTitleChanged);
+    QSignalSpy finished(&tool, &ArchiveBrowseWidget::comparisonFinished);
+    QSignalSpy text(&tool, &ArchiveBrowseWidget::openTextCompare);
+    QSignalSpy binary(&tool, &ArchiveBrowseWidget::openBinaryCompare);
+    tool.setArchive(archive);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first(), (QVariantList{archive, QString()}));
+    QCOMPARE(titles.first().first().toString(), QStringLiteral("Browse: browse.zip"));
+    QCOMPARE(rowTexts(tool.memberTree, "|"), (QStringList{"data/config.JSON|2 B", "LICENSE|4 B", "logo.png|1.5 KB"}));
+    QCOMPARE(tool.statusLabel->text(), QStringLiteral("3 file(s) — browse.zip"));
+
+    tool.onItemDoubleClicked(rowNamed(tool.memberTree, 0, "data/config.JSON"), 0);
+    QTRY_COMPARE(text.count(), 1);
+    QCOMPARE(text.first().at(0), text.first().at(1));
+    QVERIFY(QFileInfo(text.first().at(0).toString()).fileName().startsWith(QLatin1String("ombrelayne-member-")));
+    QCOMPARE(readTestFile(text.first().at(0).toString()), QByteArray("{}"));
+
+    tool.onItemDoubleClicked(rowNamed(tool.memberTree, 0, "logo.png"), 0);
+    QTRY_COMPARE(binary.count(), 1);
+    QCOMPARE(readTestFile(binary.first().at(0).toString()), logo);
+    tool.onItemDoubleClicked(rowNamed(tool.memberTree, 0, "LICENSE"), 0);
+    QTRY_COMPARE(binary.count(), 2);
+    QCOMPARE(text.count(), 1);
+
+    // Enter in the field lists again even when nothing changed.
+    tool.archivePathEdit->setFocus();
+    emit tool.archivePathEdit->editingFinished();
+    QTRY_COMPARE(finished.count(), 2);
+}
+
+void ArchiveToolsTest::browseKeepsTheLastListingOnFailure()
+{
+    const QString archive = makeArchive("kept", "tar", {{"a.txt", "alpha"}});
+    QVERIFY(!archive.isEmpty());
+    ArchiveBrowseWidget tool;
+    QSignalSpy finished(&tool, &ArchiveBrowseWidget::comparisonFinished);
+    QSignalSpy text(&tool, &ArchiveBrowseWidget::openTextCompare);
+    tool.onRefresh();
+    QCOMPARE(tool.statusLabel->text().left(5), QStringLiteral("Lists"));
+    tool.setArchive(archive);
+    QTRY_COMPARE(finished.count(), 1);
+
+    tool.setArchive(dir.filePath(QStringLiteral("notes.txt")));
+    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Select a supported archive format"));
+    const QString broken = dir.filePath(QStringLiteral("broken.7z"));
+    QVERIFY(writeFileContent(broken, "not an archive"));
+    tool.setArchive(broken);
+    QTRY_VERIFY(!tool.isRunning());
+    QCOMPARE(tool.statusLabel->text(), QStringLiteral("7-Zip cannot read archive"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rowTexts(tool.memberTree, "|"), QStringList{"a.txt|5 B"});
+    QCOMPARE(tool.currentArchive, archive);
+
+    tool.onItemDoubleClicked(tool.memberTree->topLevelItem(0), 0);
+    QTRY_COMPARE(text.count(), 1);
+    QCOMPARE(readTestFile(text.first().at(0).toString()), QByteArray("alpha"));
+}
+
+QTEST_MAIN(ArchiveToolsTest)
+#include "tst_archivetools.moc"

@@ -1,0 +1,389 @@
+#include "foldertools/DiskSize.h"
+#include "foldertools/DiskUsageWidget.h"
+#include "foldertools/FolderInfo.h"
+#include "foldertools/SharePercentDelegate.h"
+#include "table/CsvParse.h"
+#include "FullDisk.h"
+#include "ModalAnswers.h"
+#include "TestFiles.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+// Makes the folders of every path given and writes each file with `size` bytes.
+bool makeTree(const QTemporaryDir& dir, const QList<QPair<QString, int>>& files)
+{
+    for (const auto& [name, size] : files) {
+        const QString path = dir.filePath(name);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !writeFileContent(path, QByteArray(size, 'x')))
+            return false;
+    }
+    return true;
+}
+
+const FolderInfo* childNamed(const FolderInfo& node, const QString& name)
+{
+    for (const FolderInfo& child : node.children) {
+        if (child.name == name)
+            return &child;
+    }
+    return nullptr;
+}
+
+QStringList itemTexts(const QTreeWidgetItem* item)
+{
+    QStringList texts;
+    for (int column = 0; column < item->treeWidget()->columnCount(); ++column)
+        texts << item->text(column);
+    return texts;
+}
+
+} // namespace
+
+class DiskUsageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void depthLimitLeavesDeeperFoldersOutOfEveryTotal();
+    void linksEnterEveryFolderOnce();
+    void unreadableFolderCountsEmptyAndIsNamed();
+    void cancelledScanReturnsAtOnce();
+    void formatsSizes_data();
+    void formatsSizes();
+    void formatsShares_data();
+    void formatsShares();
+    void showsTheTreeLargestFirst();
+    void exportsQuotedCsv();
+    void exportThatCannotWriteSaysSo();
+    void cancelledResultLeavesTheTreeEmpty();
+    void unreadableFolderIsNamedInTheResult();
+    void secondScanShowsOnlyItsOwnResult();
+    void droppedFolderIsScanned();
+};
+
+void DiskUsageTest::depthLimitLeavesDeeperFoldersOutOfEveryTotal()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"root.bin", 1}, {"a/a.bin", 10}, {"a/deep/d.bin", 100}, {"a/deep/deeper/e.bin", 1000},
+                           {"b/b.bin", 20}}));
+    const FolderInfo limited = scanFolderInfo(dir.path(), 0, 1, nullptr);
+    QCOMPARE(limited.totalSize, 31);
+    QCOMPARE(limited.fileCount, 3);
+    QCOMPARE(limited.folderCount, 2);
+    const FolderInfo* a = childNamed(limited, "a");
+    QVERIFY(a);
+    QCOMPARE(a->totalSize, 10);
+    QCOMPARE(a->folderCount, 0);
+    QVERIFY(a->children.isEmpty());
+    // Largest first.
+    QCOMPARE(limited.children.first().name, QStringLiteral("b"));
+
+    const FolderInfo full = scanFolderInfo(dir.path(), 0, 8, nullptr);
+    QCOMPARE(full.totalSize, 1131);
+    QCOMPARE(full.fileCount, 5);
+    QCOMPARE(full.folderCount, 4);
+    QCOMPARE(full.children.first().name, QStringLiteral("a"));
+    QCOMPARE(full.children.first().path, dir.filePath("a"));
+}
+
+void DiskUsageTest::linksEnterEveryFolderOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"a/x.bin", 7}, {"b/y.bin", 5}}));
+    // Two links back up the tree in every level would multiply the totals without end.
+    QVERIFY(QFile::link(dir.path(), dir.filePath("a/up")));
+    QVERIFY(QFile::link(dir.path(), dir.filePath("b/up")));
+    QVERIFY(QFile::link(dir.filePath("a"), dir.filePath("alsoA")));
+    const FolderInfo root = scanFolderInfo(dir.path(), 0, 50, nullptr);
+    QCOMPARE(root.totalSize, 12);
+    QCOMPARE(root.fileCount, 2);
+    // The links are still listed, empty.
+    QCOMPARE(root.folderCount, 5);
+}
+
+void DiskUsageTest::unreadableFolderCountsEmptyAndIsNamed()
+{
+    if (geteuid() == 0)
+        QSKIP("root reads every folder");
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"open/a.bin", 3}, {"shut/b.bin", 4}}));
+    QFile::setPermissions(dir.filePath("shut"), QFileDevice::Permissions());
+    const FolderInfo root = scanFolderInfo(dir.path(), 0, 8, nullptr);
+    QFile::setPermissions(dir.filePath("shut"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(root.totalSize, 3);
+    const FolderInfo* shut = childNamed(root, "shut");
+    QVERIFY(shut);
+    QVERIFY(!shut->error.isEmpty());
+    QCOMPARE(shut->fileCount, 0);
+    QVERIFY(root.error.isEmpty());
+}
+
+void DiskUsageTest::cancelledScanReturnsAtOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"a/x.bin", 7}}));
+    const CancelFlag raised(true);
+    const FolderInfo root = scanFolderInfo(dir.path(), 0, 8, &raised);
+    QCOMPARE(root.totalSize, 0);
+    QVERIFY(root.children.isEmpty());
+}
+
+void DiskUsageTest::formatsSizes_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << qint64(0) << "0 B";
+    QTest::newRow("just below a KB") << qint64(1023) << "1023 B";
+    QTest::newRow("a KB and a half") << qint64(1536) << "1.5 KB";
+    QTest::newRow("just below a MB") << qint64(1048575) << "1024.0 KB";
+    QTest::newRow("one MB") << qint64(1048576) << "1.00 MB";
+    QTest::newRow("just below a GB") << qint64(1073741823) << "1024.00 MB";
+    QTest::newRow("one GB") << qint64(1073741824) << "1.00 GB";
+    QTest::newRow("five TB stays in GB") << qint64(5) * 1099511627776 << "5120.00 GB";
+}
+
+void DiskUsageTest::formatsSizes()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(formatDiskSize(bytes), text);
+}
+
+void DiskUsageTest::formatsShares_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<double>("kept");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("below ten has two decimals") << 5.25 << 5.25 << "5.25%";
+    QTest::newRow("from ten one decimal") << 42.5 << 42.5 << "42.5%";
+    QTest::newRow("the whole") << 100.0 << 100.0 << "100.0%";
+    QTest::newRow("nothing") << 0.0 << 0.0 << "0.00%";
+    QTest::newRow("above the whole is clamped") << 130.0 << 100.0 << "100.0%";
+    QTest::newRow("below nothing is clamped") << -3.0 << 0.0 << "0.00%";
+    QTest::newRow("not a number is nothing") << std::nan("") << 0.0 << "0.00%";
+}
+
+void DiskUsageTest::formatsShares()
+{
+    QFETCH(double, stored);
+    QFETCH(double, kept);
+    QFETCH(QString, text);
+    QTreeWidgetItem item;
+    item.setText(SharePercentDelegate::kShareColumn, "old");
+    setSharePercent(&item, stored);
+    QCOMPARE(item.data(SharePercentDelegate::kShareColumn, Qt::UserRole).toDouble(), kept);
+    QCOMPARE(item.text(SharePercentDelegate::kShareColumn), QString());
+    QCOMPARE(formatSharePercent(kept), text);
+}
+
+void DiskUsageTest::showsTheTreeLargestFirst()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"big/a.bin", 300}, {"big/b.bin", 100}, {"small/c.bin", 100}}));
+    DiskUsageWidget widget;
+    QSignalSpy titles(&widget, &DiskUsageWidget::tabTitleChanged);
+    QSignalSpy finished(&widget, &DiskUsageWidget::analysisFinished);
+    widget.showFilesCheck->blockSignals(true);
+    widget.showFilesCheck->setChecked(true);
+    widget.showFilesCheck->blockSignals(false);
+    widget.setPath(" " + dir.path() + " ");
+    QVERIFY(!widget.scanButton->isEnabled());
+    QTRY_VERIFY(!widget.isScanning());
+    QVERIFY(widget.scanButton->isEnabled());
+    QVERIFY(!widget.cancelButton->isEnabled());
+    QVERIFY(widget.progressBar->isHidden());
+
+    QCOMPARE(widget.usageTree->topLevelItemCount(), 1);
+    const QTreeWidgetItem* top = widget.usageTree->topLevelItem(0);
+    QVERIFY(top->isExpanded());
+    QCOMPARE(top->toolTip(0), dir.path());
+    QCOMPARE(itemTexts(top), (QStringList{QDir(dir.path()).dirName(), "500 B", "", "3", "2"}));
+    QCOMPARE(top->data(2, Qt::UserRole).toDouble(), 100.0);
+    const QTreeWidgetItem* big = top->child(0);
+    QCOMPARE(itemTexts(big), (QStringList{"big", "400 B", "", "2", "0"}));
+    QCOMPARE(big->data(2, Qt::UserRole).toDouble(), 80.0);
+    QVERIFY(!big->isExpanded());
+    // A folder's own items come when it is opened.
+    QCOMPARE(big->childCount(), 0);
+    widget.usageTree->expandItem(big);
+    // Files follow the subfolders, largest first, with shares of the root and no counts.
+    QCOMPARE(big->childCount(), 2);
+    QCOMPARE(itemTexts(big->child(0)), (QStringList{"a.bin", "300 B", "", "", ""}));
+    QCOMPARE(big->child(1)->data(2, Qt::UserRole).toDouble(), 20.0);
+    QCOMPARE(widget.statusLabel->text().left(43), QStringLiteral("Done — 500 B total, 3 files, 2 subfolders, "));
+    QCOMPARE(titles.count(), 1);
+    QCOMPARE(titles.first().first().toString(), "Disk: " + QDir(dir.path()).dirName());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toString(), dir.path());
+
+    // Toggling the box scans again, now without files.
+    widget.showFilesCheck->setChecked(false);
+    QTRY_VERIFY(!widget.isScanning());
+    QTreeWidgetItem* bigAgain = widget.usageTree->topLevelItem(0)->child(0);
+    widget.usageTree->expandItem(bigAgain);
+    QCOMPARE(bigAgain->childCount(), 0);
+    QCOMPARE(finished.count(), 2);
+}
+
+void DiskUsageTest::exportsQuotedCsv()
+{
+    QTemporaryDir dir;
+    const QString comma = QStringLiteral("a, \"quoted\" name");
+    QVERIFY(makeTree(dir, {{"scan/" + comma + "/deep/x.bin", 60}, {"scan/=SUM(A1)/y.bin", 40}}));
+    DiskUsageWidget widget;
+    widget.onExport(); // nothing to export yet: no dialog
+    widget.setPath(dir.filePath("scan"));
+    QTRY_VERIFY(!widget.isScanning());
+
+    const QString csvPath = dir.filePath("out.csv");
+    ModalAnswers answers({ModalAnswers::chooseFile(csvPath)});
+    widget.onExport();
+    QCOMPARE(answers.titles, QStringList{"Export CSV"});
+    QCOMPARE(widget.statusLabel->text(), "Exported: " + csvPath);
+
+    const QList<QStringList> rows = parseCsvRecords(QString::fromUtf8(readTestFile(csvPath)), QLatin1Char(','));
+    const QString root = dir.filePath("scan");
+    const QList<QStringList> expected{
+        {"name", "size", "percent", "files", "folders", "path"},
+        {"scan", "100 B", "100.0%", "2", "3", root},
+        {" " + comma, "60 B", "60.0%", "1", "1", root + "/" + comma},
+        {"  deep", "60 B", "60.0%", "1", "0", root + "/" + comma + "/deep"},
+        {" '=SUM(A1)", "40 B", "40.0%", "1", "0", root + "/=SUM(A1)"},
+    };
+    QCOMPARE(rows, expected);
+
+    // Files of folders never opened are exported too, under their folder.
+    widget.showFilesCheck->setChecked(true);
+    QTRY_VERIFY(!widget.isScanning());
+    const QString withFiles = dir.filePath("files.csv");
+    ModalAnswers again({ModalAnswers::chooseFile(withFiles)});
+    widget.onExport();
+    const QList<QStringList> fileRows = parseCsvRecords(QString::fromUtf8(readTestFile(withFiles)), QLatin1Char(','));
+    QCOMPARE(fileRows.size(), 7);
+    QCOMPARE(fileRows.at(4), (QStringList{"   x.bin", "60 B", "60.0%", "", "", ""}));
+    QCOMPARE(fileRows.at(6), (QStringList{"  y.bin", "40 B", "40.0%", "", "", ""}));
+}
+
+void DiskUsageTest::exportThatCannotWriteSaysSo()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"x.bin", 2}}));
+    DiskUsageWidget widget;
+    widget.setPath(dir.path());
+    QTRY_VERIFY(!widget.isScanning());
+    FullDisk disk;
+    if (!disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    const QString csvPath = disk.filePath("out.csv");
+    QVERIFY(disk.fill());
+    ModalAnswers answers({ModalAnswers::chooseFile(csvPath)});
+    widget.onExport();
+    disk.release();
+    QVERIFY2(widget.statusLabel->text().startsWith("Cannot write: " + csvPath), qPrintable(widget.statusLabel->text()));
+    QVERIFY(!QFile::exists(csvPath));
+}
+
+void DiskUsageTest::cancelledResultLeavesTheTreeEmpty()
+{
+    QTemporaryDir dir;
+    DiskUsageWidget widget;
+    QSignalSpy titles(&widget, &DiskUsageWidget::tabTitleChanged);
+    QSignalSpy finished(&widget, &DiskUsageWidget::analysisFinished);
+    FolderInfo partial;
+    partial.path = dir.path();
+    partial.totalSize = 5;
+    widget.onScanFinished(partial, dir.path(), 12, true);
+    QCOMPARE(widget.usageTree->topLevelItemCount(), 0);
+    QCOMPARE(widget.statusLabel->text(), "Scan cancelled (12 ms)");
+    QCOMPARE(titles.count() + finished.count(), 0);
+
+    widget.setPath(dir.filePath("nowhere"));
+    QCOMPARE(widget.statusLabel->text(), "Enter a valid folder path");
+    QVERIFY(!widget.isScanning());
+}
+
+void DiskUsageTest::unreadableFolderIsNamedInTheResult()
+{
+    FolderInfo root;
+    root.path = QStringLiteral("/data");
+    root.name = QStringLiteral("data");
+    root.folderCount = 1;
+    FolderInfo shut;
+    shut.path = QStringLiteral("/data/shut");
+    shut.name = QStringLiteral("shut");
+    shut.error = QStringLiteral("Permission denied");
+    root.children << shut;
+    DiskUsageWidget widget;
+    widget.onScanFinished(root, root.path, 3, false);
+    QCOMPARE(widget.statusLabel->text(),
+             "Done — 0 B total, 0 files, 1 subfolders, 3 ms; Folders that cannot be read: 1");
+    QCOMPARE(widget.usageTree->topLevelItem(0)->child(0)->toolTip(0),
+             "/data/shut\nThe folder cannot be read: /data/shut (Permission denied)");
+}
+
+void DiskUsageTest::secondScanShowsOnlyItsOwnResult()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QList<QPair<QString, int>> many;
+    for (int i = 0; i < 300; ++i)
+        many << qMakePair(QStringLiteral("f%1/g/h.bin").arg(i), 1);
+    QVERIFY(makeTree(first, many));
+    QVERIFY(makeTree(second, {{"only.bin", 9}}));
+    DiskUsageWidget widget;
+    QSignalSpy finished(&widget, &DiskUsageWidget::analysisFinished);
+    widget.setPath(first.path());
+    widget.setPath(second.path());
+    QTRY_VERIFY(!widget.isScanning());
+    // Whatever the first run delivers afterwards is stale.
+    QCoreApplication::processEvents();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toString(), second.path());
+    QCOMPARE(widget.usageTree->topLevelItemCount(), 1);
+    QCOMPARE(widget.usageTree->topLevelItem(0)->text(1), "9 B");
+}
+
+void DiskUsageTest::droppedFolderIsScanned()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"x.bin", 2}}));
+    DiskUsageWidget widget;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath("x.bin"))});
+    QDragEnterEvent fileEnter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &fileEnter);
+    QVERIFY(!fileEnter.isAccepted());
+    QDropEvent fileDrop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &fileDrop);
+    QVERIFY(widget.folderEdit->text().isEmpty());
+
+    data.setUrls({QUrl::fromLocalFile(dir.path())});
+    QDragEnterEvent folderEnter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &folderEnter);
+    QVERIFY(folderEnter.isAccepted());
+    QDropEvent folderDrop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &folderDrop);
+    QCOMPARE(widget.folderEdit->text(), dir.path());
+    QTRY_VERIFY(!widget.isScanning());
+    QCOMPARE(widget.usageTree->topLevelItem(0)->text(1), "2 B");
+}
+
+QTEST_MAIN(DiskUsageTest)
+#include "tst_diskusage.moc"

@@ -1,0 +1,278 @@
+#include "foldertools/DuplicateFinderWidget.h"
+#include "foldertools/DuplicateSearch.h"
+#include "ModalAnswers.h"
+#include "TestFiles.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <unistd.h>
+
+namespace {
+
+// The names of the copies of every group, relative to `root`, sorted within each group.
+QList<QStringList> groupNames(const QList<DuplicateFinderGroup>& groups, const QString& root)
+{
+    QList<QStringList> names;
+    for (const DuplicateFinderGroup& group : groups) {
+        QStringList copies;
+        for (const QString& path : group.paths)
+            copies << QDir(root).relativeFilePath(path);
+        copies.sort();
+        names << copies;
+    }
+    return names;
+}
+
+QByteArray md5(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+// The names (relative to `root`) of the copies listed under every group item, in tree order.
+QList<QStringList> treeNames(const QTreeWidget* tree, const QString& root)
+{
+    QList<QStringList> names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QStringList copies;
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+            copies << QDir(root).relativeFilePath(tree->topLevelItem(i)->child(j)->text(0));
+        names << copies;
+    }
+    return names;
+}
+
+// A tree with one group of three copies and one of two; "other" shares the size of the first.
+bool makeGroups(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).mkpath("sub") && !writeTestFile(dir, "a1", "alpha").isEmpty()
+           && !writeTestFile(dir, "sub/a2", "alpha").isEmpty() && !writeTestFile(dir, "a3", "alpha").isEmpty()
+           && !writeTestFile(dir, "other", "omega").isEmpty() && !writeTestFile(dir, "b1", "bravo!").isEmpty()
+           && !writeTestFile(dir, "sub/b2", "bravo!").isEmpty();
+}
+
+// Checks the copies of the tree whose names are given.
+void checkCopies(QTreeWidget* tree, const QString& root, const QStringList& names)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
+            QTreeWidgetItem* copy = tree->topLevelItem(i)->child(j);
+            if (names.contains(QDir(root).relativeFilePath(copy->text(0))))
+                copy->setCheckState(0, Qt::Checked);
+        }
+    }
+}
+
+// A finder with an ear on what it tells the main window.
+struct ListenedFinder {
+    DuplicateFinderWidget widget;
+    QSignalSpy titles{&widget, &DuplicateFinderWidget::tabTitleChanged};
+    QSignalSpy finished{&widget, &DuplicateFinderWidget::comparisonFinished};
+};
+
+} // namespace
+
+class DuplicateFinderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void groupsEqualContentOfEqualSize();
+    void leavesOutEmptyHiddenAndLinkedFiles();
+    void sameFileByTwoPathsIsNoGroup();
+    void raisedFlagFindsNothing();
+    void showsGroupsAndReportsTheSearchedFolder();
+    void cancelledSearchKeepsItsGroupsQuietly();
+    void deleteFlows_data();
+    void deleteFlows();
+    void copyChangedAfterTheSearchSurvives();
+};
+
+void DuplicateFinderTest::groupsEqualContentOfEqualSize()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeGroups(dir));
+    const DuplicateSearchResult result = findDuplicates(dir.path(), nullptr);
+    QCOMPARE(result.fileCount, 6);
+    QVERIFY(!result.cancelled);
+    QCOMPARE(groupNames(result.groups, dir.path()),
+             (QList<QStringList>{{"a1", "a3", "sub/a2"}, {"b1", "sub/b2"}}));
+    QCOMPARE(result.groups.first().md5, md5("alpha"));
+}
+
+void DuplicateFinderTest::leavesOutEmptyHiddenAndLinkedFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("loop"));
+    QVERIFY(!writeTestFile(dir, "empty1", "").isEmpty());
+    QVERIFY(!writeTestFile(dir, "empty2", "").isEmpty());
+    QVERIFY(!writeTestFile(dir, "seen", "content").isEmpty());
+    QVERIFY(!writeTestFile(dir, ".hidden", "content").isEmpty());
+    QVERIFY(QFile::link(dir.filePath("seen"), dir.filePath("link")));
+    // A link back up the tree must not be walked again.
+    QVERIFY(QFile::link(dir.path(), dir.filePath("loop/up")));
+    const DuplicateSearchResult result = findDuplicates(dir.path(), nullptr);
+    QCOMPARE(result.fileCount, 1);
+    QVERIFY(result.groups.isEmpty());
+}
+
+void DuplicateFinderTest::sameFileByTwoPathsIsNoGroup()
+{
+    QTemporaryDir dir;
+    QVERIFY(!writeTestFile(dir, "one", "shared bytes").isEmpty());
+    QVERIFY(::link(QFile::encodeName(dir.filePath("one")).constData(), QFile::encodeName(dir.filePath("two")).constData())
+            == 0);
+    QVERIFY(!writeTestFile(dir, "copy", "shared bytes").isEmpty());
+    const DuplicateSearchResult result = findDuplicates(dir.path(), nullptr);
+    // The hard link is the same file: one copy of it is listed, beside the real copy.
+    QCOMPARE(result.fileCount, 2);
+    QCOMPARE(result.groups.size(), 1);
+    QCOMPARE(result.groups.first().paths.size(), 2);
+    QVERIFY(result.groups.first().paths.contains(dir.filePath("copy")));
+
+    QVERIFY(QFile::remove(dir.filePath("copy")));
+    QVERIFY(findDuplicates(dir.path(), nullptr).groups.isEmpty());
+}
+
+void DuplicateFinderTest::raisedFlagFindsNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeGroups(dir));
+    const CancelFlag raised(true);
+    const DuplicateSearchResult result = findDuplicates(dir.path(), &raised);
+    QVERIFY(result.cancelled);
+    QVERIFY(result.groups.isEmpty());
+}
+
+void DuplicateFinderTest::showsGroupsAndReportsTheSearchedFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeGroups(dir));
+    ListenedFinder listened;
+    DuplicateFinderWidget& widget = listened.widget;
+    widget.folderEdit->setText(dir.path() + " ");
+    widget.onScan();
+    QVERIFY(!widget.scanButton->isEnabled());
+    // An edit during the search does not rename what was searched.
+    widget.folderEdit->setText("/elsewhere");
+    QTRY_VERIFY(!widget.isBusy());
+    QCOMPARE(widget.statusLabel->text(), "6 files, 2 duplicate groups (5 files involved)");
+    QVERIFY(widget.deleteButton->isEnabled());
+    QCOMPARE(listened.titles.count(), 1);
+    QCOMPARE(listened.titles.first().first().toString(), "Duplicates: " + QDir(dir.path()).dirName());
+    QCOMPARE(listened.finished.count(), 1);
+    QCOMPARE(listened.finished.first(), (QList<QVariant>{dir.path(), QString()}));
+
+    const QTreeWidgetItem* group = widget.duplicateTree->topLevelItem(0);
+    QCOMPARE(group->text(0), "Duplicate group (3 copies)");
+    QCOMPARE(group->text(1), "5");
+    QCOMPARE(group->text(3), QString::fromLatin1(md5("alpha").toHex()));
+    QVERIFY(group->isExpanded());
+    const QTreeWidgetItem* copy = group->child(0);
+    QCOMPARE(copy->data(0, Qt::UserRole).toString(), copy->text(0));
+    QCOMPARE(copy->checkState(0), Qt::Unchecked);
+    QCOMPARE(copy->text(2), QFileInfo(copy->text(0)).lastModified().toString("yyyy/M/d h:mm:ss"));
+
+    widget.folderEdit->setText(" ");
+    widget.onScan();
+    QCOMPARE(widget.statusLabel->text(), "Select a valid folder");
+}
+
+void DuplicateFinderTest::cancelledSearchKeepsItsGroupsQuietly()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeGroups(dir));
+    ListenedFinder listened;
+    DuplicateFinderWidget& widget = listened.widget;
+    const DuplicateSearchResult complete = findDuplicates(dir.path(), nullptr);
+    widget.onScanFinished(complete.groups.mid(0, 1), 4, true);
+    QCOMPARE(widget.statusLabel->text(), "Cancelled. Scanned 4 files, found 1 duplicate groups.");
+    QCOMPARE(widget.duplicateTree->topLevelItemCount(), 1);
+    QVERIFY(widget.deleteButton->isEnabled());
+    QCOMPARE(listened.titles.count() + listened.finished.count(), 0);
+}
+
+void DuplicateFinderTest::deleteFlows_data()
+{
+    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<QList<int>>("answers"); // the buttons clicked, in order
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("gone");
+
+    QTest::newRow("every copy of a group checked")
+        << QStringList{"a1", "sub/a2", "a3", "b1"} << QList<int>{QMessageBox::Ok} << QStringList{"Delete"}
+        << QStringList();
+    QTest::newRow("nothing checked") << QStringList() << QList<int>{QMessageBox::Ok} << QStringList{"Delete"}
+                                     << QStringList();
+    QTest::newRow("no keeps everything")
+        << QStringList{"a1", "b1"} << QList<int>{QMessageBox::No} << QStringList{"Confirm delete"} << QStringList();
+    QTest::newRow("yes deletes the checked copies and searches again")
+        << QStringList{"a1", "a3", "b1"} << QList<int>{QMessageBox::Yes} << QStringList{"Confirm delete"}
+        << QStringList{"a1", "a3", "b1"};
+}
+
+void DuplicateFinderTest::deleteFlows()
+{
+    QFETCH(QStringList, checked);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, gone);
+
+    QTemporaryDir dir;
+    QVERIFY(makeGroups(dir));
+    DuplicateFinderWidget widget;
+    widget.folderEdit->setText(dir.path());
+    widget.onScan();
+    QTRY_VERIFY(!widget.isBusy());
+    const QList<QStringList> before = treeNames(widget.duplicateTree, dir.path());
+    checkCopies(widget.duplicateTree, dir.path(), checked);
+
+    QList<ModalAnswers::Answer> clicks;
+    for (int button : answers)
+        clicks << ModalAnswers::click(QMessageBox::StandardButton(button));
+    ModalAnswers boxes(clicks);
+    widget.onDeleteExtras();
+    QTRY_VERIFY(!widget.isBusy());
+    QCOMPARE(boxes.titles, titles);
+
+    for (const QString name : {"a1", "sub/a2", "a3", "other", "b1", "sub/b2"})
+        QCOMPARE(QFile::exists(dir.filePath(name)), !gone.contains(name));
+    if (gone.isEmpty()) {
+        QCOMPARE(treeNames(widget.duplicateTree, dir.path()), before);
+        return;
+    }
+    QCOMPARE(widget.duplicateTree->topLevelItemCount(), 0);
+    QCOMPARE(widget.statusLabel->text(), "Delete done: 3 ok, 0 failed — 3 files, 0 duplicate groups (0 files involved)");
+}
+
+void DuplicateFinderTest::copyChangedAfterTheSearchSurvives()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeGroups(dir));
+    DuplicateFinderWidget widget;
+    widget.folderEdit->setText(dir.path());
+    widget.onScan();
+    QTRY_VERIFY(!widget.isBusy());
+    checkCopies(widget.duplicateTree, dir.path(), {"a1", "b1"});
+    // Same size, other bytes: only a fresh comparison can tell.
+    QVERIFY(writeFileContent(dir.filePath("b1"), "BRAVO!"));
+
+    ModalAnswers boxes({ModalAnswers::click(QMessageBox::Yes)});
+    widget.onDeleteExtras();
+    QTRY_VERIFY(boxes.allAnswered() && !widget.isBusy());
+    QVERIFY(!QFile::exists(dir.filePath("a1")));
+    QCOMPARE(readTestFile(dir.filePath("b1")), QByteArray("BRAVO!"));
+    QVERIFY2(widget.statusLabel->text().startsWith("Delete done: 1 ok, 1 failed — "),
+             qPrintable(boxes.titles.join('|') + ": " + widget.statusLabel->text()));
+}
+
+QTEST_MAIN(DuplicateFinderTest)
+#include "tst_duplicatefinder.moc"

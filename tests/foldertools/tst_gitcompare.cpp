@@ -1,0 +1,498 @@
+#include "foldertools/GitCompareWidget.h"
+#include "foldertools/GitRunner.h"
+#include "foldertools/OutsideCommand.h"
+#include "ModalAnswers.h"
+#include "TestFiles.h"
+#include "TreeRows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// Runs the real git in `folder`, with a fixed identity and none of the machine's configuration.
+bool git(const QString& folder, const QStringList& args, QByteArray* output = nullptr)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("git"), QStringList{"-c", "user.name=Tester", "-c", "user.email=t@example.org",
+                                                     "-c", "init.defaultBranch=main", "-c", "core.autocrlf=false"}
+                                             + args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        qWarning() << "git" << args << process.readAllStandardError();
+        return false;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    return true;
+}
+
+QStringList keptGitFiles()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+        .entryList({QStringLiteral("ombrelayne-git-*")}, QDir::Files);
+}
+
+QLabel* statusOf(const GitCompareWidget& tool)
+{
+    return tool.findChild<QLabel*>(QStringLiteral("statusLabel"));
+}
+
+QTreeWidget* treeOf(const GitCompareWidget& tool)
+{
+    return tool.findChild<QTreeWidget*>(QStringLiteral("resultTree"));
+}
+
+// The rows as "letter path", in the order shown.
+QStringList rowsOf(const GitCompareWidget& tool)
+{
+    QStringList rows;
+    QTreeWidget* tree = treeOf(tool);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = tree->topLevelItem(i);
+        rows << item->data(0, Qt::UserRole).toString() + ' ' + item->data(1, Qt::UserRole).toString();
+    }
+    return rows;
+}
+
+QTreeWidgetItem* rowFor(const GitCompareWidget& tool, const QString& path)
+{
+    return rowWithData(treeOf(tool), 1, path);
+}
+
+QStringList gitFields(const GitCompareWidget& git)
+{
+    return {git.repoPathEdit->text(), git.modeCombo->currentData().toString(), git.leftRefEdit->text(),
+            git.rightRefEdit->text(), git.leftRefEdit->isEnabled() ? "editable" : "locked"};
+}
+
+} // namespace
+
+class GitCompareTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void nameStatusIsReadWhole_data();
+    void nameStatusIsReadWhole();
+    void tempBlobFilesKeepTheLastSuffix_data();
+    void tempBlobFilesKeepTheLastSuffix();
+    void outsideProgramsStopAtTheirLimitOrOnCancel();
+    void setRepositoryPicksModeAndRefs_data();
+    void setRepositoryPicksModeAndRefs();
+    void listsWorkingTreeChanges();
+    void doubleClickOpensBothVersions_data();
+    void doubleClickOpensBothVersions();
+    void aRenameOrMissingSideWarns();
+    void refsModeComparesTwoRevisions();
+    void theWorkingTreeOnTheLeftReadsInReverse();
+    void aBadRefShowsGitsErrorAndRecordsNothing_data();
+    void aBadRefShowsGitsErrorAndRecordsNothing();
+    void aSubfolderJoinsPathsToTheRoot();
+    void theRepositoryRunsNoProgramOfItsOwn();
+    void aFolderIsNotARepository();
+    void aTypedRelativePathIsTheFolderItNames();
+
+private:
+    QTemporaryDir dir;
+    QString repo;
+};
+
+void GitCompareTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    qputenv("GIT_CONFIG_NOSYSTEM", "1");
+    // The temporary folder may lie inside a clone (the build's own): git must not look above it.
+    qputenv("GIT_CEILING_DIRECTORIES", QStandardPaths::writableLocation(QStandardPaths::TempLocation).toLocal8Bit());
+    repo = dir.filePath("repo");
+    QVERIFY(QDir().mkpath(repo + "/sub"));
+    QVERIFY(git(repo, {"init", "-q"}));
+    const QList<std::pair<const char*, QByteArray>> committed{
+        {"mod.txt", "one\n"},   {"staged.txt", "staged\n"}, {"del.txt", "gone\n"},  {"gone-too.txt", "x\n"},
+        {"old.txt", "moved\n"}, {"ü名.txt", "unicode\n"},    {" spaced .txt", "sp\n"}, {"sub/inner.txt", "in\n"},
+        {"later.txt", "v1\n"}};
+    for (const auto& [name, bytes] : committed)
+        QVERIFY(writeFileContent(repo + '/' + QString::fromUtf8(name), bytes));
+    QVERIFY(git(repo, {"add", "-A"}));
+    QVERIFY(git(repo, {"commit", "-q", "-m", "first"}));
+    QVERIFY(writeFileContent(repo + "/later.txt", "v2\n"));
+    QVERIFY(writeFileContent(repo + "/between.txt", "new between\n"));
+    QVERIFY(git(repo, {"add", "-A"}));
+    QVERIFY(git(repo, {"commit", "-q", "-m", "second"}));
+
+    // The working tree: modified, staged, added, deleted (from the index too, or from disk only),
+    // renamed, and names git would quote.
+    QVERIFY(writeFileContent(repo + "/mod.txt", "one\ntwo\n"));
+    QVERIFY(writeFileContent(repo + "/staged.txt", "staged twice\n"));
+    QVERIFY(git(repo, {"add", "staged.txt"}));
+    QVERIFY(writeFileContent(repo + "/added.txt", "fresh\n"));
+    QVERIFY(git(repo, {"add", "added.txt"}));
+    QVERIFY(git(repo, {"rm", "-q", "del.txt"}));
+    QVERIFY(QFile::remove(repo + "/gone-too.txt"));
+    QVERIFY(git(repo, {"mv", "old.txt", "new.txt"}));
+    QVERIFY(writeFileContent(repo + QString::fromUtf8("/ü名.txt"), "unicode changed\n"));
+    QVERIFY(writeFileContent(repo + "/ spaced .txt", "sp changed\n"));
+    QVERIFY(writeFileContent(repo + "/sub/inner.txt", "in changed\n"));
+}
+
+void GitCompareTest::nameStatusIsReadWhole_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QStringList>("changes");
+
+    QTest::newRow("plain letters") << QByteArray("M\0a.txt\0D\0b\0", 12) << QStringList{"M a.txt", "D b"};
+    QTest::newRow("a rename gives its new path")
+        << QByteArray("R087\0old name\0new name\0A\0x\0", 28) << QStringList{"R new name", "A x"};
+    QTest::newRow("a copy gives its new path") << QByteArray("C100\0src\0dst\0", 13) << QStringList{"C dst"};
+    QTest::newRow("names keep their spaces, tabs and newlines")
+        << QByteArray("M\0 a\tb\nc \0", 10) << QStringList{"M  a\tb\nc "};
+    QTest::newRow("an unknown letter is kept") << QByteArray("T\0link\0", 7) << QStringList{"T link"};
+    QTest::newRow("nothing changed") << QByteArray() << QStringList{};
+    QTest::newRow("a cut record is dropped") << QByteArray("M\0a\0R050\0only-old\0", 18) << QStringList{"M a"};
+}
+
+void GitCompareTest::nameStatusIsReadWhole()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QStringList, changes);
+    QStringList read;
+    for (const GitChange& change : parseGitNameStatus(output))
+        read << QString(change.status) + ' ' + change.path;
+    QCOMPARE(read, changes);
+}
+
+void GitCompareTest::tempBlobFilesKeepTheLastSuffix_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("several dots") << "dir/a.tar.gz" << ".gz";
+    QTest::newRow("no dot") << "Makefile" << "";
+}
+
+void GitCompareTest::tempBlobFilesKeepTheLastSuffix()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, suffix);
+    QString name;
+    QVERIFY(writeTempBlobFile("content", path, &name));
+    QCOMPARE(readTestFile(name), QByteArray("content"));
+    const QString fileName = QFileInfo(name).fileName();
+    QVERIFY(fileName.startsWith("ombrelayne-git-"));
+    QCOMPARE(fileName.size(), QString("ombrelayne-git-XXXXXX").size() + suffix.size());
+    QVERIFY(fileName.endsWith(suffix));
+    QVERIFY(writeTempBlobFile(QByteArray(), path, &name));
+    QCOMPARE(QFileInfo(name).size(), 0);
+}
+
+void GitCompareTest::outsideProgramsStopAtTheirLimitOrOnCancel()
+{
+    OutsideCommand sleeper;
+    sleeper.program = "sleep";
+    sleeper.arguments = {"30"};
+    sleeper.finishLimitMs = 100;
+    QCOMPARE(runOutsideProgram(sleeper).status, OutsideRun::Status::TimedOut);
+
+    sleeper.finishLimitMs = 60000;
+    std::atomic_bool cancel{false};
+    std::thread canceller([&cancel]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        cancel = true;
+    });
+    QCOMPARE(runOutsideProgram(sleeper, &cancel).status, OutsideRun::Status::Cancelled);
+    canceller.join();
+
+    OutsideCommand missing;
+    missing.program = "ombrelayne-no-such-program";
+    QCOMPARE(runOutsideProgram(missing).status, OutsideRun::Status::NotFound);
+
+    OutsideCommand failing;
+    failing.program = "sh";
+    failing.arguments = {"-c", "echo out; echo ' trouble ' >&2; exit 3"};
+    failing.finishLimitMs = 60000;
+    const OutsideRun run = runOutsideProgram(failing);
+    QCOMPARE(run.status, OutsideRun::Status::Exited);
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.programMessage(), QString("trouble"));
+}
+
+void GitCompareTest::setRepositoryPicksModeAndRefs_data()
+{
+    QTest::addColumn<QStringList>("specs"); // given one after the other
+    QTest::addColumn<QStringList>("fields");
+    const QString folder = QDir("nowhere").absolutePath();
+    QTest::newRow("HEAD|WORKTREE, spaced and in any case, is the working tree")
+        << QStringList{"a|b", " head | WorkTree "} << QStringList{folder, "worktree", "HEAD", "WORKTREE", "locked"};
+    QTest::newRow("WORKTREE alone, in any case, is the working tree")
+        << QStringList{"a|b", "worktree"} << QStringList{folder, "worktree", "HEAD", "WORKTREE", "locked"};
+    QTest::newRow("two refs, trimmed, select the refs mode; a third part is ignored")
+        << QStringList{" v1.0 | main|x"} << QStringList{folder, "refs", "v1.0", "main", "editable"};
+    QTest::newRow("a single ref keeps the mode and the refs")
+        << QStringList{"a|b", "v2"} << QStringList{folder, "refs", "a", "b", "editable"};
+    QTest::newRow("an empty spec keeps them too")
+        << QStringList{"a|b", ""} << QStringList{folder, "refs", "a", "b", "editable"};
+}
+
+void GitCompareTest::setRepositoryPicksModeAndRefs()
+{
+    QFETCH(QStringList, specs);
+    QFETCH(QStringList, fields);
+    GitCompareWidget tool;
+    for (const QString& spec : specs)
+        tool.setRepository("nowhere", spec);
+    QCOMPARE(gitFields(tool), fields);
+    QTRY_VERIFY(!tool.isBusy());
+    tool.modeCombo->setCurrentIndex(0);
+    QCOMPARE(gitFields(tool).mid(1), (QStringList{"worktree", "HEAD", "WORKTREE", "locked"}));
+}
+
+void GitCompareTest::listsWorkingTreeChanges()
+{
+    GitCompareWidget tool;
+    QSignalSpy titles(&tool, &GitCompareWidget::tabTitleChanged);
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    tool.setRepository(repo, QString());
+    QTRY_COMPARE(finished.count(), 1);
+    QStringList rows = rowsOf(tool);
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"A added.txt", "D del.txt", "D gone-too.txt", "M  spaced .txt", "M mod.txt",
+                                "M staged.txt", "M sub/inner.txt", QString::fromUtf8("M ü名.txt"), "R new.txt"}));
+    QCOMPARE(treeOf(tool)->topLevelItem(0)->text(1), QString(" spaced .txt"));
+    QCOMPARE(rowFor(tool, "mod.txt")->text(0), QString("Modified (Git status)"));
+    QCOMPARE(statusOf(tool)->text(), QString::fromUtf8("Working tree ↔ HEAD  ·  9 change(s)"));
+    QCOMPARE(titles.last().at(0).toString(), QString("Git: repo"));
+    QCOMPARE(finished.last(), (QVariantList{repo, "HEAD|WORKTREE"}));
+
+    // Unchanged inputs, refreshed again, are a second finished comparison.
+    tool.setRepository(repo, "HEAD|WORKTREE");
+    QTRY_COMPARE(finished.count(), 2);
+}
+
+void GitCompareTest::doubleClickOpensBothVersions_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<bool>("rightIsWorkFile");
+
+    QTest::newRow("modified") << "mod.txt" << QByteArray("one\n") << QByteArray("one\ntwo\n") << true;
+    QTest::newRow("staged") << "staged.txt" << QByteArray("staged\n") << QByteArray("staged twice\n") << true;
+    QTest::newRow("added: an empty left side") << "added.txt" << QByteArray() << QByteArray("fresh\n") << true;
+    QTest::newRow("deleted: an empty right side") << "del.txt" << QByteArray("gone\n") << QByteArray() << false;
+    QTest::newRow("non-ASCII name") << QString::fromUtf8("ü名.txt") << QByteArray("unicode\n")
+                                    << QByteArray("unicode changed\n") << true;
+    QTest::newRow("space-edged name") << " spaced .txt" << QByteArray("sp\n") << QByteArray("sp changed\n") << true;
+}
+
+void GitCompareTest::doubleClickOpensBothVersions()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(bool, rightIsWorkFile);
+
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    tool.setRepository(repo, QString());
+    QTRY_COMPARE(finished.count(), 1);
+    QTreeWidgetItem* row = rowFor(tool, path);
+    QVERIFY(row);
+    emit treeOf(tool)->itemDoubleClicked(row, 0);
+    QTRY_COMPARE(opened.count(), 1);
+    const QString leftFile = opened.at(0).at(0).toString();
+    const QString rightFile = opened.at(0).at(1).toString();
+    QCOMPARE(readTestFile(leftFile), left);
+    QVERIFY(QFileInfo(leftFile).fileName().startsWith("ombrelayne-git-"));
+    QVERIFY(leftFile.endsWith(".txt"));
+    QCOMPARE(readTestFile(rightFile), right);
+    QCOMPARE(rightFile == QDir(repo).filePath(path), rightIsWorkFile);
+}
+
+void GitCompareTest::aRenameOrMissingSideWarns()
+{
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    tool.setRepository(repo, QString());
+    QTRY_COMPARE(finished.count(), 1);
+    const QStringList before = keptGitFiles();
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "new.txt"), 1);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.titles, QStringList{"Cannot compare"});
+    QCOMPARE(opened.count(), 0);
+    // The failed extraction left no file behind.
+    QCOMPARE(keptGitFiles(), before);
+}
+
+void GitCompareTest::refsModeComparesTwoRevisions()
+{
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    tool.setRepository(repo, "HEAD~1|HEAD");
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(rowsOf(tool), (QStringList{"A between.txt", "M later.txt"}));
+    QCOMPARE(statusOf(tool)->text(), QString::fromUtf8("HEAD~1 ↔ HEAD  ·  2 change(s)"));
+    QCOMPARE(finished.last(), (QVariantList{repo, "HEAD~1|HEAD"}));
+
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "later.txt"), 0);
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray("v1\n"));
+    QCOMPARE(readTestFile(opened.at(0).at(1).toString()), QByteArray("v2\n"));
+
+    // A path added between the refs has no older content to show.
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "between.txt"), 0);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.titles, QStringList{"Cannot compare"});
+    QCOMPARE(opened.count(), 1);
+}
+
+void GitCompareTest::theWorkingTreeOnTheLeftReadsInReverse()
+{
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    tool.setRepository(repo, "worktree|HEAD");
+    QTRY_COMPARE(finished.count(), 1);
+    const QStringList rows = rowsOf(tool);
+    QVERIFY(rows.contains("D added.txt"));
+    QVERIFY(rows.contains("A del.txt"));
+    QCOMPARE(finished.last(), (QVariantList{repo, "worktree|HEAD"}));
+
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "del.txt"), 0);
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray());
+    QCOMPARE(readTestFile(opened.at(0).at(1).toString()), QByteArray("gone\n"));
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "mod.txt"), 0);
+    QTRY_COMPARE(opened.count(), 2);
+    QCOMPARE(opened.at(1).at(0).toString(), repo + "/mod.txt");
+    QCOMPARE(readTestFile(opened.at(1).at(1).toString()), QByteArray("one\n"));
+}
+
+void GitCompareTest::aBadRefShowsGitsErrorAndRecordsNothing_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an option-like ref is refused, never passed as an option")
+        << "-x|HEAD" << "Not a valid Git ref: \"-x\"";
+    QTest::newRow("an option-like right ref too") << "HEAD|--output=/tmp/owned" << "Not a valid Git ref";
+    QTest::newRow("an unknown ref gives git's message") << "no-such-ref|HEAD" << "no-such-ref";
+}
+
+void GitCompareTest::aBadRefShowsGitsErrorAndRecordsNothing()
+{
+    QFETCH(QString, spec);
+    QFETCH(QString, message);
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy titles(&tool, &GitCompareWidget::tabTitleChanged);
+    tool.setRepository(repo, QString());
+    QTRY_COMPARE(finished.count(), 1);
+    tool.setRepository(repo, spec);
+    QTRY_VERIFY(!tool.isBusy());
+    QVERIFY2(statusOf(tool)->text().contains(message), qPrintable(statusOf(tool)->text()));
+    QVERIFY(!statusOf(tool)->text().contains("usage:"));
+    QCOMPARE(treeOf(tool)->topLevelItemCount(), 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(titles.count(), 1);
+    QVERIFY(!QFileInfo::exists("/tmp/owned"));
+}
+
+void GitCompareTest::aSubfolderJoinsPathsToTheRoot()
+{
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    tool.setRepository(repo + "/sub", QString());
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(treeOf(tool)->topLevelItemCount(), 9);
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "sub/inner.txt"), 0);
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(opened.at(0).at(1).toString(), repo + "/sub/inner.txt");
+    QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray("in\n"));
+}
+
+void GitCompareTest::theRepositoryRunsNoProgramOfItsOwn()
+{
+    // A repository whose configuration names a file-system monitor and a text converter, each a
+    // program that leaves a mark when run.
+    const QString other = dir.filePath("hostile");
+    QVERIFY(QDir().mkpath(other));
+    const QString mark = dir.filePath("ran");
+    const QString hook = dir.filePath("hook.sh");
+    QVERIFY(writeFileContent(hook, QString("#!/bin/sh\ntouch '%1'\ncat \"$@\" 2>/dev/null\n").arg(mark).toUtf8()));
+    QVERIFY(QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(git(other, {"init", "-q"}));
+    QVERIFY(writeFileContent(other + "/a.txt", "a\n"));
+    QVERIFY(writeFileContent(other + "/.gitattributes", "*.txt diff=conv\n"));
+    QVERIFY(git(other, {"add", "-A"}));
+    QVERIFY(git(other, {"commit", "-q", "-m", "a"}));
+    QVERIFY(git(other, {"config", "core.fsmonitor", hook}));
+    QVERIFY(git(other, {"config", "diff.conv.textconv", hook}));
+    QVERIFY(writeFileContent(other + "/a.txt", "b\n"));
+
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    tool.setRepository(other, QString());
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(rowsOf(tool), QStringList{"M a.txt"});
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "a.txt"), 0);
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray("a\n"));
+    QVERIFY(!QFileInfo::exists(mark));
+}
+
+void GitCompareTest::aFolderIsNotARepository()
+{
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QTemporaryDir plain;
+    tool.setRepository(repo, QString());
+    QTRY_COMPARE(finished.count(), 1);
+    tool.setRepository(plain.path(), QString());
+    QTRY_VERIFY(!tool.isBusy());
+    QCOMPARE(treeOf(tool)->topLevelItemCount(), 0);
+    QVERIFY(!statusOf(tool)->text().isEmpty());
+    QCOMPARE(finished.count(), 1);
+
+    tool.repoPathEdit->clear();
+    QMetaObject::invokeMethod(&tool, "onRefresh");
+    QCOMPARE(statusOf(tool)->text(), QString("Select a Git repository folder"));
+}
+
+void GitCompareTest::aTypedRelativePathIsTheFolderItNames()
+{
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    tool.repoPathEdit->setText(" repo ");
+    QMetaObject::invokeMethod(&tool, "onRefresh");
+    const bool listed = QTest::qWaitFor([&]() { return finished.count() == 1; }, 30000);
+    QDir::setCurrent(before);
+    QVERIFY(listed);
+    QCOMPARE(finished.last().at(0).toString(), QString("repo"));
+    QCOMPARE(treeOf(tool)->topLevelItemCount(), 9);
+}
+
+QTEST_MAIN(GitCompareTest)
+#include "tst_gitcompare.moc"

@@ -1,0 +1,235 @@
+#include "DesktopFileRead.h"
+#include "platform/DesktopVerbFiles.h"
+#include "platform/ExplorerVerbs.h"
+#include "platform/UserRegistry.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Every file below the folder with its content.
+QMap<QString, QByteArray> filesBelow(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, readAll(path));
+    }
+    return files;
+}
+
+} // namespace
+
+class TestExplorerVerbs : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir home;
+    QString program;
+    QString configHome() const { return home.filePath(QStringLiteral("config")); }
+    QString dataHome() const { return home.filePath(QStringLiteral("data")); }
+
+private slots:
+    void initTestCase()
+    {
+        // Whoever runs this, the user's own folders are never written.
+        QVERIFY(home.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+        QVERIFY(userRegistryStorePath().startsWith(configHome() + QLatin1Char('/')));
+        for (const QString& path : desktopVerbFilePaths())
+            QVERIFY(path.startsWith(dataHome() + QLatin1Char('/')));
+        program = home.filePath(QStringLiteral("bin/ombrelayne"));
+    }
+
+    void init()
+    {
+        QDir(configHome()).removeRecursively();
+        QDir(dataHome()).removeRecursively();
+    }
+
+    void registrationWritesEveryVerb()
+    {
+        QVERIFY(!isExplorerContextMenuRegistered());
+        QVERIFY(registerExplorerContextMenu(program));
+        QVERIFY(isExplorerContextMenuRegistered());
+
+        const ExplorerVerb* verbs = explorerVerbTable();
+        const QStringList expected[kExplorerVerbCount] = {
+            {"Software\\Classes\\*\\shell\\OmbrelayneAsLeft", "用 Ombrelayne 选为比较左侧", "--as-left"},
+            {"Software\\Classes\\*\\shell\\OmbrelayneAsRight", "用 Ombrelayne 选为比较右侧", "--as-right"},
+            {"Software\\Classes\\Directory\\shell\\OmbrelayneAsLeft", "用 Ombrelayne 选为比较左侧", "--as-left"},
+            {"Software\\Classes\\Directory\\shell\\OmbrelayneAsRight", "用 Ombrelayne 选为比较右侧", "--as-right"},
+        };
+        for (int i = 0; i < kExplorerVerbCount; ++i) {
+            const QString key = QString::fromLatin1(verbs[i].key);
+            QCOMPARE(key, expected[i][0]);
+            QString label, icon, command;
+            QVERIFY(readUserRegistryString(key, QString(), &label));
+            QCOMPARE(label, expected[i][1]);
+            QVERIFY(readUserRegistryString(key, QStringLiteral("Icon"), &icon));
+            QCOMPARE(icon, program + QStringLiteral(",0"));
+            QVERIFY(readUserRegistryString(key + QStringLiteral("\\command"), QString(), &command));
+            QCOMPARE(command, QStringLiteral("\"%1\" %2 \"%3\"").arg(program, expected[i][2], QStringLiteral("%1")));
+        }
+        // Registry keys are found whatever the case of their names.
+        QVERIFY(userRegistryKeyExists(QStringLiteral("software\\CLASSES\\*\\shell\\ombrelayneasleft")));
+        QVERIFY(userRegistryKeyExists(QStringLiteral("Software\\Classes\\Directory")));
+        QVERIFY(!userRegistryKeyExists(QStringLiteral("Software\\Classes\\Directory\\shell\\Other")));
+
+        // Done twice, the same keys and files result.
+        const QMap<QString, QByteArray> once = filesBelow(home.path());
+        QVERIFY(registerExplorerContextMenu(program));
+        QCOMPARE(filesBelow(home.path()), once);
+    }
+
+    void badProgramPathIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("relative") << QStringLiteral("bin/ombrelayne");
+        QTest::newRow("line break") << QStringLiteral("/opt/ombre\nExec=rm -rf ~");
+    }
+    void badProgramPathIsRefused()
+    {
+        QFETCH(QString, path);
+        QVERIFY(!registerExplorerContextMenu(path));
+        QVERIFY(!isExplorerContextMenuRegistered());
+        for (const QString& file : desktopVerbFilePaths())
+            QVERIFY(!QFileInfo::exists(file));
+    }
+
+    // A state left half-removed counts as off, and registering makes it whole again.
+    void partialStateIsRepaired_data()
+    {
+        QTest::addColumn<QString>("registryKey");
+        QTest::addColumn<int>("fileIndex");
+        QTest::newRow("file verb, left") << QStringLiteral("Software\\Classes\\*\\shell\\OmbrelayneAsLeft") << -1;
+        QTest::newRow("folder verb, right")
+            << QStringLiteral("Software\\Classes\\Directory\\shell\\OmbrelayneAsRight") << -1;
+        QTest::newRow("a command key")
+            << QStringLiteral("Software\\Classes\\Directory\\shell\\OmbrelayneAsLeft\\command") << -1;
+        QTest::newRow("desktop entry") << QString() << 0;
+        QTest::newRow("right action") << QString() << 2;
+    }
+    void partialStateIsRepaired()
+    {
+        QFETCH(QString, registryKey);
+        QFETCH(int, fileIndex);
+        QVERIFY(registerExplorerContextMenu(program));
+        const QMap<QString, QByteArray> whole = filesBelow(home.path());
+        if (!registryKey.isEmpty())
+            QVERIFY(deleteUserRegistryTree(registryKey));
+        else
+            QVERIFY(QFile::remove(desktopVerbFilePaths().at(fileIndex)));
+        QVERIFY(!isExplorerContextMenuRegistered());
+        QVERIFY(registerExplorerContextMenu(program));
+        QVERIFY(isExplorerContextMenuRegistered());
+        QCOMPARE(filesBelow(home.path()), whole);
+    }
+
+    void removalTakesExactlyWhatWasWritten()
+    {
+        // What the user had before: a key of another program in the store, a desktop entry and
+        // an action of their own beside ours.
+        QVERIFY(setUserRegistryString(QStringLiteral("Software\\Classes\\*\\shell\\Other"), QString(),
+                                      QStringLiteral("other")));
+        writeAll(dataHome() + QStringLiteral("/applications/editor.desktop"), "[Desktop Entry]\n");
+        writeAll(dataHome() + QStringLiteral("/file-manager/actions/mine.desktop"), "[Desktop Entry]\n");
+        const QMap<QString, QByteArray> before = filesBelow(home.path());
+
+        QVERIFY(registerExplorerContextMenu(program));
+        QCOMPARE(filesBelow(home.path()).size(), before.size() + 3);
+        QVERIFY(unregisterExplorerContextMenu());
+        QVERIFY(!isExplorerContextMenuRegistered());
+        QCOMPARE(filesBelow(home.path()), before);
+
+        // Nothing there, nothing to remove, and still no failure.
+        QVERIFY(unregisterExplorerContextMenu());
+        QCOMPARE(filesBelow(home.path()), before);
+        QVERIFY(deleteUserRegistryTree(QStringLiteral("Software\\Classes\\*\\shell\\Other")));
+        QVERIFY(!QFileInfo::exists(userRegistryStorePath()));
+    }
+
+    void foreignFilesAreLeftAlone()
+    {
+        // A desktop entry of the same name that the user wrote is neither replaced nor removed.
+        const QString entry = desktopVerbFilePaths().at(0);
+        writeAll(entry, "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n");
+        QVERIFY(!registerExplorerContextMenu(program));
+        QVERIFY(!isExplorerContextMenuRegistered());
+        QVERIFY(unregisterExplorerContextMenu());
+        QCOMPARE(readAll(entry), QByteArray("[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n"));
+
+        // A store that is not ours is not overwritten.
+        QFile::remove(entry);
+        writeAll(userRegistryStorePath(), "{ not json");
+        QVERIFY(!registerExplorerContextMenu(program));
+        QCOMPARE(readAll(userRegistryStorePath()), QByteArray("{ not json"));
+        QVERIFY(!isExplorerContextMenuRegistered());
+    }
+
+    // The Exec lines name the program whatever its path holds and pass each item as one argument.
+    void desktopFilesAreValid_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << QStringLiteral("bin");
+        QTest::newRow("blanks and quotes") << QStringLiteral("my \"tools\" 'here'");
+        QTest::newRow("shell characters") << QStringLiteral("a$HOME`id`;b\\c&d");
+        QTest::newRow("percent") << QStringLiteral("100%f %%");
+        QTest::newRow("not ASCII") << QStringLiteral("程序 ü");
+    }
+    void desktopFilesAreValid()
+    {
+        QFETCH(QString, folder);
+        const QString path = home.filePath(folder + QStringLiteral("/ombrelayne"));
+        QVERIFY(registerExplorerContextMenu(path));
+        const QStringList files = desktopVerbFilePaths();
+
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (validator.isEmpty())
+            QFAIL("desktop-file-validate (package desktop-file-utils) is needed");
+        QProcess validate;
+        validate.start(validator, {files.at(0)});
+        QVERIFY(validate.waitForFinished());
+        const QByteArray report = validate.readAllStandardOutput() + validate.readAllStandardError();
+        QVERIFY2(validate.exitCode() == 0 && !report.contains("error"), report.constData());
+
+        const QByteArray entry = readAll(files.at(0));
+        QCOMPARE(execArguments(desktopValue(entry, "Desktop Entry", "Exec")), QStringList({path, "%F"}));
+        const QByteArray left = readAll(files.at(1));
+        QCOMPARE(desktopValue(left, "Desktop Entry", "Type"), QStringLiteral("Action"));
+        QCOMPARE(desktopValue(left, "Desktop Entry", "Name"), QStringLiteral("Compare as left side"));
+        QCOMPARE(execArguments(desktopValue(left, "X-Action-Profile files-and-folders", "Exec")),
+                 QStringList({path, "--as-left", "%f"}));
+        const QByteArray right = readAll(files.at(2));
+        QCOMPARE(desktopValue(right, "Desktop Entry", "Name"), QStringLiteral("Compare as right side"));
+        QCOMPARE(execArguments(desktopValue(right, "X-Action-Profile files-and-folders", "Exec")),
+                 QStringList({path, "--as-right", "%f"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExplorerVerbs)
+#include "tst_explorerverbs.moc"

@@ -1,0 +1,316 @@
+#include "FakeSystemctl.h"
+#include "FullDisk.h"
+#include "TestFiles.h"
+#include "platform/ServiceList.h"
+#include "system/EnvSnapshot.h"
+#include "system/ServiceSnapshot.h"
+#include "system/SnapshotCompare.h"
+#include "system/StartupSnapshot.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// A loaded snapshot as the compare sees it, whichever its format.
+using Loader = std::function<bool(const QString& path, SnapshotValues* values, QString* error)>;
+
+template <class Snapshot>
+Loader loaderOf(const SnapshotFormat<Snapshot>& format)
+{
+    return [format](const QString& path, SnapshotValues* values, QString* error) {
+        Snapshot snapshot;
+        if (!format.load(path, &snapshot, error))
+            return false;
+        *values = format.values(snapshot);
+        return true;
+    };
+}
+
+Loader loaderNamed(const QString& name)
+{
+    if (name == QLatin1String("env"))
+        return loaderOf(envSnapshotFormat());
+    if (name == QLatin1String("svc"))
+        return loaderOf(serviceSnapshotFormat());
+    return loaderOf(startupSnapshotFormat());
+}
+
+} // namespace
+
+class SnapshotFormatsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsFiles_data();
+    void readsFiles();
+    void failedLoadKeepsWhatWasHeld();
+    void savedFilesReadBack();
+    void failedSaveKeepsTheOldFile();
+    void environmentFileIsTheOwnersAlone();
+    void compareRule_data();
+    void compareRule();
+    void servicesFromSystemctl_data();
+    void servicesFromSystemctl();
+    void hungSystemctlIsGivenUp();
+    void startupFolders();
+
+private:
+    QTemporaryDir dir;
+};
+
+void SnapshotFormatsTest::readsFiles_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("error"); // empty when the file loads
+    QTest::addColumn<SnapshotValues>("values");
+
+    const QString badEnv = QStringLiteral("Invalid environment snapshot format");
+    const QString badSvc = QStringLiteral("Invalid service snapshot format");
+    const QString badStartup = QStringLiteral("Invalid startup snapshot format");
+    const QByteArray random("\x8f\x00\xff\x13{[\"", 7);
+    QTest::newRow("env: strings and other values")
+        << "env" << QByteArray("{\"A\":\"1\",\"B\":2,\"C\":null,\"D\":[1]}") << QString()
+        << SnapshotValues{{"A", "1"}, {"B", ""}, {"C", ""}, {"D", ""}};
+    QTest::newRow("env: empty object") << "env" << QByteArray("{}") << QString() << SnapshotValues();
+    QTest::newRow("env: array") << "env" << QByteArray("[]") << badEnv << SnapshotValues();
+    QTest::newRow("env: not JSON") << "env" << QByteArray("PATH=/bin") << badEnv << SnapshotValues();
+    QTest::newRow("env: truncated") << "env" << QByteArray("{\"A\":\"1\"") << badEnv << SnapshotValues();
+    QTest::newRow("env: random bytes") << "env" << random << badEnv << SnapshotValues();
+    QTest::newRow("svc: state and start mode compared")
+        << "svc"
+        << QByteArray("[{\"name\":\"ssh\",\"state\":\"running\",\"startMode\":\"enabled\",\"displayName\":\"OpenSSH\"},"
+                      "3,{\"state\":\"dead\"}]")
+        << QString() << SnapshotValues{{"ssh", "running / enabled"}, {"", "dead / "}};
+    QTest::newRow("svc: empty array") << "svc" << QByteArray("[]") << QString() << SnapshotValues();
+    QTest::newRow("svc: object") << "svc" << QByteArray("{\"name\":\"ssh\"}") << badSvc << SnapshotValues();
+    QTest::newRow("svc: not JSON") << "svc" << QByteArray("ssh running") << badSvc << SnapshotValues();
+    QTest::newRow("svc: truncated") << "svc" << QByteArray("[{\"name\":\"ssh\"") << badSvc << SnapshotValues();
+    QTest::newRow("svc: random bytes") << "svc" << random << badSvc << SnapshotValues();
+    QTest::newRow("startup: items") << "startup" << QByteArray("{\"Startup\\\\a.desktop\":\"/h/a.desktop\",\"X\":1}")
+                                    << QString() << SnapshotValues{{"Startup\\a.desktop", "/h/a.desktop"}, {"X", ""}};
+    QTest::newRow("startup: empty object") << "startup" << QByteArray("{}") << QString() << SnapshotValues();
+    QTest::newRow("startup: array") << "startup" << QByteArray("[]") << badStartup << SnapshotValues();
+    QTest::newRow("startup: not JSON") << "startup" << QByteArray("a.desktop") << badStartup << SnapshotValues();
+    QTest::newRow("startup: random bytes") << "startup" << random << badStartup << SnapshotValues();
+}
+
+void SnapshotFormatsTest::readsFiles()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+    QFETCH(SnapshotValues, values);
+
+    const QString path = writeTestFile(dir, QStringLiteral("snapshot"), content);
+    SnapshotValues read;
+    QString reason;
+    QCOMPARE(loaderNamed(format)(path, &read, &reason), error.isEmpty());
+    QCOMPARE(reason, error);
+    QCOMPARE(read, values);
+
+    QVERIFY(!loaderNamed(format)(dir.filePath(QStringLiteral("missing")), &read, &reason));
+    QCOMPARE(reason, QStringLiteral("Cannot open: %1").arg(dir.filePath(QStringLiteral("missing"))));
+}
+
+void SnapshotFormatsTest::failedLoadKeepsWhatWasHeld()
+{
+    EnvSnapshot env{{"KEPT", "1"}};
+    QVERIFY(!loadEnvSnapshot(writeTestFile(dir, QStringLiteral("bad.sqenv"), "[1]"), &env, nullptr));
+    QCOMPARE(env, (EnvSnapshot{{"KEPT", "1"}}));
+    StartupSnapshot startup{{"KEPT", "1"}};
+    QVERIFY(!loadStartupSnapshot(writeTestFile(dir, QStringLiteral("bad.sqstartup"), "[1]"), &startup, nullptr));
+    QCOMPARE(startup, (StartupSnapshot{{"KEPT", "1"}}));
+    ServiceSnapshot services{{"kept", ServiceInfo{"running", "auto", ""}}};
+    QVERIFY(!loadServiceSnapshot(writeTestFile(dir, QStringLiteral("bad.sqsvc"), "{}"), &services, nullptr));
+    QCOMPARE(services.keys(), QStringList{"kept"});
+}
+
+void SnapshotFormatsTest::savedFilesReadBack()
+{
+    const EnvSnapshot env{{"PATH", "/bin"}, {"Path", "C:\\"}, {"EMPTY", ""}, {"UNICODE", "\u00e9t\u00e9 \u4e2d"}};
+    const QString envPath = dir.filePath(QStringLiteral("round.sqenv"));
+    QVERIFY(saveEnvSnapshot(envPath, env, nullptr));
+    EnvSnapshot envBack;
+    QVERIFY(loadEnvSnapshot(envPath, &envBack, nullptr));
+    QCOMPARE(envBack, env);
+
+    const ServiceSnapshot services{{"ssh", ServiceInfo{"running", "enabled", "OpenSSH \u670d\u52a1"}},
+                                   {"cron", ServiceInfo{"dead", "disabled", ""}}};
+    const QString servicesPath = dir.filePath(QStringLiteral("round.sqsvc"));
+    QVERIFY(saveServiceSnapshot(servicesPath, services, nullptr));
+    ServiceSnapshot servicesBack;
+    QVERIFY(loadServiceSnapshot(servicesPath, &servicesBack, nullptr));
+    QCOMPARE(servicesBack.size(), 2);
+    QCOMPARE(servicesBack.value("ssh").displayName, QStringLiteral("OpenSSH \u670d\u52a1"));
+    QCOMPARE(serviceValueText(servicesBack.value("cron")), QStringLiteral("dead / disabled"));
+
+    const StartupSnapshot startup{{"Startup\\a.desktop", "/home/u/.config/autostart/a.desktop"}};
+    const QString startupPath = dir.filePath(QStringLiteral("round.sqstartup"));
+    QVERIFY(saveStartupSnapshot(startupPath, startup, nullptr));
+    StartupSnapshot startupBack;
+    QVERIFY(loadStartupSnapshot(startupPath, &startupBack, nullptr));
+    QCOMPARE(startupBack, startup);
+
+    QString error;
+    QVERIFY(!saveStartupSnapshot(dir.filePath(QStringLiteral("no/folder.sqstartup")), startup, &error));
+    QCOMPARE(error, QStringLiteral("Cannot write file"));
+}
+
+// A full disk must leave the earlier snapshot whole, and say that it was not saved.
+void SnapshotFormatsTest::failedSaveKeepsTheOldFile()
+{
+    FullDisk disk;
+    if (!disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    const QString path = disk.filePath(QStringLiteral("old.sqsvc"));
+    const QByteArray old = "[{\"name\":\"old\",\"state\":\"running\",\"startMode\":\"auto\",\"displayName\":\"\"}]";
+    QVERIFY(writeFileContent(path, old));
+    QVERIFY(disk.fill());
+
+    ServiceSnapshot big;
+    for (int i = 0; i < 2000; ++i)
+        big.insert(QStringLiteral("service-%1").arg(i), ServiceInfo{"running", "enabled", "A service"});
+    QString error;
+    QVERIFY(!saveServiceSnapshot(path, big, &error));
+    QCOMPARE(error, QStringLiteral("Cannot write: %1").arg(path));
+    disk.release();
+    QCOMPARE(readTestFile(path), old);
+}
+
+void SnapshotFormatsTest::environmentFileIsTheOwnersAlone()
+{
+    const QString path = dir.filePath(QStringLiteral("secret.sqenv"));
+    QVERIFY(writeFileContent(path, "{}"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(saveEnvSnapshot(path, EnvSnapshot{{"DB_PASSWORD", "hunter2"}}, nullptr));
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void SnapshotFormatsTest::compareRule_data()
+{
+    QTest::addColumn<SnapshotValues>("left");
+    QTest::addColumn<SnapshotValues>("right");
+    QTest::addColumn<QStringList>("rows"); // "status key left right"
+
+    QTest::newRow("keys differing in case are two rows")
+        << SnapshotValues{{"Path", "a"}} << SnapshotValues{{"PATH", "a"}}
+        << QStringList{"RightOnly PATH  a", "LeftOnly Path a "};
+    QTest::newRow("sorted without regard to case, same rows kept")
+        << SnapshotValues{{"b", "1"}, {"A", "1"}, {"c", "x"}} << SnapshotValues{{"b", "1"}, {"A", "2"}, {"C2", ""}}
+        << QStringList{"Changed A 1 2", "Same b 1 1", "LeftOnly c x ", "RightOnly C2  "};
+    QTest::newRow("values compared exactly")
+        << SnapshotValues{{"K", "Value"}} << SnapshotValues{{"K", "value"}} << QStringList{"Changed K Value value"};
+    QTest::newRow("both empty") << SnapshotValues() << SnapshotValues() << QStringList();
+}
+
+void SnapshotFormatsTest::compareRule()
+{
+    QFETCH(SnapshotValues, left);
+    QFETCH(SnapshotValues, right);
+    QFETCH(QStringList, rows);
+
+    static const char* const kStatus[] = {"Same", "Changed", "LeftOnly", "RightOnly"};
+    QStringList got;
+    for (const SnapshotRow& row : compareSnapshots(left, right))
+        got << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(kStatus[int(row.status)]), row.key, row.left, row.right);
+    QCOMPARE(got, rows);
+}
+
+void SnapshotFormatsTest::servicesFromSystemctl_data()
+{
+    QTest::addColumn<QByteArray>("units");
+    QTest::addColumn<QByteArray>("unitFiles");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<SnapshotValues>("values");
+
+    QTest::newRow("loaded and installed units")
+        << QByteArray("[{\"unit\":\"ssh.service\",\"load\":\"loaded\",\"active\":\"active\",\"sub\":\"running\","
+                      "\"description\":\"OpenBSD Secure Shell server\"},"
+                      "{\"unit\":\"gone.service\",\"load\":\"not-found\",\"active\":\"inactive\",\"sub\":\"dead\",\"description\":\"gone\"}]")
+        << QByteArray("[{\"unit_file\":\"ssh.service\",\"state\":\"enabled\",\"preset\":\"enabled\"},"
+                      "{\"unit_file\":\"cron.service\",\"state\":\"disabled\",\"preset\":\"enabled\"},"
+                      "{\"unit_file\":\"getty@.service\",\"state\":\"enabled\",\"preset\":\"enabled\"}]")
+        << QString()
+        << SnapshotValues{{"ssh", "running / enabled"}, {"gone", "dead / "}, {"cron", "dead / disabled"}};
+    QTest::newRow("nothing installed") << QByteArray("[]") << QByteArray("[]")
+                                       << QStringLiteral("No services found") << SnapshotValues();
+    QTest::newRow("output not understood") << QByteArray("Unit list:") << QByteArray("[]")
+                                           << QStringLiteral("Cannot parse service list JSON") << SnapshotValues();
+}
+
+void SnapshotFormatsTest::servicesFromSystemctl()
+{
+    QFETCH(QByteArray, units);
+    QFETCH(QByteArray, unitFiles);
+    QFETCH(QString, error);
+    QFETCH(SnapshotValues, values);
+
+    FakeSystemctl systemctl;
+    systemctl.setUnits(units);
+    systemctl.setUnitFiles(unitFiles);
+    ServiceSnapshot services{{"earlier", ServiceInfo{}}};
+    QString reason;
+    QCOMPARE(captureServices(&services, &reason), error.isEmpty());
+    QCOMPARE(reason, error);
+    QCOMPARE(serviceSnapshotFormat().values(services), values);
+    if (services.contains("ssh"))
+        QCOMPARE(services.value("ssh").displayName, QStringLiteral("OpenBSD Secure Shell server"));
+}
+
+// Where systemd does not run, systemctl's own message is what the user reads.
+void SnapshotFormatsTest::hungSystemctlIsGivenUp()
+{
+    FakeSystemctl systemctl;
+    systemctl.failUnits("System has not been booted with systemd as init system (PID 1). Can't operate.\n");
+    ServiceSnapshot services;
+    QString reason;
+    QVERIFY(!captureServices(&services, &reason));
+    QCOMPARE(reason, QStringLiteral("System has not been booted with systemd as init system (PID 1). Can't operate."));
+
+    systemctl.hang();
+    const ServiceListing listing = listServices(300);
+    QCOMPARE(listing.outcome, ServiceListing::Outcome::TimedOut);
+    QCOMPARE(listing.program, QStringLiteral("systemctl"));
+}
+
+void SnapshotFormatsTest::startupFolders()
+{
+    QTemporaryDir user;
+    QTemporaryDir systemFirst;
+    QTemporaryDir systemSecond;
+    QVERIFY(QDir(user.path()).mkpath("autostart/sub"));
+    QVERIFY(writeFileContent(user.filePath("autostart/editor.desktop"), "[Desktop Entry]\n"));
+    QVERIFY(writeFileContent(user.filePath("autostart/sub/hidden.desktop"), "[Desktop Entry]\n"));
+    QVERIFY(QDir(systemFirst.path()).mkpath("autostart"));
+    QVERIFY(QDir(systemSecond.path()).mkpath("autostart"));
+    QVERIFY(writeFileContent(systemFirst.filePath("autostart/agent.desktop"), "first"));
+    QVERIFY(writeFileContent(systemSecond.filePath("autostart/agent.desktop"), "second"));
+    QVERIFY(writeFileContent(systemSecond.filePath("autostart/editor.desktop"), "system"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(user.path()));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(systemFirst.path() + ':' + systemSecond.path() + ":/no/such"));
+
+    StartupSnapshot items;
+    QVERIFY(captureStartupItems(&items, nullptr));
+    const StartupSnapshot expected{
+        {"Startup\\editor.desktop", user.filePath("autostart/editor.desktop")},
+        {"CommonStartup\\agent.desktop", systemFirst.filePath("autostart/agent.desktop")},
+        {"CommonStartup\\editor.desktop", systemSecond.filePath("autostart/editor.desktop")}};
+    QCOMPARE(items, expected);
+
+    QTemporaryDir empty;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(empty.path()));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(empty.path()));
+    QString reason;
+    QVERIFY(!captureStartupItems(&items, &reason));
+    QCOMPARE(reason, QStringLiteral("No startup items found"));
+    QVERIFY(items.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(SnapshotFormatsTest)
+#include "tst_snapshotformats.moc"

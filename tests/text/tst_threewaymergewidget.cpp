@@ -1,0 +1,751 @@
+#include "text/ThreeWayMergeWidget.h"
+#include "ModalAnswers.h"
+#include "TestFiles.h"
+#include "textview/DiffTextEdit.h"
+
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+// The tab's inner controls, for the tests.
+class ThreeWayMergeWidgetTest
+{
+public:
+    explicit ThreeWayMergeWidgetTest(ThreeWayMergeWidget& widget) : w(widget) { }
+    QString merged() const { return w.mergedEdit->toPlainText(); }
+    QPlainTextEdit* mergedEdit() const { return w.mergedEdit; }
+    QString status() const { return w.statusLabel->text(); }
+    QLabel* counter() const { return w.conflictLabel; }
+    int conflictCount() const { return int(w.conflicts.size()); }
+    int cursorLine() const { return w.mergedEdit->textCursor().blockNumber(); }
+    DiffTextEdit* leftPane() const { return w.leftPane; }
+    DiffTextEdit* rightPane() const { return w.rightPane; }
+    void putCursorOn(int line) const
+    {
+        w.mergedEdit->setTextCursor(QTextCursor(w.mergedEdit->document()->findBlockByNumber(line)));
+    }
+    void type(const QString& text) const { w.mergedEdit->insertPlainText(text); }
+    // Replaces line `line` as a user would, by selecting it and typing over it.
+    void retypeLine(int line, const QString& text) const
+    {
+        QTextCursor cursor(w.mergedEdit->document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        w.mergedEdit->setTextCursor(cursor);
+        w.mergedEdit->insertPlainText(text);
+    }
+    void drop(const QStringList& paths, int x) const
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        QDropEvent event(QPointF(x, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        w.dropEvent(&event);
+    }
+    static QStringList branchTexts(const DiffTextEdit* pane)
+    {
+        QStringList texts;
+        for (const DiffLine& row : pane->rows())
+            texts << (row.rightLine >= 1 ? row.rightText : QStringLiteral("-"));
+        return texts;
+    }
+
+private:
+    ThreeWayMergeWidget& w;
+};
+
+namespace {
+
+const QString kL = QStringLiteral("<<<<<<< LEFT");
+const QString kB = QStringLiteral("||||||| BASE");
+const QString kS = QStringLiteral("=======");
+const QString kR = QStringLiteral(">>>>>>> RIGHT");
+
+QString lines(const QStringList& list)
+{
+    return list.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class ThreeWayMergeWidgetTests : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void mergeShowsBranchesAndConflicts();
+    void missingOrUnreadableInputsChangeNothing_data();
+    void missingOrUnreadableInputsChangeNothing();
+    void takesResolveBlocks_data();
+    void takesResolveBlocks();
+    void handEditsAreParsedAgain_data();
+    void handEditsAreParsedAgain();
+    void colouringFollowsEdits();
+    void navigationWrapsAround_data();
+    void navigationWrapsAround();
+    void branchPanesShowTheConflictAtTheCursor();
+    void branchPanesOfferNoCopyArrows();
+    void saveRoundTripKeepsTheInputsForm_data();
+    void saveRoundTripKeepsTheInputsForm();
+    void firstSaveAsksWhereAndConfirmsAnInput_data();
+    void firstSaveAsksWhereAndConfirmsAnInput();
+    void saveAsksAboutWhatItWouldWrite_data();
+    void saveAsksAboutWhatItWouldWrite();
+    void aFailedWriteKeepsTheTextUnsaved();
+    void unsavedMergedTextIsAskedAbout_data();
+    void unsavedMergedTextIsAskedAbout();
+    void dropsFillThePaths_data();
+    void dropsFillThePaths();
+    void swapExchangesTheBranchesOnly();
+
+private:
+    QString at(const QString& name) const { return dir.filePath(name); }
+    QString write(const QString& name, const QByteArray& bytes) { return writeTestFile(dir, name, bytes); }
+    // base.txt, left.txt, right.txt with two conflicts (lines 2 and 4 of the base) and one change
+    // each side makes alone.
+    void writeTwoConflicts();
+    // Merges base.txt, left.txt and right.txt of another folder.
+    static void mergeIn(ThreeWayMergeWidget& w, const QTemporaryDir& inputs);
+    void merge(ThreeWayMergeWidget& w, const QString& base = QStringLiteral("base.txt"),
+               const QString& left = QStringLiteral("left.txt"), const QString& right = QStringLiteral("right.txt"));
+
+    QTemporaryDir dir;
+    QStringList twoConflicts; // the merged lines of writeTwoConflicts
+};
+
+void ThreeWayMergeWidgetTests::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    writeTwoConflicts();
+}
+
+void ThreeWayMergeWidgetTests::writeTwoConflicts()
+{
+    QVERIFY(!write("base.txt", "alpha line one\nbravo line two\ncharlie line three\ndelta line four\necho five\n")
+                 .isEmpty());
+    QVERIFY(!write("left.txt", "alpha line one\nbravo line two (left)\ncharlie line three\ndelta line four (left)\n"
+                               "echo five\n")
+                 .isEmpty());
+    QVERIFY(!write("right.txt", "alpha line one (right)\nbravo line two (right)\ncharlie line three\n"
+                                "delta line four (right)\necho five\n")
+                 .isEmpty());
+    twoConflicts = QStringList{"alpha line one (right)",
+                               kL, "bravo line two (left)", kB, "bravo line two", kS, "bravo line two (right)", kR,
+                               "charlie line three",
+                               kL, "delta line four (left)", kB, "delta line four", kS, "delta line four (right)", kR,
+                               "echo five", ""};
+}
+
+void ThreeWayMergeWidgetTests::merge(ThreeWayMergeWidget& w, const QString& base, const QString& left,
+                                     const QString& right)
+{
+    w.basePathEdit->setText(at(base));
+    w.leftPathEdit->setText(at(left));
+    w.rightPathEdit->setText(at(right));
+    w.onMerge();
+}
+
+void ThreeWayMergeWidgetTests::mergeIn(ThreeWayMergeWidget& w, const QTemporaryDir& inputs)
+{
+    w.basePathEdit->setText(inputs.filePath("base.txt"));
+    w.leftPathEdit->setText(inputs.filePath("left.txt"));
+    w.rightPathEdit->setText(inputs.filePath("right.txt"));
+    w.onMerge();
+}
+
+void ThreeWayMergeWidgetTests::mergeShowsBranchesAndConflicts()
+{
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    QCOMPARE(probe.status(), QStringLiteral("Ready"));
+    QCOMPARE(probe.counter()->text(), QStringLiteral("Conflicts left: 0"));
+    QSignalSpy titles(&w, &ThreeWayMergeWidget::tabTitleChanged);
+    QSignalSpy finished(&w, &ThreeWayMergeWidget::comparisonFinished);
+    w.basePathEdit->setText(QStringLiteral("  ") + at("base.txt"));
+    w.leftPathEdit->setText(at("left.txt"));
+    w.rightPathEdit->setText(at("right.txt") + QStringLiteral(" "));
+    w.onMerge();
+
+    QCOMPARE(probe.merged(), lines(twoConflicts));
+    QCOMPARE(probe.conflictCount(), 2);
+    QCOMPARE(probe.counter()->text(), QStringLiteral("Conflicts left: 2"));
+    QVERIFY(probe.counter()->styleSheet().contains(QLatin1String("#b22222")));
+    QCOMPARE(probe.counter()->toolTip(), QString::fromUtf8("还有 2 处冲突未解决"));
+    QCOMPARE(probe.status(), QStringLiteral("Ready"));
+    QVERIFY(!w.hasUnsavedChanges());
+    // Each branch pane shows the branch's own lines aligned against the base.
+    QCOMPARE(ThreeWayMergeWidgetTest::branchTexts(probe.leftPane()),
+             (QStringList{"alpha line one", "bravo line two (left)", "charlie line three", "delta line four (left)",
+                          "echo five", ""}));
+    QCOMPARE(probe.rightPane()->rows().value(0).kind, int(Modified));
+    QCOMPARE(titles.count(), 1);
+    QCOMPARE(titles.at(0).at(0).toString(), QStringLiteral("left.txt  ⇔  right.txt"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0), (QVariantList{at("base.txt"), at("left.txt"), at("right.txt")}));
+}
+
+void ThreeWayMergeWidgetTests::missingOrUnreadableInputsChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("paths"); // base, left, right after a first good merge
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("big");
+    QTest::newRow("an empty path") << QStringList{"base.txt", "", "right.txt"} << "Missing files"
+                                   << "Select base, left, and right files first.";
+    QTest::newRow("a missing left file") << QStringList{"base.txt", "gone.txt", "right.txt"} << "Read failed"
+                                         << "Error reading file: File does not exist";
+    QTest::newRow("a right file over the limit") << QStringList{"base.txt", "left.txt", "big.txt"} << "Read failed"
+                                                 << "Error reading file: File too large (>50 MB)";
+}
+
+void ThreeWayMergeWidgetTests::missingOrUnreadableInputsChangeNothing()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QVERIFY(!sparseTestFile(dir, QStringLiteral("big.txt"), kMergeFileLimitBytes + 1).isEmpty());
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w);
+    QSignalSpy titles(&w, &ThreeWayMergeWidget::tabTitleChanged);
+    QSignalSpy finished(&w, &ThreeWayMergeWidget::comparisonFinished);
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    w.basePathEdit->setText(paths.at(0).isEmpty() ? QString() : at(paths.at(0)));
+    w.leftPathEdit->setText(paths.at(1).isEmpty() ? QString() : at(paths.at(1)));
+    w.rightPathEdit->setText(paths.at(2).isEmpty() ? QString() : at(paths.at(2)));
+    w.onMerge();
+    QCOMPARE(answers.titles, QStringList{title});
+    QCOMPARE(answers.texts, QStringList{text});
+    QCOMPARE(probe.merged(), lines(twoConflicts));
+    QCOMPARE(probe.conflictCount(), 2);
+    QCOMPARE(titles.count(), 0);
+    QCOMPARE(finished.count(), 0);
+}
+
+void ThreeWayMergeWidgetTests::takesResolveBlocks_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "line N" puts the cursor, the others name a slot
+    QTest::addColumn<QStringList>("merged");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("cursorLine");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QStringList head{"alpha line one (right)"};
+    const QStringList second{kL, "delta line four (left)", kB, "delta line four", kS, "delta line four (right)", kR};
+    const QStringList tail{"echo five", ""};
+    QTest::newRow("left on the first block, the cursor goes to the next")
+        << QStringList{"line 3", "onTakeLeft"}
+        << (head + QStringList{"bravo line two (left)", "charlie line three"} + second + tail)
+        << "Conflicts left: 1" << "Editing — 1 conflict(s) left" << 3 << QStringList();
+    QTest::newRow("then right on the remaining one")
+        << QStringList{"line 1", "onTakeLeft", "onTakeRight"}
+        << (head + QStringList{"bravo line two (left)", "charlie line three", "delta line four (right)"} + tail)
+        << "Conflicts left: 0" << "Editing — 0 conflict(s) left" << 3 << QStringList();
+    QTest::newRow("base on the last block")
+        << QStringList{"line 15", "onTakeBase"}
+        << (head + twoConflicts.mid(1, 8) + QStringList{"delta line four"} + tail) << "Conflicts left: 1"
+        << "Editing — 1 conflict(s) left" << 1 << QStringList();
+    QTest::newRow("take with the cursor outside every block asks for one")
+        << QStringList{"line 8", "onTakeRight"} << twoConflicts << "Conflicts left: 2" << "Ready" << 8
+        << QStringList{QString::fromUtf8("提示")};
+    QTest::newRow("all left") << QStringList{"onTakeLeftAll"}
+                              << (head + QStringList{"bravo line two (left)", "charlie line three",
+                                                     "delta line four (left)"} + tail)
+                              << "Conflicts left: 0" << "Editing — 0 conflict(s) left" << -1 << QStringList();
+    QTest::newRow("all right") << QStringList{"onTakeRightAll"}
+                               << (head + QStringList{"bravo line two (right)", "charlie line three",
+                                                      "delta line four (right)"} + tail)
+                               << "Conflicts left: 0" << "Editing — 0 conflict(s) left" << -1 << QStringList();
+}
+
+void ThreeWayMergeWidgetTests::takesResolveBlocks()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, merged);
+    QFETCH(QString, counter);
+    QFETCH(QString, status);
+    QFETCH(int, cursorLine);
+    QFETCH(QStringList, boxes);
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w);
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    for (const QString& step : steps) {
+        if (step.startsWith(QLatin1String("line ")))
+            probe.putCursorOn(step.mid(5).toInt());
+        else
+            QVERIFY(QMetaObject::invokeMethod(&w, step.toLatin1().constData()));
+    }
+    QCOMPARE(probe.merged(), lines(merged));
+    QCOMPARE(probe.counter()->text(), counter);
+    QCOMPARE(probe.status(), status);
+    if (cursorLine >= 0)
+        QCOMPARE(probe.cursorLine(), cursorLine);
+    QCOMPARE(answers.titles, boxes);
+    QCOMPARE(w.hasUnsavedChanges(), boxes.isEmpty());
+}
+
+void ThreeWayMergeWidgetTests::handEditsAreParsedAgain_data()
+{
+    QTest::addColumn<int>("line");    // of the merged text of two conflicts
+    QTest::addColumn<QString>("typed"); // replaces that line
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<int>("conflicts");
+
+    const QString mismatch = QString::fromUtf8("冲突标记不匹配：%1 (第 %2 行)");
+    QTest::newRow("the last closing marker deleted")
+        << 15 << "" << QString::fromUtf8("冲突标记未闭合（缺少 >>>>>>> RIGHT）") << "Conflict markers unreadable" << 0;
+    QTest::newRow("a second opening marker in a left section")
+        << 10 << kL << mismatch.arg(QString::fromUtf8("嵌套的左冲突标记")).arg(11) << "Conflict markers unreadable"
+        << 0;
+    QTest::newRow("a separator in a right section")
+        << 6 << kS << mismatch.arg(QString::fromUtf8("右段内出现嵌套标记")).arg(7) << "Conflict markers unreadable"
+        << 0;
+    QTest::newRow("eight equal signs there are text") << 6 << "========" << "Editing — 2 conflict(s) left"
+                                                      << "Conflicts left: 2" << 2;
+    QTest::newRow("an edit outside the blocks") << 8 << "charlie edited" << "Editing — 2 conflict(s) left"
+                                                << "Conflicts left: 2" << 2;
+    QTest::newRow("the separator of a block typed over")
+        << 13 << "delta merged" << mismatch.arg(QString::fromUtf8("过早的结束标记（跳过中部 =======）")).arg(16)
+        << "Conflict markers unreadable" << 0;
+    QTest::newRow("the opening marker of a block typed over: its other markers are ignored")
+        << 9 << "delta merged" << "Editing — 1 conflict(s) left" << "Conflicts left: 1" << 1;
+}
+
+void ThreeWayMergeWidgetTests::handEditsAreParsedAgain()
+{
+    QFETCH(int, line);
+    QFETCH(QString, typed);
+    QFETCH(QString, status);
+    QFETCH(QString, counter);
+    QFETCH(int, conflicts);
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w);
+    probe.retypeLine(line, typed);
+    QCOMPARE(probe.status(), status);
+    QCOMPARE(probe.counter()->text(), counter);
+    QCOMPARE(probe.conflictCount(), conflicts);
+    if (conflicts == 0)
+        QCOMPARE(probe.counter()->toolTip(), status);
+    QVERIFY(w.hasUnsavedChanges());
+}
+
+// The background a merged line is painted with; invalid for a plain line.
+static QColor lineBackground(QPlainTextEdit* edit, int line)
+{
+    const QList<QTextLayout::FormatRange> formats = edit->document()->findBlockByNumber(line).layout()->formats();
+    return formats.isEmpty() ? QColor() : formats.first().format.background().color();
+}
+
+// Only the lines whose class an edit changed are coloured again, and those are.
+void ThreeWayMergeWidgetTests::colouringFollowsEdits()
+{
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w);
+    const QColor rightText(235, 252, 235);
+    QCOMPARE(lineBackground(probe.mergedEdit(), 14), rightText);
+    QCOMPARE(lineBackground(probe.mergedEdit(), 16), QColor());
+    probe.retypeLine(15, QStringLiteral("no longer a marker"));
+    QCOMPARE(lineBackground(probe.mergedEdit(), 15), rightText);
+    QCOMPARE(lineBackground(probe.mergedEdit(), 16), rightText);
+    probe.retypeLine(15, kR);
+    QCOMPARE(lineBackground(probe.mergedEdit(), 15), QColor(190, 240, 195));
+    QCOMPARE(lineBackground(probe.mergedEdit(), 16), QColor());
+    // A line typed in above every block moves the blocks down, with their colours.
+    probe.putCursorOn(0);
+    probe.type(QStringLiteral("new first line\n"));
+    QCOMPARE(lineBackground(probe.mergedEdit(), 0), QColor());
+    QCOMPARE(lineBackground(probe.mergedEdit(), 2), QColor(255, 190, 200));
+    QCOMPARE(lineBackground(probe.mergedEdit(), 17), QColor());
+}
+
+void ThreeWayMergeWidgetTests::navigationWrapsAround_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<int>("to");
+    QTest::newRow("next from the first") << 2 << "onNextConflict" << 9;
+    QTest::newRow("next from the last wraps to the first") << 12 << "onNextConflict" << 1;
+    QTest::newRow("previous from the first wraps to the last") << 1 << "onPrevConflict" << 9;
+    QTest::newRow("previous from the last") << 15 << "onPrevConflict" << 1;
+    QTest::newRow("next from outside goes to the first") << 8 << "onNextConflict" << 1;
+    QTest::newRow("previous from outside goes to the last") << 0 << "onPrevConflict" << 9;
+}
+
+void ThreeWayMergeWidgetTests::navigationWrapsAround()
+{
+    QFETCH(int, from);
+    QFETCH(QString, slot);
+    QFETCH(int, to);
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w);
+    probe.putCursorOn(from);
+    QVERIFY(QMetaObject::invokeMethod(&w, slot.toLatin1().constData()));
+    QCOMPARE(probe.cursorLine(), to);
+    QCOMPARE(probe.mergedEdit()->textCursor().positionInBlock(), 0);
+}
+
+// The branch panes keep their diff colours; inside a block they mark that block's sections.
+void ThreeWayMergeWidgetTests::branchPanesShowTheConflictAtTheCursor()
+{
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w);
+    probe.putCursorOn(10);
+    QCOMPARE(probe.leftPane()->highlightFirst(), 3);
+    QCOMPARE(probe.leftPane()->highlightLast(), 3);
+    QCOMPARE(probe.rightPane()->highlightFirst(), 3);
+    probe.putCursorOn(8);
+    QCOMPARE(probe.leftPane()->highlightFirst(), -1);
+    QCOMPARE(probe.rightPane()->highlightFirst(), -1);
+    QCOMPARE(probe.leftPane()->rows().size(), 6);
+}
+
+// Rows of the pane whose gutter answers a click as a copy arrow.
+static int arrowRows(DiffTextEdit* pane)
+{
+    int rows = 0;
+    for (RowSpan span = pane->firstRowSpan(); span.block.isValid(); span = pane->nextRowSpan(span)) {
+        bool hit = false;
+        for (int x = 0; x < pane->lineNumberAreaWidth() && !hit; ++x)
+            hit = pane->arrowHitTest(QPoint(x, span.top + span.height / 2)) >= 0;
+        rows += hit ? 1 : 0;
+    }
+    return rows;
+}
+
+// The branches are only read: nothing can be copied from them, so no arrow offers it.
+void ThreeWayMergeWidgetTests::branchPanesOfferNoCopyArrows()
+{
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    w.resize(1400, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    merge(w);
+    QCOMPARE(arrowRows(probe.leftPane()), 0);
+    QCOMPARE(arrowRows(probe.rightPane()), 0);
+    probe.rightPane()->setCopyArrowsShown(true);
+    // Rows 0 and 1 (one changed block) and row 3.
+    QCOMPARE(arrowRows(probe.rightPane()), 3);
+}
+
+void ThreeWayMergeWidgetTests::saveRoundTripKeepsTheInputsForm_data()
+{
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("LF files stay LF, with their final break")
+        << QByteArray("a\nb\nc\n") << QByteArray("A\nb\nc\n") << QByteArray("a\nb\nC\n") << QByteArray("A\nb\nC\n");
+    QTest::newRow("CR LF files stay CR LF") << QByteArray("a\r\nb\r\nc") << QByteArray("A\r\nb\r\nc")
+                                            << QByteArray("a\r\nb\r\nC") << QByteArray("A\r\nb\r\nC");
+    QTest::newRow("a branch that went to CR LF takes the file with it")
+        << QByteArray("a\nb\nc\n") << QByteArray("A\nb\nc\n") << QByteArray("a\r\nb\r\nc\r\n")
+        << QByteArray("A\r\nb\r\nc\r\n");
+    QTest::newRow("GBK stays GBK") << QByteArray("\xD6\xD0\nb\nc\n") << QByteArray("\xD6\xD0\nB\nc\n")
+                                   << QByteArray("\xD6\xD0\nb\nC\n") << QByteArray("\xD6\xD0\nB\nC\n");
+    QTest::newRow("UTF-8 with a mark keeps it")
+        << QByteArray("\xEF\xBB\xBF\xC3\xA9\nb\n") << QByteArray("\xEF\xBB\xBF\xC3\xA9\nB\n")
+        << QByteArray("\xEF\xBB\xBF\xC3\xA9!\nb\n") << QByteArray("\xEF\xBB\xBF\xC3\xA9!\nB\n");
+    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QByteArray("\xFF\xFE" "b\0\n\0", 6)
+                               << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QByteArray("\xFF\xFE" "b\0\n\0", 6);
+    QTest::newRow("an insertion on one side is kept") << QByteArray("a\nb\n") << QByteArray("a\nnew\nb\n")
+                                                      << QByteArray("a\nb\n") << QByteArray("a\nnew\nb\n");
+    QTest::newRow("an empty base with one branch") << QByteArray() << QByteArray("x\ny\n") << QByteArray()
+                                                   << QByteArray("x\ny\n");
+}
+
+void ThreeWayMergeWidgetTests::saveRoundTripKeepsTheInputsForm()
+{
+    QFETCH(QByteArray, base);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(QByteArray, saved);
+    QVERIFY(!write("rt-base.txt", base).isEmpty());
+    QVERIFY(!write("rt-left.txt", left).isEmpty());
+    QVERIFY(!write("rt-right.txt", right).isEmpty());
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w, "rt-base.txt", "rt-left.txt", "rt-right.txt");
+    QCOMPARE(probe.conflictCount(), 0);
+    const QString target = at("rt-merged.txt");
+    QFile::remove(target);
+    UnexpectedDialogs unexpected;
+    ModalAnswers answers({ModalAnswers::chooseFile(target)});
+    w.onSave();
+    QCOMPARE(unexpected.titles, QStringList());
+    QCOMPARE(readTestFile(target), saved);
+    QCOMPARE(probe.status(), QStringLiteral("Saved: %1").arg(target));
+    // Read back, the saved file gives the same merged text.
+    const QString merged = probe.merged();
+    merge(w, "rt-merged.txt", "rt-merged.txt", "rt-merged.txt");
+    QCOMPARE(probe.merged(), merged);
+}
+
+void ThreeWayMergeWidgetTests::firstSaveAsksWhereAndConfirmsAnInput_data()
+{
+    QTest::addColumn<QString>("chosen");     // in the first dialog; empty cancels it
+    QTest::addColumn<int>("overwrite");      // the answer about the existing file; 0: none asked
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("cancelled dialog") << "" << 0 << "" << false;
+    QTest::newRow("the right input, confirmed") << "right.txt" << int(QMessageBox::Yes)
+                                                << "%1 is the right branch file of this merge. Overwrite it with "
+                                                   "the merged text?"
+                                                << true;
+    QTest::newRow("the base input, refused") << "base.txt" << int(QMessageBox::Cancel)
+                                             << "%1 is the base file of this merge. Overwrite it with the merged "
+                                                "text?"
+                                             << false;
+    QTest::newRow("another existing file") << "other.txt" << int(QMessageBox::Yes) << "%1 already exists. Replace it?"
+                                           << true;
+    QTest::newRow("a new file") << "new.txt" << 0 << "" << true;
+}
+
+void ThreeWayMergeWidgetTests::firstSaveAsksWhereAndConfirmsAnInput()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, overwrite);
+    QFETCH(QString, question);
+    QFETCH(bool, written);
+    QTemporaryDir inputs;
+    const auto put = [&](const char* name, const QByteArray& bytes) { return writeTestFile(inputs, name, bytes); };
+    QVERIFY(!put("base.txt", "a\nb\n").isEmpty() && !put("left.txt", "A\nb\n").isEmpty()
+            && !put("right.txt", "a\nB\n").isEmpty() && !put("other.txt", "other\n").isEmpty());
+    const QString target = chosen.isEmpty() ? QString() : inputs.filePath(chosen);
+    const QByteArray before = readTestFile(target);
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    mergeIn(w, inputs);
+    probe.putCursorOn(0);
+    probe.type(QStringLiteral("!"));
+
+    QList<ModalAnswers::Answer> replies{ModalAnswers::chooseFile(target)};
+    if (overwrite)
+        replies << ModalAnswers::click(QMessageBox::StandardButton(overwrite));
+    ModalAnswers answers(replies);
+    w.onSave();
+    QCOMPARE(answers.titles.value(0), QString::fromUtf8("另存合并结果"));
+    QCOMPARE(answers.texts.value(1), question.isEmpty() ? QString() : question.arg(target));
+    QCOMPARE(answers.answered(), overwrite ? 2 : 1);
+    QCOMPARE(readTestFile(target), written ? QByteArray("!A\nB\n") : before);
+    QCOMPARE(w.hasUnsavedChanges(), !written);
+    if (!written)
+        return;
+    // The chosen target is kept: the next save overwrites it without a question.
+    UnexpectedDialogs unexpected;
+    probe.type(QStringLiteral("?"));
+    w.onSave();
+    QCOMPARE(unexpected.titles, QStringList());
+    QCOMPARE(readTestFile(target), QByteArray("!?A\nB\n"));
+}
+
+void ThreeWayMergeWidgetTests::saveAsksAboutWhatItWouldWrite_data()
+{
+    QTest::addColumn<QByteArray>("leftBytes");
+    QTest::addColumn<int>("editLine");   // -1: no edit
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("textStart");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("open conflicts") << QByteArray("a\nX\n") << -1 << "" << QString::fromUtf8("仍有 1 处未解决的冲突")
+                                    << QString::fromUtf8("还有 1 处冲突未解决")
+                                    << QByteArray("a\n<<<<<<< LEFT\nX\n||||||| BASE\n=======\nY\n>>>>>>> RIGHT\n");
+    QTest::newRow("markers that no longer parse")
+        << QByteArray("a\nX\n") << 6 << "" << "Save merge as" << "The merged text still holds conflict marker lines"
+        << QByteArray("a\n<<<<<<< LEFT\nX\n||||||| BASE\n=======\nY\n\n");
+    // The left branch changed the encoding, so the merged text is saved in it.
+    QTest::newRow("bytes that did not decode")
+        << QByteArray("a\nb\n\xD6\xD0\xFF") << -1 << "" << "Save merge"
+        << "Some bytes of left.txt are not valid GB18030" << QByteArray("a\nY\n\xD6\xD0\x84\x31\xA4\x37");
+}
+
+void ThreeWayMergeWidgetTests::saveAsksAboutWhatItWouldWrite()
+{
+    QFETCH(QByteArray, leftBytes);
+    QFETCH(int, editLine);
+    QFETCH(QString, typed);
+    QFETCH(QString, question);
+    QFETCH(QString, textStart);
+    QFETCH(QByteArray, saved);
+    QTemporaryDir inputs;
+    QVERIFY(!writeTestFile(inputs, "base.txt", "a\nb\n").isEmpty());
+    QVERIFY(!writeTestFile(inputs, "left.txt", leftBytes).isEmpty());
+    QVERIFY(!writeTestFile(inputs, "right.txt", "a\nY\n").isEmpty());
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    mergeIn(w, inputs);
+    if (editLine >= 0)
+        probe.retypeLine(editLine, typed);
+    const QString target = inputs.filePath("merged.txt");
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Yes}) {
+        ModalAnswers answers({ModalAnswers::chooseFile(target),
+                              ModalAnswers::click(answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Cancel),
+                              ModalAnswers::click(QMessageBox::No)});
+        w.onSaveAs();
+        QCOMPARE(answers.titles.value(1), question);
+        QVERIFY2(answers.texts.value(1).startsWith(textStart), qPrintable(answers.texts.value(1)));
+        QCOMPARE(answers.answered(), 2);
+        QCOMPARE(QFile::exists(target), answer == QMessageBox::Yes);
+    }
+    QCOMPARE(readTestFile(target), saved);
+}
+
+void ThreeWayMergeWidgetTests::aFailedWriteKeepsTheTextUnsaved()
+{
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w);
+    probe.putCursorOn(0);
+    probe.type(QStringLiteral("!"));
+    const QString target = at("no such folder/merged.txt");
+    ModalAnswers answers({ModalAnswers::chooseFile(target), ModalAnswers::click(QMessageBox::Yes),
+                          ModalAnswers::click(QMessageBox::Ok)});
+    w.onSaveAs();
+    QCOMPARE(answers.titles.value(2), QString::fromUtf8("保存失败"));
+    QVERIFY(answers.texts.value(2).startsWith(QString::fromUtf8("无法写入文件：")));
+    QVERIFY(answers.texts.value(2).size() > QString::fromUtf8("无法写入文件：").size());
+    QVERIFY(w.hasUnsavedChanges());
+    QCOMPARE(probe.status(), QStringLiteral("Editing — 2 conflict(s) left"));
+}
+
+void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout_data()
+{
+    QTest::addColumn<QString>("action"); // "merge" or "preview drop"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("merge, cancel") << "merge" << int(QMessageBox::Cancel) << false;
+    QTest::newRow("merge, discard") << "merge" << int(QMessageBox::Discard) << true;
+    QTest::newRow("merge, save") << "merge" << int(QMessageBox::Save) << true;
+    QTest::newRow("preview drop, cancel") << "preview drop" << int(QMessageBox::Cancel) << false;
+    QTest::newRow("preview drop, discard") << "preview drop" << int(QMessageBox::Discard) << true;
+}
+
+void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout()
+{
+    QFETCH(QString, action);
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    ThreeWayMergeWidget w;
+    w.resize(900, 600);
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w);
+    probe.putCursorOn(8);
+    probe.type(QStringLiteral("edited "));
+    const QString edited = probe.merged();
+    const QString saved = at("unsaved-merged.txt");
+    QFile::remove(saved);
+    QList<ModalAnswers::Answer> replies{ModalAnswers::click(QMessageBox::StandardButton(answer))};
+    if (answer == QMessageBox::Save)
+        replies << ModalAnswers::chooseFile(saved) << ModalAnswers::click(QMessageBox::Yes);
+    ModalAnswers answers(replies);
+    if (action == QLatin1String("merge")) {
+        w.onMerge();
+    } else {
+        // With a branch missing the drop only previews the base; with all three it would merge.
+        w.rightPathEdit->clear();
+        probe.drop({at("base.txt")}, 450);
+    }
+    QCOMPARE(answers.titles.value(0), QStringLiteral("Unsaved changes"));
+    QCOMPARE(probe.merged() != edited, replaced);
+    QCOMPARE(w.hasUnsavedChanges(), !replaced);
+    if (answer == QMessageBox::Save)
+        QCOMPARE(readTestFile(saved), edited.toUtf8());
+    if (action != QLatin1String("merge") && replaced)
+        QVERIFY(probe.merged().startsWith(QString::fromUtf8("【基准文件预览: base.txt】\n\nalpha line one\n")));
+}
+
+void ThreeWayMergeWidgetTests::dropsFillThePaths_data()
+{
+    QTest::addColumn<QStringList>("dropped"); // names; "folder" is the fixture folder itself
+    QTest::addColumn<int>("x");               // in a tab 900 wide
+    QTest::addColumn<QStringList>("paths");   // base, left, right after the drop
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("merged");
+    QTest::newRow("three files merge at once") << QStringList{"base.txt", "left.txt", "right.txt"} << 450
+                                               << QStringList{"base.txt", "left.txt", "right.txt"} << "Ready" << true;
+    QTest::newRow("two files are the branches") << QStringList{"left.txt", "right.txt"} << 100
+                                                << QStringList{"", "left.txt", "right.txt"}
+                                                << "Dropped 2 file(s); need base, left, and right to merge." << false;
+    QTest::newRow("one file on the left third") << QStringList{"left.txt"} << 299
+                                                << QStringList{"", "left.txt", ""}
+                                                << "Dropped 1 file(s); need base, left, and right to merge." << false;
+    QTest::newRow("one file on the middle third") << QStringList{"base.txt"} << 300
+                                                  << QStringList{"base.txt", "", ""}
+                                                  << "Dropped 1 file(s); need base, left, and right to merge." << false;
+    QTest::newRow("one file on the right third") << QStringList{"right.txt"} << 600
+                                                 << QStringList{"", "", "right.txt"}
+                                                 << "Dropped 1 file(s); need base, left, and right to merge." << false;
+    QTest::newRow("a folder only changes nothing") << QStringList{"folder"} << 100 << QStringList{"", "", ""}
+                                                   << "Ready" << false;
+    QTest::newRow("a folder and a file count one file") << QStringList{"folder", "right.txt"} << 800
+                                                        << QStringList{"", "", "right.txt"}
+                                                        << "Dropped 1 file(s); need base, left, and right to merge."
+                                                        << false;
+}
+
+void ThreeWayMergeWidgetTests::dropsFillThePaths()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(int, x);
+    QFETCH(QStringList, paths);
+    QFETCH(QString, status);
+    QFETCH(bool, merged);
+    ThreeWayMergeWidget w;
+    w.resize(900, 600);
+    ThreeWayMergeWidgetTest probe(w);
+    QSignalSpy finished(&w, &ThreeWayMergeWidget::comparisonFinished);
+    QStringList files;
+    for (const QString& name : dropped)
+        files << (name == QLatin1String("folder") ? dir.path() : at(name));
+    probe.drop(files, x);
+    const auto path = [this](const QString& name) { return name.isEmpty() ? QString() : at(name); };
+    QCOMPARE((QStringList{w.basePathEdit->text(), w.leftPathEdit->text(), w.rightPathEdit->text()}),
+             (QStringList{path(paths.at(0)), path(paths.at(1)), path(paths.at(2))}));
+    QCOMPARE(probe.status(), status);
+    QCOMPARE(finished.count(), merged ? 1 : 0);
+    if (merged)
+        QCOMPARE(probe.merged(), lines(twoConflicts));
+    if (!paths.at(1).isEmpty() && !merged)
+        QCOMPARE(ThreeWayMergeWidgetTest::branchTexts(probe.leftPane()).value(1), QStringLiteral("bravo line two (left)"));
+    if (!paths.at(0).isEmpty() && !merged)
+        QVERIFY(probe.merged().startsWith(QString::fromUtf8("【基准文件预览: base.txt】\n\n")));
+}
+
+void ThreeWayMergeWidgetTests::swapExchangesTheBranchesOnly()
+{
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w);
+    const QStringList leftRows = ThreeWayMergeWidgetTest::branchTexts(probe.leftPane());
+    const QStringList rightRows = ThreeWayMergeWidgetTest::branchTexts(probe.rightPane());
+    w.onSwapLR();
+    QCOMPARE(w.leftPathEdit->text(), at("right.txt"));
+    QCOMPARE(w.rightPathEdit->text(), at("left.txt"));
+    QCOMPARE(ThreeWayMergeWidgetTest::branchTexts(probe.leftPane()), rightRows);
+    QCOMPARE(ThreeWayMergeWidgetTest::branchTexts(probe.rightPane()), leftRows);
+    QCOMPARE(probe.merged(), lines(twoConflicts));
+    QCOMPARE(probe.conflictCount(), 2);
+    // The next merge takes the swapped branches.
+    w.onMerge();
+    QVERIFY(probe.merged().contains(kL + QStringLiteral("\nbravo line two (right)\n")));
+}
+
+QTEST_MAIN(ThreeWayMergeWidgetTests)
+#include "tst_threewaymergewidget.moc"
