@@ -1,9 +1,12 @@
 // Folder sync figures, run by hand:
 //   bench_foldersync [workdir]   two trees of 20,000 files in 1,000 folders (1% changed, 0.5% only
 //                                on each side): analysis and a left-to-right run of the plan,
-//                                against rsync -a --delete on the same pair
+//                                against rsync -a --delete on the same pair; then the analysis
+//                                the tool runs after a sync, which must plan nothing
 // The pair is made once in the work folder (default: the temporary folder); every run works on a
-// fresh copy of it, so each one has the same work to do. Every figure is the best of a few runs.
+// fresh copy of it (kept there for the next time), so each one has the same work to do. Every
+// figure is the best of kRuns runs;
+// the machine's load average is printed with them.
 
 #include "folder/FolderEngine.h"
 #include "folder/SyncPlan.h"
@@ -20,12 +23,13 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <unistd.h>
 #include <functional>
 
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr int kSyncTopFolders = 20;
 constexpr int kSyncFoldersPerTop = 50; // 1,000 leaf folders
 constexpr int kSyncFilesPerFolder = 20; // 20,000 files
@@ -60,14 +64,21 @@ void makeSyncTrees(const QString& root)
     writeFile(root + "/done", "", baseTime);
 }
 
+// Puts the copy back to the pair as made. Only what the last run changed is rewritten (a full
+// removal costs minutes where the file system discards freed blocks at once), and everything is
+// on disk before the timing starts, so no run pays for writing out the one before.
 void freshCopy(const QString& root, const QString& copy)
 {
-    QDir(copy).removeRecursively();
-    QDir().mkpath(copy);
     for (const char* side : {"left", "right"}) {
-        if (QProcess::execute("cp", {"-a", root + "/" + side, copy + "/" + side}) != 0)
-            qFatal("cp -a failed");
+        const QString from = root + "/" + side;
+        const QString to = copy + "/" + side;
+        const bool restored = QFileInfo(to).isDir()
+            ? QProcess::execute("rsync", {"-a", "--delete", from + "/", to + "/"}) == 0
+            : QDir().mkpath(copy) && QProcess::execute("cp", {"-a", from, to}) == 0;
+        if (!restored)
+            qFatal("cannot copy the pair");
     }
+    ::sync();
 }
 
 double bestSeconds(const QString& root, const QString& copy, const std::function<void()>& run)
@@ -83,6 +94,13 @@ double bestSeconds(const QString& root, const QString& copy, const std::function
     return best;
 }
 
+QString loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readAll()).section(QLatin1Char(' '), 0, 2)
+                                          : QStringLiteral("unknown");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,9 +111,17 @@ int main(int argc, char** argv)
     const QString copy = work + "/run";
     makeSyncTrees(root);
 
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
     int steps = 0;
     int failed = 0;
-    const double ours = bestSeconds(root, copy, [&] {
+    int left = -1;
+    double analysisOnly = 1e9;
+    double runOnly = 1e9;
+    double again = 1e9;
+    double ours = 1e9;
+    bestSeconds(root, copy, [&] {
+        QElapsedTimer timer;
+        timer.start();
         const QList<FolderDiffItem> rows =
             compareFolderTree(copy + "/left", copy + "/right", QString(), Rules, nullptr, 0, {});
         const QList<SyncPlanItem> plan = buildSyncPlan(rows, LeftToRight);
@@ -104,16 +130,30 @@ int main(int argc, char** argv)
             if (plan.at(i).action != Skip)
                 indices << i;
         }
+        const double analysis = timer.nsecsElapsed() / 1e9;
+        analysisOnly = std::min(analysisOnly, analysis);
+        timer.start();
         const SyncRunOutcome outcome = runSyncPlan(plan, indices, copy + "/left", copy + "/right", nullptr, nullptr);
+        const double run = timer.nsecsElapsed() / 1e9;
+        runOnly = std::min(runOnly, run);
+        ours = std::min(ours, run + analysis);
         steps = int(indices.size());
         failed = outcome.failed;
+        // Outside the timed pair: the analysis the tool runs after a sync.
+        timer.start();
+        left = int(buildSyncPlan(compareFolderTree(copy + "/left", copy + "/right", QString(), Rules, nullptr, 0, {}),
+                                 LeftToRight)
+                       .size());
+        again = std::min(again, timer.nsecsElapsed() / 1e9);
     });
-    std::printf("folder sync, analysis and run: %.3f s (%d steps, %d failed)\n", ours, steps, failed);
+    std::printf("folder sync, analysis and run: %.3f s (%d steps, %d failed; the analysis %.3f s, the run %.3f s)\n",
+                ours, steps, failed, analysisOnly, runOnly);
+    std::printf("analysis after the sync:       %.3f s (%d steps left)\n", again, left);
 
     const double rsync = bestSeconds(root, copy, [&] {
         QProcess::execute("rsync", {"-a", "--delete", copy + "/left/", copy + "/right/"});
     });
     std::printf("rsync -a --delete:             %.3f s\n", rsync);
-    QDir(copy).removeRecursively();
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return 0;
 }

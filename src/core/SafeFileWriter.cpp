@@ -1,5 +1,6 @@
 #include "core/SafeFileWriter.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@ constexpr int kTempNameTries = 16;
 // (which need not exist yet). Empty when the chain does not end.
 QString resolvedTarget(const QString& path)
 {
+#ifdef Q_OS_WIN
     QString current = QFileInfo(path).absoluteFilePath();
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         const QFileInfo info(current);
@@ -37,19 +39,54 @@ QString resolvedTarget(const QString& path)
         current = info.symLinkTarget();
     }
     return QString();
+#else
+    // Through the bytes of each name: QFileInfo cannot reach a name that is not UTF-8.
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        const QByteArray bytes = fileSystemBytes(current);
+        struct stat info;
+        if (::lstat(bytes.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        QByteArray pointsTo(int(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, Qt::Uninitialized);
+        const ssize_t length = ::readlink(bytes.constData(), pointsTo.data(), size_t(pointsTo.size()));
+        if (length < 0 || length >= pointsTo.size())
+            return QString();
+        pointsTo.truncate(int(length));
+        const QString next = fileSystemString(pointsTo);
+        current = QDir::cleanPath(next.startsWith(QLatin1Char('/'))
+                                      ? next
+                                      : current.left(current.lastIndexOf(QLatin1Char('/')) + 1) + next);
+    }
+    return QString();
+#endif
 }
 
 QString tempNameBeside(const QString& target)
 {
-    const QFileInfo info(target);
+    const int slash = int(target.lastIndexOf(QLatin1Char('/')));
     const QString random = QString::number(QRandomGenerator::global()->generate64(), 36);
-    return info.dir().filePath(QStringLiteral(".%1.%2.tmp").arg(info.fileName(), random));
+    return target.left(slash + 1) + QStringLiteral(".%1.%2.tmp").arg(target.mid(slash + 1), random);
 }
 
 #ifndef Q_OS_WIN
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Makes the folder's entries (a rename into it) reach the disk.
+void syncFolder(const QString& folder)
+{
+    const int handle = ::open(fileSystemBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        ::fsync(handle);
+        ::close(handle);
+    }
+}
+
+QString folderOf(const QString& path)
+{
+    return path.left(qMax(1, int(path.lastIndexOf(QLatin1Char('/')))));
 }
 #endif
 
@@ -83,11 +120,15 @@ bool SafeFileWriter::fail(const QString& reason)
 
 void SafeFileWriter::discard()
 {
-    if (m_temp.fileName().isEmpty())
+    if (m_tempPath.isEmpty())
         return;
     m_temp.close();
-    m_temp.remove();
-    m_temp.setFileName(QString());
+#ifdef Q_OS_WIN
+    QFile::remove(m_tempPath);
+#else
+    ::unlink(fileSystemBytes(m_tempPath).constData());
+#endif
+    m_tempPath.clear();
 }
 
 bool SafeFileWriter::open()
@@ -99,6 +140,7 @@ bool SafeFileWriter::open()
     m_target = resolvedTarget(m_path);
     if (m_target.isEmpty())
         return fail(trText("Too many levels of symbolic links"));
+#ifdef Q_OS_WIN
     const QFileInfo target(m_target);
     if (target.exists() && !target.isFile())
         return fail(trText("Not a regular file"));
@@ -116,22 +158,39 @@ bool SafeFileWriter::open()
     }
     if (!m_temp.isOpen())
         return fail(trText("No free temporary file name beside the file"));
-
-    if (target.exists()) {
-#ifdef Q_OS_WIN
-        if (!m_temp.setPermissions(QFile::permissions(m_target)))
-            return fail(m_temp.errorString());
+    m_tempPath = m_temp.fileName();
+    if (target.exists() && !m_temp.setPermissions(QFile::permissions(m_target)))
+        return fail(m_temp.errorString());
 #else
-        struct stat old;
-        if (::stat(QFile::encodeName(m_target).constData(), &old) != 0)
+    struct stat old;
+    const bool exists = ::stat(fileSystemBytes(m_target).constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return fail(trText("Not a regular file"));
+
+    // A new name, created only if it is free, so nothing else's file is ever touched.
+    int handle = -1;
+    for (int attempt = 0; attempt < kTempNameTries && handle < 0; ++attempt) {
+        const QString name = tempNameBeside(m_target);
+        handle = ::open(fileSystemBytes(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle >= 0)
+            m_tempPath = name;
+        else if (errno != EEXIST)
             return fail(systemReason(errno));
-        if (::fchmod(m_temp.handle(), old.st_mode & 07777) != 0)
+    }
+    if (handle < 0)
+        return fail(trText("No free temporary file name beside the file"));
+    if (!m_temp.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return fail(m_temp.errorString());
+    }
+    if (exists) {
+        if (::fchmod(handle, old.st_mode & 07777) != 0)
             return fail(systemReason(errno));
         // Only a privileged writer can give the file back to its owner; anyone else writes their
         // own files, whose owner stays the same anyway.
-        [[maybe_unused]] const int owned = ::fchown(m_temp.handle(), old.st_uid, old.st_gid);
-#endif
+        [[maybe_unused]] const int owned = ::fchown(handle, old.st_uid, old.st_gid);
     }
+#endif
     if (m_ownerOnly && !m_temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fail(m_temp.errorString());
     return true;
@@ -155,6 +214,29 @@ void SafeFileWriter::setCommitAttributes(QFileDevice::Permissions permissions, c
 
 bool SafeFileWriter::commit()
 {
+    if (!finishWriting())
+        return false;
+    if (m_skipDiskSync)
+        return replaceTarget();
+#ifdef Q_OS_WIN
+    if (::_commit(m_temp.handle()) != 0)
+        return fail(trText("Cannot write the file to disk"));
+#else
+    if (::fsync(m_temp.handle()) != 0)
+        return fail(systemReason(errno));
+#endif
+    if (!replaceTarget())
+        return false;
+#ifndef Q_OS_WIN
+    // The rename itself reaches the disk with the folder; a failure here loses nothing that is
+    // not already in place.
+    syncFolder(folderOf(m_target));
+#endif
+    return true;
+}
+
+bool SafeFileWriter::finishWriting()
+{
     if (m_failed || !m_temp.isOpen())
         return fail(trText("The file is not open for writing"));
     // A buffered file can take all bytes and fail only when they are flushed; nothing takes the
@@ -167,37 +249,61 @@ bool SafeFileWriter::commit()
         if (!m_temp.setPermissions(m_permissions))
             return fail(m_temp.errorString());
     }
-#ifdef Q_OS_WIN
-    if (!m_skipDiskSync && ::_commit(m_temp.handle()) != 0)
-        return fail(trText("Cannot write the file to disk"));
-#else
-    if (!m_skipDiskSync && ::fsync(m_temp.handle()) != 0)
-        return fail(systemReason(errno));
-#endif
+    return true;
+}
+
+bool SafeFileWriter::replaceTarget()
+{
     m_temp.close();
     if (m_temp.error() != QFileDevice::NoError)
         return fail(m_temp.errorString());
-
-    const QString temp = m_temp.fileName();
 #ifdef Q_OS_WIN
-    const std::wstring from = QDir::toNativeSeparators(temp).toStdWString();
+    const std::wstring from = QDir::toNativeSeparators(m_tempPath).toStdWString();
     const std::wstring to = QDir::toNativeSeparators(m_target).toStdWString();
     if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return fail(trText("Cannot replace the file"));
 #else
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(m_target).constData())
-        != 0)
+    if (std::rename(fileSystemBytes(m_tempPath).constData(), fileSystemBytes(m_target).constData()) != 0)
         return fail(systemReason(errno));
-    // The rename itself reaches the disk with the folder; a failure here loses nothing that is
-    // not already in place.
-    const int folder = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        if (!m_skipDiskSync)
-            ::fsync(folder);
-        ::close(folder);
-    }
 #endif
-    m_temp.setFileName(QString());
+    m_tempPath.clear();
     return true;
+}
+
+bool SafeFileBatch::add(std::unique_ptr<SafeFileWriter> writer, QString* error)
+{
+    if (!writer->finishWriting()) {
+        if (error)
+            *error = writer->errorString();
+        return false;
+    }
+    m_pending.push_back(std::move(writer));
+    return true;
+}
+
+QStringList SafeFileBatch::commit()
+{
+    QStringList reasons;
+    std::vector<std::unique_ptr<SafeFileWriter>> pending;
+    pending.swap(m_pending);
+#ifdef Q_OS_LINUX
+    // Write-back of every pending file starts first, so the syncs that follow wait for the disk
+    // together rather than one after the other, and the journal commit of the first covers the
+    // others. Only these files are synced, not everything the machine has yet to write.
+    for (const auto& writer : pending)
+        ::sync_file_range(writer->m_temp.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    for (const auto& writer : pending) {
+#ifdef Q_OS_WIN
+        const bool synced = ::_commit(writer->m_temp.handle()) == 0;
+        if (!synced)
+            writer->fail(trText("Cannot write the file to disk"));
+#else
+        const bool synced = ::fdatasync(writer->m_temp.handle()) == 0;
+        if (!synced)
+            writer->fail(systemReason(errno));
+#endif
+        reasons << (synced && writer->replaceTarget() ? QString() : writer->errorString());
+    }
+    return reasons;
 }

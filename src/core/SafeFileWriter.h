@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 // The one way the program writes a file. Every writer in the program uses it: text saves,
 // sessions, workspaces, reports, snapshots, exports, the editor, the merge and the sync.
 //
@@ -14,7 +17,7 @@
 // disk, a write error, a folder that may not be written) leaves the old file exactly as it was
 // and no partial file anywhere, and the reason is reported. The new file keeps the old one's
 // permissions. When the target is a symbolic link, the file it points to is written and the link
-// stays a link.
+// stays a link. Paths may hold names that are not valid UTF-8 (core/FileSystemName.h).
 
 // Writes `bytes` as the whole content of `path`. On failure returns false and, when `error` is
 // given, puts the reason there.
@@ -49,11 +52,17 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    friend class SafeFileBatch;
     bool fail(const QString& reason);
     void discard();
+    // commit() in two halves, for a batch that syncs many files to disk at once in between:
+    // everything before the sync, then the rename.
+    bool finishWriting();
+    bool replaceTarget();
 
     QString m_path;   // as given
     QString m_target; // the file that is replaced: the path, or the file a link points to
+    QString m_tempPath;
     QFile m_temp;
     QString m_error;
     bool m_failed = false;
@@ -62,4 +71,31 @@ private:
     bool m_skipDiskSync = false;
     QFileDevice::Permissions m_permissions;
     QDateTime m_modified;
+};
+
+// Many files written with the same guarantee as one SafeFileWriter each, at a fraction of the cost
+// of syncing them one by one: each new file is complete beside its target, then the whole batch
+// is written out to disk together, and only then does each take its target's place. A rename can
+// only reach the disk after its file's content did, so after a power loss every target is still
+// its old content or its whole new one. The folders are not synced after the renames: a power cut
+// just after a commit may bring a target back to its old content, with the new file beside it
+// under a hidden temporary name. Used by the folder sync, where a sync per file costs more than
+// the copying.
+class SafeFileBatch
+{
+public:
+    SafeFileBatch() = default;
+    SafeFileBatch(const SafeFileBatch&) = delete;
+    SafeFileBatch& operator=(const SafeFileBatch&) = delete;
+
+    // Takes a writer whose content is all written; it is put in place by the next commit(). False,
+    // with the writer's reason, when its content cannot be finished (the writer is then dropped).
+    bool add(std::unique_ptr<SafeFileWriter> writer, QString* error);
+    int size() const { return int(m_pending.size()); }
+    // Syncs and puts every pending file in place, in the order they were added. Returns one
+    // reason per file (empty for a file now in place) and starts a new batch.
+    QStringList commit();
+
+private:
+    std::vector<std::unique_ptr<SafeFileWriter>> m_pending;
 };

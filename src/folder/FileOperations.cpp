@@ -1,15 +1,23 @@
 #include "folder/FileOperations.h"
 
+#include "core/FileSystemName.h"
 #include "core/RunProgress.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStringList>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -29,6 +37,104 @@ bool failWith(QString* reason, const QString& text)
     if (reason)
         *reason = text;
     return false;
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QFileDevice::Permissions permissionsOf(mode_t mode)
+{
+    static const struct {
+        mode_t bit;
+        QFileDevice::Permissions permissions;
+    } kBits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IXUSR, QFileDevice::ExeOwner | QFileDevice::ExeUser},
+        {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IXGRP, QFileDevice::ExeGroup},
+        {S_IROTH, QFileDevice::ReadOther},
+        {S_IWOTH, QFileDevice::WriteOther},
+        {S_IXOTH, QFileDevice::ExeOther},
+    };
+    QFileDevice::Permissions permissions;
+    for (const auto& bit : kBits) {
+        if (mode & bit.bit)
+            permissions |= bit.permissions;
+    }
+    return permissions;
+}
+
+// Removes a folder and everything in it without following a link inside it.
+bool removeTree(const QByteArray& path)
+{
+    DIR* folder = ::opendir(path.constData());
+    if (!folder)
+        return false;
+    bool removed = true;
+    while (const struct dirent* item = ::readdir(folder)) {
+        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
+            continue;
+        const QByteArray child = path + '/' + item->d_name;
+        struct stat info;
+        if (::lstat(child.constData(), &info) != 0)
+            removed = false;
+        else if (S_ISDIR(info.st_mode))
+            removed = removeTree(child) && removed;
+        else if (::unlink(child.constData()) != 0)
+            removed = false;
+    }
+    ::closedir(folder);
+    return ::rmdir(path.constData()) == 0 && removed;
+}
+
+// Closes a file descriptor on every way out.
+struct OpenFile {
+    int handle;
+    ~OpenFile()
+    {
+        if (handle >= 0)
+            ::close(handle);
+    }
+};
+
+// The whole content of the file `source` written beside `target`, with the source's permissions
+// and time, ready to take the target's place; null with the reason when that fails.
+std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& from, const QString& target,
+                                          QString* reason)
+{
+    const OpenFile input{::open(fileSystemBytes(source).constData(), O_RDONLY | O_CLOEXEC)};
+    if (input.handle < 0) {
+        failWith(reason, systemReason(errno));
+        return nullptr;
+    }
+    auto output = std::make_unique<SafeFileWriter>(target);
+    if (!output->open()) {
+        failWith(reason, output->errorString());
+        return nullptr;
+    }
+    // Most files are small: a block of their own size, not a megabyte each.
+    QByteArray block(int(qBound(qint64(4096), from.size + 1, kCopyBlockBytes)), Qt::Uninitialized);
+    for (;;) {
+        const ssize_t read = ::read(input.handle, block.data(), size_t(block.size()));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            failWith(reason, systemReason(errno));
+            return nullptr;
+        }
+        if (read == 0)
+            break;
+        if (!output->write(QByteArrayView(block.constData(), read))) {
+            failWith(reason, output->errorString());
+            return nullptr;
+        }
+    }
+    output->setCommitAttributes(permissionsOf(from.mode), QDateTime::fromMSecsSinceEpoch(from.modifiedMs, Qt::UTC));
+    return output;
 }
 
 bool fail(FileOperationRun& run, const QString& text)
@@ -236,42 +342,78 @@ bool isReadOnlyFile(const QFileInfo& info)
     return info.isFile() && !info.isSymLink() && !(info.permissions() & QFileDevice::WriteOwner);
 }
 
-bool copyPathEntry(const QString& source, const QString& target, QString* reason)
+bool isReadOnlyFile(const OnDisk& entry)
 {
-    const QFileInfo from(source);
-    if (source.isEmpty() || !from.exists())
+    return entry.isFile && !entry.isLink && !(entry.mode & S_IWUSR);
+}
+
+OnDisk onDisk(const QString& path)
+{
+    OnDisk entry;
+    if (path.isEmpty())
+        return entry;
+    const QByteArray bytes = fileSystemBytes(path);
+    struct stat info;
+    if (::lstat(bytes.constData(), &info) != 0)
+        return entry;
+    entry.exists = true;
+    entry.isLink = S_ISLNK(info.st_mode);
+    if (entry.isLink && ::stat(bytes.constData(), &info) != 0)
+        return entry;
+    entry.isDir = S_ISDIR(info.st_mode);
+    entry.isFile = S_ISREG(info.st_mode);
+    entry.size = qint64(info.st_size);
+    entry.modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    entry.mode = info.st_mode;
+    return entry;
+}
+
+bool makeFolders(const QString& path, QStringList* created)
+{
+    const OnDisk entry = onDisk(path);
+    if (entry.isDir)
+        return true;
+    if (entry.exists)
+        return false;
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    if (slash > 0 && !makeFolders(path.left(slash), created))
+        return false;
+    if (::mkdir(fileSystemBytes(path).constData(), 0777) != 0)
+        return errno == EEXIST && onDisk(path).isDir;
+    if (created)
+        created->append(path);
+    return true;
+}
+
+bool startPathCopy(const QString& source, const QString& target, const OnDisk& to, QStringList* created,
+                   std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason)
+{
+    *from = onDisk(source);
+    if (!from->isDir && !from->isFile)
         return failWith(reason, trText("The source no longer exists."));
-    const QFileInfo to(target);
-    if (from.isDir()) {
-        if (to.isDir())
+    if (from->isDir) {
+        if (to.isDir)
             return true;
-        if (to.exists() || to.isSymLink())
+        if (to.exists)
             return failWith(reason, trText("A file is in the way of the folder."));
-        if (!QDir().mkpath(target))
+        if (!makeFolders(target, created))
             return failWith(reason, trText("The folder cannot be created."));
         return true;
     }
-    if (to.isDir())
+    if (to.isDir)
         return failWith(reason, trText("A folder is in the way of the file."));
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
-        return failWith(reason, input.errorString());
-    SafeFileWriter output(target);
-    if (!output.open())
-        return failWith(reason, output.errorString());
-    QByteArray block;
-    while (!input.atEnd()) {
-        block = input.read(kCopyBlockBytes);
-        if (block.isEmpty() && input.error() != QFileDevice::NoError)
-            return failWith(reason, input.errorString());
-        if (!output.write(block))
-            return failWith(reason, output.errorString());
-    }
-    if (input.error() != QFileDevice::NoError)
-        return failWith(reason, input.errorString());
-    output.setCommitAttributes(from.permissions(), from.lastModified());
-    if (!output.commit())
-        return failWith(reason, output.errorString());
+    *written = writeCopy(source, *from, target, reason);
+    return *written != nullptr;
+}
+
+bool copyPathEntry(const QString& source, const QString& target, QString* reason)
+{
+    std::unique_ptr<SafeFileWriter> written;
+    OnDisk from;
+    if (!startPathCopy(source, target, onDisk(target), nullptr, &written, &from, reason))
+        return false;
+    if (written && !written->commit())
+        return failWith(reason, written->errorString());
     return true;
 }
 
@@ -319,18 +461,17 @@ bool movePath(const QString& source, const QString& destination, FileOperationRu
 
 bool removePath(const QString& path, QString* reason)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+    const OnDisk entry = onDisk(path);
+    if (!entry.exists)
         return failWith(reason, trText("There is nothing to delete."));
     // A link goes alone: what it points to may lie outside both folders.
-    if (info.isDir() && !info.isSymLink()) {
-        if (!QDir(path).removeRecursively())
+    if (entry.isDir && !entry.isLink) {
+        if (!removeTree(fileSystemBytes(path)))
             return failWith(reason, trText("Not everything in the folder could be deleted."));
         return true;
     }
-    QFile file(path);
-    if (!file.remove())
-        return failWith(reason, file.errorString());
+    if (::unlink(fileSystemBytes(path).constData()) != 0)
+        return failWith(reason, systemReason(errno));
     return true;
 }
 

@@ -3,16 +3,48 @@
 #include "core/CancelFlag.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
+
+#include <sys/types.h>
 
 class QFileInfo;
 class RunProgress;
+class SafeFileWriter;
 
 // The disk work of the file operations between two compared folders (copy, move, delete, update,
 // mirror) and of the folder sync. Nothing here ever leaves a half-written file or removes what has
 // not safely arrived elsewhere: every file goes through a new file beside its target that takes
 // the target's place only when complete, and a failed step leaves its target as it was.
+
+// Entries are reached through their names' own bytes (core/FileSystemName.h), so a name that is
+// not UTF-8 is copied, removed and made like any other.
+
+// What lies at a path: seen without following a last link for `exists` and `isLink`, through it
+// for the rest.
+struct OnDisk {
+    bool exists = false; // anything, a broken link included
+    bool isLink = false;
+    bool isDir = false;  // a folder or a link to one
+    bool isFile = false; // a regular file or a link to one
+    qint64 size = 0;
+    qint64 modifiedMs = 0;
+    mode_t mode = 0;
+};
+OnDisk onDisk(const QString& path);
+
+// Creates `path` with every missing folder above it; each folder made is added to `created`.
+bool makeFolders(const QString& path, QStringList* created = nullptr);
+
+// A copy as far as it goes before its new file takes the target's place (`to` is what lies at
+// the target): a folder source only makes sure the target folder exists (the folders made are
+// added to `created`); a file source is written beside the target into `written`, with the
+// source's permissions and modification time, ready for its commit() or a SafeFileBatch. `from`
+// is what lay at the source. False with the reason when it fails.
+bool startPathCopy(const QString& source, const QString& target, const OnDisk& to, QStringList* created,
+                   std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason);
 
 // Copies the file `source` over `target` through a new file beside the target, which takes its
 // place only when the whole copy is on disk, with the source's permissions and modification time;
@@ -22,6 +54,7 @@ bool copyPathEntry(const QString& source, const QString& target, QString* reason
 
 // A file marked read-only is not replaced or deleted, even by someone who may (an administrator).
 bool isReadOnlyFile(const QFileInfo& info);
+bool isReadOnlyFile(const OnDisk& entry);
 
 // How each file reaches its target; the operations take it so that a failing disk can be stood in.
 using FileCopier = std::function<bool(const QString& source, const QString& target, QString* reason)>;

@@ -1,14 +1,27 @@
 #include "foldertools/FolderSyncRun.h"
 
+#include "core/FileSystemName.h"
 #include "core/RunProgress.h"
+#include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QSet>
 
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
+
+// Copies are synced to disk together (SafeFileBatch) and put in place when this many files or
+// bytes are pending: a sync per file would cost more than the copying, while a bounded batch keeps
+// few files open, little unplaced work when a run stops, and the log close behind the run.
+constexpr int kBatchFiles = 200;
+constexpr qint64 kBatchBytes = qint64(64) << 20;
 
 bool failWith(QString* reason, const QString& text)
 {
@@ -17,20 +30,17 @@ bool failWith(QString* reason, const QString& text)
     return false;
 }
 
-// The side as the analysis saw it: a file of that size and time, or nothing when `path` was
-// empty. A folder is not checked: its time moves with every change inside it.
-bool unchangedSinceAnalysis(const QString& expectedPath, const QString& actualPath, qint64 size,
+// The side as the analysis saw it: a file of that size and time, or nothing when `expectedPath`
+// was empty. A folder is not checked: its time moves with every change inside it.
+bool unchangedSinceAnalysis(const QString& expectedPath, const OnDisk& now, qint64 size,
                             const QDateTime& modified)
 {
-    const QFileInfo now(actualPath);
     if (expectedPath.isEmpty())
-        return !now.exists() && !now.isSymLink();
-    if (!now.exists())
-        return false;
-    if (now.isDir())
+        return !now.exists;
+    if (now.isDir)
         return true;
-    return now.size() == size && modified.isValid()
-           && now.lastModified().toMSecsSinceEpoch() == modified.toMSecsSinceEpoch();
+    return now.isFile && now.size == size && modified.isValid()
+           && now.modifiedMs == modified.toMSecsSinceEpoch();
 }
 
 QString parentName(const QString& name)
@@ -45,60 +55,135 @@ bool isBelow(const QString& name, const QString& folder)
            && name.at(folder.size()) == QLatin1Char('/');
 }
 
-} // namespace
-
-namespace {
-
 class PlanRun
 {
 public:
     PlanRun(const QList<SyncPlanItem>& plan, const QList<int>& indices, const QString& leftRoot,
-            const QString& rightRoot)
-        : m_plan(plan), m_leftRoot(leftRoot), m_rightRoot(rightRoot)
+            const QString& rightRoot, SyncRunOutcome* outcome)
+        : m_plan(plan), m_leftRoot(leftRoot), m_rightRoot(rightRoot), m_outcome(outcome)
     {
         for (int index : indices)
             m_running.insert(index);
     }
 
-    bool copy(const SyncPlanItem& item, bool toRight, QString* reason)
+    // Settles at once, or leaves the step pending in the batch until the next commit().
+    void copy(const SyncPlanItem& item, bool toRight, SyncStepOutcome step)
     {
         const QString& root = toRight ? m_rightRoot : m_leftRoot;
         const QString target = root + QLatin1Char('/') + item.name;
         const QString& source = toRight ? item.leftPath : item.rightPath;
         const QString& expected = toRight ? item.rightPath : item.leftPath;
-        if (underRemovedFolder(item.name))
-            return failWith(reason, trText("Its folder was deleted in this run."));
-        if (!unchangedSinceAnalysis(expected, target, toRight ? item.rightSize : item.leftSize,
-                                    toRight ? item.rightModified : item.leftModified))
-            return failWith(reason, trText("The target changed since the analysis."));
-        const QFileInfo existing(target);
-        if (isReadOnlyFile(existing))
-            return failWith(reason, trText("The target file is read-only."));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        return copyPathEntry(source, target, reason);
+        if (underRemovedFolder(item.name)) {
+            settle(step, failWith(&step.reason, trText("Its folder was deleted in this run.")));
+            return;
+        }
+        const OnDisk existing = onDisk(target);
+        if (!unchangedSinceAnalysis(expected, existing, toRight ? item.rightSize : item.leftSize,
+                                    toRight ? item.rightModified : item.leftModified)) {
+            settle(step, failWith(&step.reason, trText("The target changed since the analysis.")));
+            return;
+        }
+        if (isReadOnlyFile(existing)) {
+            settle(step, failWith(&step.reason, trText("The target file is read-only.")));
+            return;
+        }
+        // A failure here is the copy's own failure, with the reason it then finds.
+        QStringList* created = toRight ? &m_createdOnRight : &m_createdOnLeft;
+        const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')));
+        if (!m_knownFolders.contains(folder) && makeFolders(folder, created))
+            m_knownFolders.insert(folder);
+        std::unique_ptr<SafeFileWriter> written;
+        OnDisk from;
+        if (!startPathCopy(source, target, existing, created, &written, &from, &step.reason)) {
+            settle(step, false);
+            return;
+        }
+        if (!written) {
+            settle(step, true);
+            return;
+        }
+        if (!m_batch.add(std::move(written), &step.reason)) {
+            settle(step, false);
+            return;
+        }
+        m_pending.append(int(m_outcome->steps.size()));
+        m_outcome->steps.append(step);
+        m_pendingBytes += from.size;
+        if (m_batch.size() >= kBatchFiles || m_pendingBytes >= kBatchBytes)
+            commit();
     }
 
-    bool remove(int index, const SyncPlanItem& item, bool onRight, QString* reason)
+    void remove(int index, const SyncPlanItem& item, bool onRight, SyncStepOutcome step)
+    {
+        settle(step, removeStep(index, item, onRight, &step.reason));
+    }
+
+    void settle(const SyncStepOutcome& step, bool ok)
+    {
+        m_outcome->steps.append(step);
+        m_outcome->steps.last().ok = ok;
+        ++(ok ? m_outcome->succeeded : m_outcome->failed);
+    }
+
+    // Puts the pending copies in place.
+    void commit()
+    {
+        const QStringList reasons = m_batch.commit();
+        for (int i = 0; i < m_pending.size(); ++i) {
+            SyncStepOutcome& step = m_outcome->steps[m_pending.at(i)];
+            step.ok = reasons.at(i).isEmpty();
+            step.reason = reasons.at(i);
+            ++(step.ok ? m_outcome->succeeded : m_outcome->failed);
+        }
+        m_pending.clear();
+        m_pendingBytes = 0;
+    }
+
+    // Steps before the first pending copy are settled.
+    int settledSteps() const { return m_pending.isEmpty() ? int(m_outcome->steps.size()) : m_pending.first(); }
+
+    // Once everything is in place, the folders this run made take their source folder's time
+    // (writing into a folder moves its time, so this comes last).
+    void finish()
+    {
+        commit();
+        takeSourceTimes(m_createdOnRight, m_rightRoot, m_leftRoot);
+        takeSourceTimes(m_createdOnLeft, m_leftRoot, m_rightRoot);
+    }
+
+private:
+    static void takeSourceTimes(const QStringList& created, const QString& root, const QString& sourceRoot)
+    {
+        for (const QString& folder : created) {
+            struct stat source;
+            if (::stat(fileSystemBytes(sourceRoot + folder.mid(root.size())).constData(), &source) != 0)
+                continue;
+            const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+            ::utimensat(AT_FDCWD, fileSystemBytes(folder).constData(), times, 0);
+        }
+    }
+
+    bool removeStep(int index, const SyncPlanItem& item, bool onRight, QString* reason)
     {
         const QString& path = onRight ? item.rightPath : item.leftPath;
         if (path.isEmpty())
             return failWith(reason, trText("There is nothing to delete."));
         if (underRemovedFolder(item.name))
             return true;
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
+        const OnDisk entry = onDisk(path);
+        if (!entry.exists)
             return failWith(reason, trText("There is nothing to delete."));
-        if (info.isDir() && !info.isSymLink()) {
+        if (entry.isDir && !entry.isLink) {
             const QString other = (onRight ? m_leftRoot : m_rightRoot) + QLatin1Char('/') + item.name;
-            if (QFileInfo(other).isDir())
+            if (onDisk(other).isDir)
                 return failWith(reason, trText("The folder exists on the other side."));
             if (!wholeSubtreeGoes(index, onRight ? DeleteRight : DeleteLeft))
                 return failWith(reason, trText("The folder holds entries that are not to be deleted."));
         } else {
-            if (!unchangedSinceAnalysis(path, path, onRight ? item.rightSize : item.leftSize,
+            if (!unchangedSinceAnalysis(path, entry, onRight ? item.rightSize : item.leftSize,
                                         onRight ? item.rightModified : item.leftModified))
                 return failWith(reason, trText("The file changed since the analysis."));
-            if (isReadOnlyFile(info))
+            if (isReadOnlyFile(entry))
                 return failWith(reason, trText("The file is read-only."));
         }
         if (!removePath(path, reason))
@@ -107,7 +192,6 @@ public:
         return true;
     }
 
-private:
     bool underRemovedFolder(const QString& name) const
     {
         for (QString folder = parentName(name); !folder.isEmpty(); folder = parentName(folder)) {
@@ -134,18 +218,37 @@ private:
     const QList<SyncPlanItem>& m_plan;
     QString m_leftRoot;
     QString m_rightRoot;
+    SyncRunOutcome* m_outcome;
     QSet<int> m_running;
     QSet<QString> m_removed; // names removed with everything below them
+    QSet<QString> m_knownFolders; // target folders known to exist
+    QStringList m_createdOnRight; // folders this run made, parents before their children
+    QStringList m_createdOnLeft;
+    SafeFileBatch m_batch;
+    QList<int> m_pending; // into m_outcome->steps, for the copies in m_batch
+    qint64 m_pendingBytes = 0;
 };
 
 } // namespace
 
 SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& indices,
                            const QString& leftRoot, const QString& rightRoot,
-                           const CancelFlag* cancel, RunProgress* progress)
+                           const CancelFlag* cancel, RunProgress* progress, const SyncStepsSink& settled)
 {
     SyncRunOutcome outcome;
-    PlanRun run(plan, indices, leftRoot, rightRoot);
+    PlanRun run(plan, indices, leftRoot, rightRoot, &outcome);
+    // The first settled step goes at once, so the log starts with the run; later ones gather.
+    int sent = 0;
+    QElapsedTimer sinceSent;
+    const auto send = [&](bool whenDue) {
+        const int ready = run.settledSteps();
+        if (!settled || ready == sent
+            || (whenDue && sinceSent.isValid() && !sinceSent.hasExpired(RunProgress::kMinIntervalMs)))
+            return;
+        settled(outcome.steps.mid(sent, ready - sent));
+        sent = ready;
+        sinceSent.start();
+    };
     const qint64 total = indices.size();
     qint64 done = 0;
     for (int index : indices) {
@@ -160,30 +263,29 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& in
         step.index = index;
         if (!item.error.isEmpty()) {
             step.reason = item.error;
+            run.settle(step, false);
         } else {
             switch (item.action) {
             case CopyToRight:
-                step.ok = run.copy(item, true, &step.reason);
+                run.copy(item, true, step);
                 break;
             case CopyToLeft:
-                step.ok = run.copy(item, false, &step.reason);
+                run.copy(item, false, step);
                 break;
             case DeleteRight:
-                step.ok = run.remove(index, item, true, &step.reason);
+                run.remove(index, item, true, step);
                 break;
             case DeleteLeft:
-                step.ok = run.remove(index, item, false, &step.reason);
+                run.remove(index, item, false, step);
                 break;
             default:
                 continue;
             }
         }
-        if (step.ok)
-            ++outcome.succeeded;
-        else
-            ++outcome.failed;
-        outcome.steps.append(step);
         reportProgress(progress, ++done, total);
+        send(true);
     }
+    run.finish();
+    send(false);
     return outcome;
 }

@@ -6,11 +6,14 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class RunProgress;
 
 // Carrying out a confirmed sync plan, off the GUI thread. Each step checks on disk that its side
 // is still as the analysis saw it before it replaces or removes anything, so a file changed since
-// then is never lost; a step that cannot run fails with its reason and the run goes on.
+// then is never lost; a step that cannot run fails with its reason and the run goes on. Paths are
+// handed to the system as the bytes the listing read, so names that are not UTF-8 work too.
 
 // What one step came to.
 struct SyncStepOutcome {
@@ -26,8 +29,15 @@ struct SyncRunOutcome {
     bool cancelled = false;
 };
 
+// Takes the steps settled since the last call, in plan order, while the run goes on.
+using SyncStepsSink = std::function<void(const QList<SyncStepOutcome>& steps)>;
+
 // Runs the steps of `plan` listed in `indices` (the shown, non-Skip rows), in plan order. The
-// cancel flag is read between steps, so every file is either old or new.
+// cancel flag is read between steps, so every file is either old or new. Folders the run creates
+// take their source folder's modification time once everything in them is written. Settled steps
+// go to `settled` (when given) as the run goes: the first at once, then in batches, at most one
+// per RunProgress::kMinIntervalMs, the last before the run returns.
 SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& indices,
                            const QString& leftRoot, const QString& rightRoot,
-                           const CancelFlag* cancel, RunProgress* progress);
+                           const CancelFlag* cancel, RunProgress* progress,
+                           const SyncStepsSink& settled = {});

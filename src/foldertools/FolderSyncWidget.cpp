@@ -1,5 +1,6 @@
 #include "foldertools/FolderSyncWidget.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "folder/FolderEngine.h"
 #include "folder/FolderListing.h"
@@ -8,6 +9,7 @@
 #include "kit/ToolBarButtons.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -370,7 +373,7 @@ void FolderSyncWidget::refreshPlanTree()
         if (!isShown(item))
             continue;
         auto* row = new QTreeWidgetItem;
-        row->setText(NameColumn, item.name);
+        row->setText(NameColumn, readableFileSystemName(item.name));
         row->setData(NameColumn, Qt::UserRole, index);
         row->setText(LeftSizeColumn, sizeText(item.leftSize));
         row->setText(LeftTimeColumn, timeText(item.leftModified));
@@ -474,43 +477,63 @@ void FolderSyncWidget::onSyncNow()
     appendLog(trText("Starting sync…"));
     if (leftOut > 0)
         appendLog(trText("%1 action(s) hidden by the name filter are left out.").arg(leftOut));
+    // The steps are shown as they settle, in batches, through queued calls to the application
+    // object like the progress and the result, so they arrive in order and before the result;
+    // none arrives once the tool is gone.
+    const QPointer<FolderSyncWidget> tool(this);
+    SyncStepsSink showSteps = [tool](const QList<SyncStepOutcome>& steps) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [tool, steps] {
+                if (tool && tool->syncing)
+                    tool->appendLogLines(tool->stepLines(steps));
+            },
+            Qt::QueuedConnection);
+    };
     syncRun.startWithProgress(
         this,
-        [plan = plan, indices, left = absoluteFolderPath(leftRoot), right = absoluteFolderPath(rightRoot)](
-            const CancelFlag& cancel, RunProgress& progress) {
-            return runSyncPlan(plan, indices, left, right, &cancel, &progress);
+        [plan = plan, indices, left = absoluteFolderPath(leftRoot), right = absoluteFolderPath(rightRoot),
+         showSteps](const CancelFlag& cancel, RunProgress& progress) {
+            return runSyncPlan(plan, indices, left, right, &cancel, &progress, showSteps);
         },
         [this](const SyncRunOutcome& outcome) { onSyncFinished(outcome); },
         [this](int percent) { progressBar->setValue(percent); });
 }
 
-void FolderSyncWidget::onSyncFinished(const SyncRunOutcome& outcome)
+QStringList FolderSyncWidget::stepLines(const QList<SyncStepOutcome>& steps) const
 {
     QStringList lines;
-    lines.reserve(outcome.steps.size() * 2);
-    for (const SyncStepOutcome& step : outcome.steps) {
+    lines.reserve(steps.size());
+    for (const SyncStepOutcome& step : steps) {
         const SyncPlanItem& item = plan.at(step.index);
+        const QString name = readableFileSystemName(item.name);
         const bool copy = item.action == CopyToRight || item.action == CopyToLeft;
         if (step.ok) {
             switch (item.action) {
             case CopyToRight:
-                lines << QStringLiteral("  → %1").arg(item.name);
+                lines << QStringLiteral("  → %1").arg(name);
                 break;
             case CopyToLeft:
-                lines << QStringLiteral("  ← %1").arg(item.name);
+                lines << QStringLiteral("  ← %1").arg(name);
                 break;
             case DeleteRight:
-                lines << trText("  × Deleted on right: %1").arg(item.name);
+                lines << trText("  × Deleted on right: %1").arg(name);
                 break;
             default:
-                lines << trText("  × Deleted on left: %1").arg(item.name);
+                lines << trText("  × Deleted on left: %1").arg(name);
                 break;
             }
         } else {
-            lines << (copy ? trText("  ✗ Copy failed: %1") : trText("  ✗ Delete failed: %1")).arg(item.name);
+            lines << (copy ? trText("  ✗ Copy failed: %1") : trText("  ✗ Delete failed: %1")).arg(name);
             lines << QStringLiteral("      %1").arg(step.reason);
         }
     }
+    return lines;
+}
+
+void FolderSyncWidget::onSyncFinished(const SyncRunOutcome& outcome)
+{
+    QStringList lines;
     if (outcome.cancelled)
         lines << trText("Sync cancelled.");
     lines << trText("Sync complete. Success: %1, failed: %2").arg(outcome.succeeded).arg(outcome.failed);

@@ -18,6 +18,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 struct SyncRunOutcome;
+struct SyncStepOutcome;
 
 // The tool of a "sync" tab: two folders compared on a worker into a plan of copy and delete steps
 // for the chosen direction, shown as an editable, filterable list, then carried out on another
@@ -61,6 +62,7 @@ private:
     void setupUI();
     void onAnalyzeFinished(const Analysis& analysis);
     void onSyncFinished(const SyncRunOutcome& outcome);
+    QStringList stepLines(const QList<SyncStepOutcome>& steps) const;
     void refreshPlanTree();
     void refreshCounts(bool wholePlan);
     bool isShown(const SyncPlanItem& item) const;

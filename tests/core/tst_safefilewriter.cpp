@@ -3,12 +3,19 @@
 
 #include "FullDisk.h"
 #include "TestFiles.h"
+#include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
 
 namespace {
 
@@ -35,6 +42,8 @@ private slots:
     void keepsThePermissions();
     void writesTheFileALinkPointsTo();
     void streamsPieceByPiece();
+    void writesANameThatIsNotUtf8();
+    void aBatchPlacesItsFilesOnlyAtItsCommit();
     void failureKeepsTheOldFile_data();
     void failureKeepsTheOldFile();
     void fullDiskKeepsTheOldFile();
@@ -132,6 +141,69 @@ void TestSafeFileWriter::streamsPieceByPiece()
     }
     QCOMPARE(readTestFile(path), QByteArray("first second"));
     QCOMPARE(strayFiles(dir.path(), {QStringLiteral("stream.txt")}), QStringList());
+}
+
+void TestSafeFileWriter::writesANameThatIsNotUtf8()
+{
+    QTemporaryDir dir;
+    // A Latin-1 name: the byte 0xE9 alone is not UTF-8.
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray name = folder + "/caf\xE9.txt";
+    const int old = ::open(name.constData(), O_WRONLY | O_CREAT, 0640);
+    QVERIFY(old >= 0);
+    QCOMPARE(::write(old, "old", 3), ssize_t(3));
+    ::close(old);
+
+    QString error;
+    QVERIFY2(writeFileSafely(fileSystemString(name), "new", &error), qPrintable(error));
+    char content[8] = {};
+    const int written = ::open(name.constData(), O_RDONLY);
+    QVERIFY(written >= 0);
+    QCOMPARE(::read(written, content, sizeof content), ssize_t(3));
+    ::close(written);
+    QCOMPARE(QByteArray(content), QByteArray("new"));
+    // Nothing was written under a mangled name (QDir cannot list this one, so ask the system).
+    int entries = 0;
+    DIR* folderHandle = ::opendir(folder.constData());
+    QVERIFY(folderHandle);
+    while (const struct dirent* item = ::readdir(folderHandle))
+        entries += item->d_name[0] != '.' || (item->d_name[1] != '\0' && item->d_name[1] != '.') ? 1 : 0;
+    ::closedir(folderHandle);
+    QCOMPARE(entries, 1);
+    QCOMPARE(::unlink(name.constData()), 0);
+}
+
+void TestSafeFileWriter::aBatchPlacesItsFilesOnlyAtItsCommit()
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        paths << writeTestFile(dir, QString::fromLatin1(name), "old");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    paths << dir.filePath(QStringLiteral("sub/new.txt"));
+    SafeFileBatch batch;
+    for (const QString& path : paths) {
+        auto writer = std::make_unique<SafeFileWriter>(path);
+        QVERIFY(writer->open());
+        QVERIFY(writer->write(QFileInfo(path).fileName().toUtf8()));
+        QString error;
+        QVERIFY2(batch.add(std::move(writer), &error), qPrintable(error));
+    }
+    QCOMPARE(batch.size(), 4);
+    // Nothing is in place before the commit.
+    QCOMPARE(readTestFile(paths.at(0)), QByteArray("old"));
+    QCOMPARE(readTestFile(paths.at(2)), QByteArray("old"));
+    // A target whose folder went away meanwhile fails alone; the others are placed.
+    QVERIFY(QDir(dir.filePath(QStringLiteral("sub"))).removeRecursively());
+    const QStringList reasons = batch.commit();
+    QCOMPARE(reasons.size(), 4);
+    QCOMPARE(reasons.mid(0, 3), (QStringList{QString(), QString(), QString()}));
+    QVERIFY(!reasons.at(3).isEmpty());
+    QCOMPARE(readTestFile(paths.at(0)), QByteArray("a.txt"));
+    QCOMPARE(readTestFile(paths.at(2)), QByteArray("c.txt"));
+    QCOMPARE(batch.size(), 0);
+    QCOMPARE(strayFiles(dir.path(), {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}),
+             QStringList());
 }
 
 void TestSafeFileWriter::failureKeepsTheOldFile_data()

@@ -3,6 +3,7 @@
 // nothing on either side.
 
 #include "FolderFixture.h"
+#include "core/FileSystemName.h"
 #include "folder/FileOperations.h"
 
 #include <QTemporaryDir>
@@ -205,6 +206,25 @@ private slots:
         QVERIFY(removePath(src + "/sub", &reason));
         QVERIFY(!QFileInfo::exists(src + "/sub"));
         QVERIFY(!removePath(src + "/none", &reason));
+    }
+
+    // A name that is not UTF-8 reaches the system as its own bytes: copied, its folder made and
+    // removed with everything in it, never a look-alike name.
+    void namesThatAreNotUtf8AreCopiedAndRemoved()
+    {
+        makePair();
+        const QString folder = dst + '/' + fileSystemString(QByteArray("caf\xe9"));
+        const QString file = folder + '/' + fileSystemString(QByteArray("f\xe9\xff.txt"));
+        QString reason;
+        QVERIFY2(copyPathEntry(src + "/sub", folder, &reason), qPrintable(reason));
+        QVERIFY2(copyPathEntry(src + "/a.txt", file, &reason), qPrintable(reason));
+        const OnDisk copied = onDisk(file);
+        QVERIFY(copied.isFile);
+        QCOMPARE(copied.size, onDisk(src + "/a.txt").size);
+        QCOMPARE(copied.modifiedMs, onDisk(src + "/a.txt").modifiedMs);
+        QVERIFY2(removePath(folder, &reason), qPrintable(reason));
+        QVERIFY(!onDisk(folder).exists);
+        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=old", "extra.txt=e"}));
     }
 
     void readOnlyTargetsStay()

@@ -5,11 +5,13 @@
 #include "foldertools/FolderSyncRun.h"
 #include "foldertools/FolderSyncWidget.h"
 #include "folder/FolderEngine.h"
+#include "core/FileSystemName.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,7 +19,108 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+
 namespace {
+
+// Files and folders with names given as bytes (which need not be UTF-8), in the form of
+// buildTree's lines: "name=content@offset" or "name/".
+bool buildByteTree(const QByteArray& root, const QList<QByteArray>& lines)
+{
+    for (const QByteArray& line : lines) {
+        QByteArray spec = line;
+        qint64 offset = 0;
+        if (const int at = int(spec.lastIndexOf('@')); at > 0) {
+            offset = spec.mid(at + 1).toLongLong();
+            spec.truncate(at);
+        }
+        const int eq = int(spec.indexOf('='));
+        const QByteArray name = eq < 0 ? spec : spec.left(eq);
+        QByteArray path = root;
+        for (const QByteArray& part : name.split('/')) {
+            if (part.isEmpty())
+                break;
+            ::mkdir(path.constData(), 0777);
+            path += '/' + part;
+        }
+        if (name.endsWith('/')) {
+            ::mkdir(path.constData(), 0777);
+            continue;
+        }
+        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const QByteArray content = eq < 0 ? QByteArray("x") : spec.mid(eq + 1);
+        const bool written = file >= 0 && ::write(file, content.constData(), size_t(content.size())) == content.size();
+        if (file >= 0)
+            ::close(file);
+        const qint64 ms = kFixtureTime.toMSecsSinceEpoch() + offset;
+        const struct timespec times[2] = {{time_t(ms / 1000), long(ms % 1000) * 1000000},
+                                          {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+        if (!written || ::utimensat(AT_FDCWD, path.constData(), times, 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+// treeState for names that need not be UTF-8, read through their bytes; bytes that are not UTF-8
+// show as "\xHH".
+void byteTreeState(const QByteArray& folder, const QString& prefix, QStringList* state)
+{
+    DIR* handle = ::opendir(folder.constData());
+    if (!handle)
+        return;
+    while (const struct dirent* item = ::readdir(handle)) {
+        const QByteArray name(item->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        const QString shown = prefix + readableFileSystemName(fileSystemString(name));
+        struct stat info;
+        if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            *state << shown + QLatin1Char('/');
+            byteTreeState(path, shown + QLatin1Char('/'), state);
+        } else {
+            QByteArray content(64, '\0');
+            const int file = ::open(path.constData(), O_RDONLY);
+            const ssize_t read = file >= 0 ? ::read(file, content.data(), size_t(content.size())) : -1;
+            if (file >= 0)
+                ::close(file);
+            content.truncate(int(qMax(ssize_t(0), read)));
+            *state << shown + QLatin1Char('=') + QString::fromUtf8(content);
+        }
+    }
+    ::closedir(handle);
+}
+
+QStringList byteTreeState(const QString& root)
+{
+    QStringList state;
+    byteTreeState(fileSystemBytes(root), QString(), &state);
+    state.sort();
+    return state;
+}
+
+struct timespec folderTime(const QString& path)
+{
+    struct stat info = {};
+    ::stat(fileSystemBytes(path).constData(), &info);
+    return info.st_mtim;
+}
+
+// Every step the plan asks for, in plan order.
+QList<int> runnableSteps(const QList<SyncPlanItem>& plan)
+{
+    QList<int> indices;
+    for (int i = 0; i < plan.size(); ++i) {
+        if (plan.at(i).action != Skip)
+            indices << i;
+    }
+    return indices;
+}
 
 struct SyncTool {
     FolderSyncWidget widget;
@@ -76,6 +179,10 @@ private slots:
     void aChangedOrVanishedFileIsNotTouched();
     void aFolderGoesWholeOnlyWhenAllBelowItGoes_data();
     void aFolderGoesWholeOnlyWhenAllBelowItGoes();
+    void namesThatAreNotUtf8AreSynced();
+    void createdFoldersTakeTheirSourceTime();
+    void stepsReachTheLogAsTheRunGoes();
+    void manyCopiesInBatchesSettleInPlanOrder();
 };
 
 void FolderSyncTest::planShowsFilteredRowsAndCounts()
@@ -259,6 +366,104 @@ void FolderSyncTest::aFolderGoesWholeOnlyWhenAllBelowItGoes()
     QCOMPARE(treeState(dir.filePath("R")), after);
     QCOMPARE(outcome.succeeded, succeeded);
     QCOMPARE(outcome.failed, failed);
+}
+
+void FolderSyncTest::namesThatAreNotUtf8AreSynced()
+{
+    QTemporaryDir dir;
+    const QByteArray root = fileSystemBytes(dir.path());
+    // Latin-1 bytes (0xE9) and a stray 0xFF: neither is UTF-8.
+    QVERIFY(buildByteTree(root, {"L/caf\xE9.txt=new@5000", "L/n\xE9w/f\xFF.txt=f", "R/caf\xE9.txt=old",
+                                 "R/gone\xFF.txt=g", "R/old\xFF/x.txt=x", "R/same.txt=s", "L/same.txt=s"}));
+    SyncTool tool;
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    QCOMPARE(tool.status(), QStringLiteral("Copy right: 3 | Copy left: 0 | Delete: 3 | Skip: 0 | Total: 6"));
+    QVERIFY(tool.sync());
+    QVERIFY2(tool.failures() == 0, qPrintable(tool.log()));
+    QCOMPARE(byteTreeState(dir.filePath("R")),
+             (QStringList{"caf\\xE9.txt=new", "n\\xE9w/", "n\\xE9w/f\\xFF.txt=f", "same.txt=s"}));
+    // The log names them readably, and the second analysis finds nothing left.
+    QVERIFY2(tool.log().contains(QString::fromUtf8("→ caf\\xE9.txt")), qPrintable(tool.log()));
+    QVERIFY(tool.log().contains(QLatin1String("Deleted on right: old\\xFF")));
+    QCOMPARE(tool.tree()->topLevelItemCount(), 0);
+    // QTemporaryDir cannot remove what it cannot name.
+    QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}), 0);
+}
+
+void FolderSyncTest::createdFoldersTakeTheirSourceTime()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/n/g.txt", "L/n/deep/f.txt@4000", "L/n/@3000", "L/n/deep/@7000",
+                                   "L/e/@-9000", "R/"}));
+    SyncTool tool;
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    QVERIFY(tool.sync());
+    QCOMPARE(tool.failures(), 0);
+    for (const char* folder : {"n", "n/deep", "e"}) {
+        const struct timespec source = folderTime(dir.filePath(QStringLiteral("L/") + QLatin1String(folder)));
+        const struct timespec copy = folderTime(dir.filePath(QStringLiteral("R/") + QLatin1String(folder)));
+        QVERIFY2(source.tv_sec == copy.tv_sec && source.tv_nsec == copy.tv_nsec, folder);
+    }
+    QCOMPARE(tool.tree()->topLevelItemCount(), 0);
+}
+
+void FolderSyncTest::stepsReachTheLogAsTheRunGoes()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/b.txt", "L/c.txt", "R/a-gone.txt"}));
+    const QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), LeftToRight);
+    QCOMPARE(plan.size(), 3);
+    // The first settled step is handed over while the run goes on: stopping the run there leaves
+    // the later steps undone.
+    CancelFlag cancel(false);
+    QList<QList<SyncStepOutcome>> batches;
+    const SyncRunOutcome outcome =
+        runSyncPlan(plan, runnableSteps(plan), dir.filePath("L"), dir.filePath("R"), &cancel, nullptr,
+                    [&](const QList<SyncStepOutcome>& steps) {
+                        batches << steps;
+                        cancel.store(true);
+                    });
+    QVERIFY(outcome.cancelled);
+    QCOMPARE(batches.size(), 1);
+    QCOMPARE(batches.at(0).size(), 1);
+    QCOMPARE(plan.at(batches.at(0).at(0).index).name, QStringLiteral("a-gone.txt"));
+    QVERIFY(batches.at(0).at(0).ok);
+    QCOMPARE(treeState(dir.filePath("R")), QStringList());
+}
+
+void FolderSyncTest::manyCopiesInBatchesSettleInPlanOrder()
+{
+    // More copies than one batch holds, with failures among them; every step is handed over once,
+    // in plan order, with the outcome the run reports.
+    QTemporaryDir dir;
+    QStringList lines{"R/"};
+    for (int i = 0; i < 450; ++i)
+        lines << QStringLiteral("L/f%1.txt=%1").arg(i, 3, 10, QLatin1Char('0'));
+    lines << QStringLiteral("R/f100.txt=old@2000") << QStringLiteral("R/zz.txt=z");
+    QVERIFY(buildTree(dir.path(), lines));
+    const QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), LeftToRight);
+    // Made to fail between the analysis and the run: a vanished source, a target edited meanwhile.
+    QVERIFY(QFile::remove(dir.filePath("L/f007.txt")));
+    QVERIFY(writeFileContent(dir.filePath("R/f100.txt"), "edited"));
+    QList<SyncStepOutcome> handed;
+    const SyncRunOutcome outcome =
+        runSyncPlan(plan, runnableSteps(plan), dir.filePath("L"), dir.filePath("R"), nullptr, nullptr,
+                    [&](const QList<SyncStepOutcome>& steps) { handed << steps; });
+    QCOMPARE(outcome.failed, 2);
+    QCOMPARE(outcome.succeeded, 449);
+    QCOMPARE(handed.size(), outcome.steps.size());
+    for (int i = 0; i < handed.size(); ++i) {
+        QCOMPARE(handed.at(i).index, i);
+        QCOMPARE(handed.at(i).ok, outcome.steps.at(i).ok);
+        QCOMPARE(handed.at(i).reason, outcome.steps.at(i).reason);
+        const QString name = plan.at(i).name;
+        QCOMPARE(handed.at(i).ok, name != QLatin1String("f007.txt") && name != QLatin1String("f100.txt"));
+    }
+    QCOMPARE(readTestFile(dir.filePath("R/f449.txt")), QByteArray("449"));
+    QCOMPARE(readTestFile(dir.filePath("R/f100.txt")), QByteArray("edited"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("R/zz.txt")));
 }
 
 QTEST_MAIN(FolderSyncTest)
