@@ -127,12 +127,7 @@ FolderSessionSettingsDialog::FolderSessionSettingsDialog(const FolderSessionSett
     layout->addWidget(tabs, 1);
 
     auto* bottom = new QHBoxLayout;
-    scopeCombo = new QComboBox;
-    scopeCombo->setToolTip(trText("Where these settings apply"));
-    scopeCombo->addItem(trText("Only for this view"));
-    scopeCombo->addItem(trText("Save as default settings"));
-    for (const QString& name : listFolderPresets())
-        scopeCombo->addItem(trText("Preset: %1").arg(name), name);
+    scopeCombo = settingsScopeCombo(trText("Only for this view"), listFolderPresets());
     bottom->addWidget(scopeCombo);
     bottom->addStretch();
     addOkCancel(this, bottom);

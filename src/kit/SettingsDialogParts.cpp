@@ -87,6 +87,17 @@ QString lastModifiedText(const QStringList& paths)
                             : trText("Last modified:");
 }
 
+QComboBox* settingsScopeCombo(const QString& thisViewText, const QStringList& presets)
+{
+    auto* combo = new QComboBox;
+    combo->setToolTip(trText("Where these settings apply"));
+    combo->addItem(thisViewText);
+    combo->addItem(trText("Save as default settings"));
+    for (const QString& name : presets)
+        combo->addItem(trText("Preset: %1").arg(name), name);
+    return combo;
+}
+
 void addOkCancel(QDialog* dialog, QHBoxLayout* row)
 {
     auto* ok = new QPushButton(trText("OK"));

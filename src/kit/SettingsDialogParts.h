@@ -31,6 +31,10 @@ QPushButton* pathIconButton(const QIcon& icon, const QString& toolTip);
 // "Last modified:" when none does.
 QString lastModifiedText(const QStringList& paths);
 
+// The choice of where a dialog's settings apply: this view only (`thisViewText`), the default
+// settings, or one of the `presets`, each with its name as the item's data.
+QComboBox* settingsScopeCombo(const QString& thisViewText, const QStringList& presets);
+
 // Appends "OK" (the default button, accepting `dialog`) and "Cancel" (rejecting it) to `row`.
 void addOkCancel(QDialog* dialog, QHBoxLayout* row);
 

@@ -85,12 +85,7 @@ TextSessionSettingsDialog::TextSessionSettingsDialog(const TextSessionSettings& 
     layout->addWidget(tabs, 1);
 
     auto* bottom = new QHBoxLayout;
-    scopeCombo = new QComboBox;
-    scopeCombo->setToolTip(trText("Where these settings apply"));
-    scopeCombo->addItem(trText("Use for this view only"));
-    scopeCombo->addItem(trText("Save as default settings"));
-    for (const QString& name : listTextPresets())
-        scopeCombo->addItem(trText("Preset: %1").arg(name), name);
+    scopeCombo = settingsScopeCombo(trText("Use for this view only"), listTextPresets());
     bottom->addWidget(scopeCombo);
     auto* addPreset = new QPushButton(QStringLiteral("+"));
     addPreset->setFixedSize(26, 22);
