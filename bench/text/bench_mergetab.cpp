@@ -31,6 +31,8 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     tab.onMerge();
+    while (tab.isMerging())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     std::printf("merge shown: %.1f ms\n", timer.nsecsElapsed() / 1e6);
 
     auto* merged = tab.findChild<QPlainTextEdit*>(QStringLiteral("mergedEdit"));

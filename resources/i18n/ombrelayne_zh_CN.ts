@@ -4965,5 +4965,9 @@ Write the merged files into it anyway?</source>
         <source>Include and exclude masks of this session</source>
         <translation>此会话的包含和排除掩码</translation>
     </message>
+    <message>
+        <source>Merging...</source>
+        <translation>正在合并...</translation>
+    </message>
 </context>
 </TS>

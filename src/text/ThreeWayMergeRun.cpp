@@ -1,10 +1,9 @@
-// The merge run of the three-way merge tab: reading the three files, merging them and showing the
-// result.
+// The merge run of the three-way merge tab: the files are read and merged away from the window,
+// then shown.
 #include "text/ThreeWayMergeWidget.h"
 
 #include "core/Translate.h"
-#include "diff/DiffEngine.h"
-#include "kit/WaitCursor.h"
+#include "diff/ThreeWayMergeJob.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QFileInfo>
@@ -25,22 +24,25 @@ void ThreeWayMergeWidget::onMerge()
         return;
     }
     // A new merge replaces the merged text: the user's work there is saved or given up first.
-    if (!confirmDiscardMerged())
+    if (!mergeRun.isRunning() && !confirmDiscardMerged())
         return;
 
-    WaitCursor busy;
-    busy.show();
-    MergeInputFile readBase;
-    MergeInputFile readLeft;
-    MergeInputFile readRight;
-    const std::pair<QString, MergeInputFile*> reads[] = {{base, &readBase}, {left, &readLeft}, {right, &readRight}};
-    for (const auto& [path, input] : reads) {
-        QString error;
-        if (!readMergeFileLines(path, input, &error)) {
-            busy.hide();
-            QMessageBox::critical(this, trText("Read failed"), trText("Error reading file: %1").arg(error));
-            return;
-        }
+    // Typing into the text a running merge is about to replace would be lost without a word.
+    mergedEdit->setReadOnly(true);
+    statusLabel->setText(trText("Merging..."));
+    mergeRun.start(
+        this, [base, left, right](const CancelFlag&) { return runThreeWayMerge(base, left, right); },
+        [this, base, left, right](ThreeWayMergeOutcome outcome) { showMerge(base, left, right, std::move(outcome)); });
+}
+
+void ThreeWayMergeWidget::showMerge(const QString& base, const QString& left, const QString& right,
+                                    ThreeWayMergeOutcome outcome)
+{
+    mergedEdit->setReadOnly(false);
+    statusLabel->setText(trText("Ready"));
+    if (!outcome.readError.isEmpty()) {
+        QMessageBox::critical(this, trText("Read failed"), trText("Error reading file: %1").arg(outcome.readError));
+        return;
     }
 
     const QFileInfo rightInfo(right);
@@ -51,17 +53,14 @@ void ThreeWayMergeWidget::onMerge()
     inputPaths = {QFileInfo(base).absoluteFilePath(), QFileInfo(left).absoluteFilePath(),
                   rightInfo.absoluteFilePath()};
 
-    QList<ConflictBlock> merged;
-    const QStringList lines = mergeThreeWay(readBase.lines, readLeft.lines, readRight.lines, &merged);
-    leftPane->setLines(diffLines(readBase.lines, readLeft.lines, threeWayMergeDiffOptions()), false);
-    rightPane->setLines(diffLines(readBase.lines, readRight.lines, threeWayMergeDiffOptions()), false);
-
-    baseInput = std::move(readBase);
-    leftInput = std::move(readLeft);
-    rightInput = std::move(readRight);
+    leftPane->setLines(outcome.leftRows, false);
+    rightPane->setLines(outcome.rightRows, false);
+    baseInput = std::move(outcome.base);
+    leftInput = std::move(outcome.left);
+    rightInput = std::move(outcome.right);
     format = mergedFileFormat(baseInput, leftInput, rightInput);
     shownConflict = -1;
-    replaceMergedText(lines.join(QLatin1Char('\n')));
+    replaceMergedText(outcome.mergedLines.join(QLatin1Char('\n')));
     mergedModified = false;
     if (!parseError.isEmpty())
         statusLabel->setText(parseError);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/BackgroundRun.h"
 #include "diff/MergeInput.h"
 #include "diff/ThreeWayMerge.h"
+#include "diff/ThreeWayMergeJob.h"
 #include "kit/UnsavedEdits.h"
 
 #include <QList>
@@ -37,6 +39,9 @@ public:
     QLineEdit* basePathEdit = nullptr;
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+
+    // True while the files are read and merged, before the result is shown.
+    bool isMerging() const { return mergeRun.isRunning(); }
 
     bool hasUnsavedChanges() const override;
     bool saveUnsavedChanges() override;
@@ -79,6 +84,7 @@ private:
     QWidget* addFileColumn(const QString& title, void (ThreeWayMergeWidget::*browse)(), QLineEdit** edit);
     void browseInto(QLineEdit* edit, const QString& title);
     void showInPane(DiffTextEdit* pane, const QString& text);
+    void showMerge(const QString& base, const QString& left, const QString& right, ThreeWayMergeOutcome outcome);
 
     // The merged pane and the conflict list (conflicts).
     void replaceMergedText(const QString& text);
@@ -135,4 +141,6 @@ private:
     bool saveTargetConfirmed = false;
     // The conflict whose sections the branch panes last showed; -1 for none.
     int shownConflict = -1;
+    // Reading and merging the files; the last member, so that it stops before the rest goes.
+    BackgroundRun mergeRun;
 };

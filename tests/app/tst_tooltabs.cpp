@@ -151,6 +151,8 @@ bool isBusy(QWidget* tool)
         return archive->isRunning();
     if (auto* browse = qobject_cast<ArchiveBrowseWidget*>(tool))
         return browse->isRunning();
+    if (auto* merge = qobject_cast<ThreeWayMergeWidget*>(tool))
+        return merge->isMerging();
     return false;
 }
 
@@ -621,10 +623,9 @@ private slots:
         // The editor opens the file at once and would ask about one it cannot open.
         QTest::newRow("text edit") << QStringList{"textedit", "e", "left.txt", "", ""} << "left.txt" << tagged("textedit")
                                    << QStringList{"left.txt"};
-        // The merge runs at once and tags its tab with what it merged.
-        const QString leftFile = dir.filePath(QStringLiteral("left.txt"));
+        // The merge runs in the background, as the compares do.
         QTest::newRow("merge") << QStringList{"merge", "m", "left.txt", "right.txt", "left.txt"} << "m"
-                               << QStringList{"merge", leftFile, dir.filePath(QStringLiteral("right.txt")), leftFile}
+                               << tagged("merge")
                                << QStringList{"left.txt", "right.txt", "left.txt"};
         QTest::newRow("merge without a base") << QStringList{"merge", "m", a, b, ""} << QString() << QStringList()
                                               << QStringList();

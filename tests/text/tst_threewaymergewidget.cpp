@@ -22,6 +22,8 @@ public:
     QString merged() const { return w.mergedEdit->toPlainText(); }
     QPlainTextEdit* mergedEdit() const { return w.mergedEdit; }
     QString status() const { return w.statusLabel->text(); }
+    // The merge reads and merges in the background; this waits until it has been shown.
+    void waitForMerge() const { QTRY_VERIFY_WITH_TIMEOUT(!w.isMerging(), 30000); }
     QLabel* counter() const { return w.conflictLabel; }
     int conflictCount() const { return int(w.conflicts.size()); }
     int cursorLine() const { return w.mergedEdit->textCursor().blockNumber(); }
@@ -105,6 +107,7 @@ private slots:
     void dropsFillThePaths_data();
     void dropsFillThePaths();
     void swapExchangesTheBranchesOnly();
+    void aSecondMergeReplacesARunningOne();
 
 private:
     QString at(const QString& name) const { return dir.filePath(name); }
@@ -151,6 +154,7 @@ void ThreeWayMergeWidgetTests::merge(ThreeWayMergeWidget& w, const QString& base
     w.leftPathEdit->setText(at(left));
     w.rightPathEdit->setText(at(right));
     w.onMerge();
+    ThreeWayMergeWidgetTest(w).waitForMerge();
 }
 
 void ThreeWayMergeWidgetTests::mergeIn(ThreeWayMergeWidget& w, const QTemporaryDir& inputs)
@@ -159,6 +163,7 @@ void ThreeWayMergeWidgetTests::mergeIn(ThreeWayMergeWidget& w, const QTemporaryD
     w.leftPathEdit->setText(inputs.filePath("left.txt"));
     w.rightPathEdit->setText(inputs.filePath("right.txt"));
     w.onMerge();
+    ThreeWayMergeWidgetTest(w).waitForMerge();
 }
 
 void ThreeWayMergeWidgetTests::mergeShowsBranchesAndConflicts()
@@ -173,6 +178,7 @@ void ThreeWayMergeWidgetTests::mergeShowsBranchesAndConflicts()
     w.leftPathEdit->setText(at("left.txt"));
     w.rightPathEdit->setText(at("right.txt") + QStringLiteral(" "));
     w.onMerge();
+    probe.waitForMerge();
 
     QCOMPARE(probe.merged(), lines(twoConflicts));
     QCOMPARE(probe.conflictCount(), 2);
@@ -222,7 +228,8 @@ void ThreeWayMergeWidgetTests::missingOrUnreadableInputsChangeNothing()
     w.leftPathEdit->setText(paths.at(1).isEmpty() ? QString() : at(paths.at(1)));
     w.rightPathEdit->setText(paths.at(2).isEmpty() ? QString() : at(paths.at(2)));
     w.onMerge();
-    QCOMPARE(answers.titles, QStringList{title});
+    probe.waitForMerge();
+    QTRY_COMPARE(answers.titles, QStringList{title});
     QCOMPARE(answers.texts, QStringList{text});
     QCOMPARE(probe.merged(), lines(twoConflicts));
     QCOMPARE(probe.conflictCount(), 2);
@@ -657,6 +664,7 @@ void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout()
     ModalAnswers answers(replies);
     if (action == QLatin1String("merge")) {
         w.onMerge();
+        probe.waitForMerge();
     } else {
         // With a branch missing the drop only previews the base; with all three it would merge.
         w.rightPathEdit->clear();
@@ -715,6 +723,7 @@ void ThreeWayMergeWidgetTests::dropsFillThePaths()
     for (const QString& name : dropped)
         files << (name == QLatin1String("folder") ? dir.path() : at(name));
     probe.drop(files, x);
+    probe.waitForMerge();
     const auto path = [this](const QString& name) { return name.isEmpty() ? QString() : at(name); };
     QCOMPARE((QStringList{w.basePathEdit->text(), w.leftPathEdit->text(), w.rightPathEdit->text()}),
              (QStringList{path(paths.at(0)), path(paths.at(1)), path(paths.at(2))}));
@@ -744,7 +753,30 @@ void ThreeWayMergeWidgetTests::swapExchangesTheBranchesOnly()
     QCOMPARE(probe.conflictCount(), 2);
     // The next merge takes the swapped branches.
     w.onMerge();
+    probe.waitForMerge();
     QVERIFY(probe.merged().contains(kL + QStringLiteral("\nbravo line two (right)\n")));
+}
+
+void ThreeWayMergeWidgetTests::aSecondMergeReplacesARunningOne()
+{
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    QSignalSpy finished(&w, &ThreeWayMergeWidget::comparisonFinished);
+    w.basePathEdit->setText(at("base.txt"));
+    w.leftPathEdit->setText(at("left.txt"));
+    w.rightPathEdit->setText(at("left.txt"));
+    w.onMerge();
+    // The text about to be replaced takes no typing while the merge runs.
+    QVERIFY(probe.mergedEdit()->isReadOnly());
+    QCOMPARE(probe.status(), QStringLiteral("Merging..."));
+    w.rightPathEdit->setText(at("right.txt"));
+    w.onMerge();
+    probe.waitForMerge();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(2).toString(), at("right.txt"));
+    QCOMPARE(probe.merged(), lines(twoConflicts));
+    QVERIFY(!probe.mergedEdit()->isReadOnly());
+    QCOMPARE(probe.status(), QStringLiteral("Ready"));
 }
 
 QTEST_MAIN(ThreeWayMergeWidgetTests)

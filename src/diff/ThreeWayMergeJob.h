@@ -1,0 +1,25 @@
+#pragma once
+
+#include "diff/DiffLine.h"
+#include "diff/MergeInput.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Everything one merge of three files produces, made away from the window: the inputs as read,
+// the merged lines and each branch aligned against the base for its pane.
+struct ThreeWayMergeOutcome {
+    // Why an input could not be read ("Error reading file: ..." comes from the caller); empty on
+    // success.
+    QString readError;
+    MergeInputFile base;
+    MergeInputFile left;
+    MergeInputFile right;
+    QStringList mergedLines;
+    QList<DiffLine> leftRows;
+    QList<DiffLine> rightRows;
+};
+
+// Reads the three files and merges them. Stops at the first input that cannot be read.
+ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& leftPath, const QString& rightPath);
