@@ -19,6 +19,8 @@ namespace {
 // Up to this many rows the tree is built whole and expanded at once; above it a key's rows are
 // made when it is first opened, so that a huge "All" view appears at once and stays responsive.
 constexpr int kEagerTreeRows = 20000;
+// Of such a view, the top keys are opened while the rows on show stay below this many.
+constexpr int kOpenedRows = 2000;
 
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kPathOrIndexRole = Qt::UserRole + 1;
@@ -151,9 +153,27 @@ void RegistryCompareWidget::onFilterChanged(int)
             }
         }
     } else {
-        for (QTreeWidgetItem* item : topItems)
-            item->setExpanded(true);
+        // The first keys open, as many as keep the view quick: every open row is laid out again
+        // whenever any key opens or closes.
+        int shown = 0;
+        for (int index = 0; index < topItems.size(); ++index) {
+            shown += listedRows(topNodes.at(index));
+            if (shown > kOpenedRows)
+                break;
+            topItems.at(index)->setExpanded(true);
+        }
     }
+}
+
+int RegistryCompareWidget::listedRows(int node) const
+{
+    const TreeNode& entry = treeNodes.at(node);
+    int rows = int(entry.children.size());
+    if (entry.key >= 0) {
+        for (int row : keys.at(entry.key).valueRows)
+            rows += isValueListed(values.at(row)) ? 1 : 0;
+    }
+    return rows;
 }
 
 QTreeWidgetItem* RegistryCompareWidget::makeKeyItem(int node)

@@ -83,6 +83,7 @@ private slots:
     void cancelDuringTheRightWalk();
     void closingDuringARunLeavesNoCopy();
     void bigResultFillsKeysWhenOpened();
+    void bigResultOpensOnlyTheFirstKeys();
     void exportFailureIsReported();
     void snapshotMenu_data();
     void snapshotMenu();
@@ -334,6 +335,31 @@ void RegistryCompareWidgetTest::bigResultFillsKeysWhenOpened()
     QCOMPARE(key->child(999)->text(2), "0x000003e7 (999)");
     tool->onItemClicked(key->child(1), 0);
     QVERIFY(details()->text().startsWith("<b>Key path:</b> Group\\k5<br><b>Value name:</b> 1<br>"));
+}
+
+void RegistryCompareWidgetTest::bigResultOpensOnlyTheFirstKeys()
+{
+    // Too many rows to open every key: the first ones open, the rest fill when opened.
+    std::vector<std::pair<QString, RegKey>> keys;
+    for (int k = 0; k < 2500; ++k) {
+        QList<RegKey::Value> values;
+        for (int v = 0; v < 10; ++v)
+            values << dword(QString::number(v), quint32(v));
+        keys.emplace_back(QString("k%1").arg(k, 4, 10, QLatin1Char('0')), regKey(values));
+    }
+    writeStore(regKey({}, std::move(keys)));
+    compareAndWait("HKCU\\Software\\App", "HKCU\\Software\\None");
+    QCOMPARE(tree()->topLevelItemCount(), 2501);
+    QTreeWidgetItem* first = tree()->topLevelItem(1);
+    QCOMPARE(first->text(0), "k0000");
+    QVERIFY(first->isExpanded());
+    QCOMPARE(first->childCount(), 10);
+    QTreeWidgetItem* last = tree()->topLevelItem(2500);
+    QCOMPARE(last->text(0), "k2499");
+    QVERIFY(!last->isExpanded());
+    QCOMPARE(last->childCount(), 0);
+    last->setExpanded(true);
+    QCOMPARE(last->childCount(), 10);
 }
 
 void RegistryCompareWidgetTest::exportFailureIsReported()
