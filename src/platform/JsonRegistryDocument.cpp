@@ -78,12 +78,16 @@ public:
     bool readObject(int depth, Member member);
     template<typename Element>
     bool readArray(int depth, Element element);
+    // A document's "format" member: whether it is the string `expected`.
+    bool readFormat(int depth, QByteArrayView expected, bool* matches);
 
     // Equal names as one shared string.
     QString sharedName(const JsonString& string);
     bool readKey(Key* key, int depth, bool named);
 
 private:
+    template<typename Element>
+    bool readSequence(int depth, char open, char close, Element element);
     bool readValue(QList<RegistryValue>* values, int depth);
     bool readEscaped(const char* start, JsonString* string);
 
@@ -216,41 +220,46 @@ bool DocumentReader::skipValue(int depth)
     }
 }
 
-template<typename Member>
-bool DocumentReader::readObject(int depth, Member member)
-{
-    if (depth > kNestingLimit)
-        return fail(QStringLiteral("the document is nested too deeply"));
-    if (!take('{'))
-        return failAtOffset("an object was expected");
-    if (take('}'))
-        return true;
-    do {
-        JsonString name;
-        if (!readString(&name))
-            return false;
-        if (!take(':'))
-            return failAtOffset("a colon was expected");
-        if (!member(name))
-            return false;
-    } while (take(','));
-    return take('}') || failAtOffset("a comma or the object's end was expected");
-}
-
 template<typename Element>
-bool DocumentReader::readArray(int depth, Element element)
+bool DocumentReader::readSequence(int depth, char open, char close, Element element)
 {
     if (depth > kNestingLimit)
         return fail(QStringLiteral("the document is nested too deeply"));
-    if (!take('['))
-        return failAtOffset("an array was expected");
-    if (take(']'))
+    if (!take(open))
+        return failAtOffset(open == '{' ? "an object was expected" : "an array was expected");
+    if (take(close))
         return true;
     do {
         if (!element())
             return false;
     } while (take(','));
-    return take(']') || failAtOffset("a comma or the array's end was expected");
+    return take(close) || failAtOffset("a comma or the end of an object or array was expected");
+}
+
+template<typename Member>
+bool DocumentReader::readObject(int depth, Member member)
+{
+    return readSequence(depth, '{', '}', [this, &member]() {
+        JsonString name;
+        return readString(&name) && (take(':') || failAtOffset("a colon was expected")) && member(name);
+    });
+}
+
+template<typename Element>
+bool DocumentReader::readArray(int depth, Element element)
+{
+    return readSequence(depth, '[', ']', element);
+}
+
+bool DocumentReader::readFormat(int depth, QByteArrayView expected, bool* matches)
+{
+    if (peek() != '"')
+        return skipValue(depth);
+    JsonString format;
+    if (!readString(&format))
+        return false;
+    *matches = format.is(expected);
+    return true;
 }
 
 QString DocumentReader::sharedName(const JsonString& string)
@@ -424,24 +433,17 @@ std::shared_ptr<const Key> JsonRegistryBackend::parseHiveDocument(const QByteArr
     auto key = std::make_shared<Key>();
     bool isHive = false;
     bool keyed = false;
-    const bool read = reader.peek() != '{' ? reader.fail(QStringLiteral("not an object"))
-                                           : reader.readObject(1, [&](const JsonString& member) {
-                                                 if (member.is("format")) {
-                                                     JsonString format;
-                                                     if (reader.peek() != '"')
-                                                         return reader.skipValue(2);
-                                                     if (!reader.readString(&format))
-                                                         return false;
-                                                     isHive = format.is(kHiveFormat);
-                                                     return true;
-                                                 }
-                                                 if (member.is("key") && reader.peek() == '{') {
-                                                     keyed = true;
-                                                     *key = Key();
-                                                     return reader.readKey(key.get(), 2, false);
-                                                 }
-                                                 return reader.skipValue(2);
-                                             });
+    const auto member = [&](const JsonString& name) {
+        if (name.is("format"))
+            return reader.readFormat(2, kHiveFormat, &isHive);
+        if (name.is("key") && reader.peek() == '{') {
+            keyed = true;
+            *key = Key();
+            return reader.readKey(key.get(), 2, false);
+        }
+        return reader.skipValue(2);
+    };
+    const bool read = reader.peek() == '{' ? reader.readObject(1, member) : reader.fail(QStringLiteral("not an object"));
     if (read && !reader.atEnd())
         reader.failAtOffset("garbage after the document");
     else if (read && !isHive)
@@ -466,15 +468,8 @@ RegistryStoreDocument parseRegistryStore(const QByteArray& document)
     DocumentReader reader(document);
     bool isStore = false;
     const bool parsed = reader.peek() == '{' && reader.readObject(1, [&](const JsonString& member) {
-        if (member.is("format")) {
-            JsonString format;
-            if (reader.peek() != '"')
-                return reader.skipValue(2);
-            if (!reader.readString(&format))
-                return false;
-            isStore = format.is(kStoreFormat);
-            return true;
-        }
+        if (member.is("format"))
+            return reader.readFormat(2, kStoreFormat, &isStore);
         if (member.is("earlierUserStoreMerged")) {
             store.earlierUserStoreMerged = reader.peek() == 't';
             return reader.skipValue(2);

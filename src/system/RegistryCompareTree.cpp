@@ -83,6 +83,18 @@ int RegistryCompareWidget::nodeFor(const QString& path, QHash<QString, int>* nod
 {
     if (const auto found = nodeOfPath->constFind(path); found != nodeOfPath->cend())
         return *found;
+    // Keys come parents first: most paths need only their last name added below a known parent.
+    if (const qsizetype cut = path.lastIndexOf(QLatin1Char('\\')); cut > 0 && cut + 1 < path.size()) {
+        const QString parentPath = path.left(cut);
+        const auto known = nodeOfPath->constFind(parentPath);
+        if (known != nodeOfPath->cend() && treeNodes.at(*known).path == parentPath) {
+            const int node = int(treeNodes.size());
+            treeNodes.append({path.mid(cut + 1), path, -1, {}});
+            treeNodes[*known].children.append(node);
+            nodeOfPath->insert(path, node);
+            return node;
+        }
+    }
     int parent = -1;
     QString partial;
     const QStringList pieces = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
