@@ -78,6 +78,8 @@ public:
     bool readObject(int depth, Member member);
     template<typename Element>
     bool readArray(int depth, Element element);
+    // A member that should be a string: read when it is one, else passed over.
+    bool readIfString(int depth, JsonString* string, bool* isString);
     // A document's "format" member: whether it is the string `expected`.
     bool readFormat(int depth, QByteArrayView expected, bool* matches);
 
@@ -251,14 +253,19 @@ bool DocumentReader::readArray(int depth, Element element)
     return readSequence(depth, '[', ']', element);
 }
 
+bool DocumentReader::readIfString(int depth, JsonString* string, bool* isString)
+{
+    *isString = peek() == '"';
+    return *isString ? readString(string) : skipValue(depth);
+}
+
 bool DocumentReader::readFormat(int depth, QByteArrayView expected, bool* matches)
 {
-    if (peek() != '"')
-        return skipValue(depth);
     JsonString format;
-    if (!readString(&format))
+    bool isString = false;
+    if (!readIfString(depth, &format, &isString))
         return false;
-    *matches = format.is(expected);
+    *matches = isString && format.is(expected);
     return true;
 }
 
@@ -288,12 +295,10 @@ bool DocumentReader::readValue(QList<RegistryValue>* values, int depth)
     const bool read = readObject(depth, [&](const JsonString& member) {
         if (member.is("name")) {
             JsonString name;
-            named = peek() == '"';
-            if (!named)
-                return skipValue(depth + 1);
-            if (!readString(&name))
+            if (!readIfString(depth + 1, &name, &named))
                 return false;
-            value.name = sharedName(name);
+            if (named)
+                value.name = sharedName(name);
         } else if (member.is("type")) {
             const char next = peek();
             typed = next == '-' || (next >= '0' && next <= '9');
@@ -306,11 +311,10 @@ bool DocumentReader::readValue(QList<RegistryValue>* values, int depth)
             value.type = typed ? quint32(code) : 0;
         } else if (member.is("data")) {
             JsonString data;
-            withData = peek() == '"';
-            if (!withData)
-                return skipValue(depth + 1);
-            if (!readString(&data))
+            if (!readIfString(depth + 1, &data, &withData))
                 return false;
+            if (!withData)
+                return true;
             const QByteArray base64 = data.escaped ? data.unescaped.toLatin1()
                                                    : QByteArray::fromRawData(data.raw.data(), data.raw.size());
             auto bytes = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
@@ -352,11 +356,11 @@ bool DocumentReader::readKey(Key* key, int depth, bool named)
         }
         if (named && member.is("name")) {
             JsonString name;
-            if (peek() != '"')
-                return skipValue(depth + 1);
-            if (!readString(&name))
+            bool isString = false;
+            if (!readIfString(depth + 1, &name, &isString))
                 return false;
-            key->name = sharedName(name);
+            if (isString)
+                key->name = sharedName(name);
             return true;
         }
         skipped = true;

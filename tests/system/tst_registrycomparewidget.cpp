@@ -25,6 +25,20 @@
 
 namespace {
 
+// Keys "k0", "k1"... (numbers `width` digits wide) of `values` DWORDs each, named "0", "1"... and
+// holding their own number.
+std::vector<std::pair<QString, RegKey>> numberedKeys(int keys, int values, int width)
+{
+    std::vector<std::pair<QString, RegKey>> made;
+    for (int k = 0; k < keys; ++k) {
+        QList<RegKey::Value> list;
+        for (int v = 0; v < values; ++v)
+            list << dword(QString::number(v), quint32(v));
+        made.emplace_back(QString("k%1").arg(k, width, 10, QLatin1Char('0')), regKey(list));
+    }
+    return made;
+}
+
 QString readAll(const QString& path)
 {
     QFile file(path);
@@ -313,14 +327,7 @@ void RegistryCompareWidgetTest::closingDuringARunLeavesNoCopy()
 
 void RegistryCompareWidgetTest::bigResultFillsKeysWhenOpened()
 {
-    std::vector<std::pair<QString, RegKey>> groups;
-    for (int k = 0; k < 30; ++k) {
-        QList<RegKey::Value> many;
-        for (int v = 0; v < 1000; ++v)
-            many << dword(QString::number(v), quint32(v));
-        groups.emplace_back(QString("k%1").arg(k), regKey(many));
-    }
-    writeStore(regKey({}, {{"Group", regKey({}, std::move(groups))}}));
+    writeStore(regKey({}, {{"Group", regKey({}, numberedKeys(30, 1000, 0))}}));
     compareAndWait("HKCU\\Software\\App", "HKCU\\Software\\None");
     QCOMPARE(status()->text(), "30000 value(s): 0 same, 0 different, 30000 left only, 0 right only");
     QCOMPARE(tree()->topLevelItemCount(), 2);
@@ -340,14 +347,7 @@ void RegistryCompareWidgetTest::bigResultFillsKeysWhenOpened()
 void RegistryCompareWidgetTest::bigResultOpensOnlyTheFirstKeys()
 {
     // Too many rows to open every key: the first ones open, the rest fill when opened.
-    std::vector<std::pair<QString, RegKey>> keys;
-    for (int k = 0; k < 2500; ++k) {
-        QList<RegKey::Value> values;
-        for (int v = 0; v < 10; ++v)
-            values << dword(QString::number(v), quint32(v));
-        keys.emplace_back(QString("k%1").arg(k, 4, 10, QLatin1Char('0')), regKey(values));
-    }
-    writeStore(regKey({}, std::move(keys)));
+    writeStore(regKey({}, numberedKeys(2500, 10, 4)));
     compareAndWait("HKCU\\Software\\App", "HKCU\\Software\\None");
     QCOMPARE(tree()->topLevelItemCount(), 2501);
     QTreeWidgetItem* first = tree()->topLevelItem(1);
