@@ -1,8 +1,11 @@
 // Reads and compares two registry sides of 100,000 keys and 1,000,000 values with 1% of the values
-// changed (a live store against a hive snapshot), and times GNU diff on the same data dumped one
-// line per value in the text export's layout.
+// changed (a live store against a hive snapshot), times GNU diff on the same data dumped one line
+// per value in the text export's layout, and times the tool's tree filling for "Differences
+// only" and "All" and the first opening of a key.
 //
 //   bench_registrycompare [keys] [values per key]
+//
+// Its files go to the temporary folder (TMPDIR).
 
 #include "ProcessStatus.h"
 
@@ -12,7 +15,11 @@
 #include "system/RegistryDataText.h"
 #include "system/RegistryPaths.h"
 
-#include <QCoreApplication>
+#include "system/RegistryCompareWidget.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -75,7 +82,10 @@ void dump(const RegistryTree& tree, const QString& path)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The tool is filled as on screen, without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int keys = argc > 1 ? atoi(argv[1]) : 100000;
     const int perKey = argc > 2 ? atoi(argv[2]) : 10;
     QTemporaryDir dir;
@@ -110,8 +120,10 @@ int main(int argc, char** argv)
     RegistryTree leftTree;
     RegistryTree rightTree;
     readRegistryTree(root, subkey, &leftTree);
+    const qint64 walkLeft = timer.restart();
     readRegistryTree(right.key, QString(), &rightTree);
-    const qint64 walk = timer.restart();
+    const qint64 walk = walkLeft + timer.restart();
+    std::printf("walk left (store) %lld ms, right (hive) %lld ms\n", walkLeft, walk - walkLeft);
     RegistryCompareResult result;
     compareRegistryTrees(leftTree, rightTree, &result);
     const qint64 compare = timer.restart();
@@ -123,6 +135,35 @@ int main(int argc, char** argv)
 
     dump(leftTree, dir.filePath("left.txt"));
     dump(rightTree, dir.filePath("right.txt"));
+    // The tool, shown, given the result with "Differences only" chosen; then "All"; then a key
+    // of "All" opened for the first time.
+    RegistryCompareWidget tool;
+    tool.resize(1200, 800);
+    tool.show();
+    auto* filter = tool.findChild<QComboBox*>("filterCombo");
+    auto* tree = tool.findChild<QTreeWidget*>("resultTree");
+    filter->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    result.ok = true;
+    timer.restart();
+    tool.onCompareFinished(std::move(result));
+    QCoreApplication::processEvents();
+    const qint64 differencesFill = timer.restart();
+    const int differencesItems = tree->topLevelItemCount();
+    filter->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    const qint64 allFill = timer.restart();
+    QTreeWidgetItem* group = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    QTreeWidgetItem* key = group->childCount() > 0 ? group->child(group->childCount() - 1) : group;
+    timer.restart();
+    key->setExpanded(true);
+    QCoreApplication::processEvents();
+    const qint64 expand = timer.restart();
+    std::printf("tool: \"Differences only\" %lld ms (%d top rows), \"All\" %lld ms (%d top rows), "
+                "first opening of a key %lld ms (%d rows)\n",
+                differencesFill, differencesItems, allFill, tree->topLevelItemCount(), expand, key->childCount());
+    std::printf("peak resident with the tool filled %lld MB\n", statusKiB("VmHWM") / 1024);
+
     timer.restart();
     QProcess diff;
     diff.setStandardOutputFile(QProcess::nullDevice());

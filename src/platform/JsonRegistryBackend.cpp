@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -13,122 +12,140 @@
 
 #include <algorithm>
 
-#if !defined(Q_OS_WIN)
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QTimeZone>
 #endif
 
 namespace {
 
-const QString kStoreFormat = QStringLiteral("ombrelayne-registry-store");
-const QString kHiveFormat = QStringLiteral("ombrelayne-hive");
-
 // Below this many subkeys a key is searched name by name; an index costs more than it saves.
 constexpr int kIndexedSubkeys = 8;
 
-constexpr RegistryKey kRoots[] = {RegistryRoots::LocalMachine, RegistryRoots::CurrentUser,
-                                  RegistryRoots::ClassesRoot, RegistryRoots::Users, RegistryRoots::CurrentConfig};
-
 bool isRoot(RegistryKey key)
 {
-    return std::find(std::begin(kRoots), std::end(kRoots), key) != std::end(kRoots);
+    return std::find(std::begin(kStoreRoots), std::end(kStoreRoots), key) != std::end(kStoreRoots);
 }
 
 using Key = JsonRegistryBackend::Key;
 
-bool readKey(const QJsonObject& object, Key* key, QString* error)
+// Windows refuses keys nested deeper than this; a store of deeper keys could not be read back.
+constexpr int kKeyDepthLimit = 500;
+
+size_t rootPosition(RegistryKey root)
 {
-    const QJsonValue values = object.value(QLatin1String("values"));
-    const QJsonValue subkeys = object.value(QLatin1String("subkeys"));
-    if ((!values.isUndefined() && !values.isArray()) || (!subkeys.isUndefined() && !subkeys.isArray())) {
-        *error = QStringLiteral("values and subkeys must be arrays");
-        return false;
-    }
-    const QJsonArray valueArray = values.toArray();
-    key->values.reserve(valueArray.size());
-    for (const QJsonValue& entry : valueArray) {
-        const QJsonObject value = entry.toObject();
-        const QJsonValue name = value.value(QLatin1String("name"));
-        const QJsonValue type = value.value(QLatin1String("type"));
-        const QJsonValue data = value.value(QLatin1String("data"));
-        const double code = type.toDouble(-1);
-        if (!name.isString() || !type.isDouble() || code < 0 || code > 0xFFFFFFFFu || code != qint64(code)
-            || !data.isString()) {
-            *error = QStringLiteral("a value needs a name, a type code and base64 data");
-            return false;
-        }
-        auto bytes = QByteArray::fromBase64Encoding(data.toString().toLatin1(),
-                                                    QByteArray::AbortOnBase64DecodingErrors);
-        if (!bytes) {
-            *error = QStringLiteral("value data is not base64");
-            return false;
-        }
-        key->values.append({name.toString(), quint32(code), *bytes});
-    }
-    const QJsonArray subkeyArray = subkeys.toArray();
-    key->subkeys.resize(subkeyArray.size());
-    for (int i = 0; i < subkeyArray.size(); ++i) {
-        const QJsonObject child = subkeyArray.at(i).toObject();
-        const QString name = child.value(QLatin1String("name")).toString();
-        if (name.isEmpty() || name.contains(QLatin1Char('\\'))) {
-            *error = QStringLiteral("a subkey needs a name without backslashes");
-            return false;
-        }
-        Key& sub = key->subkeys[size_t(i)];
-        sub.name = name;
-        if (!readKey(child, &sub, error))
-            return false;
-    }
-    if (key->subkeys.size() >= size_t(kIndexedSubkeys)) {
-        // The first of two names equal but for case is the one that opens.
-        for (int i = int(key->subkeys.size()) - 1; i >= 0; --i)
-            key->subkeyIndex.insert(key->subkeys[size_t(i)].name.toLower(), i);
-    }
-    return true;
+    return size_t(std::find(std::begin(kStoreRoots), std::end(kStoreRoots), root) - std::begin(kStoreRoots));
 }
 
-QJsonObject keyObject(const Key& key)
+// The names of a path below a key; none for a path that may not be written.
+QList<QStringView> pathNames(const QString& path)
 {
-    QJsonArray values;
-    for (const Key::Value& value : key.values)
-        values.append(QJsonObject{{QStringLiteral("name"), value.name},
-                                  {QStringLiteral("type"), double(value.type)},
-                                  {QStringLiteral("data"), QString::fromLatin1(value.data.toBase64())}});
-    QJsonArray subkeys;
-    for (const Key& sub : key.subkeys) {
-        QJsonObject child = keyObject(sub);
-        child.insert(QStringLiteral("name"), sub.name);
-        subkeys.append(child);
-    }
-    return {{QStringLiteral("values"), values}, {QStringLiteral("subkeys"), subkeys}};
-}
-
-QJsonObject parseObject(const QByteArray& document, QString* error)
-{
-    QJsonParseError parse;
-    const QJsonDocument json = QJsonDocument::fromJson(document, &parse);
-    if (parse.error != QJsonParseError::NoError || !json.isObject()) {
-        *error = parse.error != QJsonParseError::NoError ? parse.errorString() : QStringLiteral("not an object");
+    if (path.startsWith(QLatin1Char('\\')))
         return {};
+    return QStringView(path).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+// The key at the end of `names`, made with every key above it where missing.
+Key* makeKey(Key* key, const QList<QStringView>& names)
+{
+    for (const QStringView name : names) {
+        int position = key->subkeyPosition(name);
+        if (position < 0) {
+            // Among the subkeys in their names' order, as the registry lists them, so that a key
+            // made again lands where it was.
+            const auto after = std::find_if(key->subkeys.cbegin(), key->subkeys.cend(), [name](const Key& sub) {
+                return name.compare(sub.name, Qt::CaseInsensitive) < 0;
+            });
+            position = int(after - key->subkeys.cbegin());
+            key->subkeys.emplace(after)->name = name.toString();
+            key->reindex();
+        }
+        key = &key->subkeys[size_t(position)];
     }
-    return json.object();
+    return key;
+}
+
+Key* findKey(Key* key, const QList<QStringView>& names)
+{
+    for (const QStringView name : names) {
+        const int position = key->subkeyPosition(name);
+        if (position < 0)
+            return nullptr;
+        key = &key->subkeys[size_t(position)];
+    }
+    return key;
+}
+
+int valuePosition(const QList<RegistryValue>& values, const QString& name)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The keys of the store the file-manager verbs kept before: {"format": "Ombrelayne user
+// registry 1", "keys": {"Software\\...": {"": "text", "Icon": "text"}}}, string values only.
+// Read into `root` where it has no such value yet; a file that is not such a store adds nothing.
+void mergeEarlierUserStore(const QString& path, Key* root)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (document.object().value(QLatin1String("format")).toString() != QLatin1String("Ombrelayne user registry 1"))
+        return;
+    const QJsonObject keys = document.object().value(QLatin1String("keys")).toObject();
+    for (auto entry = keys.begin(); entry != keys.end(); ++entry) {
+        const QString path = entry.key();
+        const QList<QStringView> names = pathNames(path);
+        if (names.isEmpty() || names.size() > kKeyDepthLimit)
+            continue;
+        Key* key = makeKey(root, names);
+        const QJsonObject values = entry.value().toObject();
+        for (auto value = values.begin(); value != values.end(); ++value) {
+            if (value.value().isString() && valuePosition(key->values, value.key()) < 0)
+                key->values.append({value.key(), RegistryTypes::String, registryStringData(value.value().toString())});
+        }
+    }
 }
 
 } // namespace
 
-const Key* Key::subkey(const QString& wanted) const
+int Key::subkeyPosition(QStringView wanted) const
 {
-    if (!subkeyIndex.isEmpty()) {
-        const auto found = subkeyIndex.constFind(wanted.toLower());
-        return found == subkeyIndex.cend() ? nullptr : &subkeys[size_t(*found)];
+    if (!subkeyIndex.isEmpty())
+        return subkeyIndex.value(wanted.toString().toLower(), -1);
+    for (size_t i = 0; i < subkeys.size(); ++i) {
+        if (wanted.compare(subkeys[i].name, Qt::CaseInsensitive) == 0)
+            return int(i);
     }
-    for (const Key& sub : subkeys) {
-        if (sub.name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return &sub;
-    }
-    return nullptr;
+    return -1;
 }
 
-JsonRegistryBackend::JsonRegistryBackend(const QString& path) : storePath(path) { }
+const Key* Key::subkey(QStringView wanted) const
+{
+    const int position = subkeyPosition(wanted);
+    return position < 0 ? nullptr : &subkeys[size_t(position)];
+}
+
+void Key::reindex()
+{
+    subkeyIndex.clear();
+    if (subkeys.size() < size_t(kIndexedSubkeys))
+        return;
+    // The first of two names equal but for case is the one that opens.
+    for (int i = int(subkeys.size()) - 1; i >= 0; --i)
+        subkeyIndex.insert(subkeys[size_t(i)].name.toLower(), i);
+}
+
+JsonRegistryBackend::JsonRegistryBackend(const QString& path, const QString& earlierUserStore)
+    : storePath(path), encodedStorePath(QFile::encodeName(path)), earlierStorePath(earlierUserStore)
+{
+}
 
 QString JsonRegistryBackend::defaultStorePath()
 {
@@ -136,6 +153,12 @@ QString JsonRegistryBackend::defaultStorePath()
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share/Ombrelayne");
     return base + QStringLiteral("/registry.json");
+}
+
+QString JsonRegistryBackend::earlierUserStorePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Ombrelayne/user-registry.json");
 }
 
 QString JsonRegistryBackend::rootName(RegistryKey root)
@@ -150,59 +173,59 @@ QString JsonRegistryBackend::rootName(RegistryKey root)
     }
 }
 
-QByteArray JsonRegistryBackend::hiveDocument(const Key& key)
+JsonRegistryBackend::StoreStamp JsonRegistryBackend::storeStamp() const
 {
-    const QJsonObject document{{QStringLiteral("format"), kHiveFormat}, {QStringLiteral("key"), keyObject(key)}};
-    return QJsonDocument(document).toJson(QJsonDocument::Compact);
+    // A walk opens every key from its root, so this runs once per key: a bare stat, where a
+    // QFileInfo and its local modification time cost more than reading the key.
+#if defined(Q_OS_UNIX)
+    struct stat status;
+    if (::stat(encodedStorePath.constData(), &status) != 0)
+        return {};
+    return {true, qint64(status.st_size), qint64(status.st_ino),
+            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+#else
+    const QFileInfo info(storePath);
+    if (!info.exists())
+        return {};
+    return {true, info.size(), 0, info.lastModified(QTimeZone::UTC).toMSecsSinceEpoch()};
+#endif
 }
 
-std::shared_ptr<const Key> JsonRegistryBackend::parseHiveDocument(const QByteArray& document, QString* error)
+void JsonRegistryBackend::refreshStore()
 {
-    QString reason;
-    const QJsonObject object = parseObject(document, &reason);
-    auto key = std::make_shared<Key>();
-    if (reason.isEmpty() && object.value(QLatin1String("format")).toString() != kHiveFormat)
-        reason = QStringLiteral("not a hive document");
-    if (reason.isEmpty() && !object.value(QLatin1String("key")).isObject())
-        reason = QStringLiteral("the hive holds no key");
-    if (reason.isEmpty())
-        readKey(object.value(QLatin1String("key")).toObject(), key.get(), &reason);
-    if (reason.isEmpty())
-        return key;
-    if (error)
-        *error = reason;
-    return nullptr;
+    // The store may be edited while the program runs: it is read again whenever it changed. A
+    // safe write replaces the file, so its inode tells a rewrite within the same tick apart.
+    const StoreStamp stamp = storeStamp();
+    if (storeRead && stamp == readStamp)
+        return;
+    storeRead = true;
+    readStamp = stamp;
+    const QFileInfo info(storePath);
+    RegistryStoreDocument store;
+    QFile file(storePath);
+    if (!info.exists()) {
+        for (auto& root : store.roots)
+            root = std::make_shared<Key>();
+    } else if (info.isFile() && file.open(QIODevice::ReadOnly)) {
+        store = parseRegistryStore(file.readAll());
+    } else {
+        store = parseRegistryStore(QByteArray());
+    }
+    storeWritable = store.complete;
+    earlierStoreMerged = store.earlierUserStoreMerged;
+    if (!earlierStoreMerged && !earlierStorePath.isEmpty() && QFileInfo(earlierStorePath).isFile()) {
+        const size_t user = rootPosition(RegistryRoots::CurrentUser);
+        auto merged = std::make_shared<Key>(*store.roots[user]);
+        mergeEarlierUserStore(earlierStorePath, merged.get());
+        store.roots[user] = std::move(merged);
+    }
+    liveRoots = std::move(store.roots);
 }
 
 std::shared_ptr<const Key> JsonRegistryBackend::liveRoot(RegistryKey root)
 {
-    // The store may be edited while the program runs: it is read again whenever it changed.
-    const QFileInfo info(storePath);
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
-    if (!storeRead || modified != storeModified || size != storeSize) {
-        storeRead = true;
-        storeModified = modified;
-        storeSize = size;
-        liveRoots.clear();
-        QFile file(storePath);
-        QString error;
-        QJsonObject roots;
-        if (info.isFile() && file.open(QIODevice::ReadOnly)) {
-            const QJsonObject store = parseObject(file.readAll(), &error);
-            if (store.value(QLatin1String("format")).toString() == kStoreFormat)
-                roots = store.value(QLatin1String("roots")).toObject();
-        }
-        for (RegistryKey each : kRoots) {
-            auto key = std::make_shared<Key>();
-            key->name = rootName(each);
-            // A root the store spells wrongly reads as empty, like the rest of a bad store.
-            if (!readKey(roots.value(key->name).toObject(), key.get(), &error))
-                key = std::make_shared<Key>();
-            liveRoots.insert(each, key);
-        }
-    }
-    return liveRoots.value(root);
+    refreshStore();
+    return liveRoots[rootPosition(root)];
 }
 
 JsonRegistryBackend::OpenKey JsonRegistryBackend::resolve(RegistryKey handle)
@@ -231,8 +254,8 @@ RegistryKey JsonRegistryBackend::openKey(RegistryKey parent, const QString& path
     OpenKey found = resolve(parent);
     if (!found.key || path.startsWith(QLatin1Char('\\')))
         return kNoRegistryKey;
-    for (const QStringView name : QStringView(path).split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
-        found.key = found.key->subkey(name.toString());
+    for (const QStringView name : pathNames(path)) {
+        found.key = found.key->subkey(name);
         if (!found.key)
             return kNoRegistryKey;
     }
@@ -264,7 +287,7 @@ bool JsonRegistryBackend::queryValue(RegistryKey key, const QString& name, quint
     const OpenKey open = resolve(key);
     if (!open.key)
         return false;
-    const QList<Key::Value>& values = open.key->values;
+    const QList<RegistryValue>& values = open.key->values;
     if (open.lastValue >= 0 && open.lastValue < values.size() && values.at(open.lastValue).name == name) {
         *type = values.at(open.lastValue).type;
         *data = values.at(open.lastValue).data;
@@ -278,6 +301,123 @@ bool JsonRegistryBackend::queryValue(RegistryKey key, const QString& name, quint
         }
     }
     return false;
+}
+
+QList<RegistryValue> JsonRegistryBackend::keyValues(RegistryKey key)
+{
+    QMutexLocker locker(&mutex);
+    const OpenKey open = resolve(key);
+    // The tree's own list, shared: nothing is copied.
+    return open.key ? open.key->values : QList<RegistryValue>();
+}
+
+QStringList JsonRegistryBackend::subkeyNames(RegistryKey key)
+{
+    QMutexLocker locker(&mutex);
+    const OpenKey open = resolve(key);
+    QStringList names;
+    if (!open.key)
+        return names;
+    names.reserve(qsizetype(open.key->subkeys.size()));
+    for (const Key& sub : open.key->subkeys)
+        names.append(sub.name);
+    return names;
+}
+
+bool JsonRegistryBackend::changeStore(RegistryKey root, const std::function<Change(Key* root)>& change)
+{
+    QMutexLocker locker(&mutex);
+    if (!isRoot(root))
+        return false;
+    refreshStore();
+    if (!storeWritable)
+        return false;
+    const size_t position = rootPosition(root);
+    // Keys open in the old tree keep reading it; the change goes to a copy.
+    auto changed = std::make_shared<Key>(*liveRoots[position]);
+    const Change outcome = change(changed.get());
+    if (outcome != Change::Changed)
+        return outcome == Change::Unchanged;
+    Roots roots = liveRoots;
+    roots[position] = std::move(changed);
+    const bool keepsEarlierOut = !earlierStorePath.isEmpty();
+    const bool empty = std::all_of(roots.cbegin(), roots.cend(), [](const auto& key) { return key->isEmpty(); });
+    // An empty registry is a missing store: the file the first key brought goes with the last one,
+    // unless it must remember that the earlier store was taken in.
+    if (empty && !(keepsEarlierOut && QFileInfo::exists(earlierStorePath))) {
+        if (QFileInfo::exists(storePath) && !QFile::remove(storePath))
+            return false;
+    } else if (!QDir().mkpath(QFileInfo(storePath).absolutePath())
+               || !writeFileSafely(storePath, registryStoreDocument(roots, keepsEarlierOut))) {
+        return false;
+    }
+    liveRoots = std::move(roots);
+    earlierStoreMerged = keepsEarlierOut;
+    readStamp = storeStamp();
+    return true;
+}
+
+bool JsonRegistryBackend::createKey(RegistryKey root, const QString& path)
+{
+    const QList<QStringView> names = pathNames(path);
+    if (names.size() > kKeyDepthLimit || path.startsWith(QLatin1Char('\\')))
+        return false;
+    return changeStore(root, [&names](Key* key) {
+        return findKey(key, names) ? Change::Unchanged : (makeKey(key, names), Change::Changed);
+    });
+}
+
+bool JsonRegistryBackend::setValue(RegistryKey root, const QString& path, const RegistryValue& value)
+{
+    const QList<QStringView> names = pathNames(path);
+    if (names.size() > kKeyDepthLimit || path.startsWith(QLatin1Char('\\')))
+        return false;
+    return changeStore(root, [&names, &value](Key* key) {
+        QList<RegistryValue>& values = makeKey(key, names)->values;
+        const int position = valuePosition(values, value.name);
+        if (position < 0) {
+            values.append(value);
+            return Change::Changed;
+        }
+        RegistryValue& old = values[position];
+        if (old.type == value.type && old.data == value.data)
+            return Change::Unchanged;
+        // The name keeps the spelling it was first written with, as the registry keeps it.
+        old.type = value.type;
+        old.data = value.data;
+        return Change::Changed;
+    });
+}
+
+bool JsonRegistryBackend::deleteValue(RegistryKey root, const QString& path, const QString& name)
+{
+    const QList<QStringView> names = pathNames(path);
+    return changeStore(root, [&names, &name](Key* key) {
+        key = findKey(key, names);
+        const int position = key ? valuePosition(key->values, name) : -1;
+        if (position < 0)
+            return Change::Unchanged;
+        key->values.removeAt(position);
+        return Change::Changed;
+    });
+}
+
+bool JsonRegistryBackend::deleteKey(RegistryKey root, const QString& path)
+{
+    QList<QStringView> names = pathNames(path);
+    // The root itself cannot go.
+    if (names.isEmpty())
+        return false;
+    const QStringView last = names.takeLast();
+    return changeStore(root, [&names, last](Key* key) {
+        key = findKey(key, names);
+        const int position = key ? key->subkeyPosition(last) : -1;
+        if (position < 0)
+            return Change::Unchanged;
+        key->subkeys.erase(key->subkeys.begin() + position);
+        key->reindex();
+        return Change::Changed;
+    });
 }
 
 int JsonRegistryBackend::subkeyCount(RegistryKey key)
@@ -302,12 +442,12 @@ RegistryKey JsonRegistryBackend::loadAppHive(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return kNoRegistryKey;
-    std::shared_ptr<const Key> tree = parseHiveDocument(file.readAll());
+    const std::shared_ptr<const Key> tree = parseHiveDocument(file.readAll());
     if (!tree)
         return kNoRegistryKey;
     QMutexLocker locker(&mutex);
     const Key* root = tree.get();
-    return remember({std::move(tree), root});
+    return remember({tree, root});
 }
 
 bool JsonRegistryBackend::saveKey(RegistryKey key, const QString& path)

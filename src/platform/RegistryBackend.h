@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -40,6 +42,19 @@ inline constexpr quint32 Qword = 11;       // REG_QWORD
 inline constexpr int kRegistryValueNameLimit = 16384;
 inline constexpr int kRegistryKeyNameLimit = 256;
 
+// One value of one key, as the registry holds it.
+struct RegistryValue
+{
+    QString name;      // empty for the key's default value
+    quint32 type = 0;  // the registry's type code
+    QByteArray data;   // raw bytes: UTF-16LE strings with their zeros, numbers little-endian
+};
+
+// A string value's bytes as the registry stores them: UTF-16LE with the terminating zero; and the
+// text of such bytes, without the zeros that end it.
+QByteArray registryStringData(const QString& text);
+QString registryStringText(const QByteArray& data);
+
 // Every function may be called from any thread.
 class RegistryBackend
 {
@@ -58,6 +73,21 @@ public:
     virtual int subkeyCount(RegistryKey key) = 0;
     // The name of the direct subkey at `index`; false when there is none.
     virtual bool subkeyName(RegistryKey key, int index, QString* name) = 0;
+
+    // A whole key at once, for a walk that reads every key: its values in the key's own order, and
+    // the names of its direct subkeys in theirs. What the calls above give one by one, which is how
+    // these read them unless a backend can hand them over in one piece.
+    virtual QList<RegistryValue> keyValues(RegistryKey key);
+    virtual QStringList subkeyNames(RegistryKey key);
+
+    // Writing, below a predefined root (a loaded hive is read-only). `path` names the key as
+    // openKey does. Setting a value creates the key and the keys above it when missing, and
+    // replaces a value whose name matches without regard to case. Deleting a key takes everything
+    // below it; deleting what is missing is no failure. False when nothing could be written.
+    virtual bool createKey(RegistryKey root, const QString& path) = 0;
+    virtual bool setValue(RegistryKey root, const QString& path, const RegistryValue& value) = 0;
+    virtual bool deleteValue(RegistryKey root, const QString& path, const QString& name) = 0;
+    virtual bool deleteKey(RegistryKey root, const QString& path) = 0;
 
     // Loads a hive file as a private hive and returns its root key, which is read-only; the hive
     // stays loaded while any key opened in it is open. kNoRegistryKey when the file is not a hive.

@@ -1,23 +1,14 @@
 #include "platform/UserRegistry.h"
 
-#include <QStandardPaths>
+#include "platform/JsonRegistryBackend.h"
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
-#else
-#include "core/SafeFileWriter.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #endif
 
 QString userRegistryStorePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Ombrelayne/user-registry.json");
+    return JsonRegistryBackend::defaultStorePath();
 }
 
 #if defined(Q_OS_WIN)
@@ -83,48 +74,10 @@ bool deleteUserRegistryTree(const QString& key)
 
 namespace {
 
-// Marks the file as ours, so that a file of another kind at that place is never taken for a
-// store and overwritten.
-const QString kFormat = QStringLiteral("Ombrelayne user registry 1");
-
-// Every key that holds a value is a member of "keys", named by its full path as first written,
-// and holds its values by name. Keys above them exist implicitly.
-struct Store {
-    QJsonObject keys;
-};
-
-bool loadStore(Store* store)
+// The verbs' keys live in the registry store the registry compare reads (JsonRegistryBackend.h).
+RegistryKey userRoot()
 {
-    QFile file(userRegistryStorePath());
-    if (!file.exists()) {
-        store->keys = QJsonObject();
-        return true;
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return false;
-    const QJsonObject root = document.object();
-    if (root.value(QStringLiteral("format")).toString() != kFormat)
-        return false;
-    store->keys = root.value(QStringLiteral("keys")).toObject();
-    return true;
-}
-
-bool saveStore(const Store& store)
-{
-    const QString path = userRegistryStorePath();
-    // The last key gone, the file the first key brought goes as well.
-    if (store.keys.isEmpty())
-        return !QFileInfo::exists(path) || QFile::remove(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QJsonObject root;
-    root.insert(QStringLiteral("format"), kFormat);
-    root.insert(QStringLiteral("keys"), store.keys);
-    return writeFileSafely(path, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return RegistryRoots::CurrentUser;
 }
 
 QString trimmedKey(const QString& key)
@@ -137,88 +90,62 @@ QString trimmedKey(const QString& key)
     return trimmed;
 }
 
-// The member of `object` whose name equals `name` regardless of case; empty when none does.
-QString memberNamed(const QJsonObject& object, const QString& name)
-{
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.key();
-    }
-    return QString();
-}
-
-bool isSameOrBelow(const QString& candidate, const QString& key)
-{
-    return candidate.compare(key, Qt::CaseInsensitive) == 0
-           || candidate.startsWith(key + QLatin1Char('\\'), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 bool setUserRegistryString(const QString& key, const QString& valueName, const QString& data)
 {
     const QString path = trimmedKey(key);
-    Store store;
-    if (path.isEmpty() || !loadStore(&store))
-        return false;
-    QString storedKey = memberNamed(store.keys, path);
-    if (storedKey.isEmpty())
-        storedKey = path;
-    QJsonObject values = store.keys.value(storedKey).toObject();
-    QString storedName = valueName.isEmpty() ? QString() : memberNamed(values, valueName);
-    if (storedName.isEmpty())
-        storedName = valueName;
-    values.insert(storedName, data);
-    store.keys.insert(storedKey, values);
-    return saveStore(store);
+    return !path.isEmpty()
+           && registryBackend().setValue(userRoot(), path,
+                                         {valueName, RegistryTypes::String, registryStringData(data)});
 }
 
 bool readUserRegistryString(const QString& key, const QString& valueName, QString* data)
 {
-    Store store;
-    if (!loadStore(&store))
+    const QString path = trimmedKey(key);
+    RegistryBackend& registry = registryBackend();
+    const RegistryKey handle = path.isEmpty() ? kNoRegistryKey : registry.openKey(userRoot(), path);
+    if (handle == kNoRegistryKey)
         return false;
-    const QString storedKey = memberNamed(store.keys, trimmedKey(key));
-    if (storedKey.isEmpty())
-        return false;
-    const QJsonObject values = store.keys.value(storedKey).toObject();
-    const QString storedName = valueName.isEmpty() ? QString() : memberNamed(values, valueName);
-    const QJsonValue value = values.value(storedName);
-    if (!value.isString())
-        return false;
-    if (data)
-        *data = value.toString();
-    return true;
+    quint32 type = RegistryTypes::None;
+    QByteArray bytes;
+    const bool found = registry.queryValue(handle, valueName, &type, &bytes) && type == RegistryTypes::String;
+    registry.closeKey(handle);
+    if (found && data)
+        *data = registryStringText(bytes);
+    return found;
 }
 
 bool userRegistryKeyExists(const QString& key)
 {
     const QString path = trimmedKey(key);
-    Store store;
-    if (path.isEmpty() || !loadStore(&store))
+    RegistryBackend& registry = registryBackend();
+    const RegistryKey handle = path.isEmpty() ? kNoRegistryKey : registry.openKey(userRoot(), path);
+    if (handle == kNoRegistryKey)
         return false;
-    for (auto it = store.keys.constBegin(); it != store.keys.constEnd(); ++it) {
-        if (isSameOrBelow(it.key(), path))
-            return true;
-    }
-    return false;
+    registry.closeKey(handle);
+    return true;
 }
 
 bool deleteUserRegistryTree(const QString& key)
 {
-    const QString path = trimmedKey(key);
-    Store store;
-    if (path.isEmpty() || !loadStore(&store))
+    QString path = trimmedKey(key);
+    RegistryBackend& registry = registryBackend();
+    if (path.isEmpty() || !registry.deleteKey(userRoot(), path))
         return false;
-    const QStringList names = store.keys.keys();
-    bool changed = false;
-    for (const QString& name : names) {
-        if (isSameOrBelow(name, path)) {
-            store.keys.remove(name);
-            changed = true;
-        }
+    // The keys above that were made only to hold this one go with it, so that writing and then
+    // removing the verbs leaves the store as it was.
+    for (qsizetype cut = path.lastIndexOf(QLatin1Char('\\')); cut > 0; cut = path.lastIndexOf(QLatin1Char('\\'))) {
+        path.truncate(cut);
+        const RegistryKey parent = registry.openKey(userRoot(), path);
+        if (parent == kNoRegistryKey)
+            break;
+        const bool empty = registry.subkeyCount(parent) == 0 && registry.keyValues(parent).isEmpty();
+        registry.closeKey(parent);
+        if (!empty || !registry.deleteKey(userRoot(), path))
+            break;
     }
-    return !changed || saveStore(store);
+    return true;
 }
 
 #endif

@@ -1,6 +1,7 @@
 #include "system/HiveHandle.h"
 
 #include "core/RegularFile.h"
+#include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "system/RegistryPaths.h"
 
@@ -37,6 +38,29 @@ void HiveHandle::close()
     }
 }
 
+namespace {
+
+// The temporary copy lives only as long as its handle: it need not reach the disk, and waiting
+// for it to do so took longer than reading the snapshot.
+bool copyWithoutDiskSync(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    SafeFileWriter writer(to);
+    writer.skipDiskSync();
+    if (!writer.open())
+        return false;
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (!writer.write(chunk))
+            return false;
+    }
+    return source.error() == QFileDevice::NoError && writer.commit();
+}
+
+} // namespace
+
 QString hiveTempCopyPath()
 {
     return QDir(QDir::tempPath())
@@ -51,7 +75,7 @@ bool loadHiveSnapshot(const QString& filePath, HiveHandle* hive)
     if (!info.exists() || !nonRegularFileRefusal(filePath).isEmpty())
         return false;
     const QString copy = hiveTempCopyPath();
-    if (!QFile::copy(filePath, copy))
+    if (!copyWithoutDiskSync(filePath, copy))
         return false;
     const RegistryKey key = registryBackend().loadAppHive(copy);
     if (key == kNoRegistryKey) {

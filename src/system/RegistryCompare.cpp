@@ -2,60 +2,88 @@
 
 #include "core/Translate.h"
 
-
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 namespace {
 
-bool lessIgnoringCase(const QString& a, const QString& b)
+char16_t foldAscii(char16_t c)
 {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
-// A value of one side by its lower-cased name.
+// Compares with the ASCII letters folded to lower case. For two names that are ASCII, or that
+// are already lower-cased, this is the order of their lower-cased forms, without making them.
+int compareFolded(const QString& a, const QString& b)
+{
+    const qsizetype common = qMin(a.size(), b.size());
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.utf16());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.utf16());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t fx = foldAscii(x[i]);
+        const char16_t fy = foldAscii(y[i]);
+        if (fx != fy)
+            return fx < fy ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// A value of one side with the form its name is ordered by: the name itself when it is ASCII,
+// else its lower-cased form (compareFolded puts both in the order of the lower-cased names).
 struct NamedValue
 {
-    QString lower;
+    QString order;
     int index;
 };
 
-// The values of one side ordered by their lower-cased names; of two names equal when lower-cased,
-// the later one stands for both. Keys hold few values, so sorted arrays beat hashing here.
-std::vector<NamedValue> byLowerName(const QList<RegistryValue>* values)
+// The values of one side in the order of their lower-cased names; of two names equal when
+// lower-cased, the later one stands for both. Keys hold few values, so sorted arrays beat hashing
+// here. `named` is scratch space reused from key to key.
+void byLowerName(const QList<RegistryValue>* values, std::vector<NamedValue>* named)
 {
-    std::vector<NamedValue> named;
+    named->clear();
     if (!values)
-        return named;
-    named.reserve(size_t(values->size()));
-    for (int i = 0; i < values->size(); ++i)
-        named.push_back({values->at(i).name.toLower(), i});
-    std::stable_sort(named.begin(), named.end(),
-                     [](const NamedValue& a, const NamedValue& b) { return a.lower < b.lower; });
+        return;
+    named->reserve(size_t(values->size()));
+    for (int i = 0; i < values->size(); ++i) {
+        const QString& name = values->at(i).name;
+        named->push_back({QtPrivate::isAscii(name) ? name : name.toLower(), i});
+    }
+    const auto less = [](const NamedValue& a, const NamedValue& b) { return compareFolded(a.order, b.order) < 0; };
+    if (!std::is_sorted(named->begin(), named->end(), less))
+        std::stable_sort(named->begin(), named->end(), less);
     // Of a run of equal names the last, the latest in the key, is kept.
-    auto kept = named.begin();
-    for (auto each = named.begin(); each != named.end(); ++each) {
-        if (kept != named.begin() && (kept - 1)->lower == each->lower)
+    auto kept = named->begin();
+    for (auto each = named->begin(); each != named->end(); ++each) {
+        if (kept != named->begin() && compareFolded((kept - 1)->order, each->order) == 0)
             *(kept - 1) = std::move(*each);
         else
             *kept++ = std::move(*each);
     }
-    named.erase(kept, named.end());
-    return named;
+    named->erase(kept, named->end());
 }
+
+// Scratch space of one compare, reused for every key.
+struct KeyScratch
+{
+    std::vector<NamedValue> left;
+    std::vector<NamedValue> right;
+};
 
 // Value names are taken in the order of their lower-cased forms, which is the case-insensitive
 // order for every name whose letters fold to their lower case.
 void compareKey(const QString& path, const QList<RegistryValue>* left, const QList<RegistryValue>* right,
-                RegistryCompareResult* result)
+                KeyScratch* scratch, RegistryCompareResult* result)
 {
-    const std::vector<NamedValue> leftNames = byLowerName(left);
+    byLowerName(left, &scratch->left);
     // Most keys hold the same names in the same order on both sides: the left order serves both.
     const bool sameNames = left && right && left->size() == right->size()
                            && std::equal(left->cbegin(), left->cend(), right->cbegin(),
                                          [](const RegistryValue& a, const RegistryValue& b) { return a.name == b.name; });
-    const std::vector<NamedValue> rightNames = sameNames ? leftNames : byLowerName(right);
+    if (!sameNames)
+        byLowerName(right, &scratch->right);
+    const std::vector<NamedValue>& leftNames = scratch->left;
+    const std::vector<NamedValue>& rightNames = sameNames ? scratch->left : scratch->right;
     RegistryKeyDiff key;
     key.keyPath = path;
     key.valueRows.reserve(qsizetype(qMax(leftNames.size(), rightNames.size())));
@@ -63,18 +91,19 @@ void compareKey(const QString& path, const QList<RegistryValue>* left, const QLi
     auto l = leftNames.cbegin();
     auto r = rightNames.cbegin();
     while (l != leftNames.cend() || r != rightNames.cend()) {
-        const bool takeLeft = l != leftNames.cend() && (r == rightNames.cend() || l->lower <= r->lower);
-        const bool takeRight = r != rightNames.cend() && (l == leftNames.cend() || r->lower <= l->lower);
+        const int order = l == leftNames.cend()    ? 1
+                          : r == rightNames.cend() ? -1
+                                                   : compareFolded(l->order, r->order);
         RegistryValueDiff row;
         row.keyPath = path;
-        if (takeLeft) {
+        if (order <= 0) {
             const RegistryValue& value = left->at((l++)->index);
             row.valueName = value.name;
             row.leftPresent = true;
             row.leftType = value.type;
             row.leftData = value.data;
         }
-        if (takeRight) {
+        if (order >= 0) {
             const RegistryValue& value = right->at((r++)->index);
             if (!row.leftPresent)
                 row.valueName = value.name;
@@ -108,35 +137,57 @@ void compareKey(const QString& path, const QList<RegistryValue>* left, const QLi
     result->keys.append(std::move(key));
 }
 
+// One key path of either side, with its values on each.
+struct PathPair
+{
+    const QString* path;
+    bool ascii;
+    const QList<RegistryValue>* left;
+    const QList<RegistryValue>* right;
+};
+
+bool lessIgnoringCase(const PathPair& a, const PathPair& b)
+{
+    // For ASCII paths folding the letters is all that ignoring case does.
+    if (a.ascii && b.ascii)
+        return compareFolded(*a.path, *b.path) < 0;
+    return a.path->compare(*b.path, Qt::CaseInsensitive) < 0;
+}
+
 } // namespace
 
 void compareRegistryTrees(const RegistryTree& left, const RegistryTree& right, RegistryCompareResult* result)
 {
     // Both maps are ordered by exact path: their union is a merge, then a stable case-insensitive
     // sort puts each parent before its subkeys and keeps paths equal but for case apart.
-    QStringList paths;
-    paths.reserve(qMax(left.size(), right.size()));
-    const QStringList leftPaths = left.keys();
-    const QStringList rightPaths = right.keys();
-    std::set_union(leftPaths.cbegin(), leftPaths.cend(), rightPaths.cbegin(), rightPaths.cend(),
-                   std::back_inserter(paths));
-    std::stable_sort(paths.begin(), paths.end(), lessIgnoringCase);
-
-    result->keys.reserve(paths.size());
+    std::vector<PathPair> paths;
+    paths.reserve(size_t(qMax(left.size(), right.size())));
     qsizetype leftCount = 0;
     qsizetype rightCount = 0;
-    for (const QList<RegistryValue>& values : left)
-        leftCount += values.size();
-    for (const QList<RegistryValue>& values : right)
-        rightCount += values.size();
+    auto l = left.cbegin();
+    auto r = right.cbegin();
+    while (l != left.cend() || r != right.cend()) {
+        const int order = l == left.cend() ? 1 : r == right.cend() ? -1 : l.key().compare(r.key());
+        PathPair pair{order <= 0 ? &l.key() : &r.key(), false, nullptr, nullptr};
+        pair.ascii = QtPrivate::isAscii(*pair.path);
+        if (order <= 0) {
+            pair.left = &l.value();
+            leftCount += (l++).value().size();
+        }
+        if (order >= 0) {
+            pair.right = &r.value();
+            rightCount += (r++).value().size();
+        }
+        paths.push_back(pair);
+    }
+    std::stable_sort(paths.begin(), paths.end(), lessIgnoringCase);
+
+    result->keys.reserve(qsizetype(paths.size()));
     // At least one row per value of the larger side; seldom many more.
     result->values.reserve(qMax(leftCount, rightCount));
-    for (const QString& path : paths) {
-        const auto leftKey = left.constFind(path);
-        const auto rightKey = right.constFind(path);
-        compareKey(path, leftKey == left.cend() ? nullptr : &*leftKey,
-                   rightKey == right.cend() ? nullptr : &*rightKey, result);
-    }
+    KeyScratch scratch;
+    for (const PathPair& pair : paths)
+        compareKey(*pair.path, pair.left, pair.right, &scratch, result);
 }
 
 RegistryCompareResult registryCompareWorker(const QString& leftText, const QString& rightText,

@@ -19,6 +19,8 @@ namespace {
 // Up to this many rows the tree is built whole and expanded at once; above it a key's rows are
 // made when it is first opened, so that a huge "All" view appears at once and stays responsive.
 constexpr int kEagerTreeRows = 20000;
+// Of such a view, the top keys are opened while the rows on show stay below this many.
+constexpr int kOpenedRows = 2000;
 
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kPathOrIndexRole = Qt::UserRole + 1;
@@ -81,6 +83,18 @@ int RegistryCompareWidget::nodeFor(const QString& path, QHash<QString, int>* nod
 {
     if (const auto found = nodeOfPath->constFind(path); found != nodeOfPath->cend())
         return *found;
+    // Keys come parents first: most paths need only their last name added below a known parent.
+    if (const qsizetype cut = path.lastIndexOf(QLatin1Char('\\')); cut > 0 && cut + 1 < path.size()) {
+        const QString parentPath = path.left(cut);
+        const auto known = nodeOfPath->constFind(parentPath);
+        if (known != nodeOfPath->cend() && treeNodes.at(*known).path == parentPath) {
+            const int node = int(treeNodes.size());
+            treeNodes.append({path.mid(cut + 1), path, -1, {}});
+            treeNodes[*known].children.append(node);
+            nodeOfPath->insert(path, node);
+            return node;
+        }
+    }
     int parent = -1;
     QString partial;
     const QStringList pieces = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
@@ -151,9 +165,27 @@ void RegistryCompareWidget::onFilterChanged(int)
             }
         }
     } else {
-        for (QTreeWidgetItem* item : topItems)
-            item->setExpanded(true);
+        // The first keys open, as many as keep the view quick: every open row is laid out again
+        // whenever any key opens or closes.
+        int shown = 0;
+        for (int index = 0; index < topItems.size(); ++index) {
+            shown += listedRows(topNodes.at(index));
+            if (shown > kOpenedRows)
+                break;
+            topItems.at(index)->setExpanded(true);
+        }
     }
+}
+
+int RegistryCompareWidget::listedRows(int node) const
+{
+    const TreeNode& entry = treeNodes.at(node);
+    int rows = int(entry.children.size());
+    if (entry.key >= 0) {
+        for (int row : keys.at(entry.key).valueRows)
+            rows += isValueListed(values.at(row)) ? 1 : 0;
+    }
+    return rows;
 }
 
 QTreeWidgetItem* RegistryCompareWidget::makeKeyItem(int node)

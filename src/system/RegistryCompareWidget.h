@@ -81,6 +81,8 @@ private:
     int nodeFor(const QString& path, QHash<QString, int>* nodeOfPath);
     QTreeWidgetItem* makeKeyItem(int node);
     void fillKeyItem(QTreeWidgetItem* item);
+    // The rows a node's item holds once filled: its listed values and its subkeys.
+    int listedRows(int node) const;
     bool isValueListed(const RegistryValueDiff& value) const;
     bool isKeyListed(const RegistryKeyDiff& key) const;
     void paintStatus(QTreeWidgetItem* item, int status) const;

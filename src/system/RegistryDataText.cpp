@@ -1,6 +1,7 @@
 #include "system/RegistryDataText.h"
 
 #include "core/Translate.h"
+#include "platform/RegistryBackend.h"
 
 #include <QStringList>
 #include <QtEndian>
@@ -9,14 +10,6 @@ namespace {
 
 // Past this many bytes a binary value is cut short in a row: a line stays readable.
 constexpr int kShownBinaryBytes = 64;
-
-QString utf16Text(const QByteArray& data)
-{
-    QString text(data.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        text[i] = QChar(qFromLittleEndian<quint16>(data.constData() + 2 * i));
-    return text;
-}
 
 } // namespace
 
@@ -38,14 +31,8 @@ QString registryDataText(int type, const QByteArray& data)
 {
     switch (type) {
     case 1:
-    case 2: {
-        QString text = utf16Text(data);
-        qsizetype end = text.size();
-        while (end > 0 && text.at(end - 1).isNull())
-            --end;
-        text.truncate(end);
-        return text;
-    }
+    case 2:
+        return registryStringText(data);
     case 4:
         if (data.size() < 4)
             return QStringLiteral("(invalid)");
@@ -59,7 +46,8 @@ QString registryDataText(int type, const QByteArray& data)
             .arg(qFromLittleEndian<quint64>(data.constData()), 16, 16, QLatin1Char('0'))
             .arg(qFromLittleEndian<quint64>(data.constData()));
     case 7: {
-        QStringList pieces = utf16Text(data).split(QChar(0), Qt::SkipEmptyParts);
+        // The zeros between the strings split them; those at the end make no piece.
+        QStringList pieces = registryStringText(data).split(QChar(0), Qt::SkipEmptyParts);
         return pieces.join(QStringLiteral(" | "));
     }
     default: {

@@ -1,5 +1,6 @@
 #include "system/RegistryTree.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,6 @@ bool readRegistryTree(RegistryKey root, const QString& subkey, RegistryTree* tre
     // the key's path below the root (to open it) and its path below the starting key.
     std::vector<std::pair<QString, QString>> pending;
     pending.emplace_back(subkey, QString());
-    QString name;
     while (!pending.empty()) {
         if (isCancelled(cancel))
             return false;
@@ -22,24 +22,24 @@ bool readRegistryTree(RegistryKey root, const QString& subkey, RegistryTree* tre
         if (key == kNoRegistryKey)
             continue;
 
-        QList<RegistryValue> values;
-        for (int index = 0; registry.valueName(key, index, &name); ++index) {
-            // The registry's name buffer ends the enumeration at a name it cannot hold.
-            if (name.size() >= kRegistryValueNameLimit)
-                break;
-            RegistryValue value;
-            value.name = name;
-            registry.queryValue(key, name, &value.type, &value.data);
-            values.append(std::move(value));
-        }
+        // The whole key in one call: a per-value call through the backend costs more than the
+        // value itself.
+        QList<RegistryValue> values = registry.keyValues(key);
+        // The registry's name buffer ends the enumeration at a name it cannot hold.
+        const auto tooLong = std::find_if(values.cbegin(), values.cend(), [](const RegistryValue& value) {
+            return value.name.size() >= kRegistryValueNameLimit;
+        });
+        if (tooLong != values.cend())
+            values.resize(tooLong - values.cbegin());
         tree->insert(relative, std::move(values));
 
         // Pushed from the last to the first, so that they come off in the registry's order.
-        for (int index = registry.subkeyCount(key) - 1; index >= 0; --index) {
-            if (!registry.subkeyName(key, index, &name) || name.size() >= kRegistryKeyNameLimit)
+        const QStringList names = registry.subkeyNames(key);
+        for (auto name = names.crbegin(); name != names.crend(); ++name) {
+            if (name->size() >= kRegistryKeyNameLimit)
                 continue;
-            pending.emplace_back(path.isEmpty() ? name : path + QLatin1Char('\\') + name,
-                                 relative.isEmpty() ? name : relative + QLatin1Char('\\') + name);
+            pending.emplace_back(path.isEmpty() ? *name : path + QLatin1Char('\\') + *name,
+                                 relative.isEmpty() ? *name : relative + QLatin1Char('\\') + *name);
         }
         registry.closeKey(key);
     }

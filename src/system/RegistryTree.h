@@ -8,14 +8,6 @@
 #include <QMap>
 #include <QString>
 
-// One value of one key, as the registry holds it.
-struct RegistryValue
-{
-    QString name;      // empty for the key's default value
-    quint32 type = 0;  // the registry's type code
-    QByteArray data;   // raw bytes: UTF-16LE strings with their zeros, numbers little-endian
-};
-
 // One walk of a key: every key that opened, by its path relative to the starting key (empty for
 // the starting key itself, else the key names below it joined by backslashes), with its values in
 // the registry's order. Keys that did not open are missing, with everything below them.

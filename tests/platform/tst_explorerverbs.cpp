@@ -58,7 +58,7 @@ private slots:
         QVERIFY(home.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
-        QVERIFY(userRegistryStorePath().startsWith(configHome() + QLatin1Char('/')));
+        QVERIFY(userRegistryStorePath().startsWith(dataHome() + QLatin1Char('/')));
         for (const QString& path : desktopVerbFilePaths())
             QVERIFY(path.startsWith(dataHome() + QLatin1Char('/')));
         program = home.filePath(QStringLiteral("bin/ombrelayne"));

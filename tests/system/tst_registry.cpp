@@ -240,6 +240,16 @@ void RegistryTest::compares_data()
     QTest::newRow("a parent sorts before its subkeys, without regard to case")
         << treeOf({{"B", {}}, {"a", {}}, {"a\\z", {}}}) << treeOf({{"A b", {}}}) << "[2] a\n[3] A b\n[2] a\\z\n[2] B"
         << QList<int>{0, 0, 0, 0};
+    QTest::newRow("names beyond ASCII sort by their lower-cased forms")
+        << treeOf({{"", {value("Ärger", 1, text), value("Zebra", 1, text), value("_x", 1, text), value("apfel", 1, text)}}})
+        << treeOf({{"", {value("ärger", 1, text)}}}) << "[1] \n  2 _x\n  2 apfel\n  2 Zebra\n  0 Ärger"
+        << QList<int>{0, 1, 3, 0};
+    QTest::newRow("of two names equal but for case the later stands for both")
+        << treeOf({{"", {value("a", 1, text), value("A", 1, utf16z("w"))}}})
+        << treeOf({{"", {value("a", 1, utf16z("w"))}}}) << "[0] \n  0 A" << QList<int>{0, 1, 0, 0};
+    QTest::newRow("paths beyond ASCII sort without case, equal ones in exact order")
+        << treeOf({{"Ä", {}}, {"Z", {}}, {"b", {}}}) << treeOf({{"ä", {}}}) << "[2] b\n[2] Z\n[2] Ä\n[3] ä"
+        << QList<int>{0, 0, 0, 0};
 }
 
 void RegistryTest::compares()
@@ -330,6 +340,12 @@ void RegistryTest::refusesSides_data()
         << QByteArray(R"({"format":"ombrelayne-hive","key":{"values":[{"name":"a","type":1,"data":"@@"}]}})") << corrupt;
     QTest::newRow("a nameless subkey")
         << "<dir>/nameless.hiv" << QByteArray(R"({"format":"ombrelayne-hive","key":{"subkeys":[{}]}})") << corrupt;
+    // Refused before the reader's stack could run out.
+    QTest::newRow("keys nested past the limit")
+        << "<dir>/deep.hiv"
+        << QByteArray(R"({"format":"ombrelayne-hive","key":{"subkeys":[)")
+               + QByteArray(R"({"name":"a","subkeys":[)").repeated(600) + QByteArray("]}").repeated(600) + "]}}"
+        << corrupt;
     QTest::newRow("neither key nor file") << "HKXX\\Software" << QByteArray()
                                           << "Not a registry path or snapshot file: %1";
 }

@@ -25,6 +25,20 @@
 
 namespace {
 
+// Keys "k0", "k1"... (numbers `width` digits wide) of `values` DWORDs each, named "0", "1"... and
+// holding their own number.
+std::vector<std::pair<QString, RegKey>> numberedKeys(int keys, int values, int width)
+{
+    std::vector<std::pair<QString, RegKey>> made;
+    for (int k = 0; k < keys; ++k) {
+        QList<RegKey::Value> list;
+        for (int v = 0; v < values; ++v)
+            list << dword(QString::number(v), quint32(v));
+        made.emplace_back(QString("k%1").arg(k, width, 10, QLatin1Char('0')), regKey(list));
+    }
+    return made;
+}
+
 QString readAll(const QString& path)
 {
     QFile file(path);
@@ -83,6 +97,7 @@ private slots:
     void cancelDuringTheRightWalk();
     void closingDuringARunLeavesNoCopy();
     void bigResultFillsKeysWhenOpened();
+    void bigResultOpensOnlyTheFirstKeys();
     void exportFailureIsReported();
     void snapshotMenu_data();
     void snapshotMenu();
@@ -312,14 +327,7 @@ void RegistryCompareWidgetTest::closingDuringARunLeavesNoCopy()
 
 void RegistryCompareWidgetTest::bigResultFillsKeysWhenOpened()
 {
-    std::vector<std::pair<QString, RegKey>> groups;
-    for (int k = 0; k < 30; ++k) {
-        QList<RegKey::Value> many;
-        for (int v = 0; v < 1000; ++v)
-            many << dword(QString::number(v), quint32(v));
-        groups.emplace_back(QString("k%1").arg(k), regKey(many));
-    }
-    writeStore(regKey({}, {{"Group", regKey({}, std::move(groups))}}));
+    writeStore(regKey({}, {{"Group", regKey({}, numberedKeys(30, 1000, 0))}}));
     compareAndWait("HKCU\\Software\\App", "HKCU\\Software\\None");
     QCOMPARE(status()->text(), "30000 value(s): 0 same, 0 different, 30000 left only, 0 right only");
     QCOMPARE(tree()->topLevelItemCount(), 2);
@@ -334,6 +342,24 @@ void RegistryCompareWidgetTest::bigResultFillsKeysWhenOpened()
     QCOMPARE(key->child(999)->text(2), "0x000003e7 (999)");
     tool->onItemClicked(key->child(1), 0);
     QVERIFY(details()->text().startsWith("<b>Key path:</b> Group\\k5<br><b>Value name:</b> 1<br>"));
+}
+
+void RegistryCompareWidgetTest::bigResultOpensOnlyTheFirstKeys()
+{
+    // Too many rows to open every key: the first ones open, the rest fill when opened.
+    writeStore(regKey({}, numberedKeys(2500, 10, 4)));
+    compareAndWait("HKCU\\Software\\App", "HKCU\\Software\\None");
+    QCOMPARE(tree()->topLevelItemCount(), 2501);
+    QTreeWidgetItem* first = tree()->topLevelItem(1);
+    QCOMPARE(first->text(0), "k0000");
+    QVERIFY(first->isExpanded());
+    QCOMPARE(first->childCount(), 10);
+    QTreeWidgetItem* last = tree()->topLevelItem(2500);
+    QCOMPARE(last->text(0), "k2499");
+    QVERIFY(!last->isExpanded());
+    QCOMPARE(last->childCount(), 0);
+    last->setExpanded(true);
+    QCOMPARE(last->childCount(), 10);
 }
 
 void RegistryCompareWidgetTest::exportFailureIsReported()

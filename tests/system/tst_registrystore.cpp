@@ -1,0 +1,238 @@
+// The registry store as a writable registry: the backend's writes, stores it must not write, the
+// file-manager verbs' keys seen by the registry compare, and the verbs' earlier store taken in.
+
+#include "RegistryFixture.h"
+
+#include "platform/ExplorerVerbs.h"
+#include "platform/UserRegistry.h"
+#include "system/HiveHandle.h"
+#include "system/RegistryTree.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every key of a walk with its values as "name=type:text", one line per key.
+QString describe(const RegistryTree& tree)
+{
+    QStringList lines;
+    for (auto key = tree.cbegin(); key != tree.cend(); ++key) {
+        QStringList values;
+        for (const RegistryValue& value : key.value())
+            values << QStringLiteral("%1=%2:%3").arg(value.name).arg(value.type).arg(registryStringText(value.data));
+        lines << QStringLiteral("[%1] %2").arg(key.key(), values.join(QLatin1Char(' ')));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString walk(RegistryKey root, const QString& subkey)
+{
+    RegistryTree tree;
+    return readRegistryTree(root, subkey, &tree) ? describe(tree) : QStringLiteral("(failed)");
+}
+
+} // namespace
+
+class RegistryStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void writesKeysAndValues();
+    void refusesStoresItDoesNotFullyRead_data();
+    void refusesStoresItDoesNotFullyRead();
+    void readsDocumentsOfAnyLayout();
+    void verbsShowInTheRegistry();
+    void takesInTheEarlierUserStore();
+
+private:
+    QTemporaryDir dir;
+    QString store;
+    std::shared_ptr<JsonRegistryBackend> registry;
+};
+
+void RegistryStoreTest::init()
+{
+    QVERIFY(dir.isValid());
+    // The program's own store and the verbs' files land in the test's folder, whoever runs it.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    store = dir.filePath("store/registry.json");
+    QFile::remove(store);
+    registry = std::make_shared<JsonRegistryBackend>(store);
+    setRegistryBackend(registry);
+}
+
+void RegistryStoreTest::cleanup()
+{
+    setRegistryBackend(nullptr);
+    registry.reset();
+}
+
+void RegistryStoreTest::writesKeysAndValues()
+{
+    const RegistryKey user = RegistryRoots::CurrentUser;
+    // Setting a value makes its key and every key above it; the store's folder too.
+    QVERIFY(registry->setValue(user, "App\\Sub\\Deep", {"Name", RegistryTypes::String, registryStringData("one")}));
+    QVERIFY(registry->createKey(user, "App\\Empty"));
+    QVERIFY(registry->setValue(user, "app", {"", RegistryTypes::String, registryStringData("default")}));
+    QCOMPARE(walk(user, "App"), "[] =1:default\n[Empty] \n[Sub] \n[Sub\\Deep] Name=1:one");
+
+    // A value named in another case is replaced and keeps its first spelling; keys likewise.
+    QVERIFY(registry->setValue(user, "APP\\sub\\deep", {"NAME", RegistryTypes::String, registryStringData("two")}));
+    QCOMPARE(walk(user, "App\\Sub\\Deep"), "[] Name=1:two");
+
+    // What a new reader of the file sees is what was written.
+    setRegistryBackend(std::make_shared<JsonRegistryBackend>(store));
+    QCOMPARE(walk(user, "App"), "[] =1:default\n[Empty] \n[Sub] \n[Sub\\Deep] Name=1:two");
+    setRegistryBackend(registry);
+
+    // Deleting what is not there succeeds and writes nothing.
+    const QByteArray before = readAll(store);
+    QVERIFY(registry->deleteValue(user, "App", "missing"));
+    QVERIFY(registry->deleteKey(user, "App\\Nowhere"));
+    QVERIFY(registry->createKey(user, "app\\empty"));
+    QCOMPARE(readAll(store), before);
+
+    QVERIFY(registry->deleteValue(user, "App", ""));
+    QVERIFY(registry->deleteKey(user, "app\\SUB"));
+    QCOMPARE(walk(user, "App"), "[] \n[Empty] ");
+
+    // A key opened before a write goes on reading what it opened.
+    const RegistryKey open = registry->openKey(user, "App");
+    QVERIFY(registry->deleteKey(user, "App"));
+    QCOMPARE(registry->subkeyNames(open), QStringList{"Empty"});
+    registry->closeKey(open);
+
+    // The last key gone, the store goes too: an empty registry is a missing store.
+    QCOMPARE(walk(user, QString()), "[] ");
+    QVERIFY(!QFileInfo::exists(store));
+
+    // Snapshots are read-only, and so is a path that starts with a backslash.
+    QVERIFY(writeBytes(dir.filePath("s.hiv"), JsonRegistryBackend::hiveDocument(regKey({}))));
+    HiveHandle hive;
+    QVERIFY(loadHiveSnapshot(dir.filePath("s.hiv"), &hive));
+    QVERIFY(!registry->setValue(hive.key, "x", {"a", RegistryTypes::Dword, dwordBytes(1)}));
+    QVERIFY(!registry->createKey(user, "\\x"));
+    QVERIFY(!QFileInfo::exists(store));
+}
+
+void RegistryStoreTest::refusesStoresItDoesNotFullyRead_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("seen"); // what HKCU\App reads as
+    QTest::newRow("not JSON") << QByteArray("{ not json") << "";
+    QTest::newRow("another program's document") << QByteArray(R"({"format":"other","roots":{}})") << "";
+    const QByteArray app = R"({"subkeys":[{"name":"App","values":[{"name":"v","type":1,"data":"dgAAAA=="}]}]})";
+    QTest::newRow("a root that is not a key")
+        << QByteArray(R"({"format":"ombrelayne-registry-store","roots":{"HKEY_CURRENT_USER":)" + app
+                      + R"(,"HKEY_USERS":{"values":7}}})")
+        << "[] v=1:v";
+    QTest::newRow("a member this program does not know")
+        << QByteArray(R"({"format":"ombrelayne-registry-store","comment":"mine","roots":{"HKEY_CURRENT_USER":)" + app
+                      + "}}")
+        << "[] v=1:v";
+}
+
+void RegistryStoreTest::refusesStoresItDoesNotFullyRead()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, seen);
+    QVERIFY(QDir().mkpath(QFileInfo(store).absolutePath()));
+    QVERIFY(writeBytes(store, content));
+    // What can be read is read; nothing is written over what cannot.
+    QCOMPARE(walk(RegistryRoots::CurrentUser, "App"), seen);
+    QVERIFY(!registry->setValue(RegistryRoots::CurrentUser, "App", {"w", RegistryTypes::Dword, dwordBytes(2)}));
+    QVERIFY(!registry->deleteKey(RegistryRoots::CurrentUser, "App"));
+    QVERIFY(!setUserRegistryString("Software\\Classes\\x", QString(), "y"));
+    QCOMPARE(readAll(store), content);
+}
+
+void RegistryStoreTest::readsDocumentsOfAnyLayout()
+{
+    // Names that need escaping, and text beyond ASCII, survive a write and a read.
+    const RegKey key = regKey({sz("quote \" back \\ slash", "line\nbreak\ttab"), sz("ctl\x01", "ü 中"), dword("n", 7)},
+                              {{"Ä/b", regKey({})}});
+    const QByteArray written = JsonRegistryBackend::hiveDocument(key);
+    // The same document laid out and escaped the way other writers do it.
+    const QByteArray indented = QJsonDocument::fromJson(written).toJson(QJsonDocument::Indented);
+    QVERIFY(!indented.isEmpty());
+    QByteArray escaped = written;
+    escaped.replace("Ä", "\\u00c4").replace("/", "\\/");
+    for (const QByteArray& document : {written, indented, escaped}) {
+        QString error;
+        const std::shared_ptr<const RegKey> read = JsonRegistryBackend::parseHiveDocument(document, &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(JsonRegistryBackend::hiveDocument(*read), written);
+    }
+}
+
+void RegistryStoreTest::verbsShowInTheRegistry()
+{
+    // The program's own store: the one the verbs write and the compare reads.
+    setRegistryBackend(nullptr);
+    QCOMPARE(userRegistryStorePath(), JsonRegistryBackend::defaultStorePath());
+    QVERIFY(userRegistryStorePath().startsWith(dir.filePath("data/")));
+    QCOMPARE(QFileInfo(userRegistryStorePath()).fileName(), "registry.json");
+    const QString program = dir.filePath("bin/ombrelayne");
+    QVERIFY(registerExplorerContextMenu(program));
+    const QString left = QStringLiteral("[] =1:用 Ombrelayne 选为比较左侧 Icon=1:%1,0\n[command] =1:\"%1\" --as-left \"%2\"")
+                             .arg(program, "%1");
+    QCOMPARE(walk(RegistryRoots::CurrentUser, "Software\\Classes\\Directory\\shell\\OmbrelayneAsLeft"), left);
+    RegistryTree tree;
+    QVERIFY(readRegistryTree(RegistryRoots::CurrentUser, "Software\\Classes", &tree));
+    QCOMPARE(tree.size(), 1 + 2 * (2 + 2 * 2));
+
+    QVERIFY(unregisterExplorerContextMenu());
+    QCOMPARE(walk(RegistryRoots::CurrentUser, QString()), "[] ");
+    QVERIFY(!QFileInfo::exists(userRegistryStorePath()));
+}
+
+void RegistryStoreTest::takesInTheEarlierUserStore()
+{
+    const QString earlier = dir.filePath("config/user-registry.json");
+    QVERIFY(QDir().mkpath(QFileInfo(earlier).absolutePath()));
+    const QByteArray old = R"({"format": "Ombrelayne user registry 1", "keys": {
+        "Software\\Classes\\*\\shell\\Verb": {"": "label", "Icon": "icon"},
+        "Software\\Mine": {"v": "old"}}})";
+    QVERIFY(writeBytes(earlier, old));
+    QVERIFY(QDir().mkpath(QFileInfo(store).absolutePath()));
+    QVERIFY(writeBytes(store, storeDocument({{"HKEY_CURRENT_USER", regKey({}, {{"software", regKey({}, {{"mine", regKey({sz("V", "new")})}})}})}})));
+    registry = std::make_shared<JsonRegistryBackend>(store, earlier);
+    setRegistryBackend(registry);
+
+    // Read in where the store has nothing of that name; the store's own values stay.
+    const QString merged = "[] \n[Classes] \n[Classes\\*] \n[Classes\\*\\shell] \n[Classes\\*\\shell\\Verb] =1:label "
+                           "Icon=1:icon\n[mine] V=1:new";
+    QCOMPARE(walk(RegistryRoots::CurrentUser, "Software"), merged);
+
+    // The first write keeps them in the store; the earlier file is never changed.
+    QVERIFY(setUserRegistryString("Software\\Other", "x", "y"));
+    QCOMPARE(readAll(earlier), old);
+    setRegistryBackend(std::make_shared<JsonRegistryBackend>(store, earlier));
+    QCOMPARE(walk(RegistryRoots::CurrentUser, "Software\\Classes\\*\\shell\\Verb"), "[] =1:label Icon=1:icon");
+
+    // Once in the store, a key removed stays removed, even with nothing else left.
+    QVERIFY(deleteUserRegistryTree("Software\\Classes\\*\\shell\\Verb"));
+    QVERIFY(deleteUserRegistryTree("Software\\Other"));
+    QVERIFY(deleteUserRegistryTree("Software\\mine"));
+    setRegistryBackend(std::make_shared<JsonRegistryBackend>(store, earlier));
+    QCOMPARE(walk(RegistryRoots::CurrentUser, QString()), "[] ");
+    QCOMPARE(readAll(earlier), old);
+}
+
+QTEST_GUILESS_MAIN(RegistryStoreTest)
+#include "tst_registrystore.moc"
