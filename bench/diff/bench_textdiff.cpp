@@ -1,16 +1,21 @@
-// Times each stage of the text compare pipeline on two files and compares with GNU diff and git
-// on the same pair. Run by hand:
-//   bench_textdiff LEFT RIGHT [--strict]       `diff LEFT RIGHT`, `git diff --no-index
-//                                              --histogram LEFT RIGHT`, then the pipeline
-//                                              (default options, or every difference important)
+// Times the text compare from two file names to the rows, through the compare worker as the
+// tool runs it, beside GNU diff and git on the same pair. Run by hand:
+//   bench_textdiff LEFT RIGHT [--strict] [--runs N]
+//                                              `diff LEFT RIGHT`, `git diff --no-index
+//                                              --histogram LEFT RIGHT`, then the worker
+//                                              (default options, or every difference important):
+//                                              best of N (5) runs each, its split into reading
+//                                              and decoding and the pipeline, its peak memory
+//                                              against the inputs, and the pipeline stage by stage
 //   bench_textdiff --source OUT LINES [--repeats]
 //                                              writes a C-like source file; --repeats makes about
 //                                              half its lines blank lines, lone braces and the like
 //   bench_textdiff --edit IN OUT [EVERY]       writes IN with an edit about every EVERY lines
 //                                              (default 100): a changed, inserted or deleted line
+// bench/diff/source_pair.sh writes a real pair: two versions of this repository's sources.
 
-#include "core/Concurrently.h"
 #include "diff/DiffEngine.h"
+#include "diff/TextCompareWorker.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
 #include "ProcessStatus.h"
@@ -25,6 +30,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -39,8 +45,6 @@ public:
         std::printf("  %-28s %10.1f ms   peak %7lld MiB\n", stage, ms - m_last, statusKiB("VmHWM") / 1024);
         m_last = ms;
     }
-
-    double total() const { return m_timer.nsecsElapsed() / 1e6; }
 
 private:
     QElapsedTimer m_timer;
@@ -70,88 +74,127 @@ bool writeLines(const QString& path, const QStringList& lines)
     return true;
 }
 
-// Runs a reference program on the pair. Runs first, while this process is small: a child's
-// peak size counts what it shared with its parent before it started the program.
-void runReference(const char* label, const QString& program, const QStringList& arguments)
+// The fastest of `runs` runs of `run`, in milliseconds. What a run returns is dropped after its
+// clock stops: freeing a result is not part of making it.
+template <typename Run>
+double bestMs(int runs, const Run& run)
 {
-    const qint64 ownKiB = statusKiB("VmRSS");
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
-        std::printf("%s did not run\n", label);
-        return;
+    double best = -1;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        [[maybe_unused]] const auto result = run();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (best < 0 || ms < best)
+            best = ms;
     }
-    const double ms = timer.nsecsElapsed() / 1e6;
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("%-30s %10.1f ms   peak %7ld MiB (at most; this process had %lld MiB when it started it)\n", label,
-                ms, children.ru_maxrss / 1024, ownKiB / 1024);
+    return best;
 }
 
-int runPipeline(const QString& leftPath, const QString& rightPath, bool strict)
+// Runs a reference program on the pair and returns its best time in milliseconds, -1 when it
+// did not run. Runs first, while this process is small: a child's peak size counts what it
+// shared with its parent before it started the program.
+double runReference(const char* label, const QString& program, const QStringList& arguments, int runs)
 {
-    TextSessionSettings settings;
-    if (strict) {
-        settings.importantLeadingWhitespace = settings.importantEmbeddedWhitespace =
-            settings.importantTrailingWhitespace = true;
+    const qint64 ownKiB = statusKiB("VmRSS");
+    bool ran = true;
+    const double ms = bestMs(runs, [&] {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(program, arguments);
+        ran = ran && process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit;
+        return ran;
+    });
+    if (!ran) {
+        std::printf("%s did not run\n", label);
+        return -1;
     }
-    std::printf("pipeline, %s options\n", strict ? "strict" : "default");
-    StageClock clock;
-    QByteArray leftBytes;
-    QByteArray rightBytes;
-    if (!readFile(leftPath, &leftBytes) || !readFile(rightPath, &rightBytes))
-        return 1;
-    // As the compare worker does: both sides at once.
-    QStringList leftLines;
-    QStringList rightLines;
-    runConcurrently(
-        true, [&] { leftLines = decodeCompareLines(leftBytes, QStringLiteral("auto")); },
-        [&] { rightLines = decodeCompareLines(rightBytes, QStringLiteral("auto")); });
-    clock.lap("read and decode");
-    const QList<DiffLine> rows = computeTextDiff(leftLines, rightLines, settings);
-    clock.lap("computeTextDiff");
-    std::printf("  %-28s %10.1f ms\n", "total", clock.total());
-    // A program that has compared before has its memory at hand; the first compare pays for
-    // getting it from the system.
-    StageClock again;
-    computeTextDiff(leftLines, rightLines, settings);
-    again.lap("computeTextDiff once more");
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("%-34s %8.1f ms   peak %5ld MiB (at most; this process had %lld MiB when it started it)\n",
+                label, ms, children.ru_maxrss / 1024, ownKiB / 1024);
+    return ms;
+}
 
-    // The same work again through the public stage functions, to see where the time goes.
-    // They hand out normalised lines of their own, which computeTextDiff need not copy.
-    std::printf("stages one by one\n");
+void printLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
+    std::printf("load average %s on %u cores\n", load.constData(), std::thread::hardware_concurrency());
+}
+
+// The pipeline once more stage by stage through its public functions, to see where its time
+// goes. They hand out normalised lines of their own, which computeTextDiff need not copy.
+void printStages(const QStringList& leftLines, const QStringList& rightLines, const TextSessionSettings& settings)
+{
+    std::printf("pipeline stages one by one\n");
     StageClock stages;
     const DiffOptions options = diffOptionsFor(settings);
-    QList<DiffLine> stagedRows;
+    QList<DiffLine> rows;
     if (needsNormalization(settings)) {
         const NormalizedLines left = normalizeLineList(leftLines, settings);
         const NormalizedLines right = normalizeLineList(rightLines, settings);
         stages.lap("normalise");
         const QList<QPair<int, int>> anchors = matchLines(left.lines, right.lines);
         stages.lap("match");
-        stagedRows = diffLinesFromMatches(left.lines, right.lines, anchors, options);
+        rows = diffLinesFromMatches(left.lines, right.lines, anchors, options);
         stages.lap("gap pairing");
-        restoreOriginalLines(stagedRows, left, right, leftLines, rightLines, !settings.compareLineEndings);
+        restoreOriginalLines(rows, left, right, leftLines, rightLines, !settings.compareLineEndings);
     } else {
         const QList<QPair<int, int>> anchors = matchLines(leftLines, rightLines);
         stages.lap("match");
-        stagedRows = diffLinesFromMatches(leftLines, rightLines, anchors, options);
+        rows = diffLinesFromMatches(leftLines, rightLines, anchors, options);
         stages.lap("gap pairing");
     }
-    stagedRows = demoteUnimportantOrphans(settings, std::move(stagedRows));
+    rows = demoteUnimportantOrphans(settings, std::move(rows));
     stages.lap("restore and demote");
+}
+
+int runWorker(const QString& leftPath, const QString& rightPath, bool strict, int runs, double diffMs)
+{
+    TextCompareJob job;
+    job.leftPath = leftPath;
+    job.rightPath = rightPath;
+    job.leftPresent = job.rightPresent = true;
+    if (strict) {
+        job.settings.importantLeadingWhitespace = job.settings.importantEmbeddedWhitespace =
+            job.settings.importantTrailingWhitespace = true;
+    }
+    std::printf("files to rows through the compare worker, %s options\n", strict ? "strict" : "default");
+    // The first run alone sets the peak: the result holds what the tool keeps (the bytes for
+    // saving, the decoded lines, the rows) while it is measured.
+    const qint64 startKiB = statusKiB("VmRSS");
+    const TextCompareOutcome outcome = textCompareWorker(job, nullptr);
+    const qint64 peakKiB = statusKiB("VmHWM");
+    if (!outcome.failure.isEmpty()) {
+        std::printf("failed: %s\n", qPrintable(outcome.failure));
+        return 1;
+    }
+    const double inputMiB = (outcome.leftRaw.size() + outcome.rightRaw.size()) / 1048576.0;
+
+    const double totalMs = bestMs(runs, [&] { return textCompareWorker(job, nullptr); });
+    const double readMs = bestMs(runs, [&] { return readCompareInput(job, nullptr); });
+    const TextCompareInput input = readCompareInput(job, nullptr);
+    const QStringList& leftLines = input.leftFile.text.lines;
+    const QStringList& rightLines = input.rightFile.text.lines;
+    const double pipelineMs =
+        bestMs(runs, [&] { return compareUserLines(leftLines, rightLines, job.settings, {}, {}, {}, {}); });
+
+    std::printf("  %-32s %8.1f ms   %.2fx GNU diff\n", "files to rows", totalMs, diffMs > 0 ? totalMs / diffMs : 0.0);
+    std::printf("  %-32s %8.1f ms   %.2f GB/s of input\n", "read and decode", readMs,
+                inputMiB * 1048576.0 / 1e9 / (readMs / 1e3));
+    std::printf("  %-32s %8.1f ms\n", "pipeline", pipelineMs);
+    std::printf("  peak %lld MiB resident, %lld MiB above the start: %.1fx the inputs (%.1f MiB)\n",
+                peakKiB / 1024, (peakKiB - startKiB) / 1024, (peakKiB - startKiB) / 1024.0 / inputMiB, inputMiB);
 
     qsizetype kinds[4] = {};
-    for (const DiffLine& row : rows)
+    for (const DiffLine& row : outcome.rows)
         ++kinds[row.kind];
     std::printf("  %lld + %lld lines, %lld rows: %lld equal, %lld modified, %lld removed, %lld added\n",
-                qlonglong(leftLines.size()), qlonglong(rightLines.size()), qlonglong(rows.size()),
+                qlonglong(leftLines.size()), qlonglong(rightLines.size()), qlonglong(outcome.rows.size()),
                 qlonglong(kinds[Equal]), qlonglong(kinds[Modified]), qlonglong(kinds[Removed]),
                 qlonglong(kinds[Added]));
-
+    printStages(leftLines, rightLines, job.settings);
     return 0;
 }
 
@@ -209,7 +252,7 @@ QStringList editLines(const QStringList& source, int every)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_textdiff LEFT RIGHT [--strict]\n"
+    std::fprintf(stderr, "usage: bench_textdiff LEFT RIGHT [--strict] [--runs N]\n"
                          "       bench_textdiff --source OUT LINES [--repeats]\n"
                          "       bench_textdiff --edit IN OUT [EVERY]\n");
     return 2;
@@ -233,10 +276,18 @@ int main(int argc, char** argv)
         return writeLines(args[2], editLines(decodeLines(bytes, QStringLiteral("auto")), every)) ? 0 : 1;
     }
     const bool strict = args.removeAll(QStringLiteral("--strict")) > 0;
+    int runs = 5;
+    const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
+    if (runsAt >= 0 && runsAt + 1 < args.size()) {
+        runs = std::max(1, args[runsAt + 1].toInt());
+        args.remove(runsAt, 2);
+    }
     if (args.size() != 2)
         return usage();
-    runReference("GNU diff", QStringLiteral("diff"), {args[0], args[1]});
+    printLoad();
+    const double diffMs = runReference("GNU diff", QStringLiteral("diff"), {args[0], args[1]}, runs);
     runReference("git diff --no-index --histogram", QStringLiteral("git"),
-                 {QStringLiteral("diff"), QStringLiteral("--no-index"), QStringLiteral("--histogram"), args[0], args[1]});
-    return runPipeline(args[0], args[1], strict);
+                 {QStringLiteral("diff"), QStringLiteral("--no-index"), QStringLiteral("--histogram"), args[0], args[1]},
+                 1);
+    return runWorker(args[0], args[1], strict, runs, diffMs);
 }

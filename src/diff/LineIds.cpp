@@ -25,6 +25,8 @@ public:
             capacity *= 2;
         m_slots.assign(capacity, Slot{0, 0});
         m_mask = capacity - 1;
+        m_texts.reserve(expectedIds);
+        m_hashes.reserve(expectedIds);
     }
 
     void prefetch(std::size_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }

@@ -63,69 +63,85 @@ DecodedSide decodeSide(bool present, const QByteArray& raw, const QString& encod
 {
     DecodedSide side;
     if (present) {
-        side.label = detectEncoding(raw);
         side.lineEndings = summarizeLineEndings(raw);
-        // Detection may walk the whole file; its label already tells what "auto" decodes with.
-        const bool automatic = encodingId == QLatin1String("auto");
-        side.file.codecName = usableCodecName(automatic ? codecNameForLabel(side.label)
-                                                        : resolveCodecName(encodingId, raw));
-        side.file.text = splitTextLines(decodeText(raw, side.file.codecName));
+        if (encodingId == QLatin1String("auto")) {
+            // Detection and decoding in one go: detection alone may walk the whole file.
+            DetectedText detected = decodeDetected(raw);
+            side.label = detected.label;
+            side.file.codecName = detected.codecName;
+            side.file.text = splitTextLines(std::move(detected.text));
+        } else {
+            side.label = detectEncoding(raw);
+            side.file.codecName = usableCodecName(resolveCodecName(encodingId, raw));
+            side.file.text = splitTextLines(decodeText(raw, side.file.codecName));
+        }
     } else {
         side.lineEndings = QStringLiteral("-");
     }
     return side;
 }
 
-TextCompareOutcome failedCompare(const QString& message)
+TextCompareInput failedInput(const QString& message)
 {
-    TextCompareOutcome outcome;
-    outcome.failure = message;
-    return outcome;
+    TextCompareInput input;
+    input.failure = message;
+    return input;
 }
 
 } // namespace
 
-TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag* cancel)
+TextCompareInput readCompareInput(const TextCompareJob& job, const CancelFlag* cancel)
 {
     if (isCancelled(cancel))
-        return failedCompare(trText("Compare cancelled"));
+        return failedInput(trText("Compare cancelled"));
     // A side that is not present may still name a device or a pipe: say so rather than "Missing".
     const QString refusal = firstNonRegularFileRefusal({job.leftPath, job.rightPath});
     if (!refusal.isEmpty())
-        return failedCompare(refusal);
-    QByteArray leftRaw;
-    QByteArray rightRaw;
-    if (job.leftPresent && !readSide(job.leftPath, &leftRaw))
-        return failedCompare(trText("Cannot open left file: %1").arg(job.leftPath));
-    if (job.rightPresent && !readSide(job.rightPath, &rightRaw))
-        return failedCompare(trText("Cannot open right file: %1").arg(job.rightPath));
+        return failedInput(refusal);
+    TextCompareInput input;
+    if (job.leftPresent && !readSide(job.leftPath, &input.leftRaw))
+        return failedInput(trText("Cannot open left file: %1").arg(job.leftPath));
+    if (job.rightPresent && !readSide(job.rightPath, &input.rightRaw))
+        return failedInput(trText("Cannot open right file: %1").arg(job.rightPath));
     if (isCancelled(cancel))
-        return failedCompare(trText("Compare cancelled"));
+        return failedInput(trText("Compare cancelled"));
 
     const QString missing = trText("Missing");
     // The two sides are decoded at once when they are large.
     DecodedSide left;
     DecodedSide right;
     runConcurrently(
-        leftRaw.size() + rightRaw.size() >= kConcurrentBytes,
-        [&] { left = decodeSide(job.leftPresent, leftRaw, job.leftEncodingId); },
-        [&] { right = decodeSide(job.rightPresent, rightRaw, job.rightEncodingId); });
+        input.leftRaw.size() + input.rightRaw.size() >= kConcurrentBytes,
+        [&] { left = decodeSide(job.leftPresent, input.leftRaw, job.leftEncodingId); },
+        [&] { right = decodeSide(job.rightPresent, input.rightRaw, job.rightEncodingId); });
+    input.header = trText("Left: %1 [%2] | Right: %3 [%4]")
+                       .arg(job.leftPresent ? left.label : missing, left.lineEndings,
+                            job.rightPresent ? right.label : missing, right.lineEndings);
+    input.leftFile = std::move(left.file);
+    input.rightFile = std::move(right.file);
+    return input;
+}
 
+TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag* cancel)
+{
+    TextCompareInput input = readCompareInput(job, cancel);
     TextCompareOutcome outcome;
-    outcome.header = trText("Left: %1 [%2] | Right: %3 [%4]")
-                         .arg(job.leftPresent ? left.label : missing, left.lineEndings,
-                              job.rightPresent ? right.label : missing, right.lineEndings);
-    outcome.rows = compareUserLines(left.file.text.lines, right.file.text.lines, job.settings, job.leftFind,
-                                    job.leftWith, job.rightFind, job.rightWith, cancel);
+    if (!input.failure.isEmpty()) {
+        outcome.failure = input.failure;
+        return outcome;
+    }
+    outcome.header = input.header;
+    outcome.rows = compareUserLines(input.leftFile.text.lines, input.rightFile.text.lines, job.settings,
+                                    job.leftFind, job.leftWith, job.rightFind, job.rightWith, cancel);
     outcome.cancelled = isCancelled(cancel);
     outcome.leftPath = job.leftPath;
     outcome.rightPath = job.rightPath;
     outcome.leftSuffix = QFileInfo(job.leftPath).suffix();
     outcome.rightSuffix = QFileInfo(job.rightPath).suffix();
-    outcome.leftRaw = std::move(leftRaw);
-    outcome.rightRaw = std::move(rightRaw);
-    outcome.leftFile = std::move(left.file);
-    outcome.rightFile = std::move(right.file);
+    outcome.leftRaw = std::move(input.leftRaw);
+    outcome.rightRaw = std::move(input.rightRaw);
+    outcome.leftFile = std::move(input.leftFile);
+    outcome.rightFile = std::move(input.rightFile);
     return outcome;
 }
 
@@ -175,6 +191,9 @@ QString summarizeLineEndings(const QByteArray& bytes)
         counts = countLineEndings(bytes.size() / 2, [&](qsizetype i) {
             return char16_t(data[2 * i + low] | (data[2 * i + 1 - low] << 8));
         });
+    } else if (!bytes.contains('\r')) {
+        // Most texts have no carriage return at all: two quick searches tell all there is to say.
+        return bytes.contains('\n') ? QStringLiteral("LF") : QStringLiteral("N/A");
     } else {
         counts = countLineEndings(bytes.size(), [&](qsizetype i) { return char16_t(data[i]); });
     }

@@ -42,6 +42,20 @@ struct TextCompareOutcome {
     DecodedFile rightFile;
 };
 
+// Both sides of a job read and decoded: what a run compares and what its header says of them.
+struct TextCompareInput {
+    QString failure; // as in TextCompareOutcome; empty when both sides were read
+    QString header;
+    QByteArray leftRaw;
+    QByteArray rightRaw;
+    DecodedFile leftFile;
+    DecodedFile rightFile;
+};
+
+// The first half of a run: refuses a path that is not a regular file, reads and decodes both
+// sides. Looks at `cancel` at its start and after reading both files.
+TextCompareInput readCompareInput(const TextCompareJob& job, const CancelFlag* cancel);
+
 // The body of one run: refuses a path that names a folder, device, pipe or socket before opening
 // anything, reads and decodes both files, applies the replacement rules and runs the text
 // pipeline. Looks at `cancel` at its start, after reading both files, between lines while the

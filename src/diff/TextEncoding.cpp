@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -265,6 +266,30 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
         report->bytesReplaced = QByteArrayView(again) != QByteArrayView(bytes).sliced(mark);
     }
     return text;
+}
+
+DetectedText decodeDetected(const QByteArray& bytes)
+{
+    DetectedText detected;
+    // A text whose sample is plain ASCII is nearly always plain ASCII or UTF-8 throughout. One
+    // decode as UTF-8 tells which, where detection would walk the whole text and decoding then
+    // read it again: without errors, it found UTF-8 just where detection would have.
+    const Utf8Walk sample = walkUtf8(bytes, 0, kDetectionSample);
+    if (!sample.invalid && !sample.multiByte) {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        if (!decoder.hasError()) {
+            // Plain ASCII decodes to as many characters as it has bytes, whatever converter reads it.
+            detected.label = text.size() == bytes.size() ? QStringLiteral("ASCII") : QStringLiteral("UTF-8");
+            detected.codecName = usableCodecName(codecNameForLabel(detected.label));
+            detected.text = std::move(text);
+            return detected;
+        }
+    }
+    detected.label = detectEncoding(bytes);
+    detected.codecName = usableCodecName(codecNameForLabel(detected.label));
+    detected.text = decodeText(bytes, detected.codecName);
+    return detected;
 }
 
 QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)

@@ -49,6 +49,15 @@ QString usableCodecName(const QString& codecName);
 // replacement characters (reported in `report`). A byte order mark at the start is skipped.
 QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report = nullptr);
 
+// Bytes decoded as "auto" decodes them: the label detectEncoding gives them, the converter
+// that decodes them (usableCodecName of codecNameForLabel) and the text decodeText gives.
+struct DetectedText {
+    QString label;
+    QString codecName;
+    QString text;
+};
+DetectedText decodeDetected(const QByteArray& bytes);
+
 // The decoded text's lines (splitTextLines): broken at line feeds, or at carriage returns in a
 // text without line feeds.
 QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report = nullptr);

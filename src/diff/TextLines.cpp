@@ -1,7 +1,5 @@
 #include "diff/TextLines.h"
 
-#include "core/Concurrently.h"
-
 #include <QStringView>
 
 #include <algorithm>
@@ -31,41 +29,52 @@ std::vector<qsizetype> shownPositions(const QString& original)
     return positions;
 }
 
+// A line whose text lies in `text` from `start` on; the character after it must be a 0, which
+// QString promises after its text. The line is a QString like any other: it holds a reference to
+// the whole text, and one that is changed while the text is shared gets a copy of its own first.
+QString lineOf(const QString& text, qsizetype start, qsizetype length)
+{
+    QString::DataPointer line = text.data_ptr();
+    line.ptr += start;
+    line.size = length;
+    return QString(std::move(line));
+}
+
 } // namespace
 
-TextLines splitTextLines(const QString& text)
+TextLines splitTextLines(QString text)
 {
     TextLines result;
     if (text.isEmpty())
         return result;
+    // The lines share the text instead of each holding a copy: no allocation per line, and no
+    // copy of the text. Each break (its carriage return, for a CR LF) becomes the 0 that ends
+    // the line before it.
+    QChar* const characters = text.data();
     const QStringView view(text);
     const QChar separator = view.contains(QLatin1Char('\n')) ? QLatin1Char('\n') : QLatin1Char('\r');
-    std::vector<qsizetype> starts{0};
-    for (qsizetype at = view.indexOf(separator); at >= 0; at = view.indexOf(separator, at + 1))
-        starts.push_back(at + 1);
-    // A break at the very end ends the last line; it starts none.
-    const bool finalBreak = starts.back() == view.size();
-    const std::size_t count = finalBreak ? starts.size() - 1 : starts.size();
-    result.lines.resize(qsizetype(count));
-    result.endings.resize(qsizetype(count));
-    QString* const lines = result.lines.data();
-    LineEnding* const endings = result.endings.data();
     const bool lineFeeds = separator == QLatin1Char('\n');
-    // Copying the lines out is most of the work; long texts do it in pieces at once.
-    runInPieces(count, kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            const bool broken = k + 1 < starts.size();
-            const qsizetype lineEnd = broken ? starts[k + 1] - 1 : view.size();
-            qsizetype length = lineEnd - starts[k];
-            LineEnding ending = !broken ? LineEnding::None : lineFeeds ? LineEnding::Lf : LineEnding::Cr;
-            if (broken && lineFeeds && length > 0 && view[lineEnd - 1] == QLatin1Char('\r')) {
-                --length;
-                ending = LineEnding::CrLf;
-            }
-            lines[k] = view.sliced(starts[k], length).toString();
-            endings[k] = ending;
+    qsizetype count = view.count(separator);
+    // A break at the very end ends the last line; it starts none.
+    if (view.back() != separator)
+        ++count;
+    result.lines.reserve(count);
+    result.endings.reserve(count);
+    for (qsizetype start = 0; start < view.size();) {
+        const qsizetype at = view.indexOf(separator, start);
+        const bool broken = at >= 0;
+        const qsizetype lineEnd = broken ? at : view.size();
+        qsizetype length = lineEnd - start;
+        LineEnding ending = !broken ? LineEnding::None : lineFeeds ? LineEnding::Lf : LineEnding::Cr;
+        if (broken && lineFeeds && length > 0 && view[lineEnd - 1] == QLatin1Char('\r')) {
+            --length;
+            ending = LineEnding::CrLf;
         }
-    });
+        characters[start + length] = QChar(0);
+        result.lines.append(lineOf(text, start, length));
+        result.endings.append(ending);
+        start = lineEnd + 1;
+    }
     return result;
 }
 

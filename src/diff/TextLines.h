@@ -23,8 +23,9 @@ struct DecodedFile {
 };
 
 // A text with line feeds breaks at them (a carriage return just before one belongs to the
-// break); a text without any breaks at carriage returns. An empty text has no lines.
-TextLines splitTextLines(const QString& text);
+// break); a text without any breaks at carriage returns. An empty text has no lines. The lines
+// share the text's storage, so a text given as a temporary is not copied.
+TextLines splitTextLines(QString text);
 
 QString lineEndingText(LineEnding ending);
 // The break most lines end with; None when no line has one.

@@ -163,7 +163,13 @@ NormalizedLines normalizeInPieces(const QStringList& lines, const TextSessionSet
         parts[part] = normalizeRange(lines, qsizetype(begin), qsizetype(end), settings,
                                      LineRules(settings.unimportantText), piece, cancel);
     });
+    // Room for all pieces at once: growing piece by piece would move the lines again each time.
+    qsizetype total = 0;
+    for (const NormalizedLines& part : parts)
+        total += part.sourceIndex.size();
     NormalizedLines result = std::move(parts[0]);
+    result.lines.reserve(total);
+    result.sourceIndex.reserve(total);
     for (std::size_t part = 1; part < kMaxPieces; ++part) {
         result.lines.append(std::move(parts[part].lines));
         result.sourceIndex.append(std::move(parts[part].sourceIndex));

@@ -47,6 +47,10 @@ private slots:
                                                             << "ASCII";
         QTest::newRow("UTF-8 in the sample, invalid past it") << hex("c3a9") + ascii(9000) + hex("e9")
                                                               << "UTF-8";
+        // Forms a strict UTF-8 decoder refuses but detection lets pass.
+        QTest::newRow("overlong form past 8 KiB") << ascii(8192) + hex("c080") << "UTF-8";
+        QTest::newRow("encoded surrogate past 8 KiB") << ascii(8192) + hex("eda080") + ascii(3) << "UTF-8";
+        QTest::newRow("UTF-8 past 8 KiB, cut off at the end") << ascii(8192) + hex("c3a9e4b8") << "ASCII";
     }
 
     void detection()
@@ -54,6 +58,19 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, label);
         QCOMPARE(detectEncoding(bytes), label);
+    }
+
+    // Detecting and decoding in one go gives what detecting, then decoding, gives.
+    void detectedDecoding_data() { detection_data(); }
+
+    void detectedDecoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, label);
+        const DetectedText detected = decodeDetected(bytes);
+        QCOMPARE(detected.label, label);
+        QCOMPARE(detected.codecName, usableCodecName(codecNameForLabel(label)));
+        QCOMPARE(detected.text, decodeText(bytes, detected.codecName));
     }
 
     void decoding_data()
@@ -121,7 +138,7 @@ private slots:
         QTest::newRow("blank lines kept") << QByteArray("\n\nx\n") << QStringList{"", "", "x"};
         QTest::newRow("carriage returns break a text without line feeds")
             << QByteArray("a\rb\r\rc") << QStringList{"a", "b", "", "c"};
-        // Long texts are cut into lines in pieces on several threads.
+        // Many lines sharing the storage of one long text.
         QByteArray longBytes;
         QStringList longLines;
         for (int k = 0; k < 9000; ++k) {

@@ -57,11 +57,37 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
         QFETCH(QString, endings);
+        const QString before(text.constData(), text.size()); // a copy of its own, not a shared one
         const TextLines split = splitTextLines(text);
+        QCOMPARE(text, before);
         QCOMPARE(split.lines, lines);
         QCOMPARE(endingCodes(split.endings), endings);
+        // The lines share the text's storage, yet each ends in a 0 like any QString, and the
+        // text they came from is left as it was.
+        for (const QString& line : split.lines)
+            QCOMPARE(line.utf16()[line.size()], u'\0');
         const bool finalBreak = !split.endings.isEmpty() && split.endings.constLast() != LineEnding::None;
         QCOMPARE(joinTextLines(split, LineEnding::CrLf, finalBreak), text);
+    }
+
+    // Lines that share one text are still values of their own: changing one, even once it is
+    // the last one left, changes nothing else.
+    void sharedLinesChangeAlone()
+    {
+        TextLines split = splitTextLines(QStringLiteral("one\r\ntwo\nthree"));
+        QString first = split.lines[0];
+        first += QLatin1String(" more");
+        first.prepend(QLatin1Char('>'));
+        QCOMPARE(first, QStringLiteral(">one more"));
+        QCOMPARE(split.lines, (QStringList{"one", "two", "three"}));
+        QString second = split.lines[1];
+        split = TextLines();
+        second += QLatin1Char('!');
+        second.prepend(QLatin1String("#2 "));
+        QCOMPARE(second, QStringLiteral("#2 two!"));
+        second += QLatin1String(" and a longer tail than the text had");
+        QCOMPARE(second, QStringLiteral("#2 two! and a longer tail than the text had"));
+        QCOMPARE(second.utf16()[second.size()], u'\0');
     }
 
     void linesWithoutABreakTakeTheirNeighbours_data()
