@@ -12,11 +12,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <map>
+#include <optional>
 #include <thread>
 
 void walkFilesBelow(const QString& root, const CancelFlag* cancel,
@@ -77,6 +78,78 @@ void runDigestThreads(std::size_t jobCount, const std::function<void(bool report
     for (std::thread& helper : helpers)
         helper.join();
 }
+
+// Takes blocks into a digest on a thread of its own, one block at a time, so that reading and
+// comparing the next block goes on meanwhile: MD5 is the slowest part and cannot be split within
+// a file. Without a thread to spare the blocks are taken in at once.
+class BackgroundDigest
+{
+public:
+    explicit BackgroundDigest(StreamHash* hash) : m_hash(hash)
+    {
+        m_running = startThread(m_thread, [this] { run(); });
+    }
+    ~BackgroundDigest()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_running)
+            m_thread.join();
+    }
+    BackgroundDigest(const BackgroundDigest&) = delete;
+    BackgroundDigest& operator=(const BackgroundDigest&) = delete;
+
+    // The block must stay as it is until wait() returns.
+    void add(const char* data, qint64 count)
+    {
+        if (!m_running) {
+            m_hash->addData(data, count);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_data = data;
+            m_count = count;
+            m_busy = true;
+        }
+        m_wake.notify_all();
+    }
+    // Returns once the digest holds every block added.
+    void wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] { return !m_busy; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_busy || m_stop; });
+            if (!m_busy)
+                return;
+            lock.unlock();
+            m_hash->addData(m_data, m_count);
+            lock.lock();
+            m_busy = false;
+            m_wake.notify_all();
+        }
+    }
+
+    StreamHash* m_hash;
+    std::thread m_thread;
+    bool m_running = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    const char* m_data = nullptr;
+    qint64 m_count = 0;
+    bool m_busy = false;
+    bool m_stop = false;
+};
 
 // Files whose first blocks are equal are read side by side, this many at a time: one digest
 // serves them all while their blocks stay equal (a byte compare costs far less than MD5), and a
@@ -255,12 +328,40 @@ void SameSizeDigests::readRest(const RestStep& step)
     for (std::size_t index : step.files)
         m_parts[index].hash.reset();
     qint64 at = m_parts[files.front()].readFrom;
-    char* leading = BlockReader::threadBuffer(0);
-    char* block = BlockReader::threadBuffer(1);
-    for (;;) {
+    // The first file's blocks take turns in two buffers: one is read and compared while the
+    // digest takes in the other.
+    char* leadingBlocks[2] = {BlockReader::threadBuffer(0), BlockReader::threadBuffer(1)};
+    std::vector<char> block(files.size() > 1 ? std::size_t(kFileBlockSize) : 0);
+    std::optional<BackgroundDigest> digesting;
+    if (files.size() > 1)
+        digesting.emplace(shared.get());
+    const auto addToDigest = [&](const char* data, qint64 count) {
+        if (digesting)
+            digesting->add(data, count);
+        else
+            shared->addData(data, count);
+    };
+    for (int turn = 0;; turn ^= 1) {
         if (isCancelled(m_cancel))
             return;
+        char* leading = leadingBlocks[turn];
         const qint64 count = readers.front()->read(leading, kFileBlockSize);
+        std::vector<std::pair<std::size_t, QByteArray>> parted; // files whose block differs, with it
+        for (std::size_t k = 1; count >= 0 && k < files.size();) {
+            const qint64 otherCount = readers[k]->read(block.data(), kFileBlockSize);
+            if (otherCount == count && std::memcmp(block.data(), leading, std::size_t(count)) == 0) {
+                m_read += otherCount;
+                ++k;
+                continue;
+            }
+            if (otherCount >= 0)
+                parted.emplace_back(files[k], QByteArray(block.data(), otherCount));
+            files.erase(files.begin() + std::ptrdiff_t(k));
+            readers.erase(readers.begin() + std::ptrdiff_t(k));
+        }
+        if (digesting)
+            digesting->wait();
+        // The shared digest now holds every byte before this block.
         if (count < 0) {
             // A digest of the bytes before a read error is not the file's; the others go on alone.
             for (std::size_t k = 1; k < files.size(); ++k)
@@ -268,27 +369,17 @@ void SameSizeDigests::readRest(const RestStep& step)
             return;
         }
         m_read += count;
-        for (std::size_t k = 1; k < files.size();) {
-            const qint64 otherCount = readers[k]->read(block, kFileBlockSize);
-            if (otherCount == count && std::memcmp(block, leading, std::size_t(count)) == 0) {
-                m_read += otherCount;
-                ++k;
-                continue;
+        for (const auto& [index, bytes] : parted) {
+            StreamHash own(QCryptographicHash::Md5);
+            if (own.copyStateFrom(*shared)) {
+                own.addData(bytes.constData(), bytes.size());
+                m_read += bytes.size();
+                readAlone(index, own, at + bytes.size());
             }
-            if (otherCount >= 0) {
-                StreamHash own(QCryptographicHash::Md5);
-                if (own.copyStateFrom(*shared)) {
-                    own.addData(block, otherCount);
-                    m_read += otherCount;
-                    readAlone(files[k], own, at + otherCount);
-                }
-            }
-            files.erase(files.begin() + std::ptrdiff_t(k));
-            readers.erase(readers.begin() + std::ptrdiff_t(k));
         }
         if (count == 0)
             break;
-        shared->addData(leading, count);
+        addToDigest(leading, count);
         at += count;
     }
     const QByteArray digest = shared->result();

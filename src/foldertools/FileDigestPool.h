@@ -41,8 +41,10 @@ void digestFiles(std::vector<DigestJob>* jobs, qint64 totalBytes, const CancelFl
 // size, where only files of equal content matter: a file whose first block (kFileBlockSize bytes)
 // no other file of its size shares cannot have a copy, so the rest of it is never read and its
 // digest stays empty. Every other byte is read once: the first block's state of the digest is kept
-// and continued from there. Larger files go first, so that the longest digests start while the
-// small files keep the other threads busy; only the threads' files are open at any time. Progress
-// is the bytes read or known to need no reading, of `totalBytes`.
+// and continued from there, and files whose first blocks are equal are read side by side under one
+// digest while their blocks stay equal (a file that parts from them goes on with a copy of it), so
+// a digest is the one of the file's whole content all the same. Larger files go first, so that the
+// longest digests start while the small files keep the other threads busy; each thread keeps at
+// most a few files open. Progress is the bytes read or known to need no reading, of `totalBytes`.
 void digestSameSizeFiles(std::vector<DigestJob>* jobs, qint64 totalBytes, const CancelFlag* cancel,
                          RunProgress* progress);
