@@ -1,10 +1,14 @@
-// Disk usage and duplicate search figures, run by hand:
+// Disk usage and duplicate search figures, run by hand (under nice, on a shared machine):
 //   bench_diskdup [workdir] [MiB]   the folder benchmarks' tree of 100,000 files in 5,000 folders
 //                                   (sizes 100 to 4,100 bytes, so many files share a size), plus
-//                                   three copies of one file of MiB mebibytes (default 1024)
-// Disk usage is measured against du -sb, the duplicate search against hashing every file once
-// with find | xargs md5sum; each figure is the best of a few runs with a warm cache. The filling
+//                                   500 copies of its files, three copies of one file of MiB
+//                                   mebibytes (default 1024) and four different files of 256 MiB
+//                                   that share one size
+// Disk usage is measured against du -sb, the duplicate search against fdupes -r, jdupes -r and
+// rdfind -dryrun true, each run as its own process like ours; each figure is the best of a few
+// runs with a warm cache, beside the largest peak resident size /usr/bin/time saw. The filling
 // of the disk usage tree with every file shown is timed on its own, as the window would do it.
+//   bench_diskdup --find DIR         one duplicate search, its counts printed (the timed process)
 
 #include "foldertools/DiskUsageWidget.h"
 #include "foldertools/DuplicateSearch.h"
@@ -21,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -39,28 +44,127 @@ qint64 shellMs(const QString& command)
     });
 }
 
-// Three copies of one large file, written once.
-void makeBigCopies(const QString& folder, qint64 mebibytes)
+// A file of random bytes from `seed`, written unless it already has the size.
+void writeRandomFile(const QString& path, qint64 mebibytes, quint32 seed)
+{
+    if (QFileInfo(path).size() == mebibytes * 1048576)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    QByteArray block(1048576, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    for (qint64 i = 0; i < mebibytes; ++i) {
+        random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+        file.write(block);
+    }
+}
+
+// The large files: three copies of one, and four that share a size but differ from their start,
+// which a search that splits a size group after the first block hardly reads.
+void makeBigFiles(const QString& folder, qint64 mebibytes)
 {
     QDir().mkpath(folder);
     const QString first = folder + "/big1.bin";
     if (QFileInfo(first).size() != mebibytes * 1048576) {
         std::printf("writing three copies of %lld MiB ...\n", mebibytes);
-        QFile file(first);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(first));
-        QByteArray block(1048576, Qt::Uninitialized);
-        QRandomGenerator random(3);
-        for (qint64 i = 0; i < mebibytes; ++i) {
-            random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
-            file.write(block);
-        }
-        file.close();
+        writeRandomFile(first, mebibytes, 3);
         for (const char* name : {"/big2.bin", "/big3.bin"}) {
             QFile::remove(folder + name);
             QFile::copy(first, folder + name);
         }
     }
+    for (quint32 i = 1; i <= 4; ++i)
+        writeRandomFile(folder + QStringLiteral("/same%1.bin").arg(i), 256, 10 + i);
+}
+
+// 500 small files copied into a folder of their own: true duplicates among the many files that
+// only share a size.
+void makeSmallCopies(const QString& tree)
+{
+    const QString copies = tree + "/copies";
+    if (QFileInfo::exists(copies))
+        return;
+    for (int sub = 0; sub < 25; ++sub) {
+        const QString from = tree + QStringLiteral("/t0/s%1").arg(sub);
+        const QString to = copies + QStringLiteral("/s%1").arg(sub);
+        QDir().mkpath(to);
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            QFile::copy(from + '/' + name, to + '/' + name);
+    }
+}
+
+// One timed outside process: its best wall time, its largest peak resident size and the standard
+// output of its last run.
+struct ToolFigures {
+    qint64 ms = -1;
+    qint64 peakKiB = -1;
+    QByteArray output;
+};
+
+ToolFigures timeTool(const QString& program, const QStringList& arguments, const QString& workDir)
+{
+    ToolFigures figures;
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return figures;
+    const QString peakFile = workDir + "/peak.txt";
+    figures.ms = bestOfMs(kRuns, [&] {
+        QProcess process;
+        process.setWorkingDirectory(workDir);
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start(QStringLiteral("/usr/bin/time"),
+                      QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakFile, program}
+                          + arguments);
+        process.waitForFinished(-1);
+        figures.output = process.readAllStandardOutput();
+        QFile peak(peakFile);
+        if (peak.open(QIODevice::ReadOnly))
+            figures.peakKiB = qMax(figures.peakKiB, peak.readAll().trimmed().toLongLong());
+    });
+    return figures;
+}
+
+// Copies and groups in the output of fdupes and jdupes: one path a line, groups parted by an empty
+// line.
+QString listedGroupsText(const QByteArray& output)
+{
+    int copies = 0;
+    int groups = 0;
+    bool inGroup = false;
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.isEmpty())
+            ++copies;
+        if (!line.isEmpty() && !inGroup)
+            ++groups;
+        inGroup = !line.isEmpty();
+    }
+    return QStringLiteral("%1 groups, %2 copies").arg(groups).arg(copies);
+}
+
+// The files rdfind's results name, one a line after its comment lines.
+QString rdfindResultText(const QString& workDir)
+{
+    QFile results(workDir + "/results.txt");
+    if (!results.open(QIODevice::ReadOnly))
+        return QStringLiteral("no results file");
+    int files = 0;
+    for (const QByteArray& line : results.readAll().split('\n'))
+        files += !line.isEmpty() && !line.startsWith('#');
+    return QStringLiteral("%1 files listed").arg(files);
+}
+
+void printTool(const char* name, const ToolFigures& figures, const QString& found)
+{
+    if (figures.ms < 0)
+        std::printf("  %-26s not installed\n", name);
+    else
+        std::printf("  %-26s %6lld ms  peak %7lld KiB  (%s)\n", name, figures.ms, figures.peakKiB, qPrintable(found));
+}
+
+double loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? load.readAll().split(' ').first().toDouble() : -1;
 }
 
 int countEntries(const FolderInfo& node)
@@ -75,13 +179,22 @@ int countEntries(const FolderInfo& node)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "--find") {
+        const DuplicateSearchResult found = findDuplicates(QString::fromLocal8Bit(argv[2]), nullptr);
+        int copies = 0;
+        for (const DuplicateFinderGroup& group : found.groups)
+            copies += int(group.paths.size());
+        std::printf("%d files, %d groups, %d copies\n", found.fileCount, int(found.groups.size()), copies);
+        return 0;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/ombre-bench-diskdup";
     const qint64 bigMiB = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1024;
     makeTrees(work);
     const QString tree = work + "/left";
-    makeBigCopies(tree + "/big", bigMiB);
+    makeSmallCopies(tree);
+    makeBigFiles(tree + "/big", bigMiB);
 
     // Disk usage.
     const qint64 before = statusKiB("RssAnon");
@@ -107,17 +220,21 @@ int main(int argc, char** argv)
     widget.usageTree->clear();
     std::printf("  and cleared in %lld ms\n", fill.elapsed());
 
-    // Duplicates.
-    DuplicateSearchResult found;
-    const qint64 peakBefore = statusKiB("VmHWM");
-    const qint64 findMs = bestOfMs(kRuns, [&tree, &found] { found = findDuplicates(tree, nullptr); });
-    int copies = 0;
-    for (const DuplicateFinderGroup& group : found.groups)
-        copies += int(group.paths.size());
-    const qint64 md5sumMs =
-        shellMs(QStringLiteral("find '%1' -type f ! -empty -print0 | xargs -0 md5sum > /dev/null").arg(tree));
-    std::printf("duplicates: %d files, %d groups, %d copies\n", found.fileCount, int(found.groups.size()), copies);
-    std::printf("  findDuplicates            %6lld ms\n  find | xargs md5sum       %6lld ms\n", findMs, md5sumMs);
-    std::printf("  peak resident size %lld KiB before, %lld KiB after\n", peakBefore, statusKiB("VmHWM"));
+    // Duplicates: each tool is its own process; the best of its runs has the cache warm.
+    const QString self = QCoreApplication::applicationFilePath();
+    const QStringList ourArguments{QStringLiteral("--find"), tree};
+    const QStringList fdupesArguments{QStringLiteral("-r"), QStringLiteral("-q"), tree};
+    const QStringList jdupesArguments{QStringLiteral("-r"), QStringLiteral("-q"), tree};
+    const QStringList rdfindArguments{QStringLiteral("-dryrun"), QStringLiteral("true"), tree};
+    std::printf("duplicates (load average %.1f before):\n", loadAverage());
+    const ToolFigures ours = timeTool(self, ourArguments, work);
+    const ToolFigures fdupes = timeTool(QStringLiteral("fdupes"), fdupesArguments, work);
+    const ToolFigures jdupes = timeTool(QStringLiteral("jdupes"), jdupesArguments, work);
+    const ToolFigures rdfind = timeTool(QStringLiteral("rdfind"), rdfindArguments, work);
+    printTool("findDuplicates", ours, QString::fromLocal8Bit(ours.output.trimmed()));
+    printTool("fdupes -r", fdupes, listedGroupsText(fdupes.output));
+    printTool("jdupes -r", jdupes, listedGroupsText(jdupes.output));
+    printTool("rdfind -dryrun true", rdfind, rdfindResultText(work));
+    std::printf("  (load average %.1f after)\n", loadAverage());
     return 0;
 }

@@ -67,6 +67,12 @@ qint64 BlockReader::read(char* buffer, qint64 size)
     return filled;
 }
 
+bool BlockReader::seek(qint64 position)
+{
+    m_atEnd = false;
+    return ::lseek(m_fd, off_t(position), SEEK_SET) == off_t(position);
+}
+
 #else
 
 BlockReader::~BlockReader() = default;
@@ -80,6 +86,11 @@ bool BlockReader::open(const QString& path)
 qint64 BlockReader::read(char* buffer, qint64 size)
 {
     return m_file->read(buffer, size);
+}
+
+bool BlockReader::seek(qint64 position)
+{
+    return m_file->seek(position);
 }
 
 #endif

@@ -22,6 +22,9 @@ public:
     // Fills `buffer` with up to `size` bytes; fewer only at the end of the file. 0 at the end,
     // -1 on a read error.
     qint64 read(char* buffer, qint64 size);
+    // Moves to `position` bytes from the start, so that a file read in two goes is still read
+    // once. False when the system refuses.
+    bool seek(qint64 position);
 
     // One reusable block buffer per thread and slot (0 and 1), so that comparing many small
     // files does not allocate and free a large buffer for each.

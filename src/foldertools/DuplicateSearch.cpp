@@ -69,7 +69,7 @@ DuplicateSearchResult findDuplicates(const QString& folder, const CancelFlag* ca
             jobs.push_back(DigestJob{size, path, {}});
         totalToRead += size * paths.size();
     }
-    digestFiles(&jobs, totalToRead, cancel, progress);
+    digestSameSizeFiles(&jobs, totalToRead, cancel, progress);
 
     // Jobs of one size are neighbours; keyed by digest within one size, since equal digests of
     // different sizes are not equal files.

@@ -1,11 +1,13 @@
 #include "foldertools/DuplicateFinderWidget.h"
 #include "foldertools/DuplicateSearch.h"
+#include "folder/FileDigest.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -71,6 +75,16 @@ void checkCopies(QTreeWidget* tree, const QString& root, const QStringList& name
     }
 }
 
+// `size` bytes of `fill`, with an 'X' at `markAt` when it is given: files that share a size and
+// differ, if at all, at a chosen place.
+QByteArray filled(qint64 size, char fill, qint64 markAt = -1)
+{
+    QByteArray bytes(int(size), fill);
+    if (markAt >= 0)
+        bytes[int(markAt)] = 'X';
+    return bytes;
+}
+
 // A finder with an ear on what it tells the main window.
 struct ListenedFinder {
     DuplicateFinderWidget widget;
@@ -86,6 +100,8 @@ class DuplicateFinderTest : public QObject
 
 private slots:
     void groupsEqualContentOfEqualSize();
+    void groupsAcrossTheFirstBlock_data();
+    void groupsAcrossTheFirstBlock();
     void leavesOutEmptyHiddenAndLinkedFiles();
     void sameFileByTwoPathsIsNoGroup();
     void raisedFlagFindsNothing();
@@ -106,6 +122,70 @@ void DuplicateFinderTest::groupsEqualContentOfEqualSize()
     QCOMPARE(groupNames(result.groups, dir.path()),
              (QList<QStringList>{{"a1", "a3", "sub/a2"}, {"b1", "sub/b2"}}));
     QCOMPARE(result.groups.first().md5, md5("alpha"));
+}
+
+void DuplicateFinderTest::groupsAcrossTheFirstBlock_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QByteArrayList>("contents");
+    QTest::addColumn<QList<QStringList>>("expected");
+    const qint64 block = kFileBlockSize;
+    const qint64 twoBlocks = 2 * block + 10;
+
+    QTest::newRow("first block splits a size group in three")
+        << QStringList{"a1", "b", "c1", "a2", "c2"}
+        << QByteArrayList{filled(twoBlocks, 'a'), filled(twoBlocks, 'b'), filled(twoBlocks, 'c'),
+                          filled(twoBlocks, 'a'), filled(twoBlocks, 'c')}
+        << QList<QStringList>{{"a1", "a2"}, {"c1", "c2"}};
+    QTest::newRow("files that differ only after the first block")
+        << QStringList{"x1", "x2", "x3", "y1", "y2"}
+        << QByteArrayList{filled(twoBlocks, 'x'), filled(twoBlocks, 'x', block + 5), filled(twoBlocks, 'x'),
+                          filled(block + 1, 'y'), filled(block + 1, 'y', block)}
+        << QList<QStringList>{{"x1", "x3"}};
+    QTest::newRow("copies that part after the first block")
+        << QStringList{"z1", "z2", "z3", "z4"}
+        << QByteArrayList{filled(twoBlocks, 'z'), filled(twoBlocks, 'z'), filled(twoBlocks, 'z', block + 7),
+                          filled(twoBlocks, 'z', block + 7)}
+        << QList<QStringList>{{"z1", "z2"}, {"z3", "z4"}};
+    QTest::newRow("files smaller than a block and of exactly one")
+        << QStringList{"s1", "s2", "s3", "e1", "e2", "e3"}
+        << QByteArrayList{filled(block - 1, 's'), filled(block - 1, 's'), filled(block - 1, 's', block - 2),
+                          filled(block, 'e'), filled(block, 'e', block - 1), filled(block, 'e')}
+        << QList<QStringList>{{"e1", "e3"}, {"s1", "s2"}};
+    QTest::newRow("a size group left with one file after the split")
+        << QStringList{"p", "q", "r1", "r2"}
+        << QByteArrayList{filled(twoBlocks, 'p'), filled(twoBlocks, 'q'), filled(block + 3, 'r'), filled(block + 3, 'r')}
+        << QList<QStringList>{{"r1", "r2"}};
+    QByteArrayList many;
+    QStringList manyNames;
+    QList<QStringList> manyGroups;
+    for (int i = 0; i < 10; ++i) {
+        manyNames << QStringLiteral("m%1").arg(i);
+        many << filled(block + 100, char('a' + i % 5), i % 5 == 4 ? block + 50 + i : -1);
+        if (i >= 5 && i % 5 != 4)
+            manyGroups << QStringList{manyNames.at(i - 5), manyNames.at(i)};
+    }
+    QTest::newRow("more files of one size than threads") << manyNames << many << manyGroups;
+}
+
+void DuplicateFinderTest::groupsAcrossTheFirstBlock()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QByteArrayList, contents);
+    QFETCH(QList<QStringList>, expected);
+    QTemporaryDir dir;
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(!writeTestFile(dir, names.at(i), contents.at(i)).isEmpty());
+    const DuplicateSearchResult result = findDuplicates(dir.path(), nullptr);
+    QCOMPARE(result.fileCount, names.size());
+    QList<QStringList> found = groupNames(result.groups, dir.path());
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, expected);
+    // Each digest is the one of the whole content, its first block counted once.
+    for (const DuplicateFinderGroup& group : result.groups) {
+        const QString name = QFileInfo(group.paths.first()).fileName();
+        QCOMPARE(group.md5, md5(contents.at(names.indexOf(name))));
+    }
 }
 
 void DuplicateFinderTest::leavesOutEmptyHiddenAndLinkedFiles()
