@@ -10,6 +10,7 @@
 
 namespace {
 
+// In FolderMergeStatus order.
 const FolderMergeLook kLooks[] = {
     {"未变", "→ 保持", QColor()},
     {"左侧修改", "→ 取左侧", QColor(255, 255, 200)},
@@ -69,7 +70,7 @@ private:
         case FolderMergeTree::RightSizeColumn:
             return FolderMergeWidget::mergeSizeText(entry.rightSize);
         case FolderMergeTree::StatusColumn:
-            return look ? QString::fromUtf8(look->status) : QString();
+            return FolderMergeWidget::mergeStatusText(entry.status);
         case FolderMergeTree::ActionColumn:
             return look ? QString::fromUtf8(look->action) : QString();
         default:
