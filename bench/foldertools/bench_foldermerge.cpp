@@ -4,18 +4,19 @@
 //                                 of the files, deletes 1% and adds 1% of its own
 // The compare (scan, MD5 of every file, classification) is measured against hashing the same
 // bytes with find | xargs md5sum and against diff -rq of base with each side, with a warm cache,
-// best of a few runs. The filling of the result tree with every path shown is timed on its own,
-// as the window does it after a compare.
+// best of a few runs. The widget's compare is timed with its tree shown, and the filling of the
+// result tree for each filter on its own, as the window does it after a compare or a filter change.
 
 #include "foldertools/FolderMergeCompare.h"
 #include "foldertools/FolderMergeWidget.h"
 
 #include "BestOf.h"
+#include "LoopWatch.h"
 #include "ProcessStatus.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -23,8 +24,11 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -74,6 +78,25 @@ void makeTrees(const QString& root)
     writeFile(root + "/done", "");
 }
 
+// Processor time of the whole process so far (all threads, user and system), and its minor page
+// faults: what a run costs beside the time it takes on a loaded machine.
+struct CpuUse {
+    double seconds = 0;
+    long faults = 0;
+
+    static CpuUse now()
+    {
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        return {double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6,
+                use.ru_minflt};
+    }
+    CpuUse perRunSince(const CpuUse& start) const
+    {
+        return {(seconds - start.seconds) / kRuns, (faults - start.faults) / kRuns};
+    }
+};
+
 qint64 shellMs(const QString& command)
 {
     return bestOfMs(kRuns, [&command] {
@@ -97,7 +120,9 @@ int main(int argc, char** argv)
     shellMs(md5sum); // warms the cache
     FolderMergeResult result;
     const qint64 peakBefore = statusKiB("VmHWM");
+    const CpuUse engineStart = CpuUse::now();
     const qint64 compareMs = bestOfMs(kRuns, [&] { result = compareFolderTrees(roots, nullptr, nullptr); });
+    const CpuUse engineUse = CpuUse::now().perRunSince(engineStart);
     const qint64 peakAfter = statusKiB("VmHWM");
     const qint64 md5sumMs = shellMs(md5sum);
     const qint64 diffMs = shellMs(QStringLiteral("cd '%1' && diff -rq base left > /dev/null; diff -rq base right > /dev/null").arg(work));
@@ -106,23 +131,56 @@ int main(int argc, char** argv)
         changed += entry.status != Unchanged ? 1 : 0;
     std::printf("folder merge: %d paths, %d changed, %d conflicts\n", int(result.entries.size()), changed,
                 result.conflictCount);
-    std::printf("  compareFolderTrees          %6lld ms\n", compareMs);
+    std::printf("  compareFolderTrees          %6lld ms (processor %.1f s, %ld page faults a run)\n", compareMs,
+                engineUse.seconds, engineUse.faults);
     std::printf("  find | xargs md5sum         %6lld ms\n", md5sumMs);
     std::printf("  diff -rq base left + right  %6lld ms\n", diffMs);
     std::printf("  peak resident size %lld KiB before, %lld KiB after\n", peakBefore, peakAfter);
 
+    // The widget as a user has it: shown, so that the view lays out and paints what it is given.
     FolderMergeWidget widget;
+    widget.resize(1000, 700);
+    widget.show();
     widget.basePathEdit->setText(roots.base);
     widget.leftPathEdit->setText(roots.left);
     widget.rightPathEdit->setText(roots.right);
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
-    QElapsedTimer clock;
-    clock.start();
+    const CpuUse widgetStart = CpuUse::now();
+    const qint64 widgetMs = bestOfMs(kRuns, [&] {
+        finished.clear();
+        widget.onCompare();
+        if (!finished.wait(600000))
+            qFatal("the compare did not finish");
+        widget.resultTree->viewport()->repaint();
+    });
+    const CpuUse widgetUse = CpuUse::now().perRunSince(widgetStart);
+    LoopWatch watch;
+    watch.start();
     widget.onCompare();
     if (!finished.wait(600000))
         qFatal("the compare did not finish");
-    std::printf("  widget compare, tree included  %6lld ms\n", clock.elapsed());
-    const qint64 fillMs = bestOfMs(kRuns, [&widget] { widget.onFilterChanged(0); });
-    std::printf("  result tree filled with every path in %lld ms\n", fillMs);
+    widget.resultTree->viewport()->repaint();
+    QCoreApplication::processEvents();
+    std::printf("  widget compare, tree shown  %6lld ms (processor %.1f s, %ld page faults a run), the window held "
+                "at most %.0f ms at once\n",
+                widgetMs, widgetUse.seconds, widgetUse.faults, watch.longestMs());
+    watch.timer.stop();
+    // Each filter rebuilds the tree; the first screens are laid out and painted too.
+    const char* filters[] = {"All", "Conflicts only", "Changed", "Added only", "Deleted only"};
+    for (int filter = 0; filter < 5; ++filter) {
+        widget.filterCombo->setCurrentIndex(filter);
+        const qint64 fillMs = bestOfMs(kRuns, [&widget, filter] {
+            widget.onFilterChanged(filter);
+            widget.resultTree->viewport()->repaint();
+        });
+        int rows = 0;
+        for (QTreeWidgetItemIterator it(widget.resultTree); *it; ++it)
+            ++rows;
+        std::printf("  result tree \"%s\" filled and painted in %lld ms (%d rows made)\n", filters[filter], fillMs,
+                    rows);
+    }
+    widget.filterCombo->setCurrentIndex(0);
+    std::printf("  resident size with every path in the tree %lld KiB, peak %lld KiB\n", statusKiB("VmRSS"),
+                statusKiB("VmHWM"));
     return 0;
 }

@@ -2,13 +2,11 @@
 
 #include "core/Translate.h"
 
-#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,42 +15,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
-enum Column { PathColumn, BaseSizeColumn, LeftSizeColumn, RightSizeColumn, StatusColumn, ActionColumn, ColumnCount };
-
 enum Filter { AllFilter, ConflictsFilter, ChangedFilter, AddedFilter, DeletedFilter };
-
-// The fixed texts and colour of each status, in FolderMergeStatus order.
-struct StatusLook {
-    const char* status;
-    const char* action;
-    QColor background; // invalid: the view's own
-};
-
-const StatusLook kLooks[] = {
-    {"未变", "→ 保持", QColor()},
-    {"左侧修改", "→ 取左侧", QColor(255, 255, 200)},
-    {"右侧修改", "→ 取右侧", QColor(255, 255, 200)},
-    {"两侧相同修改", "→ 保持", QColor(255, 255, 200)},
-    {"冲突", "⚡ 手动解决", QColor(255, 180, 180)},
-    {"左侧新增", "+ 左侧新增", QColor(200, 255, 200)},
-    {"右侧新增", "+ 右侧新增", QColor(200, 255, 200)},
-    {"左侧删除", "- 左侧删除", QColor(220, 220, 220)},
-    {"右侧删除", "- 右侧删除", QColor(220, 220, 220)},
-    {"两侧删除", "- 两侧删除", QColor(220, 220, 220)},
-};
-
-// The status colours are light in both themes, so the text on them stays dark in both: the dark
-// theme's own light text would not read on them.
-const QColor kTextOnStatus(32, 33, 36);
-
-const StatusLook* lookOf(int status)
-{
-    return status >= 0 && status < int(std::size(kLooks)) ? &kLooks[status] : nullptr;
-}
 
 bool passesFilter(int filter, int status)
 {
@@ -96,7 +62,7 @@ QString FolderMergeWidget::mergeSizeText(qint64 size)
 
 QString FolderMergeWidget::mergeStatusText(int status)
 {
-    const StatusLook* look = lookOf(status);
+    const FolderMergeLook* look = folderMergeLook(status);
     return look ? QString::fromUtf8(look->status) : QString();
 }
 
@@ -154,7 +120,7 @@ void FolderMergeWidget::setupUI()
     layout->addLayout(row);
 
     resultTree = new QTreeWidget(this);
-    resultTree->setColumnCount(ColumnCount);
+    resultTree->setColumnCount(FolderMergeTree::ColumnCount);
     resultTree->setHeaderLabels({trText("File path"), trText("Base size"), trText("Left size"), trText("Right size"),
                                  trText("Status"), trText("Action")});
     resultTree->setAlternatingRowColors(true);
@@ -162,11 +128,12 @@ void FolderMergeWidget::setupUI()
     // Every row is one line: the view then never measures rows, which counts with 100,000 of them.
     resultTree->setUniformRowHeights(true);
     resultTree->header()->setStretchLastSection(false);
-    resultTree->header()->setSectionResizeMode(PathColumn, QHeaderView::Stretch);
+    resultTree->header()->setSectionResizeMode(FolderMergeTree::PathColumn, QHeaderView::Stretch);
     const int widths[] = {0, 90, 90, 90, 110, 110};
-    for (int column = BaseSizeColumn; column < ColumnCount; ++column)
+    for (int column = FolderMergeTree::BaseSizeColumn; column < FolderMergeTree::ColumnCount; ++column)
         resultTree->setColumnWidth(column, widths[column]);
     connect(resultTree, &QTreeWidget::itemDoubleClicked, this, &FolderMergeWidget::onItemDoubleClicked);
+    connect(resultTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { shownTree.fillFolder(item); });
     layout->addWidget(resultTree, 1);
 }
 
@@ -201,10 +168,11 @@ void FolderMergeWidget::setRunning(bool comparing, bool merging)
 
 void FolderMergeWidget::onCompare()
 {
+    // The rows read the entries: they go first.
+    resultTree->clear();
     entries.clear();
     conflictCount = 0;
     comparedRoots = {};
-    resultTree->clear();
     const FolderMergeRoots roots{basePathEdit->text().trimmed(), leftPathEdit->text().trimmed(),
                                  rightPathEdit->text().trimmed()};
     if (roots.base.isEmpty() || roots.left.isEmpty() || roots.right.isEmpty()) {
@@ -260,69 +228,15 @@ void FolderMergeWidget::onCompared(const FolderMergeRoots& roots, FolderMergeRes
 
 void FolderMergeWidget::onFilterChanged(int)
 {
-    resultTree->clear();
     const int filter = filterCombo->currentIndex();
-    QFont folderFont = resultTree->font();
-    folderFont.setBold(true);
-
-    // The rows are made outside the view and handed to it at once: one layout for the whole tree.
-    QList<QTreeWidgetItem*> topLevel;
-    QHash<QString, QTreeWidgetItem*> folders;
-    const auto folderNode = [&](const QString& folderPath) -> QTreeWidgetItem* {
-        if (folderPath.isEmpty())
-            return nullptr;
-        if (QTreeWidgetItem* known = folders.value(folderPath))
-            return known;
-        QTreeWidgetItem* parent = nullptr;
-        QString prefix;
-        const QStringList parts = folderPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        for (const QString& part : parts) {
-            prefix = prefix.isEmpty() ? part : prefix + QLatin1Char('/') + part;
-            QTreeWidgetItem*& node = folders[prefix];
-            if (!node) {
-                node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem;
-                node->setText(PathColumn, part);
-                node->setFont(PathColumn, folderFont);
-                if (!parent)
-                    topLevel << node;
-            }
-            parent = node;
-        }
-        return parent;
-    };
-
-    for (int i = 0; i < entries.size(); ++i) {
-        const FolderMergeEntry& entry = entries[i];
-        if (!passesFilter(filter, entry.status))
-            continue;
-        const qsizetype slash = entry.relativePath.lastIndexOf(QLatin1Char('/'));
-        QTreeWidgetItem* parent = folderNode(slash < 0 ? QString() : entry.relativePath.left(slash));
-        auto* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem;
-        if (!parent)
-            topLevel << row;
-        row->setText(PathColumn, entry.relativePath.mid(slash + 1));
-        row->setData(PathColumn, Qt::UserRole, i);
-        row->setText(BaseSizeColumn, mergeSizeText(entry.baseSize));
-        row->setText(LeftSizeColumn, mergeSizeText(entry.leftSize));
-        row->setText(RightSizeColumn, mergeSizeText(entry.rightSize));
-        if (const StatusLook* look = lookOf(entry.status)) {
-            row->setText(StatusColumn, QString::fromUtf8(look->status));
-            row->setText(ActionColumn, QString::fromUtf8(look->action));
-            for (int column = 0; look->background.isValid() && column < ColumnCount; ++column) {
-                row->setBackground(column, look->background);
-                row->setForeground(column, kTextOnStatus);
-            }
-        }
-    }
-    resultTree->addTopLevelItems(topLevel);
-    resultTree->expandAll();
+    shownTree.fill(resultTree, &entries, [filter](int status) { return passesFilter(filter, status); });
 }
 
 void FolderMergeWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
 {
     if (!item)
         return;
-    const QVariant index = item->data(PathColumn, Qt::UserRole);
+    const QVariant index = item->data(FolderMergeTree::PathColumn, Qt::UserRole);
     if (!index.isValid() || index.toInt() < 0 || index.toInt() >= entries.size())
         return;
     const FolderMergeEntry& entry = entries[index.toInt()];

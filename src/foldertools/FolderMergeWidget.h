@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "foldertools/FolderMergeCompare.h"
+#include "foldertools/FolderMergeTree.h"
 
 #include <QList>
 #include <QWidget>
@@ -73,6 +74,7 @@ private:
     // The folders `entries` were found in: the merge and the three-way merges read those, whatever
     // the fields say since.
     FolderMergeRoots comparedRoots;
+    FolderMergeTree shownTree;
     // Last, so that they are destroyed first: they stop their runs and wait for them.
     BackgroundRun mergeRun;
     BackgroundRun compareRun;

@@ -1,6 +1,7 @@
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 #include "foldertools/FolderMergeCompare.h"
+#include "foldertools/FolderMergeTree.h"
 #include "foldertools/FolderMergeWidget.h"
 #include "foldertools/MergedFolderWriter.h"
 
@@ -10,10 +11,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 
@@ -106,14 +109,37 @@ ModalAnswers::Answer chooseFolder(const QString& path)
     };
 }
 
-// Runs a compare of the trees in the widget's fields and waits for it.
-bool compareNow(FolderMergeWidget& widget, const FolderMergeRoots& roots)
+// Puts a file into `root` that takes minutes to hash: a compare of its tree runs until stopped.
+bool putEndlessFile(const QTemporaryDir& dir, const QString& root)
 {
-    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    return !sparseTestFile(dir, QDir(dir.path()).relativeFilePath(root) + QStringLiteral("/huge.bin"),
+                           64LL * 1024 * 1024 * 1024)
+                .isEmpty();
+}
+
+QPushButton* pushButton(const QWidget& widget, const QString& text)
+{
+    for (QPushButton* button : widget.findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// Writes the trees into the widget's fields and starts a compare of them.
+void startCompare(FolderMergeWidget& widget, const FolderMergeRoots& roots)
+{
     widget.basePathEdit->setText(roots.base);
     widget.leftPathEdit->setText(roots.left);
     widget.rightPathEdit->setText(roots.right);
     widget.onCompare();
+}
+
+// Runs a compare of the trees and waits for it.
+bool compareNow(FolderMergeWidget& widget, const FolderMergeRoots& roots)
+{
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    startCompare(widget, roots);
     return finished.wait(20000) || finished.count() > 0;
 }
 
@@ -164,6 +190,10 @@ private slots:
     void asksBeforeWritingIntoAFullFolder();
     void editedFieldsDoNotChangeTheSources();
     void failedCopiesAreSkipped();
+    void cancelDropsTheCompare();
+    void newCompareReplacesARunningOne();
+    void closingStopsACompare();
+    void largeTreeFillsFoldersWhenOpened();
 };
 
 void FolderMergeTest::classification_data()
@@ -294,10 +324,7 @@ void FolderMergeTest::missingFolderIsReported()
     FolderMergeWidget widget;
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
     const QString missing = trees.dir.filePath("no-such-folder");
-    widget.basePathEdit->setText(missing);
-    widget.leftPathEdit->setText(trees.left);
-    widget.rightPathEdit->setText(trees.right);
-    widget.onCompare();
+    startCompare(widget, {missing, trees.left, trees.right});
     QTRY_COMPARE(widget.summaryLabel->text(), QStringLiteral("This folder cannot be listed: %1").arg(missing));
     QCOMPARE(finished.count(), 0);
     QCOMPARE(widget.resultTree->topLevelItemCount(), 0);
@@ -520,6 +547,129 @@ void FolderMergeTest::failedCopiesAreSkipped()
 
     CancelFlag cancel(true);
     QCOMPARE(writeMergedFolder(trees.roots(), compared.entries, output.path(), &cancel, nullptr).cancelled, true);
+}
+
+// Cancel ends the compare without a result: nothing shown, nothing to merge, no signal; the next
+// compare runs as usual.
+void FolderMergeTest::cancelDropsTheCompare()
+{
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    if (!putEndlessFile(trees.dir, trees.base))
+        QSKIP("this file system cannot hold sparse files");
+    FolderMergeWidget widget;
+    QSignalSpy titles(&widget, &FolderMergeWidget::tabTitleChanged);
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    startCompare(widget, trees.roots());
+    QVERIFY(widget.isBusy());
+    QPushButton* cancel = pushButton(widget, "Cancel");
+    QVERIFY(cancel && cancel->isEnabled());
+    QVERIFY(!pushButton(widget, "Merge to...")->isEnabled());
+
+    cancel->click();
+    QTRY_COMPARE(widget.summaryLabel->text(), QStringLiteral("Compare cancelled"));
+    QVERIFY(!widget.isBusy());
+    QVERIFY(!cancel->isEnabled());
+    QVERIFY(pushButton(widget, "Compare")->isEnabled());
+    QVERIFY(pushButton(widget, "Merge to...")->isEnabled());
+    QCOMPARE(widget.resultTree->topLevelItemCount(), 0);
+    QCOMPARE(titles.count() + finished.count(), 0);
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    widget.onMerge();
+    QCOMPARE(answers.texts, QStringList{QString::fromUtf8("请先执行比较")});
+
+    QVERIFY(QFile::remove(QDir(trees.base).filePath("huge.bin")));
+    QVERIFY(compareNow(widget, trees.roots()));
+    QCOMPARE(widget.summaryLabel->text(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
+    QCOMPARE(finished.count(), 1);
+}
+
+// A Compare while one runs stops the first: only the second one's result is shown and told.
+void FolderMergeTest::newCompareReplacesARunningOne()
+{
+    ThreeTrees slow;
+    QVERIFY(slow.put("slow.txt", "s", "s1", "s2"));
+    if (!putEndlessFile(slow.dir, slow.base))
+        QSKIP("this file system cannot hold sparse files");
+    ThreeTrees quick;
+    putMixedFixture(quick);
+    FolderMergeWidget widget;
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    startCompare(widget, slow.roots());
+    QVERIFY(widget.isBusy());
+
+    QVERIFY(compareNow(widget, quick.roots()));
+    QVERIFY(!widget.isBusy());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first(), (QList<QVariant>{quick.base, quick.left, quick.right}));
+    QCOMPARE(widget.summaryLabel->text(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
+    QVERIFY(!findRow(widget.resultTree, "slow.txt"));
+}
+
+// Closing the tab mid-compare stops the hashing at its next block and waits for it; what the run
+// would still deliver reaches nobody.
+void FolderMergeTest::closingStopsACompare()
+{
+    ThreeTrees trees;
+    if (!putEndlessFile(trees.dir, trees.left))
+        QSKIP("this file system cannot hold sparse files");
+    auto* widget = new FolderMergeWidget;
+    QSignalSpy finished(widget, &FolderMergeWidget::comparisonFinished);
+    startCompare(*widget, trees.roots());
+    QVERIFY(widget->isBusy());
+    delete widget;
+    QCoreApplication::processEvents();
+    QCOMPARE(finished.count(), 0);
+}
+
+// A tree too large to make whole shows its first screens open; a folder gets its rows, with their
+// texts, colours and entry, when it is first opened.
+void FolderMergeTest::largeTreeFillsFoldersWhenOpened()
+{
+    QList<FolderMergeEntry> entries;
+    const int folders = FolderMergeTree::kFullTreeRows / 100 + 1;
+    for (int folder = 0; folder < folders; ++folder) {
+        for (int file = 0; file < 100; ++file) {
+            FolderMergeEntry entry;
+            entry.relativePath = QStringLiteral("top%1/sub%2/f%3.txt").arg(folder / 10).arg(folder).arg(file);
+            entry.status = file == 0 ? Conflict : Unchanged;
+            entry.baseSize = entry.leftSize = entry.rightSize = 2048;
+            entries << entry;
+        }
+    }
+    QTreeWidget view;
+    view.setColumnCount(FolderMergeTree::ColumnCount);
+    FolderMergeTree tree;
+    tree.fill(&view, &entries, [](int) { return true; });
+    QObject::connect(&view, &QTreeWidget::itemExpanded, [&tree](QTreeWidgetItem* item) { tree.fillFolder(item); });
+
+    QCOMPARE(view.topLevelItemCount(), (folders + 9) / 10);
+    int made = 0;
+    for (QTreeWidgetItemIterator it(&view); *it; ++it)
+        ++made;
+    QVERIFY2(made <= FolderMergeTree::kFirstScreensRows, qPrintable(QString::number(made)));
+    QTreeWidgetItem* first = view.topLevelItem(0);
+    QVERIFY(first->isExpanded());
+    QVERIFY(first->font(0).bold());
+    QCOMPARE(first->childCount(), 10);
+    QVERIFY(first->child(0)->isExpanded());
+    QCOMPARE(first->child(0)->childCount(), 100);
+
+    QTreeWidgetItem* folder = view.topLevelItem(view.topLevelItemCount() - 1)->child(0);
+    QCOMPARE(folder->text(0), QStringLiteral("sub%1").arg(folders - 1));
+    QVERIFY(!folder->isExpanded());
+    QCOMPARE(folder->childCount(), 0);
+    QCOMPARE(folder->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    folder->setExpanded(true);
+    QCOMPARE(folder->childCount(), 100);
+    const QTreeWidgetItem* conflict = folder->child(0);
+    QCOMPARE(conflict->text(0), QStringLiteral("f0.txt"));
+    QCOMPARE(conflict->text(2), QStringLiteral("2 KB"));
+    QCOMPARE(conflict->text(4), QString::fromUtf8("冲突"));
+    QCOMPARE(conflict->text(5), QString::fromUtf8("⚡ 手动解决"));
+    QCOMPARE(conflict->background(0).color(), QColor(255, 180, 180));
+    QCOMPARE(conflict->data(0, Qt::UserRole).toInt(), int(entries.size()) - 100);
+    QCOMPARE(folder->child(1)->background(0).style(), Qt::NoBrush);
 }
 
 QTEST_MAIN(FolderMergeTest)
