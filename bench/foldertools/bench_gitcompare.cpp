@@ -1,11 +1,11 @@
 // Git compare figures, run by hand:
-//   bench_gitcompare [workdir] [files] [blob MiB]
+//   bench_gitcompare [workdir] [files] [blob MiB[,blob MiB...]]
 // A repository of `files` files (default 100,000) in 1,000 folders with one file in ten changed
 // on disk: the change list as the tool reads it (work-tree check and name-status), against
-// `git diff --name-status HEAD` and `git diff --stat HEAD` by hand; then a blob of `blob MiB`
-// (default 1024) streamed to a kept file, against `git show HEAD:big > file`, with the peak
-// memory of this process. The repository is made once in the work folder (default: the
-// temporary folder). Every figure is the best of a few runs.
+// `git diff --name-status HEAD` and `git diff --stat HEAD` by hand; then a blob of each size
+// (default 512 and 1024 MiB) streamed to a kept file, against `git show HEAD:big > file`, with
+// the peak memory of this process. The repository is made once in the work folder (default: the
+// temporary folder). Every figure is the best of a few runs, the tool and git taking turns.
 
 #include "BestOf.h"
 #include "ProcessStatus.h"
@@ -45,7 +45,12 @@ qint64 bestMs(const std::function<void()>& run)
     return bestOfMs(kRuns, run);
 }
 
-void makeRepository(const QString& repo, int files, int blobMiB)
+QString blobName(int mib)
+{
+    return QString("big-%1.bin").arg(mib);
+}
+
+void makeRepository(const QString& repo, int files, const QList<int>& blobSizesMiB)
 {
     if (QFileInfo::exists(repo + "/.done"))
         return;
@@ -61,15 +66,16 @@ void makeRepository(const QString& repo, int files, int blobMiB)
         file.open(QIODevice::WriteOnly);
         file.write(QByteArray::number(i).repeated(20));
     }
-    QFile big(repo + "/big.bin");
-    big.open(QIODevice::WriteOnly);
     QRandomGenerator random(3);
     QByteArray block(1 << 20, '\0');
-    for (int i = 0; i < blobMiB; ++i) {
-        random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
-        big.write(block);
+    for (const int mib : blobSizesMiB) {
+        QFile big(QDir(repo).filePath(blobName(mib)));
+        big.open(QIODevice::WriteOnly);
+        for (int i = 0; i < mib; ++i) {
+            random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+            big.write(block);
+        }
     }
-    big.close();
     git(repo, {"add", "-A"});
     git(repo, {"commit", "-q", "-m", "all"});
     for (int i = 0; i < files; i += 10) {
@@ -88,9 +94,12 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const QString work = args.size() > 1 ? args.at(1) : QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     const int files = args.size() > 2 ? args.at(2).toInt() : 100000;
-    const int blobMiB = args.size() > 3 ? args.at(3).toInt() : 1024;
-    const QString repo = QDir(work).filePath(QString("ombre-bench-git-%1-%2").arg(files).arg(blobMiB));
-    makeRepository(repo, files, blobMiB);
+    const QString sizes = args.size() > 3 ? args.at(3) : QString("512,1024");
+    QList<int> blobSizesMiB;
+    for (const QString& size : sizes.split(','))
+        blobSizesMiB << size.toInt();
+    const QString repo = QDir(work).filePath(QString("ombre-bench-git-%1-%2").arg(files).arg(sizes));
+    makeRepository(repo, files, blobSizesMiB);
     // Settle the index once, so that every timed run does the same work.
     git(repo, {"status", "-s"});
 
@@ -108,19 +117,25 @@ int main(int argc, char** argv)
                 "git diff --stat %lld ms\n",
                 files, changes, tool, byHand, stat);
 
-    QString kept;
-    const qint64 rssBefore = statusKiB("VmHWM");
-    const qint64 extract = bestMs([&] {
-        if (!kept.isEmpty())
-            QFile::remove(kept);
-        extractGitBlob(repo, "big.bin", "HEAD", &kept);
-    });
     const QString byHandFile = QDir(work).filePath("ombre-bench-git-show.bin");
-    const qint64 show = bestMs([&] { git(repo, {"show", "HEAD:big.bin"}, byHandFile); });
-    std::printf("blob of %d MiB: tool %lld ms (%lld bytes), git show > file %lld ms; peak memory %lld KiB "
-                "before, %lld KiB after\n",
-                blobMiB, extract, QFileInfo(kept).size(), show, rssBefore, statusKiB("VmHWM"));
-    QFile::remove(kept);
-    QFile::remove(byHandFile);
+    for (const int mib : blobSizesMiB) {
+        QString kept;
+        qint64 extract = -1;
+        qint64 show = -1;
+        const qint64 rssBefore = statusKiB("VmHWM");
+        for (int run = 0; run < kRuns; ++run) {
+            if (!kept.isEmpty())
+                QFile::remove(kept);
+            const qint64 tool = bestOfMs(1, [&] { extractGitBlob(repo, blobName(mib), "HEAD", &kept); });
+            const qint64 byHand = bestOfMs(1, [&] { git(repo, {"show", "HEAD:" + blobName(mib)}, byHandFile); });
+            extract = extract < 0 ? tool : qMin(extract, tool);
+            show = show < 0 ? byHand : qMin(show, byHand);
+        }
+        std::printf("blob of %d MiB: tool %lld ms (%lld bytes), git show > file %lld ms; peak memory %lld KiB "
+                    "before, %lld KiB after\n",
+                    mib, extract, QFileInfo(kept).size(), show, rssBefore, statusKiB("VmHWM"));
+        QFile::remove(kept);
+        QFile::remove(byHandFile);
+    }
     return 0;
 }

@@ -43,6 +43,9 @@ public:
     void skipDiskSync() { m_skipDiskSync = true; }
     bool open();
     bool write(QByteArrayView bytes);
+    // The new file's descriptor while it is open, else -1: another process (an outside program's
+    // standard output) may write the content into it instead of write(); commit works the same.
+    int handle() const { return m_temp.isOpen() ? m_temp.handle() : -1; }
     // A copy takes its source's permissions and modification time instead of the old target's;
     // they are set on the new file before it takes the target's place.
     void setCommitAttributes(QFileDevice::Permissions permissions, const QDateTime& modified);

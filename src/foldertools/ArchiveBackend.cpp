@@ -214,8 +214,8 @@ bool extractArchiveMember(const QString& archivePath, const QString& memberPath,
         return true;
     }
 
-    // tar writes the member to its output, which goes straight into the file: a member of any
-    // size passes through a little memory, and every write is checked.
+    // tar writes the member to its output, which is the new file itself: a member of any size
+    // passes through none of our memory, and tar fails when a write does.
     const OutsideProgramResult result = runOutsideProgramIntoFile(
         programCall(program, {QStringLiteral("-xOf"), archivePath, QStringLiteral("--"), tarMemberOperand(memberPath)},
                     control.limits.extractMemberMs, control),

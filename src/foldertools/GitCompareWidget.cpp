@@ -216,6 +216,13 @@ void GitCompareWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     setupUnderIconToolBar(toolBar);
+    fitUnderIconToolBar(toolBar, width());
+}
+
+void GitCompareWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitUnderIconToolBar(toolBar, width());
 }
 
 void GitCompareWidget::refreshTheme()

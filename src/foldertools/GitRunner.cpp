@@ -184,8 +184,8 @@ bool extractGitBlob(const QString& repoRoot, const QString& path, const QString&
     const QString name = reserveKeptTempFile(kBlobNamePrefix, path);
     if (name.isEmpty())
         return false;
-    // git's output streams into the new file, so a blob of any size passes through a little
-    // memory; a run that fails takes its reserved file away, so no half content is handed on.
+    // git writes the blob into the new file itself, so a blob of any size passes through none of
+    // our memory; a run that fails takes its reserved file away, so no half content is handed on.
     const OutsideProgramCall call =
         gitCall(repoRoot,
                 {QStringLiteral("show"), QStringLiteral("--no-textconv"), QStringLiteral("--end-of-options"),

@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 // How often a waiting run looks at its cancel flag and its time limit.
@@ -15,6 +19,11 @@ constexpr int kKillWaitMs = 5000;
 // Error output is a message for the user; a program that pours out more (find over a whole
 // disk) is cut here rather than let it fill the memory.
 constexpr qsizetype kMaxErrorOutput = 1 << 20;
+#ifdef Q_OS_UNIX
+// The exit code of a child that could not be given its output file; any failure will do, as the
+// run must not pass for a success with the output gone nowhere.
+constexpr int kNoOutputFileExitCode = 127;
+#endif
 
 void appendCapped(QByteArray* to, const QByteArray& bytes)
 {
@@ -46,6 +55,19 @@ OutsideProgramResult runOutsideProgram(const OutsideProgramCall& call)
     if (!call.environment.isEmpty())
         process.setProcessEnvironment(call.environment);
     process.setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+    if (call.outputHandle >= 0) {
+        // The child's standard output, first pointed nowhere, becomes the file just before the
+        // program starts. This runs in the child between fork and exec, where only calls that
+        // are safe in a signal handler belong; dup2 and _exit are.
+        process.setStandardOutputFile(QProcess::nullDevice());
+        const int handle = call.outputHandle;
+        process.setChildProcessModifier([handle]() {
+            if (::dup2(handle, STDOUT_FILENO) < 0)
+                ::_exit(kNoOutputFileExitCode);
+        });
+    }
+#endif
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(call.startLimitMs)) {
         result.status = OutsideProgramResult::Status::NotStarted;
@@ -107,7 +129,11 @@ OutsideProgramResult runOutsideProgramIntoFile(OutsideProgramCall call, const QS
         result.status = OutsideProgramResult::Status::SinkFailed;
         return result;
     }
+#ifdef Q_OS_UNIX
+    call.outputHandle = writer.handle();
+#else
     call.outputSink = [&writer](QByteArrayView piece) { return writer.write(piece); };
+#endif
     OutsideProgramResult result = runOutsideProgram(call);
     if (result.succeeded() && !writer.commit())
         result.status = OutsideProgramResult::Status::SinkFailed;

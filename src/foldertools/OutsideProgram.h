@@ -30,9 +30,13 @@ struct OutsideProgramCall
     int finishLimitMs = 0; // each caller names its own limit
     const CancelFlag* cancel = nullptr;
     // When set, standard output goes here piece by piece as it arrives instead of into the
-    // result, so a program's output of any size passes through a little memory (see
-    // runOutsideProgramIntoFile). A false answer ends the run (the program is killed).
+    // result, so a program's output of any size passes through a little memory. A false answer
+    // ends the run (the program is killed).
     std::function<bool(QByteArrayView)> outputSink;
+    // When set (an open file descriptor, Unix only), the program writes its standard output
+    // into that file itself, as with a shell's "> file": none of it passes through this process
+    // (see runOutsideProgramIntoFile).
+    int outputHandle = -1;
 };
 
 struct OutsideProgramResult
@@ -57,7 +61,8 @@ OutsideProgramResult runOutsideProgram(const OutsideProgramCall& call);
 
 // Runs the call with its standard output going into `targetFile` through the safe writer, which
 // replaces the file only when the program succeeded: a failed run leaves no half content behind.
-// A file that cannot be written, from the start or at any point, ends the run as SinkFailed.
-// The target is a scratch copy (an extracted member or version, made again whenever needed), so
-// the write does not wait for the disk.
+// The program writes the safe writer's new file itself, at the speed of "program > file", so it
+// must fail when a write fails, as git and tar do; a new file that cannot be made, or put in the
+// target's place, ends the run as SinkFailed. The target is a scratch copy (an extracted member
+// or version, made again whenever needed), so the write does not wait for the disk.
 OutsideProgramResult runOutsideProgramIntoFile(OutsideProgramCall call, const QString& targetFile);

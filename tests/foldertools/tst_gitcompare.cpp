@@ -1,6 +1,7 @@
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/GitRunner.h"
 #include "foldertools/OutsideProgram.h"
+#include "FullDisk.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 #include "TreeRows.h"
@@ -12,9 +13,12 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -95,6 +99,10 @@ private slots:
     void tempBlobFilesKeepTheLastSuffix();
     void outsideProgramsStopAtTheirLimitOrOnCancel();
     void outsideProgramsPourOutMoreErrorOutputThanIsKept();
+    void outputIntoAFileReplacesItOnlyOnSuccess_data();
+    void outputIntoAFileReplacesItOnlyOnSuccess();
+    void outputIntoAFileOnAFullDiskKeepsTheOldFile_data();
+    void outputIntoAFileOnAFullDiskKeepsTheOldFile();
     void setRepositoryPicksModeAndRefs_data();
     void setRepositoryPicksModeAndRefs();
     void listsWorkingTreeChanges();
@@ -109,6 +117,7 @@ private slots:
     void theRepositoryRunsNoProgramOfItsOwn();
     void aFolderIsNotARepository();
     void aTypedRelativePathIsTheFolderItNames();
+    void theToolBarShowsIconsOnlyWhenNarrow();
 
 private:
     QTemporaryDir dir;
@@ -246,6 +255,71 @@ void GitCompareTest::outsideProgramsPourOutMoreErrorOutputThanIsKept()
     QCOMPARE(run.output, QByteArray("done\n"));
     QVERIFY(!run.errorOutput.isEmpty());
     QVERIFY(run.errorOutput.size() < 3000000);
+}
+
+void GitCompareTest::outputIntoAFileReplacesItOnlyOnSuccess_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<QByteArray>("content"); // of the file afterwards
+
+    QTest::newRow("a success replaces the file") << "printf new" << 60000 << QByteArray("new");
+    QTest::newRow("more than a pipe holds") << "head -c 3000000 /dev/zero" << 60000 << QByteArray(3000000, '\0');
+    QTest::newRow("a failure after some output keeps the old file") << "printf half; exit 2" << 60000
+                                                                    << QByteArray("old");
+    QTest::newRow("a program stopped at its limit keeps the old file") << "printf half; exec sleep 30" << 300
+                                                                       << QByteArray("old");
+}
+
+void GitCompareTest::outputIntoAFileReplacesItOnlyOnSuccess()
+{
+    QFETCH(QString, script);
+    QFETCH(int, limitMs);
+    QFETCH(QByteArray, content);
+    QTemporaryDir folder;
+    const QString target = writeTestFile(folder, "target.bin", "old");
+    OutsideProgramCall call;
+    call.program = "sh";
+    call.arguments = {"-c", script};
+    call.finishLimitMs = limitMs;
+    const OutsideProgramResult run = runOutsideProgramIntoFile(call, target);
+    QCOMPARE(run.succeeded(), content != "old");
+    QVERIFY(run.output.isEmpty());
+    QCOMPARE(readTestFile(target), content);
+    // Nothing half-written is left beside it either.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.bin"});
+}
+
+void GitCompareTest::outputIntoAFileOnAFullDiskKeepsTheOldFile_data()
+{
+    // The programs themselves write the file: each must fail when its write does.
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments"); // "%1": the test's folder
+
+    QTest::newRow("git show") << "git" << QStringList{"-C", "%1/repo", "show", "HEAD"};
+    QTest::newRow("tar member") << "tar" << QStringList{"-xOf", "%1/member.tar", "--", "member.txt"};
+}
+
+void GitCompareTest::outputIntoAFileOnAFullDiskKeepsTheOldFile()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QVERIFY(writeTestFile(dir, "member.txt", QByteArray(5000, 'm')).size() > 0);
+    QVERIFY(QProcess::execute("tar", {"-cf", dir.filePath("member.tar"), "-C", dir.path(), "member.txt"}) == 0);
+    FullDisk disk;
+    if (!disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    const QString target = disk.filePath("target.txt");
+    QVERIFY(writeFileContent(target, "old"));
+    QVERIFY(disk.fill());
+    OutsideProgramCall call;
+    call.program = program;
+    call.arguments = arguments.replaceInStrings("%1", dir.path());
+    call.finishLimitMs = 60000;
+    const OutsideProgramResult run = runOutsideProgramIntoFile(call, target);
+    disk.release();
+    QVERIFY(!run.succeeded());
+    QCOMPARE(readTestFile(target), QByteArray("old"));
 }
 
 void GitCompareTest::setRepositoryPicksModeAndRefs_data()
@@ -509,6 +583,48 @@ void GitCompareTest::aTypedRelativePathIsTheFolderItNames()
     QVERIFY(listed);
     QCOMPARE(finished.last().at(0).toString(), QString("repo"));
     QCOMPARE(treeOf(tool)->topLevelItemCount(), 9);
+}
+
+void GitCompareTest::theToolBarShowsIconsOnlyWhenNarrow()
+{
+    QTabWidget tabs;
+    auto* tool = new GitCompareWidget;
+    tabs.addTab(tool, "Git");
+    tabs.resize(1200, 500);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QToolBar* bar = tool->findChild<QToolBar*>();
+    QVERIFY(bar);
+    QList<QToolButton*> buttons;
+    for (QAction* action : bar->actions()) {
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            buttons << button;
+    }
+    QCOMPARE(buttons.size(), 2);
+    const auto styles = [&buttons] {
+        QList<Qt::ToolButtonStyle> shown;
+        for (const QToolButton* button : std::as_const(buttons))
+            shown << button->toolButtonStyle();
+        return shown;
+    };
+    const QList<Qt::ToolButtonStyle> labelled(buttons.size(), Qt::ToolButtonTextUnderIcon);
+    const QList<Qt::ToolButtonStyle> iconsOnly(buttons.size(), Qt::ToolButtonIconOnly);
+    QCOMPARE(styles(), labelled);
+    QList<int> labelledWidths;
+    for (const QToolButton* button : std::as_const(buttons))
+        labelledWidths << button->width();
+
+    tabs.resize(420, 500);
+    QTRY_COMPARE(styles(), iconsOnly);
+    // Narrower, and a button without its label still says what it does.
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QTRY_VERIFY(buttons.at(i)->width() < labelledWidths.at(i));
+        QVERIFY(!buttons.at(i)->icon().isNull());
+        QVERIFY(!buttons.at(i)->toolTip().isEmpty());
+    }
+
+    tabs.resize(1200, 500);
+    QTRY_COMPARE(styles(), labelled);
 }
 
 QTEST_MAIN(GitCompareTest)
