@@ -1,5 +1,5 @@
 // Archive backend figures, run by hand:
-//   bench_archive [workdir] [members] [big member MiB] [big members] [runs] [list]
+//   bench_archive [workdir] [members] [big member MiB] [big members] [runs] [all|list|zip-list]
 // Makes (once, in the work folder) a zip and a tar.gz of `members` small files (default 100,000)
 // plus a few incompressible members of the given size (default three of 1024 MiB), then measures
 // listArchive against "7z l -slt" and "tar tvf" run by hand, extracting a big member against
@@ -8,8 +8,8 @@
 // shows whether it stayed flat. Every figure is the best of a few runs, ours and the program's
 // taking turns so that both meet the same load; the machine's load average is printed beside.
 // A listing read by another program costs the lister more than one thrown away: beside "> /dev/null"
-// the listing is also timed through a pipe into cat. With "list" last, only the listings are
-// measured.
+// the listing is also timed through a pipe into cat. With "list" last only the listings are
+// measured, with "zip-list" only the zip's.
 
 #include "foldertools/ArchiveBackend.h"
 #include "foldertools/ArchiveCompareWidget.h"
@@ -66,17 +66,17 @@ double timedMs(const std::function<bool()>& step)
     return step() ? clock.nsecsElapsed() / 1e6 : -1;
 }
 
-// The best of a few runs of ours and of the program by hand, taking turns.
-QPair<double, double> bestOfBoth(const std::function<bool()>& ours, const std::function<bool()>& byHand)
+// The best of a few runs of each step, the steps taking turns.
+QList<double> bestOfEach(const QList<std::function<bool()>>& steps)
 {
-    double bestOurs = -1;
-    double bestByHand = -1;
-    const auto keep = [](double* best, double ms) { *best = *best < 0 || ms < 0 ? ms : std::min(*best, ms); };
+    QList<double> best(steps.size(), -1);
     for (int i = 0; i < runs; ++i) {
-        keep(&bestOurs, timedMs(ours));
-        keep(&bestByHand, timedMs(byHand));
+        for (int step = 0; step < steps.size(); ++step) {
+            const double ms = timedMs(steps.at(step));
+            best[step] = best.at(step) < 0 || ms < 0 ? ms : std::min(best.at(step), ms);
+        }
     }
-    return {bestOurs, bestByHand};
+    return best;
 }
 
 void makeArchives(const QString& root, int members, int bigMiB, int bigCount)
@@ -150,24 +150,26 @@ int main(int argc, char** argv)
     const int bigMiB = args.size() > 3 ? args.at(3).toInt() : 1024;
     const int bigCount = args.size() > 4 ? args.at(4).toInt() : 3;
     runs = args.size() > 5 ? args.at(5).toInt() : runs;
-    const bool listOnly = args.size() > 6 && args.at(6) == QLatin1String("list");
+    const QString steps = args.size() > 6 ? args.at(6) : QStringLiteral("all");
+    const bool listOnly = steps != QLatin1String("all");
     makeArchives(root, members, bigMiB, bigCount);
 
     for (const QString& name : {QStringLiteral("bench.zip"), QStringLiteral("bench.tar.gz")}) {
         const QString archive = root + "/" + name;
         const bool zip = name.endsWith(".zip");
+        if (!zip && steps == QLatin1String("zip-list"))
+            continue;
         QHash<QString, qint64> listed;
         const QString byHandName = zip ? QStringLiteral("7z l -slt") : QStringLiteral("tar tvf");
         const QStringList byHandArguments = zip ? QStringList{"l", "-slt", "--", archive} : QStringList{"tvf", archive};
         const QString lister = zip ? QStringLiteral("7z") : QStringLiteral("tar");
-        double intoCat = -1;
-        const auto [ours, byHand] = bestOfBoth(
-            [&] { return listArchive(archive, &listed, nullptr); },
-            [&] {
-                const double piped = timedMs([&] { return runIntoCat(root, lister, byHandArguments); });
-                intoCat = intoCat < 0 ? piped : std::min(intoCat, piped);
-                return run(root, lister, byHandArguments);
-            });
+        const QList<double> listing =
+            bestOfEach({[&] { return listArchive(archive, &listed, nullptr); },
+                        [&] { return run(root, lister, byHandArguments); },
+                        [&] { return runIntoCat(root, lister, byHandArguments); }});
+        const double ours = listing.at(0);
+        const double byHand = listing.at(1);
+        const double intoCat = listing.at(2);
         std::printf("%-13s list %d members: listArchive %.0f ms, %s > /dev/null %.0f ms (%+.1f%%), | cat %.0f ms "
                     "(%+.1f%%), peak %lld KiB, load %s\n",
                     qPrintable(name), int(listed.size()), ours, qPrintable(byHandName), byHand,
@@ -179,15 +181,17 @@ int main(int argc, char** argv)
         // The last big member: a tar must read past all the others to reach it.
         const QString member = QStringLiteral("big%1.bin").arg(bigCount);
         const QString target = root + "/out-ours.bin";
-        const auto [extract, extractByHand] = bestOfBoth(
-            [&] { return extractArchiveMember(archive, member, target, nullptr); },
-            [&] {
-                if (zip) {
-                    QTemporaryDir out(root + "/x-XXXXXX");
-                    return run(root, "7z", {"x", "-y", "-o" + out.path(), "--", archive, member});
-                }
-                return run(root, "tar", {"-xOf", archive, "--", member}, root + "/out-hand.bin");
-            });
+        const QList<double> extraction = bestOfEach(
+            {[&] { return extractArchiveMember(archive, member, target, nullptr); },
+             [&] {
+                 if (zip) {
+                     QTemporaryDir out(root + "/x-XXXXXX");
+                     return run(root, "7z", {"x", "-y", "-o" + out.path(), "--", archive, member});
+                 }
+                 return run(root, "tar", {"-xOf", archive, "--", member}, root + "/out-hand.bin");
+             }});
+        const double extract = extraction.at(0);
+        const double extractByHand = extraction.at(1);
         std::printf("%-13s big member (%d MiB): extractArchiveMember %.0f ms, %s by hand %.0f ms (%+.1f%%), "
                     "peak %lld KiB, load %s\n",
                     qPrintable(name), bigMiB, extract, zip ? "7z x" : "tar -xOf > file", extractByHand,

@@ -57,6 +57,13 @@ QString readInPieces(ArchiveListingReader::Layout layout, const QString& output)
 
 Q_DECLARE_METATYPE(Programs)
 
+// The columns of a test that reaches the programs one way and opens an archive of one kind.
+static void addProgramsAndArchiveColumns()
+{
+    QTest::addColumn<Programs>("programs");
+    QTest::addColumn<QString>("archiveName");
+}
+
 class ArchiveBackendTest : public QObject
 {
     Q_OBJECT
@@ -295,8 +302,7 @@ void ArchiveBackendTest::tarListing()
 
 void ArchiveBackendTest::listsAndExtractsWithRealPrograms_data()
 {
-    QTest::addColumn<Programs>("programs");
-    QTest::addColumn<QString>("archiveName");
+    addProgramsAndArchiveColumns();
     QTest::newRow("7-Zip, zip") << Programs::SevenZip << "t.zip";
     QTest::newRow("7-Zip, 7z") << Programs::SevenZip << "t.7z";
     QTest::newRow("7-Zip present, tar.gz through tar") << Programs::SevenZip << "t.tar.gz";
@@ -358,8 +364,7 @@ void ArchiveBackendTest::listsAndExtractsWithRealPrograms()
 
 void ArchiveBackendTest::optionLikeNamesStayNames_data()
 {
-    QTest::addColumn<Programs>("programs");
-    QTest::addColumn<QString>("archiveName");
+    addProgramsAndArchiveColumns();
     QTest::newRow("7-Zip") << Programs::SevenZip << "-n.7z";
     QTest::newRow("7-Zip, list file sign") << Programs::SevenZip << "@n.zip";
     QTest::newRow("tar alone") << Programs::TarAlone << "-n.tar";
@@ -469,8 +474,7 @@ void ArchiveBackendTest::hardLinkOfAFileOutsideIsRemoved()
 
 void ArchiveBackendTest::memberStoredTwiceGivesItsLastCopy_data()
 {
-    QTest::addColumn<Programs>("programs");
-    QTest::addColumn<QString>("archiveName");
+    addProgramsAndArchiveColumns();
     QTest::newRow("7-Zip, zip") << Programs::SevenZip << "dup.zip";
     QTest::newRow("7-Zip, tar") << Programs::SevenZip << "dup.tar";
     QTest::newRow("tar alone") << Programs::TarAlone << "dup.tar";
