@@ -8,7 +8,8 @@
 // shows whether it stayed flat. Every figure is the best of a few runs, ours and the program's
 // taking turns so that both meet the same load; the machine's load average is printed beside.
 // A listing read by another program costs the lister more than one thrown away: beside "> /dev/null"
-// the listing is also timed through a pipe into cat. With "list" last only the listings are
+// the listing is also timed through a pipe into cat, and in UTC as listArchive runs it (the time
+// zone decides most of 7-Zip's time). With "list" last only the listings are
 // measured, with "zip-list" only the zip's.
 
 #include "foldertools/ArchiveBackend.h"
@@ -37,10 +38,15 @@ namespace {
 int runs = 3;
 
 bool run(const QString& folder, const QString& program, const QStringList& arguments,
-         const QString& outputFile = QString())
+         const QString& outputFile = QString(), const QString& timeZone = QString())
 {
     QProcess process;
     process.setWorkingDirectory(folder);
+    if (!timeZone.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TZ"), timeZone);
+        process.setProcessEnvironment(environment);
+    }
     process.setStandardOutputFile(outputFile.isEmpty() ? QProcess::nullDevice() : outputFile);
     process.start(program, arguments);
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
@@ -166,15 +172,18 @@ int main(int argc, char** argv)
         const QList<double> listing =
             bestOfEach({[&] { return listArchive(archive, &listed, nullptr); },
                         [&] { return run(root, lister, byHandArguments); },
-                        [&] { return runIntoCat(root, lister, byHandArguments); }});
+                        [&] { return runIntoCat(root, lister, byHandArguments); },
+                        [&] { return run(root, lister, byHandArguments, QString(), QStringLiteral("UTC")); }});
         const double ours = listing.at(0);
         const double byHand = listing.at(1);
         const double intoCat = listing.at(2);
-        std::printf("%-13s list %d members: listArchive %.0f ms, %s > /dev/null %.0f ms (%+.1f%%), | cat %.0f ms "
-                    "(%+.1f%%), peak %lld KiB, load %s\n",
-                    qPrintable(name), int(listed.size()), ours, qPrintable(byHandName), byHand,
-                    100.0 * (ours - byHand) / byHand, intoCat, 100.0 * (ours - intoCat) / intoCat, statusKiB("VmHWM"),
-                    qPrintable(loadAverage()));
+        const double inUtc = listing.at(3);
+        const auto against = [ours](double reference) { return 100.0 * (ours - reference) / reference; };
+        std::printf("%-13s list %d members: listArchive %.0f ms; %s > /dev/null %.0f ms (ours %+.1f%%), | cat %.0f "
+                    "ms (%+.1f%%), with TZ=UTC as listArchive runs it > /dev/null %.0f ms (%+.1f%%); peak %lld KiB, "
+                    "load %s\n",
+                    qPrintable(name), int(listed.size()), ours, qPrintable(byHandName), byHand, against(byHand),
+                    intoCat, against(intoCat), inUtc, against(inUtc), statusKiB("VmHWM"), qPrintable(loadAverage()));
         if (listOnly)
             continue;
 

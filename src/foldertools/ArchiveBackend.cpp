@@ -184,6 +184,10 @@ bool listArchive(const QString& archivePath, QHash<QString, qint64>* members, QS
                                          : ArchiveListingReader::Layout::TarVerbose,
                                 members);
     OutsideProgramCall call = programCall(program, arguments, control.limits.listMs, control);
+    // The listing's times are not read. Printed in UTC, they spare the program a look at the
+    // system's time zone file for each one (7-Zip prints three per member): that look was half of
+    // the time of 7-Zip's listing. An extraction keeps the local zone, which zip times are in.
+    call.environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     call.outputSink = [&reader](QByteArrayView piece) {
         reader.read(piece);
         return true;

@@ -5,12 +5,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
-
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -21,15 +15,6 @@ constexpr int kKillWaitMs = 5000;
 // Error output is a message for the user; a program that pours out more (find over a whole
 // disk) is cut here rather than let it fill the memory.
 constexpr qsizetype kMaxErrorOutput = 1 << 20;
-// A program that writes a few kilobytes at a time (a listing, line by line) would wake the run
-// for each of them, and every wake-up costs the writing program more than the writing (a lot
-// more on a virtual machine): a 7-Zip listing took a tenth longer than into /dev/null. So while
-// pieces come small, the run lets the output gather in the pipe for a moment before it reads,
-// and the pipe is made large enough to hold what comes meanwhile. Output that comes faster, in
-// large pieces, is read as fast as it comes.
-constexpr int kGatherMs = 2;
-constexpr int kPipeBytes = 1 << 20;
-constexpr qsizetype kSmallPiece = kPipeBytes / 4;
 
 void appendCapped(QByteArray* to, const QByteArray& bytes)
 {
@@ -61,10 +46,6 @@ OutsideProgramResult runOutsideProgram(const OutsideProgramCall& call)
     if (!call.environment.isEmpty())
         process.setProcessEnvironment(call.environment);
     process.setStandardInputFile(QProcess::nullDevice());
-#ifdef Q_OS_LINUX
-    // In the child, its output already the pipe; a system that allows less keeps its size.
-    process.setChildProcessModifier([] { ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes); });
-#endif
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(call.startLimitMs)) {
         result.status = OutsideProgramResult::Status::NotStarted;
@@ -72,11 +53,9 @@ OutsideProgramResult runOutsideProgram(const OutsideProgramCall& call)
     }
 
     // Drained as it comes: a pipe left full would stall the program.
-    qsizetype lastPiece = 0;
     const auto drain = [&]() {
         appendCapped(&result.errorOutput, process.readAllStandardError());
         const QByteArray piece = process.readAllStandardOutput();
-        lastPiece = piece.size();
         if (piece.isEmpty())
             return true;
         if (!call.outputSink) {
@@ -100,8 +79,6 @@ OutsideProgramResult runOutsideProgram(const OutsideProgramCall& call)
             return stop(OutsideProgramResult::Status::Cancelled);
         if (clock.hasExpired(call.finishLimitMs))
             return stop(OutsideProgramResult::Status::TimedOut);
-        if (lastPiece > 0 && lastPiece < kSmallPiece)
-            QThread::msleep(kGatherMs);
         // Wakes as soon as output arrives; once the program has closed its output there is
         // nothing more to read, and the wait is for its end.
         if (!process.waitForReadyRead(kPollMs) && process.state() != QProcess::NotRunning)
