@@ -1,5 +1,5 @@
 // Archive backend figures, run by hand:
-//   bench_archive [workdir] [members] [big member MiB] [big members] [runs] [all|list|zip-list]
+//   bench_archive [workdir] [members] [big member MiB] [big members] [runs] [all|list|zip|zip-list]
 // Makes (once, in the work folder) a zip and a tar.gz of `members` small files (default 100,000)
 // plus a few incompressible members of the given size (default three of 1024 MiB), then measures
 // listArchive against "7z l -slt" and "tar tvf" run by hand, extracting a big member against
@@ -10,7 +10,7 @@
 // A listing read by another program costs the lister more than one thrown away: beside "> /dev/null"
 // the listing is also timed through a pipe into cat, and in UTC as listArchive runs it (the time
 // zone decides most of 7-Zip's time). With "list" last only the listings are
-// measured, with "zip-list" only the zip's.
+// measured, with "zip" only the zip's listing and member, with "zip-list" only the zip's listing.
 
 #include "foldertools/ArchiveBackend.h"
 #include "foldertools/ArchiveCompareWidget.h"
@@ -157,13 +157,13 @@ int main(int argc, char** argv)
     const int bigCount = args.size() > 4 ? args.at(4).toInt() : 3;
     runs = args.size() > 5 ? args.at(5).toInt() : runs;
     const QString steps = args.size() > 6 ? args.at(6) : QStringLiteral("all");
-    const bool listOnly = steps != QLatin1String("all");
+    const bool listOnly = steps.endsWith(QLatin1String("list"));
     makeArchives(root, members, bigMiB, bigCount);
 
     for (const QString& name : {QStringLiteral("bench.zip"), QStringLiteral("bench.tar.gz")}) {
         const QString archive = root + "/" + name;
         const bool zip = name.endsWith(".zip");
-        if (!zip && steps == QLatin1String("zip-list"))
+        if (!zip && steps.startsWith(QLatin1String("zip")))
             continue;
         QHash<QString, qint64> listed;
         const QString byHandName = zip ? QStringLiteral("7z l -slt") : QStringLiteral("tar tvf");
@@ -208,7 +208,7 @@ int main(int argc, char** argv)
         QFile::remove(target);
         QFile::remove(root + "/out-hand.bin");
     }
-    if (!listOnly)
+    if (steps == QLatin1String("all"))
         measureQuickList(root + "/bench.zip", root + "/bench.tar.gz");
     return 0;
 }
