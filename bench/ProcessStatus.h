@@ -18,3 +18,12 @@ inline qint64 statusKiB(const char* key)
     }
     return -1;
 }
+
+// The system's load averages over 1, 5 and 15 minutes ("2.10 3.50 4.00"), to print beside
+// figures measured on a shared machine.
+inline QString loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readAll()).section(QLatin1Char(' '), 0, 2)
+                                          : QStringLiteral("unknown");
+}

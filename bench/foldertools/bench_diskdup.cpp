@@ -161,12 +161,6 @@ void printTool(const char* name, const ToolFigures& figures, const QString& foun
         std::printf("  %-26s %6lld ms  peak %7lld KiB  (%s)\n", name, figures.ms, figures.peakKiB, qPrintable(found));
 }
 
-double loadAverage()
-{
-    QFile load(QStringLiteral("/proc/loadavg"));
-    return load.open(QIODevice::ReadOnly) ? load.readAll().split(' ').first().toDouble() : -1;
-}
-
 int countEntries(const FolderInfo& node)
 {
     int count = 1 + int(node.files.size());
@@ -226,7 +220,7 @@ int main(int argc, char** argv)
     const QStringList fdupesArguments{QStringLiteral("-r"), QStringLiteral("-q"), tree};
     const QStringList jdupesArguments{QStringLiteral("-r"), QStringLiteral("-q"), tree};
     const QStringList rdfindArguments{QStringLiteral("-dryrun"), QStringLiteral("true"), tree};
-    std::printf("duplicates (load average %.1f before):\n", loadAverage());
+    std::printf("duplicates (load average %s before):\n", qPrintable(loadAverage()));
     const ToolFigures ours = timeTool(self, ourArguments, work);
     const ToolFigures fdupes = timeTool(QStringLiteral("fdupes"), fdupesArguments, work);
     const ToolFigures jdupes = timeTool(QStringLiteral("jdupes"), jdupesArguments, work);
@@ -235,6 +229,6 @@ int main(int argc, char** argv)
     printTool("fdupes -r", fdupes, listedGroupsText(fdupes.output));
     printTool("jdupes -r", jdupes, listedGroupsText(jdupes.output));
     printTool("rdfind -dryrun true", rdfind, rdfindResultText(work));
-    std::printf("  (load average %.1f after)\n", loadAverage());
+    std::printf("  (load average %s after)\n", qPrintable(loadAverage()));
     return 0;
 }

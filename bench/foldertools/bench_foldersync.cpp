@@ -13,6 +13,7 @@
 #include "foldertools/FolderSyncRun.h"
 
 #include "folder/BenchTrees.h"
+#include "ProcessStatus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,13 +93,6 @@ double bestSeconds(const QString& root, const QString& copy, const std::function
         best = std::min(best, timer.nsecsElapsed() / 1e9);
     }
     return best;
-}
-
-QString loadAverage()
-{
-    QFile load(QStringLiteral("/proc/loadavg"));
-    return load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readAll()).section(QLatin1Char(' '), 0, 2)
-                                          : QStringLiteral("unknown");
 }
 
 } // namespace

@@ -62,10 +62,13 @@ OutsideProgramCall programCall(const ArchiveProgram& program, const QStringList&
     return call;
 }
 
-OutsideProgramResult run(const ArchiveProgram& program, const QStringList& arguments, int timeoutMs,
-                         const ArchiveRunControl& control)
+// 7-Zip prints a line per extracted file: nobody reads them, so they are not kept.
+OutsideProgramResult runExtraction(const ArchiveProgram& program, const QStringList& arguments, int timeoutMs,
+                                   const ArchiveRunControl& control)
 {
-    return runOutsideProgram(programCall(program, arguments, timeoutMs, control));
+    OutsideProgramCall call = programCall(program, arguments, timeoutMs, control);
+    call.outputSink = [](QByteArrayView) { return true; };
+    return runOutsideProgram(call);
 }
 
 void setError(QString* error, const QString& text)
@@ -94,6 +97,24 @@ QString unfinishedText(const OutsideProgramResult& result, const char* timeoutTe
     return trText(timeoutText);
 }
 
+// Whether an extraction ended well; otherwise the reason goes to `error`: the time limit or the
+// cancel, else `failure`, the words for a program that failed.
+bool extractionSucceeded(const OutsideProgramResult& result, Tool tool, const QString& failure, QString* error)
+{
+    const QString unfinished =
+        unfinishedText(result, tool == Tool::SevenZip ? QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract timed out")
+                                                      : QT_TRANSLATE_NOOP("Ombrelayne", "tar extract timed out"));
+    if (!unfinished.isEmpty()) {
+        setError(error, unfinished);
+        return false;
+    }
+    if (result.exitCode != 0) {
+        setError(error, failure);
+        return false;
+    }
+    return true;
+}
+
 QString notFoundText()
 {
     return trText("7-Zip or tar not found. Install 7-Zip or use the tar included with Windows 10+.");
@@ -105,18 +126,28 @@ QString stderrOr(const OutsideProgramResult& result, const char* fallback)
     return text.isEmpty() ? trText(fallback).arg(result.exitCode) : text;
 }
 
-// Moves the file 7-Zip extracted for `memberPath` below `folder` onto `targetFile`. Only a
-// regular file that really lies inside the folder is taken, never a link.
-bool moveExtractedMember(const QString& folder, const QString& memberPath, const QString& targetFile)
+// Moves the file the program extracted for `memberPath` below `folder` onto `targetFile`, which
+// keeps its permissions. Only a regular file that really lies inside the folder is taken, never
+// a link.
+bool moveExtractedMember(const QString& folder, const QString& memberPath, const QString& targetFile,
+                         QString* error)
 {
     const QString root = QFileInfo(folder).canonicalFilePath();
     const QFileInfo extracted(folder + QLatin1Char('/') + memberPath);
-    if (root.isEmpty() || extracted.isSymLink() || !extracted.isFile())
+    if (root.isEmpty() || extracted.isSymLink() || !extracted.isFile()
+        || !extracted.canonicalFilePath().startsWith(root + QLatin1Char('/'))) {
+        setError(error, trText("Not a regular file in the archive: %1").arg(memberPath));
         return false;
-    if (!extracted.canonicalFilePath().startsWith(root + QLatin1Char('/')))
-        return false;
+    }
+    const QFileInfo target(targetFile);
+    if (target.exists())
+        QFile::setPermissions(extracted.filePath(), target.permissions());
     QFile::remove(targetFile);
-    return QFile::rename(extracted.filePath(), targetFile);
+    if (!QFile::rename(extracted.filePath(), targetFile)) {
+        setError(error, trText("Cannot write temp file"));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -147,23 +178,35 @@ bool listArchive(const QString& archivePath, QHash<QString, qint64>* members, QS
     const QStringList arguments = sevenZip ? QStringList{QStringLiteral("l"), QStringLiteral("-slt"),
                                                          QStringLiteral("--"), archivePath}
                                            : QStringList{QStringLiteral("-tvf"), archivePath};
-    const OutsideProgramResult result = run(program, arguments, control.limits.listMs, control);
+    // The listing is read as the program writes it: by the time the program ends, so has the
+    // reading, nearly.
+    ArchiveListingReader reader(sevenZip ? ArchiveListingReader::Layout::SevenZipTechnical
+                                         : ArchiveListingReader::Layout::TarVerbose,
+                                members);
+    OutsideProgramCall call = programCall(program, arguments, control.limits.listMs, control);
+    // The listing's times are not read. Printed in UTC, they spare the program a look at the
+    // system's time zone file for each one (7-Zip prints three per member): that look was half of
+    // the time of 7-Zip's listing. An extraction keeps the local zone, which zip times are in.
+    call.environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    call.outputSink = [&reader](QByteArrayView piece) {
+        reader.read(piece);
+        return true;
+    };
+    const OutsideProgramResult result = runOutsideProgram(call);
+    reader.finish();
     const QString unfinished =
         unfinishedText(result, sevenZip ? QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip list timed out")
                                         : QT_TRANSLATE_NOOP("Ombrelayne", "tar list timed out"));
     if (!unfinished.isEmpty()) {
+        members->clear();
         setError(error, unfinished);
         return false;
     }
     if (result.exitCode != 0) {
+        members->clear();
         setError(error, sevenZip ? trText("7-Zip cannot read archive") : result.errorText());
         return false;
     }
-    const QString output = QString::fromUtf8(result.output);
-    if (sevenZip)
-        read7ZipTechnicalListing(output, members);
-    else
-        readTarVerboseListing(output, members);
     if (members->isEmpty()) {
         setError(error, trText("The archive holds no files"));
         return false;
@@ -178,62 +221,40 @@ bool extractArchiveMember(const QString& archivePath, const QString& memberPath,
         setError(error, trText("Refused a member path that leads outside its folder: %1").arg(memberPath));
         return false;
     }
-    QDir().mkpath(QFileInfo(targetFile).absolutePath());
+    // Known before a long extraction: the file cannot be written where no folder can hold it.
+    if (!QDir().mkpath(QFileInfo(targetFile).absolutePath())) {
+        setError(error, trText("Cannot write temp file"));
+        return false;
+    }
     const ArchiveProgram program = programFor(archivePath);
     if (program.tool == Tool::None) {
         setError(error, trText("7-Zip or tar not found"));
         return false;
     }
-    if (program.tool == Tool::SevenZip) {
-        QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                 .filePath(QStringLiteral("ombrelayne-extract-XXXXXX")));
-        if (!folder.isValid()) {
-            setError(error, trText("Cannot create temporary directory"));
-            return false;
-        }
-        // -spd: the member is a name, not a wildcard ("a*.txt" must not take "ab.txt" too).
-        const OutsideProgramResult result =
-            run(program,
-                {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-spd"),
-                 QStringLiteral("-o") + folder.path(), QStringLiteral("--"), archivePath, memberPath},
-                control.limits.extractMemberMs, control);
-        const QString unfinished =
-            unfinishedText(result, QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract timed out"));
-        if (!unfinished.isEmpty()) {
-            setError(error, unfinished);
-            return false;
-        }
-        if (result.exitCode != 0) {
-            setError(error, trText("7-Zip cannot extract selected file"));
-            return false;
-        }
-        if (!moveExtractedMember(folder.path(), memberPath, targetFile)) {
-            setError(error, trText("Not a regular file in the archive: %1").arg(memberPath));
-            return false;
-        }
-        return true;
-    }
-
-    // tar writes the member to its output, which is the new file itself: a member of any size
-    // passes through none of our memory, and tar fails when a write does.
-    const OutsideProgramResult result = runOutsideProgramIntoFile(
-        programCall(program, {QStringLiteral("-xOf"), archivePath, QStringLiteral("--"), tarMemberOperand(memberPath)},
-                    control.limits.extractMemberMs, control),
-        targetFile);
-    if (result.status == OutsideProgramResult::Status::SinkFailed) {
-        setError(error, trText("Cannot write temp file"));
+    // Beside the target, on its file system: the extracted file takes its place by a rename, not
+    // by a copy of perhaps gigabytes.
+    const QString targetFolder = QFileInfo(targetFile).absolutePath();
+    QTemporaryDir folder(targetFolder + QStringLiteral("/.ombrelayne-extract-XXXXXX"));
+    if (!folder.isValid()) {
+        setError(error, trText("Cannot create temporary directory"));
         return false;
     }
-    const QString unfinished = unfinishedText(result, QT_TRANSLATE_NOOP("Ombrelayne", "tar extract timed out"));
-    if (!unfinished.isEmpty()) {
-        setError(error, unfinished);
+    // Both programs extract into a folder of our own, where a member stored more than once ends
+    // as its last copy: the one a full extraction leaves and whose size the listing shows ("tar
+    // -xO" would write every copy one after the other). The program writes the file itself, as
+    // fast as it would by hand, and checks every write.
+    // -spd: 7-Zip takes the member as a name, not a wildcard ("a*.txt" must not take "ab.txt").
+    const bool sevenZip = program.tool == Tool::SevenZip;
+    const QStringList arguments =
+        sevenZip ? QStringList{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-spd"),
+                               QStringLiteral("-o") + folder.path(), QStringLiteral("--"), archivePath, memberPath}
+                 : QStringList{QStringLiteral("-xf"), archivePath, QStringLiteral("-C"), folder.path(),
+                               QStringLiteral("--"), tarMemberOperand(memberPath)};
+    const OutsideProgramResult result = runExtraction(program, arguments, control.limits.extractMemberMs, control);
+    if (!extractionSucceeded(result, program.tool,
+                             sevenZip ? trText("7-Zip cannot extract selected file") : result.errorText(), error))
         return false;
-    }
-    if (result.exitCode != 0) {
-        setError(error, result.errorText());
-        return false;
-    }
-    return true;
+    return moveExtractedMember(folder.path(), memberPath, targetFile, error);
 }
 
 bool extractArchive(const QString& archivePath, const QString& destDir, QString* error,
@@ -250,28 +271,17 @@ bool extractArchive(const QString& archivePath, const QString& destDir, QString*
         sevenZip ? QStringList{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o") + destDir,
                                QStringLiteral("--"), archivePath}
                  : QStringList{QStringLiteral("-xf"), archivePath, QStringLiteral("-C"), destDir};
-    // 7-Zip prints a line per file: nobody reads them, so they are not kept.
-    OutsideProgramCall call = programCall(program, arguments, control.limits.extractAllMs, control);
-    call.outputSink = [](QByteArrayView) { return true; };
-    const OutsideProgramResult result = runOutsideProgram(call);
+    const OutsideProgramResult result = runExtraction(program, arguments, control.limits.extractAllMs, control);
     // Whatever the program made of the archive, even half of it, is checked: 7-Zip and tar
     // sanitise "../" and absolute names, but they create links to anywhere.
     const QStringList removed = removeLinksLeadingOutside(destDir);
     if (removedLinks)
         *removedLinks = removed;
-    const QString unfinished =
-        unfinishedText(result, sevenZip ? QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract timed out")
-                                        : QT_TRANSLATE_NOOP("Ombrelayne", "tar extract timed out"));
-    if (!unfinished.isEmpty()) {
-        setError(error, unfinished);
-        return false;
-    }
-    if (result.exitCode != 0) {
-        setError(error, sevenZip ? stderrOr(result, QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract failed (code %1)"))
-                                 : stderrOr(result, QT_TRANSLATE_NOOP("Ombrelayne", "tar extract failed (code %1)")));
-        return false;
-    }
-    return true;
+    return extractionSucceeded(
+        result, program.tool,
+        sevenZip ? stderrOr(result, QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract failed (code %1)"))
+                 : stderrOr(result, QT_TRANSLATE_NOOP("Ombrelayne", "tar extract failed (code %1)")),
+        error);
 }
 
 QString extractMemberToTempFile(const QString& archivePath, const QString& memberPath, const QString& namePrefix,

@@ -42,12 +42,14 @@ bool listArchive(const QString& archivePath, QHash<QString, qint64>* members, QS
                  const ArchiveRunControl& control = {});
 
 // Puts the content of one member into `targetFile` (its folder is made when missing). A member
-// path that would lead outside a folder ("..", absolute) is refused.
+// path that would lead outside a folder ("..", absolute) is refused. A name stored more than once
+// gives its last copy, the one a full extraction leaves and whose size listArchive keeps.
 bool extractArchiveMember(const QString& archivePath, const QString& memberPath, const QString& targetFile,
                           QString* error, const ArchiveRunControl& control = {});
 
-// Extracts the whole archive below `destDir`. Afterwards links that lead outside the folder are
-// removed; their paths (relative to it) go to `removedLinks` when it is given.
+// Extracts the whole archive below `destDir`. Afterwards links that lead outside the folder,
+// symbolic or hard (see removeLinksLeadingOutside), are removed; their paths (relative to it) go
+// to `removedLinks` when it is given.
 bool extractArchive(const QString& archivePath, const QString& destDir, QString* error,
                     const ArchiveRunControl& control = {}, QStringList* removedLinks = nullptr);
 

@@ -19,6 +19,7 @@ struct ArchiveListingOutcome
 {
     QString archive;
     QHash<QString, qint64> members;
+    QStringList paths; // sorted as the rows show them
     QString error;
     bool ok = false;
 };
@@ -131,6 +132,7 @@ void ArchiveBrowseWidget::loadArchive(const QString& path)
             ArchiveRunControl control;
             control.cancel = &cancel;
             outcome.ok = listArchive(path, &outcome.members, &outcome.error, control);
+            outcome.paths = sortedMemberPaths(outcome.members);
             return outcome;
         },
         [this](ArchiveListingOutcome outcome) { showListing(outcome); });
@@ -144,8 +146,7 @@ void ArchiveBrowseWidget::showListing(const ArchiveListingOutcome& outcome)
         statusLabel->setText(outcome.error);
         return;
     }
-    QStringList paths = outcome.members.keys();
-    sortMemberPaths(&paths);
+    const QStringList& paths = outcome.paths;
     QList<QTreeWidgetItem*> rows;
     rows.reserve(paths.size());
     for (const QString& path : paths) {

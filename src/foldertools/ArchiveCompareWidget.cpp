@@ -27,6 +27,7 @@ struct ArchiveListsOutcome
 {
     QHash<QString, qint64> left;
     QHash<QString, qint64> right;
+    QStringList paths; // of both, each once, in the order the rows show them
     QString error;
     bool ok = false;
 };
@@ -228,6 +229,8 @@ void ArchiveCompareWidget::compareArchiveLists()
                 return outcome;
             progress.report(1, kListingSteps);
             outcome.ok = listArchive(right, &outcome.right, &outcome.error, control);
+            if (outcome.ok)
+                outcome.paths = sortedMemberPaths(outcome.left, outcome.right);
             return outcome;
         },
         [this](ArchiveListsOutcome outcome) { showLists(outcome); },
@@ -242,7 +245,7 @@ void ArchiveCompareWidget::showLists(const ArchiveListsOutcome& outcome)
         statusLabel->setText(outcome.error);
         return;
     }
-    fillArchiveManifest(outcome.left, outcome.right);
+    fillArchiveManifest(outcome.left, outcome.right, outcome.paths);
     resultStack->setCurrentWidget(manifestTree);
     const QString title = titleText();
     emit tabTitleChanged(title);
@@ -254,15 +257,12 @@ void ArchiveCompareWidget::showLists(const ArchiveListsOutcome& outcome)
 }
 
 void ArchiveCompareWidget::fillArchiveManifest(const QHash<QString, qint64>& left,
-                                               const QHash<QString, qint64>& right)
+                                               const QHash<QString, qint64>& right, const QStringList& paths)
 {
-    QStringList paths = left.keys();
-    for (auto it = right.cbegin(); it != right.cend(); ++it) {
-        if (!left.contains(it.key()))
-            paths << it.key();
-    }
-    sortMemberPaths(&paths);
-
+    const QString leftOnlyText = trText("Left archive only");
+    const QString rightOnlyText = trText("Right archive only");
+    const QString sameText = trText("Same");
+    const QString sizeDiffText = trText("Different size");
     // All rows go in at once: one insertion, not one layout per row.
     QList<QTreeWidgetItem*> rows;
     rows.reserve(paths.size());
@@ -274,16 +274,16 @@ void ArchiveCompareWidget::fillArchiveManifest(const QHash<QString, qint64>& lef
         QString status;
         QString key;
         if (!inRight) {
-            status = trText("Left archive only");
+            status = leftOnlyText;
             key = kLeftOnly;
         } else if (!inLeft) {
-            status = trText("Right archive only");
+            status = rightOnlyText;
             key = kRightOnly;
         } else if (l.value() == r.value()) {
-            status = trText("Same");
+            status = sameText;
             key = kSame;
         } else {
-            status = trText("Different size");
+            status = sizeDiffText;
             key = kSizeDiff;
         }
         auto* item = new QTreeWidgetItem;

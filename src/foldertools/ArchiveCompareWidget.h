@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -75,7 +76,8 @@ private:
     void showLists(const ArchiveListsOutcome& outcome);
     void showExtracted(const ArchiveExtractOutcome& outcome);
     void showMemberPair(const MemberPairOutcome& outcome);
-    void fillArchiveManifest(const QHash<QString, qint64>& left, const QHash<QString, qint64>& right);
+    void fillArchiveManifest(const QHash<QString, qint64>& left, const QHash<QString, qint64>& right,
+                             const QStringList& paths);
     QString titleText() const;
     void updateButtons();
 

@@ -6,161 +6,189 @@
 
 namespace {
 
-// Calls `take(line)` for every line of `text`, split at '\n' with a '\r' before it dropped
-// (tar on Windows ends its lines so).
-template <typename Take>
-void forEachLine(QStringView text, Take take)
+bool isBlank(char c)
 {
-    qsizetype start = 0;
-    while (start <= text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
-        QStringView line = text.mid(start, end - start);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        take(line);
-        start = end + 1;
-    }
+    return c == ' ' || c == '\t';
 }
 
-struct SevenZipRecord
+QString memberKey(QByteArrayView name)
 {
-    QString path;
-    qint64 size = 0;
-    bool isFolder = false;
-    bool isLink = false;
-
-    void flushInto(QHash<QString, qint64>* members)
-    {
-        if (!path.isEmpty() && !isFolder && !isLink) {
-            const QString key = normalizeArchivePath(path);
-            if (!key.isEmpty())
-                members->insert(key, size);
-        }
-        *this = SevenZipRecord();
-    }
-};
+    return normalizeArchivePath(QString::fromUtf8(name));
+}
 
 // 7-Zip shows the POSIX mode of a member after its Windows attributes ("A lrwxrwxrwx"); a mode
 // of type 'l' is a symbolic link.
-bool attributesNameLink(QStringView attributes)
+bool attributesNameLink(QByteArrayView attributes)
 {
-    for (QStringView word : attributes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (word.size() == 10 && word.front() == QLatin1Char('l'))
+    qsizetype i = 0;
+    while (i < attributes.size()) {
+        while (i < attributes.size() && isBlank(attributes.at(i)))
+            ++i;
+        const qsizetype start = i;
+        while (i < attributes.size() && !isBlank(attributes.at(i)))
+            ++i;
+        if (i - start == 10 && attributes.at(start) == 'l')
             return true;
     }
     return false;
 }
 
-// The white-space separated fields at the start of a line, as views into it, up to `max`.
-using Fields = QVarLengthArray<QStringView, 9>;
-Fields leadingFields(QStringView line, int max)
+// The blank-separated fields at the start of a line, as views into it, up to `max`.
+using Fields = QVarLengthArray<QByteArrayView, 8>;
+Fields leadingFields(QByteArrayView line, int max)
 {
     Fields fields;
     qsizetype i = 0;
     while (fields.size() < max) {
-        while (i < line.size() && line.at(i).isSpace())
+        while (i < line.size() && isBlank(line.at(i)))
             ++i;
         if (i >= line.size())
             break;
         const qsizetype start = i;
-        while (i < line.size() && !line.at(i).isSpace())
+        while (i < line.size() && !isBlank(line.at(i)))
             ++i;
-        fields.append(line.mid(start, i - start));
+        fields.append(line.sliced(start, i - start));
     }
     return fields;
 }
 
 // The rest of the line after `field` and the one blank that follows it.
-QStringView restAfter(QStringView line, QStringView field)
+QByteArrayView restAfter(QByteArrayView line, QByteArrayView field)
 {
     const qsizetype end = field.data() - line.data() + field.size() + 1;
-    return end <= line.size() ? line.mid(end) : QStringView();
+    return end <= line.size() ? line.sliced(end) : QByteArrayView();
+}
+
+bool isOctal(QByteArrayView text, qsizetype at)
+{
+    return at < text.size() && text.at(at) >= '0' && text.at(at) <= '7';
 }
 
 // bsdtar writes a backslash as "\\" and a byte it will not print as "\ooo" (octal), whatever the
-// locale: undone here, the bytes decoded as UTF-8.
-QString unescapeBsdTarName(QStringView name)
+// locale: undone here.
+QByteArray unescapeBsdTarName(QByteArrayView name)
 {
-    if (!name.contains(QLatin1Char('\\')))
-        return name.toString();
-    const QByteArray bytes = name.toUtf8();
     QByteArray plain;
-    plain.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto isOctal = [&](qsizetype at) { return at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '7'; };
-        if (bytes[i] == '\\' && i + 1 < bytes.size() && bytes[i + 1] == '\\') {
+    plain.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name.at(i) == '\\' && i + 1 < name.size() && name.at(i + 1) == '\\') {
             plain += '\\';
             ++i;
-        } else if (bytes[i] == '\\' && isOctal(i + 1) && isOctal(i + 2) && isOctal(i + 3)) {
-            plain += static_cast<char>(bytes.mid(i + 1, 3).toInt(nullptr, 8));
+        } else if (name.at(i) == '\\' && isOctal(name, i + 1) && isOctal(name, i + 2) && isOctal(name, i + 3)) {
+            plain += static_cast<char>((name.at(i + 1) - '0') * 64 + (name.at(i + 2) - '0') * 8 + (name.at(i + 3) - '0'));
             i += 3;
         } else {
-            plain += bytes[i];
+            plain += name.at(i);
         }
     }
-    return QString::fromUtf8(plain);
+    return plain;
 }
 
 } // namespace
 
-void read7ZipTechnicalListing(QStringView output, QHash<QString, qint64>* members)
+ArchiveListingReader::ArchiveListingReader(Layout layout, QHash<QString, qint64>* members)
+    : m_layout(layout), m_members(members)
 {
-    static const QLatin1String kPath("Path = ");
-    static const QLatin1String kSize("Size = ");
-    static const QLatin1String kFolder("Folder = +");
-    static const QLatin1String kAttributes("Attributes = ");
-    SevenZipRecord record;
-    bool inMembers = false;
-    forEachLine(output, [&](QStringView rawLine) {
-        const QStringView line = rawLine.trimmed();
-        if (!inMembers) {
-            inMembers = line == QLatin1String("----------");
-            return;
-        }
-        if (line.isEmpty()) {
-            record.flushInto(members);
-        } else if (line.startsWith(kPath)) {
-            record.path = line.mid(kPath.size()).trimmed().toString();
-        } else if (line.startsWith(kSize)) {
-            bool ok = false;
-            const qint64 size = line.mid(kSize.size()).trimmed().toLongLong(&ok);
-            record.size = ok ? size : 0;
-        } else if (line.startsWith(kFolder)) {
-            record.isFolder = true;
-        } else if (line.startsWith(kAttributes)) {
-            record.isLink = attributesNameLink(line.mid(kAttributes.size()));
-        }
-    });
-    record.flushInto(members);
 }
 
-void readTarVerboseListing(QStringView output, QHash<QString, qint64>* members)
+void ArchiveListingReader::read(QByteArrayView piece)
 {
-    forEachLine(output, [&](QStringView line) {
-        // Regular files only: 'd' folders, 'l' and 'h' links, devices and pipes have no content
-        // of their own to compare.
-        if (line.isEmpty() || line.front() != QLatin1Char('-'))
-            return;
-        const Fields fields = leadingFields(line, 8);
-        QStringView sizeField;
-        QString name;
-        if (fields.size() >= 5 && fields.at(1).contains(QLatin1Char('/'))) {
-            sizeField = fields.at(2); // GNU: mode owner/group size date time name
-            name = restAfter(line, fields.at(4)).toString();
-        } else if (fields.size() >= 8) {
-            sizeField = fields.at(4); // ls: mode links owner group size month day time name
-            name = unescapeBsdTarName(restAfter(line, fields.at(7)));
-        } else {
+    qsizetype start = 0;
+    if (!m_partialLine.isEmpty()) {
+        const qsizetype end = piece.indexOf('\n');
+        if (end < 0) {
+            m_partialLine += piece;
             return;
         }
+        m_partialLine += piece.first(end);
+        readLine(m_partialLine);
+        m_partialLine.truncate(0);
+        start = end + 1;
+    }
+    // Whole lines are read where they lie in the piece; only a cut line's start is kept.
+    for (qsizetype end = piece.indexOf('\n', start); end >= 0; end = piece.indexOf('\n', start)) {
+        readLine(piece.sliced(start, end - start));
+        start = end + 1;
+    }
+    m_partialLine += piece.sliced(start);
+}
+
+void ArchiveListingReader::finish()
+{
+    if (!m_partialLine.isEmpty())
+        readLine(m_partialLine);
+    m_partialLine.clear();
+    if (m_layout == Layout::SevenZipTechnical)
+        flushSevenZipRecord();
+}
+
+void ArchiveListingReader::readLine(QByteArrayView line)
+{
+    // tar on Windows ends its lines with "\r\n".
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (m_layout == Layout::SevenZipTechnical)
+        readSevenZipLine(line);
+    else
+        readTarLine(line);
+}
+
+void ArchiveListingReader::readSevenZipLine(QByteArrayView rawLine)
+{
+    static constexpr QByteArrayView kPath("Path = ");
+    static constexpr QByteArrayView kSize("Size = ");
+    static constexpr QByteArrayView kFolder("Folder = +");
+    static constexpr QByteArrayView kAttributes("Attributes = ");
+    const QByteArrayView line = rawLine.trimmed();
+    if (!m_inMembers) {
+        m_inMembers = line == QByteArrayView("----------");
+        return;
+    }
+    if (line.isEmpty()) {
+        flushSevenZipRecord();
+    } else if (line.startsWith(kPath)) {
+        m_path = line.sliced(kPath.size()).trimmed().toByteArray();
+    } else if (line.startsWith(kSize)) {
         bool ok = false;
-        const qint64 size = sizeField.toLongLong(&ok);
-        if (!ok)
-            return;
-        const QString key = normalizeArchivePath(name);
+        const qint64 size = line.sliced(kSize.size()).trimmed().toLongLong(&ok);
+        m_size = ok ? size : 0;
+    } else if (line.startsWith(kFolder)) {
+        m_isFolder = true;
+    } else if (line.startsWith(kAttributes)) {
+        m_isLink = attributesNameLink(line.sliced(kAttributes.size()));
+    }
+}
+
+void ArchiveListingReader::flushSevenZipRecord()
+{
+    if (!m_path.isEmpty() && !m_isFolder && !m_isLink) {
+        const QString key = memberKey(m_path);
         if (!key.isEmpty())
-            members->insert(key, size);
-    });
+            m_members->insert(key, m_size);
+    }
+    m_path.truncate(0);
+    m_size = 0;
+    m_isFolder = false;
+    m_isLink = false;
+}
+
+void ArchiveListingReader::readTarLine(QByteArrayView line)
+{
+    // Regular files only: 'd' folders, 'l' and 'h' links, devices and pipes have no content of
+    // their own to compare.
+    if (line.isEmpty() || line.front() != '-')
+        return;
+    const Fields fields = leadingFields(line, 8);
+    const bool gnu = fields.size() >= 5 && fields.at(1).contains('/');
+    if (!gnu && fields.size() < 8)
+        return;
+    // GNU: mode owner/group size date time name; ls: mode links owner group size month day time name.
+    bool ok = false;
+    const qint64 size = fields.at(gnu ? 2 : 4).toLongLong(&ok);
+    if (!ok)
+        return;
+    const QByteArrayView name = restAfter(line, fields.at(gnu ? 4 : 7));
+    const QString key = memberKey(!gnu && name.contains('\\') ? QByteArrayView(unescapeBsdTarName(name)) : name);
+    if (!key.isEmpty())
+        m_members->insert(key, size);
 }

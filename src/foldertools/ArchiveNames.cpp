@@ -82,9 +82,15 @@ QString tarMemberOperand(const QString& memberPath)
     return operand;
 }
 
-void sortMemberPaths(QStringList* paths)
+QStringList sortedMemberPaths(const QHash<QString, qint64>& left, const QHash<QString, qint64>& right)
 {
-    sortWithoutCase(paths);
+    QStringList paths = left.keys();
+    for (auto it = right.cbegin(); it != right.cend(); ++it) {
+        if (!left.contains(it.key()))
+            paths << it.key();
+    }
+    sortWithoutCase(&paths);
+    return paths;
 }
 
 QString archiveDialogFilter()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,7 @@ QString tarMemberOperand(const QString& memberPath);
 // The file dialog filter of both archive tools.
 QString archiveDialogFilter();
 
-// Sorts member paths as the tools show them: without regard to case, the exact order breaking
-// ties so that the rows never depend on a hash's order.
-void sortMemberPaths(QStringList* paths);
+// The member paths of one listing or of two, each once, sorted as the tools show them: without
+// regard to case, the exact order breaking ties so that the rows never depend on a hash's order.
+// Called on the worker: sorting a hundred thousand paths would hold up the window.
+QStringList sortedMemberPaths(const QHash<QString, qint64>& left, const QHash<QString, qint64>& right = {});

@@ -57,6 +57,7 @@ struct CraftedMember
     QByteArray name;
     QByteArray content; // of a file
     QByteArray linkTarget; // set: a symbolic link
+    bool hardLink = false; // with linkTarget: a hard link of the file of that name instead
 };
 
 // A ustar archive of the members, as any tar writes it, but with names no safe writer would store.
@@ -78,7 +79,7 @@ inline QByteArray craftTar(const QList<CraftedMember>& members)
         octal(116, 8, 0);
         octal(124, 12, link ? 0 : member.content.size());
         octal(136, 12, 1700000000);
-        header[156] = link ? '2' : '0';
+        header[156] = member.hardLink ? '1' : link ? '2' : '0';
         put(157, 100, member.linkTarget);
         put(257, 6, QByteArray("ustar", 6));
         put(263, 2, "00");

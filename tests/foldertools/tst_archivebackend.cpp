@@ -1,5 +1,6 @@
 #include "foldertools/ArchiveBackend.h"
 #include "foldertools/ArchiveListing.h"
+#include "foldertools/ExtractedTreeCheck.h"
 #include "foldertools/KeptTempFile.h"
 #include "ArchiveFixtures.h"
 #include "TestFiles.h"
@@ -10,6 +11,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Members = QHash<QString, qint64>;
 
@@ -28,9 +32,37 @@ QString sortedText(const Members& members)
     return lines.join(QLatin1Char(' '));
 }
 
+// What the reader makes of the output given whole, and given in pieces of every small size, cut
+// inside lines and inside characters as a pipe may cut them: the same, or the first difference.
+QString readInPieces(ArchiveListingReader::Layout layout, const QString& output)
+{
+    const QByteArray bytes = output.toUtf8();
+    QString whole;
+    for (qsizetype pieceSize : {bytes.size(), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7)}) {
+        Members members;
+        ArchiveListingReader reader(layout, &members);
+        for (qsizetype at = 0; at < bytes.size(); at += pieceSize)
+            reader.read(QByteArrayView(bytes).sliced(at, qMin(pieceSize, bytes.size() - at)));
+        reader.finish();
+        const QString text = sortedText(members);
+        if (pieceSize == bytes.size())
+            whole = text;
+        else if (text != whole)
+            return QStringLiteral("pieces of %1: %2").arg(pieceSize).arg(text);
+    }
+    return whole;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Programs)
+
+// The columns of a test that reaches the programs one way and opens an archive of one kind.
+static void addProgramsAndArchiveColumns()
+{
+    QTest::addColumn<Programs>("programs");
+    QTest::addColumn<QString>("archiveName");
+}
 
 class ArchiveBackendTest : public QObject
 {
@@ -60,6 +92,9 @@ private slots:
     void optionLikeNamesStayNames();
     void craftedArchiveStaysInside_data();
     void craftedArchiveStaysInside();
+    void hardLinkOfAFileOutsideIsRemoved();
+    void memberStoredTwiceGivesItsLastCopy_data();
+    void memberStoredTwiceGivesItsLastCopy();
     void memberPathLeadingOutIsRefused();
     void emptyArchiveSaysSo();
     void unwritableTargetIsReported();
@@ -231,9 +266,7 @@ void ArchiveBackendTest::sevenZipListing()
 {
     QFETCH(QString, output);
     QFETCH(QString, members);
-    Members listed;
-    read7ZipTechnicalListing(output, &listed);
-    QCOMPARE(sortedText(listed), members);
+    QCOMPARE(readInPieces(ArchiveListingReader::Layout::SevenZipTechnical, output), members);
 }
 
 void ArchiveBackendTest::tarListing_data()
@@ -264,15 +297,12 @@ void ArchiveBackendTest::tarListing()
 {
     QFETCH(QString, output);
     QFETCH(QString, members);
-    Members listed;
-    readTarVerboseListing(output, &listed);
-    QCOMPARE(sortedText(listed), members);
+    QCOMPARE(readInPieces(ArchiveListingReader::Layout::TarVerbose, output), members);
 }
 
 void ArchiveBackendTest::listsAndExtractsWithRealPrograms_data()
 {
-    QTest::addColumn<Programs>("programs");
-    QTest::addColumn<QString>("archiveName");
+    addProgramsAndArchiveColumns();
     QTest::newRow("7-Zip, zip") << Programs::SevenZip << "t.zip";
     QTest::newRow("7-Zip, 7z") << Programs::SevenZip << "t.7z";
     QTest::newRow("7-Zip present, tar.gz through tar") << Programs::SevenZip << "t.tar.gz";
@@ -334,8 +364,7 @@ void ArchiveBackendTest::listsAndExtractsWithRealPrograms()
 
 void ArchiveBackendTest::optionLikeNamesStayNames_data()
 {
-    QTest::addColumn<Programs>("programs");
-    QTest::addColumn<QString>("archiveName");
+    addProgramsAndArchiveColumns();
     QTest::newRow("7-Zip") << Programs::SevenZip << "-n.7z";
     QTest::newRow("7-Zip, list file sign") << Programs::SevenZip << "@n.zip";
     QTest::newRow("tar alone") << Programs::TarAlone << "-n.tar";
@@ -391,12 +420,19 @@ void ArchiveBackendTest::craftedArchiveStaysInside()
                                                 {"up", {}, place.toUtf8()},
                                                 {"up/victim.txt", "changed through a link", {}},
                                                 {"root", {}, "/"},
-                                                {"loop", {}, "."}})));
+                                                {"loop", {}, "."},
+                                                {"hard-up", {}, "../victim.txt", true},
+                                                {"hard-abs", {}, victim.toUtf8(), true},
+                                                {"hard-through-link", {}, "up/victim.txt", true}})));
     const auto path = usePrograms(programs);
     const QString out = place + QStringLiteral("/out");
     QString error;
     extractArchive(archive, out, &error);
     QCOMPARE(readTestFile(victim), QByteArray("original"));
+    // No name below the folder is another name of the victim.
+    struct stat victimInfo;
+    QCOMPARE(::stat(QFile::encodeName(victim).constData(), &victimInfo), 0);
+    QCOMPARE(int(victimInfo.st_nlink), 1);
     QCOMPARE(readTestFile(out + QStringLiteral("/ok.txt")), QByteArray("ok"));
     // Whatever the program left, no link below the folder leads out of it or above itself.
     QDirIterator it(out, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -410,6 +446,75 @@ void ArchiveBackendTest::craftedArchiveStaysInside()
         QVERIFY2(landing.startsWith(root + QLatin1Char('/')), qPrintable(entry.filePath() + " -> " + landing));
         QVERIFY2(!entry.absoluteFilePath().startsWith(landing + QLatin1Char('/')), qPrintable(entry.filePath()));
     }
+}
+
+void ArchiveBackendTest::hardLinkOfAFileOutsideIsRemoved()
+{
+    // The programs refuse such members today; whatever makes one, the check after the extraction
+    // takes it away, so that writing through the folder cannot change a file elsewhere.
+    const QString place = dir.filePath(QStringLiteral("hard"));
+    const QString tree = place + QStringLiteral("/tree");
+    QVERIFY(writeTree(place, {{"victim.txt", "original"}, {"tree/a.txt", "alpha"}, {"tree/sub/keep.txt", "keep"}}));
+    const auto hardLink = [](const QString& from, const QString& name) {
+        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(name).constData()) == 0;
+    };
+    QVERIFY(hardLink(place + QStringLiteral("/victim.txt"), tree + QStringLiteral("/sub/victim-too.txt")));
+    QVERIFY(hardLink(place + QStringLiteral("/victim.txt"), tree + QStringLiteral("/victim-again.txt")));
+    QVERIFY(hardLink(tree + QStringLiteral("/a.txt"), tree + QStringLiteral("/sub/a-twin.txt")));
+
+    QStringList removed = removeLinksLeadingOutside(tree);
+    removed.sort();
+    QCOMPARE(removed, QStringList({QStringLiteral("sub/victim-too.txt"), QStringLiteral("victim-again.txt")}));
+    QCOMPARE(readTestFile(place + QStringLiteral("/victim.txt")), QByteArray("original"));
+    // Names that stay inside are kept, whether one file has one name or two.
+    QCOMPARE(readTestFile(tree + QStringLiteral("/a.txt")), QByteArray("alpha"));
+    QCOMPARE(readTestFile(tree + QStringLiteral("/sub/a-twin.txt")), QByteArray("alpha"));
+    QCOMPARE(readTestFile(tree + QStringLiteral("/sub/keep.txt")), QByteArray("keep"));
+}
+
+void ArchiveBackendTest::memberStoredTwiceGivesItsLastCopy_data()
+{
+    addProgramsAndArchiveColumns();
+    QTest::newRow("7-Zip, zip") << Programs::SevenZip << "dup.zip";
+    QTest::newRow("7-Zip, tar") << Programs::SevenZip << "dup.tar";
+    QTest::newRow("tar alone") << Programs::TarAlone << "dup.tar";
+    QTest::newRow("bsdtar as tar") << Programs::BsdTarAlone << "dup.tgz";
+}
+
+void ArchiveBackendTest::memberStoredTwiceGivesItsLastCopy()
+{
+    QFETCH(Programs, programs);
+    QFETCH(QString, archiveName);
+    const QString source = dir.filePath(QStringLiteral("twice-") + QTest::currentDataTag());
+    const QString archive = source + QLatin1Char('/') + archiveName;
+    QVERIFY(writeTree(source, {{"d.txt", "first copy"}, {"o.txt", "o"}, {"e.txt", "second"}}));
+    if (archiveName.endsWith(QLatin1String(".zip"))) {
+        // A zip's names are not checked for repeats: renaming one member onto another makes one.
+        QVERIFY(packWith7Zip(source, archive, {"d.txt", "o.txt", "e.txt"}));
+        QVERIFY(runIn(source, QStringLiteral("7z"), {"rn", "--", archive, "e.txt", "d.txt"}));
+    } else {
+        // tar appends a file again when asked to.
+        const QString plain = source + QStringLiteral("/plain.tar");
+        QVERIFY(runIn(source, QStringLiteral("tar"), {"-cf", plain, "--", "d.txt", "o.txt"}));
+        QVERIFY(writeTree(source, {{"d.txt", "second"}}));
+        QVERIFY(runIn(source, QStringLiteral("tar"), {"-rf", plain, "--", "d.txt"}));
+        if (archiveName.endsWith(QLatin1String(".tgz")))
+            QVERIFY(runIn(source, QStringLiteral("gzip"), {"--", plain}));
+        QVERIFY(QFile::rename(archiveName.endsWith(QLatin1String(".tgz")) ? plain + QStringLiteral(".gz") : plain,
+                              archive));
+    }
+
+    const auto path = usePrograms(programs);
+    Members members;
+    QString error;
+    QVERIFY2(listArchive(archive, &members, &error), qPrintable(error));
+    QCOMPARE(members.value(QStringLiteral("d.txt")), qint64(6));
+    const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-test"), QStringLiteral("d.txt"));
+    QVERIFY2(extractArchiveMember(archive, QStringLiteral("d.txt"), target, &error), qPrintable(error));
+    QCOMPARE(readTestFile(target), QByteArray("second"));
+    const QString whole = source + QStringLiteral("/whole");
+    QVERIFY2(extractArchive(archive, whole, &error), qPrintable(error));
+    QCOMPARE(readTestFile(whole + QStringLiteral("/d.txt")), QByteArray("second"));
 }
 
 void ArchiveBackendTest::memberPathLeadingOutIsRefused()
