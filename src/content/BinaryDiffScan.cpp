@@ -2,6 +2,7 @@
 
 #include "content/BinaryFileSource.h"
 #include "content/MappedReadGuard.h"
+#include "core/Concurrently.h"
 
 #include <QVarLengthArray>
 
@@ -16,6 +17,12 @@ constexpr qint64 kBlockBytes = 1024 * 1024;
 constexpr qint64 kRowsPerBlock = kBlockBytes / kBinaryRowBytes;
 // The cancel flag is read once per this many rows (64 KiB of each file).
 constexpr int kCancelPollRows = 4096;
+// Blocks scanned side by side on several threads before their rows are passed on in order: one
+// thread alone spends its time copying out of the file cache. What a batch holds is bounded:
+// two buffers per thread, and at most 4 bytes per row of the batch.
+constexpr qint64 kBlocksPerBatch = 32;
+// A batch smaller than this many blocks per thread stays on the calling thread.
+constexpr std::size_t kMinBlocksPerThread = 4;
 
 // Adds differing rows to the outputs, storing them until the cap is reached.
 class DiffRowSink
@@ -110,6 +117,29 @@ int differingRowsOfStride(const BlockBytes& a, const BlockBytes& b, qint64 first
     return count;
 }
 
+// One scanning thread's buffers, kept from batch to batch.
+struct ScanBuffers
+{
+    std::vector<uchar> left;
+    std::vector<uchar> right;
+};
+
+// Appends the differing rows of the `rows` rows from `blockRow`, counted from `blockRow`.
+void scanBlock(const BinaryFileSource& left, const BinaryFileSource& right, qint64 blockRow, qint64 rows,
+               ScanBuffers& buffers, std::vector<quint32>& differing)
+{
+    const qint64 offset = blockRow * kBinaryRowBytes;
+    const qint64 len = rows * kBinaryRowBytes;
+    const BlockBytes a = fetchBlock(left, offset, len, buffers.left);
+    const BlockBytes b = fetchBlock(right, offset, len, buffers.right);
+    quint16 found[kCancelPollRows];
+    for (qint64 stride = 0; stride < rows; stride += kCancelPollRows) {
+        const int count = differingRowsOfStride(a, b, stride, int(qMin<qint64>(kCancelPollRows, rows - stride)), found);
+        for (int i = 0; i < count; ++i)
+            differing.push_back(quint32(stride + found[i]));
+    }
+}
+
 } // namespace
 
 bool rangesEqual(const BinaryFileSource& a, qint64 offsetA, const BinaryFileSource& b, qint64 offsetB, qint64 len)
@@ -155,24 +185,35 @@ void scanDiffRows(const BinaryFileSource& left, const BinaryFileSource& right, Q
 
     // Rows that both files fill completely are compared block by block.
     const qint64 fullRows = qMin(left.size(), right.size()) / kBinaryRowBytes;
-    std::vector<uchar> bufferLeft;
-    std::vector<uchar> bufferRight;
-    quint16 found[kCancelPollRows];
-    for (qint64 blockRow = 0; blockRow < fullRows; blockRow += kRowsPerBlock) {
-        const qint64 rows = qMin(kRowsPerBlock, fullRows - blockRow);
-        const qint64 offset = blockRow * kBinaryRowBytes;
-        const qint64 len = rows * kBinaryRowBytes;
-        const BlockBytes a = fetchBlock(left, offset, len, bufferLeft);
-        const BlockBytes b = fetchBlock(right, offset, len, bufferRight);
-        for (qint64 stride = 0; stride < rows; stride += kCancelPollRows) {
-            if (isCancelled(cancel))
-                return;
-            const int n = int(qMin<qint64>(kCancelPollRows, rows - stride));
-            const int count = differingRowsOfStride(a, b, stride, n, found);
-            for (int i = 0; i < count; ++i)
-                sink.add(blockRow + stride + found[i]);
+    const qint64 blocks = (fullRows + kRowsPerBlock - 1) / kRowsPerBlock;
+    std::vector<ScanBuffers> buffers(kMaxPieces);
+    std::vector<std::vector<quint32>> differing(static_cast<std::size_t>(kBlocksPerBatch));
+    for (qint64 firstBlock = 0; firstBlock < blocks; firstBlock += kBlocksPerBatch) {
+        if (isCancelled(cancel))
+            return;
+        const qint64 batch = qMin(kBlocksPerBatch, blocks - firstBlock);
+        runInPieces(size_t(batch), kMinBlocksPerThread, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                differing[i].clear();
+                const qint64 blockRow = (firstBlock + qint64(i)) * kRowsPerBlock;
+                if (!isCancelled(cancel))
+                    scanBlock(left, right, blockRow, qMin(kRowsPerBlock, fullRows - blockRow), buffers[piece], differing[i]);
+            }
+        });
+        for (qint64 i = 0; i < batch; ++i) {
+            const qint64 blockRow = (firstBlock + i) * kRowsPerBlock;
+            const qint64 rows = qMin(kRowsPerBlock, fullRows - blockRow);
+            // Passed on stride by stride, so that a cancel still stops on a stride's edge.
+            auto next = differing[size_t(i)].cbegin();
+            const auto last = differing[size_t(i)].cend();
+            for (qint64 stride = 0; stride < rows; stride += kCancelPollRows) {
+                if (isCancelled(cancel))
+                    return;
+                for (; next != last && *next < stride + kCancelPollRows; ++next)
+                    sink.add(blockRow + *next);
+            }
+            reportProgress(progress, (blockRow + rows) * kBinaryRowBytes, totalBytes);
         }
-        reportProgress(progress, offset + len, totalBytes);
     }
 
     // What is left is the last partial row of two files of equal size, or the rows in which the
