@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #if defined(Q_OS_LINUX)
 #include <fcntl.h>
@@ -159,15 +160,28 @@ int main(int argc, char** argv)
         QString right;
     };
     const Case cases[] = {{"identical", same}, {"scattered rows", scattered}, {"differing everywhere", everywhere}};
-    out << "from the page cache:" << Qt::endl;
+    // The fastest of three runs, so that one figure disturbed by other work on the machine does
+    // not decide the ratio.
+    const auto fastest = [](const std::function<QStringList()>& run) {
+        QStringList best;
+        for (int i = 0; i < 3; ++i) {
+            const QStringList figures = run();
+            if (best.isEmpty() || figures.value(0).toDouble() < best.value(0).toDouble())
+                best = figures;
+        }
+        return best;
+    };
+    out << "from the page cache (fastest of 3):" << Qt::endl;
     out << "case                  scan(map)  rows        peak RSS  anon    | scan(read)  peak RSS | cmp      | cmp -l | wc -l" << Qt::endl;
     for (const Case& c : cases) {
         warm(base);
         warm(c.right);
-        const QStringList mapped = runSelf({"--scan", base, c.right, "map"}).split(' ');
-        const QStringList read = runSelf({"--scan", base, c.right, "read"}).split(' ');
+        const QStringList mapped = fastest([&] { return runSelf({"--scan", base, c.right, "map"}).split(' '); });
+        const QStringList read = fastest([&] { return runSelf({"--scan", base, c.right, "read"}).split(' '); });
         QString lines;
-        const double cmpSeconds = timeCmp(base, c.right, false, nullptr);
+        const double cmpSeconds = fastest([&] {
+            return QStringList{QString::number(timeCmp(base, c.right, false, nullptr))};
+        }).value(0).toDouble();
         const double listSeconds = timeCmp(base, c.right, true, &lines);
         out << QString("%1 %2 s  %3 %4 MiB %5 MiB | %6 s  %7 MiB | %8 s | %9 s (%10 lines)")
                    .arg(QString(c.name), -20)

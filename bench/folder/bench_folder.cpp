@@ -1,6 +1,9 @@
 // Folder engine figures, run by hand:
 //   bench_folder tree  [workdir]   two trees of 100,000 files in 5,000 folders: compareFolderTree
-//                                  by rules against diff -rq and rsync -rn --delete
+//                                  by rules against find listing both trees with sizes and times
+//                                  (the floor for a compare by sizes and times), diff -rq and
+//                                  rsync -rn --delete
+//   bench_folder pair LEFT RIGHT   the same figures for two trees of your own
 //   bench_folder files [workdir]   two pairs of 1 GiB files: the CRC and Binary methods against
 //                                  cmp and rhash --crc32
 // Trees and files are made once in the work folder (default: the temporary folder) and kept for
@@ -9,6 +12,7 @@
 #include "folder/FolderEngine.h"
 
 #include "BenchTrees.h"
+#include "ProcessStatus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,14 +30,14 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr qint64 kLargeFileSize = qint64(1) << 30;
 
-double bestSeconds(const std::function<void()>& run)
+double bestSeconds(const std::function<void()>& run, int runs = kRuns)
 {
     run(); // warms the cache
     double best = 1e9;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         run();
@@ -59,21 +63,30 @@ bool hasProgram(const QString& name)
     return !QStandardPaths::findExecutable(name).isEmpty();
 }
 
-void benchTrees(const QString& work)
+void benchPair(const QString& left, const QString& right)
 {
-    const QString root = work + "/ombre-bench-trees2";
-    makeTrees(root);
-    const QString left = root + "/left";
-    const QString right = root + "/right";
-    QList<FolderDiffItem> rows;
-    const double tree = bestSeconds([&] {
-        rows = compareFolderTree(left, right, "", Rules, nullptr, 0, {});
-    });
+    // The first run, with nothing held yet, tells what the rows keep resident.
+    const qint64 anonBefore = statusKiB("RssAnon");
+    QList<FolderDiffItem> rows = compareFolderTree(left, right, "", Rules, nullptr, 0, {});
+    const qint64 heldKiB = statusKiB("RssAnon") - anonBefore;
+    std::printf("rows held: %lld, %.0f bytes resident per row\n", qlonglong(rows.size()),
+                rows.isEmpty() ? 0.0 : heldKiB * 1024.0 / rows.size());
+    // Ours and find take turns, so that a change in the machine's load falls on both.
+    const auto listing = program("find", {left, right, "-printf", "%s %T@ %p\\n"});
+    double tree = 1e9;
+    double find = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        tree = std::min(tree, bestSeconds([&] {
+            rows = compareFolderTree(left, right, "", Rules, nullptr, 0, {});
+        }, 1));
+        find = std::min(find, bestSeconds(listing, 1));
+    }
     int differing = 0;
     for (const FolderDiffItem& row : rows)
         differing += row.status != Same && !row.isDir;
     std::printf("compareFolderTree, rules: %.3f s (%lld rows, %d files not equal)\n", tree,
                 qlonglong(rows.size()), differing);
+    std::printf("find, sizes and times:    %.3f s (rules / find = %.2f)\n", find, tree / find);
     std::printf("scanFolderPair:           %.3f s\n",
                 bestSeconds([&] { scanFolderPair(left, right, nullptr, {}); }));
     std::printf("compareFolderTree, crc:   %.3f s\n", bestSeconds([&] {
@@ -89,6 +102,13 @@ void benchTrees(const QString& work)
                     bestSeconds(program("rsync", {"-rn", "--delete", left + "/", right + "/"})));
     else
         std::printf("rsync -rn --delete:       (rsync not installed)\n");
+}
+
+void benchTrees(const QString& work)
+{
+    const QString root = work + "/ombre-bench-trees2";
+    makeTrees(root);
+    benchPair(root + "/left", root + "/right");
 }
 
 void makeLargeFile(const QString& path, quint32 seed, bool changeLastByte)
@@ -153,10 +173,12 @@ int main(int argc, char** argv)
     const QString work = args.value(2, QDir::tempPath());
     if (mode == "tree")
         benchTrees(work);
+    else if (mode == "pair" && args.size() == 4)
+        benchPair(args.value(2), args.value(3));
     else if (mode == "files")
         benchFiles(work);
     else {
-        std::fprintf(stderr, "usage: bench_folder tree|files [workdir]\n");
+        std::fprintf(stderr, "usage: bench_folder tree|files [workdir] | pair LEFT RIGHT\n");
         return 2;
     }
     return 0;

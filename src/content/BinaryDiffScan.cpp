@@ -2,6 +2,7 @@
 
 #include "content/BinaryFileSource.h"
 #include "content/MappedReadGuard.h"
+#include "core/Concurrently.h"
 
 #include <QVarLengthArray>
 
@@ -16,9 +17,12 @@ constexpr qint64 kBlockBytes = 1024 * 1024;
 constexpr qint64 kRowsPerBlock = kBlockBytes / kBinaryRowBytes;
 // The cancel flag is read once per this many rows (64 KiB of each file).
 constexpr int kCancelPollRows = 4096;
-// A scan through mapped files hands back the pages behind it in steps of this size, so that what
-// it holds resident does not grow with the files.
-constexpr qint64 kResidentWindowBytes = 16 * kBlockBytes;
+// Blocks scanned side by side on several threads before their rows are passed on in order: one
+// thread alone spends its time copying out of the file cache. What a batch holds is bounded:
+// two buffers per thread, and at most 4 bytes per row of the batch.
+constexpr qint64 kBlocksPerBatch = 32;
+// A batch smaller than this many blocks per thread stays on the calling thread.
+constexpr std::size_t kMinBlocksPerThread = 4;
 
 // Adds differing rows to the outputs, storing them until the cap is reached.
 class DiffRowSink
@@ -61,20 +65,24 @@ private:
     bool& m_capped;
 };
 
-// One block of a source: its bytes in memory (mapped, loaded, or read into a buffer) and how many
-// of them could be had; fewer than asked when the file has shrunk or a read failed.
+// One block of a source: its bytes in memory (loaded, or read into a buffer) and how many of them
+// could be had; fewer than asked when the file has shrunk or a read failed.
 struct BlockBytes
 {
     const uchar* bytes = nullptr;
     qint64 available = 0;
 };
 
+// A mapped source is read through its file all the same: faulting the mapping in cost several
+// times the compare itself, and a read past a new end of a shrunk file simply comes up short.
 BlockBytes fetchBlock(const BinaryFileSource& source, qint64 offset, qint64 len, std::vector<uchar>& buffer)
 {
-    if (const uchar* memory = source.memoryAt(offset, len))
-        return {memory, len};
+    if (!source.isMapped()) {
+        if (const uchar* memory = source.memoryAt(offset, len))
+            return {memory, len};
+    }
     buffer.resize(size_t(kBlockBytes));
-    return {buffer.data(), qMax<qint64>(0, source.readUpTo(offset, buffer.data(), len))};
+    return {buffer.data(), qMax<qint64>(0, source.readThroughFile(offset, buffer.data(), len))};
 }
 
 inline bool sameRow(const uchar* a, const uchar* b)
@@ -87,43 +95,49 @@ inline bool sameRow(const uchar* a, const uchar* b)
     return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
-// Indexes of the differing rows among `rows` whole rows of a and b. Equal stretches cost one
-// memcmp; single rows are only looked at when the stretch differs. Runs under the fault guard, so
-// it writes nothing but `found`.
-struct StrideJob
-{
-    const uchar* a;
-    const uchar* b;
-    int rows;
-    quint16* found;
-    int count;
-};
-
-void findDifferingRows(void* context)
-{
-    auto* job = static_cast<StrideJob*>(context);
-    job->count = 0;
-    if (std::memcmp(job->a, job->b, size_t(job->rows) * kBinaryRowBytes) == 0)
-        return;
-    for (int r = 0; r < job->rows; ++r) {
-        if (!sameRow(job->a + r * kBinaryRowBytes, job->b + r * kBinaryRowBytes))
-            job->found[job->count++] = quint16(r);
-    }
-}
-
 // The differing rows of one stride of two blocks, starting `firstRow` rows into them. Rows that a
-// block could not supply differ. Returns -1 when a mapping faulted.
+// block could not supply differ. Equal stretches cost one memcmp; single rows are only looked at
+// when the stretch differs.
 int differingRowsOfStride(const BlockBytes& a, const BlockBytes& b, qint64 firstRow, int rows, quint16* found)
 {
     const qint64 offset = firstRow * kBinaryRowBytes;
     const qint64 available = qMin(a.available, b.available) - offset;
     const int whole = int(qBound<qint64>(0, available / kBinaryRowBytes, qint64(rows)));
-    StrideJob job{a.bytes + offset, b.bytes + offset, whole, found, 0};
-    if (whole > 0 && !runGuardedRead(findDifferingRows, &job))
-        return -1;
+    const uchar* rowA = a.bytes + offset;
+    const uchar* rowB = b.bytes + offset;
+    int count = 0;
+    if (whole > 0 && std::memcmp(rowA, rowB, size_t(whole) * kBinaryRowBytes) != 0) {
+        for (int r = 0; r < whole; ++r) {
+            if (!sameRow(rowA + r * kBinaryRowBytes, rowB + r * kBinaryRowBytes))
+                found[count++] = quint16(r);
+        }
+    }
     for (int r = whole; r < rows; ++r)
-        found[job.count++] = quint16(r);
-    return job.count;
+        found[count++] = quint16(r);
+    return count;
+}
+
+// One scanning thread's buffers, kept from batch to batch.
+struct ScanBuffers
+{
+    std::vector<uchar> left;
+    std::vector<uchar> right;
+};
+
+// Appends the differing rows of the `rows` rows from `blockRow`, counted from `blockRow`.
+void scanBlock(const BinaryFileSource& left, const BinaryFileSource& right, qint64 blockRow, qint64 rows,
+               ScanBuffers& buffers, std::vector<quint32>& differing)
+{
+    const qint64 offset = blockRow * kBinaryRowBytes;
+    const qint64 len = rows * kBinaryRowBytes;
+    const BlockBytes a = fetchBlock(left, offset, len, buffers.left);
+    const BlockBytes b = fetchBlock(right, offset, len, buffers.right);
+    quint16 found[kCancelPollRows];
+    for (qint64 stride = 0; stride < rows; stride += kCancelPollRows) {
+        const int count = differingRowsOfStride(a, b, stride, int(qMin<qint64>(kCancelPollRows, rows - stride)), found);
+        for (int i = 0; i < count; ++i)
+            differing.push_back(quint32(stride + found[i]));
+    }
 }
 
 } // namespace
@@ -171,39 +185,35 @@ void scanDiffRows(const BinaryFileSource& left, const BinaryFileSource& right, Q
 
     // Rows that both files fill completely are compared block by block.
     const qint64 fullRows = qMin(left.size(), right.size()) / kBinaryRowBytes;
-    std::vector<uchar> bufferLeft;
-    std::vector<uchar> bufferRight;
-    quint16 found[kCancelPollRows];
-    for (qint64 blockRow = 0; blockRow < fullRows; blockRow += kRowsPerBlock) {
-        const qint64 rows = qMin(kRowsPerBlock, fullRows - blockRow);
-        const qint64 offset = blockRow * kBinaryRowBytes;
-        const qint64 len = rows * kBinaryRowBytes;
-        BlockBytes a = fetchBlock(left, offset, len, bufferLeft);
-        BlockBytes b = fetchBlock(right, offset, len, bufferRight);
-        for (qint64 stride = 0; stride < rows; stride += kCancelPollRows) {
-            if (isCancelled(cancel))
-                return;
-            const int n = int(qMin<qint64>(kCancelPollRows, rows - stride));
-            int count = differingRowsOfStride(a, b, stride, n, found);
-            if (count < 0) {
-                // A file shrank under its mapping; from here on both are read through the file,
-                // where the missing part simply comes up short.
-                left.distrustMapping();
-                right.distrustMapping();
-                a = fetchBlock(left, offset, len, bufferLeft);
-                b = fetchBlock(right, offset, len, bufferRight);
-                count = differingRowsOfStride(a, b, stride, n, found);
+    const qint64 blocks = (fullRows + kRowsPerBlock - 1) / kRowsPerBlock;
+    std::vector<ScanBuffers> buffers(kMaxPieces);
+    std::vector<std::vector<quint32>> differing(static_cast<std::size_t>(kBlocksPerBatch));
+    for (qint64 firstBlock = 0; firstBlock < blocks; firstBlock += kBlocksPerBatch) {
+        if (isCancelled(cancel))
+            return;
+        const qint64 batch = qMin(kBlocksPerBatch, blocks - firstBlock);
+        runInPieces(size_t(batch), kMinBlocksPerThread, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                differing[i].clear();
+                const qint64 blockRow = (firstBlock + qint64(i)) * kRowsPerBlock;
+                if (!isCancelled(cancel))
+                    scanBlock(left, right, blockRow, qMin(kRowsPerBlock, fullRows - blockRow), buffers[piece], differing[i]);
             }
-            for (int i = 0; i < count; ++i)
-                sink.add(blockRow + stride + found[i]);
+        });
+        for (qint64 i = 0; i < batch; ++i) {
+            const qint64 blockRow = (firstBlock + i) * kRowsPerBlock;
+            const qint64 rows = qMin(kRowsPerBlock, fullRows - blockRow);
+            // Passed on stride by stride, so that a cancel still stops on a stride's edge.
+            auto next = differing[size_t(i)].cbegin();
+            const auto last = differing[size_t(i)].cend();
+            for (qint64 stride = 0; stride < rows; stride += kCancelPollRows) {
+                if (isCancelled(cancel))
+                    return;
+                for (; next != last && *next < stride + kCancelPollRows; ++next)
+                    sink.add(blockRow + *next);
+            }
+            reportProgress(progress, (blockRow + rows) * kBinaryRowBytes, totalBytes);
         }
-        const qint64 scanned = offset + len;
-        if (scanned % kResidentWindowBytes == 0 || blockRow + rows == fullRows) {
-            const qint64 from = (offset / kResidentWindowBytes) * kResidentWindowBytes;
-            left.releaseResidentPages(from, scanned - from);
-            right.releaseResidentPages(from, scanned - from);
-        }
-        reportProgress(progress, scanned, totalBytes);
     }
 
     // What is left is the last partial row of two files of equal size, or the rows in which the

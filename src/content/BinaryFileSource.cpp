@@ -7,9 +7,11 @@
 #include <cstring>
 #include <utility>
 
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
+#if defined(Q_OS_UNIX)
+#include <cerrno>
 #include <unistd.h>
+#else
+#include <mutex>
 #endif
 
 BinaryFileSource::BinaryFileSource() = default;
@@ -71,23 +73,6 @@ void BinaryFileSource::reset()
     m_mappingFaulted = false;
 }
 
-void BinaryFileSource::releaseResidentPages(qint64 offset, qint64 len) const
-{
-#if defined(Q_OS_LINUX)
-    if (!memoryIsMapped() || offset < 0 || len <= 0 || offset > m_size - len)
-        return;
-    // Only whole pages inside the range; the mapping itself starts on a page boundary.
-    const qint64 page = sysconf(_SC_PAGESIZE);
-    const qint64 first = (offset + page - 1) / page * page;
-    const qint64 end = (offset + len) / page * page;
-    if (end > first)
-        madvise(const_cast<uchar*>(m_map) + first, size_t(end - first), MADV_DONTNEED);
-#else
-    Q_UNUSED(offset);
-    Q_UNUSED(len);
-#endif
-}
-
 const uchar* BinaryFileSource::memoryAt(qint64 offset, qint64 len) const
 {
     if (offset < 0 || len < 0 || offset > m_size - len)
@@ -117,15 +102,38 @@ qint64 BinaryFileSource::readUpTo(qint64 offset, void* buffer, qint64 len) const
             return len;
         distrustMapping();
     }
-    if (!m_file || !m_file->seek(offset))
-        return m_file ? 0 : -1;
+    return readThroughFile(offset, buffer, len);
+}
+
+qint64 BinaryFileSource::readThroughFile(qint64 offset, void* buffer, qint64 len) const
+{
+    if (!m_file || !buffer || len < 0 || offset < 0 || offset > m_size - len)
+        return -1;
     auto* out = static_cast<char*>(buffer);
     qint64 done = 0;
+#if defined(Q_OS_UNIX)
+    // Positioned reads share no file position, so threads may read one source side by side.
+    const int handle = m_file->handle();
+    while (done < len) {
+        const ssize_t got = ::pread(handle, out + done, size_t(len - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+#else
+    // The file position is shared: one reader at a time.
+    static std::mutex positionLock;
+    const std::lock_guard lock(positionLock);
+    if (!m_file->seek(offset))
+        return 0;
     while (done < len) {
         const qint64 got = m_file->read(out + done, len - done);
         if (got <= 0)
             break;
         done += got;
     }
+#endif
     return done;
 }

@@ -53,10 +53,10 @@ public:
     // goes through the file, where it fails cleanly past the new end.
     void distrustMapping() const { m_mappingFaulted = m_map != nullptr; }
 
-    // Tells the system that the mapped pages of [offset, offset + len) will not be needed again
-    // soon: a scan through a large file then keeps only a window of it resident. The bytes stay
-    // readable (they come back from the file cache on the next touch).
-    void releaseResidentPages(qint64 offset, qint64 len) const;
+    // readUpTo through the file itself, even when the content is mapped: a pass over the whole
+    // file copies it out of the file cache several times faster than faulting the mapping in
+    // page by page, and holds nothing resident. Safe on several threads at once.
+    qint64 readThroughFile(qint64 offset, void* buffer, qint64 len) const;
 
     // An unmappable file up to this size is read whole; anything larger would cost that much
     // memory per side, so it is read on demand instead.

@@ -10,9 +10,9 @@ bool isEscapedByte(QChar c)
 }
 
 // Length of the valid UTF-8 sequence starting at `i`, 0 when none starts there.
-int validSequenceLength(const QByteArray& bytes, int i)
+int validSequenceLength(QByteArrayView bytes, qsizetype i)
 {
-    const auto at = [&bytes](int k) { return uchar(bytes.at(k)); };
+    const auto at = [&bytes](qsizetype k) { return uchar(bytes.at(k)); };
     const uchar lead = at(i);
     if (lead < 0x80)
         return 1;
@@ -48,21 +48,26 @@ int validSequenceLength(const QByteArray& bytes, int i)
 
 } // namespace
 
-QString fileSystemString(const QByteArray& bytes)
+QString fileSystemString(QByteArrayView bytes)
 {
+    // Each valid stretch is decoded in one call: a listing turns every name of a tree into text,
+    // and nearly all of them are one valid stretch.
     QString text;
-    text.reserve(bytes.size());
-    int i = 0;
+    qsizetype stretch = 0;
+    qsizetype i = 0;
     while (i < bytes.size()) {
         const int length = validSequenceLength(bytes, i);
-        if (length == 0) {
-            text.append(QChar(char16_t(kEscapeBase + uchar(bytes.at(i)))));
-            ++i;
+        if (length > 0) {
+            i += length;
             continue;
         }
-        text.append(QString::fromUtf8(bytes.constData() + i, length));
-        i += length;
+        text.append(QString::fromUtf8(bytes.sliced(stretch, i - stretch)));
+        text.append(QChar(char16_t(kEscapeBase + uchar(bytes.at(i)))));
+        stretch = ++i;
     }
+    if (stretch == 0)
+        return QString::fromUtf8(bytes);
+    text.append(QString::fromUtf8(bytes.sliced(stretch)));
     return text;
 }
 

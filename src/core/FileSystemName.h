@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // File names are bytes on Unix; most are UTF-8, but an old archive may hold Latin-1 names or a
@@ -10,7 +11,7 @@
 // which no valid name can contain, and turns back into exactly the same bytes.
 
 // The text of a name or path as the file system gave it.
-QString fileSystemString(const QByteArray& bytes);
+QString fileSystemString(QByteArrayView bytes);
 // The bytes to hand to the file system for a text made by fileSystemString (or any other text).
 QByteArray fileSystemBytes(const QString& text);
 // The text for people: each kept byte shown as "\xHH".

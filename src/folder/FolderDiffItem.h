@@ -38,4 +38,7 @@ struct FolderDiffItem {
     QString rightError;
 };
 
+// Every member moves by a plain copy of its bytes, so a growing list of rows is moved by
+// reallocation instead of by constructing each row again in new memory.
+Q_DECLARE_TYPEINFO(FolderDiffItem, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(FolderDiffItem)

@@ -141,7 +141,7 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
             continue;
         ListedEntry entry;
         entry.isLink = isSymbolicLink(folderFd, *item);
-        entry.name = fileSystemString(QByteArray(item->d_name));
+        entry.name = fileSystemString(QByteArrayView(item->d_name));
         entry.path = prefix + entry.name;
         entry.isDir = isDir;
         entry.size = isDir ? 0 : qint64(info.st_size);

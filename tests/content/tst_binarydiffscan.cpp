@@ -90,6 +90,17 @@ private slots:
             << 2 * MiB + 40 << 2 * MiB + 40 << QList<qint64>{0, 65535, 65536, MiB - 1, MiB, 2 * MiB + 33} << -1LL
             << 131075LL << QList<qint64>{0, 4095, 4096, 65535, 65536, 131074}
             << differ.arg(2 * MiB + 40).arg(2 * MiB + 40).arg(6).arg(0);
+        // Large enough that blocks are scanned on several threads: rows at the edges of what
+        // each thread and each batch of blocks covers still come out once and in order.
+        QTest::newRow("edges of the blocks other threads scan")
+            << 40 * MiB + 40 << 40 * MiB + 40
+            << QList<qint64>{8 * MiB - 1, 8 * MiB, 32 * MiB - 1, 32 * MiB, 40 * MiB + 33} << -1LL << 2621443LL
+            << QList<qint64>{524287, 524288, 2097151, 2097152, 2621442}
+            << differ.arg(40 * MiB + 40).arg(40 * MiB + 40).arg(5).arg(0);
+        QTest::newRow("right ends inside the second batch of blocks")
+            << 40 * MiB + 40 << 36 * MiB + 3 << QList<qint64>{16 * MiB} << -1LL << 2621443LL
+            << QList<qint64>{1048576} + rowRange(2359296, 262147)
+            << differ.arg(40 * MiB + 40).arg(36 * MiB + 3).arg(262148).arg(10);
         QTest::newRow("two changes in one row count once")
             << 64LL << 64LL << QList<qint64>{17, 30} << -1LL << 4LL << QList<qint64>{1} << differ.arg(64).arg(64).arg(1).arg(25);
         QTest::newRow("a byte inserted near the start shifts every later row")

@@ -18,6 +18,9 @@ private slots:
         QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf" "b") << "a\\xC0\\xAFb";
         QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << "\\xED\\xA0\\x80";
         QTest::newRow("cut sequence") << QByteArray("x\xe2\x82") << "x\\xE2\\x82";
+        QTest::newRow("multi-byte stretches on both sides of stray bytes")
+            << QByteArray("\xc3\xa9t\xe9\xff\xe2\x82\xac")
+            << QString::fromUtf8("\xc3\xa9t") + "\\xE9\\xFF" + QString::fromUtf8("\xe2\x82\xac");
         QTest::newRow("replacement character itself") << QByteArray("\xef\xbf\xbd") << QString(QChar(0xFFFD));
     }
 

@@ -8,6 +8,7 @@
 #include "system/RegistryTree.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -356,7 +357,8 @@ void RegistryTest::refusesSides()
     QFETCH(QByteArray, content);
     QFETCH(QString, error);
     text.replace("<dir>", dir.path());
-    if (text.contains("folder"))
+    // The file name, not the whole path: the test folder's own path may hold the word.
+    if (QFileInfo(text).fileName() == "folder.hiv")
         QVERIFY(QDir().mkpath(text));
     else if (!content.isEmpty())
         QVERIFY(writeBytes(text, content));
