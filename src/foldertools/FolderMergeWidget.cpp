@@ -182,6 +182,7 @@ void FolderMergeWidget::onCompare()
         return;
     }
     setRunning(true, false);
+    compareCancelled = false;
     summaryLabel->setText(trText("Scanning…"));
     // A compare still going is cancelled and its result dropped: only this one's is shown.
     compareRun.startWithProgress(
@@ -195,6 +196,7 @@ void FolderMergeWidget::onCompare()
 
 void FolderMergeWidget::onCancel()
 {
+    compareCancelled = compareRun.isRunning();
     compareRun.requestCancel();
     mergeRun.requestCancel();
 }
@@ -202,7 +204,7 @@ void FolderMergeWidget::onCancel()
 void FolderMergeWidget::onCompared(const FolderMergeRoots& roots, FolderMergeResult result)
 {
     setRunning(false, false);
-    if (result.cancelled) {
+    if (result.cancelled || compareCancelled) {
         summaryLabel->setText(trText("Compare cancelled"));
         return;
     }

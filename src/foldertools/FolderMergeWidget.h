@@ -75,6 +75,9 @@ private:
     // the fields say since.
     FolderMergeRoots comparedRoots;
     FolderMergeTree shownTree;
+    // Cancel was clicked during the current compare: a result that was already on its way when
+    // the run saw the flag is dropped as well.
+    bool compareCancelled = false;
     // Last, so that they are destroyed first: they stop their runs and wait for them.
     BackgroundRun mergeRun;
     BackgroundRun compareRun;

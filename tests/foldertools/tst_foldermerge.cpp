@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -191,6 +193,7 @@ private slots:
     void editedFieldsDoNotChangeTheSources();
     void failedCopiesAreSkipped();
     void cancelDropsTheCompare();
+    void cancelDropsAResultAlreadyOnItsWay();
     void newCompareReplacesARunningOne();
     void closingStopsACompare();
     void largeTreeFillsFoldersWhenOpened();
@@ -581,6 +584,36 @@ void FolderMergeTest::cancelDropsTheCompare()
     QVERIFY(QFile::remove(QDir(trees.base).filePath("huge.bin")));
     QVERIFY(compareNow(widget, trees.roots()));
     QCOMPARE(widget.summaryLabel->text(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
+    QCOMPARE(finished.count(), 1);
+}
+
+// The threads of this process, as the system counts them.
+static int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// A compare may be done before its thread sees the flag: Cancel still drops what it found. The
+// test lets the compare's thread end (its result then waits in the event queue) before it cancels.
+void FolderMergeTest::cancelDropsAResultAlreadyOnItsWay()
+{
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    FolderMergeWidget widget;
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    const int idle = threadCount();
+    startCompare(widget, trees.roots());
+    QElapsedTimer waited;
+    waited.start();
+    while (threadCount() > idle && waited.elapsed() < 20000)
+        QThread::msleep(1);
+    QCOMPARE(threadCount(), idle);
+    widget.onCancel();
+    QTRY_VERIFY(!widget.isBusy());
+    QCOMPARE(widget.summaryLabel->text(), QStringLiteral("Compare cancelled"));
+    QCOMPARE(widget.resultTree->topLevelItemCount(), 0);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(compareNow(widget, trees.roots()));
     QCOMPARE(finished.count(), 1);
 }
 
