@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 // What listing both archives ends with: both member lists, or the first failure.
 struct ArchiveListsOutcome
@@ -66,6 +68,57 @@ QStringList prefixed(const QString& prefix, const QStringList& paths)
         result << prefix + QLatin1Char('/') + path;
     return result;
 }
+
+enum MemberStatus : quint8 { MemberLeftOnly, MemberRightOnly, MemberSame, MemberSizeDiff };
+
+// What the member rows of one quick list read: shared by all of them.
+struct ManifestRows
+{
+    QStringList paths;
+    std::vector<MemberStatus> statuses;
+    std::vector<qint64> leftSizes;  // of members in the left archive (the status tells)
+    std::vector<qint64> rightSizes; // of members in the right archive
+    QString statusTexts[4];
+};
+
+// A member row makes its texts when the view asks for them, so that a list of 100,000 members
+// costs 100,000 small objects rather than 600,000 stored values.
+class ManifestRow : public QTreeWidgetItem
+{
+public:
+    ManifestRow(std::shared_ptr<const ManifestRows> rows, int index) : m_rows(std::move(rows)), m_index(index) { }
+
+    QVariant data(int column, int role) const override
+    {
+        const ManifestRows& rows = *m_rows;
+        const MemberStatus status = rows.statuses[m_index];
+        if (role == Qt::UserRole) {
+            static const QString keys[] = {kLeftOnly, kRightOnly, kSame, kSizeDiff};
+            if (column == StatusColumn)
+                return keys[status];
+            if (column == PathColumn)
+                return rows.paths.at(m_index);
+        } else if (role == Qt::DisplayRole) {
+            switch (column) {
+            case StatusColumn:
+                return rows.statusTexts[status];
+            case PathColumn:
+                return rows.paths.at(m_index);
+            case LeftSizeColumn:
+                return status == MemberRightOnly ? QString() : QString::number(rows.leftSizes[m_index]);
+            case RightSizeColumn:
+                return status == MemberLeftOnly ? QString() : QString::number(rows.rightSizes[m_index]);
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    std::shared_ptr<const ManifestRows> m_rows;
+    int m_index;
+};
 
 } // namespace
 
@@ -259,44 +312,32 @@ void ArchiveCompareWidget::showLists(const ArchiveListsOutcome& outcome)
 void ArchiveCompareWidget::fillArchiveManifest(const QHash<QString, qint64>& left,
                                                const QHash<QString, qint64>& right, const QStringList& paths)
 {
-    const QString leftOnlyText = trText("Left archive only");
-    const QString rightOnlyText = trText("Right archive only");
-    const QString sameText = trText("Same");
-    const QString sizeDiffText = trText("Different size");
-    // All rows go in at once: one insertion, not one layout per row.
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(paths.size());
+    auto shared = std::make_shared<ManifestRows>();
+    shared->paths = paths;
+    shared->statusTexts[MemberLeftOnly] = trText("Left archive only");
+    shared->statusTexts[MemberRightOnly] = trText("Right archive only");
+    shared->statusTexts[MemberSame] = trText("Same");
+    shared->statusTexts[MemberSizeDiff] = trText("Different size");
+    shared->statuses.reserve(paths.size());
+    shared->leftSizes.reserve(paths.size());
+    shared->rightSizes.reserve(paths.size());
     for (const QString& path : paths) {
         const auto l = left.constFind(path);
         const auto r = right.constFind(path);
         const bool inLeft = l != left.cend();
         const bool inRight = r != right.cend();
-        QString status;
-        QString key;
-        if (!inRight) {
-            status = leftOnlyText;
-            key = kLeftOnly;
-        } else if (!inLeft) {
-            status = rightOnlyText;
-            key = kRightOnly;
-        } else if (l.value() == r.value()) {
-            status = sameText;
-            key = kSame;
-        } else {
-            status = sizeDiffText;
-            key = kSizeDiff;
-        }
-        auto* item = new QTreeWidgetItem;
-        item->setText(StatusColumn, status);
-        item->setData(StatusColumn, Qt::UserRole, key);
-        item->setText(PathColumn, path);
-        item->setData(PathColumn, Qt::UserRole, path);
-        if (inLeft)
-            item->setText(LeftSizeColumn, QString::number(l.value()));
-        if (inRight)
-            item->setText(RightSizeColumn, QString::number(r.value()));
-        rows << item;
+        shared->leftSizes.push_back(inLeft ? l.value() : 0);
+        shared->rightSizes.push_back(inRight ? r.value() : 0);
+        shared->statuses.push_back(!inRight ? MemberLeftOnly
+                                   : !inLeft ? MemberRightOnly
+                                   : l.value() == r.value() ? MemberSame
+                                                            : MemberSizeDiff);
     }
+    // All rows go in at once: one insertion, not one layout per row.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(paths.size());
+    for (int index = 0; index < paths.size(); ++index)
+        rows << new ManifestRow(shared, index);
     manifestTree->clear();
     manifestTree->addTopLevelItems(rows);
 }
