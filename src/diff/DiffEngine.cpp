@@ -1,5 +1,6 @@
 #include "diff/DiffEngine.h"
 
+#include "core/HugePages.h"
 #include "diff/LineIds.h"
 #include "diff/SequenceMatch.h"
 
@@ -145,6 +146,7 @@ QList<DiffLine> diffLinesFromMatches(const QStringList& left, const QStringList&
     QList<DiffLine> rows;
     // Every line lands in one row and an anchor holds two: this is the most rows there can be.
     rows.reserve(left.size() + right.size() - anchors.size());
+    adviseHugePages(rows.constData(), rows.capacity() * qsizetype(sizeof(DiffLine)));
     GapPairing gaps(left, right, options, rows);
     int nextLeft = 0;
     int nextRight = 0;
