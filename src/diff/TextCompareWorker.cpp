@@ -3,7 +3,7 @@
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "core/Concurrently.h"
-#include "core/HugePages.h"
+#include "core/MemoryAdvice.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
 

@@ -1,6 +1,6 @@
 #include "diff/TextEncoding.h"
 
-#include "core/HugePages.h"
+#include "core/MemoryAdvice.h"
 #include "core/Translate.h"
 #include "diff/TextLines.h"
 #include "core/Concurrently.h"

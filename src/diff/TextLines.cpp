@@ -1,6 +1,6 @@
 #include "diff/TextLines.h"
 
-#include "core/HugePages.h"
+#include "core/MemoryAdvice.h"
 
 #include <QStringView>
 

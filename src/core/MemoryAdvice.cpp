@@ -1,6 +1,7 @@
-#include "core/HugePages.h"
+#include "core/MemoryAdvice.h"
 
 #ifdef Q_OS_LINUX
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -19,5 +20,12 @@ void adviseHugePages(const void* data, qsizetype bytes)
 #else
     Q_UNUSED(data);
     Q_UNUSED(bytes);
+#endif
+}
+
+void returnFreedMemory()
+{
+#if defined(Q_OS_LINUX) && defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
