@@ -1,5 +1,6 @@
 #include "diff/DiffEngine.h"
 
+#include "core/MemoryAdvice.h"
 #include "diff/LineIds.h"
 #include "diff/SequenceMatch.h"
 
@@ -17,6 +18,10 @@ namespace {
 // character matching runs once per shown changed row, so it gets half of that.
 constexpr std::int64_t kExactLineCells = 400000;
 constexpr std::int64_t kExactCharCells = 200000;
+// From this many lines on both sides together, the match's freed tables (tens of megabytes)
+// are handed back. Below it they are small enough that keeping them for reuse, already
+// faulted in, costs less than faulting them in again.
+constexpr qsizetype kReturnMemoryLines = 1000000;
 
 // The gap search never looks further than this many right lines past the next one, unless the
 // caller's minimum window is larger; it bounds the similarity tests per left line.
@@ -136,7 +141,12 @@ QList<QPair<int, int>> matchChars(const QString& left, const QString& right)
 
 QList<DiffLine> diffLines(const QStringList& left, const QStringList& right, const DiffOptions& options)
 {
-    return diffLinesFromMatches(left, right, matchLines(left, right), options);
+    const QList<QPair<int, int>> anchors = matchLines(left, right);
+    // The match has freed its tables and the rows are the next large block: for long texts the
+    // freed memory goes back first, so that the two do not both count towards the peak.
+    if (left.size() + right.size() >= kReturnMemoryLines)
+        returnFreedMemory();
+    return diffLinesFromMatches(left, right, anchors, options);
 }
 
 QList<DiffLine> diffLinesFromMatches(const QStringList& left, const QStringList& right,
@@ -145,6 +155,7 @@ QList<DiffLine> diffLinesFromMatches(const QStringList& left, const QStringList&
     QList<DiffLine> rows;
     // Every line lands in one row and an anchor holds two: this is the most rows there can be.
     rows.reserve(left.size() + right.size() - anchors.size());
+    adviseHugePages(rows.constData(), rows.capacity() * qsizetype(sizeof(DiffLine)));
     GapPairing gaps(left, right, options, rows);
     int nextLeft = 0;
     int nextRight = 0;

@@ -3,6 +3,7 @@
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "core/Concurrently.h"
+#include "core/MemoryAdvice.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
 
@@ -13,13 +14,26 @@
 
 namespace {
 
-// Reads a whole file as raw bytes; false when it cannot be opened or read.
+// Reads a whole file as raw bytes; false when it cannot be opened or read. The bytes go straight
+// into a buffer of the file's size, advised for huge pages before they are written.
 bool readSide(const QString& path, QByteArray* bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    *bytes = file.readAll();
+    QByteArray data(file.size(), Qt::Uninitialized);
+    adviseHugePages(data.constData(), data.size());
+    qsizetype filled = 0;
+    while (filled < data.size()) {
+        const qint64 got = file.read(data.data() + filled, data.size() - filled);
+        if (got <= 0)
+            break;
+        filled += qsizetype(got);
+    }
+    data.truncate(filled);
+    // A file that grew since its size was taken is still read to its end.
+    data += file.readAll();
+    *bytes = std::move(data);
     return file.error() == QFileDevice::NoError;
 }
 

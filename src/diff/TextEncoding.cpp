@@ -1,5 +1,6 @@
 #include "diff/TextEncoding.h"
 
+#include "core/MemoryAdvice.h"
 #include "core/Translate.h"
 #include "diff/TextLines.h"
 #include "core/Concurrently.h"
@@ -181,6 +182,17 @@ private:
     int m_listed = 0;
 };
 
+// The whole of `bytes` through `decoder`, into a text advised for huge pages before it is
+// written: for a large file the decoded text is the biggest buffer a compare touches.
+QString decodeAll(QStringDecoder& decoder, QByteArrayView bytes)
+{
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    adviseHugePages(text.constData(), text.size() * qsizetype(sizeof(QChar)));
+    const QChar* const end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
+    return text;
+}
+
 } // namespace
 
 QString detectEncoding(const QByteArray& bytes)
@@ -255,7 +267,7 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
         codecName = QStringLiteral("UTF-8");
         decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     }
-    QString text = decoder.decode(bytes);
+    QString text = decodeAll(decoder, bytes);
     if (report) {
         report->codecName = codecName;
         // Converters differ in whether they flag what they replace; the round trip is the
@@ -277,7 +289,7 @@ DetectedText decodeDetected(const QByteArray& bytes)
     const Utf8Walk sample = walkUtf8(bytes, 0, kDetectionSample);
     if (!sample.invalid && !sample.multiByte) {
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        QString text = decoder.decode(bytes);
+        QString text = decodeAll(decoder, bytes);
         if (!decoder.hasError()) {
             // Plain ASCII decodes to as many characters as it has bytes, whatever converter reads it.
             detected.label = text.size() == bytes.size() ? QStringLiteral("ASCII") : QStringLiteral("UTF-8");

@@ -1,5 +1,7 @@
 #include "diff/TextLines.h"
 
+#include "core/MemoryAdvice.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -59,6 +61,7 @@ TextLines splitTextLines(QString text)
     if (view.back() != separator)
         ++count;
     result.lines.reserve(count);
+    adviseHugePages(result.lines.constData(), count * qsizetype(sizeof(QString)));
     result.endings.reserve(count);
     for (qsizetype start = 0; start < view.size();) {
         const qsizetype at = view.indexOf(separator, start);

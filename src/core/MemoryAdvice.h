@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Hints to the system about large buffers, for work whose cost is in faulting memory in rather
+// than in computing. Where the system takes no such hints they do nothing.
+
+// Asks the system to back the 2 MiB-aligned interior of a large buffer with huge pages, before
+// the buffer is first written. On a virtual machine every first touch of a small page costs a
+// fault that is far dearer than the copy that follows; a huge page costs one fault in 512.
+// Nothing happens for small buffers.
+void adviseHugePages(const void* data, qsizetype bytes);
+
+// Gives freed heap memory back to the system. The allocator keeps tens of megabytes of freed
+// tables resident once large blocks have come and gone; a stage that frees its tables just
+// before the next one allocates the result hands them back here, so they do not count twice
+// towards the peak.
+void returnFreedMemory();
