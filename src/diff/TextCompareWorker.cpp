@@ -171,14 +171,11 @@ QList<DiffLine> compareUserLines(const QStringList& leftLines, const QStringList
     QList<DiffLine> rows = computeTextDiff(left, right, settings, cancel);
     // The pipeline's rows may hold a line without its last carriage return, or an unimportant
     // line on the side that does not have it; what is shown and saved is the user's own text.
-    DiffLine* const data = rows.data();
-    runInPieces(std::size_t(rows.size()), kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            DiffLine& row = data[k];
-            row.leftText = row.leftLine >= 1 ? leftLines.value(row.leftLine - 1) : QString();
-            row.rightText = row.rightLine >= 1 ? rightLines.value(row.rightLine - 1) : QString();
-        }
-    });
+    // One thread, as the lines share one text and so one reference count.
+    for (DiffLine& row : rows) {
+        row.leftText = row.leftLine >= 1 ? leftLines.value(row.leftLine - 1) : QString();
+        row.rightText = row.rightLine >= 1 ? rightLines.value(row.rightLine - 1) : QString();
+    }
     return rows;
 }
 

@@ -268,16 +268,12 @@ QString normalizeLine(const QString& line, const TextSessionSettings& settings)
 void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,
                           const QStringList& leftLines, const QStringList& rightLines, bool stripCarriageReturn)
 {
-    // Rows are independent: long lists are done in pieces at once, after one detach here.
-    DiffLine* const data = rows.data();
-    const auto restore = [&](qsizetype begin, qsizetype end) {
-        for (qsizetype k = begin; k < end; ++k) {
-            restoreSide(data[k].leftLine, data[k].leftText, left, leftLines, stripCarriageReturn);
-            restoreSide(data[k].rightLine, data[k].rightText, right, rightLines, stripCarriageReturn);
-        }
-    };
-    runInPieces(std::size_t(rows.size()), kLinesPerPiece,
-                [&](std::size_t, std::size_t begin, std::size_t end) { restore(qsizetype(begin), qsizetype(end)); });
+    // One thread: the lines share one text, so every copy of a line touches its one reference
+    // count, which threads would only take turns at.
+    for (DiffLine& row : rows) {
+        restoreSide(row.leftLine, row.leftText, left, leftLines, stripCarriageReturn);
+        restoreSide(row.rightLine, row.rightText, right, rightLines, stripCarriageReturn);
+    }
 }
 
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows)
