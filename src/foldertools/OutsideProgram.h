@@ -62,7 +62,7 @@ OutsideProgramResult runOutsideProgram(const OutsideProgramCall& call);
 // Runs the call with its standard output going into `targetFile` through the safe writer, which
 // replaces the file only when the program succeeded: a failed run leaves no half content behind.
 // The program writes the safe writer's new file itself, at the speed of "program > file", so it
-// must fail when a write fails, as git and tar do; a new file that cannot be made, or put in the
+// must fail when a write fails, as git does; a new file that cannot be made, or put in the
 // target's place, ends the run as SinkFailed. The target is a scratch copy (an extracted member
 // or version, made again whenever needed), so the write does not wait for the disk.
 OutsideProgramResult runOutsideProgramIntoFile(OutsideProgramCall call, const QString& targetFile);
