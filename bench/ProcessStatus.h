@@ -19,6 +19,14 @@ inline qint64 statusKiB(const char* key)
     return -1;
 }
 
+// Starts the peak resident size ("VmHWM") afresh from the current one, so that the peak of one
+// stage can be told from that of the stages before it; false where the system cannot.
+inline bool resetPeakResident()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 // The system's load averages over 1, 5 and 15 minutes ("2.10 3.50 4.00"), to print beside
 // figures measured on a shared machine.
 inline QString loadAverage()

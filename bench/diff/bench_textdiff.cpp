@@ -34,21 +34,35 @@
 
 namespace {
 
+// Each stage's time, and how far its peak rose above what was resident when it started.
 class StageClock
 {
 public:
-    StageClock() { m_timer.start(); }
+    StageClock()
+    {
+        restartPeak();
+        m_timer.start();
+    }
 
     void lap(const char* stage)
     {
         const double ms = m_timer.nsecsElapsed() / 1e6;
-        std::printf("  %-28s %10.1f ms   peak %7lld MiB\n", stage, ms - m_last, statusKiB("VmHWM") / 1024);
+        std::printf("  %-28s %10.1f ms   peak +%5lld MiB\n", stage, ms - m_last,
+                    (statusKiB("VmHWM") - m_startKiB) / 1024);
         m_last = ms;
+        restartPeak();
     }
 
 private:
+    void restartPeak()
+    {
+        resetPeakResident();
+        m_startKiB = statusKiB("VmRSS");
+    }
+
     QElapsedTimer m_timer;
     double m_last = 0;
+    qint64 m_startKiB = 0;
 };
 
 bool readFile(const QString& path, QByteArray* bytes)
@@ -166,6 +180,7 @@ int runWorker(const QString& leftPath, const QString& rightPath, bool strict, in
     const qint64 startKiB = statusKiB("VmRSS");
     const TextCompareOutcome outcome = textCompareWorker(job, nullptr);
     const qint64 peakKiB = statusKiB("VmHWM");
+    const qint64 keptKiB = statusKiB("VmRSS");
     if (!outcome.failure.isEmpty()) {
         std::printf("failed: %s\n", qPrintable(outcome.failure));
         return 1;
@@ -186,6 +201,8 @@ int runWorker(const QString& leftPath, const QString& rightPath, bool strict, in
     std::printf("  %-32s %8.1f ms\n", "pipeline", pipelineMs);
     std::printf("  peak %lld MiB resident, %lld MiB above the start: %.1fx the inputs (%.1f MiB)\n",
                 peakKiB / 1024, (peakKiB - startKiB) / 1024, (peakKiB - startKiB) / 1024.0 / inputMiB, inputMiB);
+    std::printf("  kept by the result %lld MiB: %.1fx the inputs\n", (keptKiB - startKiB) / 1024,
+                (keptKiB - startKiB) / 1024.0 / inputMiB);
 
     qsizetype kinds[4] = {};
     for (const DiffLine& row : outcome.rows)

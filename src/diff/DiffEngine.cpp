@@ -51,13 +51,32 @@ bool scoreReaches(QStringView x, QStringView y, double threshold)
     return !(double(prefix + suffix) / double(longer) < threshold);
 }
 
+// A row of `kind` for left line i and right line j (0-based, -1 for none), with the lines' texts
+// or, for a caller that fills texts in itself, only their numbers.
+template <bool withTexts, typename Lines>
+DiffLine rowOf(int kind, const Lines& left, int i, const Lines& right, int j)
+{
+    DiffLine row{kind, QString(), QString(), i + 1, j + 1};
+    if constexpr (withTexts) {
+        if (i >= 0)
+            row.leftText = left[i];
+        if (j >= 0)
+            row.rightText = right[j];
+    }
+    if (i < 0)
+        row.leftLine = -1;
+    if (j < 0)
+        row.rightLine = -1;
+    return row;
+}
+
 // Fills the gaps between anchors: each left line is paired with the first similar right line
 // within the window, the right lines it skips becoming Added rows.
+template <bool withTexts, typename Lines>
 class GapPairing
 {
 public:
-    GapPairing(const QStringList& left, const QStringList& right, const DiffOptions& options,
-               QList<DiffLine>& rows)
+    GapPairing(const Lines& left, const Lines& right, const DiffOptions& options, QList<DiffLine>& rows)
         : m_left(left), m_right(right), m_options(options), m_rows(rows),
           m_window(std::max(options.minWindow, std::min(options.maxDrift, kMaxGapWindow)))
     {
@@ -70,7 +89,7 @@ public:
         while (nextLeft < leftEnd) {
             if (nextRight >= rightEnd) {
                 while (nextLeft < leftEnd)
-                    appendRemovedRow(nextLeft++);
+                    appendRow(Removed, nextLeft++, -1);
                 break;
             }
             const std::int64_t candidateEnd =
@@ -84,18 +103,20 @@ public:
             }
             if (found >= 0) {
                 while (nextRight < found)
-                    appendAddedRow(nextRight++);
-                m_rows.append(DiffLine{Modified, m_left[nextLeft], m_right[found], nextLeft + 1, found + 1});
+                    appendRow(Added, -1, nextRight++);
+                appendRow(Modified, nextLeft, found);
                 ++nextLeft;
                 nextRight = found + 1;
             } else {
-                appendRemovedRow(nextLeft++);
-                appendAddedRow(nextRight++);
+                appendRow(Removed, nextLeft++, -1);
+                appendRow(Added, -1, nextRight++);
             }
         }
         while (nextRight < rightEnd)
-            appendAddedRow(nextRight++);
+            appendRow(Added, -1, nextRight++);
     }
+
+    void appendRow(int kind, int i, int j) { m_rows.append(rowOf<withTexts>(kind, m_left, i, m_right, j)); }
 
 private:
     // The caller keeps k below the gap's end. The drift test is the cheaper one, so it goes first.
@@ -104,29 +125,84 @@ private:
         const std::int64_t drift = std::int64_t(k) - i - offset;
         if (m_options.maxDrift > 0 ? std::llabs(drift) > m_options.maxDrift : drift != 0)
             return false;
-        return scoreReaches(m_left[i], m_right[k], m_options.similarityThreshold);
+        return scoreReaches(lineView(m_left, i), lineView(m_right, k), m_options.similarityThreshold);
     }
 
-    void appendRemovedRow(int i) { m_rows.append(DiffLine{Removed, m_left[i], QString(), i + 1, -1}); }
-    void appendAddedRow(int j) { m_rows.append(DiffLine{Added, QString(), m_right[j], -1, j + 1}); }
-
-    const QStringList& m_left;
-    const QStringList& m_right;
+    const Lines& m_left;
+    const Lines& m_right;
     const DiffOptions& m_options;
     QList<DiffLine>& m_rows;
     const int m_window;
 };
 
-} // namespace
-
-QList<QPair<int, int>> matchLines(const QStringList& left, const QStringList& right)
+template <typename Lines>
+QList<QPair<int, int>> matchLineLists(const Lines& left, const Lines& right)
 {
-    if (left.isEmpty() || right.isEmpty())
+    if (left.size() == 0 || right.size() == 0)
         return {};
     std::vector<int> leftIds;
     std::vector<int> rightIds;
     internLines(left, right, leftIds, rightIds);
     return matchIdSequences(leftIds, rightIds, kExactLineCells);
+}
+
+template <bool withTexts, typename Lines>
+QList<DiffLine> rowsFromMatches(const Lines& left, const Lines& right, const QList<QPair<int, int>>& anchors,
+                                const DiffOptions& options)
+{
+    QList<DiffLine> rows;
+    // Every line lands in one row and an anchor holds two: this is the most rows there can be.
+    rows.reserve(left.size() + right.size() - anchors.size());
+    adviseHugePages(rows.constData(), rows.capacity() * qsizetype(sizeof(DiffLine)));
+    GapPairing<withTexts, Lines> gaps(left, right, options, rows);
+    int nextLeft = 0;
+    int nextRight = 0;
+    int offset = 0;
+    for (const QPair<int, int>& anchor : anchors) {
+        gaps.fill(anchor.first, anchor.second, nextLeft, nextRight, offset);
+        gaps.appendRow(Equal, anchor.first, anchor.second);
+        nextLeft = anchor.first + 1;
+        nextRight = anchor.second + 1;
+        offset = anchor.second - anchor.first;
+    }
+    gaps.fill(int(left.size()), int(right.size()), nextLeft, nextRight, offset);
+    return rows;
+}
+
+template <bool withTexts, typename Lines>
+QList<DiffLine> alignedRows(const Lines& left, const Lines& right, const DiffOptions& options)
+{
+    const QList<QPair<int, int>> anchors = matchLineLists(left, right);
+    // The match has freed its tables and the rows are the next large block: for long texts the
+    // freed memory goes back first, so that the two do not both count towards the peak.
+    if (left.size() + right.size() >= kReturnMemoryLines)
+        returnFreedMemory();
+    return rowsFromMatches<withTexts>(left, right, anchors, options);
+}
+
+template <bool withTexts, typename Lines>
+QList<DiffLine> positionalRows(const Lines& left, const Lines& right)
+{
+    const qsizetype count = std::max(left.size(), right.size());
+    QList<DiffLine> rows;
+    rows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const int k = int(i);
+        if (i < left.size() && i < right.size())
+            rows.append(rowOf<withTexts>(lineView(left, i) == lineView(right, i) ? Equal : Modified, left, k, right, k));
+        else if (i < left.size())
+            rows.append(rowOf<withTexts>(Removed, left, k, right, -1));
+        else
+            rows.append(rowOf<withTexts>(Added, left, -1, right, k));
+    }
+    return rows;
+}
+
+} // namespace
+
+QList<QPair<int, int>> matchLines(const QStringList& left, const QStringList& right)
+{
+    return matchLineLists(left, right);
 }
 
 QList<QPair<int, int>> matchChars(const QString& left, const QString& right)
@@ -141,52 +217,33 @@ QList<QPair<int, int>> matchChars(const QString& left, const QString& right)
 
 QList<DiffLine> diffLines(const QStringList& left, const QStringList& right, const DiffOptions& options)
 {
-    const QList<QPair<int, int>> anchors = matchLines(left, right);
-    // The match has freed its tables and the rows are the next large block: for long texts the
-    // freed memory goes back first, so that the two do not both count towards the peak.
-    if (left.size() + right.size() >= kReturnMemoryLines)
-        returnFreedMemory();
-    return diffLinesFromMatches(left, right, anchors, options);
+    return alignedRows<true>(left, right, options);
 }
 
 QList<DiffLine> diffLinesFromMatches(const QStringList& left, const QStringList& right,
                                      const QList<QPair<int, int>>& anchors, const DiffOptions& options)
 {
-    QList<DiffLine> rows;
-    // Every line lands in one row and an anchor holds two: this is the most rows there can be.
-    rows.reserve(left.size() + right.size() - anchors.size());
-    adviseHugePages(rows.constData(), rows.capacity() * qsizetype(sizeof(DiffLine)));
-    GapPairing gaps(left, right, options, rows);
-    int nextLeft = 0;
-    int nextRight = 0;
-    int offset = 0;
-    for (const QPair<int, int>& anchor : anchors) {
-        gaps.fill(anchor.first, anchor.second, nextLeft, nextRight, offset);
-        rows.append(DiffLine{Equal, left[anchor.first], right[anchor.second], anchor.first + 1,
-                             anchor.second + 1});
-        nextLeft = anchor.first + 1;
-        nextRight = anchor.second + 1;
-        offset = anchor.second - anchor.first;
-    }
-    gaps.fill(int(left.size()), int(right.size()), nextLeft, nextRight, offset);
-    return rows;
+    return rowsFromMatches<true>(left, right, anchors, options);
 }
 
 QList<DiffLine> diffLinesPositional(const QStringList& left, const QStringList& right)
 {
-    const qsizetype count = std::max(left.size(), right.size());
-    QList<DiffLine> rows;
-    rows.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        const int number = int(i) + 1;
-        if (i < left.size() && i < right.size())
-            rows.append(DiffLine{left[i] == right[i] ? Equal : Modified, left[i], right[i], number, number});
-        else if (i < left.size())
-            rows.append(DiffLine{Removed, left[i], QString(), number, -1});
-        else
-            rows.append(DiffLine{Added, QString(), right[i], -1, number});
-    }
-    return rows;
+    return positionalRows<true>(left, right);
+}
+
+QList<DiffLine> alignedLineNumbers(const QStringList& left, const QStringList& right, const DiffOptions& options)
+{
+    return alignedRows<false>(left, right, options);
+}
+
+QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right, const DiffOptions& options)
+{
+    return alignedRows<false>(left, right, options);
+}
+
+QList<DiffLine> positionalLineNumbers(const LineForms& left, const LineForms& right)
+{
+    return positionalRows<false>(left, right);
 }
 
 QList<QPair<int, int>> changedRanges(const QString& other, const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diff/DiffLine.h"
+#include "diff/LineForms.h"
 
 #include <QList>
 #include <QPair>
@@ -38,6 +39,13 @@ QList<DiffLine> diffLinesFromMatches(const QStringList& left, const QStringList&
 
 // Row i against row i, for the unaligned mode.
 QList<DiffLine> diffLinesPositional(const QStringList& left, const QStringList& right);
+
+// For the text pipeline, which takes the rows' texts from the lines the user sees: the rows of
+// diffLines and of diffLinesPositional with their line numbers only and empty texts, for lines
+// as they are or in the forms they are compared in.
+QList<DiffLine> alignedLineNumbers(const QStringList& left, const QStringList& right, const DiffOptions& options);
+QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right, const DiffOptions& options);
+QList<DiffLine> positionalLineNumbers(const LineForms& left, const LineForms& right);
 
 // The runs of `text` that the character matcher leaves unmatched against `other`.
 QList<QPair<int, int>> changedRanges(const QString& other, const QString& text);

@@ -88,17 +88,19 @@ private:
     std::vector<std::size_t> m_hashes; // by id - 1
 };
 
-std::vector<std::size_t> hashLines(const QStringList& lines)
+template <typename Lines>
+std::vector<std::size_t> hashLines(const Lines& lines)
 {
     std::vector<std::size_t> hashes(std::size_t(lines.size()));
     runInPieces(hashes.size(), kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k)
-            hashes[k] = qHash(QStringView(lines[qsizetype(k)]), 0);
+            hashes[k] = qHash(lineView(lines, qsizetype(k)), 0);
     });
     return hashes;
 }
 
-void internList(const QStringList& lines, const std::vector<std::size_t>& hashes, LineTable& table,
+template <typename Lines>
+void internList(const Lines& lines, const std::vector<std::size_t>& hashes, LineTable& table,
                 std::vector<int>& ids)
 {
     const std::size_t count = hashes.size();
@@ -106,25 +108,26 @@ void internList(const QStringList& lines, const std::vector<std::size_t>& hashes
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kLookAhead < count)
             table.prefetch(hashes[k + kLookAhead]);
-        ids[k] = table.idOf(QStringView(lines[qsizetype(k)]), hashes[k]);
+        ids[k] = table.idOf(lineView(lines, qsizetype(k)), hashes[k]);
     }
 }
 
 // Looks up lines[begin, end) without adding anything: ids[k] is 0 where a text has no id yet.
-void lookUpList(const QStringList& lines, const std::vector<std::size_t>& hashes, const LineTable& table,
+template <typename Lines>
+void lookUpList(const Lines& lines, const std::vector<std::size_t>& hashes, const LineTable& table,
                 std::size_t begin, std::size_t end, std::vector<int>& ids)
 {
     for (std::size_t k = begin; k < end; ++k) {
         if (k + kLookAhead < end)
             table.prefetch(hashes[k + kLookAhead]);
-        ids[k] = table.find(QStringView(lines[qsizetype(k)]), hashes[k]);
+        ids[k] = table.find(lineView(lines, qsizetype(k)), hashes[k]);
     }
 }
 
 } // namespace
 
-void internLines(const QStringList& left, const QStringList& right, std::vector<int>& leftIds,
-                 std::vector<int>& rightIds)
+template <typename Lines>
+void internLines(const Lines& left, const Lines& right, std::vector<int>& leftIds, std::vector<int>& rightIds)
 {
     const std::vector<std::size_t> leftHashes = hashLines(left);
     const std::vector<std::size_t> rightHashes = hashLines(right);
@@ -140,6 +143,9 @@ void internLines(const QStringList& left, const QStringList& right, std::vector<
     });
     for (std::size_t k = 0; k < count; ++k) {
         if (rightIds[k] == 0)
-            rightIds[k] = table.idOf(QStringView(right[qsizetype(k)]), rightHashes[k]);
+            rightIds[k] = table.idOf(lineView(right, qsizetype(k)), rightHashes[k]);
     }
 }
+
+template void internLines(const QStringList&, const QStringList&, std::vector<int>&, std::vector<int>&);
+template void internLines(const LineForms&, const LineForms&, std::vector<int>&, std::vector<int>&);

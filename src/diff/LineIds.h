@@ -1,11 +1,16 @@
 #pragma once
 
+#include "diff/LineForms.h"
+
 #include <QStringList>
 
 #include <vector>
 
 // Turns two line lists into id lists: equal texts get equal ids on both sides, and ids count
 // from 1 in order of first appearance, the left list first. Texts are compared exactly, code
-// unit for code unit.
-void internLines(const QStringList& left, const QStringList& right, std::vector<int>& leftIds,
-                 std::vector<int>& rightIds);
+// unit for code unit. `Lines` is a QStringList or LineForms.
+template <typename Lines>
+void internLines(const Lines& left, const Lines& right, std::vector<int>& leftIds, std::vector<int>& rightIds);
+
+extern template void internLines(const QStringList&, const QStringList&, std::vector<int>&, std::vector<int>&);
+extern template void internLines(const LineForms&, const LineForms&, std::vector<int>&, std::vector<int>&);

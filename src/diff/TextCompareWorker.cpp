@@ -168,15 +168,8 @@ QList<DiffLine> compareUserLines(const QStringList& leftLines, const QStringList
     QStringList right = rightLines;
     applyReplacementRules(&left, leftFind, leftWith);
     applyReplacementRules(&right, rightFind, rightWith);
-    QList<DiffLine> rows = computeTextDiff(left, right, settings, cancel);
-    // The pipeline's rows may hold a line without its last carriage return, or an unimportant
-    // line on the side that does not have it; what is shown and saved is the user's own text.
-    // One thread, as the lines share one text and so one reference count.
-    for (DiffLine& row : rows) {
-        row.leftText = row.leftLine >= 1 ? leftLines.value(row.leftLine - 1) : QString();
-        row.rightText = row.rightLine >= 1 ? rightLines.value(row.rightLine - 1) : QString();
-    }
-    return rows;
+    // What is shown and saved is the user's own text, not what the rules made of it.
+    return computeTextDiffShowing(left, right, leftLines, rightLines, settings, cancel);
 }
 
 void applyReplacementRules(QStringList* lines, const QStringList& find, const QStringList& with)

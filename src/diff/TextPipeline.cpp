@@ -5,6 +5,10 @@
 #include <QRegularExpression>
 #include <QStringView>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -177,23 +181,143 @@ NormalizedLines normalizeInPieces(const QStringList& lines, const TextSessionSet
     return result;
 }
 
-QList<DiffLine> demoteWith(const TextSessionSettings& settings, const LineRules& rules, QList<DiffLine> rows,
-                           const CancelFlag* cancel = nullptr)
+// Where a line's normalised text lies in the line; a text that is not a piece of it (changed
+// inside, or too long to say where) is kept in `owned`.
+LineForms::Form formOf(const QString& line, const QString& normalized, std::vector<QString>& owned)
 {
-    if (settings.orphanLinesAlwaysImportant || rules.isEmpty())
-        return rows;
-    for (DiffLine& row : rows) {
-        if (isCancelled(cancel))
-            return {};
-        if (row.kind == Removed && rules.covers(row.leftText)) {
-            row.kind = Equal;
-            row.rightText = row.leftText;
-        } else if (row.kind == Added && rules.covers(row.rightText)) {
-            row.kind = Equal;
-            row.leftText = row.rightText;
+    if (normalized.isEmpty())
+        return LineForms::Form{0, 0};
+    const qsizetype start = normalized.constData() - line.constData();
+    const bool piece = start >= 0 && start + normalized.size() <= line.size();
+    if (piece && start + normalized.size() <= std::numeric_limits<std::int32_t>::max())
+        return LineForms::Form{std::int32_t(start), std::int32_t(normalized.size())};
+    owned.push_back(piece ? QString(normalized.constData(), normalized.size()) : normalized);
+    return LineForms::Form{std::int32_t(-qsizetype(owned.size())), 0};
+}
+
+// The forms of a side's lines, normalised in pieces at once as normalizeInPieces does. Each
+// piece writes its forms where its lines are; where lines were left out the pieces then move
+// together. With rules, a raised `cancel` leaves the forms incomplete.
+LineForms formsInPieces(const QStringList& lines, const TextSessionSettings& settings, const CancelFlag* cancel)
+{
+    LineForms result;
+    result.source = &lines;
+    result.forms.resize(std::size_t(lines.size()));
+    if (settings.ignoreBlankLines)
+        result.sourceIndex.resize(std::size_t(lines.size()));
+    struct Part {
+        std::size_t begin = 0;
+        std::size_t kept = 0;
+        std::vector<QString> owned;
+    };
+    Part parts[kMaxPieces];
+    runInPieces(std::size_t(lines.size()), kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        const LineRules rules(settings.unimportantText);
+        const CancelFlag* const poll = rules.isEmpty() ? nullptr : cancel;
+        Part& own = parts[part];
+        own.begin = begin;
+        std::size_t next = begin;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (isCancelled(poll))
+                break;
+            const QString& line = lines[qsizetype(i)];
+            if (settings.ignoreBlankLines && QStringView(line).trimmed().isEmpty())
+                continue;
+            if (settings.ignoreBlankLines)
+                result.sourceIndex[next] = int(i);
+            result.forms[next++] = formOf(line, normalizeWith(line, settings, rules, Piece::Borrowed), own.owned);
+        }
+        own.kept = next - begin;
+    });
+    std::size_t next = 0;
+    for (Part& part : parts) {
+        // Owned texts are numbered across all pieces.
+        const std::int32_t base = std::int32_t(result.owned.size());
+        for (std::size_t k = part.begin; k < part.begin + part.kept; ++k) {
+            LineForms::Form& form = result.forms[k];
+            if (form.start < 0)
+                form.start -= base;
+        }
+        std::move(result.forms.begin() + std::ptrdiff_t(part.begin),
+                  result.forms.begin() + std::ptrdiff_t(part.begin + part.kept), result.forms.begin() + std::ptrdiff_t(next));
+        if (!result.sourceIndex.empty()) {
+            std::move(result.sourceIndex.begin() + std::ptrdiff_t(part.begin),
+                      result.sourceIndex.begin() + std::ptrdiff_t(part.begin + part.kept),
+                      result.sourceIndex.begin() + std::ptrdiff_t(next));
+        }
+        std::move(part.owned.begin(), part.owned.end(), std::back_inserter(result.owned));
+        next += part.kept;
+    }
+    result.forms.resize(next);
+    if (!result.sourceIndex.empty())
+        result.sourceIndex.resize(next);
+    return result;
+}
+
+// The rows of two sides' lines as the options align them: kinds and 1-based numbers of the
+// caller's lines, no texts. Empty when `cancel` was seen while rules were tried.
+QList<DiffLine> numberedRows(const QStringList& leftLines, const QStringList& rightLines,
+                             const TextSessionSettings& settings, bool rulesTried, const CancelFlag* cancel)
+{
+    constexpr int kUnaligned = 3;
+    if (settings.alignAlgorithm != kUnaligned && !needsNormalization(settings))
+        return alignedLineNumbers(leftLines, rightLines, diffOptionsFor(settings));
+    const LineForms left = formsInPieces(leftLines, settings, cancel);
+    if (rulesTried && isCancelled(cancel))
+        return {};
+    const LineForms right = formsInPieces(rightLines, settings, cancel);
+    if (rulesTried && isCancelled(cancel))
+        return {};
+    QList<DiffLine> rows = settings.alignAlgorithm == kUnaligned
+        ? positionalLineNumbers(left, right)
+        : alignedLineNumbers(left, right, diffOptionsFor(settings));
+    if (!left.sourceIndex.empty() || !right.sourceIndex.empty()) {
+        for (DiffLine& row : rows) {
+            if (row.leftLine >= 1)
+                row.leftLine = left.sourceLine(row.leftLine - 1) + 1;
+            if (row.rightLine >= 1)
+                row.rightLine = right.sourceLine(row.rightLine - 1) + 1;
         }
     }
     return rows;
+}
+
+// Unmatched lines that a rule covers become Equal rows, unless orphans are always important;
+// `textOf(row, left)` is the compared text of the row's line on that side. False when `cancel`
+// stopped it.
+template <typename TextOf>
+bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& rules, QList<DiffLine>& rows,
+                          const TextOf& textOf, const CancelFlag* cancel)
+{
+    if (settings.orphanLinesAlwaysImportant || rules.isEmpty())
+        return true;
+    for (DiffLine& row : rows) {
+        if (isCancelled(cancel))
+            return false;
+        if ((row.kind == Removed && rules.covers(textOf(row, true)))
+            || (row.kind == Added && rules.covers(textOf(row, false))))
+            row.kind = Equal;
+    }
+    return true;
+}
+
+// A demoted orphan is an equal row with one line: it shows that line on both sides.
+void showDemotedOnBothSides(QList<DiffLine>& rows)
+{
+    for (DiffLine& row : rows) {
+        if (row.kind != Equal)
+            continue;
+        if (row.leftLine < 1)
+            row.leftText = row.rightText;
+        else if (row.rightLine < 1)
+            row.rightText = row.leftText;
+    }
+}
+
+// A line as rows hold it: without one final carriage return when line endings are not compared.
+QString rowText(const QString& line, bool stripCarriageReturn)
+{
+    return stripCarriageReturn && line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line;
 }
 
 // One side of a row back to its source line.
@@ -204,9 +328,13 @@ void restoreSide(int& number, QString& text, const NormalizedLines& normalized, 
         return;
     const int source = normalized.sourceIndex[number - 1];
     number = source + 1;
-    text = source < lines.size() ? lines[source] : QString();
-    if (stripCarriageReturn && text.endsWith(QLatin1Char('\r')))
-        text.chop(1);
+    text = source < lines.size() ? rowText(lines[source], stripCarriageReturn) : QString();
+}
+
+QStringView comparedText(const QStringList& lines, int number, bool stripCarriageReturn)
+{
+    const QStringView line = lines[number - 1];
+    return stripCarriageReturn ? withoutFinalCarriageReturn(line) : line;
 }
 
 } // namespace
@@ -233,25 +361,45 @@ QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList&
                                 const TextSessionSettings& settings, const CancelFlag* cancel)
 {
     const LineRules rules(settings.unimportantText);
-    constexpr int kUnaligned = 3;
-    QList<DiffLine> rows;
-    if (settings.alignAlgorithm == kUnaligned || needsNormalization(settings)) {
-        // The rows get their texts back from the source lines, so none keeps a borrowed one.
-        // Lines are left out only where rules were tried and the flag was seen.
-        const bool polled = !rules.isEmpty();
-        const NormalizedLines left = normalizeInPieces(leftLines, settings, Piece::Borrowed, cancel);
-        if (polled && isCancelled(cancel))
-            return {};
-        const NormalizedLines right = normalizeInPieces(rightLines, settings, Piece::Borrowed, cancel);
-        if (polled && isCancelled(cancel))
-            return {};
-        rows = settings.alignAlgorithm == kUnaligned ? diffLinesPositional(left.lines, right.lines)
-                                                     : diffLines(left.lines, right.lines, diffOptionsFor(settings));
-        restoreOriginalLines(rows, left, right, leftLines, rightLines, !settings.compareLineEndings);
-    } else {
-        rows = diffLines(leftLines, rightLines, diffOptionsFor(settings));
+    const bool strip = !settings.compareLineEndings;
+    QList<DiffLine> rows = numberedRows(leftLines, rightLines, settings, !rules.isEmpty(), cancel);
+    const auto textOf = [&](const DiffLine& row, bool left) {
+        return left ? comparedText(leftLines, row.leftLine, strip) : comparedText(rightLines, row.rightLine, strip);
+    };
+    if (!demoteCoveredOrphans(settings, rules, rows, textOf, cancel))
+        return {};
+    // One thread: the lines share one text, so every copy of a line touches its one reference
+    // count, which threads would only take turns at.
+    for (DiffLine& row : rows) {
+        if (row.leftLine >= 1)
+            row.leftText = rowText(leftLines[row.leftLine - 1], strip);
+        if (row.rightLine >= 1)
+            row.rightText = rowText(rightLines[row.rightLine - 1], strip);
     }
-    return demoteWith(settings, rules, std::move(rows), cancel);
+    showDemotedOnBothSides(rows);
+    return rows;
+}
+
+QList<DiffLine> computeTextDiffShowing(const QStringList& comparedLeft, const QStringList& comparedRight,
+                                    const QStringList& shownLeft, const QStringList& shownRight,
+                                    const TextSessionSettings& settings, const CancelFlag* cancel)
+{
+    const LineRules rules(settings.unimportantText);
+    const bool strip = !settings.compareLineEndings;
+    QList<DiffLine> rows = numberedRows(comparedLeft, comparedRight, settings, !rules.isEmpty(), cancel);
+    const auto textOf = [&](const DiffLine& row, bool left) {
+        return left ? comparedText(comparedLeft, row.leftLine, strip)
+                    : comparedText(comparedRight, row.rightLine, strip);
+    };
+    if (!demoteCoveredOrphans(settings, rules, rows, textOf, cancel))
+        return {};
+    for (DiffLine& row : rows) {
+        if (row.leftLine >= 1)
+            row.leftText = shownLeft.value(row.leftLine - 1);
+        if (row.rightLine >= 1)
+            row.rightText = shownRight.value(row.rightLine - 1);
+    }
+    return rows;
 }
 
 NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings,
@@ -278,5 +426,8 @@ void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, co
 
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows)
 {
-    return demoteWith(settings, LineRules(settings.unimportantText), std::move(rows));
+    const auto textOf = [](const DiffLine& row, bool left) { return QStringView(left ? row.leftText : row.rightText); };
+    demoteCoveredOrphans(settings, LineRules(settings.unimportantText), rows, textOf, nullptr);
+    showDemotedOnBothSides(rows);
+    return rows;
 }

@@ -25,6 +25,13 @@ struct NormalizedLines {
 QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList& rightLines,
                                 const TextSessionSettings& settings, const CancelFlag* cancel = nullptr);
 
+// computeTextDiff of `comparedLeft` and `comparedRight`, whose rows hold instead the lines of the
+// same numbers in `shownLeft` and `shownRight` (such as the user's lines before replacement
+// rules changed them), as they are; a side without a line in a row has an empty text there.
+QList<DiffLine> computeTextDiffShowing(const QStringList& comparedLeft, const QStringList& comparedRight,
+                                       const QStringList& shownLeft, const QStringList& shownRight,
+                                       const TextSessionSettings& settings, const CancelFlag* cancel = nullptr);
+
 // The stages of computeTextDiff, for callers that run or time them one by one.
 
 // The engine options that the alignment choice and its tuning give.

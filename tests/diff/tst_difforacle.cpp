@@ -380,6 +380,9 @@ private slots:
                  s.alignAlgorithm = 3;
                  s.importantCharacterCase = false;
              })},
+            {"every difference important", with([](TextSessionSettings& s) {
+                 s.importantLeadingWhitespace = s.importantEmbeddedWhitespace = s.importantTrailingWhitespace = true;
+             })},
         };
         for (const auto& [name, settings] : cases) {
             QTest::addRow("%s, short", name) << settings << 400;
@@ -420,13 +423,18 @@ private slots:
 
         const QList<DiffLine> rows = computeTextDiff(left, right, settings);
 
-        const NormalizedLines normalizedLeft = normalizeLineList(left, settings);
-        const NormalizedLines normalizedRight = normalizeLineList(right, settings);
-        QList<DiffLine> expected = settings.alignAlgorithm == 3
-            ? diffLinesPositional(normalizedLeft.lines, normalizedRight.lines)
-            : plainDiffLines(normalizedLeft.lines, normalizedRight.lines, diffOptionsFor(settings));
-        restoreOriginalLines(expected, normalizedLeft, normalizedRight, left, right, !settings.compareLineEndings);
-        expected = demoteUnimportantOrphans(settings, expected);
+        QList<DiffLine> expected;
+        if (settings.alignAlgorithm != 3 && !needsNormalization(settings)) {
+            expected = plainDiffLines(left, right, diffOptionsFor(settings));
+        } else {
+            const NormalizedLines normalizedLeft = normalizeLineList(left, settings);
+            const NormalizedLines normalizedRight = normalizeLineList(right, settings);
+            expected = settings.alignAlgorithm == 3
+                ? diffLinesPositional(normalizedLeft.lines, normalizedRight.lines)
+                : plainDiffLines(normalizedLeft.lines, normalizedRight.lines, diffOptionsFor(settings));
+            restoreOriginalLines(expected, normalizedLeft, normalizedRight, left, right, !settings.compareLineEndings);
+            expected = demoteUnimportantOrphans(settings, expected);
+        }
 
         QCOMPARE(firstDifference(rows, expected), QString());
         QCOMPARE(left, leftBefore);

@@ -237,7 +237,7 @@ private slots:
     }
 
     // Large sides are decoded on two threads at once; each must still get its own encoding,
-    // line endings and rules. The right side is read as ASCII though it looks like UTF-8.
+    // line endings and rules, and the rows the user's lines as read. The right side is read as ASCII though it looks like UTF-8.
     void largeSidesKeepTheirOwnSettings()
     {
         QByteArray leftContent;
@@ -245,12 +245,17 @@ private slots:
         for (int k = 0; k < 40000; ++k) {
             leftContent += QByteArray("line ") + QByteArray::number(k % 997) + " ab \xE4\xB8\xAD\r\n";
             rightContent += QByteArray("line ") + QByteArray::number(k % 991) + " ab \xC3\xA9\n";
+            if (k % 100 == 0)
+                rightContent += "// note " + QByteArray::number(k) + "\n";
         }
         TextCompareJob job = jobOn(QStringLiteral("large"), leftContent, rightContent);
         job.rightEncodingId = QStringLiteral("ASCII");
         job.leftFind = QStringList{"ab"};
         job.leftWith = QStringList{"cd"};
         job.rightFind = QStringList{"line 1"};
+        // Orphans the rule covers become equal rows, shown with the user's lines all the same.
+        job.settings.unimportantText = QStringList{"^// note \\d+$"};
+        job.settings.compareLineEndings = false;
         const CancelFlag cancel(false);
         const TextCompareOutcome outcome = textCompareWorker(job, &cancel);
 
