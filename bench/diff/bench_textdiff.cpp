@@ -185,7 +185,7 @@ int runWorker(const QString& leftPath, const QString& rightPath, bool strict, in
         std::printf("failed: %s\n", qPrintable(outcome.failure));
         return 1;
     }
-    const double inputMiB = (outcome.leftRaw.size() + outcome.rightRaw.size()) / 1048576.0;
+    const double inputMiB = double(outcome.leftBytes.size + outcome.rightBytes.size) / 1048576.0;
 
     const double totalMs = bestMs(runs, [&] { return textCompareWorker(job, nullptr); });
     const double readMs = bestMs(runs, [&] { return readCompareInput(job, nullptr); });

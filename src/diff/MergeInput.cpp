@@ -121,6 +121,5 @@ QByteArray encodeMergedText(const QString& text, const MergedFileFormat& format,
         written.replace(QLatin1Char('\n'), lineEndingText(ending));
     // Only a byte order mark at the start of these bytes makes UTF-8 keep one; UTF-16 always has
     // one.
-    const QByteArray markSource = format.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    return encodeText(written, format.codecName, markSource, report);
+    return encodeText(written, format.codecName, byteOrderMarkSource(format.byteOrderMark), report);
 }

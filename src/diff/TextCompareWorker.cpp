@@ -12,11 +12,9 @@
 
 #include <utility>
 
-namespace {
-
-// Reads a whole file as raw bytes; false when it cannot be opened or read. The bytes go straight
-// into a buffer of the file's size, advised for huge pages before they are written.
-bool readSide(const QString& path, QByteArray* bytes)
+// The bytes go straight into a buffer of the file's size, advised for huge pages before they are
+// written.
+bool readSideBytes(const QString& path, QByteArray* bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -36,6 +34,8 @@ bool readSide(const QString& path, QByteArray* bytes)
     *bytes = std::move(data);
     return file.error() == QFileDevice::NoError;
 }
+
+namespace {
 
 struct LineEndingCounts {
     qsizetype crlf = 0;
@@ -66,35 +66,6 @@ LineEndingCounts countLineEndings(qsizetype size, Unit unitAt)
 // From this many bytes on both sides together, the sides are decoded on two threads.
 constexpr qsizetype kConcurrentBytes = 1 << 20;
 
-// One side's lines and what the header says of it.
-struct DecodedSide {
-    QString label;       // the detected encoding; empty for a side that is not present
-    QString lineEndings; // their summary, or "-" for a side that is not present
-    DecodedFile file;
-};
-
-DecodedSide decodeSide(bool present, const QByteArray& raw, const QString& encodingId)
-{
-    DecodedSide side;
-    if (present) {
-        side.lineEndings = summarizeLineEndings(raw);
-        if (encodingId == QLatin1String("auto")) {
-            // Detection and decoding in one go: detection alone may walk the whole file.
-            DetectedText detected = decodeDetected(raw);
-            side.label = detected.label;
-            side.file.codecName = detected.codecName;
-            side.file.text = splitTextLines(std::move(detected.text));
-        } else {
-            side.label = detectEncoding(raw);
-            side.file.codecName = usableCodecName(resolveCodecName(encodingId, raw));
-            side.file.text = splitTextLines(decodeText(raw, side.file.codecName));
-        }
-    } else {
-        side.lineEndings = QStringLiteral("-");
-    }
-    return side;
-}
-
 TextCompareInput failedInput(const QString& message)
 {
     TextCompareInput input;
@@ -104,6 +75,27 @@ TextCompareInput failedInput(const QString& message)
 
 } // namespace
 
+DecodedSource decodeSource(const QByteArray& raw, const QString& encodingId)
+{
+    DecodedSource side;
+    side.bytes.size = raw.size();
+    side.bytes.lineEndings = summarizeLineEndings(raw);
+    if (encodingId == QLatin1String("auto")) {
+        // Detection and decoding in one go: detection alone may walk the whole file.
+        DetectedText detected = decodeDetected(raw);
+        side.bytes.detectedLabel = detected.label;
+        side.bytes.decodeReport = TextDecodeReport{detected.codecName, detected.bytesReplaced};
+        side.file.codecName = detected.codecName;
+        side.file.text = splitTextLines(std::move(detected.text));
+    } else {
+        side.bytes.detectedLabel = detectEncoding(raw);
+        side.file.codecName = usableCodecName(resolveCodecName(encodingId, raw));
+        side.file.text = splitTextLines(decodeText(raw, side.file.codecName, &side.bytes.decodeReport));
+    }
+    side.bytes.utf8ByteOrderMark = side.bytes.detectedLabel == QLatin1String("UTF-8 BOM");
+    return side;
+}
+
 TextCompareInput readCompareInput(const TextCompareJob& job, const CancelFlag* cancel)
 {
     if (isCancelled(cancel))
@@ -112,25 +104,38 @@ TextCompareInput readCompareInput(const TextCompareJob& job, const CancelFlag* c
     const QString refusal = firstNonRegularFileRefusal({job.leftPath, job.rightPath});
     if (!refusal.isEmpty())
         return failedInput(refusal);
-    TextCompareInput input;
-    if (job.leftPresent && !readSide(job.leftPath, &input.leftRaw))
+    QByteArray leftRaw;
+    QByteArray rightRaw;
+    if (job.leftPresent && !readSideBytes(job.leftPath, &leftRaw))
         return failedInput(trText("Cannot open left file: %1").arg(job.leftPath));
-    if (job.rightPresent && !readSide(job.rightPath, &input.rightRaw))
+    if (job.rightPresent && !readSideBytes(job.rightPath, &rightRaw))
         return failedInput(trText("Cannot open right file: %1").arg(job.rightPath));
     if (isCancelled(cancel))
         return failedInput(trText("Compare cancelled"));
 
-    const QString missing = trText("Missing");
     // The two sides are decoded at once when they are large.
-    DecodedSide left;
-    DecodedSide right;
+    DecodedSource left;
+    DecodedSource right;
     runConcurrently(
-        input.leftRaw.size() + input.rightRaw.size() >= kConcurrentBytes,
-        [&] { left = decodeSide(job.leftPresent, input.leftRaw, job.leftEncodingId); },
-        [&] { right = decodeSide(job.rightPresent, input.rightRaw, job.rightEncodingId); });
+        leftRaw.size() + rightRaw.size() >= kConcurrentBytes,
+        [&] {
+            if (job.leftPresent)
+                left = decodeSource(leftRaw, job.leftEncodingId);
+        },
+        [&] {
+            if (job.rightPresent)
+                right = decodeSource(rightRaw, job.rightEncodingId);
+        });
+    const QString missing = trText("Missing");
+    const QString absent = QStringLiteral("-");
+    TextCompareInput input;
     input.header = trText("Left: %1 [%2] | Right: %3 [%4]")
-                       .arg(job.leftPresent ? left.label : missing, left.lineEndings,
-                            job.rightPresent ? right.label : missing, right.lineEndings);
+                       .arg(job.leftPresent ? left.bytes.detectedLabel : missing,
+                            job.leftPresent ? left.bytes.lineEndings : absent,
+                            job.rightPresent ? right.bytes.detectedLabel : missing,
+                            job.rightPresent ? right.bytes.lineEndings : absent);
+    input.leftBytes = std::move(left.bytes);
+    input.rightBytes = std::move(right.bytes);
     input.leftFile = std::move(left.file);
     input.rightFile = std::move(right.file);
     return input;
@@ -152,8 +157,8 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
     outcome.rightPath = job.rightPath;
     outcome.leftSuffix = QFileInfo(job.leftPath).suffix();
     outcome.rightSuffix = QFileInfo(job.rightPath).suffix();
-    outcome.leftRaw = std::move(input.leftRaw);
-    outcome.rightRaw = std::move(input.rightRaw);
+    outcome.leftBytes = std::move(input.leftBytes);
+    outcome.rightBytes = std::move(input.rightBytes);
     outcome.leftFile = std::move(input.leftFile);
     outcome.rightFile = std::move(input.rightFile);
     return outcome;

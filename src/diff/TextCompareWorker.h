@@ -2,6 +2,7 @@
 
 #include "core/CancelFlag.h"
 #include "diff/DiffLine.h"
+#include "diff/TextEncoding.h"
 #include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
 
@@ -25,6 +26,16 @@ struct TextCompareJob {
     QStringList rightWith;
 };
 
+// What the tool keeps of a side's bytes once they are decoded: all that saving, the format bars
+// and the header ask of them later, so that no second copy of the file stays beside its text.
+struct SourceBytesFacts {
+    qint64 size = 0;               // of the bytes read; 0 for a side that is not present
+    QString detectedLabel;         // what detectEncoding says of them
+    QString lineEndings;           // summarizeLineEndings of them
+    bool utf8ByteOrderMark = false; // they begin with UTF-8's byte order mark, which a save keeps
+    TextDecodeReport decodeReport; // the converter the text was decoded with, and whether it replaced bytes
+};
+
 // What one run ends with: its rows, or else a failure text for the tool's status.
 struct TextCompareOutcome {
     QString failure; // "Compare cancelled", "Cannot open … file: …" or the refusal of a path that is
@@ -36,8 +47,8 @@ struct TextCompareOutcome {
     QString leftSuffix; // of the file names as they are
     QString rightSuffix;
     bool cancelled = false; // the flag was raised while the pipeline ran
-    QByteArray leftRaw;
-    QByteArray rightRaw;
+    SourceBytesFacts leftBytes;
+    SourceBytesFacts rightBytes;
     DecodedFile leftFile; // the lines the rows' left line numbers index
     DecodedFile rightFile;
 };
@@ -46,14 +57,15 @@ struct TextCompareOutcome {
 struct TextCompareInput {
     QString failure; // as in TextCompareOutcome; empty when both sides were read
     QString header;
-    QByteArray leftRaw;
-    QByteArray rightRaw;
+    SourceBytesFacts leftBytes;
+    SourceBytesFacts rightBytes;
     DecodedFile leftFile;
     DecodedFile rightFile;
 };
 
 // The first half of a run: refuses a path that is not a regular file, reads and decodes both
-// sides. Looks at `cancel` at its start and after reading both files.
+// sides. Looks at `cancel` at its start and after reading both files. The bytes are let go once
+// decoded.
 TextCompareInput readCompareInput(const TextCompareJob& job, const CancelFlag* cancel);
 
 // The body of one run: refuses a path that names a folder, device, pipe or socket before opening
@@ -75,6 +87,17 @@ QList<DiffLine> compareUserLines(const QStringList& leftLines, const QStringList
 // Replaces, line by line and rule by rule, every find[i] by with[i] (empty when missing); an
 // empty find text is skipped. Plain, case-sensitive text; the number of lines never changes.
 void applyReplacementRules(QStringList* lines, const QStringList& find, const QStringList& with);
+
+// Reads a whole file as it is now; false when it cannot be opened or read.
+bool readSideBytes(const QString& path, QByteArray* bytes);
+
+// A side's bytes decoded in `encodingId` ("auto": the encoding detected for them): its lines and
+// what is kept of the bytes.
+struct DecodedSource {
+    SourceBytesFacts bytes;
+    DecodedFile file;
+};
+DecodedSource decodeSource(const QByteArray& raw, const QString& encodingId);
 
 // "CRLF", "LF", "CR", "Mixed" or "N/A". UTF-16 text with a byte order mark is read in code units.
 // In a text with line feeds a lone carriage return is part of a line and counts as no break.

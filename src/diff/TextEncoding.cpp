@@ -270,8 +270,17 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
     QString text = decodeAll(decoder, bytes);
     if (report) {
         report->codecName = codecName;
-        // Converters differ in whether they flag what they replace; the round trip is the
-        // question a save asks anyway.
+        // Valid UTF-8 has one encoding only, so the decoder's errors say all; Latin-1 gives back
+        // every byte. Other converters differ in whether they flag what they replace; the round
+        // trip is the question a save asks anyway.
+        if (codecName == QLatin1String("UTF-8")) {
+            report->bytesReplaced = decoder.hasError();
+            return text;
+        }
+        if (codecName == QLatin1String("ISO-8859-1")) {
+            report->bytesReplaced = false;
+            return text;
+        }
         QStringEncoder encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
         const QByteArray again = encoder.encode(text);
         const qsizetype mark = skippedMarkLength(codecName, bytes);
@@ -300,7 +309,9 @@ DetectedText decodeDetected(const QByteArray& bytes)
     }
     detected.label = detectEncoding(bytes);
     detected.codecName = usableCodecName(codecNameForLabel(detected.label));
-    detected.text = decodeText(bytes, detected.codecName);
+    TextDecodeReport report;
+    detected.text = decodeText(bytes, detected.codecName, &report);
+    detected.bytesReplaced = report.bytesReplaced;
     return detected;
 }
 
@@ -339,6 +350,12 @@ QByteArray encodeText(const QString& text, const QString& encodingId, const QByt
         UnrepresentableSearch(codecName, *report).run(text);
     }
     return bytes;
+}
+
+QByteArray byteOrderMarkSource(bool byteOrderMark)
+{
+    // Only UTF-8 asks; UTF-16 is always written with its mark.
+    return byteOrderMark ? QByteArray(kUtf8Mark) : QByteArray();
 }
 
 QString replacedBytesMessage(const TextDecodeReport& report, const QString& fileName)

@@ -55,6 +55,7 @@ struct DetectedText {
     QString label;
     QString codecName;
     QString text;
+    bool bytesReplaced = false; // as in TextDecodeReport
 };
 DetectedText decodeDetected(const QByteArray& bytes);
 
@@ -71,6 +72,10 @@ QStringList decodeCompareLines(const QByteArray& bytes, const QString& encodingI
 // Characters the encoding cannot hold become its replacement and are listed in `report`.
 QByteArray encodeText(const QString& text, const QString& encodingId, const QByteArray& sourceBytes,
                       TextEncodeReport* report = nullptr);
+
+// The `sourceBytes` for encodeText that say only whether the text was loaded from bytes that
+// began with a byte order mark: all that encoding in a named encoding asks of them.
+QByteArray byteOrderMarkSource(bool byteOrderMark);
 
 // Messages for a tool that is about to save, when a report says the save would change the file
 // beyond the user's edits. `fileName` names the file in the message.

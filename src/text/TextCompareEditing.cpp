@@ -4,6 +4,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextCompareWorker.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -150,14 +152,15 @@ void TextCompareWidget::noteEncodingChoices()
     rightEncodingChoice = rightEncodingCombo->currentIndex();
 }
 
-// Decodes both sides again from the bytes of the last compare. That replaces the panes' text, so
-// unsaved edits are saved or given up first; a save then writes the side in the encoding it was
-// shown in, and a refusal puts the combo back.
+// Reads and decodes both compared files again, the changed side in its new encoding. That
+// replaces the panes' text, so unsaved edits are saved or given up first; a save then writes the
+// side in the encoding it was shown in. A refusal, or a file that cannot be read any more, puts
+// the combo back.
 void TextCompareWidget::changeEncoding(Side side)
 {
     QComboBox* combo = encodingComboOf(side);
     const int chosen = combo->currentIndex();
-    if (leftRaw.isEmpty() && rightRaw.isEmpty()) {
+    if (leftBytes.size == 0 && rightBytes.size == 0) {
         // Nothing read yet: the pick is for the file the path field names.
         const QString path = (side == Side::Left ? leftPathEdit : rightPathEdit)->text().trimmed();
         if (!path.isEmpty())
@@ -175,6 +178,27 @@ void TextCompareWidget::changeEncoding(Side side)
         const QSignalBlocker blocker(combo);
         combo->setCurrentIndex(chosen);
     }
+    // The tab keeps what it needs of the files' bytes, not the bytes: they are read again, and
+    // what is shown from now on is the files as they are now.
+    QByteArray leftRaw;
+    QByteArray rightRaw;
+    for (const Side which : {Side::Left, Side::Right}) {
+        if (bytesOf(which).size == 0)
+            continue;
+        const bool left = which == Side::Left;
+        const QString& path = left ? comparedLeftPath : comparedRightPath;
+        QString failure = nonRegularFileRefusal(path);
+        if (failure.isEmpty() && !readSideBytes(path, left ? &leftRaw : &rightRaw)) {
+            failure = left ? trText("Cannot open left file: %1").arg(path)
+                           : trText("Cannot open right file: %1").arg(path);
+        }
+        if (!failure.isEmpty()) {
+            const QSignalBlocker blocker(combo);
+            combo->setCurrentIndex(side == Side::Left ? leftEncodingChoice : rightEncodingChoice);
+            statusLabel->setText(failure);
+            return;
+        }
+    }
     noteEncodingChoices();
 
     // The pick holds for this file from now on, in later compares too.
@@ -182,20 +206,19 @@ void TextCompareWidget::changeEncoding(Side side)
     if (!path.isEmpty())
         chosenEncodings.insert(path, combo->currentData().toString());
 
-    const auto decodeSide = [this](Side which, const QByteArray& raw, QString* decodedWith) {
+    for (const Side which : {Side::Left, Side::Right}) {
         SideFile& file = fileOf(which);
-        if (raw.isEmpty()) {
-            decodedWith->clear();
+        if (bytesOf(which).size == 0) {
             file.text = sideLines(which);
-            return;
+            continue;
         }
-        file.codecName = usableCodecName(
-            resolveCodecName(encodingComboOf(which)->currentData().toString(), raw));
-        file.text = splitTextLines(decodeText(raw, file.codecName));
-        *decodedWith = file.codecName;
-    };
-    decodeSide(Side::Left, leftRaw, &leftDecodedWith);
-    decodeSide(Side::Right, rightRaw, &rightDecodedWith);
+        DecodedSource decoded = decodeSource(which == Side::Left ? leftRaw : rightRaw,
+                                             encodingComboOf(which)->currentData().toString());
+        bytesOf(which) = std::move(decoded.bytes);
+        file.text = std::move(decoded.file.text);
+        file.codecName = std::move(decoded.file.codecName);
+        recordFileStamp(which, which == Side::Left ? comparedLeftPath : comparedRightPath);
+    }
     diffRows = compareSides();
     showResult();
     countHiddenLines();
@@ -212,14 +235,13 @@ int TextCompareWidget::rowLinesOf(Side side) const
 // save could not write them back.
 void TextCompareWidget::countHiddenLines()
 {
-    const auto hidden = [this](Side side, const QByteArray& raw, const QString& decodedWith) {
-        if (!settings.ignoreBlankLines || raw.isEmpty())
+    const auto hidden = [this](Side side) {
+        if (!settings.ignoreBlankLines || bytesOf(side).size == 0)
             return 0;
-        const int lines = int(decodeCompareLines(raw, decodedWith).size());
-        return std::max(0, lines - rowLinesOf(side));
+        return std::max(0, int(fileOf(side).text.lines.size()) - rowLinesOf(side));
     };
-    leftHiddenLines = hidden(Side::Left, leftRaw, leftDecodedWith);
-    rightHiddenLines = hidden(Side::Right, rightRaw, rightDecodedWith);
+    leftHiddenLines = hidden(Side::Left);
+    rightHiddenLines = hidden(Side::Right);
 }
 
 void TextCompareWidget::onLeftTypeChanged(int)

@@ -37,11 +37,11 @@ constexpr qint64 kMaxCompareFileBytes = 50LL * 1024 * 1024;
 // enough for any sensible rule on a large file, short enough not to pass for a hang.
 constexpr int kRulesOnGuiThreadMs = 1500;
 
-// The line ending that the line-ending combo should show for a side's bytes: a file that keeps to
-// one kind shows it, anything else (mixed, none, empty) shows the Windows pair.
-QString detectLineEnding(const QByteArray& bytes)
+// The line ending that the line-ending combo should show for a side whose breaks
+// summarizeLineEndings summed up so: a file that keeps to one kind shows it, anything else
+// (mixed, none, empty) shows the Windows pair.
+QString lineEndingIdOf(const QString& summary)
 {
-    const QString summary = summarizeLineEndings(bytes);
     if (summary == QLatin1String("LF") || summary == QLatin1String("CR"))
         return summary;
     return QStringLiteral("CRLF");
@@ -185,7 +185,7 @@ void TextCompareWidget::startRun(const QString& leftPath, const QString& rightPa
                 onTextCompareFinished(run, std::move(outcome.rows), outcome.leftPath,
                                       outcome.rightPath, outcome.header, outcome.leftSuffix,
                                       outcome.rightSuffix, outcome.cancelled,
-                                      std::move(outcome.leftRaw), std::move(outcome.rightRaw),
+                                      std::move(outcome.leftBytes), std::move(outcome.rightBytes),
                                       std::move(outcome.leftFile), std::move(outcome.rightFile));
         });
     applyEditLock();
@@ -227,7 +227,8 @@ void TextCompareWidget::onTextCompareFinished(quint64 runGeneration, QList<DiffL
                                               QString leftPath, QString rightPath,
                                               QString encodingLabel, QString resultLeftSuffix,
                                               QString resultRightSuffix, bool cancelled,
-                                              QByteArray resultLeftRaw, QByteArray resultRightRaw,
+                                              SourceBytesFacts resultLeftBytes,
+                                              SourceBytesFacts resultRightBytes,
                                               DecodedFile resultLeftFile,
                                               DecodedFile resultRightFile)
 {
@@ -251,32 +252,30 @@ void TextCompareWidget::onTextCompareFinished(quint64 runGeneration, QList<DiffL
     markClean(Side::Right);
     comparedLeftPath = leftPath;
     comparedRightPath = rightPath;
-    leftRaw = std::move(resultLeftRaw);
-    rightRaw = std::move(resultRightRaw);
+    leftBytes = std::move(resultLeftBytes);
+    rightBytes = std::move(resultRightBytes);
     leftSuffix = resultLeftSuffix.toLower();
     rightSuffix = resultRightSuffix.toLower();
     adoptFiles(std::move(resultLeftFile), std::move(resultRightFile));
-    leftDecodedWith = leftFile.codecName;
-    rightDecodedWith = rightFile.codecName;
     countHiddenLines();
 
     // The combos show what each side was read in; an empty side shows what it takes from the
     // other one.
     for (const Side side : {Side::Left, Side::Right}) {
         const bool left = side == Side::Left;
-        const QByteArray& bytes = left ? leftRaw : rightRaw;
+        const SourceBytesFacts& bytes = bytesOf(side);
         const QString& path = left ? leftPath : rightPath;
         QComboBox* eol = left ? leftEolCombo : rightEolCombo;
-        if (bytes.isEmpty()) {
+        if (bytes.size == 0) {
             QComboBox* otherEncoding = encodingComboOf(otherSide(side));
-            if (otherEncoding && !(left ? rightRaw : leftRaw).isEmpty())
+            if (otherEncoding && bytesOf(otherSide(side)).size > 0)
                 selectComboData(encodingComboOf(side), otherEncoding->currentData().toString());
             selectComboData(eol, lineEndingId(fileOf(side).usualEnding));
             continue;
         }
         selectComboData(encodingComboOf(side),
-                        chosenEncodings.value(path, canonicalEncodingId(detectEncoding(bytes))));
-        selectComboData(eol, detectLineEnding(bytes));
+                        chosenEncodings.value(path, canonicalEncodingId(bytes.detectedLabel)));
+        selectComboData(eol, lineEndingIdOf(bytes.lineEndings));
     }
     noteEncodingChoices();
 
@@ -328,9 +327,9 @@ void TextCompareWidget::adoptFiles(DecodedFile left, DecodedFile right)
             file.finalBreak = left ? leftBreak : rightBreak;
         else
             file.finalBreak = other.text.lines.isEmpty() || (left ? rightBreak : leftBreak);
-        if (file.codecName.isEmpty() || (left ? leftRaw : rightRaw).isEmpty()) {
+        if (file.codecName.isEmpty() || bytesOf(side).size == 0) {
             const bool chosen = chosenEncodings.contains(left ? comparedLeftPath : comparedRightPath);
-            if (!chosen && !other.codecName.isEmpty() && !(left ? rightRaw : leftRaw).isEmpty())
+            if (!chosen && !other.codecName.isEmpty() && bytesOf(otherSide(side)).size > 0)
                 file.codecName = other.codecName;
             else if (file.codecName.isEmpty())
                 file.codecName = QStringLiteral("UTF-8");

@@ -57,19 +57,14 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
     if (file.endingChosen)
         lines.endings.fill(lineEndingOfCombo(left ? leftEolCombo : rightEolCombo));
     const QString text = joinTextLines(lines, file.usualEnding, file.finalBreak);
-    const QByteArray& raw = left ? leftRaw : rightRaw;
+    SourceBytesFacts& source = bytesOf(side);
 
     const QString fileName = QFileInfo(path).fileName();
     QStringList losses;
-    const QString& decodedWith = left ? leftDecodedWith : rightDecodedWith;
-    if (!decodedWith.isEmpty() && !raw.isEmpty()) {
-        TextDecodeReport decoding;
-        decodeText(raw, decodedWith, &decoding);
-        if (decoding.bytesReplaced)
-            losses << replacedBytesMessage(decoding, fileName);
-    }
+    if (source.decodeReport.bytesReplaced)
+        losses << replacedBytesMessage(source.decodeReport, fileName);
     TextEncodeReport encoding;
-    const QByteArray bytes = encodeText(text, file.codecName, raw, &encoding);
+    const QByteArray bytes = encodeText(text, file.codecName, byteOrderMarkSource(source.utf8ByteOrderMark), &encoding);
     if (!encoding.unrepresentable.isEmpty())
         losses << unrepresentableMessage(encoding, fileName);
     if (const int hidden = left ? leftHiddenLines : rightHiddenLines)
@@ -104,7 +99,7 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
 
     markClean(side);
     // The file now holds what the pane holds: nothing of it is lost by the next save.
-    (left ? leftDecodedWith : rightDecodedWith).clear();
+    source.decodeReport = TextDecodeReport();
     (left ? leftHiddenLines : rightHiddenLines) = 0;
     QString& compared = left ? comparedLeftPath : comparedRightPath;
     if (compared != path) {

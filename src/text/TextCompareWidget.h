@@ -5,6 +5,7 @@
 #include "kit/UnsavedEdits.h"
 #include "kit/WaitCursor.h"
 #include "diff/DiffLine.h"
+#include "diff/TextCompareWorker.h"
 #include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
 
@@ -124,8 +125,8 @@ public slots:
     // lines the rows' line numbers index; without them the rows' own texts stand for the lines.
     void onTextCompareFinished(quint64 generation, QList<DiffLine> diff, QString leftPath,
                                QString rightPath, QString encodingLabel, QString leftSuffix,
-                               QString rightSuffix, bool cancelled, QByteArray leftRaw,
-                               QByteArray rightRaw, DecodedFile leftFile = {},
+                               QString rightSuffix, bool cancelled, SourceBytesFacts leftBytes,
+                               SourceBytesFacts rightBytes, DecodedFile leftFile = {},
                                DecodedFile rightFile = {});
     // The run ended without rows (cancelled before or after reading, or a file unreadable).
     void onTextCompareFailed(quint64 generation, const QString& message);
@@ -312,6 +313,7 @@ private:
     bool& dirtyOf(Side side) { return side == Side::Left ? leftDirty : rightDirty; }
     bool readOnlyOf(Side side) const;
     SideFile& fileOf(Side side) { return side == Side::Left ? leftFile : rightFile; }
+    SourceBytesFacts& bytesOf(Side side) { return side == Side::Left ? leftBytes : rightBytes; }
     const SideFile& fileOf(Side side) const { return side == Side::Left ? leftFile : rightFile; }
 
     QTimer* rediffTimer = nullptr;
@@ -363,8 +365,9 @@ private:
     QComboBox* rightTypeCombo = nullptr;
     QComboBox* rightEncodingCombo = nullptr;
     QComboBox* rightEolCombo = nullptr;
-    QByteArray leftRaw;
-    QByteArray rightRaw;
+    // What is kept of the bytes each side was last read from; size 0 before any compare.
+    SourceBytesFacts leftBytes;
+    SourceBytesFacts rightBytes;
     QString leftSuffix;
     QString rightSuffix;
     TextSessionSettings settings;
@@ -391,11 +394,6 @@ private:
     // The encodings the user picked, by file: the next compare decodes that file with its pick,
     // every other file with the encoding detected for it.
     QHash<QString, QString> chosenEncodings;
-    // The converters the shown text was decoded with. A save checks them against the file's
-    // bytes, so that bytes which did not decode are not rewritten silently; empty once there is
-    // nothing to check.
-    QString leftDecodedWith;
-    QString rightDecodedWith;
     // Lines of the file that the rows do not hold (blank lines, while they are ignored); a save
     // would leave them out.
     int leftHiddenLines = 0;

@@ -27,7 +27,13 @@ QStringList describe(const TextCompareOutcome& outcome)
             QStringLiteral("%1 %2").arg(QFileInfo(outcome.leftPath).fileName(),
                                         QFileInfo(outcome.rightPath).fileName()),
             QStringLiteral("suffixes %1 %2").arg(outcome.leftSuffix, outcome.rightSuffix),
-            QStringLiteral("raw %1 %2").arg(outcome.leftRaw.size()).arg(outcome.rightRaw.size()),
+            QStringLiteral("bytes %1 %2, marks %3 %4, replaced %5 %6")
+                .arg(outcome.leftBytes.size)
+                .arg(outcome.rightBytes.size)
+                .arg(outcome.leftBytes.utf8ByteOrderMark)
+                .arg(outcome.rightBytes.utf8ByteOrderMark)
+                .arg(outcome.leftBytes.decodeReport.bytesReplaced)
+                .arg(outcome.rightBytes.decodeReport.bytesReplaced),
             QStringLiteral("cancelled %1").arg(outcome.cancelled)};
 }
 
@@ -78,17 +84,22 @@ private slots:
         QTest::newRow("left side missing")
             << QByteArray() << int(NotPresent) << QByteArray("one\ntwo\n") << int(Present)
             << QStringList{"Left: Missing [-] | Right: ASCII [LF]", "1:|one 1:|two", " right.TXT", "suffixes  TXT",
-                           "raw 0 8", "cancelled 0"};
+                           "bytes 0 8, marks 0 0, replaced 0 0", "cancelled 0"};
         QTest::newRow("empty right file")
             << QByteArray("a\n") << int(Present) << QByteArray() << int(Present)
             << QStringList{"Left: ASCII [LF] | Right: ASCII [N/A]", "2:a|", "left.c right.TXT", "suffixes c TXT",
-                           "raw 2 0", "cancelled 0"};
+                           "bytes 2 0, marks 0 0, replaced 0 0", "cancelled 0"};
         // The rules shape what is compared; the rows hold the user's text.
         QTest::newRow("decoded, rewritten by the rules and compared")
             << QByteArray("x ab\r\n\xE4\xB8\xAD\r\n") << int(Present) << QByteArray("x cc\n\xE4\xB8\xAD\r\n")
             << int(Present)
             << QStringList{"Left: UTF-8 [CRLF] | Right: UTF-8 [Mixed]", QStringLiteral("0:x ab|x cc 0:中|中"),
-                           "left.c right.TXT", "suffixes c TXT", "raw 11 10", "cancelled 0"};
+                           "left.c right.TXT", "suffixes c TXT", "bytes 11 10, marks 0 0, replaced 0 0", "cancelled 0"};
+        // What a save needs of the bytes is kept, not the bytes.
+        QTest::newRow("a byte order mark, and bytes that do not decode")
+            << QByteArray("\xEF\xBB\xBF" "a\n") << int(Present) << QByteArray("a\x80\n") << int(Present)
+            << QStringList{"Left: UTF-8 BOM [LF] | Right: ANSI [LF]", QStringLiteral("2:a| 1:|a\uFFFD"),
+                           "left.c right.TXT", "suffixes c TXT", "bytes 5 3, marks 1 0, replaced 0 1", "cancelled 0"};
         QTest::newRow("left file cannot be opened")
             << QByteArray() << int(Unreadable) << QByteArray("b") << int(Present)
             << QStringList{"failed: Cannot open left file: LEFT"};
@@ -191,7 +202,7 @@ private slots:
             QCOMPARE(outcome.failure, QString());
             QVERIFY(outcome.cancelled);
             QCOMPARE(outcome.rows.size(), 50000);
-            QCOMPARE(outcome.rightRaw, content);
+            QCOMPARE(outcome.rightBytes.size, content.size());
             markedCancelled = true;
         }
         QVERIFY(markedCancelled);
@@ -276,11 +287,9 @@ private slots:
         expected.leftPath = job.leftPath;
         expected.rightPath = job.rightPath;
         expected.leftSuffix = expected.rightSuffix = QStringLiteral("txt");
-        expected.leftRaw = leftContent;
-        expected.rightRaw = rightContent;
+        expected.leftBytes.size = leftContent.size();
+        expected.rightBytes.size = rightContent.size();
         QCOMPARE(describe(outcome), describe(expected));
-        QCOMPARE(outcome.leftRaw, leftContent);
-        QCOMPARE(outcome.rightRaw, rightContent);
     }
 
     void lineEndings_data()

@@ -82,7 +82,7 @@ public:
                  const QString& rightPath = QStringLiteral("r.txt"))
     {
         w.onTextCompareFinished(w.compareRun.generation(), rows, leftPath, rightPath, QString(),
-                                QString(), QString(), false, QByteArray(), QByteArray());
+                                QString(), QString(), false, SourceBytesFacts(), SourceBytesFacts());
     }
     quint64 generation() const { return w.compareRun.generation(); }
     void deliverMessage(quint64 generation, const QString& message)

@@ -65,6 +65,7 @@ private slots:
     void asksBeforeSavingWhatItCannotWriteFaithfully();
     void asksBeforeANewCompareDropsUnsavedEdits_data();
     void asksBeforeANewCompareDropsUnsavedEdits();
+    void anotherEncodingReadsTheFileAgain();
     void reloadAsksOnlyAboutUnsavedEdits_data();
     void reloadAsksOnlyAboutUnsavedEdits();
 
@@ -638,6 +639,31 @@ void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
     }
     if (fileSaved)
         QVERIFY(readTestFile(left).startsWith("edited first"));
+}
+
+// The tab keeps what it needs of the files' bytes, not the bytes: another encoding reads the file
+// again, and a file that can no longer be read leaves the text and the choice as they were.
+void TestTextCompareEdit::anotherEncodingReadsTheFileAgain()
+{
+    const QString left = file(QStringLiteral("recode-left.txt"), QByteArray("\xD6\xD0\xCE\xC4\n"));
+    const QString right = file(QStringLiteral("recode-right.txt"), "plain\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    const QString chinese = QStringLiteral("中文");
+    const auto firstLine = [&] { return widget.leftPane->document()->firstBlock().text(); };
+    QCOMPARE(firstLine(), chinese);
+
+    probe.encodingCombo(true)->setCurrentText(QStringLiteral("Big5"));
+    QVERIFY(firstLine() != chinese);
+    probe.encodingCombo(true)->setCurrentText(QStringLiteral("GBK"));
+    QCOMPARE(firstLine(), chinese);
+
+    QVERIFY(QFile::remove(left));
+    probe.encodingCombo(true)->setCurrentText(QStringLiteral("UTF-8"));
+    QCOMPARE(probe.status(), QStringLiteral("Cannot open left file: %1").arg(left));
+    QCOMPARE(probe.encodingCombo(true)->currentText(), QStringLiteral("GBK"));
+    QCOMPARE(firstLine(), chinese);
 }
 
 void TestTextCompareEdit::reloadAsksOnlyAboutUnsavedEdits_data()

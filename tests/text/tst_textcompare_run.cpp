@@ -361,7 +361,7 @@ void TestTextCompareRun::ignoresStaleResults()
     const quint64 stale = probe.generation() - 1;
     widget.onTextCompareFinished(stale, {DiffLine{Added, {}, QStringLiteral("new"), -1, 1}}, left,
                                  right, QStringLiteral("stale header"), QString(), QString(), false,
-                                 QByteArray(), QByteArray("new\n"));
+                                 SourceBytesFacts(), SourceBytesFacts{4, {}, {}, false, {}});
     probe.deliverMessage(stale, QStringLiteral("Cannot open left file: stale"));
     QCOMPARE(probe.status(), status);
     QCOMPARE(probe.rows().size(), rows.size());
