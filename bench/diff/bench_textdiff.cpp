@@ -138,30 +138,22 @@ void printLoad()
 }
 
 // The pipeline once more stage by stage through its public functions, to see where its time
-// goes. They hand out normalised lines of their own, which computeTextDiff need not copy.
+// goes.
 void printStages(const QStringList& leftLines, const QStringList& rightLines, const TextSessionSettings& settings)
 {
     std::printf("pipeline stages one by one\n");
     StageClock stages;
     const DiffOptions options = diffOptionsFor(settings);
-    QList<DiffLine> rows;
     if (needsNormalization(settings)) {
-        const NormalizedLines left = normalizeLineList(leftLines, settings);
-        const NormalizedLines right = normalizeLineList(rightLines, settings);
+        const LineForms left = normalizedForms(leftLines, settings);
+        const LineForms right = normalizedForms(rightLines, settings);
         stages.lap("normalise");
-        const QList<QPair<int, int>> anchors = matchLines(left.lines, right.lines);
-        stages.lap("match");
-        rows = diffLinesFromMatches(left.lines, right.lines, anchors, options);
-        stages.lap("gap pairing");
-        restoreOriginalLines(rows, left, right, leftLines, rightLines, !settings.compareLineEndings);
+        const QList<DiffLine> rows = alignedLineNumbers(left, right, options);
+        stages.lap("match and pair gaps");
     } else {
-        const QList<QPair<int, int>> anchors = matchLines(leftLines, rightLines);
-        stages.lap("match");
-        rows = diffLinesFromMatches(leftLines, rightLines, anchors, options);
-        stages.lap("gap pairing");
+        const QList<DiffLine> rows = alignedLineNumbers(leftLines, rightLines, options);
+        stages.lap("match and pair gaps");
     }
-    rows = demoteUnimportantOrphans(settings, std::move(rows));
-    stages.lap("restore and demote");
 }
 
 int runWorker(const QString& leftPath, const QString& rightPath, bool strict, int runs, double diffMs)

@@ -262,10 +262,10 @@ QList<DiffLine> numberedRows(const QStringList& leftLines, const QStringList& ri
     constexpr int kUnaligned = 3;
     if (settings.alignAlgorithm != kUnaligned && !needsNormalization(settings))
         return alignedLineNumbers(leftLines, rightLines, diffOptionsFor(settings));
-    const LineForms left = formsInPieces(leftLines, settings, cancel);
+    const LineForms left = normalizedForms(leftLines, settings, cancel);
     if (rulesTried && isCancelled(cancel))
         return {};
-    const LineForms right = formsInPieces(rightLines, settings, cancel);
+    const LineForms right = normalizedForms(rightLines, settings, cancel);
     if (rulesTried && isCancelled(cancel))
         return {};
     QList<DiffLine> rows = settings.alignAlgorithm == kUnaligned
@@ -406,6 +406,11 @@ NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSet
                                   const CancelFlag* cancel)
 {
     return normalizeInPieces(lines, settings, Piece::Owned, cancel);
+}
+
+LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings, const CancelFlag* cancel)
+{
+    return formsInPieces(lines, settings, cancel);
 }
 
 QString normalizeLine(const QString& line, const TextSessionSettings& settings)

@@ -3,6 +3,7 @@
 #include "core/CancelFlag.h"
 #include "diff/DiffEngine.h"
 #include "diff/DiffLine.h"
+#include "diff/LineForms.h"
 #include "diff/TextSessionSettings.h"
 
 #include <QList>
@@ -42,6 +43,11 @@ bool needsNormalization(const TextSessionSettings& settings);
 NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings,
                                   const CancelFlag* cancel = nullptr);
 QString normalizeLine(const QString& line, const TextSessionSettings& settings);
+// The same lines as the pipeline holds them while it matches: where each normalised line lies
+// in its line, and a text of its own only where normalising changed a line inside. `lines` must
+// outlive the forms.
+LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings,
+                          const CancelFlag* cancel = nullptr);
 // Puts the caller's texts and line numbers back into rows computed on normalised lines.
 void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,
                           const QStringList& leftLines, const QStringList& rightLines, bool stripCarriageReturn);
