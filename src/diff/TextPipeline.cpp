@@ -58,9 +58,8 @@ QStringView withoutFinalCarriageReturn(QStringView line)
 }
 
 // How a normalised line that is a piece of its source line holds its text: as a copy of its
-// own, or borrowed from the source line, which must then outlive it. The pipeline borrows: its
-// normalised lines live only while it runs and its rows end up holding the source lines, so
-// most lines are normalised without allocating anything.
+// own, or borrowed from the source line, which must then outlive it. The pipeline borrows and
+// keeps only where the piece lies, so most lines are normalised without allocating anything.
 enum class Piece { Owned, Borrowed };
 
 QString pieceOf(const QString& line, QStringView view, Piece piece)
@@ -136,51 +135,6 @@ QString normalizeWith(const QString& line, const TextSessionSettings& settings, 
     return text;
 }
 
-NormalizedLines normalizeRange(const QStringList& lines, qsizetype begin, qsizetype end,
-                               const TextSessionSettings& settings, const LineRules& rules, Piece piece,
-                               const CancelFlag* cancel)
-{
-    NormalizedLines result;
-    result.lines.reserve(end - begin);
-    result.sourceIndex.reserve(end - begin);
-    // One badly backtracking rule may take a long while on each line: the flag is read between
-    // lines whenever rules are tried, and the rest of the lines is then left alone.
-    const CancelFlag* const poll = rules.isEmpty() ? nullptr : cancel;
-    for (qsizetype i = begin; i < end; ++i) {
-        if (isCancelled(poll))
-            break;
-        if (settings.ignoreBlankLines && QStringView(lines[i]).trimmed().isEmpty())
-            continue;
-        result.sourceIndex.append(int(i));
-        result.lines.append(normalizeWith(lines[i], settings, rules, piece));
-    }
-    return result;
-}
-
-// Long lists are normalised in pieces at once, each piece with rules of its own: a compiled
-// pattern is not shared between threads.
-NormalizedLines normalizeInPieces(const QStringList& lines, const TextSessionSettings& settings, Piece piece,
-                                  const CancelFlag* cancel = nullptr)
-{
-    NormalizedLines parts[kMaxPieces];
-    runInPieces(std::size_t(lines.size()), kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
-        parts[part] = normalizeRange(lines, qsizetype(begin), qsizetype(end), settings,
-                                     LineRules(settings.unimportantText), piece, cancel);
-    });
-    // Room for all pieces at once: growing piece by piece would move the lines again each time.
-    qsizetype total = 0;
-    for (const NormalizedLines& part : parts)
-        total += part.sourceIndex.size();
-    NormalizedLines result = std::move(parts[0]);
-    result.lines.reserve(total);
-    result.sourceIndex.reserve(total);
-    for (std::size_t part = 1; part < kMaxPieces; ++part) {
-        result.lines.append(std::move(parts[part].lines));
-        result.sourceIndex.append(std::move(parts[part].sourceIndex));
-    }
-    return result;
-}
-
 // Where a line's normalised text lies in the line; a text that is not a piece of it (changed
 // inside, or too long to say where) is kept in `owned`.
 LineForms::Form formOf(const QString& line, const QString& normalized, std::vector<QString>& owned)
@@ -193,65 +147,6 @@ LineForms::Form formOf(const QString& line, const QString& normalized, std::vect
         return LineForms::Form{std::int32_t(start), std::int32_t(normalized.size())};
     owned.push_back(piece ? QString(normalized.constData(), normalized.size()) : normalized);
     return LineForms::Form{std::int32_t(-qsizetype(owned.size())), 0};
-}
-
-// The forms of a side's lines, normalised in pieces at once as normalizeInPieces does. Each
-// piece writes its forms where its lines are; where lines were left out the pieces then move
-// together. With rules, a raised `cancel` leaves the forms incomplete.
-LineForms formsInPieces(const QStringList& lines, const TextSessionSettings& settings, const CancelFlag* cancel)
-{
-    LineForms result;
-    result.source = &lines;
-    result.forms.resize(std::size_t(lines.size()));
-    if (settings.ignoreBlankLines)
-        result.sourceIndex.resize(std::size_t(lines.size()));
-    struct Part {
-        std::size_t begin = 0;
-        std::size_t kept = 0;
-        std::vector<QString> owned;
-    };
-    Part parts[kMaxPieces];
-    runInPieces(std::size_t(lines.size()), kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
-        const LineRules rules(settings.unimportantText);
-        const CancelFlag* const poll = rules.isEmpty() ? nullptr : cancel;
-        Part& own = parts[part];
-        own.begin = begin;
-        std::size_t next = begin;
-        for (std::size_t i = begin; i < end; ++i) {
-            if (isCancelled(poll))
-                break;
-            const QString& line = lines[qsizetype(i)];
-            if (settings.ignoreBlankLines && QStringView(line).trimmed().isEmpty())
-                continue;
-            if (settings.ignoreBlankLines)
-                result.sourceIndex[next] = int(i);
-            result.forms[next++] = formOf(line, normalizeWith(line, settings, rules, Piece::Borrowed), own.owned);
-        }
-        own.kept = next - begin;
-    });
-    std::size_t next = 0;
-    for (Part& part : parts) {
-        // Owned texts are numbered across all pieces.
-        const std::int32_t base = std::int32_t(result.owned.size());
-        for (std::size_t k = part.begin; k < part.begin + part.kept; ++k) {
-            LineForms::Form& form = result.forms[k];
-            if (form.start < 0)
-                form.start -= base;
-        }
-        std::move(result.forms.begin() + std::ptrdiff_t(part.begin),
-                  result.forms.begin() + std::ptrdiff_t(part.begin + part.kept), result.forms.begin() + std::ptrdiff_t(next));
-        if (!result.sourceIndex.empty()) {
-            std::move(result.sourceIndex.begin() + std::ptrdiff_t(part.begin),
-                      result.sourceIndex.begin() + std::ptrdiff_t(part.begin + part.kept),
-                      result.sourceIndex.begin() + std::ptrdiff_t(next));
-        }
-        std::move(part.owned.begin(), part.owned.end(), std::back_inserter(result.owned));
-        next += part.kept;
-    }
-    result.forms.resize(next);
-    if (!result.sourceIndex.empty())
-        result.sourceIndex.resize(next);
-    return result;
 }
 
 // The rows of two sides' lines as the options align them: kinds and 1-based numbers of the
@@ -318,17 +213,6 @@ void showDemotedOnBothSides(QList<DiffLine>& rows)
 QString rowText(const QString& line, bool stripCarriageReturn)
 {
     return stripCarriageReturn && line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line;
-}
-
-// One side of a row back to its source line.
-void restoreSide(int& number, QString& text, const NormalizedLines& normalized, const QStringList& lines,
-                 bool stripCarriageReturn)
-{
-    if (number <= 0 || number - 1 >= normalized.sourceIndex.size())
-        return;
-    const int source = normalized.sourceIndex[number - 1];
-    number = source + 1;
-    text = source < lines.size() ? rowText(lines[source], stripCarriageReturn) : QString();
 }
 
 QStringView comparedText(const QStringList& lines, int number, bool stripCarriageReturn)
@@ -402,31 +286,68 @@ QList<DiffLine> computeTextDiffShowing(const QStringList& comparedLeft, const QS
     return rows;
 }
 
-NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings,
-                                  const CancelFlag* cancel)
-{
-    return normalizeInPieces(lines, settings, Piece::Owned, cancel);
-}
-
 LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings, const CancelFlag* cancel)
 {
-    return formsInPieces(lines, settings, cancel);
+    // Long lists are normalised in pieces at once, each piece with rules of its own (a compiled
+    // pattern is not shared between threads) and its forms where its lines are; where lines
+    // were left out the pieces then move together.
+    LineForms result;
+    result.source = &lines;
+    result.forms.resize(std::size_t(lines.size()));
+    if (settings.ignoreBlankLines)
+        result.sourceIndex.resize(std::size_t(lines.size()));
+    struct Part {
+        std::size_t begin = 0;
+        std::size_t kept = 0;
+        std::vector<QString> owned;
+    };
+    Part parts[kMaxPieces];
+    runInPieces(std::size_t(lines.size()), kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        const LineRules rules(settings.unimportantText);
+        const CancelFlag* const poll = rules.isEmpty() ? nullptr : cancel;
+        Part& own = parts[part];
+        own.begin = begin;
+        std::size_t next = begin;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (isCancelled(poll))
+                break;
+            const QString& line = lines[qsizetype(i)];
+            if (settings.ignoreBlankLines && QStringView(line).trimmed().isEmpty())
+                continue;
+            if (settings.ignoreBlankLines)
+                result.sourceIndex[next] = int(i);
+            result.forms[next++] = formOf(line, normalizeWith(line, settings, rules, Piece::Borrowed), own.owned);
+        }
+        own.kept = next - begin;
+    });
+    std::size_t next = 0;
+    for (Part& part : parts) {
+        // Owned texts are numbered across all pieces.
+        const std::int32_t base = std::int32_t(result.owned.size());
+        for (std::size_t k = part.begin; k < part.begin + part.kept; ++k) {
+            LineForms::Form& form = result.forms[k];
+            if (form.start < 0)
+                form.start -= base;
+        }
+        std::move(result.forms.begin() + std::ptrdiff_t(part.begin),
+                  result.forms.begin() + std::ptrdiff_t(part.begin + part.kept), result.forms.begin() + std::ptrdiff_t(next));
+        if (!result.sourceIndex.empty()) {
+            std::move(result.sourceIndex.begin() + std::ptrdiff_t(part.begin),
+                      result.sourceIndex.begin() + std::ptrdiff_t(part.begin + part.kept),
+                      result.sourceIndex.begin() + std::ptrdiff_t(next));
+        }
+        std::move(part.owned.begin(), part.owned.end(), std::back_inserter(result.owned));
+        next += part.kept;
+    }
+    result.forms.resize(next);
+    if (!result.sourceIndex.empty())
+        result.sourceIndex.resize(next);
+    return result;
 }
 
 QString normalizeLine(const QString& line, const TextSessionSettings& settings)
 {
     return normalizeWith(line, settings, LineRules(settings.unimportantText), Piece::Owned);
-}
-
-void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,
-                          const QStringList& leftLines, const QStringList& rightLines, bool stripCarriageReturn)
-{
-    // One thread: the lines share one text, so every copy of a line touches its one reference
-    // count, which threads would only take turns at.
-    for (DiffLine& row : rows) {
-        restoreSide(row.leftLine, row.leftText, left, leftLines, stripCarriageReturn);
-        restoreSide(row.rightLine, row.rightText, right, rightLines, stripCarriageReturn);
-    }
 }
 
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows)

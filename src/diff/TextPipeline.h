@@ -10,13 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-// The lines of one side that take part in a comparison, normalised, with the index of the
-// input line each came from (strictly increasing; blank lines left out leave gaps).
-struct NormalizedLines {
-    QStringList lines;
-    QList<int> sourceIndex;
-};
-
 // Two sides' lines under the text options into rows. The rows hold the caller's lines (without
 // one final carriage return when line endings are ignored) and 1-based positions in the
 // caller's lists. Only the importance flags are read, never the derived ignore flags.
@@ -33,23 +26,19 @@ QList<DiffLine> computeTextDiffShowing(const QStringList& comparedLeft, const QS
                                        const QStringList& shownLeft, const QStringList& shownRight,
                                        const TextSessionSettings& settings, const CancelFlag* cancel = nullptr);
 
-// The stages of computeTextDiff, for callers that run or time them one by one.
+// The parts of computeTextDiff, for callers that run or time them one by one.
 
 // The engine options that the alignment choice and its tuning give.
 DiffOptions diffOptionsFor(const TextSessionSettings& settings);
 // Whether any option asks for lines to be normalised before matching.
 bool needsNormalization(const TextSessionSettings& settings);
-// With unimportant-text rules, a raised `cancel` ends the list at the line where it is seen.
-NormalizedLines normalizeLineList(const QStringList& lines, const TextSessionSettings& settings,
-                                  const CancelFlag* cancel = nullptr);
+// A line as it is compared: empty when a rule covers it.
 QString normalizeLine(const QString& line, const TextSessionSettings& settings);
-// The same lines as the pipeline holds them while it matches: where each normalised line lies
-// in its line, and a text of its own only where normalising changed a line inside. `lines` must
-// outlive the forms.
+// The lines that take part in a comparison (blank lines left out when they are ignored) as the
+// pipeline holds them while it matches: where each normalised line lies in its line, and a text
+// of its own only where normalising changed a line inside. `lines` must outlive the forms. With
+// unimportant-text rules, a raised `cancel` ends the forms at the line where it is seen.
 LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings,
                           const CancelFlag* cancel = nullptr);
-// Puts the caller's texts and line numbers back into rows computed on normalised lines.
-void restoreOriginalLines(QList<DiffLine>& rows, const NormalizedLines& left, const NormalizedLines& right,
-                          const QStringList& leftLines, const QStringList& rightLines, bool stripCarriageReturn);
 // Unmatched lines that a rule covers become Equal rows, unless orphans are always important.
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows);

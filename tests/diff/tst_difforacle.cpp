@@ -356,10 +356,11 @@ private slots:
         }
     }
 
-    // The pipeline against its own stages run one by one: computeTextDiff borrows the texts of
-    // normalised lines from the caller's lines and works on both sides at once when they are
-    // long; none of that may show in the rows, nor touch the caller's lines.
-    void pipelineAgreesWithItsStages_data()
+    // The pipeline against its plain form, each line normalised on its own into a list of its
+    // own: computeTextDiff keeps only where each normalised line lies in the caller's line,
+    // normalises in pieces at once when the lists are long and puts the texts in the rows last;
+    // none of that may show in the rows, nor touch the caller's lines.
+    void pipelineAgreesWithItsPlainForm_data()
     {
         QTest::addColumn<TextSessionSettings>("settings");
         QTest::addColumn<int>("lineCount");
@@ -389,7 +390,7 @@ private slots:
             QTest::addRow("%s, long", name) << settings << 11000;
         }
     }
-    void pipelineAgreesWithItsStages()
+    void pipelineAgreesWithItsPlainForm()
     {
         QFETCH(TextSessionSettings, settings);
         QFETCH(int, lineCount);
@@ -427,12 +428,36 @@ private slots:
         if (settings.alignAlgorithm != 3 && !needsNormalization(settings)) {
             expected = plainDiffLines(left, right, diffOptionsFor(settings));
         } else {
-            const NormalizedLines normalizedLeft = normalizeLineList(left, settings);
-            const NormalizedLines normalizedRight = normalizeLineList(right, settings);
+            // Every line normalised on its own into a list of its own, then back to the lines.
+            const auto normalized = [&](const QStringList& lines, QList<int>* sources) {
+                QStringList compared;
+                for (qsizetype k = 0; k < lines.size(); ++k) {
+                    if (settings.ignoreBlankLines && lines[k].trimmed().isEmpty())
+                        continue;
+                    compared << normalizeLine(lines[k], settings);
+                    sources->append(int(k));
+                }
+                return compared;
+            };
+            QList<int> leftSources;
+            QList<int> rightSources;
+            const QStringList normalizedLeft = normalized(left, &leftSources);
+            const QStringList normalizedRight = normalized(right, &rightSources);
             expected = settings.alignAlgorithm == 3
-                ? diffLinesPositional(normalizedLeft.lines, normalizedRight.lines)
-                : plainDiffLines(normalizedLeft.lines, normalizedRight.lines, diffOptionsFor(settings));
-            restoreOriginalLines(expected, normalizedLeft, normalizedRight, left, right, !settings.compareLineEndings);
+                ? diffLinesPositional(normalizedLeft, normalizedRight)
+                : plainDiffLines(normalizedLeft, normalizedRight, diffOptionsFor(settings));
+            const auto restore = [&](int& number, QString& text, const QList<int>& sources, const QStringList& lines) {
+                if (number < 1)
+                    return;
+                number = sources[number - 1] + 1;
+                text = lines[number - 1];
+                if (!settings.compareLineEndings && text.endsWith(QLatin1Char('\r')))
+                    text.chop(1);
+            };
+            for (DiffLine& row : expected) {
+                restore(row.leftLine, row.leftText, leftSources, left);
+                restore(row.rightLine, row.rightText, rightSources, right);
+            }
             expected = demoteUnimportantOrphans(settings, expected);
         }
 

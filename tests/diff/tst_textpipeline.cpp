@@ -178,7 +178,8 @@ private slots:
         QFETCH(TextSessionSettings, settings);
         QFETCH(QString, expected);
         QCOMPARE(normalizeLine(line, settings), expected);
-        QCOMPARE(normalizeLineList(QStringList{line}, settings).lines, QStringList{expected});
+        const QStringList lines{line};
+        QCOMPARE(normalizedForms(lines, settings).at(0).toString(), expected);
     }
 
     void engineOptions_data()
@@ -250,12 +251,11 @@ private slots:
         TextSessionSettings settings;
         settings.unimportantText = QStringList{"^(a+)+$"};
         CancelFlag cancel(raiseFirst);
-        NormalizedLines normalized;
-        std::thread run([&] { normalized = normalizeLineList(lines, settings, &cancel); });
+        LineForms forms;
+        std::thread run([&] { forms = normalizedForms(lines, settings, &cancel); });
         cancel = true;
         run.join();
-        QVERIFY(normalized.lines.size() < lines.size());
-        QCOMPARE(normalized.sourceIndex.size(), normalized.lines.size());
+        QVERIFY(forms.size() < lines.size());
         QVERIFY(computeTextDiff(lines, QStringList{"b"}, settings, &cancel).isEmpty());
     }
 
