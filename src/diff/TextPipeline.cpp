@@ -221,6 +221,31 @@ QStringView comparedText(const QStringList& lines, int number, bool stripCarriag
     return stripCarriageReturn ? withoutFinalCarriageReturn(line) : line;
 }
 
+// The rows of two sides' lines with unimportant orphans demoted (as equal rows with one line)
+// and each line's text as `shown(left, index)` gives it, on one thread: the lines share one
+// text, so every copy of a line touches its one reference count, which threads would only take
+// turns at.
+template <typename Shown>
+QList<DiffLine> rowsShowing(const QStringList& leftLines, const QStringList& rightLines,
+                            const TextSessionSettings& settings, const CancelFlag* cancel, const Shown& shown)
+{
+    const LineRules rules(settings.unimportantText);
+    const bool strip = !settings.compareLineEndings;
+    QList<DiffLine> rows = numberedRows(leftLines, rightLines, settings, !rules.isEmpty(), cancel);
+    const auto textOf = [&](const DiffLine& row, bool left) {
+        return left ? comparedText(leftLines, row.leftLine, strip) : comparedText(rightLines, row.rightLine, strip);
+    };
+    if (!demoteCoveredOrphans(settings, rules, rows, textOf, cancel))
+        return {};
+    for (DiffLine& row : rows) {
+        if (row.leftLine >= 1)
+            row.leftText = shown(true, row.leftLine - 1);
+        if (row.rightLine >= 1)
+            row.rightText = shown(false, row.rightLine - 1);
+    }
+    return rows;
+}
+
 } // namespace
 
 DiffOptions diffOptionsFor(const TextSessionSettings& settings)
@@ -244,46 +269,20 @@ bool needsNormalization(const TextSessionSettings& settings)
 QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList& rightLines,
                                 const TextSessionSettings& settings, const CancelFlag* cancel)
 {
-    const LineRules rules(settings.unimportantText);
     const bool strip = !settings.compareLineEndings;
-    QList<DiffLine> rows = numberedRows(leftLines, rightLines, settings, !rules.isEmpty(), cancel);
-    const auto textOf = [&](const DiffLine& row, bool left) {
-        return left ? comparedText(leftLines, row.leftLine, strip) : comparedText(rightLines, row.rightLine, strip);
-    };
-    if (!demoteCoveredOrphans(settings, rules, rows, textOf, cancel))
-        return {};
-    // One thread: the lines share one text, so every copy of a line touches its one reference
-    // count, which threads would only take turns at.
-    for (DiffLine& row : rows) {
-        if (row.leftLine >= 1)
-            row.leftText = rowText(leftLines[row.leftLine - 1], strip);
-        if (row.rightLine >= 1)
-            row.rightText = rowText(rightLines[row.rightLine - 1], strip);
-    }
+    QList<DiffLine> rows = rowsShowing(leftLines, rightLines, settings, cancel, [&](bool left, int k) {
+        return rowText((left ? leftLines : rightLines)[k], strip);
+    });
     showDemotedOnBothSides(rows);
     return rows;
 }
 
 QList<DiffLine> computeTextDiffShowing(const QStringList& comparedLeft, const QStringList& comparedRight,
-                                    const QStringList& shownLeft, const QStringList& shownRight,
-                                    const TextSessionSettings& settings, const CancelFlag* cancel)
+                                       const QStringList& shownLeft, const QStringList& shownRight,
+                                       const TextSessionSettings& settings, const CancelFlag* cancel)
 {
-    const LineRules rules(settings.unimportantText);
-    const bool strip = !settings.compareLineEndings;
-    QList<DiffLine> rows = numberedRows(comparedLeft, comparedRight, settings, !rules.isEmpty(), cancel);
-    const auto textOf = [&](const DiffLine& row, bool left) {
-        return left ? comparedText(comparedLeft, row.leftLine, strip)
-                    : comparedText(comparedRight, row.rightLine, strip);
-    };
-    if (!demoteCoveredOrphans(settings, rules, rows, textOf, cancel))
-        return {};
-    for (DiffLine& row : rows) {
-        if (row.leftLine >= 1)
-            row.leftText = shownLeft.value(row.leftLine - 1);
-        if (row.rightLine >= 1)
-            row.rightText = shownRight.value(row.rightLine - 1);
-    }
-    return rows;
+    return rowsShowing(comparedLeft, comparedRight, settings, cancel,
+                       [&](bool left, int k) { return (left ? shownLeft : shownRight).value(k); });
 }
 
 LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings, const CancelFlag* cancel)
@@ -304,6 +303,8 @@ LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& s
     Part parts[kMaxPieces];
     runInPieces(std::size_t(lines.size()), kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
         const LineRules rules(settings.unimportantText);
+        // One badly backtracking rule may take a long while on each line: the flag is read
+        // between lines whenever rules are tried, and the rest of the lines is then left alone.
         const CancelFlag* const poll = rules.isEmpty() ? nullptr : cancel;
         Part& own = parts[part];
         own.begin = begin;
@@ -323,18 +324,20 @@ LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& s
     std::size_t next = 0;
     for (Part& part : parts) {
         // Owned texts are numbered across all pieces.
-        const std::int32_t base = std::int32_t(result.owned.size());
-        for (std::size_t k = part.begin; k < part.begin + part.kept; ++k) {
-            LineForms::Form& form = result.forms[k];
-            if (form.start < 0)
-                form.start -= base;
+        if (const std::int32_t base = std::int32_t(result.owned.size())) {
+            for (std::size_t k = part.begin; k < part.begin + part.kept; ++k) {
+                if (result.forms[k].start < 0)
+                    result.forms[k].start -= base;
+            }
         }
-        std::move(result.forms.begin() + std::ptrdiff_t(part.begin),
-                  result.forms.begin() + std::ptrdiff_t(part.begin + part.kept), result.forms.begin() + std::ptrdiff_t(next));
-        if (!result.sourceIndex.empty()) {
-            std::move(result.sourceIndex.begin() + std::ptrdiff_t(part.begin),
-                      result.sourceIndex.begin() + std::ptrdiff_t(part.begin + part.kept),
-                      result.sourceIndex.begin() + std::ptrdiff_t(next));
+        if (next != part.begin) {
+            const auto moveDown = [&](auto& items) {
+                std::move(items.begin() + std::ptrdiff_t(part.begin),
+                          items.begin() + std::ptrdiff_t(part.begin + part.kept), items.begin() + std::ptrdiff_t(next));
+            };
+            moveDown(result.forms);
+            if (!result.sourceIndex.empty())
+                moveDown(result.sourceIndex);
         }
         std::move(part.owned.begin(), part.owned.end(), std::back_inserter(result.owned));
         next += part.kept;
