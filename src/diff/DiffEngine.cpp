@@ -56,17 +56,13 @@ bool scoreReaches(QStringView x, QStringView y, double threshold)
 template <bool withTexts, typename Lines>
 DiffLine rowOf(int kind, const Lines& left, int i, const Lines& right, int j)
 {
-    DiffLine row{kind, QString(), QString(), i + 1, j + 1};
+    DiffLine row{kind, QString(), QString(), i >= 0 ? i + 1 : -1, j >= 0 ? j + 1 : -1};
     if constexpr (withTexts) {
         if (i >= 0)
             row.leftText = left[i];
         if (j >= 0)
             row.rightText = right[j];
     }
-    if (i < 0)
-        row.leftLine = -1;
-    if (j < 0)
-        row.rightLine = -1;
     return row;
 }
 
