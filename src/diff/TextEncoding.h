@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Concurrently.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -56,7 +58,9 @@ struct DetectedText {
     QString codecName;
     QString text;
 };
-DetectedText decodeDetected(const QByteArray& bytes);
+// A large text is decoded in pieces of at least `minPieceBytes` on several threads, to the same
+// result.
+DetectedText decodeDetected(const QByteArray& bytes, std::size_t minPieceBytes = kBytesPerPiece);
 
 // The decoded text's lines (splitTextLines): broken at line feeds, or at carriage returns in a
 // text without line feeds.
