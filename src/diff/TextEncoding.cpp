@@ -226,6 +226,11 @@ QString decodeUtf8(QByteArrayView bytes, std::size_t minPieceBytes, bool* valid)
         filled += lengths[k];
     }
     text.truncate(filled);
+    // Pieces written at their byte offsets touched memory past the end of a text that came out
+    // shorter than its bytes: it is given back here, a shrink in place, rather than held for as
+    // long as the text lives.
+    if (pieces.count > 1 && filled < bytes.size())
+        text.squeeze();
     return text;
 }
 
