@@ -170,13 +170,13 @@ private slots:
         QTest::newRow("multi-byte sequences at every cut")
             << QByteArray("\xC3\xA9\n\xE4\xB8\xAD\n\xF0\x9F\x98\x80\n").repeated(6);
         QTest::newRow("multi-byte sequences without breaks") << QByteArray("a\n") + QByteArray("\xE4\xB8\xAD").repeated(20);
-        QTest::newRow("plain ASCII, one invalid byte in the last piece")
-            << QByteArray("ab\ncd\n").repeated(8) + "\xFF\n";
-        QTest::newRow("UTF-8, one invalid byte in the last piece")
-            << QByteArray("\xC3\xA9\n").repeated(12) + "\xFF\n";
+        // Past the first 8 KiB, where detection has not looked.
+        const QByteArray lines = QByteArray("ab\n").repeated(3000);
+        QTest::newRow("plain ASCII start, an invalid byte in one piece") << lines + "\xFF\n" + lines;
+        QTest::newRow("UTF-8, an invalid byte in one piece") << "\xC3\xA9\n" + lines + "\xFF\n" + lines;
+        QTest::newRow("UTF-8 cut off at the very end") << "\xC3\xA9\n" + lines + "\xE4\xB8";
         QTest::newRow("UTF-8, a form only detection lets pass in one piece")
             << QByteArray("\xC3\xA9\n").repeated(12) + "\xC0\x80\n";
-        QTest::newRow("UTF-8 cut off at the very end") << QByteArray("\xC3\xA9\n").repeated(12) + "\xE4\xB8";
         QTest::newRow("CR LF at every cut") << QByteArray("ab\r\n\r\n").repeated(8);
         QTest::newRow("CR breaks and no line feed") << QByteArray("ab\rc\r\r").repeated(8) + "end";
         QTest::newRow("lone CR in lines with line feeds") << QByteArray("a\rb\n\r").repeated(10);
