@@ -15,6 +15,11 @@ constexpr std::size_t kMaxPieces = 4;
 // many lines; below that a thread costs more than it saves.
 constexpr std::size_t kLinesPerPiece = 8192;
 
+// Work over a file's bytes or a text's characters (reading, decoding, breaking into lines) is
+// split in pieces of at least this many: about a millisecond of work, against the tens of
+// microseconds a thread costs.
+constexpr std::size_t kBytesPerPiece = std::size_t(1) << 20;
+
 // Starts `thread` on `function`; false when the system has no thread to give, in which case
 // the caller does the work itself.
 template <typename Function>
@@ -49,14 +54,20 @@ void runConcurrently(bool parallel, First&& first, Second&& second)
     thread.join();
 }
 
+// How many pieces runInPieces cuts `count` items into, with at least `minPiece` in each.
+inline std::size_t pieceCountFor(std::size_t count, std::size_t minPiece)
+{
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max<std::size_t>(1, std::min({kMaxPieces, cores, count / std::max<std::size_t>(1, minPiece)}));
+}
+
 // Cuts [0, count) into consecutive pieces of at least `minPiece` items and runs
 // `work(piece, begin, end)` for all of them at once, the last one on the calling thread; the
 // pieces are numbered from 0 in order, below kMaxPieces. They must not depend on each other.
 template <typename Work>
 void runInPieces(std::size_t count, std::size_t minPiece, const Work& work)
 {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t pieces = std::min({kMaxPieces, cores, count / std::max<std::size_t>(1, minPiece)});
+    const std::size_t pieces = pieceCountFor(count, minPiece);
     if (pieces <= 1) {
         work(std::size_t(0), std::size_t(0), count);
         return;

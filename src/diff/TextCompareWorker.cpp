@@ -10,7 +10,72 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
+#include <cerrno>
 #include <utility>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Fills `data` from the start of the open file, a large file in pieces on several threads:
+// reading is mostly the copy out of the page cache, and the first touch of each page of `data`,
+// which threads do side by side. The bytes read from the start, up to the first that could not
+// be read; -1 after a read error.
+qsizetype readFromStart(QFile& file, QByteArray& data)
+{
+#if defined(Q_OS_UNIX)
+    // Positioned reads share no file position, so the pieces need no lock.
+    const int handle = file.handle();
+    char* const out = data.data();
+    struct PieceRead {
+        std::size_t end = 0; // where the piece's reads stopped
+        bool complete = false;
+        bool failed = false;
+    };
+    std::array<PieceRead, kMaxPieces> reads{};
+    const auto size = std::size_t(data.size());
+    runInPieces(size, kBytesPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+        PieceRead& read = reads[piece];
+        for (read.end = begin; read.end < end;) {
+            const ssize_t got = ::pread(handle, out + read.end, end - read.end, off_t(read.end));
+            if (got < 0 && errno == EINTR)
+                continue;
+            read.failed = got < 0;
+            if (got <= 0)
+                break;
+            read.end += std::size_t(got);
+        }
+        read.complete = read.end == end;
+    });
+    // A file that shrank since its size was taken ends in the first piece that came up short.
+    const std::size_t pieces = pieceCountFor(size, kBytesPerPiece);
+    std::size_t filled = 0;
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        if (reads[piece].failed)
+            return -1;
+        filled = reads[piece].end;
+        if (!reads[piece].complete)
+            break;
+    }
+    return qsizetype(filled);
+#else
+    qsizetype filled = 0;
+    while (filled < data.size()) {
+        const qint64 got = file.read(data.data() + filled, data.size() - filled);
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        filled += qsizetype(got);
+    }
+    return filled;
+#endif
+}
+
+} // namespace
 
 // The bytes go straight into a buffer of the file's size, advised for huge pages before they are
 // written.
@@ -21,13 +86,9 @@ bool readSideBytes(const QString& path, QByteArray* bytes)
         return false;
     QByteArray data(file.size(), Qt::Uninitialized);
     adviseHugePages(data.constData(), data.size());
-    qsizetype filled = 0;
-    while (filled < data.size()) {
-        const qint64 got = file.read(data.data() + filled, data.size() - filled);
-        if (got <= 0)
-            break;
-        filled += qsizetype(got);
-    }
+    const qsizetype filled = readFromStart(file, data);
+    if (filled < 0 || !file.seek(filled))
+        return false;
     data.truncate(filled);
     // A file that grew since its size was taken is still read to its end.
     data += file.readAll();
@@ -106,9 +167,17 @@ TextCompareInput readCompareInput(const TextCompareJob& job, const CancelFlag* c
         return failedInput(refusal);
     QByteArray leftRaw;
     QByteArray rightRaw;
-    if (job.leftPresent && !readSideBytes(job.leftPath, &leftRaw))
+    // Both files are read at once: most of a read is copying and faulting in memory, which one
+    // thread does no faster for the other file waiting.
+    bool leftRead = true;
+    bool rightRead = true;
+    runConcurrently(
+        job.leftPresent && job.rightPresent,
+        [&] { leftRead = !job.leftPresent || readSideBytes(job.leftPath, &leftRaw); },
+        [&] { rightRead = !job.rightPresent || readSideBytes(job.rightPath, &rightRaw); });
+    if (!leftRead)
         return failedInput(trText("Cannot open left file: %1").arg(job.leftPath));
-    if (job.rightPresent && !readSideBytes(job.rightPath, &rightRaw))
+    if (!rightRead)
         return failedInput(trText("Cannot open right file: %1").arg(job.rightPath));
     if (isCancelled(cancel))
         return failedInput(trText("Compare cancelled"));

@@ -2,13 +2,14 @@
 
 #include "core/MemoryAdvice.h"
 #include "core/Translate.h"
+#include "diff/LinePieces.h"
 #include "diff/TextLines.h"
-#include "core/Concurrently.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -193,6 +194,83 @@ QString decodeAll(QStringDecoder& decoder, QByteArrayView bytes)
     return text;
 }
 
+// UTF-8 through stateless decoders, a large text in pieces on several threads. Pieces cut just
+// after line feeds decode as they would in one run, as long as a byte order mark at the start of
+// a later piece stays the character it is there. UTF-8 never gives more characters than it has
+// bytes, so each piece is written at its own byte offset in the one text and the gaps are closed
+// afterwards: no second text is ever needed. `valid` tells whether every byte decoded; when some
+// did not, the text is null if it was decoded in pieces, as only one decoder over the whole
+// puts the replacement characters just where decodeText puts them.
+QString decodeUtf8(QByteArrayView bytes, std::size_t minPieceBytes, bool* valid)
+{
+    const LinePieces pieces = cutAfterBreaks(bytes, '\n', minPieceBytes);
+    const QStringConverter::Flags stateless = QStringConverter::Flag::Stateless;
+    QString text(QStringDecoder(QStringConverter::Utf8, stateless).requiredSpace(bytes.size()), Qt::Uninitialized);
+    adviseHugePages(text.constData(), text.size() * qsizetype(sizeof(QChar)));
+    QChar* const out = text.data();
+    std::array<qsizetype, kMaxPieces> lengths{};
+    std::array<bool, kMaxPieces> failed{};
+    runOnPieces(pieces, [&](std::size_t k, std::size_t begin, std::size_t end) {
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               begin == 0 ? stateless : stateless | QStringConverter::Flag::ConvertInitialBom);
+        const QChar* const written = decoder.appendToBuffer(out + begin, bytes.sliced(begin, end - begin));
+        lengths[k] = written - (out + begin);
+        failed[k] = decoder.hasError();
+    });
+    *valid = std::none_of(failed.cbegin(), failed.cend(), [](bool f) { return f; });
+    if (!*valid && pieces.count > 1)
+        return QString();
+    qsizetype filled = 0;
+    for (std::size_t k = 0; k < pieces.count; ++k) {
+        std::memmove(out + filled, out + pieces.cuts[k], std::size_t(lengths[k]) * sizeof(QChar));
+        filled += lengths[k];
+    }
+    text.truncate(filled);
+    // Pieces written at their byte offsets touched memory past the end of a text that came out
+    // shorter than its bytes: it is given back here, a shrink in place, rather than held for as
+    // long as the text lives.
+    if (pieces.count > 1 && filled < bytes.size())
+        text.squeeze();
+    return text;
+}
+
+// decodeText, with UTF-8 decoded in pieces of at least `minPieceBytes`.
+QString decodeInPieces(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report,
+                       std::size_t minPieceBytes)
+{
+    QString codecName = resolveCodecName(encodingId, bytes);
+    // Stateless: an incomplete sequence at the very end becomes a replacement character instead
+    // of vanishing. A byte order mark at the start is still skipped.
+    QStringDecoder decoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid()) {
+        codecName = QStringLiteral("UTF-8");
+        decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    }
+    // UTF-8 is decoded in pieces; where they met bytes that did not decode, the text is null and
+    // one decoder over the whole decides.
+    QString text;
+    bool valid = true;
+    if (codecName == QLatin1String("UTF-8"))
+        text = decodeUtf8(bytes, minPieceBytes, &valid);
+    if (text.isNull())
+        text = decodeAll(decoder, bytes);
+    if (report) {
+        report->codecName = codecName;
+        // Valid UTF-8 has one encoding only, so the decoder's errors say all; Latin-1 gives back
+        // every byte. Other converters differ in whether they flag what they replace; the round
+        // trip is the question a save asks anyway.
+        if (codecName == QLatin1String("UTF-8") || codecName == QLatin1String("ISO-8859-1")) {
+            report->bytesReplaced = !valid;
+            return text;
+        }
+        QStringEncoder encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
+        const QByteArray again = encoder.encode(text);
+        const qsizetype mark = skippedMarkLength(codecName, bytes);
+        report->bytesReplaced = QByteArrayView(again) != QByteArrayView(bytes).sliced(mark);
+    }
+    return text;
+}
+
 } // namespace
 
 QString detectEncoding(const QByteArray& bytes)
@@ -259,37 +337,10 @@ QString usableCodecName(const QString& codecName)
 
 QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
 {
-    QString codecName = resolveCodecName(encodingId, bytes);
-    // Stateless: an incomplete sequence at the very end becomes a replacement character instead
-    // of vanishing. A byte order mark at the start is still skipped.
-    QStringDecoder decoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid()) {
-        codecName = QStringLiteral("UTF-8");
-        decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    }
-    QString text = decodeAll(decoder, bytes);
-    if (report) {
-        report->codecName = codecName;
-        // Valid UTF-8 has one encoding only, so the decoder's errors say all; Latin-1 gives back
-        // every byte. Other converters differ in whether they flag what they replace; the round
-        // trip is the question a save asks anyway.
-        if (codecName == QLatin1String("UTF-8")) {
-            report->bytesReplaced = decoder.hasError();
-            return text;
-        }
-        if (codecName == QLatin1String("ISO-8859-1")) {
-            report->bytesReplaced = false;
-            return text;
-        }
-        QStringEncoder encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
-        const QByteArray again = encoder.encode(text);
-        const qsizetype mark = skippedMarkLength(codecName, bytes);
-        report->bytesReplaced = QByteArrayView(again) != QByteArrayView(bytes).sliced(mark);
-    }
-    return text;
+    return decodeInPieces(bytes, encodingId, report, kBytesPerPiece);
 }
 
-DetectedText decodeDetected(const QByteArray& bytes)
+DetectedText decodeDetected(const QByteArray& bytes, std::size_t minPieceBytes)
 {
     DetectedText detected;
     // A text whose sample is plain ASCII is nearly always plain ASCII or UTF-8 throughout. One
@@ -297,9 +348,9 @@ DetectedText decodeDetected(const QByteArray& bytes)
     // read it again: without errors, it found UTF-8 just where detection would have.
     const Utf8Walk sample = walkUtf8(bytes, 0, kDetectionSample);
     if (!sample.invalid && !sample.multiByte) {
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        QString text = decodeAll(decoder, bytes);
-        if (!decoder.hasError()) {
+        bool valid = true;
+        QString text = decodeUtf8(bytes, minPieceBytes, &valid);
+        if (valid) {
             // Plain ASCII decodes to as many characters as it has bytes, whatever converter reads it.
             detected.label = text.size() == bytes.size() ? QStringLiteral("ASCII") : QStringLiteral("UTF-8");
             detected.codecName = usableCodecName(codecNameForLabel(detected.label));
@@ -310,7 +361,7 @@ DetectedText decodeDetected(const QByteArray& bytes)
     detected.label = detectEncoding(bytes);
     detected.codecName = usableCodecName(codecNameForLabel(detected.label));
     TextDecodeReport report;
-    detected.text = decodeText(bytes, detected.codecName, &report);
+    detected.text = decodeInPieces(bytes, detected.codecName, &report, minPieceBytes);
     detected.bytesReplaced = report.bytesReplaced;
     return detected;
 }

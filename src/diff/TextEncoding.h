@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Concurrently.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -57,7 +59,9 @@ struct DetectedText {
     QString text;
     bool bytesReplaced = false; // as in TextDecodeReport
 };
-DetectedText decodeDetected(const QByteArray& bytes);
+// A large text is decoded in pieces of at least `minPieceBytes` on several threads, to the same
+// result.
+DetectedText decodeDetected(const QByteArray& bytes, std::size_t minPieceBytes = kBytesPerPiece);
 
 // The decoded text's lines (splitTextLines): broken at line feeds, or at carriage returns in a
 // text without line feeds.

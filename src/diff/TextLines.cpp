@@ -1,11 +1,15 @@
 #include "diff/TextLines.h"
 
 #include "core/MemoryAdvice.h"
+#include "diff/LinePieces.h"
 
 #include <QStringView>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <new>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -31,53 +35,81 @@ std::vector<qsizetype> shownPositions(const QString& original)
     return positions;
 }
 
-// A line whose text lies in `text` from `start` on; the character after it must be a 0, which
-// QString promises after its text. The line is a QString like any other: it holds a reference to
-// the whole text, and one that is changed while the text is shared gets a copy of its own first.
-QString lineOf(const QString& text, qsizetype start, qsizetype length)
+// How often `unit` occurs in [begin, end). The count is kept in 16 bits over a block, where a
+// count the width of a size makes each compare of eight characters a dozen instructions.
+qsizetype countUnit(const char16_t* begin, const char16_t* end, char16_t unit)
 {
-    QString::DataPointer line = text.data_ptr();
-    line.ptr += start;
-    line.size = length;
-    return QString(std::move(line));
+    constexpr std::ptrdiff_t kBlock = 0xFFFF;
+    qsizetype total = 0;
+    while (begin < end) {
+        const char16_t* const stop = begin + std::min(end - begin, kBlock);
+        std::uint16_t count = 0;
+        for (; begin < stop; ++begin)
+            count += *begin == unit;
+        total += count;
+    }
+    return total;
 }
 
 } // namespace
 
-TextLines splitTextLines(QString text)
+TextLines splitTextLines(QString text, std::size_t minPieceCharacters)
 {
     TextLines result;
     if (text.isEmpty())
         return result;
     // The lines share the text instead of each holding a copy: no allocation per line, and no
     // copy of the text. Each break (its carriage return, for a CR LF) becomes the 0 that ends
-    // the line before it.
-    QChar* const characters = text.data();
+    // the line before it, which QString promises after its text; a text shared with the caller
+    // gets a copy of its own first.
+    text.detach();
+    char16_t* const characters = text.data_ptr().data();
     const QStringView view(text);
     const QChar separator = view.contains(QLatin1Char('\n')) ? QLatin1Char('\n') : QLatin1Char('\r');
     const bool lineFeeds = separator == QLatin1Char('\n');
-    qsizetype count = view.count(separator);
+    // A large text is split on several threads: each piece counts its breaks, then fills its own
+    // stretch of the one line list.
+    const LinePieces pieces = cutAfterBreaks(view, separator, minPieceCharacters);
+    std::array<qsizetype, kMaxPieces + 1> firstLine{};
+    runOnPieces(pieces, [&](std::size_t k, std::size_t begin, std::size_t end) {
+        firstLine[k + 1] = countUnit(characters + begin, characters + end, separator.unicode());
+    });
+    std::partial_sum(firstLine.cbegin(), firstLine.cend(), firstLine.begin());
     // A break at the very end ends the last line; it starts none.
-    if (view.back() != separator)
-        ++count;
-    result.lines.reserve(count);
-    adviseHugePages(result.lines.constData(), count * qsizetype(sizeof(QString)));
-    result.endings.reserve(count);
-    for (qsizetype start = 0; start < view.size();) {
-        const qsizetype at = view.indexOf(separator, start);
-        const bool broken = at >= 0;
-        const qsizetype lineEnd = broken ? at : view.size();
-        qsizetype length = lineEnd - start;
-        LineEnding ending = !broken ? LineEnding::None : lineFeeds ? LineEnding::Lf : LineEnding::Cr;
-        if (broken && lineFeeds && length > 0 && view[lineEnd - 1] == QLatin1Char('\r')) {
-            --length;
-            ending = LineEnding::CrLf;
+    const qsizetype count = firstLine[pieces.count] + (view.back() != separator ? 1 : 0);
+
+    QArrayDataPointer<QString> lines(QTypedArrayData<QString>::allocate(count));
+    adviseHugePages(lines.data(), count * qsizetype(sizeof(QString)));
+    result.endings.resize(count);
+    LineEnding* const endings = result.endings.data();
+    QTypedArrayData<char16_t>* const shared = text.data_ptr().d_ptr();
+    runOnPieces(pieces, [&](std::size_t k, std::size_t begin, std::size_t end) {
+        const QStringView piece = view.first(qsizetype(end));
+        qsizetype index = firstLine[k];
+        for (qsizetype start = qsizetype(begin); start < piece.size(); ++index) {
+            const qsizetype at = piece.indexOf(separator, start);
+            const bool broken = at >= 0;
+            const qsizetype lineEnd = broken ? at : piece.size();
+            qsizetype length = lineEnd - start;
+            LineEnding ending = !broken ? LineEnding::None : lineFeeds ? LineEnding::Lf : LineEnding::Cr;
+            if (broken && lineFeeds && length > 0 && view[lineEnd - 1] == QLatin1Char('\r')) {
+                --length;
+                ending = LineEnding::CrLf;
+            }
+            characters[start + length] = 0;
+            // The line is a QString like any other: it holds a reference to the whole text (taken
+            // below, for all lines at once), and one that is changed while the text is shared
+            // gets a copy of its own first.
+            new (lines.data() + index) QString(QString::DataPointer(shared, characters + start, length));
+            endings[index] = ending;
+            start = lineEnd + 1;
         }
-        characters[start + length] = QChar(0);
-        result.lines.append(lineOf(text, start, length));
-        result.endings.append(ending);
-        start = lineEnd + 1;
-    }
+    });
+    lines.size = count;
+    // One count for all the lines, where threads taking a reference each would only take turns
+    // at the one counter.
+    shared->ref_.fetchAndAddRelaxed(int(count));
+    result.lines = QStringList(std::move(lines));
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Concurrently.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,8 +26,9 @@ struct DecodedFile {
 
 // A text with line feeds breaks at them (a carriage return just before one belongs to the
 // break); a text without any breaks at carriage returns. An empty text has no lines. The lines
-// share the text's storage, so a text given as a temporary is not copied.
-TextLines splitTextLines(QString text);
+// share the text's storage, so a text given as a temporary is not copied. A large text is split
+// in pieces of at least `minPieceCharacters` on several threads, to the same lines.
+TextLines splitTextLines(QString text, std::size_t minPieceCharacters = kBytesPerPiece);
 
 QString lineEndingText(LineEnding ending);
 // The break most lines end with; None when no line has one.

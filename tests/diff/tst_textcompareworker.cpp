@@ -292,6 +292,40 @@ private slots:
         QCOMPARE(describe(outcome), describe(expected));
     }
 
+    // Large files are read, decoded and split in pieces on several threads: every byte and every
+    // line comes back in its place, the header as for any file.
+    void largeFilesComeBackWhole()
+    {
+        QByteArray leftContent;
+        QByteArray rightContent;
+        QStringList leftLines;
+        QStringList rightLines;
+        for (int k = 0; leftContent.size() < 5 * 1024 * 1024 + 77; ++k) {
+            leftContent += "line " + QByteArray::number(k) + "\n";
+            leftLines << QStringLiteral("line %1").arg(k);
+            rightContent += "\xC3\xA9 " + QByteArray::number(k) + "\r\n";
+            rightLines << QStringLiteral("\u00E9 %1").arg(k);
+        }
+        leftContent += "no break";
+        leftLines << QStringLiteral("no break");
+        const TextCompareJob job = jobOn(QStringLiteral("pieces"), leftContent, rightContent);
+        const TextCompareInput input = readCompareInput(job, nullptr);
+        QCOMPARE(input.failure, QString());
+        QCOMPARE(input.header, QStringLiteral("Left: ASCII [LF] | Right: UTF-8 [CRLF]"));
+        QCOMPARE(input.leftBytes.size, leftContent.size());
+        QCOMPARE(input.rightBytes.size, rightContent.size());
+        QByteArray read;
+        QVERIFY(readSideBytes(job.leftPath, &read));
+        QVERIFY(read == leftContent);
+        QVERIFY(readSideBytes(job.rightPath, &read));
+        QVERIFY(read == rightContent);
+        QVERIFY(input.leftFile.text.lines == leftLines);
+        QVERIFY(input.rightFile.text.lines == rightLines);
+        QCOMPARE(input.leftFile.text.endings.count(LineEnding::Lf), leftLines.size() - 1);
+        QCOMPARE(input.leftFile.text.endings.constLast(), LineEnding::None);
+        QCOMPARE(input.rightFile.text.endings.count(LineEnding::CrLf), rightLines.size());
+    }
+
     void lineEndings_data()
     {
         QTest::addColumn<QByteArray>("bytes");

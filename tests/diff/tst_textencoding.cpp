@@ -1,9 +1,12 @@
 #include "core/UiLanguage.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextFormatChoices.h"
+#include "diff/TextLines.h"
 
 #include <QCoreApplication>
 #include <QTest>
+
+#include <limits>
 
 static QByteArray hex(const char* digits)
 {
@@ -155,6 +158,57 @@ private slots:
         QFETCH(QStringList, lines);
         QCOMPARE(decodeLines(bytes, QStringLiteral("auto")), lines);
         QCOMPARE(decodeCompareLines(bytes, QStringLiteral("auto")), lines);
+    }
+
+    // A large text is decoded and split in pieces on several threads. Every row is read with its
+    // first line lengthened byte by byte, so that the cuts between two, three and four pieces
+    // pass over every place in the text, and must give what one piece gives.
+    void piecesGiveWhatOneRunGives_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("multi-byte sequences at every cut")
+            << QByteArray("\xC3\xA9\n\xE4\xB8\xAD\n\xF0\x9F\x98\x80\n").repeated(6);
+        QTest::newRow("multi-byte sequences without breaks") << QByteArray("a\n") + QByteArray("\xE4\xB8\xAD").repeated(20);
+        // Past the first 8 KiB, where detection has not looked.
+        const QByteArray lines = QByteArray("ab\n").repeated(3000);
+        QTest::newRow("plain ASCII start, an invalid byte in one piece") << lines + "\xFF\n" + lines;
+        QTest::newRow("UTF-8, an invalid byte in one piece") << "\xC3\xA9\n" + lines + "\xFF\n" + lines;
+        QTest::newRow("UTF-8 cut off at the very end") << "\xC3\xA9\n" + lines + "\xE4\xB8";
+        QTest::newRow("UTF-8, a form only detection lets pass in one piece")
+            << QByteArray("\xC3\xA9\n").repeated(12) + "\xC0\x80\n";
+        QTest::newRow("CR LF at every cut") << QByteArray("ab\r\n\r\n").repeated(8);
+        QTest::newRow("CR breaks and no line feed") << QByteArray("ab\rc\r\r").repeated(8) + "end";
+        QTest::newRow("lone CR in lines with line feeds") << QByteArray("a\rb\n\r").repeated(10);
+        QTest::newRow("a line longer than a piece") << "short\n" + QByteArray(120, 'x') + "\nend\n";
+        QTest::newRow("UTF-8 byte order mark") << "\xEF\xBB\xBF" + QByteArray("x\xC3\xA9\n").repeated(10);
+        // Only the mark at the very start is skipped: one starting a later line is a character.
+        QTest::newRow("byte order mark starting later lines") << QByteArray("a\n\xEF\xBB\xBF").repeated(10);
+        QTest::newRow("UTF-16 LE with CR LF") << "\xFF\xFE" + QByteArray("a\0\r\0\n\0", 6).repeated(10);
+    }
+
+    void piecesGiveWhatOneRunGives()
+    {
+        QFETCH(QByteArray, bytes);
+        constexpr std::size_t kOnePiece = std::numeric_limits<std::size_t>::max();
+        for (int longer = 0; longer < 16; ++longer) {
+            // After a byte order mark, and in whole UTF-16 units.
+            const bool utf16 = bytes.startsWith("\xFF\xFE");
+            QByteArray text = bytes;
+            text.insert(utf16 ? 2 : bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0, QByteArray((utf16 ? 2 : 1) * longer, 'z'));
+            const DetectedText whole = decodeDetected(text, kOnePiece);
+            const TextLines wholeLines = splitTextLines(whole.text, kOnePiece);
+            const auto size = std::size_t(text.size());
+            for (const std::size_t minPiece : {std::size_t(1), size / 3, size / 2}) {
+                const DetectedText pieces = decodeDetected(text, minPiece);
+                QCOMPARE(pieces.label, whole.label);
+                QCOMPARE(pieces.codecName, whole.codecName);
+                QCOMPARE(pieces.text, whole.text);
+                const TextLines lines = splitTextLines(pieces.text, minPiece);
+                QCOMPARE(lines.lines, wholeLines.lines);
+                QVERIFY(lines.endings == wholeLines.endings);
+            }
+        }
     }
 
     void encoding_data()
