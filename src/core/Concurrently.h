@@ -16,9 +16,10 @@ constexpr std::size_t kMaxPieces = 4;
 constexpr std::size_t kLinesPerPiece = 8192;
 
 // Work over a file's bytes or a text's characters (reading, decoding, breaking into lines) is
-// split in pieces of at least this many: about a millisecond of work, against the tens of
-// microseconds a thread costs.
-constexpr std::size_t kBytesPerPiece = std::size_t(1) << 20;
+// split in pieces of at least this many. Each split costs thread starts and passes of its own
+// (cuts, counts), and the two sides of a compare already run at once: measured, a 4 MB side
+// reads and decodes faster whole on one thread than in 1 MiB pieces.
+constexpr std::size_t kBytesPerPiece = std::size_t(4) << 20;
 
 // Starts `thread` on `function`; false when the system has no thread to give, in which case
 // the caller does the work itself.

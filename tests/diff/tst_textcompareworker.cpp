@@ -300,7 +300,7 @@ private slots:
         QByteArray rightContent;
         QStringList leftLines;
         QStringList rightLines;
-        for (int k = 0; leftContent.size() < 5 * 1024 * 1024 + 77; ++k) {
+        for (int k = 0; leftContent.size() < 9 * 1024 * 1024 + 77; ++k) {
             leftContent += "line " + QByteArray::number(k) + "\n";
             leftLines << QStringLiteral("line %1").arg(k);
             rightContent += "\xC3\xA9 " + QByteArray::number(k) + "\r\n";
