@@ -100,6 +100,9 @@ private slots:
                                       << false;
         QTest::newRow("invalid UTF-8 byte") << hex("61ff62") << "UTF-8" << QStringLiteral("a\uFFFDb") << "UTF-8"
                                             << true;
+        // Forms valid UTF-8 never has are replaced: saving could not give them back.
+        QTest::newRow("overlong UTF-8") << hex("61c0af62") << "UTF-8" << QString() << "UTF-8" << true;
+        QTest::newRow("UTF-8 of a surrogate") << hex("61eda08062") << "UTF-8" << QString() << "UTF-8" << true;
         // A cut-off sequence at the end shows as a replacement instead of disappearing.
         QTest::newRow("UTF-8 cut off at the end") << hex("6162e4b8") << "UTF-8" << QString() << "UTF-8" << true;
         QTest::newRow("UTF-16 with an odd byte") << hex("fffe610062") << "auto" << QStringLiteral("a\uFFFD")
