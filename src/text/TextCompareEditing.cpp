@@ -152,10 +152,9 @@ void TextCompareWidget::noteEncodingChoices()
     rightEncodingChoice = rightEncodingCombo->currentIndex();
 }
 
-// Reads and decodes both compared files again, the changed side in its new encoding. That
-// replaces the panes' text, so unsaved edits are saved or given up first; a save then writes the
-// side in the encoding it was shown in. A refusal, or a file that cannot be read any more, puts
-// the combo back.
+// Reads and decodes the side's file again in its new encoding. That replaces the panes' text, so
+// unsaved edits are saved or given up first; a save then writes the side in the encoding it was
+// shown in. A refusal, or a file that cannot be read any more, puts the combo back.
 void TextCompareWidget::changeEncoding(Side side)
 {
     QComboBox* combo = encodingComboOf(side);
@@ -168,6 +167,11 @@ void TextCompareWidget::changeEncoding(Side side)
         noteEncodingChoices();
         return;
     }
+    // The side whose encoding changed is read again, and a side whose unsaved edits are given
+    // up below; the other side keeps what it shows.
+    const auto readAgain = [side, left = leftDirty, right = rightDirty](Side which) {
+        return which == side || (which == Side::Left ? left : right);
+    };
     if (leftDirty || rightDirty) {
         {
             const QSignalBlocker blocker(combo);
@@ -178,12 +182,12 @@ void TextCompareWidget::changeEncoding(Side side)
         const QSignalBlocker blocker(combo);
         combo->setCurrentIndex(chosen);
     }
-    // The tab keeps what it needs of the files' bytes, not the bytes: they are read again, and
-    // what is shown from now on is the files as they are now.
+    // The tab keeps what it needs of the files' bytes, not the bytes: a file is read again, and
+    // shown as it is now.
     QByteArray leftRaw;
     QByteArray rightRaw;
     for (const Side which : {Side::Left, Side::Right}) {
-        if (bytesOf(which).size == 0)
+        if (bytesOf(which).size == 0 || !readAgain(which))
             continue;
         const bool left = which == Side::Left;
         const QString& path = left ? comparedLeftPath : comparedRightPath;
@@ -212,6 +216,8 @@ void TextCompareWidget::changeEncoding(Side side)
             file.text = sideLines(which);
             continue;
         }
+        if (!readAgain(which))
+            continue;
         DecodedSource decoded = decodeSource(which == Side::Left ? leftRaw : rightRaw,
                                              encodingComboOf(which)->currentData().toString());
         bytesOf(which) = std::move(decoded.bytes);

@@ -642,7 +642,8 @@ void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
 }
 
 // The tab keeps what it needs of the files' bytes, not the bytes: another encoding reads the file
-// again, and a file that can no longer be read leaves the text and the choice as they were.
+// again, and a file that can no longer be read leaves the text and the choice as they were. The
+// other side, without edits, keeps what it shows.
 void TestTextCompareEdit::anotherEncodingReadsTheFileAgain()
 {
     const QString left = file(QStringLiteral("recode-left.txt"), QByteArray("\xD6\xD0\xCE\xC4\n"));
@@ -654,8 +655,10 @@ void TestTextCompareEdit::anotherEncodingReadsTheFileAgain()
     const auto firstLine = [&] { return widget.leftPane->document()->firstBlock().text(); };
     QCOMPARE(firstLine(), chinese);
 
+    file(QStringLiteral("recode-right.txt"), "changed since\n");
     probe.encodingCombo(true)->setCurrentText(QStringLiteral("Big5"));
     QVERIFY(firstLine() != chinese);
+    QVERIFY(widget.rightPane->toPlainText().contains(QStringLiteral("plain")));
     probe.encodingCombo(true)->setCurrentText(QStringLiteral("GBK"));
     QCOMPARE(firstLine(), chinese);
 
