@@ -216,12 +216,6 @@ QList<DiffLine> diffLines(const QStringList& left, const QStringList& right, con
     return alignedRows<true>(left, right, options);
 }
 
-QList<DiffLine> diffLinesFromMatches(const QStringList& left, const QStringList& right,
-                                     const QList<QPair<int, int>>& anchors, const DiffOptions& options)
-{
-    return rowsFromMatches<true>(left, right, anchors, options);
-}
-
 QList<DiffLine> diffLinesPositional(const QStringList& left, const QStringList& right)
 {
     return positionalRows<true>(left, right);

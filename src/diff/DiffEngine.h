@@ -32,11 +32,6 @@ QList<QPair<int, int>> matchChars(const QString& left, const QString& right);
 // pairing similar lines (Modified) and the rest (Removed, Added).
 QList<DiffLine> diffLines(const QStringList& left, const QStringList& right, const DiffOptions& options);
 
-// The second half of diffLines, for callers that time or reuse the matching: `anchors` must be
-// a match list of the two lists.
-QList<DiffLine> diffLinesFromMatches(const QStringList& left, const QStringList& right,
-                                     const QList<QPair<int, int>>& anchors, const DiffOptions& options);
-
 // Row i against row i, for the unaligned mode.
 QList<DiffLine> diffLinesPositional(const QStringList& left, const QStringList& right);
 

@@ -75,29 +75,6 @@ qsizetype readFromStart(QFile& file, QByteArray& data)
 #endif
 }
 
-} // namespace
-
-// The bytes go straight into a buffer of the file's size, advised for huge pages before they are
-// written.
-bool readSideBytes(const QString& path, QByteArray* bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    QByteArray data(file.size(), Qt::Uninitialized);
-    adviseHugePages(data.constData(), data.size());
-    const qsizetype filled = readFromStart(file, data);
-    if (filled < 0 || !file.seek(filled))
-        return false;
-    data.truncate(filled);
-    // A file that grew since its size was taken is still read to its end.
-    data += file.readAll();
-    *bytes = std::move(data);
-    return file.error() == QFileDevice::NoError;
-}
-
-namespace {
-
 struct LineEndingCounts {
     qsizetype crlf = 0;
     qsizetype cr = 0;
@@ -135,6 +112,25 @@ TextCompareInput failedInput(const QString& message)
 }
 
 } // namespace
+
+// The bytes go straight into a buffer of the file's size, advised for huge pages before they are
+// written.
+bool readSideBytes(const QString& path, QByteArray* bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    QByteArray data(file.size(), Qt::Uninitialized);
+    adviseHugePages(data.constData(), data.size());
+    const qsizetype filled = readFromStart(file, data);
+    if (filled < 0 || !file.seek(filled))
+        return false;
+    data.truncate(filled);
+    // A file that grew since its size was taken is still read to its end.
+    data += file.readAll();
+    *bytes = std::move(data);
+    return file.error() == QFileDevice::NoError;
+}
 
 DecodedSource decodeSource(const QByteArray& raw, const QString& encodingId)
 {

@@ -371,11 +371,6 @@ QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, Text
     return splitTextLines(decodeText(bytes, encodingId, report)).lines;
 }
 
-QStringList decodeCompareLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
-{
-    return decodeLines(bytes, encodingId, report);
-}
-
 QByteArray encodeText(const QString& text, const QString& encodingId, const QByteArray& sourceBytes,
                       TextEncodeReport* report)
 {

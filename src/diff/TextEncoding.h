@@ -67,10 +67,6 @@ DetectedText decodeDetected(const QByteArray& bytes, std::size_t minPieceBytes =
 // text without line feeds.
 QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report = nullptr);
 
-// The lines of one compared side (the same as decodeLines).
-QStringList decodeCompareLines(const QByteArray& bytes, const QString& encodingId,
-                               TextDecodeReport* report = nullptr);
-
 // The bytes to save `text` in; `sourceBytes` are those it was loaded from and decide what "auto"
 // means. UTF-16 always gets a byte order mark, UTF-8 gets one when the source began with one.
 // Characters the encoding cannot hold become its replacement and are listed in `report`.

@@ -64,7 +64,8 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
     if (source.decodeReport.bytesReplaced)
         losses << replacedBytesMessage(source.decodeReport, fileName);
     TextEncodeReport encoding;
-    const QByteArray bytes = encodeText(text, file.codecName, byteOrderMarkSource(source.utf8ByteOrderMark), &encoding);
+    const QByteArray bytes =
+        encodeText(text, file.codecName, byteOrderMarkSource(source.utf8ByteOrderMark), &encoding);
     if (!encoding.unrepresentable.isEmpty())
         losses << unrepresentableMessage(encoding, fileName);
     if (const int hidden = left ? leftHiddenLines : rightHiddenLines)

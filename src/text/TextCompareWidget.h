@@ -9,7 +9,6 @@
 #include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
@@ -313,8 +312,8 @@ private:
     bool& dirtyOf(Side side) { return side == Side::Left ? leftDirty : rightDirty; }
     bool readOnlyOf(Side side) const;
     SideFile& fileOf(Side side) { return side == Side::Left ? leftFile : rightFile; }
-    SourceBytesFacts& bytesOf(Side side) { return side == Side::Left ? leftBytes : rightBytes; }
     const SideFile& fileOf(Side side) const { return side == Side::Left ? leftFile : rightFile; }
+    SourceBytesFacts& bytesOf(Side side) { return side == Side::Left ? leftBytes : rightBytes; }
 
     QTimer* rediffTimer = nullptr;
     DiffMapWidget* diffMap = nullptr;

@@ -270,8 +270,8 @@ private slots:
         const CancelFlag cancel(false);
         const TextCompareOutcome outcome = textCompareWorker(job, &cancel);
 
-        const QStringList leftLines = decodeCompareLines(leftContent, QStringLiteral("auto"));
-        const QStringList rightLines = decodeCompareLines(rightContent, QStringLiteral("ASCII"));
+        const QStringList leftLines = decodeLines(leftContent, QStringLiteral("auto"));
+        const QStringList rightLines = decodeLines(rightContent, QStringLiteral("ASCII"));
         QStringList leftCompared = leftLines;
         QStringList rightCompared = rightLines;
         applyReplacementRules(&leftCompared, job.leftFind, job.leftWith);

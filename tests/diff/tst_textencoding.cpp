@@ -160,7 +160,6 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         QCOMPARE(decodeLines(bytes, QStringLiteral("auto")), lines);
-        QCOMPARE(decodeCompareLines(bytes, QStringLiteral("auto")), lines);
     }
 
     // A large text is decoded and split in pieces on several threads. Every row is read with its
