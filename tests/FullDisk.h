@@ -13,7 +13,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -47,6 +49,9 @@ public:
     // Why the disk cannot be made full here; empty when it can.
     QString reason() const { return m_reason; }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    // The system's reason a write gets once the disk is full ("No space left on device", or
+    // "File too large" under the file-size limit), as a writer should pass it on.
+    QString writeFailure() const { return QString::fromLocal8Bit(std::strerror(m_mounted ? ENOSPC : EFBIG)); }
 
     // From now on writes of more than a few bytes fail. Fixtures are written before.
     bool fill()

@@ -144,6 +144,8 @@ bool SafeFileWriter::open()
     const QFileInfo target(m_target);
     if (target.exists() && !target.isFile())
         return fail(trText("Not a regular file"));
+    if (target.exists() && !m_replaceUnwritable && !target.isWritable())
+        return fail(trText("Permission denied"));
 
     // A new name, created only if it is free, so nothing else's file is ever touched.
     for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
@@ -166,6 +168,10 @@ bool SafeFileWriter::open()
     const bool exists = ::stat(fileSystemBytes(m_target).constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return fail(trText("Not a regular file"));
+    // The rename would replace a file the user may not write (made read-only, or on a read-only
+    // file system): a save refuses, as an editor does, instead of going round the protection.
+    if (exists && !m_replaceUnwritable && ::access(fileSystemBytes(m_target).constData(), W_OK) != 0)
+        return fail(systemReason(errno));
 
     // A new name, created only if it is free, so nothing else's file is ever touched.
     int handle = -1;
@@ -200,8 +206,26 @@ bool SafeFileWriter::write(QByteArrayView bytes)
 {
     if (m_failed || !m_temp.isOpen())
         return fail(trText("The file is not open for writing"));
+#ifdef Q_OS_WIN
     if (m_temp.write(bytes.data(), bytes.size()) != bytes.size())
         return fail(m_temp.errorString());
+#else
+    // Straight to the descriptor: a short write leaves QFile's reason at "Unknown error", while
+    // writing the rest gets the system's own (a full disk, a file-size limit).
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_temp.handle(), data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return fail(systemReason(errno));
+        if (written == 0)
+            return fail(systemReason(ENOSPC));
+        data += written;
+        left -= written;
+    }
+#endif
     return true;
 }
 

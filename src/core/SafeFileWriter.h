@@ -15,7 +15,8 @@
 // The bytes go to a new file beside the target; only when every write, the flush and the sync to
 // disk have succeeded does that file take the target's place, in one rename. So a failure (a full
 // disk, a write error, a folder that may not be written) leaves the old file exactly as it was
-// and no partial file anywhere, and the reason is reported. The new file keeps the old one's
+// and no partial file anywhere, and the system's reason is reported. A target the user may not
+// write (no write permission, a read-only file system) is refused, not replaced. The new file keeps the old one's
 // permissions. When the target is a symbolic link, the file it points to is written and the link
 // stays a link. Paths may hold names that are not valid UTF-8 (core/FileSystemName.h).
 
@@ -41,6 +42,9 @@ public:
     // old version of a file, extracted to be shown): its content need not outlive a power loss,
     // so the commit does not wait for the disk. It still takes the target's place only whole.
     void skipDiskSync() { m_skipDiskSync = true; }
+    // The folder sync and the file operations apply their own rules to read-only targets; every
+    // other writer refuses to replace a file the user may not write.
+    void replaceUnwritableTarget() { m_replaceUnwritable = true; }
     bool open();
     bool write(QByteArrayView bytes);
     // The new file's descriptor while it is open, else -1: another process (an outside program's
@@ -72,6 +76,7 @@ private:
     bool m_hasAttributes = false;
     bool m_ownerOnly = false;
     bool m_skipDiskSync = false;
+    bool m_replaceUnwritable = false;
     QFileDevice::Permissions m_permissions;
     QDateTime m_modified;
 };

@@ -112,6 +112,7 @@ std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& f
         return nullptr;
     }
     auto output = std::make_unique<SafeFileWriter>(target);
+    output->replaceUnwritableTarget();
     if (!output->open()) {
         failWith(reason, output->errorString());
         return nullptr;

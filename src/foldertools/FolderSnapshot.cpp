@@ -100,10 +100,11 @@ bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const
                                {QStringLiteral("root"), rootPath},
                                {QStringLiteral("created"), QDateTime::currentDateTime().toString(Qt::ISODate)},
                                {QStringLiteral("entries"), list}};
-    if (writeFileSafely(filePath, QJsonDocument(document).toJson(QJsonDocument::Indented)))
+    QString reason;
+    if (writeFileSafely(filePath, QJsonDocument(document).toJson(QJsonDocument::Indented), &reason))
         return true;
     if (error)
-        *error = trText("Cannot write: %1").arg(filePath);
+        *error = QStringLiteral("%1 (%2)").arg(trText("Cannot write: %1").arg(filePath), reason);
     return false;
 }
 

@@ -21,7 +21,7 @@ struct FolderSnapshotEntry
 using FolderSnapshot = QHash<QString, FolderSnapshotEntry>;
 
 // Writes the snapshot (version 1, entries ordered by path without regard to case) through the
-// program's safe writer: a failure ("Cannot write: %1") leaves the previous file whole.
+// program's safe writer: a failure ("Cannot write: %1" and the system's reason) leaves the previous file whole.
 bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const FolderSnapshot& entries,
                          QString* error);
 

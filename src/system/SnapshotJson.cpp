@@ -27,7 +27,7 @@ bool writeJsonFile(const QString& path, const QJsonDocument& document, const QSt
     if (writer.open() && writer.write(document.toJson(QJsonDocument::Indented)) && writer.commit())
         return true;
     if (error)
-        *error = failure;
+        *error = QStringLiteral("%1 (%2)").arg(failure, writer.errorString());
     return false;
 }
 

@@ -12,7 +12,7 @@
 bool readJsonFile(const QString& path, QJsonDocument* document, QString* error);
 
 // Writes the document, indented, through the program's safe writer: a failure leaves the old
-// file as it was and puts `failure` in the error text. An owner-only file is readable by no one
+// file as it was and puts `failure` and the system's reason in the error text. An owner-only file is readable by no one
 // else at any moment, for files that hold secrets.
 enum class FileAccess { Default, OwnerOnly };
 bool writeJsonFile(const QString& path, const QJsonDocument& document, const QString& failure,

@@ -324,6 +324,8 @@ void TextSessionSettingsDialog::onExportImportanceRules()
     if (path.isEmpty())
         return;
     const QByteArray bytes = QJsonDocument(importanceRulesToJson(settings)).toJson(QJsonDocument::Indented);
-    if (!writeFileSafely(path, bytes))
-        QMessageBox::warning(this, trText("Export failed"), trText("Cannot write file: %1").arg(path));
+    QString reason;
+    if (!writeFileSafely(path, bytes, &reason))
+        QMessageBox::warning(this, trText("Export failed"),
+                             trText("Cannot write file: %1").arg(path) + QLatin1Char('\n') + reason);
 }

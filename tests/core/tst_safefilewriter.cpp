@@ -2,6 +2,7 @@
 // a mix, never a partial file, and the file stays the same kind of file.
 
 #include "FullDisk.h"
+#include "ReadOnlyTarget.h"
 #include "TestFiles.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
@@ -13,6 +14,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -46,7 +49,11 @@ private slots:
     void aBatchPlacesItsFilesOnlyAtItsCommit();
     void failureKeepsTheOldFile_data();
     void failureKeepsTheOldFile();
+    void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
+    void unwritableTargetIsRefused();
+    void readOnlyFileOfAnUnprivilegedAccountIsRefused();
+    void fileOperationsMayReplaceAnUnwritableTarget();
 };
 
 void TestSafeFileWriter::writesTheWholeContent_data()
@@ -250,8 +257,16 @@ void TestSafeFileWriter::failureKeepsTheOldFile()
     QCOMPARE(strayFiles(dir.path(), kept), QStringList());
 }
 
+void TestSafeFileWriter::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("inPieces");
+    QTest::newRow("whole content at once") << false;
+    QTest::newRow("piece by piece") << true;
+}
+
 void TestSafeFileWriter::fullDiskKeepsTheOldFile()
 {
+    QFETCH(bool, inPieces);
     FullDisk disk;
     if (!disk.reason().isEmpty())
         QSKIP(qPrintable(disk.reason()));
@@ -260,15 +275,87 @@ void TestSafeFileWriter::fullDiskKeepsTheOldFile()
     const QByteArray content(12 * 1024, 'x');
     QVERIFY(disk.fill());
     QString error;
-    const bool written = writeFileSafely(path, content, &error);
+    bool written = false;
+    if (inPieces) {
+        SafeFileWriter writer(path);
+        written = writer.open();
+        for (int at = 0; written && at < content.size(); at += 1000)
+            written = writer.write(QByteArrayView(content).mid(at, 1000));
+        written = written && writer.commit();
+        error = writer.errorString();
+    } else {
+        written = writeFileSafely(path, content, &error);
+    }
     disk.release();
     QVERIFY(!written);
-    QVERIFY(!error.isEmpty());
+    // The system's reason, not the "Unknown error" a short write leaves behind.
+    QVERIFY2(error.contains(disk.writeFailure()), qPrintable(error));
     QCOMPARE(readTestFile(path), QByteArray("old\n"));
     const QStringList names = QDir(QFileInfo(path).path())
                                   .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     QVERIFY2(names.size() <= 2 && names.contains(QStringLiteral("small.txt")),
              qPrintable(names.join(QLatin1Char(','))));
+}
+
+void TestSafeFileWriter::unwritableTargetIsRefused()
+{
+    ReadOnlyTarget target(QStringLiteral("locked.txt"), "old\n");
+    if (!target.reason().isEmpty())
+        QSKIP(qPrintable(target.reason()));
+    QString error;
+    QVERIFY(!writeFileSafely(target.path(), "new\n", &error));
+    QCOMPARE(error, target.writeFailure());
+    QCOMPARE(readTestFile(target.path()), QByteArray("old\n"));
+    QCOMPARE(strayFiles(QFileInfo(target.path()).path(), {QStringLiteral("locked.txt")}), QStringList());
+}
+
+// The case an unprivileged user meets: the file is read-only but its folder may be written, so a
+// rename could replace it. Root may write anything, so the write is made as another account.
+void TestSafeFileWriter::readOnlyFileOfAnUnprivilegedAccountIsRefused()
+{
+    if (geteuid() != 0)
+        QSKIP("only root can write as another account here; unwritableTargetIsRefused covers this account");
+    QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+    const QString path = writeTestFile(dir, QStringLiteral("locked.txt"), "old\n");
+    QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    int channel[2];
+    QCOMPARE(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        QString error = QStringLiteral("switch failed");
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0 && writeFileSafely(path, "new\n", &error))
+            error = QStringLiteral("written");
+        const QByteArray bytes = error.toUtf8();
+        [[maybe_unused]] const ssize_t sent = ::write(channel[1], bytes.constData(), size_t(bytes.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray answer;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, int(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QCOMPARE(QString::fromUtf8(answer), QString::fromLocal8Bit(std::strerror(EACCES)));
+    QCOMPARE(readTestFile(path), QByteArray("old\n"));
+    QCOMPARE(strayFiles(dir.path(), {QStringLiteral("locked.txt")}), QStringList());
+}
+
+void TestSafeFileWriter::fileOperationsMayReplaceAnUnwritableTarget()
+{
+    if (geteuid() == 0)
+        QSKIP("root may write the file anyway");
+    QTemporaryDir dir;
+    const QString path = writeTestFile(dir, QStringLiteral("locked.txt"), "old\n");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    SafeFileWriter writer(path);
+    writer.replaceUnwritableTarget();
+    QVERIFY(writer.open() && writer.write("new\n") && writer.commit());
+    QCOMPARE(readTestFile(path), QByteArray("new\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSafeFileWriter)

@@ -174,7 +174,7 @@ void FolderSnapshotTest::failedWriteKeepsThePreviousSnapshot()
     }
     QString error;
     QVERIFY(!writeFolderSnapshot(file, tree, big, &error));
-    QCOMPARE(error, QStringLiteral("Cannot write: %1").arg(file));
+    QCOMPARE(error, QStringLiteral("Cannot write: %1 (%2)").arg(file, disk.writeFailure()));
     disk.release();
     QCOMPARE(readTestFile(file), old);
 }

@@ -49,6 +49,7 @@ private slots:
     void readsFiles();
     void failedLoadKeepsWhatWasHeld();
     void savedFilesReadBack();
+    void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
     void environmentFileIsTheOwnersAlone();
     void compareRule_data();
@@ -158,26 +159,44 @@ void SnapshotFormatsTest::savedFilesReadBack()
 
     QString error;
     QVERIFY(!saveStartupSnapshot(dir.filePath(QStringLiteral("no/folder.sqstartup")), startup, &error));
-    QCOMPARE(error, QStringLiteral("Cannot write file"));
+    QCOMPARE(error, QStringLiteral("Cannot write file (No such file or directory)"));
 }
 
-// A full disk must leave the earlier snapshot whole, and say that it was not saved.
+// A full disk must leave the earlier snapshot whole, and say that it was not saved and why.
+void SnapshotFormatsTest::failedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("services") << QStringLiteral("services") << QStringLiteral("Cannot write: %1");
+    QTest::newRow("environment") << QStringLiteral("environment") << QStringLiteral("Cannot write: %1");
+    QTest::newRow("startup items") << QStringLiteral("startup") << QStringLiteral("Cannot write file");
+}
+
 void SnapshotFormatsTest::failedSaveKeepsTheOldFile()
 {
+    QFETCH(QString, format);
+    QFETCH(QString, failure);
     FullDisk disk;
     if (!disk.reason().isEmpty())
         QSKIP(qPrintable(disk.reason()));
-    const QString path = disk.filePath(QStringLiteral("old.sqsvc"));
-    const QByteArray old = "[{\"name\":\"old\",\"state\":\"running\",\"startMode\":\"auto\",\"displayName\":\"\"}]";
+    const QString path = disk.filePath(QStringLiteral("old.snapshot"));
+    const QByteArray old = "{\"old\":\"1\"}";
     QVERIFY(writeFileContent(path, old));
     QVERIFY(disk.fill());
 
-    ServiceSnapshot big;
-    for (int i = 0; i < 2000; ++i)
-        big.insert(QStringLiteral("service-%1").arg(i), ServiceInfo{"running", "enabled", "A service"});
+    QHash<QString, QString> names;
+    ServiceSnapshot services;
+    for (int i = 0; i < 2000; ++i) {
+        names.insert(QStringLiteral("entry-%1").arg(i), QStringLiteral("/some/value/%1").arg(i));
+        services.insert(QStringLiteral("service-%1").arg(i), ServiceInfo{"running", "enabled", "A service"});
+    }
     QString error;
-    QVERIFY(!saveServiceSnapshot(path, big, &error));
-    QCOMPARE(error, QStringLiteral("Cannot write: %1").arg(path));
+    const bool saved = format == QLatin1String("services") ? saveServiceSnapshot(path, services, &error)
+        : format == QLatin1String("environment")           ? saveEnvSnapshot(path, names, &error)
+                                                           : saveStartupSnapshot(path, names, &error);
+    QVERIFY(!saved);
+    QCOMPARE(error, QStringLiteral("%1 (%2)").arg(failure.contains(QLatin1String("%1")) ? failure.arg(path) : failure,
+                                                  disk.writeFailure()));
     disk.release();
     QCOMPARE(readTestFile(path), old);
 }

@@ -346,7 +346,7 @@ private slots:
 
         if (!writable) {
             QCOMPARE(answers.titles, QStringList{QStringLiteral("Export failed")});
-            QCOMPARE(answers.texts, QStringList{QStringLiteral("Cannot write file: %1").arg(path)});
+            QCOMPARE(answers.texts, QStringList{QStringLiteral("Cannot write file: %1\nNo such file or directory").arg(path)});
             QVERIFY(!QFile::exists(path));
             return;
         }
