@@ -21,6 +21,24 @@ bool InstanceServer::listen(const QString& name)
     return server->listen(name);
 }
 
+void InstanceServer::close()
+{
+    server->close();
+    const QList<QLocalSocket*> open = server->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)
+                                      + findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly);
+    waiting.clear();
+    for (QLocalSocket* socket : open) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void InstanceServer::setHeldWhile(std::function<bool()> held)
+{
+    isHeld = std::move(held);
+}
+
 void InstanceServer::onNewConnection()
 {
     while (QLocalSocket* socket = server->nextPendingConnection()) {
@@ -33,30 +51,72 @@ void InstanceServer::onNewConnection()
     }
 }
 
-// Reads without blocking the window until the sender hangs up or its time is over.
+// Reads without blocking the window until the end mark comes, the sender hangs up or its time
+// is over.
 void InstanceServer::collect(QLocalSocket* socket)
 {
+    socket->setParent(this);
     auto bytes = std::make_shared<QByteArray>();
     auto* deadline = new QTimer(socket);
     deadline->setSingleShot(true);
-    connect(socket, &QLocalSocket::readyRead, socket, [socket, bytes]() { *bytes += socket->readAll(); });
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket, bytes, deadline]() {
-        deadline->stop();
+    const auto read = [this, socket, bytes, deadline]() {
         *bytes += socket->readAll();
-        socket->deleteLater();
-        emit messageReceived(splitInstanceMessage(*bytes));
-    });
-    connect(deadline, &QTimer::timeout, this, [this, socket]() {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-        emit messageReceived({});
-    });
-    deadline->start(kMessageWaitMs);
-    *bytes += socket->readAll();
-    if (socket->state() == QLocalSocket::UnconnectedState) {
+        const qsizetype end = bytes->indexOf(kInstanceMessageEnd);
+        if (end < 0)
+            return false;
         deadline->stop();
-        socket->deleteLater();
-        emit messageReceived(splitInstanceMessage(*bytes));
+        disconnect(socket, &QLocalSocket::readyRead, nullptr, nullptr);
+        complete(socket, bytes->left(end));
+        return true;
+    };
+    connect(socket, &QLocalSocket::readyRead, this, read);
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket, read]() {
+        if (!read())
+            drop(socket);
+    });
+    connect(deadline, &QTimer::timeout, this, [this, socket]() { drop(socket); });
+    deadline->start(kMessageWaitMs);
+    if (!read() && socket->state() == QLocalSocket::UnconnectedState)
+        drop(socket);
+}
+
+void InstanceServer::complete(QLocalSocket* socket, const QByteArray& message)
+{
+    // The sender may give up while its start waits: it then opens a window of its own, so this one
+    // must not open the same start as well.
+    disconnect(socket, &QLocalSocket::disconnected, this, nullptr);
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket]() {
+        for (qsizetype i = 0; i < waiting.size(); ++i) {
+            if (waiting.at(i).socket == socket) {
+                waiting.removeAt(i);
+                socket->deleteLater();
+                return;
+            }
+        }
+    });
+    waiting.append({socket, splitInstanceMessage(message)});
+    dispatchWaiting();
+}
+
+// A message not known to be whole is not dispatched; the window still comes forward.
+void InstanceServer::drop(QLocalSocket* socket)
+{
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    emit messageReceived({});
+}
+
+void InstanceServer::dispatchWaiting()
+{
+    while (!waiting.isEmpty() && !(isHeld && isHeld())) {
+        const Waiting next = waiting.takeFirst();
+        next.socket->disconnect(this);
+        emit messageReceived(next.arguments);
+        // Taken: the sender may end without a window of its own.
+        next.socket->write(&kInstanceStartTaken, 1);
+        next.socket->flush();
+        next.socket->disconnectFromServer();
+        next.socket->deleteLater();
     }
 }

@@ -1,15 +1,23 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
+
+#include <functional>
 
 class QLocalServer;
 class QLocalSocket;
 
 // The running instance's end of the single-instance channel. Only this account may connect
-// (the socket is the user's own, and on Unix the peer's account is checked as well); a message
-// counts once its sender has closed the connection, so one that arrives in pieces is read whole
-// and one still open after the time limit is dropped rather than dispatched cut short.
+// (the socket lies in the user's own folder, and on Unix the peer's account is checked as well).
+// A message counts once its end mark has come, so one that arrives in pieces is read whole and one
+// cut short (the sender hung up, or its time is over) is dropped rather than dispatched.
+//
+// The sender is answered only when its start has been taken, that is dispatched: while the window
+// is held by a modal question or dialog, complete messages wait in order and go out when it
+// closes. A sender that is not answered (the instance closed the channel to quit, or dropped the
+// message) goes on to open its own window, so no start is ever lost.
 class InstanceServer : public QObject
 {
     Q_OBJECT
@@ -23,6 +31,15 @@ public:
     // Listens on `name`, replacing a socket a crashed instance left behind. False when the name
     // cannot be taken; the program then works on without the channel.
     bool listen(const QString& name);
+    // Takes no further starts: the name is given up at once, and every start not yet dispatched is
+    // hung up on, so that its sender opens a window of its own.
+    void close();
+
+    // While `held` answers true, complete messages wait instead of being dispatched.
+    void setHeldWhile(std::function<bool()> held);
+    // Dispatches the waiting messages, in the order they came, unless still held.
+    void dispatchWaiting();
+    int waitingCount() const { return int(waiting.size()); }
 
 signals:
     // A second start of this account has spoken: its whole command line, the program path first,
@@ -30,8 +47,17 @@ signals:
     void messageReceived(const QStringList& arguments);
 
 private:
+    struct Waiting {
+        QLocalSocket* socket;
+        QStringList arguments;
+    };
+
     void onNewConnection();
     void collect(QLocalSocket* socket);
+    void complete(QLocalSocket* socket, const QByteArray& message);
+    void drop(QLocalSocket* socket);
 
     QLocalServer* server = nullptr;
+    std::function<bool()> isHeld;
+    QList<Waiting> waiting;
 };

@@ -168,10 +168,18 @@ private:
     void saveHistoryEntryAsSessionFile(int index);
     // Asks for a file and writes the record there; true when written.
     bool saveSessionRecordToFile(const SessionTabEntry& record);
+    // Asks for a file (title, proposed name, filter) and writes the object there, with the
+    // extension added; a file that cannot be written is named with the reason, and another may
+    // be chosen. The path written, or empty when nothing was.
+    QString saveJsonFileAsked(const QString& title, const QString& proposed, const QString& filter,
+                              const QString& extension, const QJsonObject& object);
     QWidget* openRecordTab(const SessionTabEntry& entry, bool fromFile);
     void restoreWorkspaceTabs(const QJsonArray& openTabs, int activeTabIndex);
     void logStartBanner();
     void startInstanceServer();
+    // The channel closes the moment the window begins to quit.
+    void stopTakingStarts();
+    void dispatchWaitingStarts();
     bool routeFolderDrop(QObject* watched, QEvent* event);
     // The Home page's recent-session row shows the record.
     void showRecentSession(const SessionTabEntry& entry);

@@ -1,11 +1,15 @@
 // The main window's end of the single-instance channel: a second start's command line is
-// dispatched like the window's own, and the window comes to the front.
+// dispatched like the window's own, and the window comes to the front. A start that comes while
+// a modal question or dialog is open waits until it closes, so the tab the question is about
+// stays in front; once the window begins to quit it takes no start at all.
 
 #include "app/InstanceServer.h"
 #include "app/PallatornCompare.h"
 #include "app/SingleInstance.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QTimer>
 
 void PallatornCompare::startInstanceServer()
 {
@@ -17,6 +21,23 @@ void PallatornCompare::startInstanceServer()
         return;
     }
     connect(instanceServer, &InstanceServer::messageReceived, this, &PallatornCompare::onInstanceMessage);
+    instanceServer->setHeldWhile([]() { return QApplication::activeModalWidget() != nullptr; });
+    // Quitting may take a while (tools finishing their work): a start made meanwhile must find the
+    // channel closed and open its own window instead of handing its command line to this one.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &PallatornCompare::stopTakingStarts);
+}
+
+void PallatornCompare::stopTakingStarts()
+{
+    if (instanceServer)
+        instanceServer->close();
+}
+
+void PallatornCompare::dispatchWaitingStarts()
+{
+    // Called as the modal window closes; the next event sees it gone.
+    if (instanceServer)
+        QTimer::singleShot(0, instanceServer, &InstanceServer::dispatchWaiting);
 }
 
 void PallatornCompare::onInstanceMessage(const QStringList& arguments)

@@ -237,6 +237,16 @@ const RestoreRow* restoreRowFor(const SessionTabEntry& record)
 
 } // namespace
 
+bool isRestorableSessionType(const QString& type)
+{
+    return rowOfType(type) != nullptr;
+}
+
+bool sessionRecordOpensATab(const SessionTabEntry& record)
+{
+    return restoreRowFor(record) != nullptr;
+}
+
 void fillAndStartTool(QWidget* tool, const SessionTabEntry& record)
 {
     if (const RestoreRow* row = rowOfType(record.type))

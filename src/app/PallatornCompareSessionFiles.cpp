@@ -6,7 +6,9 @@
 #include "app/SessionFileIo.h"
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
+#include "core/PortableFileName.h"
 #include "core/Translate.h"
+#include "kit/SaveFailed.h"
 #include "session/SessionTabEntry.h"
 
 #include <QDateTime>
@@ -46,6 +48,13 @@ bool PallatornCompare::openSessionFile(const QString& path)
     case SessionFileRead::Read:
         break;
     }
+    // A type this version does not know (one of a later version) opens nothing: no tab, no
+    // history entry, and the user learns which type it was.
+    if (!isRestorableSessionType(record.type)) {
+        QMessageBox::warning(this, trText("Open session"),
+                             trText("Unknown session type \"%1\": this version cannot open it.").arg(record.type));
+        return false;
+    }
     record.timestamp = QDateTime::currentDateTime();
     if (record.name.isEmpty())
         record.name = QFileInfo(path).completeBaseName();
@@ -65,17 +74,26 @@ void PallatornCompare::onOpenSessionFile()
 
 bool PallatornCompare::saveSessionRecordToFile(const SessionTabEntry& record)
 {
-    QString path = ShellDialogs::askSaveFileName(this, trText("Save session"),
-                                                 record.name + QStringLiteral(".sqsession"), sessionFilter());
+    const QString path = saveJsonFileAsked(trText("Save session"), portableFileName(record.name) + QStringLiteral(".sqsession"),
+                                           sessionFilter(), QStringLiteral(".sqsession"), sessionEntryToJson(record));
     if (path.isEmpty())
         return false;
-    path = withFileExtension(path, QStringLiteral(".sqsession"));
-    if (!writeJsonFile(path, sessionEntryToJson(record))) {
-        statusBar()->showMessage(trText("Failed to save session"), kFailureMessageMs);
-        return false;
-    }
     statusBar()->showMessage(trText("Session saved: %1").arg(path), kDoneMessageMs);
     return true;
+}
+
+QString PallatornCompare::saveJsonFileAsked(const QString& title, const QString& proposed, const QString& filter,
+                                            const QString& extension, const QJsonObject& object)
+{
+    QString path = ShellDialogs::askSaveFileName(this, title, proposed, filter);
+    for (QString reason; !path.isEmpty(); path = ShellDialogs::askSaveFileName(this, title, path, filter)) {
+        path = withFileExtension(path, extension);
+        if (writeJsonFile(path, object, &reason))
+            return path;
+        if (!offerSaveAsAfterFailure(this, path, reason))
+            return QString();
+    }
+    return QString();
 }
 
 void PallatornCompare::saveHistoryEntryAsSessionFile(int index)

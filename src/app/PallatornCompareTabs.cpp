@@ -193,6 +193,7 @@ void PallatornCompare::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    stopTakingStarts();
     QMainWindow::closeEvent(event);
 }
 

@@ -9,6 +9,8 @@
 #include "session/SessionTabEntry.h"
 
 #include <QJsonArray>
+
+#include <algorithm>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
@@ -16,7 +18,6 @@
 
 namespace {
 
-constexpr int kSaveFailureMs = 3000;
 constexpr int kFailureMessageMs = 4000;
 constexpr int kDoneMessageMs = 5000;
 
@@ -43,12 +44,6 @@ SessionTabEntry historyEntryFromJson(const QJsonObject& object)
 
 void PallatornCompare::onSaveWorkspace()
 {
-    QString path = ShellDialogs::askSaveFileName(this, trText("Save workspace"), QStringLiteral("workspace.sqworkspace"),
-                                                 trText("Ombrelayne workspace (*.sqworkspace)"));
-    if (path.isEmpty())
-        return;
-    path = withFileExtension(path, QStringLiteral(".sqworkspace"));
-
     QJsonArray sessions;
     for (const SessionTabEntry& entry : sessionHistory)
         sessions.append(historyEntryJson(entry));
@@ -70,10 +65,11 @@ void PallatornCompare::onSaveWorkspace()
     top.insert(QStringLiteral("openTabs"), openTabs);
     top.insert(QStringLiteral("activeTabIndex"), tabWidget->currentIndex());
 
-    if (!writeJsonFile(path, top)) {
-        statusBar()->showMessage(trText("Failed to save workspace"), kSaveFailureMs);
+    const QString path = saveJsonFileAsked(trText("Save workspace"), QStringLiteral("workspace.sqworkspace"),
+                                           trText("Ombrelayne workspace (*.sqworkspace)"),
+                                           QStringLiteral(".sqworkspace"), top);
+    if (path.isEmpty())
         return;
-    }
     saveSessionHistory();
     statusBar()->showMessage(trText("Workspace saved: %1 (%2 open tabs)").arg(path).arg(openTabs.size()),
                              kDoneMessageMs);
@@ -102,11 +98,17 @@ void PallatornCompare::onOpenWorkspace()
         if (!entry.type.isEmpty())
             history.append(entry);
     }
-    if (history.isEmpty()) {
+    const QJsonArray openTabs = top.value(QStringLiteral("openTabs")).toArray();
+    const bool reopensTabs = std::any_of(openTabs.begin(), openTabs.end(), [](const QJsonValue& value) {
+        SessionTabEntry record;
+        return sessionEntryFromJson(value.toObject(), &record) && sessionRecordOpensATab(record);
+    });
+    // A workspace saved with open tabs and an empty history still brings its tabs back.
+    if (history.isEmpty() && !reopensTabs) {
         QMessageBox::information(this, trText("Open workspace"), trText("This workspace has no saved sessions."));
         return;
     }
-    if (!sessionHistory.isEmpty()
+    if (!history.isEmpty() && !sessionHistory.isEmpty()
         && QMessageBox::question(this, trText("Open workspace"),
                                  trText("Replace current session history with %1 session(s) from the workspace?")
                                      .arg(history.size()),
@@ -114,12 +116,13 @@ void PallatornCompare::onOpenWorkspace()
             != QMessageBox::Yes)
         return;
 
-    sessionHistory = history;
-    saveSessionHistory();
-    rebuildSessionTree();
-    updateRecentSessionRow();
+    if (!history.isEmpty()) {
+        sessionHistory = history;
+        saveSessionHistory();
+        rebuildSessionTree();
+        updateRecentSessionRow();
+    }
 
-    const QJsonArray openTabs = top.value(QStringLiteral("openTabs")).toArray();
     const QString question = openTabs.isEmpty()
         ? trText("Open %1 session(s) from the workspace as tabs?").arg(sessionHistory.size())
         : trText("Restore %1 saved open tab(s)?").arg(openTabs.size());

@@ -28,9 +28,9 @@ SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record)
     return sessionEntryFromJson(object, record) ? SessionFileRead::Read : SessionFileRead::NoType;
 }
 
-bool writeJsonFile(const QString& path, const QJsonObject& object)
+bool writeJsonFile(const QString& path, const QJsonObject& object, QString* error)
 {
-    return writeFileSafely(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
+    return writeFileSafely(path, QJsonDocument(object).toJson(QJsonDocument::Indented), error);
 }
 
 QString withFileExtension(const QString& path, const QString& extension)

@@ -16,8 +16,9 @@ SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record);
 // holds no object, also when it is cut short.
 bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable);
 
-// Writes the object as indented JSON through the safe writer: on failure the old file stays.
-bool writeJsonFile(const QString& path, const QJsonObject& object);
+// Writes the object as indented JSON through the safe writer: on failure the old file stays and
+// `error` gets the reason.
+bool writeJsonFile(const QString& path, const QJsonObject& object, QString* error);
 
 // `path` with `extension` (".x") appended unless it already ends with it in any case.
 QString withFileExtension(const QString& path, const QString& extension);

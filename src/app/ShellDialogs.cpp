@@ -17,14 +17,14 @@ FileAnswer& fileAnswer()
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& proposed, const QString& filter)
 {
     if (fileAnswer())
-        return fileAnswer()(title);
+        return fileAnswer()(title, proposed);
     return QFileDialog::getSaveFileName(parent, title, proposed, filter);
 }
 
 QString askOpenFileName(QWidget* parent, const QString& title, const QString& filters)
 {
     if (fileAnswer())
-        return fileAnswer()(title);
+        return fileAnswer()(title, QString());
     return QFileDialog::getOpenFileName(parent, title, QString(), filters);
 }
 

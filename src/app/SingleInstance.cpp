@@ -4,9 +4,17 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocalSocket>
 #include <QStandardPaths>
+
+#if !defined(Q_OS_WIN)
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -33,6 +41,26 @@ QString absoluteIn(const QDir& folder, const QString& path)
     return path.isEmpty() ? path : QDir::cleanPath(folder.absoluteFilePath(path));
 }
 
+#if !defined(Q_OS_WIN)
+// Whether `path` is (or now is) a real folder of this account that no other account may enter.
+// One of another account is never used; one of ours with wider rights is narrowed.
+bool ensurePrivateFolder(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    if (::mkdir(bytes.constData(), 0700) != 0 && errno != EEXIST) {
+        QDir().mkpath(QFileInfo(path).path());
+        if (::mkdir(bytes.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat info;
+    if (::lstat(bytes.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(bytes.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+#endif
+
 } // namespace
 
 QString singleInstanceServerName()
@@ -45,9 +73,16 @@ QString singleInstanceServerName()
 #if defined(Q_OS_WIN)
     return name;
 #else
-    // A socket in the shared temporary folder could be taken or faked by another account.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? name : runtime + QLatin1Char('/') + name;
+    // A socket in a folder another account may enter could be taken or faked by that account:
+    // where the runtime folder is missing (su, cron) or was taken, the channel moves to the home.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty() || !ensurePrivateFolder(folder)) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+            + QStringLiteral("/Sorrelquintair");
+        if (!ensurePrivateFolder(folder))
+            return QString();
+    }
+    return folder + QLatin1Char('/') + name;
 #endif
 }
 
@@ -116,19 +151,35 @@ QStringList absolutePathArguments(const QStringList& arguments, const QString& w
 
 bool forwardToRunningInstance(const QStringList& arguments)
 {
+    return forwardToInstanceAt(singleInstanceServerName(), arguments);
+}
+
+bool forwardToInstanceAt(const QString& name, const QStringList& arguments)
+{
+    if (name.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(singleInstanceServerName(), QIODevice::ReadWrite);
+    socket.connectToServer(name, QIODevice::ReadWrite);
     if (!socket.waitForConnected(kConnectWaitMs))
         return false;
-    socket.write(instanceMessage(absolutePathArguments(arguments, QDir::currentPath())));
+    // The user's paths go to the user's own instance only.
+    if (!localPeerIsCurrentAccount(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
+    socket.write(instanceMessage(absolutePathArguments(arguments, QDir::currentPath())) + kInstanceMessageEnd);
     socket.flush();
     QElapsedTimer sending;
     sending.start();
-    while (socket.bytesToWrite() > 0 && sending.elapsed() < kSendWaitMs)
+    while (socket.bytesToWrite() > 0 && sending.elapsed() < kSendWaitMs
+           && socket.state() == QLocalSocket::ConnectedState)
         socket.waitForBytesWritten(int(kSendWaitMs - sending.elapsed()));
-    // Closing the connection marks the message complete: the server drops one that stays open.
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kSendWaitMs);
-    return true;
+    // No time limit here: a running instance holds the start while a modal question is open, and
+    // answers once it has opened it; one that quits hangs up instead.
+    while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState)
+        socket.waitForReadyRead(-1);
+    char answer = 0;
+    const bool taken = socket.getChar(&answer) && answer == kInstanceStartTaken;
+    socket.abort();
+    return taken;
 }

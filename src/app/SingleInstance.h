@@ -6,11 +6,16 @@
 
 // The single-instance channel: a second start of the same user hands its whole command line to
 // the running instance over a local socket and ends. The message is each argument's UTF-8 bytes
-// followed by one zero byte, with no header and no reply.
+// followed by one zero byte, then one end mark (a byte that UTF-8 never holds); the running
+// instance answers with one byte once it has taken the start.
+inline constexpr char kInstanceMessageEnd = '\xff';
+inline constexpr char kInstanceStartTaken = '\x06';
 
 // "Sorrelquintair-SingleInstance-" and the decimal hash of the account name, as the operating
-// system reports it; on Unix the socket lies in the user's own runtime folder, so the name is that
-// folder's path joined with it.
+// system reports it. On Unix the socket lies in a folder that belongs to the user and that no
+// other account may enter: the runtime folder when it is such a folder, else "Sorrelquintair" in
+// the user's cache folder (made, or made owner-only, as needed). Never in a shared folder, where
+// another account could take the name; empty when no such folder can be had (no channel then).
 QString singleInstanceServerName();
 
 QByteArray instanceMessage(const QStringList& arguments);
@@ -21,6 +26,11 @@ QStringList splitInstanceMessage(const QByteArray& bytes);
 // this start's folder before they are sent. Element 0, the program, stays as it is.
 QStringList absolutePathArguments(const QStringList& arguments, const QString& workingFolder);
 
-// Hands the whole command line to an instance already running for this user. Returns true when
-// one took it, so this start should end at once.
+// Hands the whole command line to an instance already running for this user. Returns true only
+// when one answered that it took it, so this start should end at once; a server of another
+// account is told nothing, and an instance that is quitting (or drops the message) does not
+// answer: this start then opens its own window. Waits as long as the running instance holds the
+// start back behind a modal question.
 bool forwardToRunningInstance(const QStringList& arguments);
+// The same on a given channel name.
+bool forwardToInstanceAt(const QString& name, const QStringList& arguments);

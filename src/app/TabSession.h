@@ -40,3 +40,7 @@ SessionCapture captureSftpCompare(const SftpCompareWidget* tool);
 // Puts the record's paths into a tool of the record's type and starts it, as a restored session
 // does; nothing for a type that names no tool.
 void fillAndStartTool(QWidget* tool, const SessionTabEntry& record);
+// Whether a session of this type can be reopened; a later version's type cannot.
+bool isRestorableSessionType(const QString& type);
+// Whether reopening the record opens a tab: its type is known and it holds the paths it needs.
+bool sessionRecordOpensATab(const SessionTabEntry& record);

@@ -16,6 +16,10 @@
 
 #include <cstdio>
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include <dlfcn.h>
+#endif
+
 namespace {
 
 // Names, language and version, which the help and version texts need as much as the window.
@@ -39,9 +43,45 @@ bool windowSystemAvailable()
 #endif
 }
 
-// A start on a terminal without a display: the command line still goes to a running instance of
-// this account, and help, version and option errors still answer; only the window cannot open.
-int startWithoutDisplay(int argc, char* argv[])
+// The X display Qt is about to use: one that is set but cannot be reached (a closed X server, a
+// forwarding that is gone, no rights to it) would make Qt abort. Asked through the X client
+// library Qt itself uses; where it cannot be loaded, Qt is left to try. Empty when reachable,
+// else the display's name.
+QString unreachableX11Display()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool usesX11 = platform.isEmpty() ? qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                            : platform.startsWith(QLatin1String("xcb"));
+    if (!usesX11 || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return QString();
+    void* library = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (!library)
+        return QString();
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    const auto connectTo = reinterpret_cast<Connect>(::dlsym(library, "xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(::dlsym(library, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(library, "xcb_disconnect"));
+    bool reached = true;
+    if (connectTo && hasError && disconnect) {
+        void* connection = connectTo(nullptr, nullptr);
+        reached = connection && hasError(connection) == 0;
+        if (connection)
+            disconnect(connection);
+    }
+    ::dlclose(library);
+    return reached ? QString() : qEnvironmentVariable("DISPLAY");
+#else
+    return QString();
+#endif
+}
+
+// A start on a terminal without a display it can use: the command line still goes to a running
+// instance of this account, and help, version and option errors still answer; only the window
+// cannot open. `display` names a display that is set but cannot be reached; empty when none is set.
+int startWithoutDisplay(int argc, char* argv[], const QString& display)
 {
     QCoreApplication application(argc, argv);
     identifyApplication(&application);
@@ -50,12 +90,12 @@ int startWithoutDisplay(int argc, char* argv[])
     QCommandLineParser parser;
     declareCommandLine(parser);
     parser.process(application);
-    std::fputs(qPrintable(trText("There is no display to show the window on (neither DISPLAY nor "
-                                 "WAYLAND_DISPLAY is set). Start the program from a desktop session, "
-                                 "over ssh with X forwarding (ssh -X), or in a virtual display "
-                                 "(xvfb-run -a).")
-                          + QLatin1Char('\n')),
-               stderr);
+    const QString ways = trText("Start the program from a desktop session, over ssh with X forwarding "
+                                "(ssh -X), or in a virtual display (xvfb-run -a).");
+    const QString problem = display.isEmpty()
+        ? trText("There is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).")
+        : trText("The display %1 cannot be reached.").arg(display);
+    std::fputs(qPrintable(problem + QLatin1Char(' ') + ways + QLatin1Char('\n')), stderr);
     return 1;
 }
 
@@ -64,7 +104,9 @@ int startWithoutDisplay(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     if (!windowSystemAvailable())
-        return startWithoutDisplay(argc, argv);
+        return startWithoutDisplay(argc, argv, QString());
+    if (const QString display = unreachableX11Display(); !display.isEmpty())
+        return startWithoutDisplay(argc, argv, display);
 
     QApplication application(argc, argv);
     identifyApplication(&application);

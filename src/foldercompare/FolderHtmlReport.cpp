@@ -3,6 +3,7 @@
 #include "foldercompare/FolderCompareWidget.h"
 
 #include "core/SafeFileWriter.h"
+#include "kit/SaveFailed.h"
 #include "core/Translate.h"
 
 #include <QDateTime>
@@ -116,12 +117,13 @@ void FolderCompareWidget::onExportHtml()
     const QString title = trText("Export diff report");
     const QString proposed = QStringLiteral("folder_diff_report.html");
     const QString filter = trText("HTML (*.html)");
-    const QString path = chooseSaveFile ? chooseSaveFile(title, proposed, filter)
-                                        : QFileDialog::getSaveFileName(this, title, proposed, filter);
-    if (path.isEmpty())
-        return;
+    const auto choose = [&](const QString& start) {
+        return chooseSaveFile ? chooseSaveFile(title, start, filter)
+                              : QFileDialog::getSaveFileName(this, title, start, filter);
+    };
     QString reason;
-    if (!writeHtmlReport(path, &reason))
-        QMessageBox::warning(this, trText("Export"),
-                             trText("Cannot write file: %1").arg(path) + QLatin1Char('\n') + reason);
+    for (QString path = choose(proposed); !path.isEmpty(); path = choose(path)) {
+        if (writeHtmlReport(path, &reason) || !offerSaveAsAfterFailure(this, path, reason))
+            return;
+    }
 }

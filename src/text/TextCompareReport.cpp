@@ -4,6 +4,7 @@
 #include "text/TextCompareWidget.h"
 
 #include "core/SafeFileWriter.h"
+#include "kit/SaveFailed.h"
 #include "core/Translate.h"
 
 #include <QDateTime>
@@ -146,18 +147,14 @@ void TextCompareWidget::onExportHtml()
     const QString title = trText("Export diff report");
     const QString proposed = QStringLiteral("diff_report.html");
     const QString filter = trText("HTML (*.html)");
-    QString path;
-    {
-        const QScopedValueRollback<bool> asking(askingUser, true);
-        path = chooseSaveFile ? chooseSaveFile(title, proposed, filter)
-                              : QFileDialog::getSaveFileName(this, title, proposed, filter);
-    }
-    if (path.isEmpty())
-        return;
+    const QScopedValueRollback<bool> asking(askingUser, true);
+    const auto choose = [&](const QString& start) {
+        return chooseSaveFile ? chooseSaveFile(title, start, filter)
+                              : QFileDialog::getSaveFileName(this, title, start, filter);
+    };
     QString reason;
-    if (!writeHtmlReport(path, &reason)) {
-        const QScopedValueRollback<bool> asking(askingUser, true);
-        QMessageBox::warning(this, trText("Export"),
-                             trText("Cannot write file: %1").arg(path) + QLatin1Char('\n') + reason);
+    for (QString path = choose(proposed); !path.isEmpty(); path = choose(path)) {
+        if (writeHtmlReport(path, &reason) || !offerSaveAsAfterFailure(this, path, reason))
+            return;
     }
 }

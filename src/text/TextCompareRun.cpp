@@ -122,10 +122,18 @@ void TextCompareWidget::onCompare()
     // A new compare replaces both panes with the files' contents, so unsaved edits are saved or
     // given up first. A reload has asked about its own side and made it clean; the other side
     // is replaced too, so its edits are asked about here.
+    const bool edited = leftDirty || rightDirty;
     if (!confirmDiscardEdits())
         return;
-    if (!confirmExternalChanges())
+    switch (confirmExternalChanges(edited)) {
+    case ExternalChangeAnswer::Cancel:
         return;
+    case ExternalChangeAnswer::KeepShown:
+        compareShownText();
+        return;
+    case ExternalChangeAnswer::Reload:
+        break;
+    }
 
     startRun(leftPath, rightPath, leftExists, rightExists);
 }
@@ -479,35 +487,47 @@ bool TextCompareWidget::selectComboItem(QComboBox* combo, const QString& id,
     return true;
 }
 
-bool TextCompareWidget::confirmExternalChanges()
+// The question is asked only where its answer changes something: the compare is of the same two
+// files, whose text the tab still shows as read (no edits were saved or given up just now, which
+// a read must replace), and one of them changed on disk. No keeps what the tab shows.
+TextCompareWidget::ExternalChangeAnswer TextCompareWidget::confirmExternalChanges(bool editsGivenUp)
 {
-    if (reloading)
-        return true;
     const QString leftPath = leftPathEdit->text().trimmed();
     const QString rightPath = rightPathEdit->text().trimmed();
-    const bool leftChanged =
-        !leftDirty && leftPath == comparedLeftPath && fileChangedOnDisk(Side::Left, leftPath);
-    const bool rightChanged =
-        !rightDirty && rightPath == comparedRightPath && fileChangedOnDisk(Side::Right, rightPath);
+    if (reloading || editsGivenUp || diffRows.isEmpty() || leftPath != comparedLeftPath
+        || rightPath != comparedRightPath)
+        return ExternalChangeAnswer::Reload;
+    const bool leftChanged = fileChangedOnDisk(Side::Left, leftPath);
+    const bool rightChanged = fileChangedOnDisk(Side::Right, rightPath);
     if (!leftChanged && !rightChanged)
-        return true;
+        return ExternalChangeAnswer::Reload;
 
     QString text = trText("Files on disk were modified externally:\n");
     if (leftChanged)
         text += trText("  · Left: %1\n").arg(QFileInfo(leftPath).fileName());
     if (rightChanged)
         text += trText("  · Right: %1\n").arg(QFileInfo(rightPath).fileName());
-    if (leftDirty || rightDirty)
-        text += trText("\nThe editor has unsaved changes; re-comparing without reloading may "
-                       "discard disk changes.");
     text += trText("\nReload from disk before comparing?");
 
-    const QMessageBox::StandardButton answer =
-        askUser(trText("External file changed"), text,
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    // Both Yes and No go on: the compare that follows reads both files from disk anyway, and a
-    // side only counts as changed here when it has no edits that a reload would throw away.
-    return answer != QMessageBox::Cancel;
+    switch (askUser(trText("External file changed"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return ExternalChangeAnswer::Reload;
+    case QMessageBox::No:
+        return ExternalChangeAnswer::KeepShown;
+    default:
+        return ExternalChangeAnswer::Cancel;
+    }
+}
+
+// The compare again, of the text the tab shows, under the current options. The changed file is
+// not read: its stamp stays, so a later compare or save still knows it changed.
+void TextCompareWidget::compareShownText()
+{
+    diffRows = compareSides();
+    showResult();
+    countHiddenLines();
+    updateCompareSummary();
 }
 
 // Only a file that was read and is still there counts: a compare shows a missing side anyway.

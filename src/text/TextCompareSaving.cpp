@@ -7,6 +7,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "diff/TextEncoding.h"
+#include "kit/SaveFailed.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QComboBox>
@@ -48,8 +49,8 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
         return SaveResult::NotSaved;
     flushPendingRediff();
     const bool left = side == Side::Left;
-    const QString path = savePathFor(side);
-    if (path.isEmpty())
+    const QString target = savePathFor(side);
+    if (target.isEmpty())
         return SaveResult::NotSaved;
 
     const SideFile& file = fileOf(side);
@@ -59,7 +60,7 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
     const QString text = joinTextLines(lines, file.usualEnding, file.finalBreak);
     SourceBytesFacts& source = bytesOf(side);
 
-    const QString fileName = QFileInfo(path).fileName();
+    const QString fileName = QFileInfo(target).fileName();
     QStringList losses;
     if (source.decodeReport.bytesReplaced)
         losses << replacedBytesMessage(source.decodeReport, fileName);
@@ -75,27 +76,29 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
                       .arg(fileName);
     if (!confirmLossySave(side, losses))
         return SaveResult::NotSaved;
-    switch (confirmOverwriteChanged(side, path)) {
+    switch (confirmOverwriteChanged(side, target)) {
     case ChangedFileAnswer::Cancel:
         return SaveResult::NotSaved;
     case ChangedFileAnswer::Reload:
         // The user has seen the change and wants it: the compare that follows reads it without
         // asking about it again.
         markClean(side);
-        recordFileStamp(side, path);
+        recordFileStamp(side, target);
         return SaveResult::Reloaded;
     case ChangedFileAnswer::Overwrite:
         break;
     }
 
-    QString reason;
-    if (!writeFileSafely(path, bytes, &reason)) {
+    // A file that cannot be written (a full disk, one the user may not write) stays as it is; the
+    // edits may go to another file instead.
+    QString path = target;
+    for (QString reason; !writeFileSafely(path, bytes, &reason);) {
         const QScopedValueRollback<bool> asking(askingUser, true);
-        QMessageBox::warning(this, trText("Save failed"),
-                             trText("Cannot write file: %1").arg(path) + QLatin1Char('\n')
-                                 + reason,
-                             QMessageBox::Ok);
-        return SaveResult::NotSaved;
+        if (!offerSaveAsAfterFailure(this, path, reason))
+            return SaveResult::NotSaved;
+        path = chooseSavePath(side, path);
+        if (path.isEmpty())
+            return SaveResult::NotSaved;
     }
 
     markClean(side);
@@ -151,13 +154,18 @@ bool TextCompareWidget::fileChangedSinceRead(Side side, const QString& path) con
 // that came from no file (nothing compared yet, or clipboard text) asks for a file name.
 QString TextCompareWidget::savePathFor(Side side)
 {
-    const bool left = side == Side::Left;
-    const QString& compared = left ? comparedLeftPath : comparedRightPath;
+    const QString& compared = side == Side::Left ? comparedLeftPath : comparedRightPath;
     if (!compared.isEmpty() && !isClipboardPlaceholder(compared))
         return compared;
+    return chooseSavePath(side, QString());
+}
+
+QString TextCompareWidget::chooseSavePath(Side side, const QString& proposed)
+{
     const QScopedValueRollback<bool> asking(askingUser, true);
-    return QFileDialog::getSaveFileName(
-        this, left ? trText("Save left file as") : trText("Save right file as"));
+    const QString title = side == Side::Left ? trText("Save left file as") : trText("Save right file as");
+    return chooseSaveFile ? chooseSaveFile(title, proposed, QString())
+                          : QFileDialog::getSaveFileName(this, title, proposed);
 }
 
 // A save must not silently write other characters than the ones the user sees and edited: bytes

@@ -71,7 +71,8 @@ public:
     // is no result; false, with the reason in `error`, when the file could not be written.
     bool writeHtmlReport(const QString& path, QString* error = nullptr) const;
     QString buildHtmlReport() const;
-    // Asks for the file a report is written to; empty when none was chosen. The standard save
+    // Asks for the file a report (or a side saved under another name) is written to; empty when
+    // none was chosen. The standard save
     // dialog unless a test puts its own.
     using SaveFileChooser =
         std::function<QString(const QString& title, const QString& proposed, const QString& filter)>;
@@ -201,7 +202,11 @@ private:
     void requestCancel();
     void endRun();
     void queueRerunIfPending();
-    bool confirmExternalChanges();
+    // What the compare reads: the files as they are now, or (the user keeps what the tab shows
+    // of a file changed on disk) the text already shown; Cancel: no compare.
+    enum class ExternalChangeAnswer { Reload, KeepShown, Cancel };
+    ExternalChangeAnswer confirmExternalChanges(bool editsGivenUp);
+    void compareShownText();
     bool fileChangedOnDisk(Side side, const QString& path) const;
     void recordFileStamps(const QString& leftPath, const QString& rightPath);
     void recordFileStamp(Side side, const QString& path);
@@ -276,6 +281,8 @@ private:
     ChangedFileAnswer confirmOverwriteChanged(Side side, const QString& path);
     bool fileChangedSinceRead(Side side, const QString& path) const;
     QString savePathFor(Side side);
+    // The file a side is saved to instead, starting from `proposed`; empty when none was chosen.
+    QString chooseSavePath(Side side, const QString& proposed);
     bool confirmLossySave(Side side, const QStringList& reasons);
     void countHiddenLines();
     int rowLinesOf(Side side) const;

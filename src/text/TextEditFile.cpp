@@ -3,6 +3,7 @@
 
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
+#include "kit/SaveFailed.h"
 #include "text/TextEditContent.h"
 #include "text/TextLineNumberEdit.h"
 
@@ -192,8 +193,8 @@ bool TextEditWidget::saveToFile(const QString& path)
         return false;
     QString reason;
     if (!writeFileSafely(path, bytes, &reason)) {
-        QMessageBox::warning(this, trText("Save failed"),
-                             trText("Cannot write file: %1").arg(path) + QLatin1Char('\n') + reason);
+        if (offerSaveAsAfterFailure(this, path, reason))
+            return saveToFile(chooseSavePath(path));
         return false;
     }
     filePath = QFileInfo(path).absoluteFilePath();
@@ -247,10 +248,14 @@ void TextEditWidget::onSaveAs()
 {
     if (isLoading())
         return;
-    const QString path =
-        QFileDialog::getSaveFileName(this, trText("Save file as"), filePath, trText("All files (*.*)"));
+    const QString path = chooseSavePath(filePath);
     if (!path.isEmpty())
         saveToFile(path);
+}
+
+QString TextEditWidget::chooseSavePath(const QString& proposed)
+{
+    return QFileDialog::getSaveFileName(this, trText("Save file as"), proposed, trText("All files (*.*)"));
 }
 
 bool TextEditWidget::saveUnsavedChanges()

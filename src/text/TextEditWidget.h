@@ -90,6 +90,8 @@ private:
     // Opening, showing and saving (TextEditFile.cpp).
     bool maybeSave();
     bool saveToFile(const QString& path);
+    // The file the text is saved to instead, starting from `proposed`; empty when none was chosen.
+    QString chooseSavePath(const QString& proposed);
     bool confirmLossySave(const TextEncodeReport& encoded);
     void selectEncoding(const QString& id);
     void showContent(EditorContent content, bool inPieces);

@@ -4,6 +4,7 @@
 
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
+#include "kit/SaveFailed.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -131,8 +132,9 @@ ThreeWayMergeWidget::SaveOutcome ThreeWayMergeWidget::saveTo(const QString& path
 {
     QString error;
     if (!writeMergedFile(path, mergedEdit->toPlainText(), &error)) {
-        if (!error.isEmpty())
-            QMessageBox::critical(this, QString::fromUtf8("保存失败"), error);
+        // Saved under another name, the merge is done with by that save.
+        if (!error.isEmpty() && offerSaveAsAfterFailure(this, path, error))
+            onSaveAs();
         return SaveOutcome::NotSaved;
     }
     mergedModified = false;
@@ -152,12 +154,7 @@ bool ThreeWayMergeWidget::writeMergedFile(const QString& path, const QString& te
     const QByteArray bytes = encodeMergedText(text, format, &encoded);
     if (!confirmLossySave(encoded, QFileInfo(path).fileName()))
         return false;
-    QString reason;
-    if (!writeFileSafely(path, bytes, &reason)) {
-        *error = QString::fromUtf8("无法写入文件：") + reason;
-        return false;
-    }
-    return true;
+    return writeFileSafely(path, bytes, error);
 }
 
 // Bytes of an input that did not decode are replacement characters in the merged text, and

@@ -20,14 +20,17 @@ private:
         QString out;
         QString err;
     };
-    static Run runProgram(const QStringList& arguments, bool withDisplay = true)
+    // `display`: "offscreen" as the other tests run, "none" as on a terminal reached over ssh (no
+    // display, no platform chosen), or an X display to use, which need not exist.
+    static Run runProgram(const QStringList& arguments, const QString& display = QStringLiteral("offscreen"))
     {
         QProcess process;
-        if (!withDisplay) {
-            // As on a terminal reached over ssh: no display, no platform chosen.
+        if (display != QLatin1String("offscreen")) {
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
                 environment.remove(QString::fromLatin1(name));
+            if (display != QLatin1String("none"))
+                environment.insert(QStringLiteral("DISPLAY"), display);
             process.setProcessEnvironment(environment);
         }
         process.start(QStringLiteral(OMBRELAYNE_EXE), arguments);
@@ -91,27 +94,39 @@ private slots:
         QVERIFY(!run.err.isEmpty());
     }
 
+    // Without a display, or with one that is set but cannot be reached (no X server answers on
+    // display 98 here), the program says so and ends with 1 instead of aborting.
     void answersWithoutADisplay_data()
     {
+        QTest::addColumn<QString>("display");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output");
-        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
-                              << QStringLiteral("Ombrelayne — file and folder comparison");
-        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
-                                 << QStringLiteral("Sorrelquintair 1.0.0");
-        QTest::newRow("undeclared option") << QStringList{QStringLiteral("--frobnicate")} << 1
-                                           << QStringLiteral("frobnicate");
-        QTest::newRow("a compare needs the window")
-            << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")} << 1
+        for (const QString display : {QStringLiteral("none"), QStringLiteral(":98")}) {
+            const char* where = display == QLatin1String("none") ? "no display" : "unreachable display";
+            QTest::addRow("%s, help", where) << display << QStringList{QStringLiteral("--help")} << 0
+                                             << QStringLiteral("Ombrelayne — file and folder comparison");
+            QTest::addRow("%s, version", where) << display << QStringList{QStringLiteral("--version")} << 0
+                                                << QStringLiteral("Sorrelquintair 1.0.0");
+            QTest::addRow("%s, undeclared option", where)
+                << display << QStringList{QStringLiteral("--frobnicate")} << 1 << QStringLiteral("frobnicate");
+        }
+        QTest::newRow("no display, a compare needs the window")
+            << QStringLiteral("none") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")} << 1
             << QStringLiteral("There is no display to show the window on");
+        QTest::newRow("unreachable display, a compare needs the window")
+            << QStringLiteral(":98") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")} << 1
+            << QStringLiteral("The display :98 cannot be reached. Start the program from a desktop session");
+        QTest::newRow("unreachable display, no arguments")
+            << QStringLiteral(":98") << QStringList() << 1 << QStringLiteral("The display :98 cannot be reached.");
     }
     void answersWithoutADisplay()
     {
+        QFETCH(QString, display);
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, output);
-        const Run run = runProgram(arguments, false);
+        const Run run = runProgram(arguments, display);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2((run.out + run.err).contains(output), qPrintable(run.out + run.err));
     }

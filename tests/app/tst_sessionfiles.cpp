@@ -3,6 +3,7 @@
 
 #include "FullDisk.h"
 #include "ModalAnswers.h"
+#include "ReadOnlyTarget.h"
 
 #include "app/PallatornCompare.h"
 #include "app/ShellDialogs.h"
@@ -45,13 +46,15 @@ ModalAnswers::Answer pressButton(QDialogButtonBox::StandardButton which)
 struct ChooserAnswers {
     explicit ChooserAnswers(const QString& path)
     {
-        ShellDialogs::setFileAnswer([path, this](const QString& title) {
+        ShellDialogs::setFileAnswer([path, this](const QString& title, const QString& name) {
             titles << title;
+            proposed << name;
             return path;
         });
     }
     ~ChooserAnswers() { ShellDialogs::setFileAnswer({}); }
     QStringList titles;
+    QStringList proposed;
 };
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -229,11 +232,112 @@ private slots:
         window.openSessionRecord({QStringLiteral("mine"), QStringLiteral("folder"), left, right, {}, {}, {}});
         QVERIFY(disk.fill());
         ChooserAnswers chooser(path);
-        ModalAnswers answers({pressButton(QDialogButtonBox::Save)});
+        ModalAnswers answers({pressButton(QDialogButtonBox::Save), ModalAnswers::click(QMessageBox::Cancel)});
         window.onSaveSessionFile();
         disk.release();
-        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Failed to save session"));
+        QCOMPARE(answers.titles.value(1), QStringLiteral("Save failed"));
+        QCOMPARE(answers.texts.value(1), QStringLiteral("Cannot write file: %1\n%2").arg(path, disk.writeFailure()));
         QCOMPARE(readFile(path), QByteArray("old"));
+        QCOMPARE(window.sessionHistoryEntries().size(), 0);
+    }
+
+    // A session file the user may not write is not replaced: the save says why and another
+    // file may be chosen, which then holds the session. The proposed name is one every system
+    // accepts.
+    void aReadOnlySessionFileIsRefusedAndSavedElsewhere()
+    {
+        ReadOnlyTarget locked(QStringLiteral("locked.sqsession"), "old");
+        if (!locked.reason().isEmpty())
+            QSKIP(qPrintable(locked.reason()));
+        PallatornCompare window;
+        window.openSessionRecord({QStringLiteral("L <--> R"), QStringLiteral("folder"), left, right, {}, {}, {}});
+        const QString elsewhere = locked.elsewhere(QStringLiteral("kept.sqsession"));
+        QStringList chosen{locked.path(), elsewhere};
+        ShellDialogs::setFileAnswer([&](const QString&, const QString&) { return chosen.takeFirst(); });
+        ModalAnswers answers({pressButton(QDialogButtonBox::Save), ModalAnswers::click(QMessageBox::Save)});
+        window.onSaveSessionFile();
+        ShellDialogs::setFileAnswer({});
+        QCOMPARE(answers.titles, (QStringList{QStringLiteral("Save session file as"), QStringLiteral("Save failed")}));
+        QCOMPARE(answers.texts.value(1),
+                 QStringLiteral("Cannot write file: %1\n%2").arg(locked.path(), locked.writeFailure()));
+        QCOMPARE(readFile(locked.path()), QByteArray("old"));
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Session saved: %1").arg(elsewhere));
+        QCOMPARE(QJsonDocument::fromJson(readFile(elsewhere)).object().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("L <--> R"));
+    }
+
+    void aProposedFileNameIsPortable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("compare arrow") << QStringLiteral("L <--> R") << QStringLiteral("L _--_ R.sqsession");
+        QTest::newRow("drive and folders") << QStringLiteral("C:\\a/b") << QStringLiteral("C__a_b.sqsession");
+        QTest::newRow("question and star") << QStringLiteral("what? *all* \"x\" |") << QStringLiteral("what_ _all_ _x_ _.sqsession");
+        QTest::newRow("trailing dot") << QStringLiteral("v1.") << QStringLiteral("v1.sqsession");
+        QTest::newRow("device name") << QStringLiteral("con") << QStringLiteral("con_.sqsession");
+        QTest::newRow("plain stays") << QStringLiteral("été 2024 - a") << QStringLiteral("été 2024 - a.sqsession");
+    }
+    void aProposedFileNameIsPortable()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, proposed);
+        PallatornCompare window;
+        window.openSessionRecord({name, QStringLiteral("folder"), left, right, {}, {}, {}});
+        ChooserAnswers chooser(QString());
+        ModalAnswers answers({pressButton(QDialogButtonBox::Save)});
+        window.onSaveSessionFile();
+        QCOMPARE(chooser.proposed, QStringList{proposed});
+    }
+
+    // A session of a type this version does not know (a later version's) says which type it is,
+    // opens nothing and records nothing.
+    void anUnknownSessionTypeIsNamed()
+    {
+        const QString path = dir.filePath(QStringLiteral("later.sqsession"));
+        writeFile(path, QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("hologram")},
+                                                  {QStringLiteral("leftPath"), left}})
+                            .toJson());
+        PallatornCompare window;
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+        QVERIFY(!window.openSessionFile(path));
+        QCOMPARE(answers.titles, QStringList{QStringLiteral("Open session")});
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("Unknown session type \"hologram\": this version cannot open it.")});
+        QCOMPARE(tabsOf(window)->count(), 1);
+        QVERIFY(window.sessionHistoryEntries().isEmpty());
+        QVERIFY(!window.statusBar()->currentMessage().startsWith(QStringLiteral("Session opened")));
+    }
+
+    // Saved with open tabs and no history, a workspace brings its tabs back and leaves the
+    // current history alone.
+    void aWorkspaceWithTabsAndNoHistoryReopensItsTabs()
+    {
+        const QString path = dir.filePath(QStringLiteral("tabs-only.sqworkspace"));
+        storeSessionHistory({});
+        {
+            PallatornCompare window;
+            QVERIFY(window.sessionHistoryEntries().isEmpty());
+            window.onNewChecksumTool();
+            window.onNewChecksumTool();
+            ChooserAnswers chooser(path);
+            window.onSaveWorkspace();
+            QCOMPARE(window.statusBar()->currentMessage(),
+                     QStringLiteral("Workspace saved: %1 (2 open tabs)").arg(path));
+        }
+        const QJsonObject written = QJsonDocument::fromJson(readFile(path)).object();
+        QVERIFY(written.value(QStringLiteral("sessions")).toArray().isEmpty());
+
+        const QList<SessionTabEntry> kept{{QStringLiteral("kept"), QStringLiteral("text"), QStringLiteral("/x"),
+                                           QStringLiteral("/y"), {}, {}, QDateTime::currentDateTime()}};
+        storeSessionHistory(kept);
+        PallatornCompare window;
+        ChooserAnswers chooser(path);
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
+        window.onOpenWorkspace();
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 2 saved open tab(s)?")});
+        QCOMPARE(tabsOf(window)->count(), 3);
+        QCOMPARE(window.sessionHistoryEntries().size(), 1);
+        QCOMPARE(window.sessionHistoryEntries().first().name, QStringLiteral("kept"));
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Workspace loaded: %1").arg(path));
     }
 
     // A workspace brings back the history and the open tabs; the saved current tab is current

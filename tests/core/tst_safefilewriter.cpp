@@ -280,7 +280,7 @@ void TestSafeFileWriter::fullDiskKeepsTheOldFile()
         SafeFileWriter writer(path);
         written = writer.open();
         for (int at = 0; written && at < content.size(); at += 1000)
-            written = writer.write(QByteArrayView(content).mid(at, 1000));
+            written = writer.write(content.mid(at, 1000));
         written = written && writer.commit();
         error = writer.errorString();
     } else {

@@ -142,7 +142,8 @@ private slots:
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
         probe.exportButton()->click();
         QTRY_VERIFY(answers.allAnswered());
-        QVERIFY(answers.texts.value(0).startsWith(QStringLiteral("Cannot write file: %1").arg(path)));
+        QCOMPARE(answers.titles.value(0), QStringLiteral("Save failed"));
+        QCOMPARE(answers.texts.value(0), QStringLiteral("Cannot write file: %1\n%2").arg(path, reason));
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("missing")).isEmpty());
     }

@@ -51,6 +51,8 @@ private slots:
     void ignoresStaleResults();
     void asksAboutFilesChangedOnDisk_data();
     void asksAboutFilesChangedOnDisk();
+    void asksAboutAChangedFileOnlyWhereTheAnswerMatters_data();
+    void asksAboutAChangedFileOnlyWhereTheAnswerMatters();
 
 private:
     QString file(const char* name, const QByteArray& bytes)
@@ -303,7 +305,7 @@ void TestTextCompareRun::cancelKeepsThePreviousResult()
     file("keep-right.txt", "entirely\nnew\ntext\n");
 
     QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
-    ModalAnswers answers({ModalAnswers::click(QMessageBox::No)}); // go on without reloading
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)}); // reload: a run starts
     widget.onCompare();
     QCOMPARE(answers.titles, QStringList{QStringLiteral("External file changed")});
     QTest::keyClick(widget.rightPathEdit, Qt::Key_Return); // Enter during a run cancels it
@@ -376,6 +378,7 @@ void TestTextCompareRun::asksAboutFilesChangedOnDisk_data()
     QTest::addColumn<bool>("compared");
     QTest::newRow("cancel keeps everything") << int(QMessageBox::Cancel) << false;
     QTest::newRow("reload compares the new text") << int(QMessageBox::Yes) << true;
+    QTest::newRow("no keeps the text shown") << int(QMessageBox::No) << false;
 }
 
 void TestTextCompareRun::asksAboutFilesChangedOnDisk()
@@ -403,7 +406,53 @@ void TestTextCompareRun::asksAboutFilesChangedOnDisk()
         QCOMPARE(widget.leftPane->document()->firstBlock().text(),
                  QStringLiteral("rewritten by another program"));
     else
+        QCOMPARE(widget.leftPane->document()->firstBlock().text(), QStringLiteral("first"));
+    if (!compared)
         QCOMPARE(probe.status(), status);
+    if (answer != QMessageBox::No)
+        return;
+    // The file is still not what the tab shows: the next compare asks again.
+    ModalAnswers again({ModalAnswers::click(QMessageBox::Cancel)});
+    widget.onCompare();
+    QTRY_VERIFY(again.allAnswered());
+    QCOMPARE(again.titles, QStringList{QStringLiteral("External file changed")});
+}
+
+// Where the compare reads the files whatever the answer (another file named on one side, edits
+// just given up), the question is not asked and the new text is shown.
+void TestTextCompareRun::asksAboutAChangedFileOnlyWhereTheAnswerMatters_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("another right file") << QStringLiteral("path");
+    QTest::newRow("edits given up") << QStringLiteral("edits");
+}
+
+void TestTextCompareRun::asksAboutAChangedFileOnlyWhereTheAnswerMatters()
+{
+    QFETCH(QString, change);
+    const QString left = file("only-left.txt", "first\n");
+    const QString right = file("only-right.txt", "first\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    file("only-left.txt", "rewritten by another program\n");
+    QList<ModalAnswers::Answer> expected;
+    if (change == QLatin1String("path")) {
+        widget.rightPathEdit->setText(file("only-other.txt", "other\n"));
+    } else {
+        widget.editButton->setChecked(true);
+        QTextCursor cursor(widget.rightPane->document()->firstBlock());
+        widget.rightPane->setTextCursor(cursor);
+        QTest::keyClicks(widget.rightPane, QStringLiteral("x"));
+        QTRY_VERIFY(probe.rightDirty());
+        expected << ModalAnswers::click(QMessageBox::Discard);
+    }
+    ModalAnswers answers(expected);
+    QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
+    widget.onCompare();
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(answers.titles, change == QLatin1String("path") ? QStringList() : QStringList{QStringLiteral("Unsaved changes")});
+    QCOMPARE(widget.leftPane->document()->firstBlock().text(), QStringLiteral("rewritten by another program"));
 }
 
 QTEST_MAIN(TestTextCompareRun)

@@ -4,6 +4,7 @@
 // old file whole when the write fails or another program changed it meanwhile.
 
 #include "FullDisk.h"
+#include "ReadOnlyTarget.h"
 #include "TextCompareProbe.h"
 
 #include <QTemporaryDir>
@@ -54,6 +55,7 @@ private slots:
     void anEncodingPickStaysWithItsFile_data();
     void anEncodingPickStaysWithItsFile();
     void fullDiskKeepsTheFileAndTheEdits();
+    void aReadOnlyFileIsRefusedAndSavedElsewhere();
     void asksBeforeOverwritingAFileChangedOnDisk_data();
     void asksBeforeOverwritingAFileChangedOnDisk();
 
@@ -301,6 +303,40 @@ void TestTextCompareSave::fullDiskKeepsTheFileAndTheEdits()
     QVERIFY(probe.leftDirty());
     QVERIFY(probe.saveButton(true)->isEnabled());
     QVERIFY(!probe.status().startsWith(QStringLiteral("Left file saved")));
+}
+
+// A file the user may not write is not replaced through a new file and a rename: the save says
+// why, and the edits go to the file the user picks instead, which the side then stands for.
+void TestTextCompareSave::aReadOnlyFileIsRefusedAndSavedElsewhere()
+{
+    ReadOnlyTarget locked(QStringLiteral("locked.txt"), "one\ntwo\n");
+    if (!locked.reason().isEmpty())
+        QSKIP(qPrintable(locked.reason()));
+    const QString rightPath = file(QStringLiteral("locked-right.txt"), "one\n");
+    const QString elsewhere = locked.elsewhere(QStringLiteral("saved.txt"));
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(locked.path(), rightPath));
+    widget.editButton->setChecked(true);
+    typeAt(widget.leftPane, 0, -1, QStringLiteral("!"));
+    QVERIFY(probe.waitRediff());
+
+    QStringList asked;
+    widget.chooseSaveFile = [&](const QString& title, const QString& proposed, const QString&) {
+        asked << title << proposed;
+        return elsewhere;
+    };
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Save)});
+    widget.onSaveLeft();
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("Save failed")});
+    QCOMPARE(answers.texts.value(0),
+             QStringLiteral("Cannot write file: %1\n%2").arg(locked.path(), locked.writeFailure()));
+    QCOMPARE(asked, (QStringList{QStringLiteral("Save left file as"), locked.path()}));
+    QCOMPARE(readTestFile(locked.path()), QByteArray("one\ntwo\n"));
+    QCOMPARE(readTestFile(elsewhere), QByteArray("one!\ntwo\n"));
+    QVERIFY(!probe.leftDirty());
+    QCOMPARE(probe.status(), QStringLiteral("Left file saved: %1").arg(elsewhere));
+    QCOMPARE(widget.leftPathEdit->text(), elsewhere);
 }
 
 void TestTextCompareSave::asksBeforeOverwritingAFileChangedOnDisk_data()

@@ -1,5 +1,6 @@
 #include "FullDisk.h"
 #include "ModalAnswers.h"
+#include "ReadOnlyTarget.h"
 #include "TestFiles.h"
 #include "kit/UnsavedEdits.h"
 #include "text/TextEditWidget.h"
@@ -138,6 +139,7 @@ private slots:
     void editsKeepTheFilesForm_data();
     void editsKeepTheFilesForm();
     void modifiedMarkerFollowsEditsAndSaves();
+    void aReadOnlyFileIsRefusedAndSavedElsewhere();
     void failedSaveKeepsFileAndEdits_data();
     void failedSaveKeepsFileAndEdits();
     void lossySaveAsksFirst_data();
@@ -319,6 +321,29 @@ void TextEditTest::modifiedMarkerFollowsEditsAndSaves()
     QVERIFY(!editor.hasUnsavedChanges());
 }
 
+// A file the user may not write is refused with the reason; Save as puts the text elsewhere and
+// the tab goes on with that file.
+void TextEditTest::aReadOnlyFileIsRefusedAndSavedElsewhere()
+{
+    ReadOnlyTarget locked(QStringLiteral("locked.txt"), "old\n");
+    if (!locked.reason().isEmpty())
+        QSKIP(qPrintable(locked.reason()));
+    const QString elsewhere = locked.elsewhere(QStringLiteral("saved.txt"));
+    TextEditWidget editor;
+    TextEditWidgetTest probe(editor);
+    QVERIFY(editor.loadFile(locked.path()));
+    probe.typeAt(0, QStringLiteral("new "));
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Save), ModalAnswers::chooseFile(elsewhere)});
+    QVERIFY(probe.saveTo(locked.path()));
+    QCOMPARE(answers.titles.value(0), QStringLiteral("Save failed"));
+    QCOMPARE(answers.texts.value(0),
+             QStringLiteral("Cannot write file: %1\n%2").arg(locked.path(), locked.writeFailure()));
+    QCOMPARE(readTestFile(locked.path()), QByteArray("old\n"));
+    QCOMPARE(readTestFile(elsewhere), QByteArray("new old\n"));
+    QVERIFY(!editor.hasUnsavedChanges());
+    QCOMPARE(probe.path(), QFileInfo(elsewhere).absoluteFilePath());
+}
+
 void TextEditTest::failedSaveKeepsFileAndEdits_data()
 {
     QTest::addColumn<bool>("fullDisk");
@@ -361,6 +386,8 @@ void TextEditTest::failedSaveKeepsFileAndEdits()
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save failed")});
     QVERIFY2(answers.texts.value(0).startsWith(QStringLiteral("Cannot write file: %1").arg(target)),
              qPrintable(answers.texts.value(0)));
+    if (fullDisk)
+        QCOMPARE(answers.texts.value(0), QStringLiteral("Cannot write file: %1\n%2").arg(target, disk.writeFailure()));
     QCOMPARE(readTestFile(path), old);
     QCOMPARE(saved.count(), 0);
     QCOMPARE(titles.count(), 0);

@@ -1,5 +1,6 @@
 #include "text/ThreeWayMergeWidget.h"
 #include "ModalAnswers.h"
+#include "ReadOnlyTarget.h"
 #include "TestFiles.h"
 #include "textview/DiffTextEdit.h"
 
@@ -102,6 +103,7 @@ private slots:
     void saveAsksAboutWhatItWouldWrite_data();
     void saveAsksAboutWhatItWouldWrite();
     void aFailedWriteKeepsTheTextUnsaved();
+    void aReadOnlyTargetIsRefusedAndSavedElsewhere();
     void unsavedMergedTextIsAskedAbout_data();
     void unsavedMergedTextIsAskedAbout();
     void dropsFillThePaths_data();
@@ -625,11 +627,37 @@ void ThreeWayMergeWidgetTests::aFailedWriteKeepsTheTextUnsaved()
     ModalAnswers answers({ModalAnswers::chooseFile(target), ModalAnswers::click(QMessageBox::Yes),
                           ModalAnswers::click(QMessageBox::Ok)});
     w.onSaveAs();
-    QCOMPARE(answers.titles.value(2), QString::fromUtf8("保存失败"));
-    QVERIFY(answers.texts.value(2).startsWith(QString::fromUtf8("无法写入文件：")));
-    QVERIFY(answers.texts.value(2).size() > QString::fromUtf8("无法写入文件：").size());
+    QCOMPARE(answers.titles.value(2), QStringLiteral("Save failed"));
+    QCOMPARE(answers.texts.value(2),
+             QStringLiteral("Cannot write file: %1\nNo such file or directory").arg(target));
     QVERIFY(w.hasUnsavedChanges());
     QCOMPARE(probe.status(), QStringLiteral("Editing — 2 conflict(s) left"));
+}
+
+// A file the user may not write is not replaced behind their back: the save says why and
+// offers another name, where the merge then goes.
+void ThreeWayMergeWidgetTests::aReadOnlyTargetIsRefusedAndSavedElsewhere()
+{
+    ReadOnlyTarget locked(QStringLiteral("merged.txt"), "old\n");
+    if (!locked.reason().isEmpty())
+        QSKIP(qPrintable(locked.reason()));
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w);
+    probe.putCursorOn(0);
+    probe.type(QStringLiteral("!"));
+    const QString elsewhere = locked.elsewhere(QStringLiteral("merged.txt"));
+    ModalAnswers answers({ModalAnswers::chooseFile(locked.path()), ModalAnswers::click(QMessageBox::Yes),
+                          ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Save),
+                          ModalAnswers::chooseFile(elsewhere), ModalAnswers::click(QMessageBox::Yes)});
+    w.onSaveAs();
+    QCOMPARE(answers.titles.value(3), QStringLiteral("Save failed"));
+    QCOMPARE(answers.texts.value(3),
+             QStringLiteral("Cannot write file: %1\n%2").arg(locked.path(), locked.writeFailure()));
+    QCOMPARE(readTestFile(locked.path()), QByteArray("old\n"));
+    QVERIFY(!w.hasUnsavedChanges());
+    QVERIFY(readTestFile(elsewhere).startsWith("!"));
+    QCOMPARE(probe.status(), QStringLiteral("Saved: %1").arg(elsewhere));
 }
 
 void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout_data()
