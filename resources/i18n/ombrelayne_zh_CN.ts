@@ -4969,5 +4969,25 @@ Write the merged files into it anyway?</source>
         <source>Merging...</source>
         <translation>正在合并...</translation>
     </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>权限不足</translation>
+    </message>
+    <message>
+        <source>Unknown session type &quot;%1&quot;: this version cannot open it.</source>
+        <translation>未知的会话类型“%1”：此版本无法打开它。</translation>
+    </message>
+    <message>
+        <source>Start the program from a desktop session, over ssh with X forwarding (ssh -X), or in a virtual display (xvfb-run -a).</source>
+        <translation>请在桌面会话中、通过带 X 转发的 ssh（ssh -X）或在虚拟显示器中（xvfb-run -a）启动本程序。</translation>
+    </message>
+    <message>
+        <source>There is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).</source>
+        <translation>没有可显示窗口的显示器（DISPLAY 和 WAYLAND_DISPLAY 均未设置）。</translation>
+    </message>
+    <message>
+        <source>The display %1 cannot be reached.</source>
+        <translation>无法连接到显示器 %1。</translation>
+    </message>
 </context>
 </TS>

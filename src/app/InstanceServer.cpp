@@ -9,10 +9,13 @@
 
 #include <memory>
 
-InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server(new QLocalServer(this))
+InstanceServer::InstanceServer(QObject* parent)
+    : QObject(parent), server(new QLocalServer(this)), heldCheck(new QTimer(this))
 {
     server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server, &QLocalServer::newConnection, this, &InstanceServer::onNewConnection);
+    heldCheck->setInterval(kHeldCheckMs);
+    connect(heldCheck, &QTimer::timeout, this, &InstanceServer::dispatchWaiting);
 }
 
 bool InstanceServer::listen(const QString& name)
@@ -24,6 +27,7 @@ bool InstanceServer::listen(const QString& name)
 void InstanceServer::close()
 {
     server->close();
+    heldCheck->stop();
     const QList<QLocalSocket*> open = server->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)
                                       + findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly);
     waiting.clear();
@@ -90,7 +94,7 @@ void InstanceServer::complete(QLocalSocket* socket, const QByteArray& message)
             if (waiting.at(i).socket == socket) {
                 waiting.removeAt(i);
                 socket->deleteLater();
-                return;
+                break;
             }
         }
     });
@@ -119,4 +123,8 @@ void InstanceServer::dispatchWaiting()
         next.socket->disconnectFromServer();
         next.socket->deleteLater();
     }
+    if (waiting.isEmpty())
+        heldCheck->stop();
+    else if (!heldCheck->isActive())
+        heldCheck->start();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLocalServer;
+class QTimer;
 class QLocalSocket;
 
 // The running instance's end of the single-instance channel. Only this account may connect
@@ -25,6 +26,8 @@ class InstanceServer : public QObject
 public:
     // How long a second start may take to send its command line.
     static constexpr int kMessageWaitMs = 2000;
+    // How soon a start held by a modal question follows once the question is answered.
+    static constexpr int kHeldCheckMs = 100;
 
     explicit InstanceServer(QObject* parent = nullptr);
 
@@ -35,7 +38,8 @@ public:
     // hung up on, so that its sender opens a window of its own.
     void close();
 
-    // While `held` answers true, complete messages wait instead of being dispatched.
+    // While `held` answers true, complete messages wait instead of being dispatched; they are
+    // looked at again every kHeldCheckMs.
     void setHeldWhile(std::function<bool()> held);
     // Dispatches the waiting messages, in the order they came, unless still held.
     void dispatchWaiting();
@@ -58,6 +62,7 @@ private:
     void drop(QLocalSocket* socket);
 
     QLocalServer* server = nullptr;
+    QTimer* heldCheck = nullptr;
     std::function<bool()> isHeld;
     QList<Waiting> waiting;
 };

@@ -181,8 +181,6 @@ bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
         if (widget->isWindow())
             setDarkTitleBar(widget, themeMode == 1);
     }
-    if (watched == this && event->type() == QEvent::WindowUnblocked)
-        dispatchWaitingStarts();
     if (routeFolderDrop(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);

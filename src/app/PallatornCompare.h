@@ -179,7 +179,6 @@ private:
     void startInstanceServer();
     // The channel closes the moment the window begins to quit.
     void stopTakingStarts();
-    void dispatchWaitingStarts();
     bool routeFolderDrop(QObject* watched, QEvent* event);
     // The Home page's recent-session row shows the record.
     void showRecentSession(const SessionTabEntry& entry);

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QTimer>
 
 void PallatornCompare::startInstanceServer()
 {
@@ -33,12 +32,6 @@ void PallatornCompare::stopTakingStarts()
         instanceServer->close();
 }
 
-void PallatornCompare::dispatchWaitingStarts()
-{
-    // Called as the modal window closes; the next event sees it gone.
-    if (instanceServer)
-        QTimer::singleShot(0, instanceServer, &InstanceServer::dispatchWaiting);
-}
 
 void PallatornCompare::onInstanceMessage(const QStringList& arguments)
 {

@@ -2,7 +2,9 @@
 // session files, the file manager's two-step pairing and the report target.
 
 #include "../HeadlessBrowser.h"
+#include "app/InstanceServer.h"
 #include "app/PallatornCompare.h"
+#include "app/SingleInstance.h"
 #include "core/SettingsStores.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/DiskUsageWidget.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -312,6 +315,61 @@ private slots:
 
 private:
     static bool isFolderWord(const QString& word) { return word.startsWith(QLatin1Char('d')); }
+
+    // A second start that comes while a modal question is open waits: the tab the question is
+    // about stays current, and the start opens (and its sender hears it was taken) once the
+    // question is answered.
+    void aStartDuringAModalQuestionOpensAfterIt()
+    {
+        PallatornCompare window;
+        window.show();
+        window.openCompare(QStringLiteral("text"), at(QStringLiteral("a.txt")), at(QStringLiteral("b.txt")));
+        QTabWidget* tabs = tabsOf(window);
+        const int count = tabs->count();
+        QWidget* asked = tabs->currentWidget();
+        auto* server = window.findChild<InstanceServer*>();
+        QVERIFY(server);
+
+        QLocalSocket sender;
+        bool heldWhileOpen = false;
+        ModalAnswers answers({[&](QDialog* dialog) {
+            sender.connectToServer(singleInstanceServerName());
+            if (sender.waitForConnected(2000)) {
+                sender.write(instanceMessage({QStringLiteral("ombrelayne"), at(QStringLiteral("b.txt")),
+                                              at(QStringLiteral("c.txt"))})
+                             + kInstanceMessageEnd);
+                sender.flush();
+                heldWhileOpen = QTest::qWaitFor([&]() { return server->waitingCount() == 1; }, 5000)
+                    && tabs->count() == count && tabs->currentWidget() == asked && sender.bytesAvailable() == 0;
+            }
+            static_cast<QMessageBox*>(dialog)->button(QMessageBox::No)->click();
+        }});
+        QMessageBox::question(&window, QStringLiteral("Unsaved changes"), QStringLiteral("Save?"),
+                              QMessageBox::Yes | QMessageBox::No);
+        QVERIFY(answers.allAnswered());
+        QVERIFY(heldWhileOpen);
+        QTRY_COMPARE(tabs->count(), count + 1);
+        QTRY_COMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("b.txt <-> c.txt"));
+        QTRY_VERIFY(sender.bytesAvailable() > 0 || sender.state() != QLocalSocket::ConnectedState);
+        char answer = 0;
+        QVERIFY(sender.getChar(&answer));
+        QCOMPARE(answer, kInstanceStartTaken);
+    }
+
+    // Once the window begins to quit (its close is accepted) it takes no start: a later start
+    // finds no channel and opens its own window.
+    void aClosingWindowTakesNoStarts()
+    {
+        PallatornCompare window;
+        window.show();
+        QLocalSocket before;
+        before.connectToServer(singleInstanceServerName());
+        QVERIFY(before.waitForConnected(2000));
+        before.abort();
+        QVERIFY(window.close());
+        QVERIFY(!forwardToRunningInstance({QStringLiteral("ombrelayne"), at(QStringLiteral("a.txt"))}));
+        QCOMPARE(tabsOf(window)->count(), 1);
+    }
 };
 
 QTEST_MAIN(TestDispatch)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,11 +18,120 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+// A listener run as another account (nobody), as a squatter would: it may first make a folder,
+// binds `socketPath` (as root, so that it can bind inside this account's folder too), becomes
+// the other account before it listens, so that its peer account is that one, and counts the
+// bytes each connection brings until the sentinel connection says "END".
+class OtherAccountListener
+{
+public:
+    OtherAccountListener(const QString& squattedFolder, const QString& socketPath)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(m_report) != 0)
+            return;
+        m_path = QFile::encodeName(socketPath);
+        const QByteArray folder = QFile::encodeName(squattedFolder);
+        m_child = ::fork();
+        if (m_child != 0) {
+            ::close(ready[1]);
+            ::close(m_report[1]);
+            char byte = 0;
+            m_ready = ::read(ready[0], &byte, 1) == 1 && byte == 'r';
+            ::close(ready[0]);
+            return;
+        }
+        ::close(ready[0]);
+        ::close(m_report[0]);
+        if (!folder.isEmpty() && (::mkdir(folder.constData(), 0700) != 0 || ::chown(folder.constData(), 65534, 65534) != 0))
+            ::_exit(1);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, m_path.constData(), sizeof address.sun_path);
+        ::unlink(m_path.constData());
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::chmod(m_path.constData(), 0777) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0
+            || ::listen(listener, 8) != 0)
+            ::_exit(1);
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], "r", 1);
+        long received = 0;
+        for (int connection = 0; connection < 8; ++connection) {
+            pollfd waiting{listener, POLLIN, 0};
+            if (::poll(&waiting, 1, 20000) != 1)
+                break;
+            const int accepted = ::accept(listener, nullptr, nullptr);
+            QByteArray bytes;
+            char buffer[4096];
+            for (ssize_t got; (got = ::read(accepted, buffer, sizeof buffer)) > 0;)
+                bytes.append(buffer, int(got));
+            ::close(accepted);
+            if (bytes == "END")
+                break;
+            received += long(bytes.size());
+        }
+        const QByteArray report = QByteArray::number(qlonglong(received));
+        [[maybe_unused]] const ssize_t sent = ::write(m_report[1], report.constData(), size_t(report.size()));
+        ::_exit(0);
+    }
+
+    bool ready() const { return m_ready; }
+
+    // The bytes that reached the listener before the sentinel, which this call sends.
+    long bytesReceived()
+    {
+        QLocalSocket sentinel;
+        sentinel.connectToServer(QFile::decodeName(m_path));
+        if (sentinel.waitForConnected(2000)) {
+            sentinel.write("END");
+            sentinel.waitForBytesWritten(2000);
+            sentinel.disconnectFromServer();
+        }
+        QByteArray report;
+        char buffer[64];
+        for (ssize_t got; (got = ::read(m_report[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, int(got));
+        ::close(m_report[0]);
+        int status = 0;
+        ::waitpid(m_child, &status, 0);
+        m_child = -1;
+        bool number = false;
+        const long received = report.toLong(&number);
+        return number ? received : -1;
+    }
+
+    ~OtherAccountListener()
+    {
+        if (m_child > 0)
+            bytesReceived();
+        ::unlink(m_path.constData());
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_report[2] = {-1, -1};
+    bool m_ready = false;
+    QByteArray m_path;
+};
+
+} // namespace
+
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
 
 private:
+    // The one byte the server answers a start with; a zero byte when it hangs up instead.
+    static char answerTo(QLocalSocket& client)
+    {
+        while (client.bytesAvailable() == 0 && client.state() == QLocalSocket::ConnectedState)
+            client.waitForReadyRead(InstanceServer::kMessageWaitMs * 2);
+        char answer = 0;
+        return client.getChar(&answer) ? answer : '\0';
+    }
+
     // The one message a server hands on, waiting as long as the server itself may.
     static QStringList receivedBy(QSignalSpy& spy)
     {
@@ -129,8 +239,103 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(spy.isEmpty());
         }
-        client.disconnectFromServer();
+        client.write(&kInstanceMessageEnd, 1);
         QCOMPARE(receivedBy(spy), arguments);
+        QCOMPARE(answerTo(client), kInstanceStartTaken);
+    }
+
+    // A sender that hangs up before its end mark may have been cut short: nothing of it is
+    // dispatched, and it is not told it was taken.
+    void messageCutShortIsDropped()
+    {
+        InstanceServer server;
+        QVERIFY(server.listen(singleInstanceServerName()));
+        QSignalSpy spy(&server, &InstanceServer::messageReceived);
+        QLocalSocket client;
+        client.connectToServer(singleInstanceServerName());
+        QVERIFY(client.waitForConnected(2000));
+        client.write(instanceMessage({QStringLiteral("prog"), QStringLiteral("/tmp/cut-sh")}));
+        QVERIFY(client.waitForBytesWritten(2000));
+        client.disconnectFromServer();
+        QCOMPARE(receivedBy(spy), QStringList());
+    }
+
+    // While the window is held (a modal question is open), a whole start waits unanswered and is
+    // dispatched, then answered, once it is let go; one that comes when the instance begins to
+    // quit is hung up on, so that its sender opens its own window.
+    void heldStartsWaitAndAreHungUpOnWhenQuitting_data()
+    {
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("released") << false;
+        QTest::newRow("quitting") << true;
+    }
+    void heldStartsWaitAndAreHungUpOnWhenQuitting()
+    {
+        QFETCH(bool, quits);
+        InstanceServer server;
+        QVERIFY(server.listen(singleInstanceServerName()));
+        bool held = true;
+        server.setHeldWhile([&held]() { return held; });
+        QSignalSpy spy(&server, &InstanceServer::messageReceived);
+        QLocalSocket client;
+        client.connectToServer(singleInstanceServerName());
+        QVERIFY(client.waitForConnected(2000));
+        client.write(instanceMessage({QStringLiteral("prog"), QStringLiteral("/a")}) + kInstanceMessageEnd);
+        QTRY_COMPARE(server.waitingCount(), 1);
+        QVERIFY(spy.isEmpty());
+        QCOMPARE(client.bytesAvailable(), 0);
+        if (quits) {
+            server.close();
+            QCOMPARE(answerTo(client), '\0');
+            QVERIFY(spy.isEmpty());
+            QLocalSocket late;
+            late.connectToServer(singleInstanceServerName());
+            QVERIFY(!late.waitForConnected(500));
+            return;
+        }
+        held = false;
+        server.dispatchWaiting();
+        QCOMPARE(receivedBy(spy), (QStringList{QStringLiteral("prog"), QStringLiteral("/a")}));
+        QCOMPARE(answerTo(client), kInstanceStartTaken);
+    }
+
+    // A real start made while the running instance is quitting (its channel closed, or closing
+    // with the start held) does not end without a window: it opens its own and becomes the
+    // instance that listens.
+    void startSentToAQuittingInstanceOpensItsOwnWindow_data()
+    {
+        QTest::addColumn<bool>("heldFirst");
+        QTest::newRow("channel already closed") << false;
+        QTest::newRow("closed while the start waits") << true;
+    }
+    void startSentToAQuittingInstanceOpensItsOwnWindow()
+    {
+        QFETCH(bool, heldFirst);
+        InstanceServer server;
+        QVERIFY(server.listen(singleInstanceServerName()));
+        server.setHeldWhile([]() { return true; });
+        if (!heldFirst)
+            server.close();
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--folder")});
+        QVERIFY(second.waitForStarted(20000));
+        if (heldFirst) {
+            QTRY_COMPARE_WITH_TIMEOUT(server.waitingCount(), 1, 20000);
+            server.close();
+        }
+        // Its own window listens on the channel now.
+        const auto listening = []() {
+            QLocalSocket probe;
+            probe.connectToServer(singleInstanceServerName());
+            return probe.waitForConnected(200) && localPeerIsCurrentAccount(probe.socketDescriptor());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
+        QCOMPARE(second.state(), QProcess::Running);
+        second.kill();
+        QVERIFY(second.waitForFinished(20000));
     }
 
     void messageNeverFinishedIsDropped()
@@ -145,6 +350,71 @@ private slots:
         QVERIFY(client.waitForBytesWritten(2000));
         // The sender never hangs up: what came is not known to be whole.
         QCOMPARE(receivedBy(spy), QStringList());
+    }
+
+    // Where the runtime folder is unset, Qt falls back to a folder in the shared temporary folder,
+    // which another account may have made first, and the bare name there is free for anyone.
+    // The channel then lives in the user's own cache folder, owner-only, and a start sends
+    // nothing to the squatter.
+    void squattedFallbackFolderIsNotUsed()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root can act as another account here");
+        QTemporaryDir shared(QStringLiteral("/tmp/sq-shared-XXXXXX"));
+        QTemporaryDir cache(QStringLiteral("/tmp/sq-cache-XXXXXX"));
+        QVERIFY(shared.isValid() && cache.isValid());
+        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray temporary = qgetenv("TMPDIR");
+        const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(shared.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        const auto restore = qScopeGuard([&]() {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            qputenv("TMPDIR", temporary);
+            qputenv("XDG_CACHE_HOME", cacheHome);
+        });
+        const QString bare = QStringLiteral("Sorrelquintair-SingleInstance-")
+            + QString::number(quint64(qHash(currentAccountName(), 0)));
+        OtherAccountListener squatter(shared.filePath(QStringLiteral("runtime-") + currentAccountName()),
+                                      shared.filePath(bare));
+        QVERIFY(squatter.ready());
+
+        const QString name = singleInstanceServerName();
+        QCOMPARE(name, cache.filePath(QStringLiteral("Sorrelquintair/") + bare));
+        struct stat folder;
+        QCOMPARE(::lstat(QFile::encodeName(QFileInfo(name).path()).constData(), &folder), 0);
+        QCOMPARE(folder.st_uid, geteuid());
+        QCOMPARE(folder.st_mode & 0777, mode_t(0700));
+
+        QVERIFY(!forwardToRunningInstance({QStringLiteral("prog"), QStringLiteral("/home/secret/plan.txt")}));
+        QCOMPARE(squatter.bytesReceived(), 0L);
+
+        // The program's own instance still meets its second starts there.
+        InstanceServer server;
+        QVERIFY(server.listen(name));
+        QSignalSpy spy(&server, &InstanceServer::messageReceived);
+        QLocalSocket client;
+        client.connectToServer(name);
+        QVERIFY(client.waitForConnected(2000));
+        client.write(instanceMessage({QStringLiteral("prog")}) + kInstanceMessageEnd);
+        QCOMPARE(receivedBy(spy), QStringList{QStringLiteral("prog")});
+    }
+
+    // A server of another account at the channel's name gets nothing: the start tells it none of
+    // the user's paths and goes on to open its own window.
+    void serverOfAnotherAccountIsToldNothing()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root can act as another account here");
+        QTemporaryDir folder(QStringLiteral("/tmp/sq-peer-XXXXXX"));
+        QVERIFY(folder.isValid());
+        const QString name = folder.filePath(QStringLiteral("channel"));
+        OtherAccountListener other(QString(), name);
+        QVERIFY(other.ready());
+        QVERIFY(!forwardToInstanceAt(name, {QStringLiteral("prog"), QStringLiteral("/home/secret/plan.txt")}));
+        QCOMPARE(other.bytesReceived(), 0L);
     }
 
     // The peer of a connection made by another account is not trusted. Switching accounts needs
