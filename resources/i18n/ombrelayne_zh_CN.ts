@@ -4989,5 +4989,17 @@ Write the merged files into it anyway?</source>
         <source>The display %1 cannot be reached.</source>
         <translation>无法连接到显示器 %1。</translation>
     </message>
+    <message>
+        <source>Settings not saved</source>
+        <translation>设置未保存</translation>
+    </message>
+    <message>
+        <source>The settings were not saved: %1 is damaged.</source>
+        <translation>设置未保存：%1 已损坏。</translation>
+    </message>
+    <message>
+        <source>The settings were not saved: %1 cannot be written.</source>
+        <translation>设置未保存：无法写入 %1。</translation>
+    </message>
 </context>
 </TS>

@@ -30,10 +30,11 @@ void applyExplorerIntegration(QWidget* parent, QCheckBox* checkBox)
     }
 }
 
-void applyLanguageChoice(QComboBox* languageCombo)
+bool applyLanguageChoice(QComboBox* languageCombo, QString* error)
 {
     setCurrentUiLocale(languageCombo->currentData().toString());
-    saveUiLocale();
+    const bool stored = saveUiLocale(error);
     installUiTranslator(qApp);
     QGuiApplication::setApplicationDisplayName(trText("Ombrelayne"));
+    return stored;
 }

@@ -11,5 +11,5 @@ class QWidget;
 // unchecked.
 void applyExplorerIntegration(QWidget* parent, QCheckBox* checkBox);
 // Makes the combo box's language (its item data) the UI language, stored and installed; texts
-// already on screen keep theirs.
-void applyLanguageChoice(QComboBox* languageCombo);
+// already on screen keep theirs. False, with the reason, when it could not be stored.
+bool applyLanguageChoice(QComboBox* languageCombo, QString* error);

@@ -42,7 +42,9 @@ public:
     void setPendingRight(const QString& path);
     // Reads one session file and reopens its tool; false, having said why, when it cannot.
     bool openSessionFile(const QString& path);
-    void switchTheme(int mode);
+    // Applies the theme and stores it; false, with the reason in `error`, when the store could not
+    // be written.
+    bool switchTheme(int mode, QString* error = nullptr);
     void fitAndCenterOnScreen();
 
     // Records a session in the history, kept in the shell store at once. `widget`, the tool that

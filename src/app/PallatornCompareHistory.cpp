@@ -8,7 +8,14 @@
 #include "session/SessionTypes.h"
 
 #include <QDir>
+#include <QStatusBar>
 #include <QTabWidget>
+
+namespace {
+
+constexpr int kHistoryFailureMs = 8000;
+
+} // namespace
 
 void PallatornCompare::addSessionHistory(const QString& type, const QString& name, const QString& left,
                                          const QString& right, const QString& base, QWidget* widget)
@@ -24,7 +31,9 @@ void PallatornCompare::addSessionHistory(const QString& type, const QString& nam
 
 void PallatornCompare::saveSessionHistory()
 {
-    storeSessionHistory(sessionHistory);
+    QString error;
+    if (!storeSessionHistory(sessionHistory, &error))
+        statusBar()->showMessage(error, kHistoryFailureMs);
 }
 
 void PallatornCompare::loadSessionHistory()

@@ -147,10 +147,15 @@ void PallatornCompare::onOptions()
         if (previewButton->isChecked())
             switchTheme(chosenTheme());
     });
+    // A choice whose store cannot be written holds for this run only: the user is told so.
     const auto applyChoices = [&] {
-        switchTheme(chosenTheme());
+        QString themeError;
+        QString languageError;
+        const bool themeStored = switchTheme(chosenTheme(), &themeError);
         applyExplorerIntegration(this, verbsCheck);
-        applyLanguageChoice(languageCombo);
+        const bool languageStored = applyLanguageChoice(languageCombo, &languageError);
+        if (!themeStored || !languageStored)
+            QMessageBox::warning(&dialog, trText("Settings not saved"), themeStored ? languageError : themeError);
     };
     connect(applyButton, &QPushButton::clicked, this, applyChoices);
 

@@ -2,6 +2,7 @@
 
 #include "kit/Icons.h"
 #include "core/SettingsStores.h"
+#include "core/SettingsWrite.h"
 #include "kit/Theme.h"
 #include "kit/ThemeAware.h"
 #include "platform/DarkTitleBar.h"
@@ -12,14 +13,16 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-void PallatornCompare::switchTheme(int mode)
+bool PallatornCompare::switchTheme(int mode, QString* error)
 {
     themeMode = mode;
     const bool dark = mode == 1;
     applyTheme(qApp, dark);
     if (sessionTree)
         sessionTree->setStyleSheet(QString());
-    QSettings(kShellStoreName, kShellStoreName).setValue(QStringLiteral("theme"), dark ? 1 : 0);
+    QSettings store(kShellStoreName, kShellStoreName);
+    store.setValue(QStringLiteral("theme"), dark ? 1 : 0);
+    const bool stored = commitSettings(store, error);
     setDarkTitleBar(this, dark);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->isWindow())
@@ -42,4 +45,5 @@ void PallatornCompare::switchTheme(int mode)
     }
     if (tabWidget && homeTabIndex >= 0 && homeTabIndex < tabWidget->count())
         tabWidget->setTabIcon(homeTabIndex, toolbarIcon(0, QColor(), 20));
+    return stored;
 }

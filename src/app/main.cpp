@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 #include "core/AppVersion.h"
 #include "core/SettingsStores.h"
+#include "core/SettingsWrite.h"
 #include "core/Translate.h"
 #include "core/UiLanguage.h"
 #include "kit/Theme.h"
@@ -125,14 +126,20 @@ int main(int argc, char* argv[])
 
     if (parser.isSet(QStringLiteral("theme"))) {
         const bool dark = themeValueIsDark(parser.value(QStringLiteral("theme")));
-        QSettings(kShellStoreName, kShellStoreName).setValue(QStringLiteral("theme"), dark ? 1 : 0);
+        QSettings store(kShellStoreName, kShellStoreName);
+        store.setValue(QStringLiteral("theme"), dark ? 1 : 0);
+        QString error;
+        if (!commitSettings(store, &error))
+            std::fputs(qPrintable(error + QLatin1Char('\n')), stderr);
         applyTheme(&application, dark);
     }
     if (parser.isSet(QStringLiteral("lang"))) {
         const QString locale = uiLocaleForLangValue(parser.value(QStringLiteral("lang")));
         if (!locale.isEmpty())
             setCurrentUiLocale(locale);
-        saveUiLocale();
+        QString error;
+        if (!saveUiLocale(&error))
+            std::fputs(qPrintable(error + QLatin1Char('\n')), stderr);
         installUiTranslator(&application);
         QApplication::setApplicationDisplayName(trText("Ombrelayne"));
     }

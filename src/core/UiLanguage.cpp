@@ -1,6 +1,7 @@
 #include "core/UiLanguage.h"
 
 #include "core/SettingsStores.h"
+#include "core/SettingsWrite.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -38,11 +39,12 @@ void loadUiLocale()
     localeStorage() = locale.isEmpty() ? kDefaultLocale : locale;
 }
 
-void saveUiLocale()
+bool saveUiLocale(QString* error)
 {
     QSettings settings(kShellStoreName, kShellStoreName);
     settings.setValue(QStringLiteral("uiLocale"), localeStorage());
     settings.remove(QStringLiteral("uiLanguage"));
+    return commitSettings(settings, error);
 }
 
 QString currentUiLocale()

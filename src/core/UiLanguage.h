@@ -9,7 +9,8 @@ class QCoreApplication;
 // The process-wide UI locale ("en_US", "zh_CN", ...). Empty until loaded; readers treat empty as
 // "en_US".
 void loadUiLocale();
-void saveUiLocale();
+// False, with the reason in `error`, when the store could not be written.
+bool saveUiLocale(QString* error = nullptr);
 QString currentUiLocale();
 void setCurrentUiLocale(const QString& locale);
 

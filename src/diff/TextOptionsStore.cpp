@@ -3,6 +3,7 @@
 #include "core/PresetIds.h"
 #include "core/RecentList.h"
 #include "core/SettingsStores.h"
+#include "core/SettingsWrite.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextPresets.h"
 
@@ -160,11 +161,13 @@ void loadTextDefaults(TextSessionSettings* settings)
     readRules(store, false, settings);
 }
 
-void saveTextDefaults(const TextSessionSettings& settings)
+bool saveTextDefaults(const TextSessionSettings& settings, QString* error)
 {
     QSettings store = openStore();
     store.beginGroup(kDefaultsGroup);
     writeKeys(store, false, settings);
+    store.endGroup();
+    return commitSettings(store, error);
 }
 
 QStringList listTextPresets()
@@ -193,14 +196,16 @@ bool applyTextPresetByName(const QString& name, TextSessionSettings* settings)
     return true;
 }
 
-void saveTextPreset(const QString& name, const TextSessionSettings& settings)
+bool saveTextPreset(const QString& name, const TextSessionSettings& settings, QString* error)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || name.startsWith(QLatin1String(kBuiltinPresetPrefix)))
-        return;
+        return false;
     QSettings store = openStore();
     store.beginGroup(kPresetsGroup + QLatin1Char('/') + trimmed);
     writeKeys(store, true, settings);
+    store.endGroup();
+    return commitSettings(store, error);
 }
 
 QStringList loadRecentTextFiles()

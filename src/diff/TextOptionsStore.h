@@ -11,7 +11,8 @@
 
 // Every field but the paths, from "TextSession/Defaults"; what is missing reads as the defaults.
 void loadTextDefaults(TextSessionSettings* settings);
-void saveTextDefaults(const TextSessionSettings& settings);
+// False, with the reason in `error`, when the store could not be written.
+bool saveTextDefaults(const TextSessionSettings& settings, QString* error = nullptr);
 
 // The stored presets' names (built-in presets are not among them).
 QStringList listTextPresets();
@@ -21,9 +22,10 @@ QStringList listTextPresets();
 // file types, encodings or line endings.
 bool applyTextPresetByName(const QString& name, TextSessionSettings* settings);
 
-// Stores a preset under the trimmed name. Refused silently for an empty name and for names
-// beginning with "@preset/", which belong to the built-in presets.
-void saveTextPreset(const QString& name, const TextSessionSettings& settings);
+// Stores a preset under the trimmed name. Refused (false, no reason) for an empty name and for
+// names beginning with "@preset/", which belong to the built-in presets; false with the reason
+// when the store could not be written.
+bool saveTextPreset(const QString& name, const TextSessionSettings& settings, QString* error = nullptr);
 
 // The recent text files, most recent first, at most 20.
 QStringList loadRecentTextFiles();

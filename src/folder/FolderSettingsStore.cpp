@@ -4,6 +4,7 @@
 #include "core/PresetIds.h"
 #include "core/RecentList.h"
 #include "core/SettingsStores.h"
+#include "core/SettingsWrite.h"
 
 #include <QSet>
 
@@ -153,7 +154,7 @@ void loadFolderDefaults(FolderSessionSettings* settings)
     readFolderSettings(*current, settings);
 }
 
-void saveFolderDefaults(const FolderSessionSettings& s)
+bool saveFolderDefaults(const FolderSessionSettings& s, QString* error)
 {
     const auto store = folderSettingsStore();
     store->beginGroup(kDefaults);
@@ -172,6 +173,7 @@ void saveFolderDefaults(const FolderSessionSettings& s)
         store->setValue(alignKey(i, "right"), s.alignOverrides.at(i).right);
     }
     store->endGroup();
+    return commitSettings(*store, error);
 }
 
 QStringList listFolderPresets()
@@ -211,11 +213,11 @@ bool loadFolderPreset(QSettings& store, const QString& name, FolderSessionSettin
     return exists;
 }
 
-void saveFolderPreset(const QString& name, const FolderSessionSettings& s)
+bool saveFolderPreset(const QString& name, const FolderSessionSettings& s, QString* error)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || name.startsWith(QLatin1String(kBuiltinPresetPrefix)))
-        return;
+        return false;
     const auto store = folderSettingsStore();
     store->beginGroup(kPresets);
     store->beginGroup(trimmed);
@@ -226,6 +228,7 @@ void saveFolderPreset(const QString& name, const FolderSessionSettings& s)
     writeFormats(*store, s.formats);
     store->endGroup();
     store->endGroup();
+    return commitSettings(*store, error);
 }
 
 QStringList loadRecentFolderPaths()

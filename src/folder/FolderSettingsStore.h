@@ -26,7 +26,8 @@ void readFolderSettings(QSettings& store, FolderSessionSettings* settings);
 
 // The stored defaults, migrated once from the earlier store when the current one has none.
 void loadFolderDefaults(FolderSessionSettings* settings);
-void saveFolderDefaults(const FolderSessionSettings& settings);
+// False, with the reason in `error`, when the store could not be written.
+bool saveFolderDefaults(const FolderSessionSettings& settings, QString* error = nullptr);
 
 // The names of the stored presets of both stores, each once, ordered without regard to case.
 QStringList listFolderPresets();
@@ -36,8 +37,9 @@ bool applyFolderPresetByName(const QString& name, FolderSessionSettings* setting
 // the formats; keys it lacks leave their fields as they were. False when there is no such preset.
 bool loadFolderPreset(QSettings& store, const QString& name, FolderSessionSettings* settings);
 // Stores the preset under the trimmed name; a blank name, or one starting with "@preset/" (the
-// built-in ones), is refused without a word.
-void saveFolderPreset(const QString& name, const FolderSessionSettings& settings);
+// built-in ones), is refused (false, no reason); false with the reason when the store could not
+// be written.
+bool saveFolderPreset(const QString& name, const FolderSessionSettings& settings, QString* error = nullptr);
 
 // Most recent first; the earlier store's list while the current store has none.
 QStringList loadRecentFolderPaths();

@@ -3,6 +3,7 @@
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTexts.h"
 
+#include "core/Translate.h"
 #include "folder/FolderSettingsStore.h"
 #include "foldercompare/FolderSessionSettingsDialog.h"
 #include "session/OptionsJson.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -32,13 +34,12 @@ void FolderCompareWidget::onSessionSettings(int initialTab)
     addRecentFolderPath(settings.leftPath.trimmed());
     addRecentFolderPath(settings.rightPath.trimmed());
     const int scope = dialog.scopeCombo->currentIndex();
-    if (scope == 1) {
-        saveFolderDefaults(settings);
-    } else if (scope >= 2) {
-        const QString name = dialog.scopeCombo->itemData(scope, Qt::UserRole).toString();
-        if (!name.isEmpty())
-            saveFolderPreset(name, settings);
-    }
+    const QString preset = scope >= 2 ? dialog.scopeCombo->itemData(scope, Qt::UserRole).toString() : QString();
+    QString error;
+    // The options still apply to this tab; only keeping them for later failed.
+    if ((scope == 1 && !saveFolderDefaults(settings, &error))
+        || (!preset.isEmpty() && !saveFolderPreset(preset, settings, &error)))
+        QMessageBox::warning(this, trText("Settings not saved"), error);
     applyContentMethodFromSettings();
     applySessionSettingsToView();
     appendLog(QStringLiteral("%1 session settings applied").arg(folderLogTime()));

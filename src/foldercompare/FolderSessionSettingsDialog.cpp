@@ -17,6 +17,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -447,7 +448,11 @@ void FolderSessionSettingsDialog::onAddPreset()
         return;
     FolderSessionSettings record = settings;
     collectFilters(&record);
-    saveFolderPreset(name, record);
+    QString error;
+    if (!saveFolderPreset(name, record, &error)) {
+        QMessageBox::warning(this, trText("Settings not saved"), error);
+        return;
+    }
     for (int i = 2; i < scopeCombo->count(); ++i) {
         if (scopeCombo->itemData(i).toString() == name)
             return;

@@ -1,6 +1,7 @@
 #include "session/SessionHistory.h"
 
 #include "core/SettingsStores.h"
+#include "core/SettingsWrite.h"
 
 #include <QSettings>
 
@@ -41,7 +42,7 @@ bool appendToSessionHistory(QList<SessionTabEntry>* history, const QString& type
     return true;
 }
 
-void storeSessionHistory(const QList<SessionTabEntry>& history)
+bool storeSessionHistory(const QList<SessionTabEntry>& history, QString* error)
 {
     QSettings store(kShellStoreName, kShellStoreName);
     // Elements of an earlier, longer array stay behind; the size written bounds every read, and
@@ -58,6 +59,7 @@ void storeSessionHistory(const QList<SessionTabEntry>& history)
         store.setValue(kTimestampKey, entry.timestamp);
     }
     store.endArray();
+    return commitSettings(store, error);
 }
 
 QList<SessionTabEntry> storedSessionHistory()

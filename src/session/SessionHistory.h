@@ -19,7 +19,8 @@ bool appendToSessionHistory(QList<SessionTabEntry>* history, const QString& type
                             const QString& leftPath, const QString& rightPath, const QString& basePath,
                             const QDateTime& when);
 
-// Writes the whole list to the "sessions" array of the shell store, element 0 the oldest.
-void storeSessionHistory(const QList<SessionTabEntry>& history);
+// Writes the whole list to the "sessions" array of the shell store, element 0 the oldest. False,
+// with the reason in `error`, when the store could not be written.
+bool storeSessionHistory(const QList<SessionTabEntry>& history, QString* error = nullptr);
 // The stored list as it is: no limit, no repeat rule, no check of the type. Empty when missing.
 QList<SessionTabEntry> storedSessionHistory();

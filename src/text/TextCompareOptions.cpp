@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "core/Translate.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextOptionsStore.h"
 #include "session/OptionsJson.h"
@@ -11,6 +12,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -60,12 +63,13 @@ void TextCompareWidget::onSessionSettings(int initialTabIndex)
             addRecentTextFile(path);
     }
     const int scope = dialog.scopeCombo->currentIndex();
-    if (scope == 1) {
-        saveTextDefaults(settings);
-    } else if (scope >= 2) {
-        const QString name = dialog.scopeCombo->currentData().toString();
-        if (!name.isEmpty())
-            saveTextPreset(name, settings);
+    const QString preset = scope >= 2 ? dialog.scopeCombo->currentData().toString() : QString();
+    QString error;
+    // The options still apply to this tab; only keeping them for later failed.
+    if ((scope == 1 && !saveTextDefaults(settings, &error))
+        || (!preset.isEmpty() && !saveTextPreset(preset, settings, &error))) {
+        const QScopedValueRollback<bool> asking(askingUser, true);
+        QMessageBox::warning(this, trText("Settings not saved"), error);
     }
     applyFormatOptions();
     // A compare still going is cancelled and followed by one with the new options; a new

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -306,7 +307,11 @@ void TextSessionSettingsDialog::onAddPreset()
     if (!accepted || name.isEmpty() || name.startsWith(QLatin1String(kBuiltinPresetPrefix)))
         return;
     collectSettings();
-    saveTextPreset(name, settings);
+    QString error;
+    if (!saveTextPreset(name, settings, &error)) {
+        QMessageBox::warning(this, trText("Settings not saved"), error);
+        return;
+    }
     for (int i = 2; i < scopeCombo->count(); ++i) {
         if (scopeCombo->itemData(i).toString() == name)
             return;
