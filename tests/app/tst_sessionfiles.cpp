@@ -312,19 +312,16 @@ private slots:
     void aWorkspaceWithTabsAndNoHistoryReopensItsTabs()
     {
         const QString path = dir.filePath(QStringLiteral("tabs-only.sqworkspace"));
-        storeSessionHistory({});
-        {
-            PallatornCompare window;
-            QVERIFY(window.sessionHistoryEntries().isEmpty());
-            window.onNewChecksumTool();
-            window.onNewChecksumTool();
-            ChooserAnswers chooser(path);
-            window.onSaveWorkspace();
-            QCOMPARE(window.statusBar()->currentMessage(),
-                     QStringLiteral("Workspace saved: %1 (2 open tabs)").arg(path));
-        }
-        const QJsonObject written = QJsonDocument::fromJson(readFile(path)).object();
-        QVERIFY(written.value(QStringLiteral("sessions")).toArray().isEmpty());
+        QJsonObject folders = sessionEntryToJson({QStringLiteral("folders"), QStringLiteral("folder"), left, right, {}, {}, {}});
+        folders.insert(QStringLiteral("tabIndex"), 1);
+        QJsonObject hex = sessionEntryToJson({QStringLiteral("hex"), QStringLiteral("binary"), left + QStringLiteral("/a.txt"),
+                                              right + QStringLiteral("/a.txt"), {}, {}, {}});
+        hex.insert(QStringLiteral("tabIndex"), 2);
+        writeFile(path, QJsonDocument(QJsonObject{{QStringLiteral("version"), 2},
+                                                  {QStringLiteral("sessions"), QJsonArray()},
+                                                  {QStringLiteral("openTabs"), QJsonArray{folders, hex}},
+                                                  {QStringLiteral("activeTabIndex"), 1}})
+                            .toJson());
 
         const QList<SessionTabEntry> kept{{QStringLiteral("kept"), QStringLiteral("text"), QStringLiteral("/x"),
                                            QStringLiteral("/y"), {}, {}, QDateTime::currentDateTime()}};
@@ -334,7 +331,9 @@ private slots:
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
         window.onOpenWorkspace();
         QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 2 saved open tab(s)?")});
-        QCOMPARE(tabsOf(window)->count(), 3);
+        QTabWidget* tabs = tabsOf(window);
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("folders"));
         QCOMPARE(window.sessionHistoryEntries().size(), 1);
         QCOMPARE(window.sessionHistoryEntries().first().name, QStringLiteral("kept"));
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Workspace loaded: %1").arg(path));

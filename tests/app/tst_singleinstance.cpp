@@ -213,6 +213,8 @@ private slots:
         second.setWorkingDirectory(elsewhere.path());
         second.start(QStringLiteral(OMBRELAYNE_EXE),
                      {QStringLiteral("left file é.txt"), QStringLiteral("--report"), QStringLiteral("out.html")});
+        // The start ends only once this instance has taken its command line.
+        QVERIFY(spy.wait(20000));
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 0);
 
@@ -242,22 +244,6 @@ private slots:
         client.write(&kInstanceMessageEnd, 1);
         QCOMPARE(receivedBy(spy), arguments);
         QCOMPARE(answerTo(client), kInstanceStartTaken);
-    }
-
-    // A sender that hangs up before its end mark may have been cut short: nothing of it is
-    // dispatched, and it is not told it was taken.
-    void messageCutShortIsDropped()
-    {
-        InstanceServer server;
-        QVERIFY(server.listen(singleInstanceServerName()));
-        QSignalSpy spy(&server, &InstanceServer::messageReceived);
-        QLocalSocket client;
-        client.connectToServer(singleInstanceServerName());
-        QVERIFY(client.waitForConnected(2000));
-        client.write(instanceMessage({QStringLiteral("prog"), QStringLiteral("/tmp/cut-sh")}));
-        QVERIFY(client.waitForBytesWritten(2000));
-        client.disconnectFromServer();
-        QCOMPARE(receivedBy(spy), QStringList());
     }
 
     // While the window is held (a modal question is open), a whole start waits unanswered and is
@@ -338,8 +324,17 @@ private slots:
         QVERIFY(second.waitForFinished(20000));
     }
 
+    // A message without its end mark may have been cut short, whether the sender stays on or
+    // hangs up: nothing of it is dispatched.
+    void messageNeverFinishedIsDropped_data()
+    {
+        QTest::addColumn<bool>("hangsUp");
+        QTest::newRow("the sender stays on") << false;
+        QTest::newRow("the sender hangs up") << true;
+    }
     void messageNeverFinishedIsDropped()
     {
+        QFETCH(bool, hangsUp);
         InstanceServer server;
         QVERIFY(server.listen(singleInstanceServerName()));
         QSignalSpy spy(&server, &InstanceServer::messageReceived);
@@ -348,7 +343,8 @@ private slots:
         QVERIFY(client.waitForConnected(2000));
         client.write(instanceMessage({QStringLiteral("prog"), QStringLiteral("/tmp/cut-sh")}));
         QVERIFY(client.waitForBytesWritten(2000));
-        // The sender never hangs up: what came is not known to be whole.
+        if (hangsUp)
+            client.disconnectFromServer();
         QCOMPARE(receivedBy(spy), QStringList());
     }
 
