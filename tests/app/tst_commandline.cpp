@@ -102,7 +102,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output");
-        for (const QString display : {QStringLiteral("none"), QStringLiteral(":98")}) {
+        for (const QString& display : {QStringLiteral("none"), QStringLiteral(":98")}) {
             const char* where = display == QLatin1String("none") ? "no display" : "unreachable display";
             QTest::addRow("%s, help", where) << display << QStringList{QStringLiteral("--help")} << 0
                                              << QStringLiteral("Ombrelayne — file and folder comparison");
