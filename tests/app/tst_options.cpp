@@ -318,7 +318,8 @@ private slots:
             arguments.replace(2, side == 0 ? left : right);
             QProcess second;
             second.start(arguments.takeFirst(), arguments);
-            QVERIFY(second.waitForFinished(20000));
+            // The start ends once this window has taken it, which needs this event loop.
+            QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
             QCOMPARE(second.exitCode(), 0);
         }
         auto* tabs = window.findChild<QTabWidget*>();
