@@ -1,7 +1,9 @@
+#include "FullDisk.h"
 #include "TextCompareProbe.h"
 #include "TextSettingsFixtures.h"
 
 #include "core/PresetIds.h"
+#include "core/SettingsStores.h"
 #include "diff/TextOptionsStore.h"
 #include "session/OptionsJson.h"
 #include "text/TextSessionSettingsDialog.h"
@@ -12,6 +14,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -608,6 +613,43 @@ private slots:
         TextSessionSettings preset;
         QVERIFY(applyTextPresetByName(QStringLiteral("mine"), &preset));
         QCOMPARE(preset.importantCharacterCase, scope != 2);
+    }
+
+    // Defaults that cannot be stored (a full disk) are reported where they were chosen; the
+    // options still hold for this tab, and the store keeps what it had.
+    void defaultsThatCannotBeStoredAreReported()
+    {
+        FullDisk disk;
+        if (!disk.reason().isEmpty())
+            QSKIP(qPrintable(disk.reason()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, disk.filePath(QString()));
+        const auto restore = qScopeGuard([]() {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        });
+        TextSessionSettings before;
+        QVERIFY(saveTextDefaults(before));
+        const QString store = QSettings(kToolStoreName, kToolStoreName).fileName();
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray old = file.readAll();
+        file.close();
+
+        TextCompareWidget widget;
+        QVERIFY(disk.fill());
+        ModalAnswers answers({acceptSettings([](TextSessionSettingsDialog* settings) {
+                                  settings->ignoreBlankLinesCheck->setChecked(!settings->ignoreBlankLinesCheck->isChecked());
+                                  settings->scopeCombo->setCurrentIndex(1);
+                              }),
+                              ModalAnswers::click(QMessageBox::Ok)});
+        widget.onSessionSettings(0);
+        disk.release();
+        QCOMPARE(answers.titles.value(1), QStringLiteral("Settings not saved"));
+        QCOMPARE(answers.texts.value(1),
+                 QStringLiteral("The settings were not saved: %1 cannot be written.").arg(QDir::toNativeSeparators(store)));
+        QCOMPARE(widget.sessionSettings().ignoreBlankLines, !before.ignoreBlankLines);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
     }
 
     // The file formats and encoding overrides of the Format page reach the format bars, and an
