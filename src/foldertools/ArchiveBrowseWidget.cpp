@@ -81,6 +81,7 @@ void ArchiveBrowseWidget::setupUI()
                                     "file to extract to a temp folder and open it."),
                              this);
     statusLabel->setWordWrap(true);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

@@ -183,6 +183,7 @@ void ArchiveCompareWidget::setupUI()
     outer->addLayout(modeRow);
 
     statusLabel->setContentsMargins(8, 0, 8, 4);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setWordWrap(true);
     outer->addWidget(statusLabel);
 
