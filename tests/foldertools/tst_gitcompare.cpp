@@ -697,6 +697,8 @@ void GitCompareTest::namesAreBytesEndToEnd()
     const QString rightFile = opened.at(0).at(1).toString();
     QCOMPARE(readTestFile(rightFile), right);
     QVERIFY(QFileInfo(rightFile).fileName().endsWith(".txt"));
+    // Qt removes the folders by names it can spell, which this one is not.
+    QCOMPARE(::unlink((root + latin).constData()), 0);
 }
 
 QTEST_MAIN(GitCompareTest)
