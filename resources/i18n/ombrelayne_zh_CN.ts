@@ -4969,5 +4969,13 @@ Write the merged files into it anyway?</source>
         <source>Merging...</source>
         <translation>正在合并...</translation>
     </message>
+    <message>
+        <source>File on one side, link on the other</source>
+        <translation>一侧为文件，另一侧为链接</translation>
+    </message>
+    <message>
+        <source>Filled in from the session file, not started. Press %1 to run it.</source>
+        <translation>已从会话文件填入，尚未运行。请按“%1”运行。</translation>
+    </message>
 </context>
 </TS>
