@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -408,17 +407,6 @@ void ArchiveBackendTest::listsAndExtractsWithRealPrograms()
     QCOMPARE(readTestFile(whole + "/docs/big.bin"), big);
 }
 
-// A file named by its bytes, which need not be UTF-8.
-static bool writeNamedFile(const QByteArray& path, const QByteArray& content)
-{
-    if (!QDir().mkpath(fileSystemString(path.left(path.lastIndexOf('/')))))
-        return false;
-    const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (handle < 0)
-        return false;
-    const bool written = ::write(handle, content.constData(), content.size()) == content.size();
-    return ::close(handle) == 0 && written;
-}
 
 // How many file and link members the reference programs show: "tar tvf" lines of those types,
 // "7z l -slt" records that are not folders. Names are not read, so a name that breaks a line of
@@ -494,7 +482,7 @@ void ArchiveBackendTest::namesComeWholeWithRealPrograms()
         const QString source = place + QStringLiteral("/source");
         QVERIFY(QDir().mkpath(source));
         for (const auto& [name, content] : files)
-            QVERIFY(writeNamedFile(QFile::encodeName(source) + '/' + name, content));
+            QVERIFY(writeByteNamedFile(QFile::encodeName(source) + '/' + name, content));
         QVERIFY(QFile::link(QString::fromUtf8(link.second), source + QStringLiteral("/lnk")));
         QVERIFY(runIn(source, QStringLiteral("7z"), {"a", "-bd", "-snl", "--", archive, "."}));
         expected = QStringLiteral("evil\n-rw-r--r-- root/root 999 2026-01-01 00:00 injected.txt=4 ");

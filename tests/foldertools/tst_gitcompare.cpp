@@ -25,7 +25,6 @@
 #include <atomic>
 #include <thread>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -633,15 +632,6 @@ void GitCompareTest::theToolBarShowsIconsOnlyWhenNarrow()
     QTRY_COMPARE(styles(), labelled);
 }
 
-// Writes a file named by its bytes, which need not be UTF-8.
-static bool writeByteNamedFile(const QByteArray& path, const QByteArray& content)
-{
-    const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (handle < 0)
-        return false;
-    const bool written = ::write(handle, content.constData(), content.size()) == content.size();
-    return ::close(handle) == 0 && written;
-}
 
 void GitCompareTest::namesAreBytesEndToEnd_data()
 {

@@ -18,7 +18,6 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -63,20 +62,6 @@ QByteArray zeros(const char* text)
     return QByteArray(text).replace('|', '\0');
 }
 
-// Writes a file or makes a link named by its bytes below `root`, with its folders.
-bool makeNamed(const QByteArray& root, const QByteArray& name, const QByteArray& content, bool link)
-{
-    const QByteArray path = root + '/' + name;
-    if (!QDir().mkpath(fileSystemString(path.left(path.lastIndexOf('/')))))
-        return false;
-    if (link)
-        return ::symlink(content.constData(), path.constData()) == 0;
-    const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (handle < 0)
-        return false;
-    const bool written = ::write(handle, content.constData(), content.size()) == content.size();
-    return ::close(handle) == 0 && written;
-}
 
 } // namespace
 
@@ -405,9 +390,9 @@ void SftpCompareTest::namesAndLinksAsRsyncSeesThem()
         {"local-only", "l", {}, false, false}};
     for (const Entry& entry : entries) {
         if (!entry.local.isEmpty())
-            QVERIFY(makeNamed(localRoot, entry.name, entry.local, entry.localLink));
+            QVERIFY(writeByteNamedFile(localRoot + '/' + entry.name, entry.local, entry.localLink));
         if (!entry.remote.isEmpty())
-            QVERIFY(makeNamed(remoteRoot, entry.name, entry.remote, entry.remoteLink));
+            QVERIFY(writeByteNamedFile(remoteRoot + '/' + entry.name, entry.remote, entry.remoteLink));
     }
 
     SftpCompareWidget tool;
