@@ -346,6 +346,12 @@ bool extractArchiveMember(const QString& archivePath, const ArchiveMember& membe
     }
     if (member.isLink)
         return writeLinkMember(program, archivePath, member, targetFile, error, control);
+    // A hard link's content is that of the file it names, which the programs give by that name.
+    if (!member.hardLinkTo.isEmpty()) {
+        ArchiveMember file;
+        file.storedName = member.hardLinkTo;
+        return extractArchiveMember(archivePath, file, targetFile, error, control);
+    }
     // Beside the target, on its file system: the extracted file takes its place by a rename, not
     // by a copy of perhaps gigabytes.
     const QString targetFolder = QFileInfo(targetFile).absolutePath();

@@ -44,7 +44,8 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
                  const ArchiveRunControl& control = {});
 
 // Puts the content of one member into `targetFile` (its folder is made when missing): a file's
-// content, or a link's target text (the link is never made, nor followed). A member that would
+// content (of a hard link, the file's it shares), or a symbolic link's target text (the link is
+// never made, nor followed). A member that would
 // land outside the folder it is extracted into (a ".." part) is refused; an absolute name lands
 // inside, without its leading '/'. A name stored more than once gives its last copy, the one a
 // full extraction leaves and whose size listArchive keeps.

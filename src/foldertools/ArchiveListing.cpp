@@ -204,6 +204,23 @@ void ArchiveListingReader::finish()
     m_partialLine.clear();
     if (m_layout == Layout::SevenZipTechnical)
         flushSevenZipRecord();
+    addHardLinks();
+}
+
+void ArchiveListingReader::addHardLinks()
+{
+    for (const auto& [name, fileName] : std::as_const(m_hardLinks)) {
+        const auto file = m_members->constFind(memberKey(fileName));
+        const QString key = memberKey(name);
+        if (key.isEmpty() || file == m_members->cend() || file.value().isLink)
+            continue;
+        ArchiveMember member;
+        member.storedName = fileSystemString(name);
+        member.size = file.value().size;
+        member.hardLinkTo = file.value().hardLinkTo.isEmpty() ? file.value().storedName : file.value().hardLinkTo;
+        m_members->insert(key, member);
+    }
+    m_hardLinks.clear();
 }
 
 void ArchiveListingReader::readLine(QByteArrayView line)
@@ -264,29 +281,32 @@ void ArchiveListingReader::readSevenZipLine(QByteArrayView line)
         m_linkTarget = line.sliced(kSymbolicLink.size()).toByteArray();
         m_isLink = m_isLink || !m_linkTarget.isEmpty();
     } else if (line.startsWith(kHardLink)) {
-        m_isHardLink = !line.sliced(kHardLink.size()).trimmed().isEmpty();
+        m_hardLinkTarget = line.sliced(kHardLink.size()).toByteArray();
     }
 }
 
 void ArchiveListingReader::flushSevenZipRecord()
 {
-    if (!m_path.isEmpty() && !m_isFolder && !m_isHardLink)
+    if (!m_path.isEmpty() && !m_isFolder && !m_hardLinkTarget.isEmpty())
+        m_hardLinks.append({m_path, m_hardLinkTarget});
+    else if (!m_path.isEmpty() && !m_isFolder)
         addMember(m_path, m_size, m_isLink, !m_linkTarget.isEmpty(), m_linkTarget);
     m_path.truncate(0);
     m_size = 0;
     m_isFolder = false;
     m_isLink = false;
-    m_isHardLink = false;
     m_linkTarget.truncate(0);
+    m_hardLinkTarget.truncate(0);
 }
 
 void ArchiveListingReader::readTarLine(QByteArrayView line)
 {
-    // Files and symbolic links only: 'd' folders, 'h' hard links, devices and pipes have no
+    // Files, symbolic links ('l') and hard links ('h'): folders, devices and pipes have no
     // content of their own to compare.
-    if (line.isEmpty() || (line.front() != '-' && line.front() != 'l'))
+    if (line.isEmpty() || (line.front() != '-' && line.front() != 'l' && line.front() != 'h'))
         return;
     const bool isLink = line.front() == 'l';
+    const bool isHardLink = line.front() == 'h';
     const Fields fields = leadingFields(line, 8);
     const bool gnu = fields.size() >= 5 && fields.at(1).contains('/');
     if (!gnu && fields.size() < 8)
@@ -296,26 +316,31 @@ void ArchiveListingReader::readTarLine(QByteArrayView line)
     const qint64 size = fields.at(gnu ? 2 : 4).toLongLong(&ok);
     if (!ok)
         return;
-    static constexpr QByteArrayView kArrow(" -> ");
+    // What stands between a link's name and its target.
+    const QByteArrayView separator = isHardLink ? QByteArrayView(" link to ") : QByteArrayView(" -> ");
+    const bool named = isLink || isHardLink;
     const QByteArrayView rest = restAfter(line, fields.at(gnu ? 4 : 7));
     QByteArray name;
     QByteArray target;
     const qsizetype quotedEnd = gnu ? readQuotedName(rest, &name) : -1;
     if (quotedEnd >= 0) {
         // A quoted name ends at its closing quote, whatever arrows it holds.
-        if (isLink
-            && (!rest.sliced(quotedEnd).startsWith(kArrow)
-                || readQuotedName(rest.sliced(quotedEnd + kArrow.size()), &target) < 0))
+        if (named
+            && (!rest.sliced(quotedEnd).startsWith(separator)
+                || readQuotedName(rest.sliced(quotedEnd + separator.size()), &target) < 0))
             return;
     } else {
-        // Unquoted (bsdtar, or a tar told otherwise), a link's name ends at the first arrow.
-        const qsizetype arrow = isLink ? rest.indexOf(kArrow) : -1;
-        if (isLink && arrow < 0)
+        // Unquoted (bsdtar, or a tar told otherwise), a link's name ends at the first separator.
+        const qsizetype at = named ? rest.indexOf(separator) : -1;
+        if (named && at < 0)
             return;
-        const QByteArrayView plainName = isLink ? rest.first(arrow) : rest;
-        const QByteArrayView plainTarget = isLink ? rest.sliced(arrow + kArrow.size()) : QByteArrayView();
+        const QByteArrayView plainName = named ? rest.first(at) : rest;
+        const QByteArrayView plainTarget = named ? rest.sliced(at + separator.size()) : QByteArrayView();
         name = gnu ? plainName.toByteArray() : unescapeBsdTarName(plainName);
         target = gnu ? plainTarget.toByteArray() : unescapeBsdTarName(plainTarget);
     }
-    addMember(name, size, isLink, isLink, target);
+    if (isHardLink)
+        m_hardLinks.append({name, target});
+    else
+        addMember(name, size, isLink, isLink, target);
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // One listed member: a file or a symbolic link, as the archive stores it.
@@ -19,6 +21,9 @@ struct ArchiveMember
     // archives only (in a zip or 7z the target text is the member's content).
     bool targetKnown = false;
     QByteArray linkTarget;
+    // A hard link: the stored name of the file member whose content it shares (its size is that
+    // file's). Empty for any other member.
+    QString hardLinkTo;
 };
 
 // Listing key (normalizeArchivePath of the stored name) -> member.
@@ -29,7 +34,8 @@ QByteArray unescapeBsdTarName(QByteArrayView name);
 
 // The reader of the outside programs' listings. It adds the file and link members it finds to
 // `members`; a key seen twice keeps the later member, as a full extraction keeps the later file.
-// Folders, hard links, devices and pipes are never entered.
+// A hard link is entered as a file with the content of the file it names, when that is listed
+// too. Folders, devices and pipes are never entered.
 //
 // 7-Zip's technical listing ("7z l -slt"): the block before the "----------" line describes the
 // archive itself (its "Path = " is the archive's own name) and is not a member. Names come as
@@ -60,6 +66,7 @@ private:
     void flushSevenZipRecord();
     void addMember(const QByteArray& storedName, qint64 size, bool isLink, bool targetKnown,
                    const QByteArray& linkTarget);
+    void addHardLinks();
 
     Layout m_layout;
     ArchiveMembers* m_members;
@@ -70,6 +77,8 @@ private:
     qint64 m_size = 0;
     bool m_isFolder = false;
     bool m_isLink = false;
-    bool m_isHardLink = false;
     QByteArray m_linkTarget;
+    QByteArray m_hardLinkTarget;
+    // Hard links (name, the name of the file they share), entered once every file is known.
+    QList<QPair<QByteArray, QByteArray>> m_hardLinks;
 };

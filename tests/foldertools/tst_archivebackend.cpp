@@ -26,7 +26,8 @@ namespace {
 enum class Programs { SevenZip, TarAlone, BsdTarAlone };
 
 // "key=size" for each member, sorted; a link adds "->" and its target text, or "->?" when the
-// listing did not give it; a stored name other than the key adds "(stored name)".
+// listing did not give it, a hard link "=>" and the file it shares; a stored name other than the
+// key adds "(stored name)".
 QString sortedText(const Members& members)
 {
     QStringList lines;
@@ -34,6 +35,8 @@ QString sortedText(const Members& members)
         QString line = it.key() + QLatin1Char('=') + QString::number(it.value().size);
         if (it.value().isLink)
             line += QStringLiteral("->") + (it.value().targetKnown ? fileSystemString(it.value().linkTarget) : "?");
+        if (!it.value().hardLinkTo.isEmpty())
+            line += QStringLiteral("=>") + it.value().hardLinkTo;
         if (it.value().storedName != it.key())
             line += QStringLiteral("(%1)").arg(it.value().storedName);
         lines << line;
@@ -285,10 +288,12 @@ void ArchiveBackendTest::sevenZipListing_data()
         << header + "Path = d\nSize = 0\nAttributes = D drwxr-xr-x\n\nPath = w\nSize = 0\nAttributes = DA\n\n"
                     "Path = d/f\nSize = 3\nAttributes = A -rw-r--r--\n\n"
         << "d/f=3";
-    QTest::newRow("a tar through 7-Zip: link targets given, hard links skipped")
+    QTest::newRow("a tar through 7-Zip: link targets given, a hard link shares its file")
         << header + "Path = l\nSize = 0\nSymbolic Link = /etc/passwd\nHard Link = \n\n"
                     "Path = h\nSize = 0\nSymbolic Link = \nHard Link = f\n\n"
-        << "l=11->/etc/passwd";
+                    "Path = f\nSize = 4\nSymbolic Link = \nHard Link = \n\n"
+                    "Path = dangling\nSize = 0\nHard Link = nowhere\n\n"
+        << "f=4 h=4=>f l=11->/etc/passwd";
     QTest::newRow("names keep their blanks and a leading slash")
         << header + "Path =  a b \nSize = 1\n\nPath = /abs\nSize = 2\n\nPath = ./dot\nSize = 3\n\n"
         << " a b =1 /abs=2 dot=3(./dot)";
@@ -307,13 +312,13 @@ void ArchiveBackendTest::tarListing_data()
 {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("members");
-    QTest::newRow("GNU unquoted: folders and hard links skipped, runs of spaces kept")
+    QTest::newRow("GNU unquoted: folders skipped, a hard link shares its file, runs of spaces kept")
         << "drwxr-xr-x root/root         0 2026-12-14 23:26 sub/\n"
            "lrwxrwxrwx root/root         0 2026-12-14 23:26 lnk -> /\n"
            "hrw-r--r-- root/root         0 2026-12-14 23:26 hard link to a.txt\n"
            "-rw-r--r-- root/root         1 2026-12-14 23:26 sub/two  spaces é.txt\n"
            "-rw-r--r-- root/root     12345 2026-12-14 23:26:01 a.txt\n"
-        << "a.txt=12345 lnk=1->/ sub/two  spaces é.txt=1";
+        << "a.txt=12345 hard=12345=>a.txt lnk=1->/ sub/two  spaces é.txt=1";
     QTest::newRow("GNU quoted: a line end, an arrow or a quote cannot break a name")
         << "-rw-r--r-- 0/0               4 1970-01-01 00:00 \"evil\\n-rw-r--r-- root/root 999 2026-01-01 00:00 "
            "injected.txt\"\n"
@@ -323,7 +328,7 @@ void ArchiveBackendTest::tarListing_data()
            "-rw-r--r-- 0/0               1 1970-01-01 00:00 \"tab\\there \\303\\251\"\n"
            "hrw-r--r-- 0/0               0 1970-01-01 00:00 \"h\" link to \"dot.txt\"\n"
         << "/abs/passwd.txt=3 dot.txt=3(./dot.txt) evil\n-rw-r--r-- root/root 999 2026-01-01 00:00 injected.txt=4 "
-           "lnk -> odd=5->t \"q\" tab\there é=1";
+           "h=3=>./dot.txt lnk -> odd=5->t \"q\" tab\there é=1";
     QTest::newRow("bsdtar ls layout")
         << "drwxr-xr-x  0 root   root        0 Dec 14 23:26 sub/\n"
            "-rw-r--r--  0 root   root     1536 Dec 14 23:26 sub/a  b.txt\n"
@@ -331,7 +336,10 @@ void ArchiveBackendTest::tarListing_data()
            "lrwxrwxrwx  0 root   root        0 Dec 14 23:26 lnk -> /\n"
            "-rw-r--r--  0 root   root        2 Dec 14 23:26 caf\\303\\251 back\\\\slash\n"
            "-rw-r--r--  0 root   root        2 Dec 14 23:26 new\\nline.txt\n"
-        << "caf\u00e9 back/slash=2(caf\u00e9 back\\slash) lnk=1->/ new\nline.txt=2 old.txt=7 sub/a  b.txt=1536";
+           "hrw-r--r--  0 root   root        0 Dec 14 23:26 sub/hard link to sub/a  b.txt\n"
+           "hrw-r--r--  0 root   root        0 Dec 14 23:26 dangling link to nowhere\n"
+        << "caf\u00e9 back/slash=2(caf\u00e9 back\\slash) lnk=1->/ new\nline.txt=2 old.txt=7 sub/a  b.txt=1536 "
+           "sub/hard=1536=>sub/a  b.txt";
     QTest::newRow("duplicate keeps the later size, short and odd lines skipped")
         << "-rw-r--r-- u/g 1 2026-01-01 00:00 d.txt\n-rw-r--r-- u/g 2 2026-01-01 00:00 d.txt\n"
            "-rw-r--r-- u/g\n-rw-r--r-- u/g x 2026-01-01 00:00 nan.txt\ntar: warning\n\n"
@@ -408,7 +416,8 @@ void ArchiveBackendTest::listsAndExtractsWithRealPrograms()
 }
 
 
-// How many file and link members the reference programs show: "tar tvf" lines of those types,
+// How many file and link members the reference programs show: "tar tvf" lines of those types
+// (hard links too),
 // "7z l -slt" records that are not folders. Names are not read, so a name that breaks a line of
 // theirs can only add to the count, never hide a member.
 static int referenceCount(const QString& folder, const QString& archive, bool tarKind)
@@ -427,7 +436,7 @@ static int referenceCount(const QString& folder, const QString& archive, bool ta
     const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
     if (tarKind) {
         for (const QByteArray& line : lines)
-            count += line.startsWith('-') || line.startsWith('l');
+            count += line.startsWith('-') || line.startsWith('l') || line.startsWith('h');
         return count;
     }
     // Records after the archive's own; a folder has "D" among its attributes.
@@ -472,12 +481,13 @@ void ArchiveBackendTest::namesComeWholeWithRealPrograms()
         for (const auto& [name, content] : files)
             members.append({name, content, {}});
         members.append({link.first, {}, link.second});
+        members.append({"hard.txt", {}, "sp -> ace.txt", true});
         const QByteArray tar = craftTar(members);
         QVERIFY(writeFileContent(archiveName.endsWith(QLatin1String(".gz")) ? place + "/crafted.tar" : archive, tar));
         if (archiveName.endsWith(QLatin1String(".gz")))
             QVERIFY(runIn(place, QStringLiteral("gzip"), {"--", "crafted.tar"}));
         expected = QStringLiteral("/abs/x.txt=3 dot.txt=3(./dot.txt) ") + QStringLiteral("evil\n-rw-r--r-- root/root 999 "
-                   "2026-01-01 00:00 injected.txt=4 ") + fileSystemString("lat\xe9.txt") + QStringLiteral("=1 ");
+                   "2026-01-01 00:00 injected.txt=4 hard.txt=5=>sp -> ace.txt ") + fileSystemString("lat\xe9.txt") + QStringLiteral("=1 ");
     } else {
         const QString source = place + QStringLiteral("/source");
         QVERIFY(QDir().mkpath(source));
@@ -500,6 +510,8 @@ void ArchiveBackendTest::namesComeWholeWithRealPrograms()
     QVERIFY2(reference >= members.size(), qPrintable(QString::number(reference)));
 
     files << link;
+    if (tarKind)
+        files << qMakePair(QByteArray("hard.txt"), QByteArray("arrow"));
     for (const auto& [name, content] : std::as_const(files)) {
         const QString key = normalizeArchivePath(fileSystemString(name));
         QVERIFY2(members.contains(key), qPrintable(key));
