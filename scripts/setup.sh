@@ -41,7 +41,7 @@ RUN_PACKAGES=(fonts-wqy-microhei qt6-image-formats-plugins)
 # writes by desktop-file-validate.
 # shellcheck disable=SC2034
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" git openssh-client openssh-server p7zip-full tar xz-utils bzip2
-    libarchive-tools chromium desktop-file-utils)
+    libarchive-tools chromium desktop-file-utils rsync)
 
 # build_project <build type> [targets...]
 build_project() {

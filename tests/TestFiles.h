@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // Small fixtures for tests that work on files.
 
@@ -38,4 +42,19 @@ inline QByteArray readTestFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes a file named by its bytes, which need not be UTF-8 (a QString path reaches the system as
+// UTF-8), with its folders; with `link`, a symbolic link whose target text is `content` instead.
+inline bool writeByteNamedFile(const QByteArray& path, const QByteArray& content, bool link = false)
+{
+    if (!QDir().mkpath(QFile::decodeName(path.left(path.lastIndexOf('/')))))
+        return false;
+    if (link)
+        return ::symlink(content.constData(), path.constData()) == 0;
+    const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (handle < 0)
+        return false;
+    const bool written = ::write(handle, content.constData(), content.size()) == content.size();
+    return ::close(handle) == 0 && written;
 }

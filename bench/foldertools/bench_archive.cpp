@@ -165,7 +165,7 @@ int main(int argc, char** argv)
         const bool zip = name.endsWith(".zip");
         if (!zip && steps.startsWith(QLatin1String("zip")))
             continue;
-        QHash<QString, qint64> listed;
+        ArchiveMembers listed;
         const QString byHandName = zip ? QStringLiteral("7z l -slt") : QStringLiteral("tar tvf");
         const QStringList byHandArguments = zip ? QStringList{"l", "-slt", "--", archive} : QStringList{"tvf", archive};
         const QString lister = zip ? QStringLiteral("7z") : QStringLiteral("tar");

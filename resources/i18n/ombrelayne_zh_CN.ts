@@ -5000,6 +5000,12 @@ Write the merged files into it anyway?</source>
     <message>
         <source>The settings were not saved: %1 cannot be written.</source>
         <translation>设置未保存：无法写入 %1。</translation>
+        <source>File on one side, link on the other</source>
+        <translation>一侧为文件，另一侧为链接</translation>
+    </message>
+    <message>
+        <source>Filled in from the session file, not started. Press %1 to run it.</source>
+        <translation>已从会话文件填入，尚未运行。请按“%1”运行。</translation>
     </message>
 </context>
 </TS>

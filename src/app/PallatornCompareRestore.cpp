@@ -33,6 +33,7 @@
 #include "text/ThreeWayMergeWidget.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -58,6 +59,9 @@ struct RestoreRow {
     // For the tools whose start runs an outside program or reads the live system: fills the tab
     // without starting it, for records that come from a file. Null: starting is harmless.
     void (*fillOnly)(QWidget* tool, const SessionTabEntry& record) = nullptr;
+    // The button that runs a tab filled without starting it, named in the tab's status so that
+    // the user knows the tab waits for it (translated). Null: the tab says nothing.
+    const char* startButton = nullptr;
 };
 
 void fillPaths(QLineEdit* left, QLineEdit* right, const SessionTabEntry& record)
@@ -98,6 +102,12 @@ void fillArchiveCompare(QWidget* tool, const SessionTabEntry& record)
     if (index >= 0)
         mode->setCurrentIndex(index);
     fillTwoPaths<ArchiveCompareWidget>(tool, record);
+}
+
+// Connecting is left to the user, whatever the record comes from: it may ask for a password.
+void fillSftp(QWidget* tool, const SessionTabEntry& record)
+{
+    static_cast<SftpCompareWidget*>(tool)->setPaths(record.leftPath, record.rightPath);
 }
 
 // In the order in which a record's type is tested.
@@ -160,20 +170,18 @@ const RestoreRow kRestoreRows[] = {
          static_cast<GitCompareWidget*>(tool)->setRepository(record.leftPath, record.rightPath);
      },
      [](QWidget* tool, const SessionTabEntry& record) {
+         // The mode the refs name, so that Compare compares them.
          auto* git = static_cast<GitCompareWidget*>(tool);
          git->repoPathEdit->setText(record.leftPath);
-         const QStringList refs = record.rightPath.split(QLatin1Char('|'));
-         if (refs.size() == 2) {
-             git->leftRefEdit->setText(refs.at(0));
-             git->rightRefEdit->setText(refs.at(1));
-         }
-     }},
+         git->selectRefs(record.rightPath);
+     },
+     QT_TRANSLATE_NOOP("Ombrelayne", "Compare")},
     {SessionType::Archive, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          fillArchiveCompare(tool, record);
          static_cast<ArchiveCompareWidget*>(tool)->onCompare();
      },
-     &fillArchiveCompare},
+     &fillArchiveCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Compare archives")},
     {SessionType::Checksum, Needs::LeftPath, nullptr, Tagging::Register,
      [](QWidget* tool, const SessionTabEntry& record) {
          fillAndRun(tool, record, &ChecksumWidget::onCompute);
@@ -192,11 +200,8 @@ const RestoreRow kRestoreRows[] = {
      [](QWidget* tool, const SessionTabEntry& record) {
          static_cast<VersionCompareWidget*>(tool)->setPathsAndCompare(record.leftPath, record.rightPath);
      }},
-    // Connecting is left to the user: it may ask for a password.
     {SessionType::Sftp, Needs::LeftPath, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"), Tagging::Register,
-     [](QWidget* tool, const SessionTabEntry& record) {
-         static_cast<SftpCompareWidget*>(tool)->setPaths(record.leftPath, record.rightPath);
-     }},
+     &fillSftp, &fillSftp, QT_TRANSLATE_NOOP("Ombrelayne", "Compare")},
     {SessionType::Env, Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"), Tagging::Register,
      &compareGivenSides<EnvSnapshotWidget>, &fillTwoPaths<EnvSnapshotWidget>},
     {SessionType::Service, Needs::Nothing, QT_TRANSLATE_NOOP("Ombrelayne", "Services"), Tagging::Register,
@@ -214,7 +219,8 @@ const RestoreRow kRestoreRows[] = {
      },
      [](QWidget* tool, const SessionTabEntry& record) {
          static_cast<ArchiveBrowseWidget*>(tool)->archivePathEdit->setText(record.leftPath);
-     }},
+     },
+     QT_TRANSLATE_NOOP("Ombrelayne", "Refresh list")},
 };
 
 const RestoreRow* rowOfType(const QString& type)
@@ -282,10 +288,16 @@ QWidget* PallatornCompare::openRecordTab(const SessionTabEntry& entry, bool from
             setTabSessionProperties(tool, entry.type, entry.leftPath, QString(), QString());
             break;
         }
-        if (fromFile && row->fillOnly)
+        if (fromFile && row->fillOnly) {
             row->fillOnly(tool, entry);
-        else
+            // Running git, ssh or an archive program on a file's say-so is left to the user.
+            auto* status = tool->findChild<QLabel*>(QStringLiteral("statusLabel"));
+            if (status && row->startButton)
+                status->setText(trText("Filled in from the session file, not started. Press %1 to run it.")
+                                    .arg(trText(row->startButton)));
+        } else {
             row->fillAndStart(tool, entry);
+        }
     }
     if (!entry.leftPath.isEmpty())
         showRecentSession(entry);

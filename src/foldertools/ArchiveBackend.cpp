@@ -1,7 +1,8 @@
 #include "foldertools/ArchiveBackend.h"
 
+#include "core/FileSystemName.h"
+#include "core/SafeFileWriter.h"
 #include "core/Translate.h"
-#include "foldertools/ArchiveListing.h"
 #include "foldertools/ExtractedTreeCheck.h"
 #include "foldertools/KeptTempFile.h"
 #include "foldertools/OutsideProgram.h"
@@ -12,6 +13,16 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#endif
 
 namespace {
 
@@ -26,7 +37,7 @@ struct ArchiveProgram
 ArchiveProgram programFor(const QString& archivePath)
 {
     const QString tar = QStandardPaths::findExecutable(QStringLiteral("tar"));
-    if (!tar.isEmpty() && isCompressedTar(archivePath))
+    if (!tar.isEmpty() && isTarArchive(archivePath))
         return {Tool::Tar, tar};
     const QString sevenZip = find7Zip();
     if (!sevenZip.isEmpty())
@@ -38,15 +49,16 @@ ArchiveProgram programFor(const QString& archivePath)
 
 // Both programs read and print names in the locale's encoding: a UTF-8 locale makes every name
 // come through as it is. GNU tar takes further options from TAR_OPTIONS (bsdtar ignores it):
-// names printed literally, not escaped, and member operands read as patterns, as bsdtar reads
-// them, so that one escaping (tarMemberOperand) serves both.
+// names printed in its "c" quoting, whole and unambiguous whatever they hold (a line end, an
+// arrow, a quote), and member operands read as patterns, as bsdtar reads them, so that one
+// escaping (tarMemberOperand) serves both.
 QProcessEnvironment programEnvironment(Tool tool)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     if (tool == Tool::Tar)
         environment.insert(QStringLiteral("TAR_OPTIONS"),
-                           QStringLiteral("--quoting-style=literal --wildcards --no-unquote"));
+                           QStringLiteral("--quoting-style=c --wildcards --no-unquote"));
     return environment;
 }
 
@@ -126,17 +138,45 @@ QString stderrOr(const OutsideProgramResult& result, const char* fallback)
     return text.isEmpty() ? trText(fallback).arg(result.exitCode) : text;
 }
 
+#ifdef Q_OS_UNIX
+QByteArray resolvedPath(const QByteArray& path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : QByteArray();
+}
+#endif
+
 // Moves the file the program extracted for `memberPath` below `folder` onto `targetFile`, which
 // keeps its permissions. Only a regular file that really lies inside the folder is taken, never
-// a link.
+// a link. The member's name goes to the system as its bytes.
 bool moveExtractedMember(const QString& folder, const QString& memberPath, const QString& targetFile,
                          QString* error)
 {
+    const QString notAFile = trText("Not a regular file in the archive: %1").arg(readableFileSystemName(memberPath));
+#ifdef Q_OS_UNIX
+    const QByteArray root = resolvedPath(fileSystemBytes(folder));
+    const QByteArray extracted = fileSystemBytes(folder + QLatin1Char('/') + pathBelowFolder(memberPath));
+    const QByteArray target = fileSystemBytes(targetFile);
+    struct stat info;
+    if (root.isEmpty() || ::lstat(extracted.constData(), &info) != 0 || !S_ISREG(info.st_mode)
+        || !resolvedPath(extracted).startsWith(root + '/')) {
+        setError(error, notAFile);
+        return false;
+    }
+    struct stat targetInfo;
+    if (::stat(target.constData(), &targetInfo) == 0)
+        ::chmod(extracted.constData(), targetInfo.st_mode & 07777);
+    if (::rename(extracted.constData(), target.constData()) != 0) {
+        setError(error, trText("Cannot write temp file"));
+        return false;
+    }
+    return true;
+#else
     const QString root = QFileInfo(folder).canonicalFilePath();
-    const QFileInfo extracted(folder + QLatin1Char('/') + memberPath);
+    const QFileInfo extracted(folder + QLatin1Char('/') + pathBelowFolder(memberPath));
     if (root.isEmpty() || extracted.isSymLink() || !extracted.isFile()
         || !extracted.canonicalFilePath().startsWith(root + QLatin1Char('/'))) {
-        setError(error, trText("Not a regular file in the archive: %1").arg(memberPath));
+        setError(error, notAFile);
         return false;
     }
     const QFileInfo target(targetFile);
@@ -148,6 +188,67 @@ bool moveExtractedMember(const QString& folder, const QString& memberPath, const
         return false;
     }
     return true;
+#endif
+}
+
+// A link member's content is its target text, written as a file: never a link made on disk, so
+// nothing follows it. A tar listing gives the text; in a zip or 7z it is the member's data,
+// which 7-Zip writes out as it is ("-so"), without making the link.
+bool writeLinkMember(const ArchiveProgram& program, const QString& archivePath, const ArchiveMember& member,
+                     const QString& targetFile, QString* error, const ArchiveRunControl& control)
+{
+    if (member.targetKnown || program.tool != Tool::SevenZip) {
+        QString reason;
+        if (!writeFileSafely(targetFile, member.linkTarget, &reason)) {
+            setError(error, reason);
+            return false;
+        }
+        return true;
+    }
+    const OutsideProgramCall call =
+        programCall(program,
+                    {QStringLiteral("e"), QStringLiteral("-so"), QStringLiteral("-spd"), QStringLiteral("--"),
+                     archivePath, member.storedName},
+                    control.limits.extractMemberMs, control);
+    const OutsideProgramResult result = runOutsideProgramIntoFile(call, targetFile);
+    return extractionSucceeded(result, program.tool, trText("7-Zip cannot extract selected file"), error);
+}
+
+// 7-Zip shows a line end in a name as '_', and no switch makes it show the name whole; bsdtar,
+// where it is found, lists every name whole (escaped). The names 7-Zip changed are taken from
+// it, so that a member is listed, and given to 7-Zip to extract, as it is stored. Only an
+// archive with a '_' in some name is listed twice.
+void restoreLineEndsInNames(const QString& archivePath, ArchiveMembers* members, const ArchiveRunControl& control)
+{
+    const bool changedByShowing = std::any_of(members->keyBegin(), members->keyEnd(),
+                                              [](const QString& key) { return key.contains(QLatin1Char('_')); });
+    const QString bsdtar = changedByShowing ? QStandardPaths::findExecutable(QStringLiteral("bsdtar")) : QString();
+    if (bsdtar.isEmpty())
+        return;
+    const OutsideProgramResult result = runOutsideProgram(
+        programCall({Tool::Tar, bsdtar}, {QStringLiteral("-tf"), archivePath}, control.limits.listMs, control));
+    if (!result.succeeded())
+        return;
+    QHash<QString, QString> wholeByShown;
+    for (const QByteArray& line : result.output.split('\n')) {
+        const QByteArray name = unescapeBsdTarName(line);
+        if (name.contains('\n'))
+            wholeByShown.insert(fileSystemString(QByteArray(name).replace('\n', '_')), fileSystemString(name));
+    }
+    if (wholeByShown.isEmpty())
+        return;
+    ArchiveMembers restored;
+    for (auto it = members->cbegin(); it != members->cend(); ++it) {
+        ArchiveMember member = it.value();
+        const auto whole = wholeByShown.constFind(member.storedName);
+        if (whole == wholeByShown.cend()) {
+            restored.insert(it.key(), member);
+            continue;
+        }
+        member.storedName = whole.value();
+        restored.insert(normalizeArchivePath(member.storedName), member);
+    }
+    *members = restored;
 }
 
 } // namespace
@@ -164,7 +265,7 @@ QString find7Zip()
     return QString();
 }
 
-bool listArchive(const QString& archivePath, QHash<QString, qint64>* members, QString* error,
+bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* error,
                  const ArchiveRunControl& control)
 {
     members->clear();
@@ -211,14 +312,26 @@ bool listArchive(const QString& archivePath, QHash<QString, qint64>* members, QS
         setError(error, trText("The archive holds no files"));
         return false;
     }
+    if (sevenZip)
+        restoreLineEndsInNames(archivePath, members, control);
     return true;
 }
 
 bool extractArchiveMember(const QString& archivePath, const QString& memberPath, const QString& targetFile,
                           QString* error, const ArchiveRunControl& control)
 {
+    ArchiveMember member;
+    member.storedName = memberPath;
+    return extractArchiveMember(archivePath, member, targetFile, error, control);
+}
+
+bool extractArchiveMember(const QString& archivePath, const ArchiveMember& member, const QString& targetFile,
+                          QString* error, const ArchiveRunControl& control)
+{
+    const QString& memberPath = member.storedName;
     if (!isSafeMemberPath(memberPath)) {
-        setError(error, trText("Refused a member path that leads outside its folder: %1").arg(memberPath));
+        setError(error, trText("Refused a member path that leads outside its folder: %1")
+                            .arg(readableFileSystemName(memberPath)));
         return false;
     }
     // Known before a long extraction: the file cannot be written where no folder can hold it.
@@ -230,6 +343,14 @@ bool extractArchiveMember(const QString& archivePath, const QString& memberPath,
     if (program.tool == Tool::None) {
         setError(error, trText("7-Zip or tar not found"));
         return false;
+    }
+    if (member.isLink)
+        return writeLinkMember(program, archivePath, member, targetFile, error, control);
+    // A hard link's content is that of the file it names, which the programs give by that name.
+    if (!member.hardLinkTo.isEmpty()) {
+        ArchiveMember file;
+        file.storedName = member.hardLinkTo;
+        return extractArchiveMember(archivePath, file, targetFile, error, control);
     }
     // Beside the target, on its file system: the extracted file takes its place by a rename, not
     // by a copy of perhaps gigabytes.
@@ -284,13 +405,17 @@ bool extractArchive(const QString& archivePath, const QString& destDir, QString*
         error);
 }
 
-QString extractMemberToTempFile(const QString& archivePath, const QString& memberPath, const QString& namePrefix,
+QString extractMemberToTempFile(const QString& archivePath, const ArchiveMember& member, const QString& namePrefix,
                                 QString* error, const ArchiveRunControl& control)
 {
-    const QString file = reserveKeptTempFile(namePrefix, memberPath);
+    const QString file = reserveKeptTempFile(namePrefix, readableFileSystemName(member.storedName));
     if (file.isEmpty()) {
         setError(error, trText("Cannot write temp file"));
         return QString();
     }
-    return extractArchiveMember(archivePath, memberPath, file, error, control) ? file : QString();
+    if (extractArchiveMember(archivePath, member, file, error, control))
+        return file;
+    // A member that could not be had leaves nothing behind.
+    QFile::remove(file);
+    return QString();
 }

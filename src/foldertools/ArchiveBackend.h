@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "foldertools/ArchiveListing.h"
 #include "foldertools/ArchiveNames.h"
 #include "foldertools/FileSizeText.h"
 
@@ -8,8 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-// Listing and extracting archives through the outside programs: 7-Zip when it is found, else
-// tar (which alone also opens both layers of a compressed tar, see isCompressedTar). Every
+// Listing and extracting archives through the outside programs: tar for a tar archive, plain or
+// compressed (it alone opens both layers of a compressed one, and it lists names whole), 7-Zip
+// for the rest, or tar when 7-Zip is not found. Every
 // function blocks the calling thread while the program runs; the tools call them from a
 // background run, whose cancel flag ends the program. Fallible functions return false and leave
 // a translated reason in `error` when it is given.
@@ -36,14 +38,20 @@ struct ArchiveRunControl
 // them; empty when none is found. Looked up anew on every call.
 QString find7Zip();
 
-// Fills `members` (cleared first) with the archive's file members and their sizes. True when at
-// least one was listed; an archive without files is refused with a text saying so.
-bool listArchive(const QString& archivePath, QHash<QString, qint64>* members, QString* error,
+// Fills `members` (cleared first) with the archive's file and link members. True when at least
+// one was listed; an archive without files is refused with a text saying so.
+bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* error,
                  const ArchiveRunControl& control = {});
 
-// Puts the content of one member into `targetFile` (its folder is made when missing). A member
-// path that would lead outside a folder ("..", absolute) is refused. A name stored more than once
-// gives its last copy, the one a full extraction leaves and whose size listArchive keeps.
+// Puts the content of one member into `targetFile` (its folder is made when missing): a file's
+// content (of a hard link, the file's it shares), or a symbolic link's target text (the link is
+// never made, nor followed). A member that would
+// land outside the folder it is extracted into (a ".." part) is refused; an absolute name lands
+// inside, without its leading '/'. A name stored more than once gives its last copy, the one a
+// full extraction leaves and whose size listArchive keeps.
+bool extractArchiveMember(const QString& archivePath, const ArchiveMember& member, const QString& targetFile,
+                          QString* error, const ArchiveRunControl& control = {});
+// The same for a file member known by its stored name alone.
 bool extractArchiveMember(const QString& archivePath, const QString& memberPath, const QString& targetFile,
                           QString* error, const ArchiveRunControl& control = {});
 
@@ -55,6 +63,6 @@ bool extractArchive(const QString& archivePath, const QString& destDir, QString*
 
 // Extracts one member into a new kept temporary file named after the prefix and the member's
 // suffix ("<prefix>-a1b2c3.txt", see reserveKeptTempFile) and returns its path; empty on failure,
-// with the reason in `error`.
-QString extractMemberToTempFile(const QString& archivePath, const QString& memberPath, const QString& namePrefix,
+// with the reason in `error` and no file left behind.
+QString extractMemberToTempFile(const QString& archivePath, const ArchiveMember& member, const QString& namePrefix,
                                 QString* error, const ArchiveRunControl& control = {});

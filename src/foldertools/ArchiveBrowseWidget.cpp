@@ -1,5 +1,6 @@
 #include "foldertools/ArchiveBrowseWidget.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldertools/ArchiveBackend.h"
 
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -18,7 +21,7 @@
 struct ArchiveListingOutcome
 {
     QString archive;
-    QHash<QString, qint64> members;
+    ArchiveMembers members;
     QStringList paths; // sorted as the rows show them
     QString error;
     bool ok = false;
@@ -36,6 +39,26 @@ namespace {
 
 enum Column { PathColumn, SizeColumn };
 
+// Extracts the member into a folder of its own below `folder`, under the member's own file name,
+// so that the tab it opens in is titled by that name; the name is shown as text there, so a byte
+// that is not UTF-8 becomes "\xHH". Empty on failure, leaving nothing behind.
+QString extractNamedMember(const QString& archive, const QString& key, const ArchiveMember& member,
+                           const QString& folder, QString* error, const CancelFlag& cancel)
+{
+    QTemporaryDir own(folder + QStringLiteral("/XXXXXX"));
+    if (!own.isValid()) {
+        *error = trText("Cannot create temporary directory");
+        return QString();
+    }
+    const QString file = own.filePath(readableFileSystemName(QFileInfo(key).fileName()));
+    ArchiveRunControl control;
+    control.cancel = &cancel;
+    if (!extractArchiveMember(archive, member, file, error, control))
+        return QString();
+    own.setAutoRemove(false);
+    return file;
+}
+
 } // namespace
 
 ArchiveBrowseWidget::ArchiveBrowseWidget(QWidget* parent)
@@ -44,7 +67,11 @@ ArchiveBrowseWidget::ArchiveBrowseWidget(QWidget* parent)
     setupUI();
 }
 
-ArchiveBrowseWidget::~ArchiveBrowseWidget() = default;
+ArchiveBrowseWidget::~ArchiveBrowseWidget()
+{
+    // Before the member files go: an extraction still writing among them is stopped first.
+    memberRun.stopAndWait();
+}
 
 void ArchiveBrowseWidget::setupUI()
 {
@@ -54,6 +81,7 @@ void ArchiveBrowseWidget::setupUI()
                                     "file to extract to a temp folder and open it."),
                              this);
     statusLabel->setWordWrap(true);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -151,14 +179,15 @@ void ArchiveBrowseWidget::showListing(const ArchiveListingOutcome& outcome)
     rows.reserve(paths.size());
     for (const QString& path : paths) {
         auto* item = new QTreeWidgetItem;
-        item->setText(PathColumn, path);
+        item->setText(PathColumn, readableFileSystemName(path));
         item->setData(PathColumn, Qt::UserRole, path);
-        item->setText(SizeColumn, formatFileSize(outcome.members.value(path)));
+        item->setText(SizeColumn, formatFileSize(outcome.members.value(path).size));
         rows << item;
     }
     memberTree->clear();
     memberTree->addTopLevelItems(rows);
     currentArchive = outcome.archive;
+    currentMembers = outcome.members;
     const QString name = QFileInfo(currentArchive).fileName();
     statusLabel->setText(trText("%1 file(s) — %2").arg(paths.size()).arg(name));
     emit tabTitleChanged(trText("Browse: %1").arg(name));
@@ -172,17 +201,25 @@ void ArchiveBrowseWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
     const QString member = item->data(PathColumn, Qt::UserRole).toString();
     if (member.isEmpty())
         return;
-    statusLabel->setText(trText("Extracting %1…").arg(member));
+    if (!memberFolder) {
+        memberFolder = std::make_unique<QTemporaryDir>(
+            QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/ombrelayne-member-XXXXXX"));
+    }
+    if (!memberFolder->isValid()) {
+        memberFolder.reset();
+        statusLabel->setText(trText("Cannot create temporary directory"));
+        return;
+    }
+    statusLabel->setText(trText("Extracting %1…").arg(readableFileSystemName(member)));
     const QString archive = currentArchive;
+    const ArchiveMember stored = currentMembers.value(member);
+    const QString folder = memberFolder->path();
     memberRun.start(
         this,
-        [archive, member](const CancelFlag& cancel) {
+        [archive, member, stored, folder](const CancelFlag& cancel) {
             MemberFileOutcome outcome;
             outcome.member = member;
-            ArchiveRunControl control;
-            control.cancel = &cancel;
-            outcome.file =
-                extractMemberToTempFile(archive, member, QStringLiteral("ombrelayne-member"), &outcome.error, control);
+            outcome.file = extractNamedMember(archive, member, stored, folder, &outcome.error, cancel);
             outcome.ok = !outcome.file.isEmpty();
             return outcome;
         },

@@ -1,23 +1,27 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "foldertools/ArchiveListing.h"
 
 #include <QHash>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
+class QTemporaryDir;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct ArchiveListingOutcome;
 struct MemberFileOutcome;
 
-// The tool of an "archivebrowse" tab: the file members of one archive with their sizes, listed
-// without extracting it. A double-click extracts one member into a kept temporary file and asks
-// for it to be opened, as text or as hex. Listing and extracting run in the background and can
-// be cancelled.
+// The tool of an "archivebrowse" tab: the file and link members of one archive with their sizes,
+// listed without extracting it. A double-click extracts one member into a temporary file named
+// as the member is and asks for it to be opened, as text or as hex; the tab's temporary files go
+// with the tab. Listing and extracting run in the background and can be cancelled.
 class ArchiveBrowseWidget : public QWidget
 {
     Q_OBJECT
@@ -30,8 +34,9 @@ public:
     QTreeWidget* memberTree = nullptr;
     QLabel* statusLabel = nullptr;
     QPushButton* cancelButton = nullptr;
-    // The archive of the last successful listing: double-clicks extract from it.
+    // The archive of the last successful listing and its members: double-clicks extract from it.
     QString currentArchive;
+    ArchiveMembers currentMembers;
 
     // Writes the path into the archive field, then lists the archive.
     void setArchive(const QString& path);
@@ -57,6 +62,8 @@ private:
     void showMemberFile(const MemberFileOutcome& outcome);
     void updateButtons();
 
+    // Where opened members are extracted, each in a folder of its own; made at the first.
+    std::unique_ptr<QTemporaryDir> memberFolder;
     // Last, so that they are destroyed first.
     BackgroundRun memberRun;
     BackgroundRun listRun;

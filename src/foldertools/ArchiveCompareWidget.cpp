@@ -1,5 +1,6 @@
 #include "foldertools/ArchiveCompareWidget.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/ArchiveBackend.h"
@@ -27,8 +28,8 @@
 // What listing both archives ends with: both member lists, or the first failure.
 struct ArchiveListsOutcome
 {
-    QHash<QString, qint64> left;
-    QHash<QString, qint64> right;
+    ArchiveMembers left;
+    ArchiveMembers right;
     QStringList paths; // of both, each once, in the order the rows show them
     QString error;
     bool ok = false;
@@ -103,7 +104,7 @@ public:
             case StatusColumn:
                 return rows.statusTexts[status];
             case PathColumn:
-                return rows.paths.at(m_index);
+                return readableFileSystemName(rows.paths.at(m_index));
             case LeftSizeColumn:
                 return status == MemberRightOnly ? QString() : QString::number(rows.leftSizes[m_index]);
             case RightSizeColumn:
@@ -182,6 +183,7 @@ void ArchiveCompareWidget::setupUI()
     outer->addLayout(modeRow);
 
     statusLabel->setContentsMargins(8, 0, 8, 4);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setWordWrap(true);
     outer->addWidget(statusLabel);
 
@@ -299,6 +301,8 @@ void ArchiveCompareWidget::showLists(const ArchiveListsOutcome& outcome)
         return;
     }
     fillArchiveManifest(outcome.left, outcome.right, outcome.paths);
+    leftMembers = outcome.left;
+    rightMembers = outcome.right;
     resultStack->setCurrentWidget(manifestTree);
     const QString title = titleText();
     emit tabTitleChanged(title);
@@ -309,8 +313,8 @@ void ArchiveCompareWidget::showLists(const ArchiveListsOutcome& outcome)
                              .arg(outcome.right.size()));
 }
 
-void ArchiveCompareWidget::fillArchiveManifest(const QHash<QString, qint64>& left,
-                                               const QHash<QString, qint64>& right, const QStringList& paths)
+void ArchiveCompareWidget::fillArchiveManifest(const ArchiveMembers& left, const ArchiveMembers& right,
+                                               const QStringList& paths)
 {
     auto shared = std::make_shared<ManifestRows>();
     shared->paths = paths;
@@ -326,12 +330,12 @@ void ArchiveCompareWidget::fillArchiveManifest(const QHash<QString, qint64>& lef
         const auto r = right.constFind(path);
         const bool inLeft = l != left.cend();
         const bool inRight = r != right.cend();
-        shared->leftSizes.push_back(inLeft ? l.value() : 0);
-        shared->rightSizes.push_back(inRight ? r.value() : 0);
+        shared->leftSizes.push_back(inLeft ? l.value().size : 0);
+        shared->rightSizes.push_back(inRight ? r.value().size : 0);
         shared->statuses.push_back(!inRight ? MemberLeftOnly
                                    : !inLeft ? MemberRightOnly
-                                   : l.value() == r.value() ? MemberSame
-                                                            : MemberSizeDiff);
+                                   : l.value().size == r.value().size ? MemberSame
+                                                                      : MemberSizeDiff);
     }
     // All rows go in at once: one insertion, not one layout per row.
     QList<QTreeWidgetItem*> rows;
@@ -416,20 +420,23 @@ void ArchiveCompareWidget::onManifestItemDoubleClicked(QTreeWidgetItem* item, in
         statusLabel->setText(trText("Cannot text-compare a file that exists on only one side"));
         return;
     }
-    statusLabel->setText(trText("Extracting %1…").arg(member));
+    statusLabel->setText(trText("Extracting %1…").arg(readableFileSystemName(member)));
     const QString left = leftArchivePath;
     const QString right = rightArchivePath;
+    // Each archive's member as it stores it: one may say "./a.txt" where the other says "a.txt".
+    const ArchiveMember leftMember = leftMembers.value(member);
+    const ArchiveMember rightMember = rightMembers.value(member);
     memberRun.start(
         this,
-        [left, right, member](const CancelFlag& cancel) {
+        [left, right, leftMember, rightMember](const CancelFlag& cancel) {
             MemberPairOutcome outcome;
             ArchiveRunControl control;
             control.cancel = &cancel;
-            outcome.leftFile = extractMemberToTempFile(left, member, QStringLiteral("ombrelayne-arc-left"),
+            outcome.leftFile = extractMemberToTempFile(left, leftMember, QStringLiteral("ombrelayne-arc-left"),
                                                        &outcome.error, control);
             if (outcome.leftFile.isEmpty())
                 return outcome;
-            outcome.rightFile = extractMemberToTempFile(right, member, QStringLiteral("ombrelayne-arc-right"),
+            outcome.rightFile = extractMemberToTempFile(right, rightMember, QStringLiteral("ombrelayne-arc-right"),
                                                         &outcome.error, control);
             outcome.ok = !outcome.rightFile.isEmpty();
             return outcome;

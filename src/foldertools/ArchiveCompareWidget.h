@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "foldertools/ArchiveListing.h"
 
 #include <QHash>
 #include <QString>
@@ -49,6 +50,9 @@ public:
     // The archives of the last accepted compare: a double-click extracts from these.
     QString leftArchivePath;
     QString rightArchivePath;
+    // Their members as the last quick list found them.
+    ArchiveMembers leftMembers;
+    ArchiveMembers rightMembers;
 
     // The extraction folders of the last full compare; empty before the first.
     QString leftExtractFolder() const;
@@ -76,8 +80,7 @@ private:
     void showLists(const ArchiveListsOutcome& outcome);
     void showExtracted(const ArchiveExtractOutcome& outcome);
     void showMemberPair(const MemberPairOutcome& outcome);
-    void fillArchiveManifest(const QHash<QString, qint64>& left, const QHash<QString, qint64>& right,
-                             const QStringList& paths);
+    void fillArchiveManifest(const ArchiveMembers& left, const ArchiveMembers& right, const QStringList& paths);
     QString titleText() const;
     void updateButtons();
 

@@ -3,30 +3,58 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 
-// The reader of the outside programs' listings. It adds the file members it finds to
-// `members` (normalised member path -> size in bytes; a path seen twice keeps the later size, as
-// a full extraction keeps the later file). Folders and links are never entered: a link is no
-// content to compare, and its target may lie anywhere.
+// One listed member: a file or a symbolic link, as the archive stores it.
+struct ArchiveMember
+{
+    // The name exactly as stored (undecodable bytes kept, see core/FileSystemName): what the
+    // programs are given to extract it, "./" and a leading "/" included.
+    QString storedName;
+    // Of a file its content's; of a link the length of its target text, which is what the
+    // compare compares (a link's target may lie anywhere and is never followed).
+    qint64 size = 0;
+    bool isLink = false;
+    // Whether the listing gave the link's target: a tar listing does, 7-Zip's does for tar
+    // archives only (in a zip or 7z the target text is the member's content).
+    bool targetKnown = false;
+    QByteArray linkTarget;
+    // A hard link: the stored name of the file member whose content it shares (its size is that
+    // file's). Empty for any other member.
+    QString hardLinkTo;
+};
+
+// Listing key (normalizeArchivePath of the stored name) -> member.
+using ArchiveMembers = QHash<QString, ArchiveMember>;
+
+// A name as bsdtar prints it (C escapes, "\ooo" for other bytes), decoded to the stored bytes.
+QByteArray unescapeBsdTarName(QByteArrayView name);
+
+// The reader of the outside programs' listings. It adds the file and link members it finds to
+// `members`; a key seen twice keeps the later member, as a full extraction keeps the later file.
+// A hard link is entered as a file with the content of the file it names, when that is listed
+// too. Folders, devices and pipes are never entered.
 //
 // 7-Zip's technical listing ("7z l -slt"): the block before the "----------" line describes the
-// archive itself (its "Path = " is the archive's own name) and is not a member.
+// archive itself (its "Path = " is the archive's own name) and is not a member. Names come as
+// 7-Zip prints them: its bytes exactly, but for control characters, which it shows as '_'.
 //
 // A tar verbose listing ("tar -tvf"), in GNU tar's layout (mode, owner/group, size, date, time,
-// name) or in the ls -l layout of bsdtar (mode, links, owner, group, size, month, day, time or
-// year, name). The name is the rest of the line after the time, taken exactly: runs of spaces
-// inside it stay.
+// name) with names in its "c" quoting style, which escapes every character that could break a
+// line or a field; or in the ls -l layout of bsdtar (mode, links, owner, group, size, month, day,
+// time or year, name), whose names are escaped too. A link's target follows " -> ".
 //
-// Both programs write UTF-8 here (they run in a UTF-8 locale), and the reader takes the bytes as
-// they come: pieces cut anywhere, inside a line or inside a character, are read while the program
-// is still writing the rest, in one pass without a copy of the whole output.
+// Both programs run in a UTF-8 locale, and the reader takes the bytes as they come: pieces cut
+// anywhere, inside a line or inside a character, are read while the program is still writing the
+// rest, in one pass without a copy of the whole output.
 class ArchiveListingReader
 {
 public:
     enum class Layout { SevenZipTechnical, TarVerbose };
 
-    ArchiveListingReader(Layout layout, QHash<QString, qint64>* members);
+    ArchiveListingReader(Layout layout, ArchiveMembers* members);
     void read(QByteArrayView piece);
     // Reads what is left: a last line without its line end, 7-Zip's last record.
     void finish();
@@ -36,9 +64,12 @@ private:
     void readSevenZipLine(QByteArrayView line);
     void readTarLine(QByteArrayView line);
     void flushSevenZipRecord();
+    void addMember(const QByteArray& storedName, qint64 size, bool isLink, bool targetKnown,
+                   const QByteArray& linkTarget);
+    void addHardLinks();
 
     Layout m_layout;
-    QHash<QString, qint64>* m_members;
+    ArchiveMembers* m_members;
     QByteArray m_partialLine; // the start of a line whose end has not come yet
     // 7-Zip: whether the archive's own block is behind, and the record being read.
     bool m_inMembers = false;
@@ -46,4 +77,8 @@ private:
     qint64 m_size = 0;
     bool m_isFolder = false;
     bool m_isLink = false;
+    QByteArray m_linkTarget;
+    QByteArray m_hardLinkTarget;
+    // Hard links (name, the name of the file they share), entered once every file is known.
+    QList<QPair<QByteArray, QByteArray>> m_hardLinks;
 };

@@ -42,12 +42,20 @@ bool isTextLikeSuffix(const QString& path)
 
 QString normalizeArchivePath(QString path)
 {
-    path = path.trimmed();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    int leading = 0;
-    while (leading < path.size() && path.at(leading) == QLatin1Char('/'))
+    qsizetype dots = 0;
+    while (path.mid(dots, 2) == QLatin1String("./"))
+        dots += 2;
+    return path.mid(dots);
+}
+
+QString pathBelowFolder(const QString& storedName)
+{
+    qsizetype leading = 0;
+    while (leading < storedName.size()
+           && (storedName.at(leading) == QLatin1Char('/') || storedName.at(leading) == QLatin1Char('\\')))
         ++leading;
-    return path.mid(leading);
+    return storedName.mid(leading);
 }
 
 bool isCompressedTar(const QString& path)
@@ -60,9 +68,14 @@ bool isCompressedTar(const QString& path)
     return false;
 }
 
+bool isTarArchive(const QString& path)
+{
+    return isCompressedTar(path) || lowerSuffix(path) == QLatin1String("tar");
+}
+
 bool isSafeMemberPath(const QString& memberPath)
 {
-    if (memberPath.isEmpty() || memberPath.startsWith(QLatin1Char('/')) || memberPath.startsWith(QLatin1Char('\\')))
+    if (pathBelowFolder(memberPath).isEmpty())
         return false;
     if (memberPath.size() >= 2 && memberPath.at(1) == QLatin1Char(':') && memberPath.at(0).isLetter())
         return false;
@@ -82,7 +95,7 @@ QString tarMemberOperand(const QString& memberPath)
     return operand;
 }
 
-QStringList sortedMemberPaths(const QHash<QString, qint64>& left, const QHash<QString, qint64>& right)
+QStringList sortedMemberPaths(const ArchiveMembers& left, const ArchiveMembers& right)
 {
     QStringList paths = left.keys();
     for (auto it = right.cbegin(); it != right.cend(); ++it) {

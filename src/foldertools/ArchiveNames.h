@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foldertools/ArchiveListing.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -13,15 +15,24 @@ bool isSupportedArchive(const QString& path);
 // The lower-cased last suffix is one of the text formats that open in a text compare.
 bool isTextLikeSuffix(const QString& path);
 
-// A member path as listing key: trimmed, '/' separators, no leading '/'.
+// A member's stored name as listing key: '/' separators and no leading "./" (a tar made of "."
+// stores every name so). Nothing else changes: blanks, a leading '/' and any byte stay.
 QString normalizeArchivePath(QString path);
+
+// Where a member lands below the folder it is extracted into: the programs drop the leading '/'
+// of an absolute name.
+QString pathBelowFolder(const QString& storedName);
 
 // A compressed tar (name.tar.gz, .tgz, .tar.bz2, .tbz2, .tar.xz, .txz). 7-Zip opens only the
 // compression layer of one and sees a single member, the inner .tar; tar opens both layers.
 bool isCompressedTar(const QString& path);
 
-// Whether a member path, joined to a folder, stays inside it: not empty, not absolute (a leading
-// '/' or '\', or a drive letter), and no ".." part. An archive may carry any name at all.
+// A tar, plain or compressed: tar lists it with names quoted whole, which 7-Zip does not.
+bool isTarArchive(const QString& path);
+
+// Whether a member, extracted into a folder, stays inside it: something below the folder (an
+// absolute name lands there without its leading '/'), no drive letter, and no ".." part. An
+// archive may carry any name at all.
 bool isSafeMemberPath(const QString& memberPath);
 
 // The operand that makes tar pick exactly this member: tar reads operands as patterns (GNU tar as
@@ -34,4 +45,4 @@ QString archiveDialogFilter();
 // The member paths of one listing or of two, each once, sorted as the tools show them: without
 // regard to case, the exact order breaking ties so that the rows never depend on a hash's order.
 // Called on the worker: sorting a hundred thousand paths would hold up the window.
-QStringList sortedMemberPaths(const QHash<QString, qint64>& left, const QHash<QString, qint64>& right = {});
+QStringList sortedMemberPaths(const ArchiveMembers& left, const ArchiveMembers& right = {});

@@ -1,7 +1,9 @@
 #include "foldertools/GitCompareWidget.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldertools/GitRunner.h"
+#include "foldertools/KeptTempFile.h"
 #include "kit/Icons.h"
 #include "kit/ToolBarButtons.h"
 
@@ -20,6 +22,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -73,6 +79,26 @@ struct GitFilePair
 
 namespace {
 
+// Whether a file or folder is at `path`, and which, asked by the bytes of its name.
+struct PathKind
+{
+    bool exists = false;
+    bool folder = false;
+};
+
+PathKind kindOf(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info;
+    if (::stat(fileSystemBytes(path).constData(), &info) != 0)
+        return {};
+    return {true, S_ISDIR(info.st_mode)};
+#else
+    const QFileInfo info(path);
+    return {info.exists(), info.isDir()};
+#endif
+}
+
 GitChangeListing listChanges(const QString& repoPath, const QString& leftRef, const QString& rightRef,
                              const CancelFlag* cancel)
 {
@@ -103,15 +129,17 @@ GitFilePair extractPair(const QString& repoPath, const QString& path, QChar stat
     QString error;
     if (!gitWorkTreeRoot(repoPath, &root, &error, cancel))
         return pair;
-    // git names paths from the root of the work tree, whichever folder in it was chosen.
+    // git names paths from the root of the work tree, whichever folder in it was chosen. A name
+    // that is not UTF-8 is looked at through its bytes, and handed on as a copy the compare can open.
     const QString workFile = QDir(root).filePath(path);
-    pair.workFileIsFolder = QFileInfo(workFile).isDir();
+    const PathKind work = kindOf(workFile);
+    pair.workFileIsFolder = work.folder;
     const bool withWorktree = isWorktreeRef(leftRef) || isWorktreeRef(rightRef);
     auto sideFile = [&](const QString& ref, QChar absentStatus) {
         QString name;
         if (isWorktreeRef(ref)) {
-            if (QFileInfo::exists(workFile))
-                return workFile;
+            if (work.exists)
+                return openableFile(workFile, QStringLiteral("ombrelayne-git"));
         } else if (extractGitBlob(root, path, ref, &name, cancel) || !withWorktree || status != absentStatus) {
             return name;
         }
@@ -249,25 +277,30 @@ void GitCompareWidget::setRepository(const QString& path, const QString& refsSpe
 {
     repoPath = QDir(path).absolutePath();
     repoPathEdit->setText(repoPath);
+    selectRefs(refsSpec);
+    onRefresh();
+}
+
+void GitCompareWidget::selectRefs(const QString& refsSpec)
+{
     if (!refsSpec.contains(QLatin1Char('|'))) {
         // A single word other than the working tree names no pair, so the mode stays.
         if (isWorktreeRef(refsSpec))
             modeCombo->setCurrentIndex(kWorktreeModeIndex);
-    } else {
-        const QStringList parts = refsSpec.split(QLatin1Char('|'));
-        const QString left = parts.at(0).trimmed();
-        const QString right = parts.at(1).trimmed();
-        if (left.compare(kHead, Qt::CaseInsensitive) == 0 && isWorktreeRef(right)) {
-            modeCombo->setCurrentIndex(kWorktreeModeIndex);
-        } else {
-            modeCombo->setCurrentIndex(modeCombo->findData(kRefsMode));
-            leftRefEdit->setEnabled(true);
-            rightRefEdit->setEnabled(true);
-            leftRefEdit->setText(left);
-            rightRefEdit->setText(right);
-        }
+        return;
     }
-    onRefresh();
+    const QStringList parts = refsSpec.split(QLatin1Char('|'));
+    const QString left = parts.at(0).trimmed();
+    const QString right = parts.at(1).trimmed();
+    if (left.compare(kHead, Qt::CaseInsensitive) == 0 && isWorktreeRef(right)) {
+        modeCombo->setCurrentIndex(kWorktreeModeIndex);
+        return;
+    }
+    modeCombo->setCurrentIndex(modeCombo->findData(kRefsMode));
+    leftRefEdit->setEnabled(true);
+    rightRefEdit->setEnabled(true);
+    leftRefEdit->setText(left);
+    rightRefEdit->setText(right);
 }
 
 void GitCompareWidget::onBrowseRepo()
@@ -323,7 +356,7 @@ void GitCompareWidget::fillChangeTree(const QList<GitChange>& changes)
     QList<QTreeWidgetItem*> items;
     items.reserve(changes.size());
     for (const GitChange& change : changes) {
-        auto* item = new QTreeWidgetItem({statusText(change.status), change.path});
+        auto* item = new QTreeWidgetItem({statusText(change.status), readableFileSystemName(change.path)});
         item->setData(StatusColumn, Qt::UserRole, QString(change.status));
         item->setData(PathColumn, Qt::UserRole, change.path);
         items.append(item);

@@ -41,6 +41,8 @@ public:
     // Shows the repository's absolute path, selects the mode and the refs that `refsSpec` names
     // ("left|right", or "WORKTREE" alone), then refreshes.
     void setRepository(const QString& repoPath, const QString& refsSpec);
+    // Selects the mode and the refs that `refsSpec` names, as setRepository does, and runs nothing.
+    void selectRefs(const QString& refsSpec);
 
     // The refs compared: the ref fields in the refs mode, else HEAD against WORKTREE (the files
     // on disk).

@@ -1,5 +1,6 @@
 #include "foldertools/GitRunner.h"
 
+#include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "foldertools/KeptTempFile.h"
@@ -113,7 +114,7 @@ bool gitWorkTreeRoot(const QString& repoPath, QString* root, QString* error, con
         *error = notAWorkTree;
         return false;
     }
-    *root = QString::fromUtf8(output.mid(lineEnd + 1).chopped(1));
+    *root = fileSystemString(output.mid(lineEnd + 1).chopped(1));
     return !root->isEmpty();
 }
 
@@ -170,7 +171,9 @@ QList<GitChange> parseGitNameStatus(const QByteArray& output)
         const qsizetype pathIndex = i + (twoPaths ? 2 : 1);
         if (pathIndex >= fields.size())
             break;
-        changes.append({letter, QString::fromUtf8(fields.at(pathIndex))});
+        // A name is bytes: one that is not UTF-8 keeps them (core/FileSystemName.h), so it is
+        // shown, read from disk and asked of git as the very name git gave.
+        changes.append({letter, fileSystemString(fields.at(pathIndex))});
         i = pathIndex + 1;
     }
     return changes;
@@ -181,11 +184,12 @@ bool extractGitBlob(const QString& repoRoot, const QString& path, const QString&
 {
     if (repoRoot.isEmpty() || !gitRefRefusal(ref).isEmpty())
         return false;
-    const QString name = reserveKeptTempFile(kBlobNamePrefix, path);
+    const QString name = reserveKeptTempFile(kBlobNamePrefix, readableFileSystemName(path));
     if (name.isEmpty())
         return false;
-    // git writes the blob into the new file itself, so a blob of any size passes through none of
-    // our memory; a run that fails takes its reserved file away, so no half content is handed on.
+    // The path goes to git as its bytes (see runOutsideProgram). git writes the blob into the new
+    // file itself, so a blob of any size passes through none of our memory; a run that fails
+    // takes its reserved file away, so no half content is handed on.
     const OutsideProgramCall call =
         gitCall(repoRoot,
                 {QStringLiteral("show"), QStringLiteral("--no-textconv"), QStringLiteral("--end-of-options"),
@@ -202,7 +206,7 @@ bool extractGitBlob(const QString& repoRoot, const QString& path, const QString&
 
 bool writeTempBlobFile(const QByteArray& content, const QString& pathForSuffix, QString* fileName)
 {
-    const QString name = reserveKeptTempFile(kBlobNamePrefix, pathForSuffix);
+    const QString name = reserveKeptTempFile(kBlobNamePrefix, readableFileSystemName(pathForSuffix));
     if (name.isEmpty())
         return false;
     if (!content.isEmpty() && !writeFileSafely(name, content)) {

@@ -9,3 +9,8 @@
 //
 // Reserves a new, empty such file and returns its full name; empty when none could be made.
 QString reserveKeptTempFile(const QString& namePrefix, const QString& sourceName = QString());
+
+// A path the compare tabs can open: `path` itself, or, when its name holds bytes that are not
+// UTF-8 (see core/FileSystemName.h; the tabs name files to the system as UTF-8), a new kept copy
+// of it named "<namePrefix>-XXXXXX" with its suffix. Empty when the copy could not be made.
+QString openableFile(const QString& path, const QString& namePrefix);

@@ -1,13 +1,21 @@
 #include "foldertools/OutsideProgram.h"
 
+#include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
+#include <memory>
 #include <QProcess>
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
+
+#include <vector>
+
+extern char** environ;
 #endif
 
 namespace {
@@ -20,9 +28,9 @@ constexpr int kKillWaitMs = 5000;
 // disk) is cut here rather than let it fill the memory.
 constexpr qsizetype kMaxErrorOutput = 1 << 20;
 #ifdef Q_OS_UNIX
-// The exit code of a child that could not be given its output file; any failure will do, as the
-// run must not pass for a success with the output gone nowhere.
-constexpr int kNoOutputFileExitCode = 127;
+// The exit code of a child that could not be given its output file or started with its byte
+// arguments; any failure will do, as the run must not pass for a success.
+constexpr int kChildSetupFailedExitCode = 127;
 #endif
 
 void appendCapped(QByteArray* to, const QByteArray& bytes)
@@ -30,6 +38,58 @@ void appendCapped(QByteArray* to, const QByteArray& bytes)
     if (to->size() < kMaxErrorOutput)
         to->append(bytes.left(kMaxErrorOutput - to->size()));
 }
+
+#ifdef Q_OS_UNIX
+// QProcess hands its arguments to the program as UTF-8, so a name that is not valid UTF-8 (a
+// byte kept by fileSystemString) would reach it changed. A run with such an argument starts the
+// program itself, from the child QProcess made, with every argument as the bytes it stands for.
+// All of it is made before the fork: between fork and exec only calls that are safe in a signal
+// handler belong (chdir, execve, _exit).
+class ByteExec
+{
+public:
+    static bool needed(const QStringList& arguments)
+    {
+        return std::any_of(arguments.begin(), arguments.end(),
+                           [](const QString& argument) { return fileSystemBytes(argument) != argument.toUtf8(); });
+    }
+
+    ByteExec(const QString& path, const OutsideProgramCall& call)
+        : m_path(fileSystemBytes(path)), m_folder(fileSystemBytes(call.workingFolder))
+    {
+        m_arguments << m_path;
+        for (const QString& argument : call.arguments)
+            m_arguments << fileSystemBytes(argument);
+        for (QByteArray& argument : m_arguments)
+            m_argv.push_back(argument.data());
+        m_argv.push_back(nullptr);
+        if (!call.environment.isEmpty()) {
+            for (const QString& entry : call.environment.toStringList())
+                m_environment << entry.toUtf8();
+            for (QByteArray& entry : m_environment)
+                m_envp.push_back(entry.data());
+            m_envp.push_back(nullptr);
+        }
+    }
+
+    // In the child: returns only when the program could not be started.
+    void run() const
+    {
+        if (!m_folder.isEmpty() && ::chdir(m_folder.constData()) != 0)
+            return;
+        ::execve(m_path.constData(), const_cast<char* const*>(m_argv.data()),
+                 m_envp.empty() ? environ : const_cast<char* const*>(m_envp.data()));
+    }
+
+private:
+    QByteArray m_path;
+    QByteArray m_folder;
+    QList<QByteArray> m_arguments;
+    std::vector<char*> m_argv;
+    QList<QByteArray> m_environment;
+    std::vector<char*> m_envp;
+};
+#endif
 
 } // namespace
 
@@ -56,15 +116,24 @@ OutsideProgramResult runOutsideProgram(const OutsideProgramCall& call)
         process.setProcessEnvironment(call.environment);
     process.setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_UNIX
-    if (call.outputHandle >= 0) {
-        // The child's standard output, first pointed nowhere, becomes the file just before the
-        // program starts. This runs in the child between fork and exec, where only calls that
-        // are safe in a signal handler belong; dup2 and _exit are.
+    // The child's standard output, first pointed nowhere, becomes the file just before the
+    // program starts. This runs in the child between fork and exec, where only calls that are
+    // safe in a signal handler belong; dup2 and _exit are.
+    if (call.outputHandle >= 0)
         process.setStandardOutputFile(QProcess::nullDevice());
+    std::unique_ptr<ByteExec> byteExec;
+    if (ByteExec::needed(call.arguments))
+        byteExec = std::make_unique<ByteExec>(path, call);
+    if (call.outputHandle >= 0 || byteExec) {
         const int handle = call.outputHandle;
-        process.setChildProcessModifier([handle]() {
-            if (::dup2(handle, STDOUT_FILENO) < 0)
-                ::_exit(kNoOutputFileExitCode);
+        const ByteExec* exec = byteExec.get();
+        process.setChildProcessModifier([handle, exec]() {
+            if (handle >= 0 && ::dup2(handle, STDOUT_FILENO) < 0)
+                ::_exit(kChildSetupFailedExitCode);
+            if (exec) {
+                exec->run();
+                ::_exit(kChildSetupFailedExitCode);
+            }
         });
     }
 #endif

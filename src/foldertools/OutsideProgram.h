@@ -14,7 +14,8 @@
 // argument list and never through a shell, so no name it is given can become a command; given no
 // input, so a program that would ask a question (a password, an overwrite) sees the end of its
 // input and fails instead of waiting; waited for within fixed limits and killed when it passes
-// them or its cancel flag rises.
+// them or its cancel flag rises. Arguments made by fileSystemString reach the program as the
+// bytes they stand for.
 struct OutsideProgramCall
 {
     // A program that does not start within this limit is not going to.

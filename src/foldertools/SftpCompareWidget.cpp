@@ -1,6 +1,8 @@
 #include "foldertools/SftpCompareWidget.h"
 
 #include "core/Concurrently.h"
+#include "core/FileSystemName.h"
+#include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "foldertools/KeptTempFile.h"
 
@@ -18,6 +20,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#endif
 
 namespace {
 
@@ -40,23 +49,48 @@ QString statusText(SftpCompareRow::Status status)
         return trText("Local only");
     case SftpCompareRow::Status::Same:
         return trText("Same");
+    case SftpCompareRow::Status::DifferentType:
+        return trText("File on one side, link on the other");
     case SftpCompareRow::Status::DifferentSize:
         break;
     }
     return trText("Different size");
 }
 
-// The local file of a listed path, or empty when the path, joined to the folder, would lead
-// out of it (a name that injected a line, a link to elsewhere).
+// The local regular file of a listed path, or empty when there is none or the path, joined to
+// the folder, would lead out of it (a name that injected a line, a link to elsewhere on the way).
+// Asked through the names' bytes.
 QString containedLocalFile(const QString& localDir, const QString& relativePath)
 {
     if (!isContainedRelativePath(relativePath))
         return QString();
     const QString file = QDir(localDir).filePath(relativePath);
+#ifdef Q_OS_UNIX
+    char resolved[PATH_MAX];
+    const QByteArray folder = ::realpath(fileSystemBytes(localDir).constData(), resolved) ? QByteArray(resolved) : QByteArray();
+    const QByteArray canonical =
+        ::realpath(fileSystemBytes(file).constData(), resolved) ? QByteArray(resolved) : QByteArray();
+    struct stat info;
+    if (folder.isEmpty() || !canonical.startsWith(folder + '/') || ::lstat(fileSystemBytes(file).constData(), &info) != 0
+        || !S_ISREG(info.st_mode))
+        return QString();
+#else
     const QString folder = QFileInfo(localDir).canonicalFilePath();
     const QString canonical = QFileInfo(file).canonicalFilePath();
-    if (folder.isEmpty() || !canonical.startsWith(folder + QLatin1Char('/')))
+    if (folder.isEmpty() || !canonical.startsWith(folder + QLatin1Char('/')) || !QFileInfo(file).isFile())
         return QString();
+#endif
+    return file;
+}
+
+// A link's target text in a kept temporary file, for the text compare.
+QString linkTargetFile(const QByteArray& target, const QString& side)
+{
+    const QString file = reserveKeptTempFile(QStringLiteral("ombrelayne-link-") + side);
+    if (file.isEmpty() || !writeFileSafely(file, target)) {
+        QFile::remove(file);
+        return QString();
+    }
     return file;
 }
 
@@ -260,13 +294,19 @@ void fillSftpCompare(QTreeWidget* tree, const QList<SftpCompareRow>& rows)
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const SftpCompareRow& row : rows) {
-        QStringList columns{statusText(row.status), row.relativePath, QString(), QString()};
+        QStringList columns{statusText(row.status), readableFileSystemName(row.relativePath), QString(), QString()};
         if (row.status != SftpCompareRow::Status::RemoteOnly)
             columns[LocalSizeColumn] = sizeText(row.localSize);
         if (row.status != SftpCompareRow::Status::LocalOnly)
             columns[RemoteSizeColumn] = sizeText(row.remoteSize);
         auto* item = new QTreeWidgetItem(columns);
         item->setData(PathColumn, Qt::UserRole, row.relativePath);
+        const bool linkOnBothSides = row.isLink
+                                     && (row.status == SftpCompareRow::Status::Same
+                                         || row.status == SftpCompareRow::Status::DifferentSize);
+        if (linkOnBothSides)
+            item->setData(StatusColumn, Qt::UserRole, QStringList{fileSystemString(row.localLinkTarget),
+                                                                  fileSystemString(row.remoteLinkTarget)});
         items.append(item);
     }
     // One batch: a hundred thousand rows added one by one would each relayout the view.
@@ -280,8 +320,21 @@ void SftpCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
     const QString relativePath = item->data(PathColumn, Qt::UserRole).toString();
     if (relativePath.isEmpty())
         return;
+    // A link on both sides is compared by the target texts the listings gave; nothing is fetched
+    // and no link is followed.
+    const QStringList targets = item->data(StatusColumn, Qt::UserRole).toStringList();
+    if (targets.size() == 2) {
+        const QString left = linkTargetFile(fileSystemBytes(targets.at(0)), QStringLiteral("local"));
+        const QString right = linkTargetFile(fileSystemBytes(targets.at(1)), QStringLiteral("remote"));
+        if (left.isEmpty() || right.isEmpty()) {
+            statusLabel->setText(trText("Cannot write temp file"));
+            return;
+        }
+        emit openTextCompare(left, right);
+        return;
+    }
     const QString localFile = containedLocalFile(lastLocalDir, relativePath);
-    if (localFile.isEmpty() || !QFileInfo(localFile).isFile()) {
+    if (localFile.isEmpty()) {
         statusLabel->setText(trText("Local file missing; cannot run text compare"));
         return;
     }
@@ -294,7 +347,7 @@ void SftpCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
         statusLabel->setText(trText("Cannot write temp file"));
         return;
     }
-    statusLabel->setText(trText("Fetching %1…").arg(remotePath));
+    statusLabel->setText(trText("Fetching %1…").arg(readableFileSystemName(remotePath)));
     const QString host = lastHost;
     const int port = lastPort;
     const QString user = lastUser;
@@ -302,9 +355,14 @@ void SftpCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
         this,
         [host, port, user, remotePath, target, localFile](const CancelFlag& cancel) {
             SftpFetchOutcome outcome;
-            outcome.localFile = localFile;
+            // The compare opens it by a name it can hand to the system.
+            outcome.localFile = openableFile(localFile, QStringLiteral("ombrelayne-local"));
             outcome.fetchedFile = target;
             outcome.ok = fetchRemoteFile(host, port, user, remotePath, target, &outcome.error, &cancel);
+            if (outcome.ok && outcome.localFile.isEmpty()) {
+                outcome.ok = false;
+                outcome.error = trText("Cannot write temp file");
+            }
             outcome.cancelled = isCancelled(&cancel);
             return outcome;
         },

@@ -1,5 +1,6 @@
 #include "foldertools/SftpRemote.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldertools/OutsideProgram.h"
 
@@ -10,6 +11,12 @@
 
 #include <algorithm>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -25,8 +32,8 @@ constexpr int kNotAFolderExit = 3;
 constexpr int kFindIncompleteExit = 1;
 
 // The first line of the listing names its form: GNU find prints paths relative to the start
-// folder itself; elsewhere stat prints them with the start folder in front.
-const QByteArray kRelativeForm = "P";
+// folder itself; elsewhere a shell loop prints them with the start folder in front.
+const QByteArray kRelativeForm = "Z";
 const QByteArray kPrefixedForm = "S";
 
 // Batch mode: no password, passphrase or host-key prompt can appear or hang; an unknown or
@@ -49,13 +56,19 @@ QString shellQuoted(const QString& text)
 
 // The listing script. The -d test tells a missing folder from an empty one; the -printf probe
 // picks the form; errors of unreadable folders stay on the host (find's exit code reports them).
-// The stat form's tab is a real one, so no stat has to interpret an escape.
+// Each entry ends in zero bytes, written by find itself or as "\000" by printf, so that no name
+// can break the listing. -H enters a start folder given as a link; nothing below is followed.
+// Where find has no -printf, the shell asks each link its target and each file its size.
 QString remoteListingCommand(const QString& startFolder)
 {
     return QStringLiteral("d=%1; [ -d \"$d\" ] || exit 3; "
-                          "if find \"$d\" -prune -printf '' >/dev/null 2>&1; "
-                          "then echo P; find \"$d\" -type f -printf '%P\\t%s\\n' 2>/dev/null; "
-                          "else echo S; find \"$d\" -type f -exec stat -c '%n\t%s' {} + 2>/dev/null; fi")
+                          "if find -H \"$d\" -prune -printf '' >/dev/null 2>&1; "
+                          "then echo Z; find -H \"$d\" -mindepth 1 \\( -type f -printf 'f%P\\0%s\\0' \\) "
+                          "-o \\( -type l -printf 'l%P\\0%l\\0' \\) 2>/dev/null; "
+                          "else echo S; find -H \"$d\" \\( -type f -o -type l \\) -exec sh -c "
+                          "'for f do if [ -L \"$f\" ]; then printf \"l%s\\000%s\\000\" \"$f\" \"$(readlink \"$f\")\"; "
+                          "else printf \"f%s\\000%s\\000\" \"$f\" \"$(wc -c < \"$f\")\"; fi; done' sh {} + "
+                          "2>/dev/null; fi")
         .arg(shellQuoted(startFolder));
 }
 
@@ -117,16 +130,61 @@ QString globEscaped(const QString& path)
 
 } // namespace
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// Lists `folder` (bytes) into `files` under `prefix`, through the names' bytes, never through a
+// link.
+void listLocalFolder(const QByteArray& folder, const QByteArray& prefix, FileSizeMap* files)
+{
+    DIR* handle = ::opendir(folder.constData());
+    if (!handle)
+        return;
+    while (const dirent* item = ::readdir(handle)) {
+        const QByteArray name(item->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat info;
+        if (::lstat(path.constData(), &info) != 0)
+            continue;
+        const QByteArray relative = prefix + name;
+        if (S_ISDIR(info.st_mode)) {
+            listLocalFolder(path, relative + '/', files);
+        } else if (S_ISREG(info.st_mode)) {
+            files->insert(fileSystemString(relative), {qint64(info.st_size), false, {}});
+        } else if (S_ISLNK(info.st_mode)) {
+            QByteArray target(qMax<qsizetype>(info.st_size, 1) + 1, '\0');
+            const ssize_t length = ::readlink(path.constData(), target.data(), target.size());
+            if (length < 0)
+                continue;
+            target.truncate(length);
+            files->insert(fileSystemString(relative), {qint64(target.size()), true, target});
+        }
+    }
+    ::closedir(handle);
+}
+
+} // namespace
+#endif
+
 FileSizeMap listLocalFiles(const QString& folder)
 {
     FileSizeMap files;
+#ifdef Q_OS_UNIX
+    QByteArray root = fileSystemBytes(folder);
+    while (root.size() > 1 && root.endsWith('/'))
+        root.chop(1);
+    listLocalFolder(root, QByteArray(), &files);
+#else
     // Every path the iterator gives starts with the folder as given and a separator.
     const qsizetype prefix = folder.endsWith(QLatin1Char('/')) ? folder.size() : folder.size() + 1;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        files.insert(QDir::fromNativeSeparators(it.filePath().mid(prefix)), it.fileInfo().size());
+        files.insert(QDir::fromNativeSeparators(it.filePath().mid(prefix)), {it.fileInfo().size(), false, {}});
     }
+#endif
     return files;
 }
 
@@ -189,24 +247,43 @@ RemoteListing parseRemoteListing(const QByteArray& output, const QString& startF
 {
     RemoteListing listing;
     const bool prefixed = output.startsWith(kPrefixedForm + '\n');
-    const QString prefix = startFolder.endsWith(QLatin1Char('/')) ? startFolder : startFolder + QLatin1Char('/');
-    const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        // The size holds no tab, so the last one ends the path, whatever tabs the name holds.
-        const qsizetype tab = line.lastIndexOf(QLatin1Char('\t'));
-        if (tab <= 0)
+    if (!prefixed && !output.startsWith(kRelativeForm + '\n'))
+        return listing;
+    const QByteArray folder = fileSystemBytes(startFolder);
+    const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
+    const QByteArrayView entries = QByteArrayView(output).sliced(kRelativeForm.size() + 1);
+    qsizetype at = 0;
+    while (at < entries.size()) {
+        const qsizetype pathEnd = entries.indexOf('\0', at);
+        const qsizetype valueEnd = pathEnd < 0 ? -1 : entries.indexOf('\0', pathEnd + 1);
+        // A cut entry (find stopped) is no entry.
+        if (valueEnd < 0)
+            break;
+        QByteArrayView path = entries.sliced(at, pathEnd - at);
+        const QByteArrayView value = entries.sliced(pathEnd + 1, valueEnd - pathEnd - 1);
+        at = valueEnd + 1;
+        if (path.isEmpty() || (path.front() != 'f' && path.front() != 'l'))
             continue;
-        QString path = line.left(tab);
+        const bool isLink = path.front() == 'l';
+        path = path.sliced(1);
         if (prefixed) {
             if (path.startsWith(prefix))
-                path.remove(0, prefix.size());
-            else if (path.startsWith(QLatin1Char('/')))
-                path.remove(0, 1);
+                path = path.sliced(prefix.size());
+            else if (path.startsWith('/'))
+                path = path.sliced(1);
         }
-        if (!isContainedRelativePath(path))
+        const QString relative = fileSystemString(path);
+        if (!isContainedRelativePath(relative))
             continue;
-        listing.files.insert(path, line.mid(tab + 1).trimmed().toLongLong());
+        SftpEntry entry;
+        entry.isLink = isLink;
+        if (isLink) {
+            entry.linkTarget = value.toByteArray();
+            entry.size = entry.linkTarget.size();
+        } else {
+            entry.size = value.trimmed().toLongLong();
+        }
+        listing.files.insert(relative, entry);
     }
     return listing;
 }
@@ -227,13 +304,10 @@ bool fetchRemoteFile(const QString& host, int port, const QString& user, const Q
     *error = sshDestinationRefusal(user, host);
     if (!error->isEmpty())
         return false;
-    if (hasControlCharacter(remotePath)) {
-        *error = trText("Cannot fetch a file whose name holds control characters: %1").arg(remotePath);
-        return false;
-    }
     OutsideProgramCall command;
     command.program = QStringLiteral("scp");
-    // -s: the SFTP protocol, where no remote shell reads the path.
+    // -s: the SFTP protocol, where no remote shell reads the path, so a name may hold anything;
+    // its bytes reach scp as they are (see runOutsideProgram).
     command.arguments = kNoPrompts;
     command.arguments << QStringLiteral("-s") << QStringLiteral("-P") << QString::number(port) << QStringLiteral("--")
                       << QStringLiteral("%1@%2:%3").arg(user, scpHost(host), globEscaped(remotePath)) << localPath;
@@ -268,15 +342,23 @@ QList<SftpCompareRow> sftpCompareRows(const FileSizeMap& local, const FileSizeMa
         const QString& key = entry.second;
         SftpCompareRow row;
         row.relativePath = key;
-        row.localSize = local.value(key, -1);
-        row.remoteSize = remote.value(key, -1);
-        if (!local.contains(key))
+        const auto l = local.constFind(key);
+        const auto r = remote.constFind(key);
+        row.localSize = l != local.cend() ? l.value().size : -1;
+        row.remoteSize = r != remote.cend() ? r.value().size : -1;
+        row.isLink = (l != local.cend() && l.value().isLink) || (r != remote.cend() && r.value().isLink);
+        if (l != local.cend())
+            row.localLinkTarget = l.value().linkTarget;
+        if (r != remote.cend())
+            row.remoteLinkTarget = r.value().linkTarget;
+        if (l == local.cend())
             row.status = SftpCompareRow::Status::RemoteOnly;
-        else if (!remote.contains(key))
+        else if (r == remote.cend())
             row.status = SftpCompareRow::Status::LocalOnly;
+        else if (l.value().isLink != r.value().isLink)
+            row.status = SftpCompareRow::Status::DifferentType;
         else
-            row.status = row.localSize == row.remoteSize ? SftpCompareRow::Status::Same
-                                                         : SftpCompareRow::Status::DifferentSize;
+            row.status = l.value() == r.value() ? SftpCompareRow::Status::Same : SftpCompareRow::Status::DifferentSize;
         rows.append(row);
     }
     return rows;

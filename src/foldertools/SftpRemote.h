@@ -12,10 +12,27 @@
 // without prompts (key or agent login) and check the host key against the user's known hosts.
 // The remote host needs a POSIX shell and find.
 
-// Relative path ('/'-separated) to size in bytes.
-using FileSizeMap = QHash<QString, qint64>;
+// One listed entry: a file, or a symbolic link, which is an entry of its own on both sides,
+// never followed, compared by its target text (its size is that text's length, as the system
+// gives it).
+struct SftpEntry
+{
+    qint64 size = 0;
+    bool isLink = false;
+    QByteArray linkTarget;
 
-// Every file below `folder`, hidden ones left out.
+    bool operator==(const SftpEntry& other) const
+    {
+        return size == other.size && isLink == other.isLink && linkTarget == other.linkTarget;
+    }
+};
+
+// Relative path ('/'-separated; a name that is not UTF-8 keeps its bytes, see
+// core/FileSystemName.h) to its entry.
+using FileSizeMap = QHash<QString, SftpEntry>;
+
+// Every file and link below `folder`, hidden ones too, as the remote listing has them; folders
+// reached through a link are not entered.
 FileSizeMap listLocalFiles(const QString& folder);
 
 // Why `user` and `host` cannot be handed to ssh (one would read as an option or split the
@@ -36,7 +53,9 @@ struct RemoteListing
 // Lists the remote folder. False, with the reason, when ssh or the listing failed.
 bool listRemoteFiles(const QString& host, int port, const QString& user, const QString& remoteDir,
                      RemoteListing* listing, QString* error, const CancelFlag* cancel = nullptr);
-// Reads the listing's output: a line naming its form, then "path<TAB>size" lines.
+// Reads the listing's output: a line naming its form, then for each entry its kind ('f' or 'l')
+// and path, a zero byte, its size (of a link its target), a zero byte. Zero bytes are the one
+// thing no name can hold, so no name can split an entry or make up another.
 RemoteListing parseRemoteListing(const QByteArray& output, const QString& startFolder);
 
 // A listed path that stays inside its folder when joined to it: relative, without "." or ".."
@@ -50,13 +69,17 @@ bool fetchRemoteFile(const QString& host, int port, const QString& user, const Q
 // One row of the compare list, in the order shown.
 struct SftpCompareRow
 {
-    enum class Status { RemoteOnly, LocalOnly, Same, DifferentSize };
+    enum class Status { RemoteOnly, LocalOnly, Same, DifferentSize, DifferentType };
 
     QString relativePath;
     Status status = Status::Same;
     qint64 localSize = -1; // -1: no local file
     qint64 remoteSize = -1; // -1: no remote file
+    bool isLink = false; // on either side
+    QByteArray localLinkTarget;
+    QByteArray remoteLinkTarget;
 };
 
-// The union of both maps' paths, sorted case-insensitively, each with its status.
+// The union of both maps' paths, sorted case-insensitively, each with its status: a file and a
+// link of the same name differ in type; two links are the same when their targets are.
 QList<SftpCompareRow> sftpCompareRows(const FileSizeMap& local, const FileSizeMap& remote);

@@ -14,6 +14,12 @@
 #include "session/SessionHistory.h"
 
 #include <QDialogButtonBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -200,22 +206,100 @@ private slots:
         QCOMPARE(window.sessionHistoryEntries().constLast().name, QStringLiteral("a.b"));
     }
 
-    // A session from a file does not start a tool that would run an outside program.
+    // A session from a file does not start a tool that would run an outside program, and its
+    // tab says what would.
+    void aSessionFromAFileWaitsBeforeRunningOutsidePrograms_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("rightPath");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("git") << "git" << "v1|v2" << "Compare";
+        QTest::newRow("archive") << "archive" << "b.zip" << "Compare archives";
+        QTest::newRow("archive browse") << "archivebrowse" << "" << "Refresh list";
+        QTest::newRow("sftp") << "sftp" << "me@host:/srv" << "Compare";
+    }
+
     void aSessionFromAFileWaitsBeforeRunningOutsidePrograms()
     {
-        const QString path = dir.filePath(QStringLiteral("git.sqsession"));
-        writeFile(path, QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("git")},
-                                                  {QStringLiteral("leftPath"), QStringLiteral("repo")},
-                                                  {QStringLiteral("rightPath"), QStringLiteral("v1|v2")}})
+        QFETCH(QString, type);
+        QFETCH(QString, rightPath);
+        QFETCH(QString, button);
+        const QString path = dir.filePath(type + QStringLiteral(".sqsession"));
+        writeFile(path, QJsonDocument(QJsonObject{{QStringLiteral("type"), type},
+                                                  {QStringLiteral("leftPath"), QStringLiteral("a.zip")},
+                                                  {QStringLiteral("rightPath"), rightPath}})
                             .toJson());
         PallatornCompare window;
         QVERIFY(window.openSessionFile(path));
-        auto* git = qobject_cast<GitCompareWidget*>(tabsOf(window)->currentWidget());
-        QVERIFY(git);
-        // A started tool would have made the path absolute; this one holds it as given.
-        QCOMPARE(git->repoPathEdit->text(), QStringLiteral("repo"));
-        QCOMPARE(git->leftRefEdit->text(), QStringLiteral("v1"));
-        QCOMPARE(git->rightRefEdit->text(), QStringLiteral("v2"));
+        QWidget* tool = tabsOf(window)->currentWidget();
+        auto* status = tool->findChild<QLabel*>(QStringLiteral("statusLabel"));
+        QVERIFY(status);
+        QCOMPARE(status->text(), QStringLiteral("Filled in from the session file, not started. Press %1 to run it.")
+                                     .arg(button));
+        if (auto* git = qobject_cast<GitCompareWidget*>(tool)) {
+            // A started tool would have made the path absolute; this one holds it as given, with
+            // the refs mode the refs name.
+            QCOMPARE(git->repoPathEdit->text(), QStringLiteral("a.zip"));
+            QCOMPARE(git->modeCombo->currentData().toString(), QStringLiteral("refs"));
+            QVERIFY(git->leftRefEdit->isEnabled());
+            QCOMPARE(git->leftRefEdit->text(), QStringLiteral("v1"));
+            QCOMPARE(git->rightRefEdit->text(), QStringLiteral("v2"));
+        }
+    }
+
+    // A git session with saved refs, opened from a file, compares those refs when Compare is
+    // pressed: the change set git lists between them, not the working tree's.
+    void aRestoredRefsSessionComparesItsRefs()
+    {
+        const QString repo = dir.filePath(QStringLiteral("refs-repo"));
+        QVERIFY(QDir().mkpath(repo));
+        const auto git = [&repo](const QStringList& args, QByteArray* output = nullptr) {
+            QProcess process;
+            process.setWorkingDirectory(repo);
+            process.start(QStringLiteral("git"), QStringList{"-c", "user.name=T", "-c", "user.email=t@example.org"}
+                                                     + args);
+            const bool ok = process.waitForFinished(60000) && process.exitCode() == 0;
+            if (output)
+                *output = process.readAllStandardOutput();
+            return ok;
+        };
+        qputenv("GIT_CEILING_DIRECTORIES", QFile::encodeName(dir.path()));
+        QVERIFY(git({"init", "-q"}));
+        for (int commit = 0; commit < 4; ++commit) {
+            for (int file = 0; file <= commit; ++file)
+                writeFile(repo + QStringLiteral("/f%1.txt").arg(file), QByteArray::number(commit));
+            QVERIFY(git({"add", "-A"}));
+            QVERIFY(git({"commit", "-q", "-m", "c"}));
+        }
+        writeFile(repo + QStringLiteral("/f0.txt"), "worktree");
+        const QString path = dir.filePath(QStringLiteral("refs.sqsession"));
+        writeFile(path, QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("git")},
+                                                  {QStringLiteral("leftPath"), repo},
+                                                  {QStringLiteral("rightPath"), QStringLiteral("HEAD~3|HEAD~1")}})
+                            .toJson());
+        PallatornCompare window;
+        QVERIFY(window.openSessionFile(path));
+        auto* tool = qobject_cast<GitCompareWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(tool);
+        auto* tree = tool->findChild<QTreeWidget*>(QStringLiteral("resultTree"));
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QSignalSpy finished(tool, &GitCompareWidget::comparisonFinished);
+        QPushButton* compare = nullptr;
+        for (QPushButton* button : tool->findChildren<QPushButton*>()) {
+            if (button->text() == QLatin1String("Compare"))
+                compare = button;
+        }
+        QVERIFY(compare);
+        compare->click();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().at(1).toString(), QStringLiteral("HEAD~3|HEAD~1"));
+        QByteArray reference;
+        QVERIFY(git({"diff", "--name-status", "HEAD~3", "HEAD~1"}, &reference));
+        QStringList rows;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            rows << tree->topLevelItem(i)->text(1);
+        QCOMPARE(rows, (QStringList{"f0.txt", "f1.txt", "f2.txt"}));
+        QCOMPARE(reference.count('\n'), rows.size());
     }
 
     // A write that fails reports it and keeps the old file as it was.

@@ -2,12 +2,14 @@
 #include "foldertools/ArchiveListing.h"
 #include "foldertools/ExtractedTreeCheck.h"
 #include "foldertools/KeptTempFile.h"
+#include "core/FileSystemName.h"
 #include "ArchiveFixtures.h"
 #include "TestFiles.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using Members = QHash<QString, qint64>;
+using Members = ArchiveMembers;
 
 namespace {
 
@@ -23,13 +25,29 @@ namespace {
 // or bsdtar as the only tar (its listing has the ls layout).
 enum class Programs { SevenZip, TarAlone, BsdTarAlone };
 
+// "key=size" for each member, sorted; a link adds "->" and its target text, or "->?" when the
+// listing did not give it, a hard link "=>" and the file it shares; a stored name other than the
+// key adds "(stored name)".
 QString sortedText(const Members& members)
 {
     QStringList lines;
-    for (auto it = members.cbegin(); it != members.cend(); ++it)
-        lines << it.key() + QLatin1Char('=') + QString::number(it.value());
+    for (auto it = members.cbegin(); it != members.cend(); ++it) {
+        QString line = it.key() + QLatin1Char('=') + QString::number(it.value().size);
+        if (it.value().isLink)
+            line += QStringLiteral("->") + (it.value().targetKnown ? fileSystemString(it.value().linkTarget) : "?");
+        if (!it.value().hardLinkTo.isEmpty())
+            line += QStringLiteral("=>") + it.value().hardLinkTo;
+        if (it.value().storedName != it.key())
+            line += QStringLiteral("(%1)").arg(it.value().storedName);
+        lines << line;
+    }
     lines.sort();
     return lines.join(QLatin1Char(' '));
+}
+
+qint64 sizeOf(const Members& members, const QString& key)
+{
+    return members.contains(key) ? members.value(key).size : -1;
 }
 
 // What the reader makes of the output given whole, and given in pieces of every small size, cut
@@ -88,6 +106,8 @@ private slots:
 
     void listsAndExtractsWithRealPrograms_data();
     void listsAndExtractsWithRealPrograms();
+    void namesComeWholeWithRealPrograms_data();
+    void namesComeWholeWithRealPrograms();
     void optionLikeNamesStayNames_data();
     void optionLikeNamesStayNames();
     void craftedArchiveStaysInside_data();
@@ -179,11 +199,14 @@ void ArchiveBackendTest::normalizedPath_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("normalized");
-    QTest::newRow("backslashes") << "\\docs\\readme.txt" << "docs/readme.txt";
-    QTest::newRow("leading slashes") << "//a/b" << "a/b";
-    QTest::newRow("surrounding blanks") << "  x.txt \t" << "x.txt";
+    QTest::newRow("backslashes") << "docs\\readme.txt" << "docs/readme.txt";
+    QTest::newRow("an absolute name stays as stored") << "/etc/passwd" << "/etc/passwd";
+    QTest::newRow("surrounding blanks stay") << "  x.txt \t" << "  x.txt \t";
     QTest::newRow("inner spaces stay") << "a  b/c d.txt" << "a  b/c d.txt";
-    QTest::newRow("only slashes") << "///" << "";
+    QTest::newRow("a tar made of \".\" loses its leading ./") << "./a/b.txt" << "a/b.txt";
+    QTest::newRow("repeated ./") << "././x" << "x";
+    QTest::newRow("a hidden name keeps its dot") << ".hidden" << ".hidden";
+    QTest::newRow("the folder itself") << "./" << "";
 }
 
 void ArchiveBackendTest::normalizedPath()
@@ -203,7 +226,9 @@ void ArchiveBackendTest::safeMemberPath_data()
     QTest::newRow("parent") << "../victim.txt" << false;
     QTest::newRow("parent inside") << "a/../../victim.txt" << false;
     QTest::newRow("parent with backslash") << "a\\..\\..\\v.txt" << false;
-    QTest::newRow("absolute") << "/etc/passwd" << false;
+    QTest::newRow("absolute lands inside") << "/etc/passwd" << true;
+    QTest::newRow("nothing below the folder") << "//" << false;
+    QTest::newRow("absolute with a parent") << "/a/../../v" << false;
     QTest::newRow("drive letter") << "C:/x.txt" << false;
     QTest::newRow("empty") << "" << false;
 }
@@ -252,12 +277,26 @@ void ArchiveBackendTest::sevenZipListing_data()
     QTest::newRow("record without a size, last record without a blank line after it")
         << header + "Path = nosize.bin\nFolder = -\n\nPath = z/last.txt\nSize = 7" << "nosize.bin=0 z/last.txt=7";
     QTest::newRow("duplicate keeps the later size, backslashes normalised")
-        << header + "Path = d.txt\nSize = 1\n\nPath = \\d.txt\nSize = 9\n\n" << "d.txt=9";
+        << header + "Path = d.txt\nSize = 1\n\nPath = d.txt\nSize = 9\n\nPath = a\\b.txt\nSize = 2\n\n"
+        << "a/b.txt=2(a\\b.txt) d.txt=9";
     QTest::newRow("runs of spaces and non-ASCII stay")
         << header + "Path = two  spaces é.txt\nSize = 3\n\n" << "two  spaces é.txt=3";
-    QTest::newRow("links are skipped")
-        << header + "Path = lnk\nSize = 1\nAttributes = A lrwxrwxrwx\n\nPath = f\nSize = 2\nAttributes =  -rw-r--r--\n\n"
-        << "f=2";
+    QTest::newRow("links are members, their target text in the member")
+        << header + "Path = lnk\nSize = 11\nAttributes = A lrwxrwxrwx\n\nPath = f\nSize = 2\nAttributes =  -rw-r--r--\n\n"
+        << "f=2 lnk=11->?";
+    QTest::newRow("7z folders are marked by their attributes alone")
+        << header + "Path = d\nSize = 0\nAttributes = D drwxr-xr-x\n\nPath = w\nSize = 0\nAttributes = DA\n\n"
+                    "Path = d/f\nSize = 3\nAttributes = A -rw-r--r--\n\n"
+        << "d/f=3";
+    QTest::newRow("a tar through 7-Zip: link targets given, a hard link shares its file")
+        << header + "Path = l\nSize = 0\nSymbolic Link = /etc/passwd\nHard Link = \n\n"
+                    "Path = h\nSize = 0\nSymbolic Link = \nHard Link = f\n\n"
+                    "Path = f\nSize = 4\nSymbolic Link = \nHard Link = \n\n"
+                    "Path = dangling\nSize = 0\nHard Link = nowhere\n\n"
+        << "f=4 h=4=>f l=11->/etc/passwd";
+    QTest::newRow("names keep their blanks and a leading slash")
+        << header + "Path =  a b \nSize = 1\n\nPath = /abs\nSize = 2\n\nPath = ./dot\nSize = 3\n\n"
+        << " a b =1 /abs=2 dot=3(./dot)";
     QTest::newRow("windows line ends") << header + "Path = w.txt\r\nSize = 4\r\n\r\n" << "w.txt=4";
     QTest::newRow("output of another form lists nothing") << "Path = x\nSize = 1\n" << "";
 }
@@ -273,20 +312,34 @@ void ArchiveBackendTest::tarListing_data()
 {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("members");
-    QTest::newRow("GNU: folders and links skipped, runs of spaces kept")
+    QTest::newRow("GNU unquoted: folders skipped, a hard link shares its file, runs of spaces kept")
         << "drwxr-xr-x root/root         0 2026-12-14 23:26 sub/\n"
            "lrwxrwxrwx root/root         0 2026-12-14 23:26 lnk -> /\n"
            "hrw-r--r-- root/root         0 2026-12-14 23:26 hard link to a.txt\n"
            "-rw-r--r-- root/root         1 2026-12-14 23:26 sub/two  spaces é.txt\n"
            "-rw-r--r-- root/root     12345 2026-12-14 23:26:01 a.txt\n"
-        << "a.txt=12345 sub/two  spaces é.txt=1";
+        << "a.txt=12345 hard=12345=>a.txt lnk=1->/ sub/two  spaces é.txt=1";
+    QTest::newRow("GNU quoted: a line end, an arrow or a quote cannot break a name")
+        << "-rw-r--r-- 0/0               4 1970-01-01 00:00 \"evil\\n-rw-r--r-- root/root 999 2026-01-01 00:00 "
+           "injected.txt\"\n"
+           "lrw-r--r-- 0/0               0 1970-01-01 00:00 \"lnk -> odd\" -> \"t \\\"q\\\"\"\n"
+           "-rw-r--r-- 0/0               3 1970-01-01 00:00 \"./dot.txt\"\n"
+           "-rw-r--r-- 0/0               3 1970-01-01 00:00 \"/abs/passwd.txt\"\n"
+           "-rw-r--r-- 0/0               1 1970-01-01 00:00 \"tab\\there \\303\\251\"\n"
+           "hrw-r--r-- 0/0               0 1970-01-01 00:00 \"h\" link to \"dot.txt\"\n"
+        << "/abs/passwd.txt=3 dot.txt=3(./dot.txt) evil\n-rw-r--r-- root/root 999 2026-01-01 00:00 injected.txt=4 "
+           "h=3=>./dot.txt lnk -> odd=5->t \"q\" tab\there é=1";
     QTest::newRow("bsdtar ls layout")
         << "drwxr-xr-x  0 root   root        0 Dec 14 23:26 sub/\n"
            "-rw-r--r--  0 root   root     1536 Dec 14 23:26 sub/a  b.txt\n"
            "-rw-r--r--  0 1000   1000        7 Jan  1  2020 old.txt\r\n"
            "lrwxrwxrwx  0 root   root        0 Dec 14 23:26 lnk -> /\n"
            "-rw-r--r--  0 root   root        2 Dec 14 23:26 caf\\303\\251 back\\\\slash\n"
-        << "caf\u00e9 back/slash=2 old.txt=7 sub/a  b.txt=1536";
+           "-rw-r--r--  0 root   root        2 Dec 14 23:26 new\\nline.txt\n"
+           "hrw-r--r--  0 root   root        0 Dec 14 23:26 sub/hard link to sub/a  b.txt\n"
+           "hrw-r--r--  0 root   root        0 Dec 14 23:26 dangling link to nowhere\n"
+        << "caf\u00e9 back/slash=2(caf\u00e9 back\\slash) lnk=1->/ new\nline.txt=2 old.txt=7 sub/a  b.txt=1536 "
+           "sub/hard=1536=>sub/a  b.txt";
     QTest::newRow("duplicate keeps the later size, short and odd lines skipped")
         << "-rw-r--r-- u/g 1 2026-01-01 00:00 d.txt\n-rw-r--r-- u/g 2 2026-01-01 00:00 d.txt\n"
            "-rw-r--r-- u/g\n-rw-r--r-- u/g x 2026-01-01 00:00 nan.txt\ntar: warning\n\n"
@@ -341,10 +394,10 @@ void ArchiveBackendTest::listsAndExtractsWithRealPrograms()
     }
     QVERIFY2(listed, qPrintable(error));
     // A backslash is a separator in a listing key, whatever the program printed.
-    const Members expected{{"a.txt", 5}, {"docs/two  spaces é.txt", 6}, {"docs/big.bin", 3000}, {"glob*[x].txt", 4},
+    const QHash<QString, qint64> expected{{"a.txt", 5}, {"docs/two  spaces é.txt", 6}, {"docs/big.bin", 3000}, {"glob*[x].txt", 4},
                            {"back/slash.md", 5}};
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        QCOMPARE(members.value(it.key(), -1), it.value());
+        QCOMPARE(sizeOf(members, it.key()), it.value());
 
     for (const QString& member : {QStringLiteral("docs/two  spaces é.txt"), QStringLiteral("glob*[x].txt"),
                                   QStringLiteral("docs/big.bin")}) {
@@ -360,6 +413,115 @@ void ArchiveBackendTest::listsAndExtractsWithRealPrograms()
     QVERIFY(removed.isEmpty());
     QCOMPARE(readTestFile(whole + "/docs/two  spaces é.txt"), QByteArray("spaced"));
     QCOMPARE(readTestFile(whole + "/docs/big.bin"), big);
+}
+
+
+// How many file and link members the reference programs show: "tar tvf" lines of those types
+// (hard links too),
+// "7z l -slt" records that are not folders. Names are not read, so a name that breaks a line of
+// theirs can only add to the count, never hide a member.
+static int referenceCount(const QString& folder, const QString& archive, bool tarKind)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TAR_OPTIONS"), QStringLiteral("--quoting-style=escape"));
+    process.setProcessEnvironment(environment);
+    process.start(tarKind ? QStringLiteral("tar") : QStringLiteral("7z"),
+                  tarKind ? QStringList{QStringLiteral("tvf"), archive}
+                          : QStringList{QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("--"), archive});
+    if (!process.waitForFinished(60000))
+        return -1;
+    int count = 0;
+    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    if (tarKind) {
+        for (const QByteArray& line : lines)
+            count += line.startsWith('-') || line.startsWith('l') || line.startsWith('h');
+        return count;
+    }
+    // Records after the archive's own; a folder has "D" among its attributes.
+    bool inMembers = false;
+    for (const QByteArray& line : lines) {
+        inMembers = inMembers || line == "----------";
+        if (inMembers && line.startsWith("Attributes = "))
+            count += !line.sliced(13).split(' ').first().contains('D');
+    }
+    return count;
+}
+
+void ArchiveBackendTest::namesComeWholeWithRealPrograms_data()
+{
+    addProgramsAndArchiveColumns();
+    QTest::newRow("tar, with 7-Zip present") << Programs::SevenZip << "crafted.tar";
+    QTest::newRow("tar.gz, tar alone") << Programs::TarAlone << "crafted.tar.gz";
+    QTest::newRow("tar, bsdtar as tar") << Programs::BsdTarAlone << "crafted.tar";
+    QTest::newRow("zip, 7-Zip") << Programs::SevenZip << "made.zip";
+    QTest::newRow("7z, 7-Zip") << Programs::SevenZip << "made.7z";
+    QTest::newRow("zip, bsdtar as tar") << Programs::BsdTarAlone << "made.zip";
+}
+
+void ArchiveBackendTest::namesComeWholeWithRealPrograms()
+{
+    QFETCH(Programs, programs);
+    QFETCH(QString, archiveName);
+    const QString place = dir.filePath(QStringLiteral("whole-names-") + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(place));
+    const QString archive = place + QLatin1Char('/') + archiveName;
+    const bool tarKind = archiveName.contains(QLatin1String(".tar"));
+    // Stored name -> content (of a link: its target text).
+    QList<QPair<QByteArray, QByteArray>> files{{"new\nline.txt", "nl"},
+                                               {"sp -> ace.txt", "arrow"},
+                                               {"evil\n-rw-r--r-- root/root 999 2026-01-01 00:00 injected.txt", "real"}};
+    const QPair<QByteArray, QByteArray> link{"lnk", "../../outside text"};
+    QString expected;
+    if (tarKind) {
+        files << qMakePair(QByteArray("./dot.txt"), QByteArray("dot")) << qMakePair(QByteArray("/abs/x.txt"), QByteArray("abs"))
+              << qMakePair(QByteArray("lat\xe9.txt"), QByteArray("l"));
+        QList<CraftedMember> members;
+        for (const auto& [name, content] : files)
+            members.append({name, content, {}});
+        members.append({link.first, {}, link.second});
+        members.append({"hard.txt", {}, "sp -> ace.txt", true});
+        const QByteArray tar = craftTar(members);
+        QVERIFY(writeFileContent(archiveName.endsWith(QLatin1String(".gz")) ? place + "/crafted.tar" : archive, tar));
+        if (archiveName.endsWith(QLatin1String(".gz")))
+            QVERIFY(runIn(place, QStringLiteral("gzip"), {"--", "crafted.tar"}));
+        expected = QStringLiteral("/abs/x.txt=3 dot.txt=3(./dot.txt) ") + QStringLiteral("evil\n-rw-r--r-- root/root 999 "
+                   "2026-01-01 00:00 injected.txt=4 hard.txt=5=>sp -> ace.txt ") + fileSystemString("lat\xe9.txt") + QStringLiteral("=1 ");
+    } else {
+        const QString source = place + QStringLiteral("/source");
+        QVERIFY(QDir().mkpath(source));
+        for (const auto& [name, content] : files)
+            QVERIFY(writeByteNamedFile(QFile::encodeName(source) + '/' + name, content));
+        QVERIFY(QFile::link(QString::fromUtf8(link.second), source + QStringLiteral("/lnk")));
+        QVERIFY(runIn(source, QStringLiteral("7z"), {"a", "-bd", "-snl", "--", archive, "."}));
+        expected = QStringLiteral("evil\n-rw-r--r-- root/root 999 2026-01-01 00:00 injected.txt=4 ");
+    }
+    expected += QStringLiteral("lnk=18->") + (tarKind || programs == Programs::BsdTarAlone ? "../../outside text" : "?")
+                + QStringLiteral(" new\nline.txt=2 sp -> ace.txt=5");
+
+    const int reference = referenceCount(place, archiveName, tarKind);
+    const auto path = usePrograms(programs);
+    Members members;
+    QString error;
+    QVERIFY2(listArchive(archive, &members, &error), qPrintable(error));
+    QCOMPARE(sortedText(members), expected);
+    // The reference programs see as many members; a line end in a name only adds to their count.
+    QVERIFY2(reference >= members.size(), qPrintable(QString::number(reference)));
+
+    files << link;
+    if (tarKind)
+        files << qMakePair(QByteArray("hard.txt"), QByteArray("arrow"));
+    for (const auto& [name, content] : std::as_const(files)) {
+        const QString key = normalizeArchivePath(fileSystemString(name));
+        QVERIFY2(members.contains(key), qPrintable(key));
+        const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-test"));
+        QVERIFY2(extractArchiveMember(archive, members.value(key), target, &error), qPrintable(key + ": " + error));
+        QCOMPARE(readTestFile(target), content);
+        QFile::remove(target);
+    }
+    // The link was never made: nothing outside the place was written or reached.
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("outside text"))));
 }
 
 void ArchiveBackendTest::optionLikeNamesStayNames_data()
@@ -508,7 +670,7 @@ void ArchiveBackendTest::memberStoredTwiceGivesItsLastCopy()
     Members members;
     QString error;
     QVERIFY2(listArchive(archive, &members, &error), qPrintable(error));
-    QCOMPARE(members.value(QStringLiteral("d.txt")), qint64(6));
+    QCOMPARE(sizeOf(members, QStringLiteral("d.txt")), qint64(6));
     const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-test"), QStringLiteral("d.txt"));
     QVERIFY2(extractArchiveMember(archive, QStringLiteral("d.txt"), target, &error), qPrintable(error));
     QCOMPARE(readTestFile(target), QByteArray("second"));
@@ -541,7 +703,7 @@ void ArchiveBackendTest::emptyArchiveSaysSo()
     QVERIFY(writeFileContent(archive, craftTar({})));
     for (Programs programs : {Programs::SevenZip, Programs::TarAlone, Programs::BsdTarAlone}) {
         const auto path = usePrograms(programs);
-        Members members{{"stale", 1}};
+        Members members{{"stale", {}}};
         QString error;
         QVERIFY(!listArchive(archive, &members, &error));
         QVERIFY(members.isEmpty());

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -43,6 +44,8 @@ private slots:
     void fullCompareWaitsForABusyFolderCompare();
     void browseOpensMembersAsTextOrHex();
     void browseKeepsTheLastListingOnFailure();
+    void browseListsFilesAsStored_data();
+    void browseListsFilesAsStored();
 
 private:
     // Makes "<name>.<suffix>" of the given members in a folder of its own.
@@ -261,7 +264,10 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     tool.onItemDoubleClicked(rowNamed(tool.memberTree, 0, "data/config.JSON"), 0);
     QTRY_COMPARE(text.count(), 1);
     QCOMPARE(text.first().at(0), text.first().at(1));
-    QVERIFY(QFileInfo(text.first().at(0).toString()).fileName().startsWith(QLatin1String("ombrelayne-member-")));
+    // Named as the member is, for the tab's title, in a folder of the tab's own.
+    const QFileInfo opened(text.first().at(0).toString());
+    QCOMPARE(opened.fileName(), QStringLiteral("config.JSON"));
+    QVERIFY(opened.absolutePath().contains(QLatin1String("/ombrelayne-member-")));
     QCOMPARE(readTestFile(text.first().at(0).toString()), QByteArray("{}"));
 
     tool.onItemDoubleClicked(rowNamed(tool.memberTree, 0, "logo.png"), 0);
@@ -303,6 +309,74 @@ void ArchiveToolsTest::browseKeepsTheLastListingOnFailure()
     tool.onItemDoubleClicked(tool.memberTree->topLevelItem(0), 0);
     QTRY_COMPARE(text.count(), 1);
     QCOMPARE(readTestFile(text.first().at(0).toString()), QByteArray("alpha"));
+}
+
+void ArchiveToolsTest::browseListsFilesAsStored_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("tarAlone");
+    QTest::newRow("7z, folders marked by attributes") << "7z" << false;
+    QTest::newRow("zip") << "zip" << false;
+    QTest::newRow("tar.gz made of \".\"") << "tgz" << false;
+    QTest::newRow("tar.gz made of \".\", tar alone") << "tgz" << true;
+}
+
+void ArchiveToolsTest::browseListsFilesAsStored()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, tarAlone);
+    const QString folder = dir.filePath(QStringLiteral("stored-") + QTest::currentDataTag());
+    QVERIFY(writeTree(folder + "/tree", {{"top.txt", "top"}, {"sub/deeper/inner.md", "inner"}, {"empty/.keep", ""}}));
+    const QString archive = folder + "/x." + suffix;
+    // Packed from inside the tree, as "tar czf x.tgz ." and "7z a x.7z ." make them.
+    QVERIFY(suffix == "tgz" ? runIn(folder + "/tree", "tar", {"-czf", archive, "."})
+                            : runIn(folder + "/tree", "7z", {"a", "-bd", "--", archive, "."}));
+    std::unique_ptr<ScopedSearchPath> path;
+    if (tarAlone)
+        path = std::make_unique<ScopedSearchPath>(tarAloneFolder);
+    auto* tool = new ArchiveBrowseWidget;
+    QSignalSpy finished(tool, &ArchiveBrowseWidget::comparisonFinished);
+    QSignalSpy text(tool, &ArchiveBrowseWidget::openTextCompare);
+    QSignalSpy binary(tool, &ArchiveBrowseWidget::openBinaryCompare);
+    tool->setArchive(archive);
+    QTRY_COMPARE(finished.count(), 1);
+    // Files only, no folder rows, and no "./" before them.
+    QCOMPARE(rowTexts(tool->memberTree, "|"), (QStringList{"empty/.keep|0 B", "sub/deeper/inner.md|5 B", "top.txt|3 B"}));
+
+    QStringList opened;
+    for (int row = 0; row < tool->memberTree->topLevelItemCount(); ++row) {
+        tool->onItemDoubleClicked(tool->memberTree->topLevelItem(row), 0);
+        QTRY_COMPARE(text.count() + binary.count(), row + 1);
+    }
+    for (const QList<QVariant>& signal : std::as_const(text) + std::as_const(binary))
+        opened << signal.at(0).toString();
+    QStringList names;
+    for (const QString& file : std::as_const(opened)) {
+        QVERIFY(QFileInfo(file).isFile());
+        names << QFileInfo(file).fileName();
+    }
+    names.sort();
+    QCOMPARE(names, (QStringList{".keep", "inner.md", "top.txt"}));
+    QCOMPARE(readTestFile(opened.first()), QByteArray("inner"));
+
+    // A member that cannot be had any more leaves no file behind.
+    const QString memberFolder = QFileInfo(QFileInfo(opened.first()).absolutePath()).absolutePath();
+    QVERIFY(QFile::remove(archive));
+    QVERIFY(runIn(folder, "tar", {"-czf", archive, "--", "tree/top.txt"}));
+    tool->onItemDoubleClicked(tool->memberTree->topLevelItem(0), 0);
+    QTRY_VERIFY(!tool->isRunning());
+    QCOMPARE(text.count() + binary.count(), 3);
+    QDirIterator files(memberFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int count = 0;
+    while (files.hasNext()) {
+        files.next();
+        ++count;
+    }
+    QCOMPARE(count, 3);
+
+    // Closing the tab takes its member files away.
+    delete tool;
+    QVERIFY(!QFileInfo::exists(memberFolder));
 }
 
 QTEST_MAIN(ArchiveToolsTest)

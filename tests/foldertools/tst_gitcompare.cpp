@@ -1,3 +1,4 @@
+#include "core/FileSystemName.h"
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/GitRunner.h"
 #include "foldertools/OutsideProgram.h"
@@ -23,6 +24,8 @@
 
 #include <atomic>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -118,6 +121,8 @@ private slots:
     void aFolderIsNotARepository();
     void aTypedRelativePathIsTheFolderItNames();
     void theToolBarShowsIconsOnlyWhenNarrow();
+    void namesAreBytesEndToEnd_data();
+    void namesAreBytesEndToEnd();
 
 private:
     QTemporaryDir dir;
@@ -625,6 +630,65 @@ void GitCompareTest::theToolBarShowsIconsOnlyWhenNarrow()
 
     tabs.resize(1200, 500);
     QTRY_COMPARE(styles(), labelled);
+}
+
+
+void GitCompareTest::namesAreBytesEndToEnd_data()
+{
+    QTest::addColumn<QString>("refs");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::newRow("working tree against HEAD") << "HEAD|WORKTREE" << QByteArray("v2\n") << QByteArray("v3\n");
+    QTest::newRow("two revisions") << "HEAD~1|HEAD" << QByteArray("v1\n") << QByteArray("v2\n");
+}
+
+void GitCompareTest::namesAreBytesEndToEnd()
+{
+    QFETCH(QString, refs);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    const QString bytesRepo = dir.filePath("bytes-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+    QVERIFY(QDir().mkpath(bytesRepo));
+    QVERIFY(git(bytesRepo, {"init", "-q"}));
+    const QByteArray latin = "lat\xe9.txt";
+    const QByteArray lineEnd = "new\nline.txt";
+    const QByteArray root = QFile::encodeName(bytesRepo) + '/';
+    int version = 0;
+    for (const char* content : {"v1\n", "v2\n"}) {
+        QVERIFY(writeByteNamedFile(root + latin, content));
+        QVERIFY(writeByteNamedFile(root + lineEnd, QByteArray(content) + QByteArray::number(version++)));
+        QVERIFY(git(bytesRepo, {"add", "-A"}));
+        QVERIFY(git(bytesRepo, {"commit", "-q", "-m", "version"}));
+    }
+    QVERIFY(writeByteNamedFile(root + latin, "v3\n"));
+    QVERIFY(writeByteNamedFile(root + lineEnd, "v3\n"));
+
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    tool.setRepository(bytesRepo, refs);
+    QTRY_COMPARE(finished.count(), 1);
+    const QString latinName = fileSystemString(latin);
+    QCOMPARE(rowsOf(tool), (QStringList{"M " + latinName, "M new\nline.txt"}));
+    // Shown readable, each kept byte as "\xHH"; as many rows as git itself lists.
+    QCOMPARE(rowFor(tool, latinName)->text(1), QStringLiteral("lat\\xE9.txt"));
+    QByteArray reference;
+    const QStringList refPair = refs.split('|');
+    QVERIFY(git(bytesRepo, QStringList{"diff", "--name-status", "-z", refPair.at(0)}
+                               + (refPair.at(1) == "WORKTREE" ? QStringList{} : QStringList{refPair.at(1)})
+                               + QStringList{"--"},
+                &reference));
+    QCOMPARE(reference.count('\0'), 2 * treeOf(tool)->topLevelItemCount());
+
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, latinName), 0);
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(readTestFile(opened.at(0).at(0).toString()), left);
+    // A name the compare cannot hand to the system comes as a copy it can open.
+    const QString rightFile = opened.at(0).at(1).toString();
+    QCOMPARE(readTestFile(rightFile), right);
+    QVERIFY(QFileInfo(rightFile).fileName().endsWith(".txt"));
+    // Qt removes the folders by names it can spell, which this one is not.
+    QCOMPARE(::unlink((root + latin).constData()), 0);
 }
 
 QTEST_MAIN(GitCompareTest)

@@ -1,3 +1,4 @@
+#include "core/FileSystemName.h"
 #include "foldertools/SftpCompareWidget.h"
 #include "foldertools/SftpRemote.h"
 #include "LoopbackSshd.h"
@@ -13,6 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace {
 
@@ -37,14 +43,25 @@ QTreeWidgetItem* rowFor(const SftpCompareWidget& tool, const QString& path)
     return rowWithData(treeOf(tool), 1, path);
 }
 
-QStringList listed(const RemoteListing& listing)
+// "path=size" per entry, a link's as "path->target", sorted.
+QStringList listed(const FileSizeMap& files)
 {
     QStringList entries;
-    for (auto it = listing.files.cbegin(); it != listing.files.cend(); ++it)
-        entries << it.key() + '=' + QString::number(it.value());
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        entries << it.key()
+                       + (it.value().isLink ? "->" + fileSystemString(it.value().linkTarget)
+                                            : '=' + QString::number(it.value().size));
+    }
     entries.sort();
     return entries;
 }
+
+// The listing's bytes, with each '|' standing for a zero byte.
+QByteArray zeros(const char* text)
+{
+    return QByteArray(text).replace('|', '\0');
+}
+
 
 } // namespace
 
@@ -67,6 +84,7 @@ private slots:
     void anUnknownHostKeyFails();
     void aMissingRemoteFolderFails();
     void checksBeforeConnecting();
+    void namesAndLinksAsRsyncSeesThem();
 
 private:
     void compare(SftpCompareWidget* tool, const QString& remoteDir);
@@ -94,7 +112,8 @@ void SftpCompareTest::initTestCase()
         {"semi;$(touch PWNED).txt", "remote semi\n"},
         {"glob[1]*.txt", "remote glob\n"},
         {"sub/a b.txt", "ab\n"},
-        // A folder name with a newline injects a line that would name a file a folder up.
+        // A folder name with a line end and dots: a line-based listing would read a file a
+        // folder up; it is a file of its own, below a folder named so.
         {"evil\n../victim\t1", "evil\n"}};
     for (const auto& [name, bytes] : remoteFiles) {
         QDir().mkpath(QFileInfo(remote + '/' + name).absolutePath());
@@ -157,22 +176,24 @@ void SftpCompareTest::remoteListingIsReadSafely_data()
     QTest::addColumn<QStringList>("files");
 
     QTest::newRow("find's own relative paths")
-        << QByteArray("P\na.txt\t5\nsub/b c.txt\t0\n") << "/srv" << QStringList{"a.txt=5", "sub/b c.txt=0"};
+        << zeros("Z\nfa.txt|5|fsub/b c.txt|0|") << "/srv" << QStringList{"a.txt=5", "sub/b c.txt=0"};
     QTest::newRow("relative paths are not stripped of a look-alike start folder")
-        << QByteArray("P\nsrv/x\t1\n") << "srv" << QStringList{"srv/x=1"};
-    QTest::newRow("stat's paths lose the start folder")
-        << QByteArray("S\n./sub/f.txt\t12\n/srv/other\t3\n") << "." << QStringList{"srv/other=3", "sub/f.txt=12"};
-    QTest::newRow("stat's paths below the root folder")
-        << QByteArray("S\n/etc/hosts\t7\n") << "/" << QStringList{"etc/hosts=7"};
-    QTest::newRow("lines without a tab or starting with one are skipped")
-        << QByteArray("P\nno tab\n\t4\nok\t1\n") << "." << QStringList{"ok=1"};
-    QTest::newRow("a size that is no number counts as 0") << QByteArray("P\nx\tbig\n") << "." << QStringList{"x=0"};
-    QTest::newRow("names keep their spaces and tabs")
-        << QByteArray("P\n a\tb \t9\n") << "." << QStringList{" a\tb =9"};
-    QTest::newRow("injected lines leading out are dropped")
-        << QByteArray("P\nevil\n../../victim\t1\n/etc/passwd\t1\na/./b\t1\na//b\t1\nfine\t2\n") << "."
-        << QStringList{"fine=2"};
-    QTest::newRow("no form line, nothing listed") << QByteArray("a\t1\n") << "." << QStringList{};
+        << zeros("Z\nfsrv/x|1|") << "srv" << QStringList{"srv/x=1"};
+    QTest::newRow("the shell's paths lose the start folder")
+        << zeros("S\nf./sub/f.txt|12|f/srv/other| 3|") << "." << QStringList{"srv/other=3", "sub/f.txt=12"};
+    QTest::newRow("paths below the root folder") << zeros("S\nf/etc/hosts|7|") << "/"
+                                                 << QStringList{"etc/hosts=7"};
+    QTest::newRow("a line end or a tab in a name is part of it")
+        << zeros("Z\nfzz\nsame.txt|9|fa\tb|1|") << "." << QStringList{"a\tb=1", "zz\nsame.txt=9"};
+    QTest::newRow("links give their target, never followed")
+        << zeros("Z\nllnk|../../etc/passwd|") << "." << QStringList{"lnk->../../etc/passwd"};
+    QTest::newRow("bytes that are not UTF-8 are kept")
+        << zeros("Z\nfcaf\xe9.txt|4|") << "." << QStringList{fileSystemString("caf\xe9.txt") + "=4"};
+    QTest::newRow("a size that is no number counts as 0") << zeros("Z\nfx|big|") << "." << QStringList{"x=0"};
+    QTest::newRow("paths leading out are dropped, a cut entry too")
+        << zeros("Z\nf../../victim|1|f/etc/passwd|1|fa/./b|1|fa//b|1|ffine|2|fcut|")
+        << "." << QStringList{"fine=2"};
+    QTest::newRow("no form line, nothing listed") << zeros("fa|1|") << "." << QStringList{};
 }
 
 void SftpCompareTest::remoteListingIsReadSafely()
@@ -180,7 +201,7 @@ void SftpCompareTest::remoteListingIsReadSafely()
     QFETCH(QByteArray, output);
     QFETCH(QString, startFolder);
     QFETCH(QStringList, files);
-    QCOMPARE(listed(parseRemoteListing(output, startFolder)), files);
+    QCOMPARE(listed(parseRemoteListing(output, startFolder).files), files);
 }
 
 void SftpCompareTest::destinationsNeverBecomeOptions_data()
@@ -211,8 +232,8 @@ void SftpCompareTest::destinationsNeverBecomeOptions()
 
 void SftpCompareTest::rowsSortWithoutRegardToCase()
 {
-    const FileSizeMap localFiles{{"b.txt", 1}, {"A.txt", 2}, {"same", 3}, {"a.txt", 5}};
-    const FileSizeMap remoteFiles{{"a.txt", 5}, {"C.txt", 4}, {"same", 4}};
+    const FileSizeMap localFiles{{"b.txt", {1, false, {}}}, {"A.txt", {2, false, {}}}, {"same", {3, false, {}}}, {"a.txt", {5, false, {}}}};
+    const FileSizeMap remoteFiles{{"a.txt", {5, false, {}}}, {"C.txt", {4, false, {}}}, {"same", {4, false, {}}}};
     QTreeWidget tree;
     tree.setColumnCount(4);
     fillSftpCompare(&tree, sftpCompareRows(localFiles, remoteFiles));
@@ -242,11 +263,12 @@ void SftpCompareTest::comparesOverLoopback()
     compare(&tool, "-it's");
     QCOMPARE(finished.count(), 1);
     QCOMPARE(rowsOf(tool), (QStringList{"Same |  spaced name .txt | 2 | 2", "Different size | diff.txt | 6 | 15",
+                                        "Remote only | evil\n../victim\t1 |  | 5",
                                         "Different size | glob[1]*.txt | 11 | 12", "Local only | local-only.txt | 2 | ",
                                         "Remote only | remote-only.txt |  | 2", "Same | same.txt | 5 | 5",
                                         "Different size | semi;$(touch PWNED).txt | 11 | 12",
                                         "Same | sub/a b.txt | 3 | 3", QString::fromUtf8("Same | ü名.txt | 2 | 2")}));
-    QVERIFY(statusOf(tool)->text().startsWith("Compare finished — 8 local file(s), 8 remote file(s)."));
+    QVERIFY(statusOf(tool)->text().startsWith("Compare finished — 8 local file(s), 9 remote file(s)."));
     QCOMPARE(titles.last().at(0).toString(), QString("SFTP 127.0.0.1"));
     QCOMPARE(finished.last(), (QVariantList{local.path(), sshd.user + "@127.0.0.1:-it's"}));
 }
@@ -313,7 +335,7 @@ void SftpCompareTest::aMissingRemoteFolderFails()
     compare(&tool, "no such folder");
     QCOMPARE(statusOf(tool)->text(), QString("Remote folder not found: no such folder"));
     // The earlier list stays, and so does what a double-click fetches from.
-    QCOMPARE(treeOf(tool)->topLevelItemCount(), 9);
+    QCOMPARE(treeOf(tool)->topLevelItemCount(), 10);
     QCOMPARE(finished.count(), 1);
 }
 
@@ -332,6 +354,103 @@ void SftpCompareTest::checksBeforeConnecting()
     QMetaObject::invokeMethod(&tool, "onCompare");
     QTRY_VERIFY(!tool.isBusy());
     QVERIFY(statusOf(tool)->text().startsWith("Not a valid host name"));
+}
+
+// Both sides hold names with line ends, bytes that are not UTF-8, leading dots and links; the
+// rows that differ are the entries "rsync -rln --delete --size-only" would change, and the
+// rows that are Same the ones it leaves.
+void SftpCompareTest::namesAndLinksAsRsyncSeesThem()
+{
+    if (!sshdProblem.isEmpty())
+        QSKIP(qPrintable(sshdProblem));
+    const QString rsync = QStandardPaths::findExecutable("rsync");
+    if (rsync.isEmpty())
+        QSKIP("rsync is not installed");
+    QTemporaryDir localTree;
+    const QByteArray remoteRoot = QFile::encodeName(sshd.home) + "/names";
+    const QByteArray localRoot = QFile::encodeName(localTree.path());
+    struct Entry
+    {
+        QByteArray name;
+        QByteArray local; // empty: none
+        QByteArray remote;
+        bool localLink;
+        bool remoteLink;
+    };
+    const QList<Entry> entries{
+        {".hidden", "h\n", "h\n", false, false},
+        {".dir/inner.txt", "in", "in!", false, false},
+        {"caf\xe9.txt", "latin", "latin", false, false},
+        {"new\nline.txt", "local", "remote!", false, false},
+        {"same.txt", "12345", "12345", false, false},
+        {"zz\nsame.txt", {}, "a bigger file", false, false},
+        {"linked", "same.txt", "same.txt", true, true},
+        {"link-moved", "a", "bb", true, true},
+        {"file-or-link", "same.txt", "same.txt", false, true},
+        {"local-only", "l", {}, false, false}};
+    for (const Entry& entry : entries) {
+        if (!entry.local.isEmpty())
+            QVERIFY(writeByteNamedFile(localRoot + '/' + entry.name, entry.local, entry.localLink));
+        if (!entry.remote.isEmpty())
+            QVERIFY(writeByteNamedFile(remoteRoot + '/' + entry.name, entry.remote, entry.remoteLink));
+    }
+
+    SftpCompareWidget tool;
+    QSignalSpy opened(&tool, &SftpCompareWidget::openTextCompare);
+    tool.hostEdit->setText("127.0.0.1");
+    tool.portSpin->setValue(sshd.port);
+    tool.userEdit->setText(sshd.user);
+    tool.remoteDirEdit->setText("names");
+    tool.localDirEdit->setText(localTree.path());
+    QMetaObject::invokeMethod(&tool, "onCompare");
+    QTRY_VERIFY_WITH_TIMEOUT(!tool.isBusy(), 60000);
+    QCOMPARE(rowsOf(tool),
+             (QStringList{"Different size | .dir/inner.txt | 2 | 3", "Same | .hidden | 2 | 2",
+                          "Same | caf\\xE9.txt | 5 | 5", "File on one side, link on the other | file-or-link | 8 | 8",
+                          "Different size | link-moved | 1 | 2", "Same | linked | 8 | 8", "Local only | local-only | 1 | ",
+                          "Different size | new\nline.txt | 5 | 7", "Same | same.txt | 5 | 5",
+                          "Remote only | zz\nsame.txt |  | 13"}));
+
+    // rsync names each entry it would change; a line end in a name it writes as "\#012".
+    QProcess process;
+    process.start(rsync, {"-rln", "--delete", "--size-only", "-i", "-8", "-e",
+                          QString("ssh -p %1").arg(sshd.port), localTree.path() + "/",
+                          QString("%1@127.0.0.1:names/").arg(sshd.user)});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QSet<QByteArray> changed;
+    for (QByteArray line : process.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("*deleting"))
+            changed.insert(line.mid(9).trimmed());
+        else if (line.size() > 12 && line.at(1) != 'd' && line.mid(2, 9) != ".........")
+            changed.insert(line.mid(12).split(' ').first() == line.mid(12) ? line.mid(12)
+                                                                             : line.mid(12).left(line.mid(12).indexOf(" -> ")));
+    }
+    changed.remove(QByteArray());
+    QSet<QByteArray> differing;
+    QTreeWidget* tree = treeOf(tool);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->text(0) != "Same")
+            differing.insert(fileSystemBytes(tree->topLevelItem(i)->data(1, Qt::UserRole).toString()).replace("\n", "\\#012"));
+    }
+    QCOMPARE(differing, changed);
+
+    // A link on both sides opens as its two target texts; a file by its bytes, fetched by them.
+    emit tree->itemDoubleClicked(rowFor(tool, "link-moved"), 0);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray("a"));
+    QCOMPARE(readTestFile(opened.at(0).at(1).toString()), QByteArray("bb"));
+    for (const QByteArray& name : {QByteArray("new\nline.txt"), QByteArray("caf\xe9.txt")}) {
+        emit tree->itemDoubleClicked(rowFor(tool, fileSystemString(name)), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!tool.isBusy(), 60000);
+        QTRY_COMPARE(opened.count(), name.startsWith("new") ? 2 : 3);
+        const QList<QVariant> files = opened.last();
+        QCOMPARE(readTestFile(files.at(0).toString()), name.startsWith("new") ? QByteArray("local") : QByteArray("latin"));
+        QCOMPARE(readTestFile(files.at(1).toString()), name.startsWith("new") ? QByteArray("remote!") : QByteArray("latin"));
+    }
+    // Qt removes the folders by names it can spell, which these are not.
+    QCOMPARE(::unlink((localRoot + "/caf\xe9.txt").constData()), 0);
+    QCOMPARE(::unlink((remoteRoot + "/caf\xe9.txt").constData()), 0);
 }
 
 QTEST_MAIN(SftpCompareTest)
