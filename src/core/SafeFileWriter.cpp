@@ -137,7 +137,7 @@ bool SafeFileWriter::open()
         return false;
     if (m_path.isEmpty())
         return fail(trText("No file name given"));
-    m_target = resolvedTarget(m_path);
+    m_target = m_replaceLink ? QFileInfo(m_path).absoluteFilePath() : resolvedTarget(m_path);
     if (m_target.isEmpty())
         return fail(trText("Too many levels of symbolic links"));
 #ifdef Q_OS_WIN
@@ -163,8 +163,11 @@ bool SafeFileWriter::open()
         return fail(m_temp.errorString());
 #else
     struct stat old;
-    const bool exists = ::stat(fileSystemBytes(m_target).constData(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
+    const QByteArray targetBytes = fileSystemBytes(m_target);
+    const bool exists = (m_replaceLink ? ::lstat(targetBytes.constData(), &old)
+                                       : ::stat(targetBytes.constData(), &old))
+                        == 0;
+    if (exists && !S_ISREG(old.st_mode) && !(m_replaceLink && S_ISLNK(old.st_mode)))
         return fail(trText("Not a regular file"));
 
     // A new name, created only if it is free, so nothing else's file is ever touched.
@@ -183,7 +186,7 @@ bool SafeFileWriter::open()
         ::close(handle);
         return fail(m_temp.errorString());
     }
-    if (exists) {
+    if (exists && S_ISREG(old.st_mode)) {
         if (::fchmod(handle, old.st_mode & 07777) != 0)
             return fail(systemReason(errno));
         // Only a privileged writer can give the file back to its owner; anyone else writes their
@@ -200,8 +203,14 @@ bool SafeFileWriter::write(QByteArrayView bytes)
 {
     if (m_failed || !m_temp.isOpen())
         return fail(trText("The file is not open for writing"));
-    if (m_temp.write(bytes.data(), bytes.size()) != bytes.size())
-        return fail(m_temp.errorString());
+    // A write that runs out of room takes what fits and says nothing; only the write of the rest
+    // fails, and with it comes the system's reason ("No space left on device").
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = m_temp.write(bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            return fail(m_temp.errorString());
+        done += written;
+    }
     return true;
 }
 

@@ -41,6 +41,10 @@ public:
     // old version of a file, extracted to be shown): its content need not outlive a power loss,
     // so the commit does not wait for the disk. It still takes the target's place only whole.
     void skipDiskSync() { m_skipDiskSync = true; }
+    // For a copy into a folder tree: a link at the path is replaced by the new file, as any other
+    // entry would be, and what it points to (which may lie anywhere) is left alone. Call it
+    // before open.
+    void replaceLinkItself() { m_replaceLink = true; }
     bool open();
     bool write(QByteArrayView bytes);
     // The new file's descriptor while it is open, else -1: another process (an outside program's
@@ -72,6 +76,7 @@ private:
     bool m_hasAttributes = false;
     bool m_ownerOnly = false;
     bool m_skipDiskSync = false;
+    bool m_replaceLink = false;
     QFileDevice::Permissions m_permissions;
     QDateTime m_modified;
 };

@@ -55,10 +55,9 @@ private slots:
         makePair();
         QVERIFY(copyPathRecursive(src, dst));
         // Hidden source entries are not listed by the compare, so not copied; a link is copied as
-        // what it points to; the destination's own entries stay.
-        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=new", "extra.txt=e", "link-to-sub/",
-                                           "link-to-sub/b.txt=b", "link-to-sub/deep/", "link-to-sub/deep/c.txt=c",
-                                           "sub/", "sub/b.txt=b", "sub/deep/", "sub/deep/c.txt=c"}));
+        // a link with the same text; the destination's own entries stay.
+        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=new", "extra.txt=e", "link-to-sub->dst/sub", "sub/",
+                                           "sub/b.txt=b", "sub/deep/", "sub/deep/c.txt=c"}));
         QCOMPARE(QFileInfo(dst + "/a.txt").lastModified(), QFileInfo(src + "/a.txt").lastModified());
     }
 
@@ -132,8 +131,7 @@ private slots:
         QVERIFY(mirrorCopy(src + "/sub", dst + "/sub"));
         QCOMPARE(treeState(dst + "/sub"), QStringList({"b.txt=b", "deep/", "deep/c.txt=c"}));
         QVERIFY(mirrorCopy(src, dst));
-        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=new", "link-to-sub/", "link-to-sub/b.txt=b",
-                                           "link-to-sub/deep/", "link-to-sub/deep/c.txt=c", "sub/", "sub/b.txt=b",
+        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=new", "link-to-sub->dst/sub", "sub/", "sub/b.txt=b",
                                            "sub/deep/", "sub/deep/c.txt=c"}));
     }
 
@@ -182,8 +180,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(dst + "/sub/deep/c.txt"));
     }
 
-    // Moving a folder that holds a link to a folder takes the link's contents along as a copy and
-    // removes only the link: what it points to stays.
+    // Moving a folder that holds a link to a folder moves the link as a link: what it points to
+    // stays where it is, untouched.
     void moveRemovesLinksNotWhatTheyPointTo()
     {
         makePair();
@@ -193,7 +191,8 @@ private slots:
         QVERIFY(movePath(src + "/sub", dst));
         QVERIFY(!QFileInfo::exists(src + "/sub"));
         QCOMPARE(treeState(outside), QStringList{"kept.txt=k"});
-        QCOMPARE(readTestFile(dst + "/out/kept.txt"), QByteArray("k"));
+        QVERIFY(QFileInfo(dst + "/out").isSymLink());
+        QCOMPARE(QFileInfo(dst + "/out").symLinkTarget(), outside);
     }
 
     void deletingALinkKeepsWhatItPointsTo()

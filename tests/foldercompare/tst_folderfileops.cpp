@@ -127,7 +127,8 @@ private slots:
         QCOMPARE(folder->data(0, FolderRole::RightPath).toString(), right + "/only-left");
     }
 
-    // The tool-bar copy reports failures once with both counts, and a failed copy changes nothing.
+    // The tool-bar copy reports failures once with both counts and each failure's reason, and a
+    // failed copy changes nothing.
     void toolBarCopyCountsFailures()
     {
         FolderCompareWidget widget;
@@ -142,7 +143,8 @@ private slots:
         QTRY_VERIFY(answers.allAnswered());
         settle(widget);
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Copy to Right side")});
-        QCOMPARE(answers.texts, QStringList{QStringLiteral("Done: 0 succeeded, 1 failed")});
+        QCOMPARE(answers.texts,
+                 QStringList{QStringLiteral("Done: 0 succeeded, 1 failed\n%1/a-only.txt: disk full").arg(right)});
         QVERIFY(!QFileInfo::exists(right + "/a-only.txt"));
 
         // Nothing selected: nothing happens and nothing is asked.
