@@ -510,19 +510,30 @@ QString linkOnTheWay(const QString& root, const QString& path)
     return QString();
 }
 
-bool copyLinkEntry(const QString& source, const QString& target, QString* reason)
+bool readLinkText(const QString& path, QByteArray* text, QString* reason)
 {
-    const QByteArray from = fileSystemBytes(source);
+    const QByteArray bytes = fileSystemBytes(path);
     struct stat own;
-    if (::lstat(from.constData(), &own) != 0 || !S_ISLNK(own.st_mode))
+    if (::lstat(bytes.constData(), &own) != 0 || !S_ISLNK(own.st_mode))
         return failWith(reason, trText("The source is no longer a link."));
-    QByteArray text(int(own.st_size > 0 ? own.st_size : PATH_MAX) + 1, Qt::Uninitialized);
-    const ssize_t length = ::readlink(from.constData(), text.data(), size_t(text.size()));
+    text->resize(int(own.st_size > 0 ? own.st_size : PATH_MAX) + 1);
+    const ssize_t length = ::readlink(bytes.constData(), text->data(), size_t(text->size()));
     if (length < 0)
         return failWith(reason, systemReason(errno));
-    if (length >= text.size())
+    if (length >= text->size())
         return failWith(reason, trText("The link changed while it was read."));
-    text.truncate(int(length));
+    text->truncate(int(length));
+    return true;
+}
+
+bool copyLinkEntry(const QString& source, const QString& target, QString* reason)
+{
+    QByteArray text;
+    if (!readLinkText(source, &text, reason))
+        return false;
+    struct stat own;
+    if (::lstat(fileSystemBytes(source).constData(), &own) != 0)
+        return failWith(reason, systemReason(errno));
     const OnDisk to = onDisk(target);
     if (to.isDir && !to.isLink)
         return failWith(reason, trText("A folder is in the way of the link."));

@@ -43,6 +43,10 @@ bool makeFolders(const QString& path, QStringList* created = nullptr, QString* r
 // Nothing may be written or deleted below such a link: the folder it leads to may lie anywhere.
 QString linkOnTheWay(const QString& root, const QString& path);
 
+// The text of the symbolic link at `path` (what it points to, as written), read through the
+// name's bytes; false with the reason when `path` is no link that can be read.
+bool readLinkText(const QString& path, QByteArray* text, QString* reason = nullptr);
+
 // Makes `target` a symbolic link with the same text as the link `source`, with the link's own
 // time; a file or a link at `target` is replaced in one rename, a folder there is a failure.
 bool copyLinkEntry(const QString& source, const QString& target, QString* reason);

@@ -563,6 +563,11 @@ void FolderMergeTest::linksInTheOutputAreEntriesOfTheirOwn()
     QVERIFY(trees.put("t.txt", "t", "t", "t"));
     QVERIFY(trees.put("o/new.txt", kAbsent, "n", kAbsent));
     QVERIFY(QFile::link(QStringLiteral("t.txt"), trees.left + "/l.txt"));
+    // A linked folder, the same in the base and on the right, changed on the left.
+    QVERIFY(QDir().mkpath(trees.dir.filePath("old")) && QDir().mkpath(trees.dir.filePath("new")));
+    for (const QString& root : {trees.base, trees.right})
+        QVERIFY(QFile::link(QStringLiteral("../old"), root + "/d"));
+    QVERIFY(QFile::link(QStringLiteral("../new"), trees.left + "/d"));
     const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
 
     QTemporaryDir output;
@@ -570,8 +575,9 @@ void FolderMergeTest::linksInTheOutputAreEntriesOfTheirOwn()
     QVERIFY(QFile::link(outside.path(), output.filePath("o")));
     const MergedFolderOutcome outcome =
         writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr);
-    QCOMPARE(outcome.copied, 2);
+    QCOMPARE(outcome.copied, 3);
     QCOMPARE(outcome.skipped, 1);
+    QCOMPARE(QFile::symLinkTarget(output.filePath("d")), QDir::cleanPath(output.path() + "/../new"));
     QCOMPARE(outcome.failures.size(), 1);
     QVERIFY2(outcome.failures.at(0).startsWith(QLatin1String("o/new.txt: ")) && outcome.failures.at(0).contains("link"),
              qPrintable(outcome.failures.at(0)));
