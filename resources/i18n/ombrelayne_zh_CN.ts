@@ -5006,6 +5006,56 @@ Write the merged files into it anyway?</source>
     <message>
         <source>Filled in from the session file, not started. Press %1 to run it.</source>
         <translation>已从会话文件填入，尚未运行。请按“%1”运行。</translation>
+        <source>A folder is in the way of the link.</source>
+        <translation>有一个文件夹挡住了该链接。</translation>
+    </message>
+    <message>
+        <source>Cannot change %1: it lies in a folder reached through the link %2.</source>
+        <translation>无法更改 %1：它位于经由链接 %2 到达的文件夹中。</translation>
+    </message>
+    <message>
+        <source>It lies behind the link %1, which is copied or deleted as one entry.</source>
+        <translation>它位于链接 %1 之后，该链接作为一个条目整体复制或删除。</translation>
+    </message>
+    <message>
+        <source>It lies in a folder reached through the link %1: nothing is written or deleted there.</source>
+        <translation>它位于经由链接 %1 到达的文件夹中：不会在那里写入或删除任何内容。</translation>
+    </message>
+    <message>
+        <source>It lies in a folder reached through the link %1: nothing is written there.</source>
+        <translation>它位于经由链接 %1 到达的文件夹中：不会在那里写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Not a file, a folder or a link.</source>
+        <translation>不是文件、文件夹或链接。</translation>
+    </message>
+    <message>
+        <source>Not a file, a folder or a link: %1</source>
+        <translation>不是文件、文件夹或链接：%1</translation>
+    </message>
+    <message>
+        <source>Not a folder: %1</source>
+        <translation>不是文件夹：%1</translation>
+    </message>
+    <message>
+        <source>Not everything in the folder could be deleted: %1</source>
+        <translation>文件夹中的内容未能全部删除：%1</translation>
+    </message>
+    <message>
+        <source>The link %1 is copied or deleted as one entry; nothing is written or deleted in the folder it leads to.</source>
+        <translation>链接 %1 作为一个条目整体复制或删除；不会在它指向的文件夹中写入或删除任何内容。</translation>
+    </message>
+    <message>
+        <source>The link changed while it was read.</source>
+        <translation>读取链接时链接已更改。</translation>
+    </message>
+    <message>
+        <source>The source is no longer a link.</source>
+        <translation>源已不再是链接。</translation>
+    </message>
+    <message>
+        <source>— Behind a link</source>
+        <translation>— 位于链接之后</translation>
     </message>
 </context>
 </TS>

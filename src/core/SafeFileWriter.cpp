@@ -137,7 +137,7 @@ bool SafeFileWriter::open()
         return false;
     if (m_path.isEmpty())
         return fail(trText("No file name given"));
-    m_target = resolvedTarget(m_path);
+    m_target = m_replaceLink ? QFileInfo(m_path).absoluteFilePath() : resolvedTarget(m_path);
     if (m_target.isEmpty())
         return fail(trText("Too many levels of symbolic links"));
 #ifdef Q_OS_WIN
@@ -165,12 +165,15 @@ bool SafeFileWriter::open()
         return fail(m_temp.errorString());
 #else
     struct stat old;
-    const bool exists = ::stat(fileSystemBytes(m_target).constData(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
+    const QByteArray targetBytes = fileSystemBytes(m_target);
+    const bool exists = (m_replaceLink ? ::lstat(targetBytes.constData(), &old)
+                                       : ::stat(targetBytes.constData(), &old))
+                        == 0;
+    if (exists && !S_ISREG(old.st_mode) && !(m_replaceLink && S_ISLNK(old.st_mode)))
         return fail(trText("Not a regular file"));
     // The rename would replace a file the user may not write (made read-only, or on a read-only
     // file system): a save refuses, as an editor does, instead of going round the protection.
-    if (exists && !m_replaceUnwritable && ::access(fileSystemBytes(m_target).constData(), W_OK) != 0)
+    if (exists && !m_replaceUnwritable && ::access(targetBytes.constData(), W_OK) != 0)
         return fail(systemReason(errno));
 
     // A new name, created only if it is free, so nothing else's file is ever touched.
@@ -189,7 +192,7 @@ bool SafeFileWriter::open()
         ::close(handle);
         return fail(m_temp.errorString());
     }
-    if (exists) {
+    if (exists && S_ISREG(old.st_mode)) {
         if (::fchmod(handle, old.st_mode & 07777) != 0)
             return fail(systemReason(errno));
         // Only a privileged writer can give the file back to its owner; anyone else writes their

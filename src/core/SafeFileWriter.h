@@ -45,6 +45,10 @@ public:
     // The folder sync and the file operations apply their own rules to read-only targets; every
     // other writer refuses to replace a file the user may not write.
     void replaceUnwritableTarget() { m_replaceUnwritable = true; }
+    // For a copy into a folder tree: a link at the path is replaced by the new file, as any other
+    // entry would be, and what it points to (which may lie anywhere) is left alone. Call it
+    // before open.
+    void replaceLinkItself() { m_replaceLink = true; }
     bool open();
     bool write(QByteArrayView bytes);
     // The new file's descriptor while it is open, else -1: another process (an outside program's
@@ -77,6 +81,7 @@ private:
     bool m_ownerOnly = false;
     bool m_skipDiskSync = false;
     bool m_replaceUnwritable = false;
+    bool m_replaceLink = false;
     QFileDevice::Permissions m_permissions;
     QDateTime m_modified;
 };

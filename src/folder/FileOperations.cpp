@@ -7,16 +7,20 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <algorithm>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -68,12 +72,30 @@ QFileDevice::Permissions permissionsOf(mode_t mode)
     return permissions;
 }
 
-// Removes a folder and everything in it without following a link inside it.
-bool removeTree(const QByteArray& path)
+// A path as people read it in a reason: bytes that are not UTF-8 shown as "\xHH".
+QString shown(const QString& path)
 {
+    return readableFileSystemName(path);
+}
+
+QString parentOf(const QString& path)
+{
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// Removes a folder and everything in it without following a link inside it. The first failure's
+// reason goes to `reason`; the rest is still removed as far as it can be.
+bool removeTree(const QByteArray& path, QString* reason)
+{
+    const auto failed = [&](const QByteArray& where) {
+        if (reason->isEmpty())
+            *reason = QStringLiteral("%1: %2").arg(shown(fileSystemString(where)), systemReason(errno));
+        return false;
+    };
     DIR* folder = ::opendir(path.constData());
     if (!folder)
-        return false;
+        return failed(path);
     bool removed = true;
     while (const struct dirent* item = ::readdir(folder)) {
         if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
@@ -81,14 +103,62 @@ bool removeTree(const QByteArray& path)
         const QByteArray child = path + '/' + item->d_name;
         struct stat info;
         if (::lstat(child.constData(), &info) != 0)
-            removed = false;
+            removed = failed(child);
         else if (S_ISDIR(info.st_mode))
-            removed = removeTree(child) && removed;
+            removed = removeTree(child, reason) && removed;
         else if (::unlink(child.constData()) != 0)
-            removed = false;
+            removed = failed(child);
     }
     ::closedir(folder);
-    return ::rmdir(path.constData()) == 0 && removed;
+    if (::rmdir(path.constData()) != 0)
+        return failed(path);
+    return removed;
+}
+
+// One entry of a folder as it stands: a link is a link, whatever it points to.
+struct OwnEntry {
+    QString name;
+    bool isDir = false; // a real folder, never a link to one
+    bool isLink = false;
+};
+
+// The files, folders and links in `folder` (hidden ones when `withHidden`), read through the
+// names' own bytes; other kinds of entry (pipes, devices, sockets) are left out, as a copy cannot
+// carry them. False with the reason when the folder cannot be read.
+bool listOwnEntries(const QString& folder, bool withHidden, QList<OwnEntry>* entries, QString* reason)
+{
+    entries->clear();
+    DIR* handle = ::opendir(fileSystemBytes(folder).constData());
+    if (!handle)
+        return failWith(reason, QStringLiteral("%1: %2").arg(shown(folder), systemReason(errno)));
+    const int folderFd = ::dirfd(handle);
+    while (const struct dirent* item = ::readdir(handle)) {
+        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
+            continue;
+        if (!withHidden && item->d_name[0] == '.')
+            continue;
+        struct stat info;
+        if (::fstatat(folderFd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+            continue;
+        entries->append({fileSystemString(QByteArrayView(item->d_name)), bool(S_ISDIR(info.st_mode)),
+                         bool(S_ISLNK(info.st_mode))});
+    }
+    ::closedir(handle);
+    // In name order, so that a run that stops part way has done the same part every time.
+    std::sort(entries->begin(), entries->end(),
+              [](const OwnEntry& a, const OwnEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+// The link's own modification time (not that of what it points to), 0 when there is none.
+struct timespec ownTime(const QString& path)
+{
+    struct stat info;
+    if (::lstat(fileSystemBytes(path).constData(), &info) != 0)
+        return {0, 0};
+    return info.st_mtim;
 }
 
 // Closes a file descriptor on every way out.
@@ -113,6 +183,7 @@ std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& f
     }
     auto output = std::make_unique<SafeFileWriter>(target);
     output->replaceUnwritableTarget();
+    output->replaceLinkItself();
     if (!output->open()) {
         failWith(reason, output->errorString());
         return nullptr;
@@ -159,14 +230,6 @@ QString nameKey(const QString& name)
     return kNameCase == Qt::CaseSensitive ? name : name.toCaseFolded();
 }
 
-QFileInfoList entriesOf(const QString& folder, bool withHidden)
-{
-    QDir::Filters filters = QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot;
-    if (withHidden)
-        filters |= QDir::Hidden | QDir::System;
-    return QDir(folder).entryInfoList(filters, QDir::Name);
-}
-
 // The canonical form of a path that may not exist yet: its nearest existing folder resolved, the
 // rest appended.
 QString plannedCanonicalPath(const QString& path)
@@ -174,8 +237,9 @@ QString plannedCanonicalPath(const QString& path)
     QString current = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QStringList rest;
     while (true) {
-        const QString canonical = QFileInfo(current).canonicalFilePath();
-        if (!canonical.isEmpty()) {
+        if (char* real = ::realpath(fileSystemBytes(current).constData(), nullptr)) {
+            const QString canonical = fileSystemString(QByteArrayView(real));
+            std::free(real);
             rest.prepend(canonical == QLatin1String("/") ? QString() : canonical);
             return rest.join(QLatin1Char('/'));
         }
@@ -199,41 +263,51 @@ bool refuseOverlap(const QString& source, const QString& destination, FileOperat
         return !fail(run, trText("No path given."));
     if (!pathsOverlap(source, destination))
         return false;
-    return !fail(run, trText("%1 and %2 are the same or one lies inside the other.").arg(source, destination));
+    return !fail(run, trText("%1 and %2 are the same or one lies inside the other.").arg(shown(source), shown(destination)));
+}
+
+void fileDone(FileOperationRun& run)
+{
+    reportProgress(run.progress, ++run.filesDone, run.filesTotal);
 }
 
 bool copyOneFile(const QString& source, const QString& destination, FileOperationRun& run)
 {
     if (stopWhenCancelled(run))
         return false;
-    const QFileInfo to(destination);
-    if (to.isDir())
-        return fail(run, trText("A folder is in the way of the file: %1").arg(destination));
+    const OnDisk to = onDisk(destination);
+    if (to.isDir && !to.isLink)
+        return fail(run, trText("A folder is in the way of the file: %1").arg(shown(destination)));
     if (isReadOnlyFile(to))
-        return fail(run, trText("The target file is read-only: %1").arg(destination));
-    QDir().mkpath(to.absolutePath());
+        return fail(run, trText("The target file is read-only: %1").arg(shown(destination)));
     QString reason;
-    if (!run.copyFile(source, destination, &reason))
-        return fail(run, QStringLiteral("%1: %2").arg(destination, reason));
-    reportProgress(run.progress, ++run.filesDone, run.filesTotal);
+    if (!makeFolders(parentOf(destination), nullptr, &reason) || !run.copyFile(source, destination, &reason))
+        return fail(run, QStringLiteral("%1: %2").arg(shown(destination), reason));
+    fileDone(run);
     return true;
 }
 
-// Makes sure `destination` is a folder; a file in its way stays and fails the step.
+// Makes sure `destination` is a folder of its own: a link in its way is replaced (never followed),
+// a file in its way stays and fails the step.
 bool ensureFolder(const QString& destination, FileOperationRun& run)
 {
-    const QFileInfo to(destination);
-    if (to.isDir())
+    const OnDisk to = onDisk(destination);
+    if (to.isLink) {
+        if (::unlink(fileSystemBytes(destination).constData()) != 0)
+            return fail(run, QStringLiteral("%1: %2").arg(shown(destination), systemReason(errno)));
+    } else if (to.isDir) {
         return true;
-    if (to.exists() || to.isSymLink())
-        return fail(run, trText("A file is in the way of the folder: %1").arg(destination));
-    if (!QDir().mkpath(destination))
-        return fail(run, trText("The folder cannot be created: %1").arg(destination));
+    } else if (to.exists) {
+        return fail(run, trText("A file is in the way of the folder: %1").arg(shown(destination)));
+    }
+    QString reason;
+    if (!makeFolders(destination, nullptr, &reason))
+        return fail(run, trText("The folder cannot be created: %1").arg(shown(destination)) + QStringLiteral(" (%1)").arg(reason));
     return true;
 }
 
-// Links are followed, so a walk keeps the folders it is inside: a link back up the tree is a
-// failure, not a copy without end.
+// Copies one entry of a tree and, for a folder, everything below it. Links are copied as links
+// and never entered, so a walk cannot leave the tree or go round in circles.
 class TreeWalk
 {
 public:
@@ -242,106 +316,137 @@ public:
     {
     }
 
-    // What a move removes once everything has arrived: the files and links copied (a link, never
-    // what lies behind it), and the folders walked, parents before their contents.
+    // What a move removes once everything has arrived: the files and links copied, and the
+    // folders walked, parents before their contents.
     QStringList arrived;
     QStringList folders;
 
     bool copy(const QString& source, const QString& destination)
     {
-        const QFileInfo from(source);
-        if (!from.exists())
-            return fail(m_run, trText("The source no longer exists: %1").arg(source));
-        const bool recorded = m_linkDepth == 0;
-        if (!from.isDir()) {
-            if (m_onlyNewer) {
-                const QFileInfo to(destination);
-                if (to.exists() && !(from.lastModified() > to.lastModified())) {
-                    reportProgress(m_run.progress, ++m_run.filesDone, m_run.filesTotal);
-                    return true;
-                }
-            }
-            if (!copyOneFile(source, destination, m_run))
-                return false;
-            if (recorded)
-                arrived << source;
-            return true;
-        }
-        const QString canonical = from.canonicalFilePath();
-        if (m_inside.contains(canonical))
-            return fail(m_run, trText("A link leads back into a folder being copied: %1").arg(source));
+        const OnDisk from = onDisk(source);
+        if (!from.exists)
+            return fail(m_run, trText("The source no longer exists: %1").arg(shown(source)));
+        if (from.isLink)
+            return copyLink(source, destination);
+        if (from.isFile)
+            return copyFile(source, from, destination);
+        if (!from.isDir)
+            return fail(m_run, trText("Not a file, a folder or a link: %1").arg(shown(source)));
         if (!ensureFolder(destination, m_run))
             return false;
-        const bool link = from.isSymLink();
-        if (recorded)
-            (link ? arrived : folders) << source;
-        m_linkDepth += link ? 1 : 0;
-        m_inside.insert(canonical);
-        const QFileInfoList entries = entriesOf(source, m_withHidden);
-        for (const QFileInfo& entry : entries) {
-            if (!copy(entry.absoluteFilePath(), destination + QLatin1Char('/') + entry.fileName()))
+        folders << source;
+        QList<OwnEntry> entries;
+        QString reason;
+        if (!listOwnEntries(source, m_withHidden, &entries, &reason))
+            return fail(m_run, reason);
+        for (const OwnEntry& entry : std::as_const(entries)) {
+            if (!copy(source + QLatin1Char('/') + entry.name, destination + QLatin1Char('/') + entry.name))
                 return false;
         }
-        m_inside.remove(canonical);
-        m_linkDepth -= link ? 1 : 0;
         return true;
     }
 
 private:
+    bool copyFile(const QString& source, const OnDisk& from, const QString& destination)
+    {
+        if (m_onlyNewer) {
+            const OnDisk to = onDisk(destination);
+            if (to.exists && !to.isLink && !(from.modifiedMs > to.modifiedMs)) {
+                fileDone(m_run);
+                return true;
+            }
+        }
+        if (!copyOneFile(source, destination, m_run))
+            return false;
+        arrived << source;
+        return true;
+    }
+
+    bool copyLink(const QString& source, const QString& destination)
+    {
+        if (stopWhenCancelled(m_run))
+            return false;
+        if (m_onlyNewer && onDisk(destination).exists) {
+            const struct timespec from = ownTime(source);
+            const struct timespec to = ownTime(destination);
+            if (!(from.tv_sec > to.tv_sec || (from.tv_sec == to.tv_sec && from.tv_nsec > to.tv_nsec))) {
+                fileDone(m_run);
+                return true;
+            }
+        }
+        QString reason;
+        if (!makeFolders(parentOf(destination), nullptr, &reason) || !copyLinkEntry(source, destination, &reason))
+            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
+        arrived << source;
+        fileDone(m_run);
+        return true;
+    }
+
     FileOperationRun& m_run;
     bool m_withHidden;
     bool m_onlyNewer;
-    QSet<QString> m_inside;
-    int m_linkDepth = 0; // inside a linked folder nothing is recorded: it is not the source's own
 };
 
 // The second half of a move that could not be a rename: every entry has arrived, so the source's
-// files go, then its folders, each only when nothing is left in it.
+// files and links go, then its folders, each only when nothing is left in it.
 bool removeArrivedSource(const TreeWalk& walk, FileOperationRun& run)
 {
     for (const QString& path : walk.arrived) {
-        if (!QFile::remove(path))
-            return fail(run, trText("Copied, but the source could not be removed: %1").arg(path));
+        if (::unlink(fileSystemBytes(path).constData()) != 0)
+            return fail(run, trText("Copied, but the source could not be removed: %1").arg(shown(path))
+                                 + QStringLiteral(" (%1)").arg(systemReason(errno)));
     }
     for (auto folder = walk.folders.crbegin(); folder != walk.folders.crend(); ++folder) {
-        if (!QDir().rmdir(*folder))
-            return fail(run, trText("Moved, but the folder could not be removed: %1").arg(*folder));
+        if (::rmdir(fileSystemBytes(*folder).constData()) != 0)
+            return fail(run, trText("Moved, but the folder could not be removed: %1").arg(shown(*folder))
+                                 + QStringLiteral(" (%1)").arg(systemReason(errno)));
     }
     return true;
 }
 
-// Removes the entries of `destination` that `source` lacks, level by level.
+// Removes the entries of `destination` that `source` lacks, level by level; only folders that are
+// folders on both sides are entered.
 bool removeExtras(const QString& source, const QString& destination, FileOperationRun& run)
 {
-    QSet<QString> names;
-    const QFileInfoList sourceEntries = entriesOf(source, false);
-    for (const QFileInfo& entry : sourceEntries)
-        names.insert(nameKey(entry.fileName()));
-    const QFileInfoList destinationEntries = entriesOf(destination, false);
-    for (const QFileInfo& entry : destinationEntries) {
+    QList<OwnEntry> sourceEntries;
+    QList<OwnEntry> destinationEntries;
+    QString reason;
+    if (!listOwnEntries(source, false, &sourceEntries, &reason) || !listOwnEntries(destination, false, &destinationEntries, &reason))
+        return fail(run, reason);
+    QHash<QString, bool> sourceIsFolder;
+    for (const OwnEntry& entry : std::as_const(sourceEntries))
+        sourceIsFolder.insert(nameKey(entry.name), entry.isDir);
+    for (const OwnEntry& entry : std::as_const(destinationEntries)) {
         if (stopWhenCancelled(run))
             return false;
-        const QString path = entry.absoluteFilePath();
-        if (!names.contains(nameKey(entry.fileName()))) {
-            QString reason;
+        const QString path = destination + QLatin1Char('/') + entry.name;
+        const auto inSource = sourceIsFolder.constFind(nameKey(entry.name));
+        if (inSource == sourceIsFolder.cend()) {
             if (!removePath(path, &reason))
-                return fail(run, QStringLiteral("%1: %2").arg(path, reason));
+                return fail(run, QStringLiteral("%1: %2").arg(shown(path), reason));
             continue;
         }
-        const QString sourceChild = source + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() && !entry.isSymLink() && QFileInfo(sourceChild).isDir()
-            && !removeExtras(sourceChild, path, run))
+        if (entry.isDir && *inSource && !removeExtras(source + QLatin1Char('/') + entry.name, path, run))
             return false;
     }
     return true;
+}
+
+qint64 countBelow(const QString& folder, bool withHidden, const CancelFlag* cancel)
+{
+    QList<OwnEntry> entries;
+    if (!listOwnEntries(folder, withHidden, &entries, nullptr))
+        return 0;
+    qint64 count = 0;
+    for (const OwnEntry& entry : std::as_const(entries)) {
+        if (isCancelled(cancel))
+            break;
+        count += entry.isDir ? countBelow(folder + QLatin1Char('/') + entry.name, withHidden, cancel) : 1;
+    }
+    return count;
 }
 
 } // namespace
-
-bool isReadOnlyFile(const QFileInfo& info)
-{
-    return info.isFile() && !info.isSymLink() && !(info.permissions() & QFileDevice::WriteOwner);
-}
 
 bool isReadOnlyFile(const OnDisk& entry)
 {
@@ -369,20 +474,95 @@ OnDisk onDisk(const QString& path)
     return entry;
 }
 
-bool makeFolders(const QString& path, QStringList* created)
+bool makeFolders(const QString& path, QStringList* created, QString* reason)
 {
     const OnDisk entry = onDisk(path);
     if (entry.isDir)
         return true;
     if (entry.exists)
-        return false;
+        return failWith(reason, trText("Not a folder: %1").arg(shown(path)));
     const int slash = int(path.lastIndexOf(QLatin1Char('/')));
-    if (slash > 0 && !makeFolders(path.left(slash), created))
+    if (slash > 0 && !makeFolders(path.left(slash), created, reason))
         return false;
-    if (::mkdir(fileSystemBytes(path).constData(), 0777) != 0)
-        return errno == EEXIST && onDisk(path).isDir;
+    if (::mkdir(fileSystemBytes(path).constData(), 0777) != 0) {
+        const int error = errno;
+        if (error == EEXIST && onDisk(path).isDir)
+            return true;
+        return failWith(reason, QStringLiteral("%1: %2").arg(shown(path), systemReason(error)));
+    }
     if (created)
         created->append(path);
+    return true;
+}
+
+QString linkOnTheWay(const QString& root, const QString& path)
+{
+    const QString top = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    if (root.isEmpty() || !path.startsWith(top))
+        return QString();
+    // Each folder between the root and the entry itself, from the top down.
+    for (int slash = int(path.indexOf(QLatin1Char('/'), top.size())); slash > 0;
+         slash = int(path.indexOf(QLatin1Char('/'), slash + 1))) {
+        const QString folder = path.left(slash);
+        struct stat info;
+        if (::lstat(fileSystemBytes(folder).constData(), &info) == 0 && S_ISLNK(info.st_mode))
+            return folder;
+    }
+    return QString();
+}
+
+bool readLinkText(const QString& path, QByteArray* text, QString* reason)
+{
+    const QByteArray bytes = fileSystemBytes(path);
+    struct stat own;
+    if (::lstat(bytes.constData(), &own) != 0 || !S_ISLNK(own.st_mode))
+        return failWith(reason, trText("The source is no longer a link."));
+    text->resize(int(own.st_size > 0 ? own.st_size : PATH_MAX) + 1);
+    const ssize_t length = ::readlink(bytes.constData(), text->data(), size_t(text->size()));
+    if (length < 0)
+        return failWith(reason, systemReason(errno));
+    if (length >= text->size())
+        return failWith(reason, trText("The link changed while it was read."));
+    text->truncate(int(length));
+    return true;
+}
+
+bool copyLinkEntry(const QString& source, const QString& target, QString* reason)
+{
+    QByteArray text;
+    if (!readLinkText(source, &text, reason))
+        return false;
+    struct stat own;
+    if (::lstat(fileSystemBytes(source).constData(), &own) != 0)
+        return failWith(reason, systemReason(errno));
+    const OnDisk to = onDisk(target);
+    if (to.isDir && !to.isLink)
+        return failWith(reason, trText("A folder is in the way of the link."));
+    if (isReadOnlyFile(to))
+        return failWith(reason, trText("The target file is read-only."));
+    // Made beside the target under a free name, then renamed over it: the target is the old entry
+    // or the new link, never missing.
+    const QByteArray targetBytes = fileSystemBytes(target);
+    const int slash = int(targetBytes.lastIndexOf('/'));
+    QByteArray temp;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = targetBytes.left(slash + 1) + '.' + targetBytes.mid(slash + 1) + '.'
+               + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+        if (::symlink(text.constData(), temp.constData()) == 0)
+            break;
+        if (errno != EEXIST)
+            return failWith(reason, systemReason(errno));
+        temp.clear();
+    }
+    if (temp.isEmpty())
+        return failWith(reason, trText("No free temporary file name beside the file"));
+    const struct timespec times[2] = {own.st_atim, own.st_mtim};
+    ::utimensat(AT_FDCWD, temp.constData(), times, AT_SYMLINK_NOFOLLOW);
+    if (::rename(temp.constData(), targetBytes.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        return failWith(reason, systemReason(error));
+    }
     return true;
 }
 
@@ -390,18 +570,22 @@ bool startPathCopy(const QString& source, const QString& target, const OnDisk& t
                    std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason)
 {
     *from = onDisk(source);
+    if (from->isLink)
+        return copyLinkEntry(source, target, reason);
     if (!from->isDir && !from->isFile)
-        return failWith(reason, trText("The source no longer exists."));
+        return failWith(reason, from->exists ? trText("Not a file, a folder or a link.")
+                                             : trText("The source no longer exists."));
     if (from->isDir) {
-        if (to.isDir)
+        if (to.isDir && !to.isLink)
             return true;
-        if (to.exists)
+        if (to.exists && !to.isLink)
             return failWith(reason, trText("A file is in the way of the folder."));
-        if (!makeFolders(target, created))
-            return failWith(reason, trText("The folder cannot be created."));
-        return true;
+        // A link in the way is replaced by the folder, never followed.
+        if (to.isLink && ::unlink(fileSystemBytes(target).constData()) != 0)
+            return failWith(reason, systemReason(errno));
+        return makeFolders(target, created, reason);
     }
-    if (to.isDir)
+    if (to.isDir && !to.isLink)
         return failWith(reason, trText("A folder is in the way of the file."));
     *written = writeCopy(source, *from, target, reason);
     return *written != nullptr;
@@ -445,14 +629,11 @@ bool movePath(const QString& source, const QString& destination, FileOperationRu
     FileOperationRun& state = run ? *run : local;
     if (refuseOverlap(source, destination, state))
         return false;
-    const QFileInfo from(source);
-    if (!from.exists() && !from.isSymLink())
-        return fail(state, trText("The source no longer exists: %1").arg(source));
-    const QFileInfo to(destination);
-    if (!to.exists() && !to.isSymLink()) {
-        QDir().mkpath(to.absolutePath());
+    if (!onDisk(source).exists)
+        return fail(state, trText("The source no longer exists: %1").arg(shown(source)));
+    if (!onDisk(destination).exists && makeFolders(parentOf(destination))) {
         // Within one file system the entry just changes its name: nothing is copied.
-        if (QDir().rename(source, destination))
+        if (::rename(fileSystemBytes(source).constData(), fileSystemBytes(destination).constData()) == 0)
             return true;
     }
     // Everything is copied before anything is removed, so a failure leaves the source whole.
@@ -467,8 +648,9 @@ bool removePath(const QString& path, QString* reason)
         return failWith(reason, trText("There is nothing to delete."));
     // A link goes alone: what it points to may lie outside both folders.
     if (entry.isDir && !entry.isLink) {
-        if (!removeTree(fileSystemBytes(path)))
-            return failWith(reason, trText("Not everything in the folder could be deleted."));
+        QString why;
+        if (!removeTree(fileSystemBytes(path), &why))
+            return failWith(reason, trText("Not everything in the folder could be deleted: %1").arg(why));
         return true;
     }
     if (::unlink(fileSystemBytes(path).constData()) != 0)
@@ -494,24 +676,16 @@ bool mirrorCopy(const QString& source, const QString& destination, FileOperation
     // Every copy first: a failed one leaves the destination's extra entries where they are.
     if (!TreeWalk(state, false, false).copy(source, destination))
         return false;
-    if (!QFileInfo(source).isDir())
+    const OnDisk from = onDisk(source);
+    if (!from.isDir || from.isLink)
         return true;
     return removeExtras(source, destination, state);
 }
 
 qint64 countFilesBelow(const QString& path, bool withHidden, const CancelFlag* cancel)
 {
-    const QFileInfo info(path);
-    if (!info.isDir())
-        return info.exists() ? 1 : 0;
-    QDir::Filters filters = QDir::Files;
-    if (withHidden)
-        filters |= QDir::Hidden | QDir::System;
-    qint64 count = 0;
-    QDirIterator it(path, filters, QDirIterator::Subdirectories);
-    while (it.hasNext() && !isCancelled(cancel)) {
-        it.next();
-        ++count;
-    }
-    return count;
+    const OnDisk entry = onDisk(path);
+    if (!entry.exists)
+        return 0;
+    return entry.isDir && !entry.isLink ? countBelow(path, withHidden, cancel) : 1;
 }

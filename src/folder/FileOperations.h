@@ -10,7 +10,6 @@
 
 #include <sys/types.h>
 
-class QFileInfo;
 class RunProgress;
 class SafeFileWriter;
 
@@ -36,24 +35,38 @@ struct OnDisk {
 OnDisk onDisk(const QString& path);
 
 // Creates `path` with every missing folder above it; each folder made is added to `created`.
-bool makeFolders(const QString& path, QStringList* created = nullptr);
+// False, with the system's reason in `reason` when given, when a folder cannot be made.
+bool makeFolders(const QString& path, QStringList* created = nullptr, QString* reason = nullptr);
+
+// The first symbolic link on the way from `root` down to `path` (the root itself and `path`'s own
+// last component not counted), or empty when there is none or `path` does not lie below `root`.
+// Nothing may be written or deleted below such a link: the folder it leads to may lie anywhere.
+QString linkOnTheWay(const QString& root, const QString& path);
+
+// The text of the symbolic link at `path` (what it points to, as written), read through the
+// name's bytes; false with the reason when `path` is no link that can be read.
+bool readLinkText(const QString& path, QByteArray* text, QString* reason = nullptr);
+
+// Makes `target` a symbolic link with the same text as the link `source`, with the link's own
+// time; a file or a link at `target` is replaced in one rename, a folder there is a failure.
+bool copyLinkEntry(const QString& source, const QString& target, QString* reason);
 
 // A copy as far as it goes before its new file takes the target's place (`to` is what lies at
-// the target): a folder source only makes sure the target folder exists (the folders made are
-// added to `created`); a file source is written beside the target into `written`, with the
-// source's permissions and modification time, ready for its commit() or a SafeFileBatch. `from`
-// is what lay at the source. False with the reason when it fails.
+// the target): a link source is copied as a link at once; a folder source only makes sure the
+// target folder exists (the folders made are added to `created`; a link in the way is replaced);
+// a file source is written beside the target into `written`, with the source's permissions and
+// modification time, ready for its commit() or a SafeFileBatch. A link at the target is replaced,
+// never written through. `from` is what lay at the source. False with the reason when it fails.
 bool startPathCopy(const QString& source, const QString& target, const OnDisk& to, QStringList* created,
                    std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason);
 
 // Copies the file `source` over `target` through a new file beside the target, which takes its
 // place only when the whole copy is on disk, with the source's permissions and modification time;
-// on failure the target stays as it was. A folder source only makes sure the target folder exists.
-// False with the reason when it fails.
+// on failure the target stays as it was. A link is copied as a link; a folder source only makes
+// sure the target folder exists. False with the reason when it fails.
 bool copyPathEntry(const QString& source, const QString& target, QString* reason);
 
 // A file marked read-only is not replaced or deleted, even by someone who may (an administrator).
-bool isReadOnlyFile(const QFileInfo& info);
 bool isReadOnlyFile(const OnDisk& entry);
 
 // How each file reaches its target; the operations take it so that a failing disk can be stood in.
@@ -77,12 +90,16 @@ bool pathsOverlap(const QString& a, const QString& b);
 // Whether `path` is `folder` or lies inside it, compared the same way.
 bool pathLiesWithin(const QString& path, const QString& folder);
 
+// Symbolic links are entries of their own in every operation below: copied as links with the
+// same text, removed as links, and replaced where they stand in the way; no operation descends
+// into one, so nothing is written or deleted in a folder reached through a link.
+
 // Copies a file, or a folder with everything in it that is not hidden, onto `destination`; parent
-// folders are made. Files already there are replaced, other entries stay. A file in the way of a
-// folder (or the reverse) is a failure, never removed.
+// folders are made. Files and links already there are replaced, other entries stay. A file in the
+// way of a folder (or a folder in the way of a file or a link) is a failure, never removed.
 bool copyPathRecursive(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
 
-// Moves a file or a folder, hidden entries included. A rename where it can (one file system, no
+// Moves a file, a link or a folder, hidden entries included. A rename where it can (one file system, no
 // entry at the destination yet); otherwise everything is copied first, and only when all of it
 // has arrived are the copied files removed from the source, then its folders once empty. A failed
 // copy leaves the source whole.
@@ -100,6 +117,6 @@ bool updateCopyNewer(const QString& source, const QString& destination, FileOper
 // entries of the destination stay).
 bool mirrorCopy(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
 
-// The files an operation on `path` will visit, for its progress: every file below a folder
-// (hidden ones when `withHidden`), 1 for a file.
+// The files and links an operation on `path` will visit, for its progress: every one below a
+// folder (hidden ones when `withHidden`), 1 for a file or a link.
 qint64 countFilesBelow(const QString& path, bool withHidden, const CancelFlag* cancel);

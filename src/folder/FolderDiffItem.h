@@ -32,6 +32,10 @@ struct FolderDiffItem {
     QDateTime leftModified; // local time
     QDateTime rightModified;
     bool isDir = false;
+    // The entry of that side is a symbolic link; the other fields describe what it points to, and
+    // the rows below a link to a folder are what lies in that folder.
+    bool leftIsLink = false;
+    bool rightIsLink = false;
     // Why a folder of this row that exists could not be listed; empty when it was. Such a row is
     // Different and has nothing below it: its contents are unknown, not one-sided.
     QString leftError;

@@ -154,11 +154,13 @@ FolderDiffItem makeRow(const QString& name, const ListedEntry* left, const Liste
         row.leftPath = left->path;
         row.leftSize = left->size;
         row.leftModified = times.at(left->modifiedMs);
+        row.leftIsLink = left->isLink;
     }
     if (right) {
         row.rightPath = right->path;
         row.rightSize = right->size;
         row.rightModified = times.at(right->modifiedMs);
+        row.rightIsLink = right->isLink;
     }
     return row;
 }

@@ -38,7 +38,14 @@ int plannedAction(const FolderDiffItem& item, int direction)
 QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, int direction)
 {
     QList<SyncPlanItem> plan;
+    // The row of the link to a folder whose rows are being passed, if any; rows come in tree
+    // order, so its rows follow it directly.
+    QString link;
     for (const FolderDiffItem& item : items) {
+        const bool inside = !link.isEmpty() && item.name.size() > link.size() && item.name.startsWith(link)
+                            && item.name.at(link.size()) == QLatin1Char('/');
+        if (!inside)
+            link = item.isDir && (item.leftIsLink || item.rightIsLink) ? item.name : QString();
         if (item.status == Same)
             continue;
         SyncPlanItem step;
@@ -51,15 +58,26 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, int direct
         step.leftModified = item.leftModified;
         step.rightModified = item.rightModified;
         step.status = item.status;
-        step.action = plannedAction(item, direction);
+        // A link meeting a folder or another link is an entry of another kind whatever lies behind
+        // it: one side's entry replaces the other's, as for a file meeting a folder.
+        const bool bothSides = !item.leftPath.isEmpty() && !item.rightPath.isEmpty();
+        FolderDiffItem planned = item;
+        if (bothSides && (item.leftIsLink || item.rightIsLink))
+            planned.status = Different;
+        step.action = plannedAction(planned, direction);
         // A folder on both sides whose listed contents are all one-sided may still hold hidden
         // or system entries; deleting it whole would take them and the folder with it.
-        const bool onBothSides = !item.leftPath.isEmpty() && !item.rightPath.isEmpty();
-        if (onBothSides && (step.action == DeleteLeft || step.action == DeleteRight))
+        if (bothSides && (step.action == DeleteLeft || step.action == DeleteRight))
             step.action = Skip;
         step.error = item.leftError.isEmpty() ? item.rightError : item.leftError;
         if (!step.error.isEmpty())
             step.action = Skip;
+        step.leftIsLink = item.leftIsLink;
+        step.rightIsLink = item.rightIsLink;
+        if (inside) {
+            step.insideLink = link;
+            step.action = Skip;
+        }
         plan.append(step);
     }
     return plan;

@@ -37,6 +37,13 @@ struct SyncPlanItem {
     // Why a folder of this row could not be listed; empty when both could. Its contents are
     // unknown, so the step is Skip and nothing below it is planned.
     QString error;
+    // The entry of that side is a symbolic link: a step copies or deletes the link itself.
+    bool leftIsLink = false;
+    bool rightIsLink = false;
+    // The name of the row above whose entry on either side is a link to a folder; empty when
+    // there is none. Such a row describes what lies behind the link, not an entry of its own: the
+    // link is copied, replaced or deleted whole by its own row, so this row never runs.
+    QString insideLink;
 };
 
 Q_DECLARE_METATYPE(SyncPlanItem)
@@ -46,5 +53,6 @@ Q_DECLARE_METATYPE(SyncPlanItem)
 // steps does not depend on the direction; an unknown direction plans Skip throughout. Two safety
 // rules hold over the direction: a row present on both sides is never deleted (its one-sided
 // contents get their own steps), a folder that could not be listed is skipped, and a mirror sync does not guess between two different files with
-// equal times (a conflict is skipped).
+// equal times (a conflict is skipped). A link is one entry: the rows below a link to a folder are
+// listed but planned Skip, marked with the link's row (`insideLink`).
 QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, int direction);

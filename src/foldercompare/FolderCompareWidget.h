@@ -167,6 +167,7 @@ public:
         QString reason;
         bool cancelled = false;
         QList<bool> itemOk;     // per copied item of the tool-bar copy
+        QStringList itemReason; // per copied item: why it failed, empty when it did not
         QList<int> itemStatus;  // the pair's status found on disk after its copy; -1 unknown
         QList<QList<int>> ancestorStatus; // per copied item: its one-sided folders, nearest first
     };
@@ -308,7 +309,9 @@ private:
     // Runs one primitive on one pair of paths; `done` follows a success, a failure shows the box.
     void runPathOperation(const QString& failTitle, const QString& failText, FileWork work,
                           std::function<void(const FileOperationOutcome&)> done);
-    bool refuseReadOnly(const QString& title, const QStringList& paths);
+    // Refuses, with a box, a change to a path on a side locked read-only or in a folder reached
+    // through a link below a root (that folder may lie anywhere).
+    bool refuseChange(const QString& title, const QStringList& paths);
     void sendToFolder(const QString& source, const QString& fileName, bool move);
     // The folders above an item that exist on one side only, nearest first.
     QList<QTreeWidgetItem*> oneSidedAncestors(QTreeWidgetItem* item) const;

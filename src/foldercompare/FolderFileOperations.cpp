@@ -4,6 +4,7 @@
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTexts.h"
 
+#include "core/FileSystemName.h"
 #include "core/RunProgress.h"
 #include "core/Translate.h"
 #include "folder/FolderEngine.h"
@@ -43,14 +44,23 @@ void FolderCompareWidget::warnFailure(const QString& title, const QString& text,
     QMessageBox::warning(this, title, reason.isEmpty() ? text : text + QLatin1Char('\n') + reason);
 }
 
-bool FolderCompareWidget::refuseReadOnly(const QString& title, const QStringList& paths)
+bool FolderCompareWidget::refuseChange(const QString& title, const QStringList& paths)
 {
     for (const QString& path : paths) {
         const bool locked = (settings.leftReadOnly && pathLiesWithin(path, leftRoot))
                             || (settings.rightReadOnly && pathLiesWithin(path, rightRoot));
         if (locked) {
-            QMessageBox::warning(this, title, trText("Cannot change %1: its side is read-only.").arg(path));
+            QMessageBox::warning(this, title, trText("Cannot change %1: its side is read-only.").arg(readableFileSystemName(path)));
             return true;
+        }
+        for (const QString& root : {leftRoot, rightRoot}) {
+            const QString link = linkOnTheWay(absoluteFolderPath(root), path);
+            if (!link.isEmpty()) {
+                QMessageBox::warning(this, title,
+                                     trText("Cannot change %1: it lies in a folder reached through the link %2.")
+                                         .arg(readableFileSystemName(path), readableFileSystemName(link)));
+                return true;
+            }
         }
     }
     return false;
@@ -149,6 +159,7 @@ FolderCompareWidget::FileWork copyPairsWork(const QStringList& sources, const QS
             outcome.ok = outcome.ok && ok;
             outcome.reason = run.reason;
             outcome.itemOk << ok;
+            outcome.itemReason << (ok ? QString() : run.reason);
             const QString& left = leftToRight ? sources.at(i) : destinations.at(i);
             const QString& right = leftToRight ? destinations.at(i) : sources.at(i);
             outcome.itemStatus << (ok ? comparePathPair(left, right, method, run.cancel, tolerance, overrides) : -1);
@@ -200,7 +211,7 @@ void FolderCompareWidget::copySelectedToSide(bool leftToRight)
         if (entryIndexOf(item) < 0)
             continue;
         const QString source = resolvedSidePath(item, leftToRight);
-        if (source.isEmpty() || !QFileInfo::exists(source))
+        if (source.isEmpty() || !onDisk(source).exists)
             continue;
         items << item;
         sources << source;
@@ -211,7 +222,7 @@ void FolderCompareWidget::copySelectedToSide(bool leftToRight)
             paths << PathPair(resolvedSidePath(up, true), resolvedSidePath(up, false));
         ancestorPaths << paths;
     }
-    if (items.isEmpty() || refuseReadOnly(title, destinations))
+    if (items.isEmpty() || refuseChange(title, destinations))
         return;
     const int treesAtStart = treeGeneration;
     runFileOperation(
@@ -220,9 +231,11 @@ void FolderCompareWidget::copySelectedToSide(bool leftToRight)
         [this, title, items, ancestorItems, sources, destinations, treesAtStart](const FileOperationOutcome& outcome) {
             int succeeded = 0;
             int failed = 0;
+            QStringList reasons;
             for (int i = 0; i < outcome.itemOk.size(); ++i) {
                 if (!outcome.itemOk.at(i)) {
                     ++failed;
+                    reasons << outcome.itemReason.value(i);
                     continue;
                 }
                 ++succeeded;
@@ -233,13 +246,14 @@ void FolderCompareWidget::copySelectedToSide(bool leftToRight)
             if (outcome.cancelled) // part of a folder may have arrived: the view shows what is there
                 loadCurrentLevel();
             else if (failed > 0)
-                QMessageBox::warning(this, title, trText("Done: %1 succeeded, %2 failed").arg(succeeded).arg(failed));
+                warnFailure(title, trText("Done: %1 succeeded, %2 failed").arg(succeeded).arg(failed),
+                            reasons.join(QLatin1Char('\n')));
         });
 }
 
 void FolderCompareWidget::copyToOtherSide(const QString& source, const QString& counterpart, QTreeWidgetItem* item)
 {
-    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Copy failed"), {counterpart}))
+    if (fileOperationRunner.isRunning() || refuseChange(trText("Copy failed"), {counterpart}))
         return;
     const bool sourceIsLeft = item && item->treeWidget() == leftTree;
     const QList<QTreeWidgetItem*> ancestors = oneSidedAncestors(item);
@@ -260,7 +274,7 @@ void FolderCompareWidget::copyToOtherSide(const QString& source, const QString& 
 
 void FolderCompareWidget::moveToOtherSide(const QString& source, const QString& counterpart)
 {
-    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Move failed"), {source, counterpart}))
+    if (fileOperationRunner.isRunning() || refuseChange(trText("Move failed"), {source, counterpart}))
         return;
     runPathOperation(trText("Move failed"), trText("Cannot move: %1").arg(source),
                      pathWork(movePath, source, counterpart, true), [this, source, counterpart](const FileOperationOutcome&) {
@@ -291,7 +305,7 @@ void FolderCompareWidget::sendToFolder(const QString& source, const QString& fil
         return;
     const QString destination = QDir(folder).filePath(fileName);
     const QString title = move ? trText("Move failed") : trText("Copy failed");
-    if (refuseReadOnly(title, move ? QStringList{source, destination} : QStringList{destination}))
+    if (refuseChange(title, move ? QStringList{source, destination} : QStringList{destination}))
         return;
     runPathOperation(title, (move ? trText("Cannot move to: %1") : trText("Cannot copy to: %1")).arg(destination),
                      move ? pathWork(movePath, source, destination, true)
@@ -306,7 +320,7 @@ void FolderCompareWidget::sendToFolder(const QString& source, const QString& fil
 
 void FolderCompareWidget::deletePath(const QString& path)
 {
-    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Delete failed"), {path}))
+    if (fileOperationRunner.isRunning() || refuseChange(trText("Delete failed"), {path}))
         return;
     if (QMessageBox::question(this, trText("Confirm delete"), trText("Delete %1?").arg(path),
                               QMessageBox::Yes | QMessageBox::No)
@@ -327,7 +341,7 @@ void FolderCompareWidget::deletePath(const QString& path)
 
 void FolderCompareWidget::renamePath(const QString& path, const QString& fileName)
 {
-    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Rename failed"), {path}))
+    if (fileOperationRunner.isRunning() || refuseChange(trText("Rename failed"), {path}))
         return;
     bool accepted = false;
     const QString newName = QInputDialog::getText(this, trText("Rename"), trText("New name:"), QLineEdit::Normal,
@@ -380,7 +394,7 @@ void FolderCompareWidget::createFolder(const QString& path, bool isFolder, bool 
         QMessageBox::warning(this, trText("New folder failed"), trText("Not a valid name: %1").arg(name));
         return;
     }
-    if (refuseReadOnly(trText("New folder failed"), {newPath}))
+    if (refuseChange(trText("New folder failed"), {newPath}))
         return;
     if (!QDir(parent).mkdir(name)) {
         QMessageBox::warning(this, trText("New folder failed"), trText("Cannot create: %1").arg(newPath));
@@ -394,7 +408,7 @@ void FolderCompareWidget::updateSide(const QString& leftPath, const QString& rig
 {
     const QString& source = leftToRight ? leftPath : rightPath;
     const QString& destination = leftToRight ? rightPath : leftPath;
-    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Update sync failed"), {destination}))
+    if (fileOperationRunner.isRunning() || refuseChange(trText("Update sync failed"), {destination}))
         return;
     runPathOperation(trText("Update sync failed"), trText("Update failed: %1 -> %2").arg(source, destination),
                      pathWork(updateCopyNewer, source, destination, false),
@@ -406,7 +420,7 @@ void FolderCompareWidget::updateSide(const QString& leftPath, const QString& rig
 
 void FolderCompareWidget::updateBothSides(const QString& leftPath, const QString& rightPath)
 {
-    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Update sync failed"), {leftPath, rightPath}))
+    if (fileOperationRunner.isRunning() || refuseChange(trText("Update sync failed"), {leftPath, rightPath}))
         return;
     FileWork toRight = pathWork(updateCopyNewer, leftPath, rightPath, false);
     FileWork toLeft = pathWork(updateCopyNewer, rightPath, leftPath, false);
@@ -430,7 +444,7 @@ void FolderCompareWidget::mirrorToSide(const QString& leftPath, const QString& r
 {
     const QString& source = leftToRight ? leftPath : rightPath;
     const QString& destination = leftToRight ? rightPath : leftPath;
-    if (fileOperationRunner.isRunning() || refuseReadOnly(trText("Mirror sync failed"), {destination}))
+    if (fileOperationRunner.isRunning() || refuseChange(trText("Mirror sync failed"), {destination}))
         return;
     const QString question =
         trText("Mirror makes the destination identical to the source; extra items on the destination will be removed.")

@@ -49,9 +49,9 @@ void walkFilesBelow(const QString& root, const CancelFlag* cancel,
         for (const ListedEntry& entry : std::as_const(entries)) {
             if (isCancelled(cancel))
                 return;
-            if ((entry.isDir && entry.isLink) || hasSystemAttribute(entry.path))
+            if (hasSystemAttribute(entry.path))
                 continue;
-            if (entry.isDir)
+            if (entry.isDir && !entry.isLink)
                 pending.push_back({entry.path, folder.relative + entry.name + QLatin1Char('/')});
             else
                 visit(entry, folder.relative + entry.name);

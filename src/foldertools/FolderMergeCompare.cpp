@@ -1,6 +1,9 @@
 #include "foldertools/FolderMergeCompare.h"
 
+#include "folder/FileOperations.h"
 #include "foldertools/FileDigestPool.h"
+
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <utility>
@@ -14,12 +17,17 @@ QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag
     std::vector<DigestJob> jobs;
     std::vector<QString> keys;
     std::vector<int> treeOf;
+    std::vector<std::pair<int, QString>> linkedFolders; // tree, relative path
     qint64 totalBytes = 0;
     for (int tree = 0; tree < roots.size(); ++tree) {
         QStringList unreadable;
         walkFilesBelow(
             roots[tree], cancel,
             [&](const ListedEntry& entry, const QString& relativePath) {
+                if (entry.isDir) {
+                    linkedFolders.emplace_back(tree, relativePath);
+                    return;
+                }
                 jobs.push_back(DigestJob{entry.size, entry.path, {}});
                 keys.push_back(relativePath);
                 treeOf.push_back(tree);
@@ -34,6 +42,15 @@ QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag
     digestFiles(&jobs, totalBytes, cancel, progress);
     for (std::size_t i = 0; i < jobs.size(); ++i)
         scans[treeOf[i]].hashes.insert(keys[i], FolderHashEntry{jobs[i].size, std::move(jobs[i].digest)});
+    // A link to a folder is one entry, the same where its text is the same; the folder it leads to
+    // is not merged (the merged folder gets the link).
+    for (const auto& [tree, relativePath] : linkedFolders) {
+        QByteArray text;
+        const bool read = readLinkText(joinFolderPath(roots[tree], relativePath), &text);
+        scans[tree].hashes.insert(relativePath,
+                                  FolderHashEntry{0, read ? QCryptographicHash::hash("link\n" + text, QCryptographicHash::Md5)
+                                                          : QByteArray()});
+    }
     return scans;
 }
 

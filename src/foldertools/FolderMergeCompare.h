@@ -61,9 +61,10 @@ struct FolderTreeScan {
     QStringList unreadableFolders;  // below the root
 };
 
-// Scans the trees below `roots`: every file that is not hidden (links to folders are not
-// followed), its size and its MD5, each file read once, several at a time. Progress is the bytes
-// read of all trees together; a cancelled scan has incomplete digests.
+// Scans the trees below `roots`: every file that is not hidden (links to files are read through),
+// its size and its MD5, each file read once, several at a time, and every link to a folder as one
+// entry (not followed) known by its text. Progress is the bytes read of all trees together; a
+// cancelled scan has incomplete digests.
 QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag* cancel, RunProgress* progress);
 
 // The files of one tree with their sizes and digests; a root that cannot be read is empty.

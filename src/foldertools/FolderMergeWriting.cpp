@@ -88,5 +88,9 @@ void FolderMergeWidget::onMerged(const MergedFolderOutcome& outcome)
         return;
     }
     summaryLabel->setText(counts);
-    QMessageBox::information(this, QString::fromUtf8("合并完成"), counts);
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8("合并完成"), counts, QMessageBox::Ok, this);
+    // Each file that could not be written, with the reason.
+    if (!outcome.failures.isEmpty())
+        box.setDetailedText(outcome.failures.join(QLatin1Char('\n')));
+    box.exec();
 }

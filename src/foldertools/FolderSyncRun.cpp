@@ -73,6 +73,10 @@ public:
         const QString target = root + QLatin1Char('/') + item.name;
         const QString& source = toRight ? item.leftPath : item.rightPath;
         const QString& expected = toRight ? item.rightPath : item.leftPath;
+        if (refuseThroughLink(item, root, target, &step.reason)) {
+            settle(step, false);
+            return;
+        }
         if (underRemovedFolder(item.name)) {
             settle(step, failWith(&step.reason, trText("Its folder was deleted in this run.")));
             return;
@@ -92,14 +96,24 @@ public:
         const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')));
         if (!m_knownFolders.contains(folder) && makeFolders(folder, created))
             m_knownFolders.insert(folder);
+        const OnDisk sourceEntry = onDisk(source);
+        // A link replaces a folder whole, as rsync -a --delete does; the folder's rows below are
+        // the link's and do not run.
+        if (sourceEntry.isLink && existing.isDir && !existing.isLink && !removePath(target, &step.reason)) {
+            settle(step, false);
+            return;
+        }
         std::unique_ptr<SafeFileWriter> written;
         OnDisk from;
-        if (!startPathCopy(source, target, existing, created, &written, &from, &step.reason)) {
+        if (!startPathCopy(source, target, sourceEntry.isLink ? onDisk(target) : existing, created, &written, &from,
+                           &step.reason)) {
             settle(step, false);
             return;
         }
         if (!written) {
-            settle(step, true);
+            // A folder that takes a link's place comes whole: its rows below were the link's.
+            settle(step, !(sourceEntry.isDir && !sourceEntry.isLink && existing.isLink)
+                             || copyWholeFolder(source, target, &step.reason));
             return;
         }
         if (!m_batch.add(std::move(written), &step.reason)) {
@@ -163,11 +177,36 @@ private:
         }
     }
 
+    static bool copyWholeFolder(const QString& source, const QString& target, QString* reason)
+    {
+        FileOperationRun run;
+        if (copyPathRecursive(source, target, &run))
+            return true;
+        return failWith(reason, run.reason);
+    }
+
+    // A row that describes what lies behind a link, or whose path leads through one, never
+    // writes or deletes there.
+    static bool refuseThroughLink(const SyncPlanItem& item, const QString& root, const QString& path, QString* reason)
+    {
+        if (!item.insideLink.isEmpty())
+            return !failWith(reason, trText("It lies behind the link %1, which is copied or deleted as one entry.")
+                                         .arg(readableFileSystemName(item.insideLink)));
+        const QString link = linkOnTheWay(root, path);
+        if (link.isEmpty())
+            return false;
+        return !failWith(reason, trText("It lies in a folder reached through the link %1: nothing is written or "
+                                        "deleted there.")
+                                     .arg(readableFileSystemName(link)));
+    }
+
     bool removeStep(int index, const SyncPlanItem& item, bool onRight, QString* reason)
     {
         const QString& path = onRight ? item.rightPath : item.leftPath;
         if (path.isEmpty())
             return failWith(reason, trText("There is nothing to delete."));
+        if (refuseThroughLink(item, onRight ? m_rightRoot : m_leftRoot, path, reason))
+            return false;
         if (underRemovedFolder(item.name))
             return true;
         const OnDisk entry = onDisk(path);
@@ -188,7 +227,9 @@ private:
         }
         if (!removePath(path, reason))
             return false;
-        m_removed.insert(item.name);
+        // Only a folder took what was below it along; below a link nothing was deleted.
+        if (entry.isDir && !entry.isLink)
+            m_removed.insert(item.name);
         return true;
     }
 
@@ -209,6 +250,9 @@ private:
         for (int below = index + 1; below < m_plan.size() && isBelow(m_plan.at(below).name, folder);
              ++below) {
             const SyncPlanItem& item = m_plan.at(below);
+            // What lies behind a link below goes with nothing: the link's own row decides.
+            if (!item.insideLink.isEmpty())
+                continue;
             if (item.action != action || !m_running.contains(below) || !item.error.isEmpty())
                 return false;
         }

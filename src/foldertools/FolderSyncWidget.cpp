@@ -69,12 +69,26 @@ QString timeText(const QDateTime& time)
     return time.isValid() ? time.toString(QStringLiteral("yyyy/MM/dd hh:mm")) : QString();
 }
 
+// Rows that never run: a folder that could not be read, or what lies behind a link.
+bool isLocked(const SyncPlanItem& item)
+{
+    return !item.error.isEmpty() || !item.insideLink.isEmpty();
+}
+
 void paintRow(QTreeWidgetItem* row, const SyncPlanItem& item)
 {
     const bool unreadable = !item.error.isEmpty();
-    row->setText(ActionColumn, unreadable ? trText("⚠ Cannot be read") : trText(actionLook(item.action).label));
-    if (unreadable)
+    if (unreadable) {
+        row->setText(ActionColumn, trText("⚠ Cannot be read"));
         row->setToolTip(ActionColumn, item.error);
+    } else if (!item.insideLink.isEmpty()) {
+        row->setText(ActionColumn, trText("— Behind a link"));
+        row->setToolTip(ActionColumn, trText("The link %1 is copied or deleted as one entry; nothing is written or "
+                                             "deleted in the folder it leads to.")
+                                          .arg(readableFileSystemName(item.insideLink)));
+    } else {
+        row->setText(ActionColumn, trText(actionLook(item.action).label));
+    }
     const QBrush brush(unreadable ? kErrorColour : actionLook(item.action).colour);
     for (int column = 0; column < ColumnCount; ++column)
         row->setForeground(column, brush);
@@ -432,8 +446,9 @@ void FolderSyncWidget::applyActionToSelection(int action)
         if (index < 0 || index >= plan.size())
             continue;
         SyncPlanItem& item = plan[index];
-        // What lies below a folder that could not be read is unknown: nothing runs there.
-        if (!item.error.isEmpty())
+        // What lies below a folder that could not be read is unknown, and what lies behind a link
+        // goes with the link: nothing runs there.
+        if (isLocked(item))
             continue;
         item.action = action;
         paintRow(row, item);
@@ -449,7 +464,7 @@ void FolderSyncWidget::onSyncNow()
     int leftOut = 0;
     for (int index = 0; index < plan.size(); ++index) {
         const SyncPlanItem& item = plan.at(index);
-        if (item.action == Skip || !item.error.isEmpty())
+        if (item.action == Skip || isLocked(item))
             continue;
         if (isShown(item))
             indices << index;

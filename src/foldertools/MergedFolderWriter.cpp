@@ -1,7 +1,8 @@
 #include "foldertools/MergedFolderWriter.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "core/FileSystemName.h"
+#include "core/Translate.h"
+#include "folder/FolderListing.h"
 
 #include <algorithm>
 
@@ -21,6 +22,28 @@ QString mergeSourceFolder(const FolderMergeRoots& roots, int status)
         return {};
     }
 }
+
+namespace {
+
+bool writeMergedPath(const QString& source, const QString& output, const QString& target, const FileCopier& copyFile,
+                     QString* reason)
+{
+    const QString link = linkOnTheWay(output, target);
+    if (!link.isEmpty()) {
+        *reason = trText("It lies in a folder reached through the link %1: nothing is written there.")
+                      .arg(readableFileSystemName(link));
+        return false;
+    }
+    if (!makeFolders(target.left(target.lastIndexOf(QLatin1Char('/'))), nullptr, reason))
+        return false;
+    if (isReadOnlyFile(onDisk(target))) {
+        *reason = trText("The target file is read-only.");
+        return false;
+    }
+    return copyFile(source, target, reason);
+}
+
+} // namespace
 
 MergedFolderOutcome writeMergedFolder(const FolderMergeRoots& roots, const QList<FolderMergeEntry>& entries,
                                       const QString& output, const CancelFlag* cancel, RunProgress* progress,
@@ -43,12 +66,12 @@ MergedFolderOutcome writeMergedFolder(const FolderMergeRoots& roots, const QList
             outcome.cancelled = true;
             return outcome;
         }
-        const QString target = QDir(output).filePath(entry.relativePath);
-        QDir().mkpath(QFileInfo(target).absolutePath());
+        const QString target = joinFolderPath(output, entry.relativePath);
         QString reason;
-        const bool copied = !isReadOnlyFile(QFileInfo(target))
-                            && copyFile(QDir(source).filePath(entry.relativePath), target, &reason);
+        const bool copied = writeMergedPath(joinFolderPath(source, entry.relativePath), output, target, copyFile, &reason);
         ++(copied ? outcome.copied : outcome.skipped);
+        if (!copied)
+            outcome.failures << QStringLiteral("%1: %2").arg(readableFileSystemName(entry.relativePath), reason);
         reportProgress(progress, ++done, total);
     }
     return outcome;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestFiles.h"
+#include "core/FileSystemName.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -192,6 +194,87 @@ inline QStringList treeState(const QString& root)
         else
             state << name + QLatin1Char('=') + QString::fromUtf8(readTestFile(path));
     }
+    state.sort();
+    return state;
+}
+
+// Files and folders with names given as bytes (which need not be UTF-8), in the form of
+// buildTree's lines: "name=content@offset" or "name/".
+inline bool buildByteTree(const QByteArray& root, const QList<QByteArray>& lines)
+{
+    for (const QByteArray& line : lines) {
+        QByteArray spec = line;
+        qint64 offset = 0;
+        if (const int at = int(spec.lastIndexOf('@')); at > 0) {
+            offset = spec.mid(at + 1).toLongLong();
+            spec.truncate(at);
+        }
+        const int eq = int(spec.indexOf('='));
+        const QByteArray name = eq < 0 ? spec : spec.left(eq);
+        QByteArray path = root;
+        for (const QByteArray& part : name.split('/')) {
+            if (part.isEmpty())
+                break;
+            ::mkdir(path.constData(), 0777);
+            path += '/' + part;
+        }
+        if (name.endsWith('/')) {
+            ::mkdir(path.constData(), 0777);
+            continue;
+        }
+        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const QByteArray content = eq < 0 ? QByteArray("x") : spec.mid(eq + 1);
+        const bool written = file >= 0 && ::write(file, content.constData(), size_t(content.size())) == content.size();
+        if (file >= 0)
+            ::close(file);
+        const qint64 ms = kFixtureTime.toMSecsSinceEpoch() + offset;
+        const struct timespec times[2] = {{time_t(ms / 1000), long(ms % 1000) * 1000000},
+                                          {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+        if (!written || ::utimensat(AT_FDCWD, path.constData(), times, 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+// treeState for names that need not be UTF-8, read through their bytes; bytes that are not UTF-8
+// show as "\xHH", a link as "name->text" with its own text.
+inline void byteTreeState(const QByteArray& folder, const QString& prefix, QStringList* state)
+{
+    DIR* handle = ::opendir(folder.constData());
+    if (!handle)
+        return;
+    while (const struct dirent* item = ::readdir(handle)) {
+        const QByteArray name(item->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        const QString shown = prefix + readableFileSystemName(fileSystemString(name));
+        struct stat info;
+        if (::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            QByteArray text(4096, '\0');
+            const ssize_t length = ::readlink(path.constData(), text.data(), size_t(text.size()));
+            text.truncate(int(qMax(ssize_t(0), length)));
+            *state << shown + QLatin1String("->") + readableFileSystemName(fileSystemString(text));
+        } else if (S_ISDIR(info.st_mode)) {
+            *state << shown + QLatin1Char('/');
+            byteTreeState(path, shown + QLatin1Char('/'), state);
+        } else {
+            QByteArray content(64, '\0');
+            const int file = ::open(path.constData(), O_RDONLY);
+            const ssize_t read = file >= 0 ? ::read(file, content.data(), size_t(content.size())) : -1;
+            if (file >= 0)
+                ::close(file);
+            content.truncate(int(qMax(ssize_t(0), read)));
+            *state << shown + QLatin1Char('=') + QString::fromUtf8(content);
+        }
+    }
+    ::closedir(handle);
+}
+
+inline QStringList byteTreeState(const QString& root)
+{
+    QStringList state;
+    byteTreeState(fileSystemBytes(root), QString(), &state);
     state.sort();
     return state;
 }

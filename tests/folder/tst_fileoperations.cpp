@@ -3,9 +3,11 @@
 // nothing on either side.
 
 #include "FolderFixture.h"
+#include "FullDisk.h"
 #include "core/FileSystemName.h"
 #include "folder/FileOperations.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,10 +57,9 @@ private slots:
         makePair();
         QVERIFY(copyPathRecursive(src, dst));
         // Hidden source entries are not listed by the compare, so not copied; a link is copied as
-        // what it points to; the destination's own entries stay.
-        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=new", "extra.txt=e", "link-to-sub/",
-                                           "link-to-sub/b.txt=b", "link-to-sub/deep/", "link-to-sub/deep/c.txt=c",
-                                           "sub/", "sub/b.txt=b", "sub/deep/", "sub/deep/c.txt=c"}));
+        // a link with the same text; the destination's own entries stay.
+        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=new", "extra.txt=e", "link-to-sub->dst/sub", "sub/",
+                                           "sub/b.txt=b", "sub/deep/", "sub/deep/c.txt=c"}));
         QCOMPARE(QFileInfo(dst + "/a.txt").lastModified(), QFileInfo(src + "/a.txt").lastModified());
     }
 
@@ -132,8 +133,7 @@ private slots:
         QVERIFY(mirrorCopy(src + "/sub", dst + "/sub"));
         QCOMPARE(treeState(dst + "/sub"), QStringList({"b.txt=b", "deep/", "deep/c.txt=c"}));
         QVERIFY(mirrorCopy(src, dst));
-        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=new", "link-to-sub/", "link-to-sub/b.txt=b",
-                                           "link-to-sub/deep/", "link-to-sub/deep/c.txt=c", "sub/", "sub/b.txt=b",
+        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=new", "link-to-sub->dst/sub", "sub/", "sub/b.txt=b",
                                            "sub/deep/", "sub/deep/c.txt=c"}));
     }
 
@@ -182,8 +182,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(dst + "/sub/deep/c.txt"));
     }
 
-    // Moving a folder that holds a link to a folder takes the link's contents along as a copy and
-    // removes only the link: what it points to stays.
+    // Moving a folder that holds a link to a folder moves the link as a link: what it points to
+    // stays where it is, untouched.
     void moveRemovesLinksNotWhatTheyPointTo()
     {
         makePair();
@@ -193,7 +193,8 @@ private slots:
         QVERIFY(movePath(src + "/sub", dst));
         QVERIFY(!QFileInfo::exists(src + "/sub"));
         QCOMPARE(treeState(outside), QStringList{"kept.txt=k"});
-        QCOMPARE(readTestFile(dst + "/out/kept.txt"), QByteArray("k"));
+        QVERIFY(QFileInfo(dst + "/out").isSymLink());
+        QCOMPARE(QFileInfo(dst + "/out").symLinkTarget(), outside);
     }
 
     void deletingALinkKeepsWhatItPointsTo()
@@ -257,6 +258,129 @@ private slots:
         QVERIFY(!mirrorCopy(src, dst, &run));
         QVERIFY(run.cancelled);
         QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=old", "extra.txt=e"}));
+    }
+
+    // A link inside the trees is an entry of its own for every operation: copied, moved and
+    // removed as a link with its text, replaced where it stands in the way, never entered. The
+    // folder it leads to, outside both trees, keeps exactly what it held.
+    void aLinkIsAnEntryOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("before"); // below one base folder: src/, dst/, outside/
+        QTest::addColumn<QStringList>("after");  // the destination (for delete: the source's parent)
+        QTest::addColumn<bool>("ok");
+
+        const QStringList linkInSource{"src/dlink->../outside", "src/a.txt=a", "dst/extra.txt=e"};
+        const QStringList linkInDestination{"src/dlink/k.txt=k", "dst/dlink->../outside"};
+        const QStringList linkCopied{"a.txt=a", "dlink->../outside", "extra.txt=e"};
+        const QStringList folderForLink{"dlink/", "dlink/k.txt=k"};
+        for (const char* operation : {"copy", "update", "move"}) {
+            QTest::addRow("%s: a link in the source arrives as a link", operation)
+                << operation << linkInSource << linkCopied << true;
+            QTest::addRow("%s: a link in the destination is replaced, not written through", operation)
+                << operation << linkInDestination << folderForLink << true;
+        }
+        QTest::newRow("mirror: a link in the source arrives as a link, the extra file goes")
+            << "mirror" << linkInSource << QStringList{"a.txt=a", "dlink->../outside"} << true;
+        QTest::newRow("mirror: a link in the destination is replaced, nothing behind it emptied")
+            << "mirror" << linkInDestination << folderForLink << true;
+        QTest::newRow("mirror: an extra link in the destination goes alone")
+            << "mirror" << QStringList{"src/a.txt=a", "dst/dlink->../outside"} << QStringList{"a.txt=a"} << true;
+        QTest::newRow("mirror: a folder in the way of a link stays, and the mirror fails")
+            << "mirror" << QStringList{"src/dlink->../outside", "dst/dlink/k.txt=k"} << folderForLink << false;
+        QTest::newRow("delete: a folder holding a link goes, what the link leads to stays")
+            << "delete" << QStringList{"src/dlink->../outside", "src/a.txt=a", "dst/"} << QStringList{"dst/"} << true;
+    }
+    void aLinkIsAnEntryOfItsOwn()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(bool, ok);
+        const QString base = dir.filePath(QString::number(++serial));
+        QVERIFY(buildTree(base, QStringList{"outside/sub/p.txt=p"} + before));
+        const QString source = base + "/src";
+        const QString destination = base + "/dst";
+        const QStringList sourceBefore = byteTreeState(source);
+        FileOperationRun run;
+        bool done = false;
+        if (operation == "delete")
+            done = removePath(source, &run.reason);
+        else if (operation == "copy")
+            done = copyPathRecursive(source, destination, &run);
+        else if (operation == "update")
+            done = updateCopyNewer(source, destination, &run);
+        else if (operation == "move")
+            done = movePath(source, destination, &run);
+        else
+            done = mirrorCopy(source, destination, &run);
+        QVERIFY2(done == ok, qPrintable(run.reason));
+        QCOMPARE(byteTreeState(base + "/outside"), (QStringList{"sub/", "sub/p.txt=p"}));
+        if (operation == "delete") {
+            QCOMPARE(byteTreeState(base), (QStringList{"dst/", "outside/", "outside/sub/", "outside/sub/p.txt=p"}));
+            return;
+        }
+        QCOMPARE(byteTreeState(destination), after);
+        if (operation == "move")
+            QVERIFY(!onDisk(source).exists);
+        else
+            QCOMPARE(byteTreeState(source), sourceBefore);
+    }
+
+    // Names that are not UTF-8 ("c\xE9", "only\xFF") are copied, replaced, updated, moved and
+    // removed like any other; none is left behind or skipped while the operation says it succeeded.
+    void namesThatAreNotUtf8GoEverywhere_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("after");
+        const QStringList copied{"c\\xE9=c", "d\\xFF/", "d\\xFF/x.txt=x", "n\\xE9=new", "v.txt=v"};
+        QTest::newRow("copy") << "copy" << copied + QStringList{"only\\xFF=o"};
+        QTest::newRow("update") << "update" << copied + QStringList{"only\\xFF=o"};
+        QTest::newRow("mirror") << "mirror" << copied;
+        QTest::newRow("move") << "move" << copied + QStringList{".hid=h", "only\\xFF=o"};
+    }
+    void namesThatAreNotUtf8GoEverywhere()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, after);
+        after.sort();
+        QTemporaryDir base;
+        const QByteArray root = fileSystemBytes(base.path());
+        QVERIFY(buildByteTree(root, {"src/v.txt=v", "src/.hid=h", "src/c\xE9=c", "src/n\xE9=new@5000",
+                                     "src/d\xFF/x.txt=x", "dst/n\xE9=old", "dst/only\xFF=o"}));
+        const QString source = base.filePath("src");
+        const QString destination = base.filePath("dst");
+        FileOperationRun run;
+        const auto primitive = operation == "copy"     ? copyPathRecursive
+                               : operation == "update" ? updateCopyNewer
+                               : operation == "move"   ? movePath
+                                                       : mirrorCopy;
+        QVERIFY2(primitive(source, destination, &run), qPrintable(run.reason));
+        QCOMPARE(byteTreeState(destination), after);
+        QCOMPARE(onDisk(source).exists, operation != "move");
+        // QTemporaryDir cannot remove what it cannot name.
+        QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), base.path()}), 0);
+    }
+
+    // A copy that runs out of room says why in the system's words, and leaves the old file.
+    void aFailedCopySaysWhy()
+    {
+        FullDisk disk;
+        if (!disk.reason().isEmpty())
+            QSKIP(qPrintable(disk.reason()));
+        makePair();
+        QVERIFY(writeFileContent(src + "/big.bin", QByteArray(256 * 1024, 'b')));
+        const QString target = disk.filePath(QStringLiteral("big.bin"));
+        QVERIFY(writeFileContent(target, "old"));
+        QVERIFY(disk.fill());
+        FileOperationRun run;
+        const bool copied = copyPathRecursive(src + "/big.bin", target, &run);
+        disk.release();
+        QVERIFY(!copied);
+        QVERIFY2(run.reason.contains(QLatin1String("No space left on device"))
+                     || run.reason.contains(QLatin1String("File too large")),
+                 qPrintable(run.reason));
+        QCOMPARE(readTestFile(target), QByteArray("old"));
     }
 };
 

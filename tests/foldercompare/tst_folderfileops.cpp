@@ -127,7 +127,8 @@ private slots:
         QCOMPARE(folder->data(0, FolderRole::RightPath).toString(), right + "/only-left");
     }
 
-    // The tool-bar copy reports failures once with both counts, and a failed copy changes nothing.
+    // The tool-bar copy reports failures once with both counts and each failure's reason, and a
+    // failed copy changes nothing.
     void toolBarCopyCountsFailures()
     {
         FolderCompareWidget widget;
@@ -142,7 +143,8 @@ private slots:
         QTRY_VERIFY(answers.allAnswered());
         settle(widget);
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Copy to Right side")});
-        QCOMPARE(answers.texts, QStringList{QStringLiteral("Done: 0 succeeded, 1 failed")});
+        QCOMPARE(answers.texts,
+                 QStringList{QStringLiteral("Done: 0 succeeded, 1 failed\n%1/a-only.txt: disk full").arg(right)});
         QVERIFY(!QFileInfo::exists(right + "/a-only.txt"));
 
         // Nothing selected: nothing happens and nothing is asked.
@@ -199,6 +201,49 @@ private slots:
         settle(widget);
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(logOf(widget).contains(QStringLiteral(" delete: %1").arg(path)));
+    }
+
+    // A folder reached through a link below a root may lie anywhere: no operation writes or
+    // deletes in it, and the refusal says which link is in the way. The link itself can go.
+    void nothingChangesBehindALink_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("copy to the other side") << "copy";
+        QTest::newRow("mirror") << "mirror";
+    }
+    void nothingChangesBehindALink()
+    {
+        QFETCH(QString, operation);
+        FolderCompareWidget widget;
+        load(widget);
+        const QString outside = QFileInfo(left).absolutePath() + "/outside";
+        QVERIFY(buildTree(outside, {"kept.txt=k", "x.txt=x"}));
+        QVERIFY(QFile::link(outside, left + "/lnk"));
+        QVERIFY(QFile::link(outside, right + "/lnk"));
+        {
+            ModalAnswers answers({ModalAnswers::click(operation == "mirror" ? QMessageBox::Yes : QMessageBox::Ok)});
+            if (operation == "delete")
+                widget.deletePath(left + "/lnk/kept.txt");
+            else if (operation == "copy")
+                widget.copyToOtherSide(left + "/a-only.txt", right + "/lnk/a-only.txt", nullptr);
+            else
+                widget.mirrorToSide(left + "/docs", right + "/lnk", true);
+            QTRY_VERIFY(answers.allAnswered());
+            QCOMPARE(answers.texts.size(), 1);
+            if (operation != "mirror")
+                QVERIFY2(answers.texts.at(0).contains(QStringLiteral("reached through the link %1/lnk").arg(
+                             operation == "delete" ? left : right)),
+                         qPrintable(answers.texts.at(0)));
+        }
+        settle(widget);
+        if (operation == "mirror") {
+            // The link is the destination itself: it is replaced by the mirrored folder, and what
+            // it led to stays.
+            QVERIFY(!QFileInfo(right + "/lnk").isSymLink());
+            QCOMPARE(treeState(right + "/lnk"), (QStringList{"a.txt=same", "b.txt=b"}));
+        }
+        QCOMPARE(treeState(outside), (QStringList{"kept.txt=k", "x.txt=x"}));
     }
 
     void renameTakesOnlyPlainNames_data()

@@ -192,6 +192,7 @@ private slots:
     void asksBeforeWritingIntoAFullFolder();
     void editedFieldsDoNotChangeTheSources();
     void failedCopiesAreSkipped();
+    void linksInTheOutputAreEntriesOfTheirOwn();
     void cancelDropsTheCompare();
     void cancelDropsAResultAlreadyOnItsWay();
     void newCompareReplacesARunningOne();
@@ -546,10 +547,44 @@ void FolderMergeTest::failedCopiesAreSkipped()
         writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr, failOnB);
     QCOMPARE(outcome.copied, 1);
     QCOMPARE(outcome.skipped, 2);
+    QCOMPARE(outcome.failures, QStringList{"b.txt: disk full"});
     QCOMPARE(filesBelow(output.path()), QStringList{"a.txt"});
 
     CancelFlag cancel(true);
     QCOMPARE(writeMergedFolder(trees.roots(), compared.entries, output.path(), &cancel, nullptr).cancelled, true);
+}
+
+// A link in a merged tree is written as a link with its own text; a link already in the output
+// folder is never written through: what lies behind it stays as it was, and the file that would
+// have gone there is skipped with the reason.
+void FolderMergeTest::linksInTheOutputAreEntriesOfTheirOwn()
+{
+    ThreeTrees trees;
+    QVERIFY(trees.put("t.txt", "t", "t", "t"));
+    QVERIFY(trees.put("o/new.txt", kAbsent, "n", kAbsent));
+    QVERIFY(QFile::link(QStringLiteral("t.txt"), trees.left + "/l.txt"));
+    // A linked folder, the same in the base and on the right, changed on the left.
+    QVERIFY(QDir().mkpath(trees.dir.filePath("old")) && QDir().mkpath(trees.dir.filePath("new")));
+    for (const QString& root : {trees.base, trees.right})
+        QVERIFY(QFile::link(QStringLiteral("../old"), root + "/d"));
+    QVERIFY(QFile::link(QStringLiteral("../new"), trees.left + "/d"));
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+
+    QTemporaryDir output;
+    QTemporaryDir outside;
+    QVERIFY(QFile::link(outside.path(), output.filePath("o")));
+    const MergedFolderOutcome outcome =
+        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr);
+    QCOMPARE(outcome.copied, 3);
+    QCOMPARE(outcome.skipped, 1);
+    QCOMPARE(QFile::symLinkTarget(output.filePath("d")), QDir::cleanPath(output.path() + "/../new"));
+    QCOMPARE(outcome.failures.size(), 1);
+    QVERIFY2(outcome.failures.at(0).startsWith(QLatin1String("o/new.txt: ")) && outcome.failures.at(0).contains("link"),
+             qPrintable(outcome.failures.at(0)));
+    QCOMPARE(QFileInfo(output.filePath("l.txt")).symLinkTarget(), output.filePath("t.txt"));
+    QVERIFY(QFileInfo(output.filePath("l.txt")).isSymLink());
+    QCOMPARE(readTestFile(output.filePath("t.txt")), QByteArray("t"));
+    QVERIFY(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 }
 
 // Cancel ends the compare without a result: nothing shown, nothing to merge, no signal; the next

@@ -28,82 +28,6 @@
 
 namespace {
 
-// Files and folders with names given as bytes (which need not be UTF-8), in the form of
-// buildTree's lines: "name=content@offset" or "name/".
-bool buildByteTree(const QByteArray& root, const QList<QByteArray>& lines)
-{
-    for (const QByteArray& line : lines) {
-        QByteArray spec = line;
-        qint64 offset = 0;
-        if (const int at = int(spec.lastIndexOf('@')); at > 0) {
-            offset = spec.mid(at + 1).toLongLong();
-            spec.truncate(at);
-        }
-        const int eq = int(spec.indexOf('='));
-        const QByteArray name = eq < 0 ? spec : spec.left(eq);
-        QByteArray path = root;
-        for (const QByteArray& part : name.split('/')) {
-            if (part.isEmpty())
-                break;
-            ::mkdir(path.constData(), 0777);
-            path += '/' + part;
-        }
-        if (name.endsWith('/')) {
-            ::mkdir(path.constData(), 0777);
-            continue;
-        }
-        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const QByteArray content = eq < 0 ? QByteArray("x") : spec.mid(eq + 1);
-        const bool written = file >= 0 && ::write(file, content.constData(), size_t(content.size())) == content.size();
-        if (file >= 0)
-            ::close(file);
-        const qint64 ms = kFixtureTime.toMSecsSinceEpoch() + offset;
-        const struct timespec times[2] = {{time_t(ms / 1000), long(ms % 1000) * 1000000},
-                                          {time_t(ms / 1000), long(ms % 1000) * 1000000}};
-        if (!written || ::utimensat(AT_FDCWD, path.constData(), times, 0) != 0)
-            return false;
-    }
-    return true;
-}
-
-// treeState for names that need not be UTF-8, read through their bytes; bytes that are not UTF-8
-// show as "\xHH".
-void byteTreeState(const QByteArray& folder, const QString& prefix, QStringList* state)
-{
-    DIR* handle = ::opendir(folder.constData());
-    if (!handle)
-        return;
-    while (const struct dirent* item = ::readdir(handle)) {
-        const QByteArray name(item->d_name);
-        if (name == "." || name == "..")
-            continue;
-        const QByteArray path = folder + '/' + name;
-        const QString shown = prefix + readableFileSystemName(fileSystemString(name));
-        struct stat info;
-        if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            *state << shown + QLatin1Char('/');
-            byteTreeState(path, shown + QLatin1Char('/'), state);
-        } else {
-            QByteArray content(64, '\0');
-            const int file = ::open(path.constData(), O_RDONLY);
-            const ssize_t read = file >= 0 ? ::read(file, content.data(), size_t(content.size())) : -1;
-            if (file >= 0)
-                ::close(file);
-            content.truncate(int(qMax(ssize_t(0), read)));
-            *state << shown + QLatin1Char('=') + QString::fromUtf8(content);
-        }
-    }
-    ::closedir(handle);
-}
-
-QStringList byteTreeState(const QString& root)
-{
-    QStringList state;
-    byteTreeState(fileSystemBytes(root), QString(), &state);
-    state.sort();
-    return state;
-}
-
 struct timespec folderTime(const QString& path)
 {
     struct stat info = {};
@@ -183,6 +107,10 @@ private slots:
     void createdFoldersTakeTheirSourceTime();
     void stepsReachTheLogAsTheRunGoes();
     void manyCopiesInBatchesSettleInPlanOrder();
+    void aLinkIsAnEntryOfItsOwn_data();
+    void aLinkIsAnEntryOfItsOwn();
+    void nothingRunsBehindALink();
+    void aFailedCopySaysWhy();
 };
 
 void FolderSyncTest::planShowsFilteredRowsAndCounts()
@@ -296,6 +224,39 @@ void FolderSyncTest::aFailedCopyKeepsTheOldFile()
     QCOMPARE(tool.failures(), 1);
     QVERIFY(tool.log().contains(QString::fromUtf8("✗ Copy failed: a.txt")));
     QCOMPARE(treeState(right), QStringList{"a.txt=old"});
+}
+
+// A copy that runs out of room part way through a file says why, in the system's words: a full
+// disk, or the file-size limit that stands in for one.
+void FolderSyncTest::aFailedCopySaysWhy()
+{
+    FullDisk disk;
+    if (!disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    QTemporaryDir left;
+    QVERIFY(writeFileContent(left.filePath("big.bin"), QByteArray(256 * 1024, 'b')));
+    const QString right = disk.filePath(QStringLiteral("R"));
+    QVERIFY(buildTree(right, {"big.bin=old"}));
+    const QList<SyncPlanItem> plan =
+        buildSyncPlan(compareFolderTree(left.path(), right, QString(), Rules, nullptr, 0, {}), LeftToRight);
+    QVERIFY(disk.fill());
+    // Some room again, less than the big file needs: its copy is cut short, not refused at once.
+    QFile filler(disk.filePath(QStringLiteral("filler")));
+    if (filler.exists())
+        QVERIFY(filler.resize(filler.size() - 16384));
+    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left.path(), right, nullptr, nullptr);
+    disk.release();
+    QStringList failed;
+    for (const SyncStepOutcome& step : outcome.steps) {
+        if (step.ok)
+            continue;
+        failed << plan.at(step.index).name;
+        QVERIFY2(step.reason.contains(QLatin1String("No space left on device"))
+                     || step.reason.contains(QLatin1String("File too large")),
+                 qPrintable(plan.at(step.index).name + QLatin1String(": ") + step.reason));
+    }
+    QCOMPARE(failed, QStringList{"big.bin"});
+    QCOMPARE(treeState(right), QStringList{"big.bin=old"});
 }
 
 void FolderSyncTest::aChangedOrVanishedFileIsNotTouched()
@@ -464,6 +425,121 @@ void FolderSyncTest::manyCopiesInBatchesSettleInPlanOrder()
     QCOMPARE(readTestFile(dir.filePath("R/f449.txt")), QByteArray("449"));
     QCOMPARE(readTestFile(dir.filePath("R/f100.txt")), QByteArray("edited"));
     QVERIFY(!QFileInfo::exists(dir.filePath("R/zz.txt")));
+}
+
+// A link inside a root is one entry, as rsync -a --delete sees it: the sync leaves each tree as
+// `rsync -a --delete L/ R/` (left to right) or `R/ L/` (right to left) does, and the folder behind
+// the link, outside both roots, keeps what it held. The expected trees are what rsync left.
+void FolderSyncTest::aLinkIsAnEntryOfItsOwn_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList outside{"outside/", "outside/sub/", "outside/sub/p.txt=p"};
+    const QStringList linked = QStringList{"L/", "L/dlink->../outside", "R/", "R/dlink->../outside"} + outside;
+    const QStringList folders = QStringList{"L/", "L/dlink/", "L/dlink/k.txt=k", "R/", "R/dlink/", "R/dlink/k.txt=k"} + outside;
+    const QStringList none = QStringList{"L/", "R/"} + outside;
+    const QStringList source{"outside/sub/p.txt=p"};
+    QTest::newRow("link on the left meets a folder, left to right: the folder becomes the link")
+        << int(LeftToRight) << source + QStringList{"L/dlink->../outside", "R/dlink/k.txt=k"} << linked;
+    QTest::newRow("link on the left meets a folder, right to left: the link becomes the folder")
+        << int(RightToLeft) << source + QStringList{"L/dlink->../outside", "R/dlink/k.txt=k"} << folders;
+    QTest::newRow("link on the right meets a folder, left to right: the link becomes the folder")
+        << int(LeftToRight) << source + QStringList{"R/dlink->../outside", "L/dlink/k.txt=k"} << folders;
+    QTest::newRow("link on the right meets a folder, right to left: the folder becomes the link")
+        << int(RightToLeft) << source + QStringList{"R/dlink->../outside", "L/dlink/k.txt=k"} << linked;
+    QTest::newRow("link on the left only, left to right: copied as a link")
+        << int(LeftToRight) << source + QStringList{"L/dlink->../outside", "R/"} << linked;
+    QTest::newRow("link on the left only, right to left: the link alone is deleted")
+        << int(RightToLeft) << source + QStringList{"L/dlink->../outside", "R/"} << none;
+    QTest::newRow("link on the right only, left to right: the link alone is deleted")
+        << int(LeftToRight) << source + QStringList{"R/dlink->../outside", "L/"} << none;
+    QTest::newRow("link on the right only, right to left: copied as a link")
+        << int(RightToLeft) << source + QStringList{"R/dlink->../outside", "L/"} << linked;
+    QTest::newRow("a file copied over a link to a file replaces the link")
+        << int(RightToLeft) << source + QStringList{"L/f.txt->../outside/sub/p.txt", "R/f.txt=mine"}
+        << QStringList{"L/", "L/f.txt=mine", "R/", "R/f.txt=mine"} + outside;
+    QTest::newRow("a link to a file copied over a file")
+        << int(LeftToRight) << source + QStringList{"L/f.txt->../outside/sub/p.txt", "R/f.txt=mine"}
+        << QStringList{"L/", "L/f.txt->../outside/sub/p.txt", "R/", "R/f.txt->../outside/sub/p.txt"} + outside;
+}
+
+void FolderSyncTest::aLinkIsAnEntryOfItsOwn()
+{
+    QFETCH(int, direction);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), before));
+    SyncTool tool;
+    tool.combo(0)->setCurrentIndex(direction);
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    QVERIFY(tool.sync());
+    QCOMPARE(byteTreeState(dir.path()), after);
+    QVERIFY2(tool.failures() == 0, qPrintable(tool.log()));
+    // The log tells the link's own step and nothing below it.
+    QVERIFY2(!tool.log().contains(QLatin1String("dlink/")), qPrintable(tool.log()));
+    QVERIFY2(tool.tree()->topLevelItemCount() == 0, qPrintable(tool.log()));
+}
+
+// Rows that describe what lies behind a link never run: the plan keeps them at Skip and marks
+// them, and a run handed them anyway (the link's own row set to Skip) writes and deletes nothing
+// there and says why, while the folder behind the link stays as it was.
+void FolderSyncTest::nothingRunsBehindALink()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"outside/sub/p.txt=p", "L/dlink->../outside", "R/k.txt=k"}));
+    for (int direction : {int(LeftToRight), int(RightToLeft)}) {
+        QList<SyncPlanItem> plan = buildSyncPlan(
+            compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), direction);
+        QList<int> indices;
+        for (int i = 0; i < plan.size(); ++i) {
+            SyncPlanItem& item = plan[i];
+            if (item.name == QLatin1String("dlink")) {
+                QVERIFY(item.leftIsLink);
+                item.action = Skip;
+                continue;
+            }
+            if (item.name.startsWith(QLatin1String("dlink/"))) {
+                QCOMPARE(item.insideLink, QStringLiteral("dlink"));
+                QCOMPARE(item.action, int(Skip));
+                item.action = direction == LeftToRight ? CopyToRight : DeleteLeft;
+            }
+            if (item.action != Skip)
+                indices << i;
+        }
+        const SyncRunOutcome outcome =
+            runSyncPlan(plan, indices, dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
+        QCOMPARE(byteTreeState(dir.filePath("outside")), (QStringList{"sub/", "sub/p.txt=p"}));
+        QCOMPARE(byteTreeState(dir.filePath("L")), QStringList{"dlink->../outside"});
+        for (const SyncStepOutcome& step : outcome.steps) {
+            const QString& name = plan.at(step.index).name;
+            QCOMPARE(step.ok, !name.startsWith(QLatin1String("dlink/")));
+            if (!step.ok)
+                QVERIFY2(step.reason.contains(QLatin1String("link dlink")), qPrintable(step.reason));
+        }
+    }
+    // Nothing from behind the link reached the right side (its own k.txt went left to right).
+    QCOMPARE(byteTreeState(dir.filePath("R")), QStringList{});
+    QVERIFY(buildTree(dir.path(), {"R/k.txt=k"}));
+
+    // In the list such rows say what they are and take no action.
+    SyncTool tool;
+    tool.combo(0)->setCurrentIndex(RightToLeft);
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    QStringList actions;
+    for (int row = 0; row < tool.tree()->topLevelItemCount(); ++row)
+        actions << tool.tree()->topLevelItem(row)->text(0) + QLatin1Char(' ') + tool.tree()->topLevelItem(row)->text(1);
+    QCOMPARE(actions, (QStringList{QString::fromUtf8("dlink × Delete left"), QString::fromUtf8("dlink/sub — Behind a link"),
+                                   QString::fromUtf8("dlink/sub/p.txt — Behind a link"),
+                                   QString::fromUtf8("k.txt ← Copy to left")}));
+    QVERIFY(tool.sync());
+    QVERIFY2(tool.log().contains(QString::fromUtf8("× Deleted on left: dlink")), qPrintable(tool.log()));
+    QVERIFY2(!tool.log().contains(QLatin1String("dlink/")), qPrintable(tool.log()));
+    QCOMPARE(tool.failures(), 0);
+    QCOMPARE(byteTreeState(dir.filePath("outside")), (QStringList{"sub/", "sub/p.txt=p"}));
 }
 
 QTEST_MAIN(FolderSyncTest)
