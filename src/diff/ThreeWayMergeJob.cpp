@@ -1,6 +1,5 @@
 #include "diff/ThreeWayMergeJob.h"
 
-#include "diff/DiffEngine.h"
 #include "diff/ThreeWayMerge.h"
 
 #include <utility>
@@ -14,9 +13,10 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
         if (!readMergeFileLines(path, input, &outcome.readError))
             return outcome;
     }
-    QList<ConflictBlock> conflicts;
-    outcome.mergedLines = mergeThreeWay(outcome.base.lines, outcome.left.lines, outcome.right.lines, &conflicts);
-    outcome.leftRows = diffLines(outcome.base.lines, outcome.left.lines, threeWayMergeDiffOptions());
-    outcome.rightRows = diffLines(outcome.base.lines, outcome.right.lines, threeWayMergeDiffOptions());
+    // The panes show the diffs the merge was made from.
+    ThreeWayMergeResult merge = mergeThreeWayWithRows(outcome.base.lines, outcome.left.lines, outcome.right.lines);
+    outcome.mergedLines = std::move(merge.mergedLines);
+    outcome.leftRows = std::move(merge.leftRows);
+    outcome.rightRows = std::move(merge.rightRows);
     return outcome;
 }
