@@ -1,6 +1,7 @@
 #include "diff/ThreeWayMerge.h"
 
 #include "core/Concurrently.h"
+#include "diff/ConflictMarkerIndex.h"
 #include "diff/DiffEngine.h"
 
 #include <QStringTokenizer>
@@ -296,108 +297,42 @@ QStringList mergeThreeWay(const QStringList& base, const QStringList& left, cons
 
 namespace {
 
-bool isSeparatorLine(QStringView line)
+QList<QStringView> viewLines(const QString& text)
 {
-    return line.startsWith(kConflictSeparator) && line.trimmed() == kConflictSeparator;
+    QList<QStringView> lines;
+    lines.reserve(text.count(QLatin1Char('\n')) + 1);
+    for (const QStringView line : QStringView(text).tokenize(u'\n'))
+        lines.append(line);
+    return lines;
 }
 
 } // namespace
 
 QList<int> mergeLineStates(const QString& text)
 {
-    // Both walks run on every keystroke in the merge pane: they read the lines in place rather
-    // than copying each one out.
+    const QList<QStringView> lines = viewLines(text);
+    ConflictMarkerIndex index;
+    index.reset(lines);
     QList<int> states;
-    states.reserve(text.count(QLatin1Char('\n')) + 1);
-    int section = Outside;
-    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
-        if (line.startsWith(kConflictLeftMarker)) {
-            states.append(LeftMarker);
-            section = LeftText;
-        } else if (line.startsWith(kConflictBaseMarker)) {
-            states.append(BaseMarker);
-            section = BaseText;
-        } else if (isSeparatorLine(line)) {
-            states.append(Separator);
-            section = RightText;
-        } else if (line.startsWith(kConflictRightMarker)) {
-            states.append(RightMarker);
-            section = Outside;
-        } else {
-            states.append(section);
-        }
-    }
+    states.reserve(lines.size());
+    for (int line = 0; line < lines.size(); ++line)
+        states.append(index.lineState(line));
     return states;
 }
 
 bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QString* error)
 {
-    enum State { OutsideBlock, InLeft, InBase, InRight };
-    out->clear();
-    State state = OutsideBlock;
-    ConflictBlock block;
-    const auto fail = [&](const char* what, int index) {
-        out->clear();
-        *error = QString::fromUtf8("冲突标记不匹配：%1 (第 %2 行)").arg(QString::fromUtf8(what)).arg(index + 1);
-        return false;
-    };
-    int i = -1;
-    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
-        ++i;
-        const bool opening = line.startsWith(kConflictLeftMarker);
-        const bool baseMarker = line.startsWith(kConflictBaseMarker);
-        const bool closing = line.startsWith(kConflictRightMarker);
-        switch (state) {
-        case OutsideBlock:
-            if (opening) {
-                block = ConflictBlock();
-                block.startLine = i;
-                state = InLeft;
-            }
-            break;
-        case InLeft:
-            if (opening)
-                return fail("嵌套的左冲突标记", i);
-            if (baseMarker) {
-                state = InBase;
-            } else if (isSeparatorLine(line)) {
-                block.base.clear();
-                state = InRight;
-            } else if (closing) {
-                return fail("过早的结束标记（没有中部 =======）", i);
-            } else {
-                block.left.append(line.toString());
-            }
-            break;
-        case InBase:
-            if (opening || baseMarker)
-                return fail("在基段中遇到非法标记", i);
-            if (isSeparatorLine(line))
-                state = InRight;
-            else if (closing)
-                return fail("过早的结束标记（跳过中部 =======）", i);
-            else
-                block.base.append(line.toString());
-            break;
-        case InRight:
-            if (closing) {
-                block.endLine = i;
-                out->append(block);
-                state = OutsideBlock;
-            } else if (opening || baseMarker || isSeparatorLine(line)) {
-                return fail("右段内出现嵌套标记", i);
-            } else {
-                block.right.append(line.toString());
-            }
-            break;
-        }
-    }
-    if (state != OutsideBlock) {
-        out->clear();
-        *error = QString::fromUtf8("冲突标记未闭合（缺少 >>>>>>> RIGHT）");
-        return false;
-    }
-    return true;
+    const QList<QStringView> lines = viewLines(text);
+    ConflictMarkerIndex index;
+    index.reset(lines);
+    return index.blocks(
+        [&](int first, int last) {
+            QStringList section;
+            for (int line = first; line <= last; ++line)
+                section.append(lines.at(line).toString());
+            return section;
+        },
+        out, error);
 }
 
 const QStringList& conflictSection(const ConflictBlock& block, int side)

@@ -275,7 +275,7 @@ void ThreeWayMergeTest::parse_data()
     QTest::addColumn<QStringList>("blocks");
     QTest::addColumn<QString>("error");
 
-    const QString mismatch = QString::fromUtf8("冲突标记不匹配：%1 (第 %2 行)");
+    const QString mismatch = QStringLiteral("Conflict markers do not match: %1 (line %2)");
     QTest::newRow("no markers") << QStringLiteral("a\nb\n") << QStringList() << QString();
     QTest::newRow("two blocks, one without a base section, words after markers")
         << QStringLiteral("x\n<<<<<<< LEFT ours\na\n||||||| BASE\nb\n=======\nc\n>>>>>>> RIGHT\n"
@@ -288,22 +288,22 @@ void ThreeWayMergeTest::parse_data()
         << QStringLiteral("<<<<<<< left\na") << QStringList() << QString();
     QTest::newRow("nested opening")
         << QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n<<<<<<< LEFT\n<<<<<<< LEFT\n=======\n>>>>>>> RIGHT")
-        << QStringList() << mismatch.arg(QString::fromUtf8("嵌套的左冲突标记")).arg(12);
+        << QStringList() << mismatch.arg(QStringLiteral("nested left conflict marker")).arg(12);
     QTest::newRow("closing right after the left section")
         << QStringLiteral("<<<<<<< LEFT\na\n>>>>>>> RIGHT") << QStringList()
-        << mismatch.arg(QString::fromUtf8("过早的结束标记（没有中部 =======）")).arg(3);
+        << mismatch.arg(QStringLiteral("closing marker too early (no ======= in between)")).arg(3);
     QTest::newRow("closing right after the base section")
         << QStringLiteral("<<<<<<< LEFT\na\n||||||| BASE\nb\n>>>>>>> RIGHT") << QStringList()
-        << mismatch.arg(QString::fromUtf8("过早的结束标记（跳过中部 =======）")).arg(5);
+        << mismatch.arg(QStringLiteral("closing marker too early (the ======= was skipped)")).arg(5);
     QTest::newRow("second base marker")
         << QStringLiteral("<<<<<<< LEFT\n||||||| BASE\n||||||| BASE") << QStringList()
-        << mismatch.arg(QString::fromUtf8("在基段中遇到非法标记")).arg(3);
+        << mismatch.arg(QStringLiteral("marker not allowed in the base section")).arg(3);
     QTest::newRow("separator inside the right section, after a good block")
         << QStringLiteral("<<<<<<< LEFT\n=======\n>>>>>>> RIGHT\n<<<<<<< LEFT\n=======\n=======")
-        << QStringList() << mismatch.arg(QString::fromUtf8("右段内出现嵌套标记")).arg(6);
+        << QStringList() << mismatch.arg(QStringLiteral("nested marker in the right section")).arg(6);
     QTest::newRow("unclosed block")
         << QStringLiteral("<<<<<<< LEFT\na\n=======\nb") << QStringList()
-        << QString::fromUtf8("冲突标记未闭合（缺少 >>>>>>> RIGHT）");
+        << QStringLiteral("Conflict markers not closed (>>>>>>> RIGHT is missing)");
 }
 
 void ThreeWayMergeTest::parse()
