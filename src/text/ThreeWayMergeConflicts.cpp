@@ -13,6 +13,7 @@
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QElapsedTimer>
 
 #include <climits>
 
@@ -35,10 +36,12 @@ const char* const kNoConflictsDarkStyle =
 
 // Lines coloured above and below those in view, so that a short scroll finds them coloured.
 constexpr int kColourMarginLines = 100;
-// The merged pane takes this many lines at once and the rest in slices of kMergedSliceLines,
-// one per turn of the event loop: a million lines put in at once hold the window for seconds.
+// The merged pane takes this many lines at once and the rest in pieces of kMergedPieceLines,
+// for up to kMergedSliceMs per turn of the event loop: a million lines put in at once hold the
+// window for seconds, and a fixed count per turn would hold it longer on a busy machine.
 constexpr int kMergedFirstSliceLines = 2000;
-constexpr int kMergedSliceLines = 20000;
+constexpr int kMergedPieceLines = 2000;
+constexpr qint64 kMergedSliceMs = 40;
 
 // The first row from which `section` stands on consecutive rows of the pane's own side; -1 when
 // it stands nowhere (edited by hand, or empty).
@@ -89,13 +92,18 @@ void ThreeWayMergeWidget::queueMergedSlice()
     QMetaObject::invokeMethod(
         this,
         [this, generation = mergedFillGeneration] {
+            QElapsedTimer slice;
+            slice.start();
+            while (generation == mergedFillGeneration && !pendingMergedLines.isEmpty()
+                   && slice.elapsed() < kMergedSliceMs)
+                appendMergedLines(kMergedPieceLines);
             if (generation == mergedFillGeneration)
-                appendMergedSlice(kMergedSliceLines);
+                queueMergedSlice();
         },
         Qt::QueuedConnection);
 }
 
-void ThreeWayMergeWidget::appendMergedSlice(int count)
+void ThreeWayMergeWidget::appendMergedLines(int count)
 {
     if (pendingMergedLines.isEmpty())
         return;
@@ -114,10 +122,8 @@ void ThreeWayMergeWidget::appendMergedSlice(int count)
     }
     filledMergedLines = end;
     knownBlockCount = document->blockCount();
-    if (filledMergedLines < pendingMergedLines.size()) {
-        queueMergedSlice();
+    if (filledMergedLines < pendingMergedLines.size())
         return;
-    }
     pendingMergedLines.clear();
     mergedEdit->setReadOnly(false);
 }
@@ -126,7 +132,7 @@ void ThreeWayMergeWidget::appendMergedSlice(int count)
 void ThreeWayMergeWidget::finishMergedFill()
 {
     ++mergedFillGeneration;
-    appendMergedSlice(INT_MAX);
+    appendMergedLines(INT_MAX);
 }
 
 QStringList ThreeWayMergeWidget::mergedLinesBetween(int first, int last) const

@@ -91,7 +91,7 @@ private:
     // The merged pane and the conflict list (conflicts).
     void replaceMergedText(QStringList lines);
     void queueMergedSlice();
-    void appendMergedSlice(int count);
+    void appendMergedLines(int count);
     void finishMergedFill();
     QStringList mergedLinesBetween(int first, int last) const;
     void onMergedContentsChange(int position, int removed, int added);

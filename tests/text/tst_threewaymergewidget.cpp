@@ -1,6 +1,7 @@
 #include "text/ThreeWayMergeWidget.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
+#include "core/UiLanguage.h"
 #include "kit/Theme.h"
 #include "textview/DiffTextEdit.h"
 
@@ -120,6 +121,8 @@ private slots:
     void mergedPaneUsesTheComparePanesFont();
     void counterBadgeIsReadableInBothThemes_data();
     void counterBadgeIsReadableInBothThemes();
+    void textsFollowTheInterfaceLanguage_data();
+    void textsFollowTheInterfaceLanguage();
 
 private:
     QString at(const QString& name) const { return dir.filePath(name); }
@@ -931,6 +934,51 @@ void ThreeWayMergeWidgetTests::counterBadgeIsReadableInBothThemes()
     const double contrast = (std::max(lt, lb) + 0.05) / (std::min(lt, lb) + 0.05);
     QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), background.name()).arg(contrast)));
     QCOMPARE(lb < 0.1, dark);
+}
+
+void ThreeWayMergeWidgetTests::textsFollowTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("placeholder");
+    QTest::addColumn<QString>("saveTitle");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("counterTip");
+    QTest::newRow("English") << "en_US" << "Click Three-way merge to start." << "Save merge result as"
+                             << "Text files (*.txt" << "All conflicts resolved; ready to save";
+    QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("点击“三方合并”开始。")
+                             << QString::fromUtf8("另存合并结果") << QString::fromUtf8("文本文件 (*.txt")
+                             << QString::fromUtf8("所有冲突已解决，可保存");
+}
+
+// The tab speaks the interface's language only: no Chinese in the English interface, no English
+// in the Chinese one.
+void ThreeWayMergeWidgetTests::textsFollowTheInterfaceLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, placeholder);
+    QFETCH(QString, saveTitle);
+    QFETCH(QString, filter);
+    QFETCH(QString, counterTip);
+    setCurrentUiLocale(locale);
+    installUiTranslator(qApp);
+    const auto restoreEnglish = qScopeGuard([] {
+        setCurrentUiLocale(QStringLiteral("en_US"));
+        installUiTranslator(qApp);
+    });
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    QVERIFY2(probe.mergedEdit()->placeholderText().startsWith(placeholder),
+             qPrintable(probe.mergedEdit()->placeholderText()));
+    QCOMPARE(probe.counter()->toolTip(), counterTip);
+    QStringList filters;
+    ModalAnswers answers({[&filters](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            filters = files->nameFilters();
+        dialog->reject();
+    }});
+    w.onSaveAs();
+    QCOMPARE(answers.titles, QStringList{saveTitle});
+    QVERIFY2(filters.value(0).startsWith(filter), qPrintable(filters.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(ThreeWayMergeWidgetTests)
