@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,6 +76,18 @@ int main(int argc, char** argv)
     watch.start();
     QElapsedTimer timer;
     timer.start();
+    // When the window stalled, to tell which step held it.
+    QStringList stalls;
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (sinceTurn.elapsed() > 150)
+            stalls << QStringLiteral("%1 ms at %2 s").arg(sinceTurn.elapsed()).arg(timer.nsecsElapsed() / 1e9, 0, 'f', 2);
+        sinceTurn.restart();
+    });
+    turns.start();
     tab.onMerge();
     const double firstShown = waitUntil(timer, [&] { return merged->document()->blockCount() > 1; });
     const double mergedWhole = waitUntil(timer, [&] { return !tab.isMerging(); });
@@ -85,6 +98,8 @@ int main(int argc, char** argv)
                 firstShown, firstShown / git, mergedWhole, mergedWhole / git, panesWhole, watch.longestMs(),
                 statusKiB("VmHWM") / 1024);
 
+    turns.stop();
+    std::printf("stalls over 150 ms: %s\n", qPrintable(stalls.join(QStringLiteral(", "))));
     const int lines = merged->document()->blockCount();
     double longest = 0;
     double total = 0;

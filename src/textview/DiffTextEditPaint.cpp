@@ -163,7 +163,7 @@ void DiffTextEdit::rebuildDiffSelections(const RowWindow& window)
 
     QTextBlock block = document()->findBlockByNumber(window.first);
     for (int i = window.first; i <= last && block.isValid(); ++i, block = block.next()) {
-        const DiffLine& row = lines[i];
+        const DiffLine& row = lines.at(i); // read only: the rows may still be shared
         QColor background;
         QColor foreground;
         if (row.kind == Added && !leftSide) {
