@@ -8,7 +8,7 @@
 // change before it). Each case is merged by `git merge-file -p` and by the merge tab's path
 // (read, merge, write in the inputs' form), and the bytes are compared: where git merges
 // cleanly the two must be equal; where git reports a conflict ours must too.
-// Prints one line per difference and the counts.
+// Prints one line per difference and per case both find conflicts in, then the counts.
 
 #include "diff/MergeInput.h"
 #include "diff/ThreeWayMerge.h"
@@ -96,6 +96,8 @@ void checkCase(const QString& repo, const QString& file, const QString& newer, c
         }
     } else if (gitConflicts > 0 && !conflicts.isEmpty()) {
         ++counts->bothConflict;
+        std::printf("both report conflicts (git %d, ours %lld): %s\n", gitConflicts, qlonglong(conflicts.size()),
+                    qPrintable(what));
     } else if (gitConflicts > 0) {
         ++counts->onlyGitConflicts;
         std::printf("only git reports a conflict (%d): %s\n", gitConflicts, qPrintable(what));

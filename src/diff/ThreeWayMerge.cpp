@@ -308,18 +308,6 @@ QList<QStringView> viewLines(const QString& text)
 
 } // namespace
 
-QList<int> mergeLineStates(const QString& text)
-{
-    const QList<QStringView> lines = viewLines(text);
-    ConflictMarkerIndex index;
-    index.reset(lines);
-    QList<int> states;
-    states.reserve(lines.size());
-    for (int line = 0; line < lines.size(); ++line)
-        states.append(index.lineState(line));
-    return states;
-}
-
 bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QString* error)
 {
     const QList<QStringView> lines = viewLines(text);

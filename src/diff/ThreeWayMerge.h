@@ -67,6 +67,3 @@ enum MergeLineState : int {
     RightMarker = 6,
     Outside = 7,
 };
-
-// One state per line of `text` split at line feeds.
-QList<int> mergeLineStates(const QString& text);

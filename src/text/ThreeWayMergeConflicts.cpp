@@ -40,8 +40,8 @@ constexpr int kColourMarginLines = 100;
 // for up to kMergedSliceMs per turn of the event loop: a million lines put in at once hold the
 // window for seconds, and a fixed count per turn would hold it longer on a busy machine.
 constexpr int kMergedFirstSliceLines = 2000;
-constexpr int kMergedPieceLines = 2000;
-constexpr qint64 kMergedSliceMs = 40;
+constexpr int kMergedPieceLines = 1000;
+constexpr qint64 kMergedSliceMs = 25;
 
 // The first row from which `section` stands on consecutive rows of the pane's own side; -1 when
 // it stands nowhere (edited by hand, or empty).

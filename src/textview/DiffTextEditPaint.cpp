@@ -145,7 +145,7 @@ const QList<QPair<int, int>>& DiffTextEdit::changedRangesOf(int row)
 {
     auto it = changedRangesCache.find(row);
     if (it == changedRangesCache.end()) {
-        const DiffLine& line = lines[row];
+        const DiffLine& line = lines.at(row);
         const QString& own = leftSide ? line.leftText : line.rightText;
         const QString& other = leftSide ? line.rightText : line.leftText;
         it = changedRangesCache.insert(row, isInlineDiffCapped(row) ? spanOfChange(other, own)

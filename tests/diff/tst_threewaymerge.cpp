@@ -1,3 +1,4 @@
+#include "diff/ConflictMarkerIndex.h"
 #include "diff/MergeInput.h"
 #include "diff/ThreeWayMerge.h"
 
@@ -359,7 +360,13 @@ void ThreeWayMergeTest::lineStates()
 {
     QFETCH(QString, text);
     QFETCH(QList<int>, states);
-    QCOMPARE(mergeLineStates(text), states);
+    ConflictMarkerIndex index;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    index.reset(lines);
+    QList<int> found;
+    for (int line = 0; line < lines.size(); ++line)
+        found << index.lineState(line);
+    QCOMPARE(found, states);
 }
 
 QTEST_GUILESS_MAIN(ThreeWayMergeTest)
