@@ -1,5 +1,5 @@
 // Checks the three-way merge against git's on real histories. Run by hand:
-//   bench_mergepeer REPO [MAX_CASES] [versions]
+//   bench_mergepeer REPO [MAX_CASES] [versions]      (MERGEPEER_DUMP=DIR keeps both results)
 // By default the cases are REPO's real merges: for every merge commit, each file that both
 // parents changed from their merge base is a case, the merge base its base, the first parent
 // its left branch and the second its right branch. With "versions", each run of three
@@ -86,6 +86,18 @@ void checkCase(const QString& repo, const QString& file, const QString& newer, c
     const QByteArray ours = encodeMergedText(merged.join(QLatin1Char('\n')),
                                              mergedFileFormat(inputs[0], inputs[1], inputs[2]));
     ++counts->cases;
+    // With MERGEPEER_DUMP set to a folder, both results of every case are written there, git's in
+    // the same marker layout as ours, to be read side by side.
+    const QString dump = qEnvironmentVariable("MERGEPEER_DUMP");
+    if (!dump.isEmpty()) {
+        const QString name = QString(file).replace(QLatin1Char('/'), QLatin1Char('_')) + QLatin1Char('.') + newer.left(7);
+        writeBytes(dump + QLatin1Char('/') + name + QStringLiteral(".ours"), ours);
+        writeBytes(dump + QLatin1Char('/') + name + QStringLiteral(".git"),
+                   runGit(work.path(),
+                          {QStringLiteral("merge-file"), QStringLiteral("-p"), QStringLiteral("--diff3"),
+                           QStringLiteral("-L"), QStringLiteral("LEFT"), QStringLiteral("-L"), QStringLiteral("BASE"),
+                           QStringLiteral("-L"), QStringLiteral("RIGHT"), leftPath, basePath, rightPath}));
+    }
     const QString what = QStringLiteral("%1 %2..%3..%4").arg(file, older.left(7), middle.left(7), newer.left(7));
     if (gitConflicts == 0 && conflicts.isEmpty()) {
         if (ours == gitMerged) {
