@@ -1,14 +1,15 @@
 // Checks the three-way merge against git's on real histories. Run by hand:
-//   bench_mergepeer REPO [MAX_CASES]
-// For every file of REPO's HEAD with at least three versions in its history, each run of three
-// consecutive versions gives a case: the middle version is the base, the newer one the left
-// branch and the older one the right branch (a change and a revert of the change before it,
-// two real edits of one text). Each case is merged by `git merge-file -p --diff3` and by the
-// merge tab's path (read, merge, write in the inputs' form), and the bytes are compared: where
-// git merges cleanly the two must be equal; where git reports a conflict ours must too.
-// Prints one line per difference and the counts.
+//   bench_mergepeer REPO [MAX_CASES] [versions]      (MERGEPEER_DUMP=DIR keeps both results)
+// By default the cases are REPO's real merges: for every merge commit, each file that both
+// parents changed from their merge base is a case, the merge base its base, the first parent
+// its left branch and the second its right branch. With "versions", each run of three
+// consecutive versions of a file of HEAD is a case instead: the middle version is the base, the
+// newer one the left branch and the older one the right branch (a change and a revert of the
+// change before it). Each case is merged by `git merge-file -p` and by the merge tab's path
+// (read, merge, write in the inputs' form), and the bytes are compared: where git merges
+// cleanly the two must be equal; where git reports a conflict ours must too.
+// Prints one line per difference and per case both find conflicts in, then the counts.
 
-#include "diff/DiffEngine.h"
 #include "diff/MergeInput.h"
 #include "diff/ThreeWayMerge.h"
 
@@ -18,7 +19,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <climits>
 #include <cstdio>
 
 namespace {
@@ -40,42 +40,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The base positions a branch touched: 2k for base line k (changed or deleted), 2k - 1 for an
-// insertion just before it (2n - 1 after the last line).
-QList<int> touchedPositions(const QStringList& base, const QStringList& branch)
-{
-    QList<int> touched;
-    int baseSeen = 0;
-    for (const DiffLine& row : diffLines(base, branch, threeWayMergeDiffOptions())) {
-        if (row.leftLine >= 1)
-            baseSeen = row.leftLine;
-        if (row.kind == Added)
-            touched << 2 * baseSeen - 1;
-        else if (row.kind != Equal && row.leftLine >= 1)
-            touched << 2 * (row.leftLine - 1);
-    }
-    return touched;
-}
-
-// Why git sees a conflict where the line-keyed merge sees none: the same base line or gap
-// edited by both (the same way), edits on neighbouring lines, or edits further apart (the two
-// diffs align the lines differently).
-QString conflictReason(const QStringList& base, const QStringList& left, const QStringList& right)
-{
-    const QList<int> ours = touchedPositions(base, left);
-    const QList<int> theirs = touchedPositions(base, right);
-    int nearest = INT_MAX;
-    for (const int a : ours) {
-        for (const int b : theirs)
-            nearest = qMin(nearest, qAbs(a - b));
-    }
-    if (nearest == 0)
-        return QStringLiteral("the same edit on both sides");
-    if (nearest <= 2)
-        return QStringLiteral("edits on neighbouring lines");
-    return QStringLiteral("edits further apart");
-}
-
 struct Counts {
     int cases = 0;
     int cleanEqual = 0;
@@ -86,6 +50,8 @@ struct Counts {
     int skipped = 0;
 };
 
+// Merges `file` as it is at `middle` (the base) with its versions at `newer` (left) and `older`
+// (right).
 void checkCase(const QString& repo, const QString& file, const QString& newer, const QString& middle,
                const QString& older, const QTemporaryDir& work, Counts* counts)
 {
@@ -105,10 +71,8 @@ void checkCase(const QString& repo, const QString& file, const QString& newer, c
     }
     int gitConflicts = 0;
     const QByteArray gitMerged = runGit(work.path(),
-                                        {QStringLiteral("merge-file"), QStringLiteral("-p"), QStringLiteral("--diff3"),
-                                         QStringLiteral("-L"), QStringLiteral("LEFT"), QStringLiteral("-L"),
-                                         QStringLiteral("BASE"), QStringLiteral("-L"), QStringLiteral("RIGHT"),
-                                         leftPath, basePath, rightPath},
+                                        {QStringLiteral("merge-file"), QStringLiteral("-p"), leftPath, basePath,
+                                         rightPath},
                                         &gitConflicts);
     MergeInputFile inputs[3];
     QString error;
@@ -122,6 +86,18 @@ void checkCase(const QString& repo, const QString& file, const QString& newer, c
     const QByteArray ours = encodeMergedText(merged.join(QLatin1Char('\n')),
                                              mergedFileFormat(inputs[0], inputs[1], inputs[2]));
     ++counts->cases;
+    // With MERGEPEER_DUMP set to a folder, both results of every case are written there, git's in
+    // the same marker layout as ours, to be read side by side.
+    const QString dump = qEnvironmentVariable("MERGEPEER_DUMP");
+    if (!dump.isEmpty()) {
+        const QString name = QString(file).replace(QLatin1Char('/'), QLatin1Char('_')) + QLatin1Char('.') + newer.left(7);
+        writeBytes(dump + QLatin1Char('/') + name + QStringLiteral(".ours"), ours);
+        writeBytes(dump + QLatin1Char('/') + name + QStringLiteral(".git"),
+                   runGit(work.path(),
+                          {QStringLiteral("merge-file"), QStringLiteral("-p"), QStringLiteral("--diff3"),
+                           QStringLiteral("-L"), QStringLiteral("LEFT"), QStringLiteral("-L"), QStringLiteral("BASE"),
+                           QStringLiteral("-L"), QStringLiteral("RIGHT"), leftPath, basePath, rightPath}));
+    }
     const QString what = QStringLiteral("%1 %2..%3..%4").arg(file, older.left(7), middle.left(7), newer.left(7));
     if (gitConflicts == 0 && conflicts.isEmpty()) {
         if (ours == gitMerged) {
@@ -132,13 +108,58 @@ void checkCase(const QString& repo, const QString& file, const QString& newer, c
         }
     } else if (gitConflicts > 0 && !conflicts.isEmpty()) {
         ++counts->bothConflict;
+        std::printf("both report conflicts (git %d, ours %lld): %s\n", gitConflicts, qlonglong(conflicts.size()),
+                    qPrintable(what));
     } else if (gitConflicts > 0) {
         ++counts->onlyGitConflicts;
-        std::printf("only git reports a conflict (%d): %s: %s\n", gitConflicts, qPrintable(what),
-                    qPrintable(conflictReason(inputs[0].lines, inputs[1].lines, inputs[2].lines)));
+        std::printf("only git reports a conflict (%d): %s\n", gitConflicts, qPrintable(what));
     } else {
         ++counts->onlyOursConflicts;
         std::printf("only ours reports a conflict (%lld): %s\n", qlonglong(conflicts.size()), qPrintable(what));
+    }
+}
+
+QStringList gitLines(const QString& repo, const QStringList& arguments)
+{
+    return QString::fromUtf8(runGit(repo, arguments)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void checkMerges(const QString& repo, int maxCases, const QTemporaryDir& work, Counts* counts)
+{
+    for (const QString& merge : gitLines(repo, {QStringLiteral("log"), QStringLiteral("--merges"),
+                                                QStringLiteral("--format=%H")})) {
+        const QStringList parents =
+            gitLines(repo, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%P"), merge})
+                .value(0)
+                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parents.size() != 2)
+            continue;
+        const QString base = gitLines(repo, {QStringLiteral("merge-base"), parents[0], parents[1]}).value(0);
+        if (base.isEmpty())
+            continue;
+        const auto changed = [&](const QString& parent) {
+            return gitLines(repo, {QStringLiteral("diff"), QStringLiteral("--name-only"), QStringLiteral("--no-renames"),
+                                   QStringLiteral("--diff-filter=M"), base, parent});
+        };
+        const QStringList leftFiles = changed(parents[0]);
+        for (const QString& file : changed(parents[1])) {
+            if (counts->cases >= maxCases)
+                return;
+            if (leftFiles.contains(file))
+                checkCase(repo, file, parents[0], base, parents[1], work, counts);
+        }
+    }
+}
+
+void checkVersions(const QString& repo, int maxCases, const QTemporaryDir& work, Counts* counts)
+{
+    for (const QString& file : gitLines(repo, {QStringLiteral("ls-files")})) {
+        if (counts->cases >= maxCases)
+            return;
+        const QStringList versions =
+            gitLines(repo, {QStringLiteral("log"), QStringLiteral("--format=%H"), QStringLiteral("--"), file});
+        for (int i = 0; i + 2 < versions.size() && counts->cases < maxCases; ++i)
+            checkCase(repo, file, versions[i], versions[i + 1], versions[i + 2], work, counts);
     }
 }
 
@@ -149,7 +170,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_mergepeer REPO [MAX_CASES]\n");
+        std::fprintf(stderr, "usage: bench_mergepeer REPO [MAX_CASES] [versions]\n");
         return 2;
     }
     const QString repo = QDir(args[1]).absolutePath();
@@ -158,16 +179,10 @@ int main(int argc, char** argv)
     if (!work.isValid())
         return 1;
     Counts counts;
-    const QStringList files = QString::fromUtf8(runGit(repo, {QStringLiteral("ls-files")})).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& file : files) {
-        if (counts.cases >= maxCases)
-            break;
-        const QStringList versions =
-            QString::fromUtf8(runGit(repo, {QStringLiteral("log"), QStringLiteral("--format=%H"), QStringLiteral("--"), file}))
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (int i = 0; i + 2 < versions.size() && counts.cases < maxCases; ++i)
-            checkCase(repo, file, versions[i], versions[i + 1], versions[i + 2], work, &counts);
-    }
+    if (args.value(3) == QLatin1String("versions"))
+        checkVersions(repo, maxCases, work, &counts);
+    else
+        checkMerges(repo, maxCases, work, &counts);
     std::printf("cases %d: clean and equal %d, clean but different %d, both conflict %d, only git conflicts %d, "
                 "only ours conflicts %d; skipped %d\n",
                 counts.cases, counts.cleanEqual, counts.cleanDiffer, counts.bothConflict, counts.onlyGitConflicts,

@@ -5056,6 +5056,92 @@ Write the merged files into it anyway?</source>
     <message>
         <source>— Behind a link</source>
         <translation>— 位于链接之后</translation>
+        <source>Conflict markers do not match: %1 (line %2)</source>
+        <translation>冲突标记不匹配：%1 (第 %2 行)</translation>
+    </message>
+    <message>
+        <source>nested left conflict marker</source>
+        <translation>嵌套的左冲突标记</translation>
+    </message>
+    <message>
+        <source>closing marker too early (no ======= in between)</source>
+        <translation>过早的结束标记（没有中部 =======）</translation>
+    </message>
+    <message>
+        <source>marker not allowed in the base section</source>
+        <translation>在基段中遇到非法标记</translation>
+    </message>
+    <message>
+        <source>closing marker too early (the ======= was skipped)</source>
+        <translation>过早的结束标记（跳过中部 =======）</translation>
+    </message>
+    <message>
+        <source>nested marker in the right section</source>
+        <translation>右段内出现嵌套标记</translation>
+    </message>
+    <message>
+        <source>Conflict markers not closed (&gt;&gt;&gt;&gt;&gt;&gt;&gt; RIGHT is missing)</source>
+        <translation>冲突标记未闭合（缺少 &gt;&gt;&gt;&gt;&gt;&gt;&gt; RIGHT）</translation>
+    </message>
+    <message>
+        <source>Unresolved conflicts</source>
+        <translation>仍有未解决的冲突</translation>
+    </message>
+    <message>
+        <source>%1 conflict block(s) will be written into the file with their markers. Overwrite anyway?</source>
+        <translation>还有 %1 处冲突标记会被写入文件，确认覆盖保存？</translation>
+    </message>
+    <message>
+        <source>Save merge result as</source>
+        <translation>另存合并结果</translation>
+    </message>
+    <message>
+        <source>Text files (%1)</source>
+        <translation>文本文件 (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>%1 unresolved conflict(s)</source>
+        <translation>仍有 %1 处未解决的冲突</translation>
+    </message>
+    <message>
+        <source>%1 conflict(s) are unresolved (their &lt;&lt;&lt;&lt;&lt;&lt;&lt; / ======= / &gt;&gt;&gt;&gt;&gt;&gt;&gt; markers are written too).
+Save anyway?</source>
+        <translation>还有 %1 处冲突未解决（&lt;&lt;&lt;&lt;&lt;&lt;&lt; / ======= / &gt;&gt;&gt;&gt;&gt;&gt;&gt; 标记会一起写入）。
+确认强制保存？</translation>
+    </message>
+    <message>
+        <source>Cannot write the file: %1</source>
+        <translation>无法写入文件：%1</translation>
+    </message>
+    <message>
+        <source>%1 conflict(s) still unresolved</source>
+        <translation>还有 %1 处冲突未解决</translation>
+    </message>
+    <message>
+        <source>All conflicts resolved; ready to save</source>
+        <translation>所有冲突已解决，可保存</translation>
+    </message>
+    <message>
+        <source>Take a section</source>
+        <translation>取用冲突段</translation>
+    </message>
+    <message>
+        <source>Put the cursor inside a conflict block to take one of its sections.</source>
+        <translation>请将光标放在冲突块内，再取用其中一段。</translation>
+    </message>
+    <message>
+        <source>Click Three-way merge to start.
+Conflict blocks use diff3 markers (left/base/right); edit in place or use Take buttons above.</source>
+        <translation>点击“三方合并”开始。
+冲突块使用 diff3 标记（左/基准/右）；可直接编辑，或使用上方的取用按钮。</translation>
+    </message>
+    <message>
+        <source>[Base file preview: %1]</source>
+        <translation>【基准文件预览: %1】</translation>
     </message>
 </context>
 </TS>

@@ -1,12 +1,12 @@
 #include "diff/ThreeWayMerge.h"
 
+#include "core/Concurrently.h"
+#include "diff/ConflictMarkerIndex.h"
 #include "diff/DiffEngine.h"
 
-#include <QHash>
-#include <QSet>
 #include <QStringTokenizer>
 
-#include <optional>
+#include <algorithm>
 
 const QLatin1String kConflictLeftMarker("<<<<<<< LEFT");
 const QLatin1String kConflictBaseMarker("||||||| BASE");
@@ -15,41 +15,111 @@ const QLatin1String kConflictRightMarker(">>>>>>> RIGHT");
 
 namespace {
 
-// What one branch did to the base, keyed by 0-based base line; insertions are keyed by the gap
-// they stand in: gap k lies just before base line k, gap n after the last line.
-struct BranchEdits {
-    QHash<int, QString> changed;
-    QSet<int> deleted;
-    QHash<int, QStringList> inserted;
-    // A run of deleted base lines directly followed by insertions is a rewrite of those lines:
-    // first deleted line to last. Its new lines stand in the gap after the last.
-    QHash<int, int> rewrites;
+// A run of base lines [baseStart, baseEnd) that a branch replaced by its own lines
+// [branchStart, branchEnd): an insertion has no base line, a deletion no branch line.
+struct Hunk {
+    int baseStart = 0;
+    int baseEnd = 0;
+    int branchStart = 0;
+    int branchEnd = 0;
+    // Where else the same change could stand: a change whose first lines repeat the lines after
+    // it (or whose last lines repeat those before it) aligns as well a few lines further down
+    // (or up), and another diff may well put it there. The branches' changes are merged apart only
+    // when these reaches keep apart, so that no placement of them lets one side's edit overwrite
+    // or split the other's without a conflict.
+    int reachStart = 0;
+    int reachEnd = 0;
+    bool left = true;
 };
 
-BranchEdits branchEdits(const QStringList& base, const QStringList& branch)
+// The hunks of one branch: the runs of rows between the lines the diff kept equal.
+QList<Hunk> branchHunks(const QList<DiffLine>& rows, const QStringList& base, const QStringList& branch, bool left)
 {
-    BranchEdits edits;
-    int baseSeen = 0;
-    int deletedRunStart = -1;
-    for (const DiffLine& row : diffLines(base, branch, threeWayMergeDiffOptions())) {
-        if (row.leftLine >= 1)
-            baseSeen = row.leftLine;
-        if (row.kind == Removed && row.leftLine >= 1) {
-            edits.deleted.insert(row.leftLine - 1);
-            if (deletedRunStart < 0)
-                deletedRunStart = row.leftLine - 1;
+    QList<Hunk> hunks;
+    int basePos = 0;
+    int branchPos = 0;
+    bool open = false;
+    for (const DiffLine& row : rows) {
+        const bool hasBase = row.leftLine >= 1;
+        const bool hasBranch = row.rightLine >= 1;
+        // The diff's equal rows carry equal texts; checked on the lines themselves all the same,
+        // since a line taken as unchanged is a line the other side may overwrite.
+        if (row.kind == Equal && hasBase && hasBranch && basePos < base.size() && branchPos < branch.size()
+            && base.at(basePos) == branch.at(branchPos)) {
+            if (open) {
+                hunks.last().baseEnd = basePos;
+                hunks.last().branchEnd = branchPos;
+                open = false;
+            }
+            ++basePos;
+            ++branchPos;
             continue;
         }
-        if (row.kind == Added) {
-            edits.inserted[baseSeen].append(row.rightText);
-            if (deletedRunStart >= 0)
-                edits.rewrites.insert(deletedRunStart, baseSeen - 1);
-        } else if (row.kind == Modified && row.leftLine >= 1) {
-            edits.changed.insert(row.leftLine - 1, row.rightText);
+        if (!open) {
+            Hunk hunk;
+            hunk.baseStart = basePos;
+            hunk.branchStart = branchPos;
+            hunk.left = left;
+            hunks.append(hunk);
+            open = true;
         }
-        deletedRunStart = -1;
+        basePos += hasBase ? 1 : 0;
+        branchPos += hasBranch ? 1 : 0;
     }
-    return edits;
+    if (open) {
+        hunks.last().baseEnd = basePos;
+        hunks.last().branchEnd = branchPos;
+    }
+    for (int i = 0; i < hunks.size(); ++i) {
+        Hunk& h = hunks[i];
+        const int baseFloor = i > 0 ? hunks.at(i - 1).baseEnd : 0;
+        const int branchFloor = i > 0 ? hunks.at(i - 1).branchEnd : 0;
+        const int baseCeiling = i + 1 < hunks.size() ? hunks.at(i + 1).baseStart : int(base.size());
+        const int branchCeiling = i + 1 < hunks.size() ? hunks.at(i + 1).branchStart : int(branch.size());
+        const bool deletes = h.baseStart < h.baseEnd;
+        const bool inserts = h.branchStart < h.branchEnd;
+        int up = 0;
+        while (h.baseStart - up - 1 >= baseFloor && h.branchStart - up - 1 >= branchFloor
+               && (!deletes || base.at(h.baseStart - up - 1) == base.at(h.baseEnd - up - 1))
+               && (!inserts || branch.at(h.branchStart - up - 1) == branch.at(h.branchEnd - up - 1)))
+            ++up;
+        int down = 0;
+        while (h.baseEnd + down < baseCeiling && h.branchEnd + down < branchCeiling
+               && (!deletes || base.at(h.baseStart + down) == base.at(h.baseEnd + down))
+               && (!inserts || branch.at(h.branchStart + down) == branch.at(h.branchEnd + down)))
+            ++down;
+        h.reachStart = h.baseStart - up;
+        h.reachEnd = h.baseEnd + down;
+    }
+    return hunks;
+}
+
+// Both branches' hunks in one list, ordered by where their reach starts.
+QList<Hunk> interleaved(const QList<Hunk>& left, const QList<Hunk>& right)
+{
+    QList<Hunk> all;
+    all.reserve(left.size() + right.size());
+    std::merge(left.cbegin(), left.cend(), right.cbegin(), right.cend(), std::back_inserter(all),
+               [](const Hunk& a, const Hunk& b) { return a.reachStart < b.reachStart; });
+    return all;
+}
+
+// What one branch holds in place of base lines [first, last), given its hunks among `group`.
+QStringList branchView(const QStringList& base, const QStringList& branch, const Hunk* group, int count,
+                       bool left, int first, int last)
+{
+    QStringList lines;
+    int pos = first;
+    for (int i = 0; i < count; ++i) {
+        const Hunk& h = group[i];
+        if (h.left != left)
+            continue;
+        lines.append(base.mid(pos, h.baseStart - pos));
+        lines.append(branch.mid(h.branchStart, h.branchEnd - h.branchStart));
+        pos = h.baseEnd;
+    }
+    lines.append(base.mid(pos, last - pos));
+    return lines;
 }
 
 void appendConflict(QStringList* merged, QList<ConflictBlock>* conflicts, const QStringList& base,
@@ -71,98 +141,53 @@ void appendConflict(QStringList* merged, QList<ConflictBlock>* conflicts, const 
     conflicts->append(block);
 }
 
-void mergeInsertions(const QStringList& left, const QStringList& right, QStringList* merged,
-                     QList<ConflictBlock>* conflicts)
+// The hunk merge of the two diffs of the base.
+QStringList mergeHunks(const QStringList& base, const QStringList& left, const QStringList& right,
+                       const QList<DiffLine>& leftRows, const QList<DiffLine>& rightRows,
+                       QList<ConflictBlock>* conflicts)
 {
-    if (left.isEmpty() || left == right)
-        merged->append(right);
-    else if (right.isEmpty())
-        merged->append(left);
-    else
-        appendConflict(merged, conflicts, QStringList(), left, right);
-}
-
-void mergeBaseLine(const QString& baseLine, const std::optional<QString>& left, bool leftDeleted,
-                   const std::optional<QString>& right, bool rightDeleted, QStringList* merged,
-                   QList<ConflictBlock>* conflicts)
-{
-    if (left && right) {
-        if (*left == *right)
-            merged->append(*left);
-        else
-            appendConflict(merged, conflicts, {baseLine}, {*left}, {*right});
-    } else if (left) {
-        // A line one side changed and the other deleted: taking either would drop the other's
-        // edit without a word.
-        if (rightDeleted)
-            appendConflict(merged, conflicts, {baseLine}, {*left}, {});
-        else
-            merged->append(*left);
-    } else if (right) {
-        if (leftDeleted)
-            appendConflict(merged, conflicts, {baseLine}, {}, {*right});
-        else
-            merged->append(*right);
-    } else if (!leftDeleted && !rightDeleted) {
-        merged->append(baseLine);
+    conflicts->clear();
+    const QList<Hunk> hunks =
+        interleaved(branchHunks(leftRows, base, left, true), branchHunks(rightRows, base, right, false));
+    QStringList merged;
+    merged.reserve(base.size());
+    int basePos = 0;
+    for (int i = 0; i < hunks.size();) {
+        // Hunks whose reaches overlap or touch, with no base line between them that both keep,
+        // are merged as one region.
+        int reachEnd = hunks.at(i).reachEnd;
+        int first = hunks.at(i).baseStart;
+        int last = hunks.at(i).baseEnd;
+        bool fromLeft = false;
+        bool fromRight = false;
+        int j = i;
+        for (; j < hunks.size() && (j == i || hunks.at(j).reachStart <= reachEnd); ++j) {
+            reachEnd = std::max(reachEnd, hunks.at(j).reachEnd);
+            first = std::min(first, hunks.at(j).baseStart);
+            last = std::max(last, hunks.at(j).baseEnd);
+            (hunks.at(j).left ? fromLeft : fromRight) = true;
+        }
+        merged.append(base.mid(basePos, first - basePos));
+        const Hunk* group = hunks.constData() + i;
+        const int count = j - i;
+        if (!fromRight) {
+            merged.append(branchView(base, left, group, count, true, first, last));
+        } else if (!fromLeft) {
+            merged.append(branchView(base, right, group, count, false, first, last));
+        } else {
+            const QStringList leftLines = branchView(base, left, group, count, true, first, last);
+            const QStringList rightLines = branchView(base, right, group, count, false, first, last);
+            // Both branches made the region the same: nothing to choose between.
+            if (leftLines == rightLines)
+                merged.append(leftLines);
+            else
+                appendConflict(&merged, conflicts, base.mid(first, last - first), leftLines, rightLines);
+        }
+        basePos = last;
+        i = j;
     }
-}
-
-std::optional<QString> changedText(const BranchEdits& edits, int index)
-{
-    if (edits.deleted.contains(index))
-        return std::nullopt;
-    const auto found = edits.changed.constFind(index);
-    if (found == edits.changed.constEnd())
-        return std::nullopt;
-    return *found;
-}
-
-// What a branch holds in place of base lines first..last and the gaps between them.
-QStringList branchView(const QStringList& base, const BranchEdits& edits, int first, int last)
-{
-    QStringList lines;
-    for (int index = first; index <= last; ++index) {
-        if (index > first)
-            lines.append(edits.inserted.value(index));
-        if (edits.changed.contains(index))
-            lines.append(edits.changed.value(index));
-        else if (!edits.deleted.contains(index))
-            lines.append(base.at(index));
-    }
-    return lines;
-}
-
-bool changesAnyOf(const BranchEdits& edits, int first, int last)
-{
-    for (int index = first; index <= last; ++index) {
-        if (edits.changed.contains(index))
-            return true;
-    }
-    return false;
-}
-
-// A rewrite on one side against a change on the other would otherwise keep both texts one after
-// the other without a word: they conflict over the rewritten lines. Returns the last base line
-// the conflict covers, or -1 when there is none at `index`.
-int mergeRewrite(const QStringList& base, int index, BranchEdits* left, BranchEdits* right,
-                 QStringList* merged, QList<ConflictBlock>* conflicts)
-{
-    const auto conflictOver = [&](BranchEdits* rewriter, BranchEdits* other, bool rewriterIsLeft) {
-        const int last = rewriter->rewrites.value(index, -1);
-        if (last < 0 || !changesAnyOf(*other, index, last))
-            return -1;
-        const QStringList rewritten = rewriter->inserted.take(last + 1);
-        const QStringList changed = branchView(base, *other, index, last);
-        const QStringList baseLines = base.mid(index, last - index + 1);
-        if (rewriterIsLeft)
-            appendConflict(merged, conflicts, baseLines, rewritten, changed);
-        else
-            appendConflict(merged, conflicts, baseLines, changed, rewritten);
-        return last;
-    };
-    const int last = conflictOver(left, right, true);
-    return last >= 0 ? last : conflictOver(right, left, false);
+    merged.append(base.mid(basePos));
+    return merged;
 }
 
 } // namespace
@@ -177,140 +202,125 @@ DiffOptions threeWayMergeDiffOptions()
     return options;
 }
 
-QStringList mergeThreeWay(const QStringList& base, const QStringList& left, const QStringList& right,
-                          QList<ConflictBlock>* conflicts)
-{
-    conflicts->clear();
-    BranchEdits leftEdits = branchEdits(base, left);
-    BranchEdits rightEdits = branchEdits(base, right);
-    QStringList merged;
-    merged.reserve(base.size());
-    for (int index = 0; index <= base.size(); ++index) {
-        mergeInsertions(leftEdits.inserted.value(index), rightEdits.inserted.value(index), &merged,
-                        conflicts);
-        if (index == base.size())
-            break;
-        const int rewriteEnd = mergeRewrite(base, index, &leftEdits, &rightEdits, &merged, conflicts);
-        if (rewriteEnd >= 0) {
-            // The other side's insertions inside the rewritten run went into the conflict.
-            for (int gap = index + 1; gap <= rewriteEnd; ++gap) {
-                leftEdits.inserted.remove(gap);
-                rightEdits.inserted.remove(gap);
-            }
-            index = rewriteEnd;
-            continue;
-        }
-        mergeBaseLine(base.at(index), changedText(leftEdits, index), leftEdits.deleted.contains(index),
-                      changedText(rightEdits, index), rightEdits.deleted.contains(index), &merged,
-                      conflicts);
-    }
-    return merged;
-}
-
 namespace {
 
-bool isSeparatorLine(QStringView line)
+// The merge compares lines with their breaks, as git does: a text's last line without a break
+// is not the same line as with one. Each list becomes the lines it breaks, the last one marked
+// with a line feed (which no line holds) when the text ends without a break.
+constexpr QChar kNoBreakMark = QLatin1Char('\n');
+
+bool endsWithBreak(const QStringList& lines)
 {
-    return line.startsWith(kConflictSeparator) && line.trimmed() == kConflictSeparator;
+    return !lines.isEmpty() && lines.constLast().isEmpty();
+}
+
+QStringList brokenLines(QStringList lines)
+{
+    if (endsWithBreak(lines))
+        lines.removeLast();
+    else if (!lines.isEmpty())
+        lines.last().append(kNoBreakMark);
+    return lines;
+}
+
+void dropBreakMarks(QStringList* lines)
+{
+    for (QString& line : *lines) {
+        if (line.endsWith(kNoBreakMark))
+            line.chop(1);
+    }
+}
+
+// A diff of two lists of broken lines as rows of the lines as they were given.
+void showAsGiven(QList<DiffLine>* rows, const QStringList& base, const QStringList& branch)
+{
+    for (DiffLine& row : *rows) {
+        if (row.leftText.endsWith(kNoBreakMark))
+            row.leftText.chop(1);
+        if (row.rightText.endsWith(kNoBreakMark))
+            row.rightText.chop(1);
+    }
+    const bool baseBreaks = endsWithBreak(base);
+    const bool branchBreaks = endsWithBreak(branch);
+    if (!baseBreaks && !branchBreaks)
+        return;
+    DiffLine last;
+    last.kind = baseBreaks && branchBreaks ? Equal : baseBreaks ? Removed : Added;
+    last.leftLine = baseBreaks ? int(base.size()) : -1;
+    last.rightLine = branchBreaks ? int(branch.size()) : -1;
+    rows->append(last);
 }
 
 } // namespace
 
-QList<int> mergeLineStates(const QString& text)
+ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QStringList& left, const QStringList& right)
 {
-    // Both walks run on every keystroke in the merge pane: they read the lines in place rather
-    // than copying each one out.
-    QList<int> states;
-    states.reserve(text.count(QLatin1Char('\n')) + 1);
-    int section = Outside;
-    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
-        if (line.startsWith(kConflictLeftMarker)) {
-            states.append(LeftMarker);
-            section = LeftText;
-        } else if (line.startsWith(kConflictBaseMarker)) {
-            states.append(BaseMarker);
-            section = BaseText;
-        } else if (isSeparatorLine(line)) {
-            states.append(Separator);
-            section = RightText;
-        } else if (line.startsWith(kConflictRightMarker)) {
-            states.append(RightMarker);
-            section = Outside;
-        } else {
-            states.append(section);
-        }
+    const QStringList baseLines = brokenLines(base);
+    const QStringList leftLines = brokenLines(left);
+    const QStringList rightLines = brokenLines(right);
+    ThreeWayMergeResult result;
+    // The two diffs are independent, and on large files they are most of the time a merge takes.
+    runConcurrently(
+        baseLines.size() >= qsizetype(kLinesPerPiece),
+        [&] { result.leftRows = diffLines(baseLines, leftLines, threeWayMergeDiffOptions()); },
+        [&] { result.rightRows = diffLines(baseLines, rightLines, threeWayMergeDiffOptions()); });
+    result.mergedLines =
+        mergeHunks(baseLines, leftLines, rightLines, result.leftRows, result.rightRows, &result.conflicts);
+    // The text ends with a break after a line that had one. A closing marker ends a line of its
+    // own, so after one the text ends with a break where an input did.
+    QStringList& merged = result.mergedLines;
+    const bool closesBlock =
+        !result.conflicts.isEmpty() && result.conflicts.constLast().endLine == merged.size() - 1;
+    const bool breaks = merged.isEmpty() ? false
+        : closesBlock ? endsWithBreak(base) || endsWithBreak(left) || endsWithBreak(right)
+                      : !merged.constLast().endsWith(kNoBreakMark);
+    dropBreakMarks(&merged);
+    if (breaks)
+        merged.append(QString());
+    for (ConflictBlock& block : result.conflicts) {
+        dropBreakMarks(&block.base);
+        dropBreakMarks(&block.left);
+        dropBreakMarks(&block.right);
     }
-    return states;
+    showAsGiven(&result.leftRows, base, left);
+    showAsGiven(&result.rightRows, base, right);
+    return result;
 }
+
+QStringList mergeThreeWay(const QStringList& base, const QStringList& left, const QStringList& right,
+                          QList<ConflictBlock>* conflicts)
+{
+    ThreeWayMergeResult result = mergeThreeWayWithRows(base, left, right);
+    *conflicts = std::move(result.conflicts);
+    return result.mergedLines;
+}
+
+namespace {
+
+QList<QStringView> viewLines(const QString& text)
+{
+    QList<QStringView> lines;
+    lines.reserve(text.count(QLatin1Char('\n')) + 1);
+    for (const QStringView line : QStringView(text).tokenize(u'\n'))
+        lines.append(line);
+    return lines;
+}
+
+} // namespace
 
 bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QString* error)
 {
-    enum State { OutsideBlock, InLeft, InBase, InRight };
-    out->clear();
-    State state = OutsideBlock;
-    ConflictBlock block;
-    const auto fail = [&](const char* what, int index) {
-        out->clear();
-        *error = QString::fromUtf8("冲突标记不匹配：%1 (第 %2 行)").arg(QString::fromUtf8(what)).arg(index + 1);
-        return false;
-    };
-    int i = -1;
-    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
-        ++i;
-        const bool opening = line.startsWith(kConflictLeftMarker);
-        const bool baseMarker = line.startsWith(kConflictBaseMarker);
-        const bool closing = line.startsWith(kConflictRightMarker);
-        switch (state) {
-        case OutsideBlock:
-            if (opening) {
-                block = ConflictBlock();
-                block.startLine = i;
-                state = InLeft;
-            }
-            break;
-        case InLeft:
-            if (opening)
-                return fail("嵌套的左冲突标记", i);
-            if (baseMarker) {
-                state = InBase;
-            } else if (isSeparatorLine(line)) {
-                block.base.clear();
-                state = InRight;
-            } else if (closing) {
-                return fail("过早的结束标记（没有中部 =======）", i);
-            } else {
-                block.left.append(line.toString());
-            }
-            break;
-        case InBase:
-            if (opening || baseMarker)
-                return fail("在基段中遇到非法标记", i);
-            if (isSeparatorLine(line))
-                state = InRight;
-            else if (closing)
-                return fail("过早的结束标记（跳过中部 =======）", i);
-            else
-                block.base.append(line.toString());
-            break;
-        case InRight:
-            if (closing) {
-                block.endLine = i;
-                out->append(block);
-                state = OutsideBlock;
-            } else if (opening || baseMarker || isSeparatorLine(line)) {
-                return fail("右段内出现嵌套标记", i);
-            } else {
-                block.right.append(line.toString());
-            }
-            break;
-        }
-    }
-    if (state != OutsideBlock) {
-        out->clear();
-        *error = QString::fromUtf8("冲突标记未闭合（缺少 >>>>>>> RIGHT）");
-        return false;
-    }
-    return true;
+    const QList<QStringView> lines = viewLines(text);
+    ConflictMarkerIndex index;
+    index.reset(lines);
+    return index.blocks(
+        [&](int first, int last) {
+            QStringList section;
+            for (int line = first; line <= last; ++line)
+                section.append(lines.at(line).toString());
+            return section;
+        },
+        out, error);
 }
 
 const QStringList& conflictSection(const ConflictBlock& block, int side)

@@ -27,15 +27,26 @@ extern const QLatin1String kConflictRightMarker;
 // branch as the merge saw it.
 DiffOptions threeWayMergeDiffOptions();
 
-// Merges two branches of a common base, line by line, keyed by the base's lines. A change made
-// by one branch wins over the base; the same change on both sides is taken once; different
-// changes to the same base line, a change against a deletion of the line, and different
-// insertions at the same place, become a conflict
-// block in the marker layout, recorded in `conflicts` (cleared first) in text order. Lines that
-// only a branch added are kept, so no change made on one side is dropped; a line that one side
-// rewrote (deleted and replaced by dissimilar lines) and the other changed conflicts too.
+// Merges two branches of a common base as hunks, the way `git merge-file` does: each branch is
+// diffed against the base, a region that only one branch changed takes that branch's lines, a
+// region both changed alike is taken once, and changes of the two branches that overlap or touch
+// (no base line that both keep lies between them) become one conflict block in the marker
+// layout spanning both, recorded in `conflicts` (cleared first) in text order. No line of either
+// branch is dropped without a conflict. A list that ends with an empty line is a text that ends
+// with a line break; as for git, a last line without one differs from the same line with one.
 QStringList mergeThreeWay(const QStringList& base, const QStringList& left, const QStringList& right,
                           QList<ConflictBlock>* conflicts);
+
+// A merge with the diffs it was made from: each branch aligned against the base, as the merge
+// tab shows them (line by line, the last line also differing where only one of the two texts
+// ends with a line break).
+struct ThreeWayMergeResult {
+    QStringList mergedLines;
+    QList<ConflictBlock> conflicts;
+    QList<DiffLine> leftRows;
+    QList<DiffLine> rightRows;
+};
+ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QStringList& left, const QStringList& right);
 
 // Reads the conflict blocks back from a merged text (lines split at line feeds). On a marker that
 // does not fit, `out` is left empty, `error` says what and where, and the result is false.
@@ -56,6 +67,3 @@ enum MergeLineState : int {
     RightMarker = 6,
     Outside = 7,
 };
-
-// One state per line of `text` split at line feeds.
-QList<int> mergeLineStates(const QString& text);

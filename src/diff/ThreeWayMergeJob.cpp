@@ -1,6 +1,6 @@
 #include "diff/ThreeWayMergeJob.h"
 
-#include "diff/DiffEngine.h"
+#include "core/Concurrently.h"
 #include "diff/ThreeWayMerge.h"
 
 #include <utility>
@@ -10,13 +10,25 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
     ThreeWayMergeOutcome outcome;
     const std::pair<const QString&, MergeInputFile*> reads[] = {
         {basePath, &outcome.base}, {leftPath, &outcome.left}, {rightPath, &outcome.right}};
-    for (const auto& [path, input] : reads) {
-        if (!readMergeFileLines(path, input, &outcome.readError))
+    // The three files are read at once: on large inputs reading and decoding them is a good part
+    // of the merge. The first that cannot be read, in the order base, left, right, is reported.
+    QString errors[3];
+    bool read[3] = {false, false, false};
+    runInPieces(3, 1, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+        Q_UNUSED(piece);
+        for (std::size_t i = begin; i < end; ++i)
+            read[i] = readMergeFileLines(reads[i].first, reads[i].second, &errors[i]);
+    });
+    for (int i = 0; i < 3; ++i) {
+        if (!read[i]) {
+            outcome.readError = errors[i];
             return outcome;
+        }
     }
-    QList<ConflictBlock> conflicts;
-    outcome.mergedLines = mergeThreeWay(outcome.base.lines, outcome.left.lines, outcome.right.lines, &conflicts);
-    outcome.leftRows = diffLines(outcome.base.lines, outcome.left.lines, threeWayMergeDiffOptions());
-    outcome.rightRows = diffLines(outcome.base.lines, outcome.right.lines, threeWayMergeDiffOptions());
+    // The panes show the diffs the merge was made from.
+    ThreeWayMergeResult merge = mergeThreeWayWithRows(outcome.base.lines, outcome.left.lines, outcome.right.lines);
+    outcome.mergedLines = std::move(merge.mergedLines);
+    outcome.leftRows = std::move(merge.leftRows);
+    outcome.rightRows = std::move(merge.rightRows);
     return outcome;
 }

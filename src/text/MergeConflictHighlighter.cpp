@@ -1,11 +1,15 @@
 #include "text/MergeConflictHighlighter.h"
 
-#include "diff/ThreeWayMerge.h"
+#include "diff/ConflictMarkerIndex.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
+
+// A block's user state holds the class its colouring is for; a block never coloured has -1.
+constexpr int kNotColoured = -1;
 
 QTextCharFormat markerFormat(const QColor& background, const QColor& foreground)
 {
@@ -29,7 +33,8 @@ QTextCharFormat sectionFormat(const QColor& background)
 } // namespace
 
 MergeConflictHighlighter::MergeConflictHighlighter(QTextDocument* document)
-    : QSyntaxHighlighter(document)
+    : QObject(document)
+    , document(document)
     , leftMarkerFormat(markerFormat(QColor(255, 190, 200), QColor(140, 0, 40)))
     , baseMarkerFormat(markerFormat(QColor(255, 240, 170), QColor(110, 80, 0)))
     , separatorFormat(markerFormat(QColor(210, 215, 225), QColor(40, 45, 60)))
@@ -40,42 +45,44 @@ MergeConflictHighlighter::MergeConflictHighlighter(QTextDocument* document)
 {
 }
 
-void MergeConflictHighlighter::rescan(const QString& text)
+const QTextCharFormat* MergeConflictHighlighter::formatOf(int state) const
 {
-    lineStates = mergeLineStates(text);
-}
-
-void MergeConflictHighlighter::refresh(const QString& text)
-{
-    rescan(text);
-    // Each block keeps the class it was coloured for as its state, and keeps it when edits above
-    // move it to another line number.
-    int line = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next(), ++line) {
-        const int state = line < lineStates.size() ? lineStates.at(line) : -1;
-        if (block.userState() != state)
-            rehighlightBlock(block);
+    switch (state) {
+    case LeftMarker: return &leftMarkerFormat;
+    case LeftText: return &leftTextFormat;
+    case BaseMarker: return &baseMarkerFormat;
+    case BaseText: return &baseTextFormat;
+    case Separator: return &separatorFormat;
+    case RightText: return &rightTextFormat;
+    case RightMarker: return &rightMarkerFormat;
+    default: return nullptr;
     }
 }
 
-void MergeConflictHighlighter::highlightBlock(const QString& text)
+void MergeConflictHighlighter::colourLines(const ConflictMarkerIndex& index, int first, int last)
 {
-    const int line = currentBlock().blockNumber();
-    if (line < 0 || line >= lineStates.size()) {
-        setCurrentBlockState(-1);
-        return;
+    QTextBlock block = document->findBlockByNumber(qMax(0, first));
+    for (int line = qMax(0, first); line <= last && block.isValid(); ++line, block = block.next()) {
+        const int state = index.lineState(line);
+        const QTextCharFormat* format = formatOf(state);
+        // A plain line never coloured needs nothing, and no text layout made for it.
+        if (block.userState() == state || (!format && block.userState() == kNotColoured))
+            continue;
+        QList<QTextLayout::FormatRange> ranges;
+        if (format)
+            ranges.append(QTextLayout::FormatRange{0, block.length() - 1, *format});
+        block.layout()->setFormats(ranges);
+        block.setUserState(state);
+        document->markContentsDirty(block.position(), block.length());
     }
-    setCurrentBlockState(lineStates.at(line));
-    const QTextCharFormat* format = nullptr;
-    switch (lineStates.at(line)) {
-    case LeftMarker: format = &leftMarkerFormat; break;
-    case LeftText: format = &leftTextFormat; break;
-    case BaseMarker: format = &baseMarkerFormat; break;
-    case BaseText: format = &baseTextFormat; break;
-    case Separator: format = &separatorFormat; break;
-    case RightText: format = &rightTextFormat; break;
-    case RightMarker: format = &rightMarkerFormat; break;
-    default: return;
+}
+
+void MergeConflictHighlighter::forgetLines(int first, int last)
+{
+    QTextBlock block = document->findBlockByNumber(qMax(0, first));
+    for (int line = qMax(0, first); line <= last && block.isValid(); ++line, block = block.next()) {
+        // A plain line stays as it is; a coloured one is coloured again over its new length.
+        if (block.userState() != kNotColoured)
+            block.setUserState(-2);
     }
-    setFormat(0, int(text.size()), *format);
 }

@@ -1,29 +1,31 @@
 #pragma once
 
-#include <QList>
-#include <QSyntaxHighlighter>
+#include <QObject>
 #include <QTextCharFormat>
 
+class ConflictMarkerIndex;
+class QTextDocument;
+
 // Colours the conflict blocks of the merge tab's merged text: marker lines bold on a strong
-// background, section lines on a light one. It never parses while painting: rescan classifies
-// the whole text once, and each block only looks its line up.
-class MergeConflictHighlighter : public QSyntaxHighlighter
+// background, section lines on a light one. It colours the lines it is asked for only (those in
+// view), from the marker index, and never the whole document: a merged text of a million lines
+// would otherwise take seconds and a text layout per line.
+class MergeConflictHighlighter : public QObject
 {
     Q_OBJECT
 public:
     explicit MergeConflictHighlighter(QTextDocument* document);
 
-    // The caller follows this with rehighlight().
-    void rescan(const QString& text);
-    // Rescans and colours again only the lines whose class changed: an edit of a long merged text
-    // changes the class of few lines, and re-colouring all of them on every keystroke would not
-    // keep up with typing.
-    void refresh(const QString& text);
-
-protected:
-    void highlightBlock(const QString& text) override;
+    // Colours lines first..last (those that exist) by their class in `index`, touching only the
+    // lines whose colouring is not that class's already.
+    void colourLines(const ConflictMarkerIndex& index, int first, int last);
+    // Lines first..last changed their text: their colouring no longer covers them.
+    void forgetLines(int first, int last);
 
 private:
+    const QTextCharFormat* formatOf(int state) const;
+
+    QTextDocument* document = nullptr;
     QTextCharFormat leftMarkerFormat;
     QTextCharFormat baseMarkerFormat;
     QTextCharFormat separatorFormat;
@@ -31,5 +33,4 @@ private:
     QTextCharFormat leftTextFormat;
     QTextCharFormat baseTextFormat;
     QTextCharFormat rightTextFormat;
-    QList<int> lineStates;
 };

@@ -3,6 +3,7 @@
 #include "text/ThreeWayMergeWidget.h"
 
 #include "core/Translate.h"
+#include "kit/Theme.h"
 #include "text/MergeConflictHighlighter.h"
 #include "textview/DiffTextEdit.h"
 
@@ -12,15 +13,35 @@
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QElapsedTimer>
+
+#include <climits>
 
 namespace {
 
+// The counter's badge: red while conflicts are open, green once none is. Dark gets its own
+// shades of the same meaning: the light badges would glare on a dark window.
 const char* const kOpenConflictsStyle =
     "QLabel { font-weight:600; color:#b22222; padding:2px 8px;        background:#ffe8ec; border:1px "
     "solid #f0a0ac; border-radius:3px; }";
 const char* const kNoConflictsStyle =
     "QLabel { font-weight:600; color:#126f3a; padding:2px 8px;        background:#e6f8ec; border:1px "
     "solid #73c99a; border-radius:3px; }";
+const char* const kOpenConflictsDarkStyle =
+    "QLabel { font-weight:600; color:#ffb4bd; padding:2px 8px;        background:#4a1d25; border:1px "
+    "solid #a04a58; border-radius:3px; }";
+const char* const kNoConflictsDarkStyle =
+    "QLabel { font-weight:600; color:#9be3b6; padding:2px 8px;        background:#173a26; border:1px "
+    "solid #3f8f62; border-radius:3px; }";
+
+// Lines coloured above and below those in view, so that a short scroll finds them coloured.
+constexpr int kColourMarginLines = 100;
+// The merged pane takes this many lines at once and the rest in pieces of kMergedPieceLines,
+// for up to kMergedSliceMs per turn of the event loop: a million lines put in at once hold the
+// window for seconds, and a fixed count per turn would hold it longer on a busy machine.
+constexpr int kMergedFirstSliceLines = 2000;
+constexpr int kMergedPieceLines = 1000;
+constexpr qint64 kMergedSliceMs = 25;
 
 // The first row from which `section` stands on consecutive rows of the pane's own side; -1 when
 // it stands nowhere (edited by hand, or empty).
@@ -45,28 +66,126 @@ int rowOfSection(const DiffTextEdit* pane, const QStringList& section)
 } // namespace
 
 // The merged pane takes a text of the tab's own (a merge result, a preview): not an edit.
-void ThreeWayMergeWidget::replaceMergedText(const QString& text)
+void ThreeWayMergeWidget::replaceMergedText(QStringList lines)
 {
+    ++mergedFillGeneration;
+    markerIndex.reset(lines);
+    const int first = int(qMin<qsizetype>(lines.size(), kMergedFirstSliceLines));
     {
         const QScopedValueRollback<bool> quiet(updating, true);
-        // Classified first, so that the colouring the new document gets at once is already right.
-        conflictHighlighter->rescan(text);
-        mergedEdit->setPlainText(text);
+        const QScopedValueRollback<bool> filling(fillingMergedPane, true);
+        mergedEdit->setPlainText(lines.mid(0, first).join(QLatin1Char('\n')));
     }
+    filledMergedLines = first;
+    pendingMergedLines = first < lines.size() ? std::move(lines) : QStringList();
+    knownBlockCount = mergedEdit->document()->blockCount();
+    // Typing while the rest is going in would be typed into a text that is not all there.
+    mergedEdit->setReadOnly(!pendingMergedLines.isEmpty());
     refreshConflicts();
+    queueMergedSlice();
+}
+
+void ThreeWayMergeWidget::queueMergedSlice()
+{
+    if (pendingMergedLines.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation = mergedFillGeneration] {
+            QElapsedTimer slice;
+            slice.start();
+            while (generation == mergedFillGeneration && !pendingMergedLines.isEmpty()
+                   && slice.elapsed() < kMergedSliceMs)
+                appendMergedLines(kMergedPieceLines);
+            if (generation == mergedFillGeneration)
+                queueMergedSlice();
+        },
+        Qt::QueuedConnection);
+}
+
+void ThreeWayMergeWidget::appendMergedLines(int count)
+{
+    if (pendingMergedLines.isEmpty())
+        return;
+    const int end = int(qMin<qsizetype>(pendingMergedLines.size(), qsizetype(filledMergedLines) + count));
+    QTextDocument* document = mergedEdit->document();
+    {
+        const QScopedValueRollback<bool> quiet(updating, true);
+        const QScopedValueRollback<bool> filling(fillingMergedPane, true);
+        // Not an edit: nothing to undo.
+        document->setUndoRedoEnabled(false);
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QLatin1Char('\n')
+                          + pendingMergedLines.mid(filledMergedLines, end - filledMergedLines).join(QLatin1Char('\n')));
+        document->setUndoRedoEnabled(true);
+    }
+    filledMergedLines = end;
+    knownBlockCount = document->blockCount();
+    if (filledMergedLines < pendingMergedLines.size())
+        return;
+    pendingMergedLines.clear();
+    mergedEdit->setReadOnly(false);
+}
+
+// Whatever works on the merged text as a whole needs all of it in the pane.
+void ThreeWayMergeWidget::finishMergedFill()
+{
+    ++mergedFillGeneration;
+    appendMergedLines(INT_MAX);
+}
+
+QStringList ThreeWayMergeWidget::mergedLinesBetween(int first, int last) const
+{
+    if (!pendingMergedLines.isEmpty())
+        return pendingMergedLines.mid(first, last - first + 1);
+    QStringList lines;
+    QTextBlock block = mergedEdit->document()->findBlockByNumber(first);
+    for (int line = first; line <= last && block.isValid(); ++line, block = block.next())
+        lines.append(block.text());
+    return lines;
+}
+
+// Every change of the merged text, the tab's own included, reaches the marker index as the
+// lines it replaced: the rest of the text is neither read nor walked.
+void ThreeWayMergeWidget::onMergedContentsChange(int position, int, int added)
+{
+    if (fillingMergedPane)
+        return;
+    const QTextDocument* document = mergedEdit->document();
+    const int count = document->blockCount();
+    const int first = document->findBlock(position).blockNumber();
+    QTextBlock end = document->findBlock(position + added);
+    if (!end.isValid())
+        end = document->lastBlock();
+    const int last = qMax(first, end.blockNumber());
+    const int removed = qMax(0, last - first + 1 - (count - knownBlockCount));
+    markerIndex.replaceLines(first, removed, mergedLinesBetween(first, last));
+    conflictHighlighter->forgetLines(first, last);
+    knownBlockCount = count;
 }
 
 // Colours, conflict list and counter follow the text as it is now.
 void ThreeWayMergeWidget::refreshConflicts()
 {
-    const QString text = mergedEdit->toPlainText();
-    {
-        const QScopedValueRollback<bool> quiet(updating, true);
-        conflictHighlighter->refresh(text);
-    }
     QString error;
-    parseError = parseConflictMarkers(text, &conflicts, &error) ? QString() : error;
+    const bool read = markerIndex.blocks([this](int first, int last) { return mergedLinesBetween(first, last); },
+                                         &conflicts, &error);
+    parseError = read ? QString() : error;
     updateConflictStatus();
+    colourMergedView();
+}
+
+// Only the lines in view (and a margin around them) are coloured; scrolling colours the rest
+// as it comes into view.
+void ThreeWayMergeWidget::colourMergedView()
+{
+    if (colouringMergedView)
+        return;
+    const QScopedValueRollback<bool> busy(colouringMergedView, true);
+    const int top = mergedEdit->cursorForPosition(QPoint(0, 0)).blockNumber();
+    const int shown = mergedEdit->viewport()->height() / qMax(1, mergedEdit->fontMetrics().lineSpacing()) + 1;
+    conflictHighlighter->colourLines(markerIndex, top - kColourMarginLines, top + shown + kColourMarginLines);
 }
 
 // Markers that no longer parse are not "no conflicts": the counter says that the text cannot be
@@ -74,20 +193,30 @@ void ThreeWayMergeWidget::refreshConflicts()
 void ThreeWayMergeWidget::updateConflictStatus()
 {
     const int n = int(conflicts.size());
+    const bool dark = isDarkTheme();
+    const QLatin1String open(dark ? kOpenConflictsDarkStyle : kOpenConflictsStyle);
     if (!parseError.isEmpty()) {
         conflictLabel->setText(trText("Conflict markers unreadable"));
-        conflictLabel->setStyleSheet(QLatin1String(kOpenConflictsStyle));
+        conflictLabel->setStyleSheet(open);
         conflictLabel->setToolTip(parseError);
         return;
     }
     conflictLabel->setText(trText("Conflicts left: %1").arg(n));
     if (n > 0) {
-        conflictLabel->setStyleSheet(QLatin1String(kOpenConflictsStyle));
-        conflictLabel->setToolTip(QString::fromUtf8("还有 %1 处冲突未解决").arg(n));
+        conflictLabel->setStyleSheet(open);
+        conflictLabel->setToolTip(trText("%1 conflict(s) still unresolved").arg(n));
     } else {
-        conflictLabel->setStyleSheet(QLatin1String(kNoConflictsStyle));
-        conflictLabel->setToolTip(QString::fromUtf8("所有冲突已解决，可保存"));
+        conflictLabel->setStyleSheet(QLatin1String(dark ? kNoConflictsDarkStyle : kNoConflictsStyle));
+        conflictLabel->setToolTip(trText("All conflicts resolved; ready to save"));
     }
+}
+
+void ThreeWayMergeWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A theme switch sets every widget's palette: the badge follows it.
+    if (event->type() == QEvent::PaletteChange && conflictLabel)
+        updateConflictStatus();
 }
 
 void ThreeWayMergeWidget::onMergedTextChanged()
@@ -114,6 +243,7 @@ void ThreeWayMergeWidget::goToConflict(int index)
 {
     if (index < 0 || index >= conflicts.size())
         return;
+    finishMergedFill();
     const QTextBlock block = mergedEdit->document()->findBlockByNumber(qMax(0, conflicts.at(index).startLine));
     mergedEdit->setTextCursor(QTextCursor(block));
     mergedEdit->centerCursor();
@@ -148,22 +278,41 @@ void ThreeWayMergeWidget::onTakeRight()
 
 void ThreeWayMergeWidget::takeSide(int side)
 {
+    finishMergedFill();
     const int index = conflictIndexAtCursor();
     if (index < 0) {
-        QMessageBox::information(this, QString::fromUtf8("提示"),
-                                 QString::fromUtf8("请将光标放在冲突块内再使用「取 X」。"));
+        QMessageBox::information(this, trText("Take a section"),
+                                 trText("Put the cursor inside a conflict block to take one of its sections."));
         return;
     }
-    const ConflictBlock block = conflicts.at(index);
-    QTextCursor cursor = selectConflictLines(mergedEdit, block.startLine, block.endLine);
+    QTextCursor cursor;
     {
         const QScopedValueRollback<bool> quiet(updating, true);
-        cursor.insertText(conflictSection(block, side).join(QLatin1Char('\n')));
+        cursor = replaceConflict(conflicts.at(index), side);
     }
     onMergedTextChanged();
     mergedEdit->setTextCursor(cursor);
     if (!conflicts.isEmpty())
         goToConflict(qMin(index, int(conflicts.size()) - 1));
+}
+
+// The block gives way to its section; an empty section leaves no line behind, so the break
+// after the block goes with it (the one before it when the block ends the text).
+QTextCursor ThreeWayMergeWidget::replaceConflict(const ConflictBlock& block, int side)
+{
+    const QStringList& section = conflictSection(block, side);
+    QTextCursor cursor = selectConflictLines(mergedEdit, block.startLine, block.endLine);
+    if (!section.isEmpty()) {
+        cursor.insertText(section.join(QLatin1Char('\n')));
+        return cursor;
+    }
+    if (!cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor) && cursor.anchor() > 0) {
+        const int end = cursor.position();
+        cursor.setPosition(cursor.anchor() - 1);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+    return cursor;
 }
 
 void ThreeWayMergeWidget::onTakeLeftAll()
@@ -183,14 +332,13 @@ void ThreeWayMergeWidget::onTakeRightAll()
 // One undo step takes them all back.
 void ThreeWayMergeWidget::takeAll(int side)
 {
+    finishMergedFill();
     if (!conflicts.isEmpty()) {
         QTextCursor group(mergedEdit->document());
         const QScopedValueRollback<bool> quiet(updating, true);
         group.beginEditBlock();
-        for (auto block = conflicts.crbegin(); block != conflicts.crend(); ++block) {
-            QTextCursor cursor = selectConflictLines(mergedEdit, block->startLine, block->endLine);
-            cursor.insertText(conflictSection(*block, side).join(QLatin1Char('\n')));
-        }
+        for (auto block = conflicts.crbegin(); block != conflicts.crend(); ++block)
+            replaceConflict(*block, side);
         group.endEditBlock();
     }
     onMergedTextChanged();

@@ -38,9 +38,9 @@ void ThreeWayMergeWidget::onMerge()
 void ThreeWayMergeWidget::showMerge(const QString& base, const QString& left, const QString& right,
                                     ThreeWayMergeOutcome outcome)
 {
-    mergedEdit->setReadOnly(false);
     statusLabel->setText(trText("Ready"));
     if (!outcome.readError.isEmpty()) {
+        mergedEdit->setReadOnly(false);
         QMessageBox::critical(this, trText("Read failed"), trText("Error reading file: %1").arg(outcome.readError));
         return;
     }
@@ -60,7 +60,7 @@ void ThreeWayMergeWidget::showMerge(const QString& base, const QString& left, co
     rightInput = std::move(outcome.right);
     format = mergedFileFormat(baseInput, leftInput, rightInput);
     shownConflict = -1;
-    replaceMergedText(outcome.mergedLines.join(QLatin1Char('\n')));
+    replaceMergedText(std::move(outcome.mergedLines));
     mergedModified = false;
     if (!parseError.isEmpty())
         statusLabel->setText(parseError);

@@ -57,8 +57,9 @@ void ThreeWayMergeWidget::onSave()
     }
     const QString target = saveDir + QLatin1Char('/') + saveName;
     if (!conflicts.isEmpty()
-        && ask(QString::fromUtf8("仍有未解决的冲突"),
-               QString::fromUtf8("还有 %1 处冲突标记会被写入文件，确认覆盖保存？").arg(conflicts.size()),
+        && ask(trText("Unresolved conflicts"),
+               trText("%1 conflict block(s) will be written into the file with their markers. Overwrite anyway?")
+                   .arg(conflicts.size()),
                QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
             != QMessageBox::Yes)
         return;
@@ -74,14 +75,17 @@ void ThreeWayMergeWidget::onSaveAs()
     const QString folder = saveDir.isEmpty() ? QDir::homePath() : saveDir;
     // The tab asks about an existing target itself, naming an input file of the merge as such.
     const QString path = QFileDialog::getSaveFileName(
-        this, QString::fromUtf8("另存合并结果"), folder + QLatin1Char('/') + name,
-        QString::fromUtf8("文本文件 (*.txt *.cpp *.h *.c *.cs *.py *.json *.xml *.md);;所有文件 (*)"), nullptr,
+        this, trText("Save merge result as"), folder + QLatin1Char('/') + name,
+        trText("Text files (%1)").arg(QStringLiteral("*.txt *.cpp *.h *.c *.cs *.py *.json *.xml *.md"))
+            + QLatin1String(";;") + trText("All files (*)"),
+        nullptr,
         QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return;
     if (!conflicts.isEmpty()
-        && ask(QString::fromUtf8("仍有 %1 处未解决的冲突").arg(conflicts.size()),
-               QString::fromUtf8("还有 %1 处冲突未解决（<<<<<<< / ======= / >>>>>>> 标记会一起写入）。\n确认强制保存？")
+        && ask(trText("%1 unresolved conflict(s)").arg(conflicts.size()),
+               trText("%1 conflict(s) are unresolved (their <<<<<<< / ======= / >>>>>>> markers are written "
+                      "too).\nSave anyway?")
                    .arg(conflicts.size()),
                QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
             != QMessageBox::Yes)
@@ -130,6 +134,7 @@ bool ThreeWayMergeWidget::confirmMarkersWritten(bool forcedSave)
 
 ThreeWayMergeWidget::SaveOutcome ThreeWayMergeWidget::saveTo(const QString& path)
 {
+    finishMergedFill();
     QString error;
     if (!writeMergedFile(path, mergedEdit->toPlainText(), &error)) {
         // Saved under another name, the merge is done with by that save.

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -60,11 +61,13 @@ void ThreeWayMergeWidget::setupUI()
     mergedEdit = new QPlainTextEdit(this);
     mergedEdit->setObjectName(QStringLiteral("mergedEdit"));
     mergedEdit->viewport()->setCursor(Qt::IBeamCursor);
-    mergedEdit->setPlaceholderText(QStringLiteral(
-        "Click Three-way merge to start.\nConflict blocks use diff3 markers (left/base/right); edit in place "
-        "or use Take buttons above."));
+    mergedEdit->setPlaceholderText(
+        trText("Click Three-way merge to start.\nConflict blocks use diff3 markers (left/base/right); edit in place "
+               "or use Take buttons above."));
     conflictHighlighter = new MergeConflictHighlighter(mergedEdit->document());
     rightPane = new DiffTextEdit(this);
+    // The merged text is read against the branches line by line, in their fixed-width font.
+    mergedEdit->setFont(rightPane->font());
     rightPane->setObjectName(QStringLiteral("rightPane"));
     rightPane->setReadOnly(true);
     // The branches are only read here: a copy arrow would offer a copy that goes nowhere.
@@ -87,7 +90,9 @@ void ThreeWayMergeWidget::setupUI()
     for (QWidget* child : std::initializer_list<QWidget*>{basePathEdit, leftPathEdit, rightPathEdit, leftPane,
                                                           mergedEdit, rightPane})
         child->setAcceptDrops(false);
+    connect(mergedEdit->document(), &QTextDocument::contentsChange, this, &ThreeWayMergeWidget::onMergedContentsChange);
     connect(mergedEdit, &QPlainTextEdit::textChanged, this, &ThreeWayMergeWidget::onMergedTextChanged);
+    connect(mergedEdit, &QPlainTextEdit::updateRequest, this, &ThreeWayMergeWidget::colourMergedView);
     connect(mergedEdit, &QPlainTextEdit::cursorPositionChanged, this, &ThreeWayMergeWidget::onMergedCursorChanged);
     updateConflictStatus();
 }
@@ -268,7 +273,9 @@ void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
             QString text;
             QString error;
             if (readMergeFileText(file, &text, &error)) {
-                replaceMergedText(QString::fromUtf8("【基准文件预览: %1】\n\n%2").arg(QFileInfo(file).fileName(), text));
+                replaceMergedText(QStringList{trText("[Base file preview: %1]").arg(QFileInfo(file).fileName()),
+                                              QString()}
+                                  + text.split(QLatin1Char('\n')));
                 mergedModified = false;
             }
         } else {

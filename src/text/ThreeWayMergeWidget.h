@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "diff/ConflictMarkerIndex.h"
 #include "diff/MergeInput.h"
 #include "diff/ThreeWayMerge.h"
 #include "diff/ThreeWayMergeJob.h"
@@ -41,7 +42,7 @@ public:
     QLineEdit* rightPathEdit = nullptr;
 
     // True while the files are read and merged, before the result is shown.
-    bool isMerging() const { return mergeRun.isRunning(); }
+    bool isMerging() const { return mergeRun.isRunning() || !pendingMergedLines.isEmpty(); }
 
     bool hasUnsavedChanges() const override;
     bool saveUnsavedChanges() override;
@@ -75,6 +76,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     enum class SaveOutcome { Saved, NotSaved };
@@ -87,13 +89,20 @@ private:
     void showMerge(const QString& base, const QString& left, const QString& right, ThreeWayMergeOutcome outcome);
 
     // The merged pane and the conflict list (conflicts).
-    void replaceMergedText(const QString& text);
+    void replaceMergedText(QStringList lines);
+    void queueMergedSlice();
+    void appendMergedLines(int count);
+    void finishMergedFill();
+    QStringList mergedLinesBetween(int first, int last) const;
+    void onMergedContentsChange(int position, int removed, int added);
     void refreshConflicts();
+    void colourMergedView();
     void updateConflictStatus();
     int conflictIndexAtCursor() const;
     void goToConflict(int index);
     static QTextCursor selectConflictLines(QPlainTextEdit* edit, int first, int last);
     void takeSide(int side);
+    QTextCursor replaceConflict(const ConflictBlock& block, int side);
     void takeAll(int side);
     void showConflictInBranches(int index);
 
@@ -139,6 +148,17 @@ private:
     bool mergedModified = false;
     // Save asks for the target until the user has chosen or confirmed one.
     bool saveTargetConfirmed = false;
+    // The marker lines of the merged text, kept in step with every change of it.
+    ConflictMarkerIndex markerIndex;
+    // The merged pane's line count before the change being handled.
+    int knownBlockCount = 1;
+    // The merged lines while they are still going into the pane, slice by slice; empty once
+    // all are in.
+    QStringList pendingMergedLines;
+    int filledMergedLines = 0;
+    quint64 mergedFillGeneration = 0;
+    bool fillingMergedPane = false;
+    bool colouringMergedView = false;
     // The conflict whose sections the branch panes last showed; -1 for none.
     int shownConflict = -1;
     // Reading and merging the files; the last member, so that it stops before the rest goes.

@@ -212,9 +212,11 @@ void DiffTextEdit::appendSlice(int count)
         document()->setUndoRedoEnabled(true);
         settingText = false;
     }
+    const int firstNew = filledRows;
     filledRows = end;
-    // The new rows follow the folds and the show mode in force.
-    applyBlockVisibility();
+    // The new rows follow the folds and the show mode in force; the rows before them are as
+    // they were.
+    applyBlockVisibility(firstNew);
     if (allRowsShown())
         emit allRowsShownChanged();
     else
@@ -348,15 +350,16 @@ void DiffTextEdit::resetRowCaches()
 void DiffTextEdit::computeFoldRegions()
 {
     foldRegions.clear();
-    const int n = lines.size();
+    const QList<DiffLine>& rows = lines; // read only: no copy of rows still shared
+    const int n = rows.size();
     int i = 0;
     while (i < n) {
-        if (lines[i].kind != Equal) {
+        if (rows.at(i).kind != Equal) {
             ++i;
             continue;
         }
         const int start = i;
-        while (i < n && lines[i].kind == Equal)
+        while (i < n && rows.at(i).kind == Equal)
             ++i;
         if (i - start >= 2)
             foldRegions.append({start, i - 1, false});
@@ -376,13 +379,19 @@ const FoldRegion* DiffTextEdit::regionStartingAt(int row) const
     return index >= 0 ? &foldRegions[index] : nullptr;
 }
 
-void DiffTextEdit::applyBlockVisibility()
+void DiffTextEdit::applyBlockVisibility(int firstRow)
 {
     const int n = lines.size();
     bool changed = false;
-    qsizetype regionIndex = 0;
-    QTextBlock block = document()->begin();
-    for (int i = 0; i < n && block.isValid(); ++i, block = block.next()) {
+    // Read through the const list: the rows may still be shared with the caller's copy, which a
+    // write access would copy whole.
+    const QList<DiffLine>& rows = lines;
+    qsizetype regionIndex = std::lower_bound(foldRegions.cbegin(), foldRegions.cend(), firstRow,
+                                             [](const FoldRegion& region, int row) { return region.endLine < row; })
+        - foldRegions.cbegin();
+    QTextBlock block = document()->findBlockByNumber(qMax(0, firstRow));
+    const int from = block.isValid() ? block.position() : 0;
+    for (int i = qMax(0, firstRow); i < n && block.isValid(); ++i, block = block.next()) {
         while (regionIndex < foldRegions.size() && foldRegions[regionIndex].endLine < i)
             ++regionIndex;
         const FoldRegion* region = regionIndex < foldRegions.size() && foldRegions[regionIndex].startLine <= i
@@ -391,7 +400,7 @@ void DiffTextEdit::applyBlockVisibility()
         const bool regionStart = region && region->startLine == i;
         bool shown = true;
         if (!regionStart) {
-            const bool equal = lines[i].kind == Equal;
+            const bool equal = rows.at(i).kind == Equal;
             if ((showMode == ShowDifferences && equal) || (showMode == ShowIdentical && !equal))
                 shown = false;
             if (region && region->folded)
@@ -402,10 +411,11 @@ void DiffTextEdit::applyBlockVisibility()
             changed = true;
         }
     }
-    // One relayout of the whole document instead of one per changed block, and none when no
-    // block changed: a relayout of a large document, or of a very long row, is what costs.
+    // One relayout of the changed part of the document instead of one per changed block, and
+    // none when no block changed: a relayout of a large document, or of a very long row, is what
+    // costs.
     if (changed)
-        document()->markContentsDirty(0, document()->characterCount());
+        document()->markContentsDirty(from, document()->characterCount() - from);
     viewport()->update();
     lineNumberArea->update();
     queueRowShadingUpdate();

@@ -52,7 +52,8 @@ public:
     void setLines(const QList<DiffLine>& lines, bool leftSide);
     void updateLines(const QList<DiffLine>& lines);
     void computeFoldRegions();
-    void applyBlockVisibility();
+    // From row `firstRow` on; the rows above keep what they show.
+    void applyBlockVisibility(int firstRow = 0);
     void setShowMode(DiffShowMode mode);
     void toggleFold(int regionStartLine);
     void unfoldAll();

@@ -145,7 +145,7 @@ const QList<QPair<int, int>>& DiffTextEdit::changedRangesOf(int row)
 {
     auto it = changedRangesCache.find(row);
     if (it == changedRangesCache.end()) {
-        const DiffLine& line = lines[row];
+        const DiffLine& line = lines.at(row);
         const QString& own = leftSide ? line.leftText : line.rightText;
         const QString& other = leftSide ? line.rightText : line.leftText;
         it = changedRangesCache.insert(row, isInlineDiffCapped(row) ? spanOfChange(other, own)
@@ -163,7 +163,7 @@ void DiffTextEdit::rebuildDiffSelections(const RowWindow& window)
 
     QTextBlock block = document()->findBlockByNumber(window.first);
     for (int i = window.first; i <= last && block.isValid(); ++i, block = block.next()) {
-        const DiffLine& row = lines[i];
+        const DiffLine& row = lines.at(i); // read only: the rows may still be shared
         QColor background;
         QColor foreground;
         if (row.kind == Added && !leftSide) {

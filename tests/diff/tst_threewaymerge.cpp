@@ -1,5 +1,8 @@
+#include "diff/ConflictMarkerIndex.h"
+#include "diff/MergeInput.h"
 #include "diff/ThreeWayMerge.h"
 
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -49,6 +52,8 @@ class ThreeWayMergeTest : public QObject
 private slots:
     void merge_data();
     void merge();
+    void matchesGitMergeFile_data();
+    void matchesGitMergeFile();
     void parse_data();
     void parse();
     void mergedTextParsesBack();
@@ -81,12 +86,14 @@ void ThreeWayMergeTest::merge_data()
         << base << replaced(base, 1, l2) << replaced(base, 1, r2)
         << (QStringList{base[0], kL, l2, kB, base[1], kS, r2, kR} + base.mid(2))
         << QStringList{QStringLiteral("1-7 L[%1] B[%2] R[%3]").arg(l2, base[1], r2)};
-    QTest::newRow("adjacent conflicts are two blocks")
+    QTest::newRow("changes of neighbouring lines are one block")
         << base << replaced(replaced(base, 1, l2), 2, l3) << replaced(replaced(base, 1, r2), 2, r3)
-        << (QStringList{base[0], kL, l2, kB, base[1], kS, r2, kR, kL, l3, kB, base[2], kS, r3, kR}
-            + base.mid(3))
-        << QStringList{QStringLiteral("1-7 L[%1] B[%2] R[%3]").arg(l2, base[1], r2),
-                       QStringLiteral("8-14 L[%1] B[%2] R[%3]").arg(l3, base[2], r3)};
+        << (QStringList{base[0], kL, l2, l3, kB, base[1], base[2], kS, r2, r3, kR} + base.mid(3))
+        << QStringList{QStringLiteral("1-10 L[%1/%2] B[%3/%4] R[%5/%6]").arg(l2, l3, base[1], base[2], r2, r3)};
+    QTest::newRow("a change touching the other side's change is one block")
+        << base << replaced(base, 1, l2) << replaced(base, 2, r3)
+        << (QStringList{base[0], kL, l2, base[2], kB, base[1], base[2], kS, base[1], r3, kR} + base.mid(3))
+        << QStringList{QStringLiteral("1-10 L[%1/%2] B[%3/%4] R[%5/%6]").arg(l2, base[2], base[1], base[2], base[1], r3)};
     QTest::newRow("delete against change conflicts")
         << base << (base.mid(0, 1) + base.mid(2)) << replaced(base, 1, r2)
         << (QStringList{base[0], kL, kB, base[1], kS, r2, kR} + base.mid(2))
@@ -101,12 +108,12 @@ void ThreeWayMergeTest::merge_data()
         << base << replaced(base, 1, l2) << replaced(base, 1, rewrite)
         << (QStringList{base[0], kL, l2, kB, base[1], kS, rewrite, kR} + base.mid(2))
         << QStringList{QStringLiteral("1-7 L[%1] B[%2] R[%3]").arg(l2, base[1], rewrite)};
-    // The diff pairs the rewritten lines one by one, so the conflict covers the changed line and
-    // what took its place; the rewrite of the untouched line before it stands as it is.
+    // The rewrite is one change of both lines: the other side's change of the second conflicts
+    // with all of it.
     QTest::newRow("a rewrite of two lines against a change of the second")
         << base << (base.mid(0, 1) + QStringList{"XYZ", "UVW", "RST"} + base.mid(3)) << replaced(base, 2, r3)
-        << (QStringList{base[0], "XYZ", kL, "UVW", "RST", kB, base[2], kS, r3, kR} + base.mid(3))
-        << QStringList{QStringLiteral("2-9 L[UVW/RST] B[%1] R[%2]").arg(base[2], r3)};
+        << (QStringList{base[0], kL, "XYZ", "UVW", "RST", kB, base[1], base[2], kS, base[1], r3, kR} + base.mid(3))
+        << QStringList{QStringLiteral("1-11 L[XYZ/UVW/RST] B[%1/%2] R[%3/%4]").arg(base[1], base[2], base[1], r3)};
     QTest::newRow("a rewrite against an untouched line takes the rewrite")
         << base << replaced(base, 1, rewrite) << replaced(base, 4, r5)
         << replaced(replaced(base, 1, rewrite), 4, r5) << QStringList();
@@ -161,13 +168,115 @@ void ThreeWayMergeTest::merge()
         QCOMPARE(mirrored, merged);
 }
 
+// Real-shaped cases merged by `git merge-file -p` and by us from the same files: where git
+// merges cleanly we give its bytes, and wherever git finds a conflict we find one too.
+void ThreeWayMergeTest::matchesGitMergeFile_data()
+{
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<bool>("conflicts"); // whether ours reports a conflict
+
+    const QByteArray code("int a = 1;\nint b = 2;\nint c = 3;\nint d = 4;\nint e = 5;\n");
+    const auto with = [&](const char* from, const char* to) { return QByteArray(code).replace(from, to); };
+    QTest::newRow("neighbouring edits") << code << with("b = 2", "b = 20") << with("c = 3", "c = 30") << true;
+    QTest::newRow("edits one kept line apart") << code << with("b = 2", "b = 20") << with("d = 4", "d = 40")
+                                               << false;
+    QTest::newRow("one side deletes what the other changes")
+        << code << with("int b = 2;\n", "") << with("b = 2", "b = 20") << true;
+    QTest::newRow("one side deletes the line next to the other's change")
+        << code << with("int b = 2;\n", "") << with("c = 3", "c = 30") << true;
+    QTest::newRow("both delete the same line") << code << with("int b = 2;\n", "") << with("int b = 2;\n", "")
+                                               << false;
+    QTest::newRow("the same edit on both sides") << code << with("c = 3", "c = 30") << with("c = 3", "c = 30")
+                                                 << false;
+    QTest::newRow("the same edit on both sides, one side also changes the next line")
+        << code << with("c = 3;\nint d = 4", "c = 30;\nint d = 40") << with("c = 3", "c = 30") << true;
+    QTest::newRow("one side adds lines where the other changed the line before")
+        << code << with("int b = 2;\n", "int b = 2;\nint b2 = 22;\nint b3 = 23;\n") << with("b = 2", "b = 20")
+        << true;
+    QTest::newRow("one side adds lines a kept line after the other's change")
+        << code << with("int c = 3;\n", "int c = 3;\nint c2 = 32;\n") << with("b = 2", "b = 20") << false;
+    QTest::newRow("both add different lines at one place")
+        << code << with("int c = 3;\n", "int c = 3;\nint x = 0;\n") << with("int c = 3;\n", "int c = 3;\nint y = 0;\n")
+        << true;
+    const QByteArray blocks("void f()\n{\n}\n\nvoid g()\n{\n}\n\nvoid h()\n{\n}\n");
+    QTest::newRow("repeated identical lines: a copy of a block added")
+        << blocks << QByteArray(blocks).replace("void g()\n", "void f2()\n{\n}\n\nvoid g()\n")
+        << QByteArray(blocks).replace("void h()", "void h(int)") << false;
+    QTest::newRow("repeated identical lines: a block deleted beside the other's change")
+        << blocks << QByteArray(blocks).replace("void g()\n{\n}\n\n", "")
+        << QByteArray(blocks).replace("void h()", "void h(int)") << true;
+    QTest::newRow("repeated identical lines: a closing line added where the other edits")
+        << QByteArray("{\n}\n}\n}\nend\n") << QByteArray("{\n}\n}\n}\n}\nend\n") << QByteArray("{\n}\n}\n}\nEND\n")
+        << true;
+    QTest::newRow("empty files") << QByteArray() << QByteArray() << QByteArray() << false;
+    QTest::newRow("an empty base, one side adds") << QByteArray() << QByteArray("a\nb\n") << QByteArray() << false;
+    QTest::newRow("an empty base, both add the same") << QByteArray() << QByteArray("a\n") << QByteArray("a\n")
+                                                      << false;
+    QTest::newRow("an empty base, both add different lines")
+        << QByteArray() << QByteArray("a\n") << QByteArray("b\n") << true;
+    QTest::newRow("one side empties the file, the other edits it")
+        << code << QByteArray() << with("e = 5", "e = 50") << true;
+    QTest::newRow("no final newline, kept while both edit elsewhere")
+        << QByteArray("a\nb\nc\nd") << QByteArray("A\nb\nc\nd") << QByteArray("a\nb\nC\nd") << false;
+    QTest::newRow("no final newline, one side changes the last line")
+        << QByteArray("a\nb\nc\nd") << QByteArray("A\nb\nc\nd") << QByteArray("a\nb\nc\nD") << false;
+    QTest::newRow("no final newline, one side adds it beside the other's change")
+        << QByteArray("a\nb\nc") << QByteArray("a\nB\nc") << QByteArray("a\nb\nc\n") << true;
+    QTest::newRow("no final newline, one side adds it away from the other's change")
+        << QByteArray("a\nb\nc\nd") << QByteArray("A\nb\nc\nd") << QByteArray("a\nb\nc\nd\n") << false;
+    QTest::newRow("one side drops the final newline, the other adds a line at the end")
+        << QByteArray("a\nb\n") << QByteArray("a\nb") << QByteArray("a\nb\nc\n") << true;
+    QTest::newRow("both drop the final newline") << QByteArray("a\nb\nc\n") << QByteArray("A\nb\nc")
+                                                 << QByteArray("a\nb\nc") << false;
+}
+
+void ThreeWayMergeTest::matchesGitMergeFile()
+{
+    QFETCH(QByteArray, base);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(bool, conflicts);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList names{QStringLiteral("base"), QStringLiteral("left"), QStringLiteral("right")};
+    const QByteArray contents[] = {base, left, right};
+    MergeInputFile inputs[3];
+    for (int i = 0; i < 3; ++i) {
+        QFile file(dir.filePath(names[i]));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents[i]), contents[i].size());
+        file.close();
+        QString error;
+        QVERIFY2(readMergeFileLines(file.fileName(), &inputs[i], &error), qPrintable(error));
+    }
+    QProcess git;
+    git.setWorkingDirectory(dir.path());
+    git.start(QStringLiteral("git"), {QStringLiteral("merge-file"), QStringLiteral("-p"), QStringLiteral("left"),
+                                      QStringLiteral("base"), QStringLiteral("right")});
+    QVERIFY2(git.waitForFinished(30000) && git.exitStatus() == QProcess::NormalExit, "git merge-file did not run");
+    const bool gitConflicts = git.exitCode() > 0;
+    const QByteArray gitMerged = git.readAllStandardOutput();
+
+    QList<ConflictBlock> blocks;
+    const QStringList merged = mergeThreeWay(inputs[0].lines, inputs[1].lines, inputs[2].lines, &blocks);
+    QCOMPARE(!blocks.isEmpty(), conflicts);
+    if (gitConflicts)
+        QVERIFY2(!blocks.isEmpty(), gitMerged.constData());
+    else if (blocks.isEmpty())
+        QCOMPARE(encodeMergedText(merged.join(QLatin1Char('\n')), mergedFileFormat(inputs[0], inputs[1], inputs[2])),
+                 gitMerged);
+}
+
 void ThreeWayMergeTest::parse_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("blocks");
     QTest::addColumn<QString>("error");
 
-    const QString mismatch = QString::fromUtf8("冲突标记不匹配：%1 (第 %2 行)");
+    const QString mismatch = QStringLiteral("Conflict markers do not match: %1 (line %2)");
     QTest::newRow("no markers") << QStringLiteral("a\nb\n") << QStringList() << QString();
     QTest::newRow("two blocks, one without a base section, words after markers")
         << QStringLiteral("x\n<<<<<<< LEFT ours\na\n||||||| BASE\nb\n=======\nc\n>>>>>>> RIGHT\n"
@@ -180,22 +289,22 @@ void ThreeWayMergeTest::parse_data()
         << QStringLiteral("<<<<<<< left\na") << QStringList() << QString();
     QTest::newRow("nested opening")
         << QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n<<<<<<< LEFT\n<<<<<<< LEFT\n=======\n>>>>>>> RIGHT")
-        << QStringList() << mismatch.arg(QString::fromUtf8("嵌套的左冲突标记")).arg(12);
+        << QStringList() << mismatch.arg(QStringLiteral("nested left conflict marker")).arg(12);
     QTest::newRow("closing right after the left section")
         << QStringLiteral("<<<<<<< LEFT\na\n>>>>>>> RIGHT") << QStringList()
-        << mismatch.arg(QString::fromUtf8("过早的结束标记（没有中部 =======）")).arg(3);
+        << mismatch.arg(QStringLiteral("closing marker too early (no ======= in between)")).arg(3);
     QTest::newRow("closing right after the base section")
         << QStringLiteral("<<<<<<< LEFT\na\n||||||| BASE\nb\n>>>>>>> RIGHT") << QStringList()
-        << mismatch.arg(QString::fromUtf8("过早的结束标记（跳过中部 =======）")).arg(5);
+        << mismatch.arg(QStringLiteral("closing marker too early (the ======= was skipped)")).arg(5);
     QTest::newRow("second base marker")
         << QStringLiteral("<<<<<<< LEFT\n||||||| BASE\n||||||| BASE") << QStringList()
-        << mismatch.arg(QString::fromUtf8("在基段中遇到非法标记")).arg(3);
+        << mismatch.arg(QStringLiteral("marker not allowed in the base section")).arg(3);
     QTest::newRow("separator inside the right section, after a good block")
         << QStringLiteral("<<<<<<< LEFT\n=======\n>>>>>>> RIGHT\n<<<<<<< LEFT\n=======\n=======")
-        << QStringList() << mismatch.arg(QString::fromUtf8("右段内出现嵌套标记")).arg(6);
+        << QStringList() << mismatch.arg(QStringLiteral("nested marker in the right section")).arg(6);
     QTest::newRow("unclosed block")
         << QStringLiteral("<<<<<<< LEFT\na\n=======\nb") << QStringList()
-        << QString::fromUtf8("冲突标记未闭合（缺少 >>>>>>> RIGHT）");
+        << QStringLiteral("Conflict markers not closed (>>>>>>> RIGHT is missing)");
 }
 
 void ThreeWayMergeTest::parse()
@@ -251,7 +360,13 @@ void ThreeWayMergeTest::lineStates()
 {
     QFETCH(QString, text);
     QFETCH(QList<int>, states);
-    QCOMPARE(mergeLineStates(text), states);
+    ConflictMarkerIndex index;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    index.reset(lines);
+    QList<int> found;
+    for (int line = 0; line < lines.size(); ++line)
+        found << index.lineState(line);
+    QCOMPARE(found, states);
 }
 
 QTEST_GUILESS_MAIN(ThreeWayMergeTest)

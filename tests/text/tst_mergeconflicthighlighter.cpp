@@ -1,3 +1,4 @@
+#include "diff/ConflictMarkerIndex.h"
 #include "text/MergeConflictHighlighter.h"
 
 #include <QTextBlock>
@@ -33,6 +34,7 @@ class MergeConflictHighlighterTest : public QObject
     Q_OBJECT
 private slots:
     void coloursEachLineByItsPlaceInABlock();
+    void coloursOnlyTheLinesAskedFor();
 };
 
 void MergeConflictHighlighterTest::coloursEachLineByItsPlaceInABlock()
@@ -41,13 +43,10 @@ void MergeConflictHighlighterTest::coloursEachLineByItsPlaceInABlock()
         "before\n<<<<<<< LEFT\nmine\n||||||| BASE\nold\n=======\ntheirs\n>>>>>>> RIGHT\nafter");
     QTextDocument document;
     document.setPlainText(text);
+    ConflictMarkerIndex index;
+    index.reset(text.split(QLatin1Char('\n')));
     auto* highlighter = new MergeConflictHighlighter(&document);
-    // Nothing is coloured before the first rescan.
-    highlighter->rehighlight();
-    QVERIFY(document.findBlockByNumber(1).layout()->formats().isEmpty());
-
-    highlighter->rescan(text);
-    highlighter->rehighlight();
+    highlighter->colourLines(index, 0, 8);
     const QList<QColor> backgrounds{QColor(255, 190, 200), QColor(255, 235, 240), QColor(255, 240, 170),
                                     QColor(255, 250, 220), QColor(210, 215, 225), QColor(235, 252, 235),
                                     QColor(190, 240, 195)};
@@ -60,6 +59,29 @@ void MergeConflictHighlighterTest::coloursEachLineByItsPlaceInABlock()
     }
     QVERIFY(document.findBlockByNumber(0).layout()->formats().isEmpty());
     QVERIFY(document.findBlockByNumber(8).layout()->formats().isEmpty());
+}
+
+// The lines out of view are left alone (a large text is never coloured whole); a line whose
+// text changed is coloured again over its new length.
+void MergeConflictHighlighterTest::coloursOnlyTheLinesAskedFor()
+{
+    const QString text = QStringLiteral("<<<<<<< LEFT\nmine\n=======\ntheirs\n>>>>>>> RIGHT");
+    QTextDocument document;
+    document.setPlainText(text);
+    ConflictMarkerIndex index;
+    index.reset(text.split(QLatin1Char('\n')));
+    auto* highlighter = new MergeConflictHighlighter(&document);
+    highlighter->colourLines(index, 0, 1);
+    QVERIFY(paintedLine(document, 1).whole);
+    QVERIFY(document.findBlockByNumber(3).layout()->formats().isEmpty());
+
+    QTextCursor cursor(document.findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(QStringLiteral(" and more"));
+    highlighter->forgetLines(1, 1);
+    highlighter->colourLines(index, 0, 4);
+    QVERIFY(paintedLine(document, 1).whole);
+    QCOMPARE(paintedLine(document, 3).background, QColor(235, 252, 235));
 }
 
 QTEST_MAIN(MergeConflictHighlighterTest)

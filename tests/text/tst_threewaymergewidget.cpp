@@ -2,7 +2,12 @@
 #include "ModalAnswers.h"
 #include "ReadOnlyTarget.h"
 #include "TestFiles.h"
+#include "core/UiLanguage.h"
+#include "kit/Theme.h"
 #include "textview/DiffTextEdit.h"
+
+#include <QApplication>
+#include <QRegularExpression>
 
 #include <QDropEvent>
 #include <QFileDialog>
@@ -14,6 +19,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+
+#include <cmath>
 
 // The tab's inner controls, for the tests.
 class ThreeWayMergeWidgetTest
@@ -110,6 +117,14 @@ private slots:
     void dropsFillThePaths();
     void swapExchangesTheBranchesOnly();
     void aSecondMergeReplacesARunningOne();
+    void takingAnEmptySectionLeavesNoLine_data();
+    void takingAnEmptySectionLeavesNoLine();
+    void aLargeMergeIsShownAndEditedWhole();
+    void mergedPaneUsesTheComparePanesFont();
+    void counterBadgeIsReadableInBothThemes_data();
+    void counterBadgeIsReadableInBothThemes();
+    void textsFollowTheInterfaceLanguage_data();
+    void textsFollowTheInterfaceLanguage();
 
 private:
     QString at(const QString& name) const { return dir.filePath(name); }
@@ -134,19 +149,20 @@ void ThreeWayMergeWidgetTests::initTestCase()
 
 void ThreeWayMergeWidgetTests::writeTwoConflicts()
 {
-    QVERIFY(!write("base.txt", "alpha line one\nbravo line two\ncharlie line three\ndelta line four\necho five\n")
+    QVERIFY(!write("base.txt", "alpha line one\nbravo line two\ncharlie line three\ndelta line four\necho five\n"
+                               "foxtrot six\n")
                  .isEmpty());
     QVERIFY(!write("left.txt", "alpha line one\nbravo line two (left)\ncharlie line three\ndelta line four (left)\n"
-                               "echo five\n")
+                               "echo five\nfoxtrot six\n")
                  .isEmpty());
-    QVERIFY(!write("right.txt", "alpha line one (right)\nbravo line two (right)\ncharlie line three\n"
-                                "delta line four (right)\necho five\n")
+    QVERIFY(!write("right.txt", "alpha line one\nbravo line two (right)\ncharlie line three\n"
+                                "delta line four (right)\necho five\nfoxtrot six (right)\n")
                  .isEmpty());
-    twoConflicts = QStringList{"alpha line one (right)",
+    twoConflicts = QStringList{"alpha line one",
                                kL, "bravo line two (left)", kB, "bravo line two", kS, "bravo line two (right)", kR,
                                "charlie line three",
                                kL, "delta line four (left)", kB, "delta line four", kS, "delta line four (right)", kR,
-                               "echo five", ""};
+                               "echo five", "foxtrot six (right)", ""};
 }
 
 void ThreeWayMergeWidgetTests::merge(ThreeWayMergeWidget& w, const QString& base, const QString& left,
@@ -186,14 +202,14 @@ void ThreeWayMergeWidgetTests::mergeShowsBranchesAndConflicts()
     QCOMPARE(probe.conflictCount(), 2);
     QCOMPARE(probe.counter()->text(), QStringLiteral("Conflicts left: 2"));
     QVERIFY(probe.counter()->styleSheet().contains(QLatin1String("#b22222")));
-    QCOMPARE(probe.counter()->toolTip(), QString::fromUtf8("还有 2 处冲突未解决"));
+    QCOMPARE(probe.counter()->toolTip(), QStringLiteral("2 conflict(s) still unresolved"));
     QCOMPARE(probe.status(), QStringLiteral("Ready"));
     QVERIFY(!w.hasUnsavedChanges());
     // Each branch pane shows the branch's own lines aligned against the base.
     QCOMPARE(ThreeWayMergeWidgetTest::branchTexts(probe.leftPane()),
              (QStringList{"alpha line one", "bravo line two (left)", "charlie line three", "delta line four (left)",
-                          "echo five", ""}));
-    QCOMPARE(probe.rightPane()->rows().value(0).kind, int(Modified));
+                          "echo five", "foxtrot six", ""}));
+    QCOMPARE(probe.rightPane()->rows().value(1).kind, int(Modified));
     QCOMPARE(titles.count(), 1);
     QCOMPARE(titles.at(0).at(0).toString(), QStringLiteral("left.txt  ⇔  right.txt"));
     QCOMPARE(finished.count(), 1);
@@ -248,9 +264,9 @@ void ThreeWayMergeWidgetTests::takesResolveBlocks_data()
     QTest::addColumn<int>("cursorLine");
     QTest::addColumn<QStringList>("boxes");
 
-    const QStringList head{"alpha line one (right)"};
+    const QStringList head{"alpha line one"};
     const QStringList second{kL, "delta line four (left)", kB, "delta line four", kS, "delta line four (right)", kR};
-    const QStringList tail{"echo five", ""};
+    const QStringList tail{"echo five", "foxtrot six (right)", ""};
     QTest::newRow("left on the first block, the cursor goes to the next")
         << QStringList{"line 3", "onTakeLeft"}
         << (head + QStringList{"bravo line two (left)", "charlie line three"} + second + tail)
@@ -265,7 +281,7 @@ void ThreeWayMergeWidgetTests::takesResolveBlocks_data()
         << "Editing — 1 conflict(s) left" << 1 << QStringList();
     QTest::newRow("take with the cursor outside every block asks for one")
         << QStringList{"line 8", "onTakeRight"} << twoConflicts << "Conflicts left: 2" << "Ready" << 8
-        << QStringList{QString::fromUtf8("提示")};
+        << QStringList{QStringLiteral("Take a section")};
     QTest::newRow("all left") << QStringList{"onTakeLeftAll"}
                               << (head + QStringList{"bravo line two (left)", "charlie line three",
                                                      "delta line four (left)"} + tail)
@@ -311,21 +327,21 @@ void ThreeWayMergeWidgetTests::handEditsAreParsedAgain_data()
     QTest::addColumn<QString>("counter");
     QTest::addColumn<int>("conflicts");
 
-    const QString mismatch = QString::fromUtf8("冲突标记不匹配：%1 (第 %2 行)");
+    const QString mismatch = QStringLiteral("Conflict markers do not match: %1 (line %2)");
     QTest::newRow("the last closing marker deleted")
-        << 15 << "" << QString::fromUtf8("冲突标记未闭合（缺少 >>>>>>> RIGHT）") << "Conflict markers unreadable" << 0;
+        << 15 << "" << QStringLiteral("Conflict markers not closed (>>>>>>> RIGHT is missing)") << "Conflict markers unreadable" << 0;
     QTest::newRow("a second opening marker in a left section")
-        << 10 << kL << mismatch.arg(QString::fromUtf8("嵌套的左冲突标记")).arg(11) << "Conflict markers unreadable"
+        << 10 << kL << mismatch.arg(QStringLiteral("nested left conflict marker")).arg(11) << "Conflict markers unreadable"
         << 0;
     QTest::newRow("a separator in a right section")
-        << 6 << kS << mismatch.arg(QString::fromUtf8("右段内出现嵌套标记")).arg(7) << "Conflict markers unreadable"
+        << 6 << kS << mismatch.arg(QStringLiteral("nested marker in the right section")).arg(7) << "Conflict markers unreadable"
         << 0;
     QTest::newRow("eight equal signs there are text") << 6 << "========" << "Editing — 2 conflict(s) left"
                                                       << "Conflicts left: 2" << 2;
     QTest::newRow("an edit outside the blocks") << 8 << "charlie edited" << "Editing — 2 conflict(s) left"
                                                 << "Conflicts left: 2" << 2;
     QTest::newRow("the separator of a block typed over")
-        << 13 << "delta merged" << mismatch.arg(QString::fromUtf8("过早的结束标记（跳过中部 =======）")).arg(16)
+        << 13 << "delta merged" << mismatch.arg(QStringLiteral("closing marker too early (the ======= was skipped)")).arg(16)
         << "Conflict markers unreadable" << 0;
     QTest::newRow("the opening marker of a block typed over: its other markers are ignored")
         << 9 << "delta merged" << "Editing — 1 conflict(s) left" << "Conflicts left: 1" << 1;
@@ -420,7 +436,7 @@ void ThreeWayMergeWidgetTests::branchPanesShowTheConflictAtTheCursor()
     probe.putCursorOn(8);
     QCOMPARE(probe.leftPane()->highlightFirst(), -1);
     QCOMPARE(probe.rightPane()->highlightFirst(), -1);
-    QCOMPARE(probe.leftPane()->rows().size(), 6);
+    QCOMPARE(probe.leftPane()->rows().size(), 7);
 }
 
 // Rows of the pane whose gutter answers a click as a copy arrow.
@@ -466,11 +482,11 @@ void ThreeWayMergeWidgetTests::saveRoundTripKeepsTheInputsForm_data()
     QTest::newRow("a branch that went to CR LF takes the file with it")
         << QByteArray("a\nb\nc\n") << QByteArray("A\nb\nc\n") << QByteArray("a\r\nb\r\nc\r\n")
         << QByteArray("A\r\nb\r\nc\r\n");
-    QTest::newRow("GBK stays GBK") << QByteArray("\xD6\xD0\nb\nc\n") << QByteArray("\xD6\xD0\nB\nc\n")
-                                   << QByteArray("\xD6\xD0\nb\nC\n") << QByteArray("\xD6\xD0\nB\nC\n");
+    QTest::newRow("GBK stays GBK") << QByteArray("\xD6\xD0\nb\nc\nd\n") << QByteArray("\xD6\xD0\nB\nc\nd\n")
+                                   << QByteArray("\xD6\xD0\nb\nc\nD\n") << QByteArray("\xD6\xD0\nB\nc\nD\n");
     QTest::newRow("UTF-8 with a mark keeps it")
-        << QByteArray("\xEF\xBB\xBF\xC3\xA9\nb\n") << QByteArray("\xEF\xBB\xBF\xC3\xA9\nB\n")
-        << QByteArray("\xEF\xBB\xBF\xC3\xA9!\nb\n") << QByteArray("\xEF\xBB\xBF\xC3\xA9!\nB\n");
+        << QByteArray("\xEF\xBB\xBF\xC3\xA9\nm\nb\n") << QByteArray("\xEF\xBB\xBF\xC3\xA9\nm\nB\n")
+        << QByteArray("\xEF\xBB\xBF\xC3\xA9!\nm\nb\n") << QByteArray("\xEF\xBB\xBF\xC3\xA9!\nm\nB\n");
     QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QByteArray("\xFF\xFE" "b\0\n\0", 6)
                                << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QByteArray("\xFF\xFE" "b\0\n\0", 6);
     QTest::newRow("an insertion on one side is kept") << QByteArray("a\nb\n") << QByteArray("a\nnew\nb\n")
@@ -534,8 +550,8 @@ void ThreeWayMergeWidgetTests::firstSaveAsksWhereAndConfirmsAnInput()
     QFETCH(bool, written);
     QTemporaryDir inputs;
     const auto put = [&](const char* name, const QByteArray& bytes) { return writeTestFile(inputs, name, bytes); };
-    QVERIFY(!put("base.txt", "a\nb\n").isEmpty() && !put("left.txt", "A\nb\n").isEmpty()
-            && !put("right.txt", "a\nB\n").isEmpty() && !put("other.txt", "other\n").isEmpty());
+    QVERIFY(!put("base.txt", "a\nm\nb\n").isEmpty() && !put("left.txt", "A\nm\nb\n").isEmpty()
+            && !put("right.txt", "a\nm\nB\n").isEmpty() && !put("other.txt", "other\n").isEmpty());
     const QString target = chosen.isEmpty() ? QString() : inputs.filePath(chosen);
     const QByteArray before = readTestFile(target);
     ThreeWayMergeWidget w;
@@ -549,10 +565,10 @@ void ThreeWayMergeWidgetTests::firstSaveAsksWhereAndConfirmsAnInput()
         replies << ModalAnswers::click(QMessageBox::StandardButton(overwrite));
     ModalAnswers answers(replies);
     w.onSave();
-    QCOMPARE(answers.titles.value(0), QString::fromUtf8("另存合并结果"));
+    QCOMPARE(answers.titles.value(0), QStringLiteral("Save merge result as"));
     QCOMPARE(answers.texts.value(1), question.isEmpty() ? QString() : question.arg(target));
     QCOMPARE(answers.answered(), overwrite ? 2 : 1);
-    QCOMPARE(readTestFile(target), written ? QByteArray("!A\nB\n") : before);
+    QCOMPARE(readTestFile(target), written ? QByteArray("!A\nm\nB\n") : before);
     QCOMPARE(w.hasUnsavedChanges(), !written);
     if (!written)
         return;
@@ -561,33 +577,37 @@ void ThreeWayMergeWidgetTests::firstSaveAsksWhereAndConfirmsAnInput()
     probe.type(QStringLiteral("?"));
     w.onSave();
     QCOMPARE(unexpected.titles, QStringList());
-    QCOMPARE(readTestFile(target), QByteArray("!?A\nB\n"));
+    QCOMPARE(readTestFile(target), QByteArray("!?A\nm\nB\n"));
 }
 
 void ThreeWayMergeWidgetTests::saveAsksAboutWhatItWouldWrite_data()
 {
     QTest::addColumn<QByteArray>("leftBytes");
+    QTest::addColumn<QByteArray>("rightBytes");
     QTest::addColumn<int>("editLine");   // -1: no edit
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("textStart");
     QTest::addColumn<QByteArray>("saved");
 
-    QTest::newRow("open conflicts") << QByteArray("a\nX\n") << -1 << "" << QString::fromUtf8("仍有 1 处未解决的冲突")
-                                    << QString::fromUtf8("还有 1 处冲突未解决")
-                                    << QByteArray("a\n<<<<<<< LEFT\nX\n||||||| BASE\n=======\nY\n>>>>>>> RIGHT\n");
+    QTest::newRow("open conflicts") << QByteArray("a\nX\n") << QByteArray("a\nY\n") << -1 << ""
+                                    << QStringLiteral("1 unresolved conflict(s)")
+                                    << QStringLiteral("1 conflict(s) are unresolved")
+                                    << QByteArray("a\n<<<<<<< LEFT\nX\n||||||| BASE\nb\n=======\nY\n>>>>>>> RIGHT\n");
     QTest::newRow("markers that no longer parse")
-        << QByteArray("a\nX\n") << 6 << "" << "Save merge as" << "The merged text still holds conflict marker lines"
-        << QByteArray("a\n<<<<<<< LEFT\nX\n||||||| BASE\n=======\nY\n\n");
+        << QByteArray("a\nX\n") << QByteArray("a\nY\n") << 7 << "" << "Save merge as"
+        << "The merged text still holds conflict marker lines"
+        << QByteArray("a\n<<<<<<< LEFT\nX\n||||||| BASE\nb\n=======\nY\n\n");
     // The left branch changed the encoding, so the merged text is saved in it.
     QTest::newRow("bytes that did not decode")
-        << QByteArray("a\nb\n\xD6\xD0\xFF") << -1 << "" << "Save merge"
-        << "Some bytes of left.txt are not valid GB18030" << QByteArray("a\nY\n\xD6\xD0\x84\x31\xA4\x37");
+        << QByteArray("a\nb\n\xD6\xD0\xFF") << QByteArray("a\nb\n") << -1 << "" << "Save merge"
+        << "Some bytes of left.txt are not valid GB18030" << QByteArray("a\nb\n\xD6\xD0\x84\x31\xA4\x37");
 }
 
 void ThreeWayMergeWidgetTests::saveAsksAboutWhatItWouldWrite()
 {
     QFETCH(QByteArray, leftBytes);
+    QFETCH(QByteArray, rightBytes);
     QFETCH(int, editLine);
     QFETCH(QString, typed);
     QFETCH(QString, question);
@@ -596,7 +616,7 @@ void ThreeWayMergeWidgetTests::saveAsksAboutWhatItWouldWrite()
     QTemporaryDir inputs;
     QVERIFY(!writeTestFile(inputs, "base.txt", "a\nb\n").isEmpty());
     QVERIFY(!writeTestFile(inputs, "left.txt", leftBytes).isEmpty());
-    QVERIFY(!writeTestFile(inputs, "right.txt", "a\nY\n").isEmpty());
+    QVERIFY(!writeTestFile(inputs, "right.txt", rightBytes).isEmpty());
     ThreeWayMergeWidget w;
     ThreeWayMergeWidgetTest probe(w);
     mergeIn(w, inputs);
@@ -704,7 +724,7 @@ void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout()
     if (answer == QMessageBox::Save)
         QCOMPARE(readTestFile(saved), edited.toUtf8());
     if (action != QLatin1String("merge") && replaced)
-        QVERIFY(probe.merged().startsWith(QString::fromUtf8("【基准文件预览: base.txt】\n\nalpha line one\n")));
+        QVERIFY(probe.merged().startsWith(QStringLiteral("[Base file preview: base.txt]\n\nalpha line one\n")));
 }
 
 void ThreeWayMergeWidgetTests::dropsFillThePaths_data()
@@ -762,7 +782,7 @@ void ThreeWayMergeWidgetTests::dropsFillThePaths()
     if (!paths.at(1).isEmpty() && !merged)
         QCOMPARE(ThreeWayMergeWidgetTest::branchTexts(probe.leftPane()).value(1), QStringLiteral("bravo line two (left)"));
     if (!paths.at(0).isEmpty() && !merged)
-        QVERIFY(probe.merged().startsWith(QString::fromUtf8("【基准文件预览: base.txt】\n\n")));
+        QVERIFY(probe.merged().startsWith(QStringLiteral("[Base file preview: base.txt]\n\n")));
 }
 
 void ThreeWayMergeWidgetTests::swapExchangesTheBranchesOnly()
@@ -805,6 +825,188 @@ void ThreeWayMergeWidgetTests::aSecondMergeReplacesARunningOne()
     QCOMPARE(probe.merged(), lines(twoConflicts));
     QVERIFY(!probe.mergedEdit()->isReadOnly());
     QCOMPARE(probe.status(), QStringLiteral("Ready"));
+}
+
+void ThreeWayMergeWidgetTests::takingAnEmptySectionLeavesNoLine_data()
+{
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<QString>("merged"); // after Take left on the first block
+
+    QTest::newRow("a block between lines") << QByteArray("a\nb\nc\n") << QByteArray("a\nc\n")
+                                           << QByteArray("a\nB\nc\n") << "a\nc\n";
+    QTest::newRow("the only block of the text") << QByteArray("b\n") << QByteArray() << QByteArray("B\n") << "";
+    QTest::newRow("a block that ends the text")
+        << QByteArray("a\nb") << QByteArray("a\n") << QByteArray("a\nB") << "a\n";
+}
+
+// A section with no line takes the block's place with nothing, not with an empty line.
+void ThreeWayMergeWidgetTests::takingAnEmptySectionLeavesNoLine()
+{
+    QFETCH(QByteArray, base);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(QString, merged);
+    QTemporaryDir inputs;
+    QVERIFY(!writeTestFile(inputs, "base.txt", base).isEmpty());
+    QVERIFY(!writeTestFile(inputs, "left.txt", left).isEmpty());
+    QVERIFY(!writeTestFile(inputs, "right.txt", right).isEmpty());
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    mergeIn(w, inputs);
+    QCOMPARE(probe.conflictCount(), 1);
+    probe.putCursorOn(probe.merged().section(kL, 0, 0).count(QLatin1Char('\n')));
+    w.onTakeLeft();
+    QCOMPARE(probe.merged(), merged);
+    QCOMPARE(probe.conflictCount(), 0);
+}
+
+// A merged text far longer than what the pane takes at once: shown, counted, navigated,
+// resolved and saved whole.
+void ThreeWayMergeWidgetTests::aLargeMergeIsShownAndEditedWhole()
+{
+    QStringList base;
+    for (int i = 0; i < 60000; ++i)
+        base << QStringLiteral("line %1 of the base").arg(i);
+    QStringList left = base;
+    QStringList right = base;
+    left[50000] = QStringLiteral("line 50000 of the left");
+    right[50000] = QStringLiteral("line 50000 of the right");
+    right[10] = QStringLiteral("line 10 of the right");
+    QTemporaryDir inputs;
+    QVERIFY(!writeTestFile(inputs, "base.txt", (base.join('\n') + '\n').toUtf8()).isEmpty());
+    QVERIFY(!writeTestFile(inputs, "left.txt", (left.join('\n') + '\n').toUtf8()).isEmpty());
+    QVERIFY(!writeTestFile(inputs, "right.txt", (right.join('\n') + '\n').toUtf8()).isEmpty());
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    mergeIn(w, inputs);
+    QStringList expected = right.mid(0, 50000);
+    expected << kL << left[50000] << kB << base[50000] << kS << right[50000] << kR;
+    expected += base.mid(50001);
+    expected << QString();
+    QCOMPARE(probe.merged(), lines(expected));
+    QCOMPARE(probe.conflictCount(), 1);
+    QVERIFY(!probe.mergedEdit()->isReadOnly());
+
+    w.onNextConflict();
+    QCOMPARE(probe.cursorLine(), 50000);
+    // A line typed in above the block moves it down.
+    probe.putCursorOn(5);
+    probe.type(QStringLiteral("typed\n"));
+    QCOMPARE(probe.conflictCount(), 1);
+    probe.putCursorOn(50003);
+    w.onTakeRight();
+    QCOMPARE(probe.conflictCount(), 0);
+    expected.insert(5, QStringLiteral("typed"));
+    expected.erase(expected.begin() + 50001, expected.begin() + 50008);
+    expected.insert(50001, right[50000]);
+    QCOMPARE(probe.merged(), lines(expected));
+}
+
+void ThreeWayMergeWidgetTests::mergedPaneUsesTheComparePanesFont()
+{
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    QCOMPARE(probe.mergedEdit()->font(), probe.leftPane()->font());
+    QCOMPARE(probe.mergedEdit()->font().styleHint(), QFont::Monospace);
+}
+
+namespace {
+
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+QColor styleColour(const QString& styleSheet, const char* property)
+{
+    const QRegularExpression pattern(QStringLiteral("(?:^|[ ;{])%1:(#[0-9a-fA-F]{6})").arg(QLatin1String(property)));
+    return QColor(pattern.match(styleSheet).captured(1));
+}
+
+} // namespace
+
+void ThreeWayMergeWidgetTests::counterBadgeIsReadableInBothThemes_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("resolved");
+    QTest::newRow("light, open conflicts") << false << false;
+    QTest::newRow("light, all resolved") << false << true;
+    QTest::newRow("dark, open conflicts") << true << false;
+    QTest::newRow("dark, all resolved") << true << true;
+}
+
+// The badge's text reads on its background (4.5:1 or better), and in the dark theme the badge
+// is dark too instead of a bright patch; a live switch of the theme takes it along.
+void ThreeWayMergeWidgetTests::counterBadgeIsReadableInBothThemes()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, resolved);
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w);
+    if (resolved)
+        w.onTakeLeftAll();
+    applyTheme(qApp, dark);
+    const QString style = probe.counter()->styleSheet();
+    applyTheme(qApp, false);
+    const QColor text = styleColour(style, "color");
+    const QColor background = styleColour(style, "background");
+    QVERIFY2(text.isValid() && background.isValid(), qPrintable(style));
+    const double lt = luminance(text);
+    const double lb = luminance(background);
+    const double contrast = (std::max(lt, lb) + 0.05) / (std::min(lt, lb) + 0.05);
+    QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), background.name()).arg(contrast)));
+    QCOMPARE(lb < 0.1, dark);
+}
+
+void ThreeWayMergeWidgetTests::textsFollowTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("placeholder");
+    QTest::addColumn<QString>("saveTitle");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("counterTip");
+    QTest::newRow("English") << "en_US" << "Click Three-way merge to start." << "Save merge result as"
+                             << "Text files (*.txt" << "All conflicts resolved; ready to save";
+    QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("点击“三方合并”开始。")
+                             << QString::fromUtf8("另存合并结果") << QString::fromUtf8("文本文件 (*.txt")
+                             << QString::fromUtf8("所有冲突已解决，可保存");
+}
+
+// The tab speaks the interface's language only: no Chinese in the English interface, no English
+// in the Chinese one.
+void ThreeWayMergeWidgetTests::textsFollowTheInterfaceLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, placeholder);
+    QFETCH(QString, saveTitle);
+    QFETCH(QString, filter);
+    QFETCH(QString, counterTip);
+    setCurrentUiLocale(locale);
+    installUiTranslator(qApp);
+    const auto restoreEnglish = qScopeGuard([] {
+        setCurrentUiLocale(QStringLiteral("en_US"));
+        installUiTranslator(qApp);
+    });
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    QVERIFY2(probe.mergedEdit()->placeholderText().startsWith(placeholder),
+             qPrintable(probe.mergedEdit()->placeholderText()));
+    QCOMPARE(probe.counter()->toolTip(), counterTip);
+    QStringList filters;
+    ModalAnswers answers({[&filters](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            filters = files->nameFilters();
+        dialog->reject();
+    }});
+    w.onSaveAs();
+    QCOMPARE(answers.titles, QStringList{saveTitle});
+    QVERIFY2(filters.value(0).startsWith(filter), qPrintable(filters.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(ThreeWayMergeWidgetTests)
