@@ -78,9 +78,14 @@ FolderCompareWidget::~FolderCompareWidget()
     qDeleteAll(retiredItems);
 }
 
+CompareMethod FolderCompareWidget::defaultCompareMethod() const
+{
+    return settings.compareBasis == 0 ? Rules : settings.compareBasis == 1 ? Crc : Binary;
+}
+
 void FolderCompareWidget::applyContentMethodFromSettings()
 {
-    contentMethod = settings.compareBasis == 0 ? Rules : settings.compareBasis == 1 ? Crc : Binary;
+    contentMethod = defaultCompareMethod();
 }
 
 void FolderCompareWidget::setupUI()
