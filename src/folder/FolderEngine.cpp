@@ -154,11 +154,13 @@ FolderDiffItem makeRow(const QString& name, const ListedEntry* left, const Liste
         row.leftPath = left->path;
         row.leftSize = left->size;
         row.leftModified = times.at(left->modifiedMs);
+        row.leftFootprint = left->footprint;
     }
     if (right) {
         row.rightPath = right->path;
         row.rightSize = right->size;
         row.rightModified = times.at(right->modifiedMs);
+        row.rightFootprint = right->footprint;
     }
     return row;
 }
