@@ -9,6 +9,8 @@
 // runs with a warm cache, beside the largest peak resident size /usr/bin/time saw. The filling
 // of the disk usage tree with every file shown is timed on its own, as the window would do it.
 //   bench_diskdup --find DIR         one duplicate search, its counts printed (the timed process)
+//   bench_diskdup --usage DIR        one disk usage scan (50 levels), its files and bytes printed,
+//                                    to set beside du -sb and a walk counting each file once
 
 #include "foldertools/DiskUsageWidget.h"
 #include "foldertools/DuplicateSearch.h"
@@ -179,6 +181,11 @@ int main(int argc, char** argv)
         for (const DuplicateFinderGroup& group : found.groups)
             copies += int(group.paths.size());
         std::printf("%d files, %d groups, %d copies\n", found.fileCount, int(found.groups.size()), copies);
+        return 0;
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "--usage") {
+        const FolderInfo root = scanFolderInfo(QString::fromLocal8Bit(argv[2]), 0, 50, nullptr);
+        std::printf("%d files, %lld bytes\n", root.fileCount, root.totalSize);
         return 0;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -170,10 +170,21 @@ void PallatornCompare::openCompare(const QString& mode, const QString& left, con
         const QString target = std::exchange(reportPath, QString());
         const QString reportKind = QLatin1String(kind);
         const auto write = [this, tool, reportKind, target]() { exportReportIfRequested(tool, reportKind, target); };
-        if (auto* text = qobject_cast<TextCompareWidget*>(tool))
+        if (auto* text = qobject_cast<TextCompareWidget*>(tool)) {
             connect(text, &TextCompareWidget::comparisonFinished, this, write, Qt::SingleShotConnection);
-        else if (auto* folder = qobject_cast<FolderCompareWidget*>(tool))
-            connect(folder, &FolderCompareWidget::comparisonFinished, this, write, Qt::SingleShotConnection);
+        } else if (auto* folder = qobject_cast<FolderCompareWidget*>(tool)) {
+            // A listing decides nothing about contents: the report waits for the compare that the
+            // tab's own method runs after it, and carries that compare's verdicts.
+            auto finished = std::make_shared<QMetaObject::Connection>();
+            *finished = connect(folder, &FolderCompareWidget::comparisonFinished, this, [folder, write, finished] {
+                if (folder->runKind == 0) {
+                    folder->startContentCompare(folder->defaultCompareMethod());
+                    return;
+                }
+                disconnect(*finished);
+                write();
+            });
+        }
     };
 
     if (type == QLatin1String("text")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "folder/DiskFootprint.h"
+
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
@@ -40,6 +42,9 @@ struct FolderDiffItem {
     // Different and has nothing below it: its contents are unknown, not one-sided.
     QString leftError;
     QString rightError;
+    // What each side's entry itself takes on the disk, for totals that count every file once.
+    DiskFootprint leftFootprint;
+    DiskFootprint rightFootprint;
 };
 
 // Every member moves by a plain copy of its bytes, so a growing list of rows is moved by

@@ -155,12 +155,14 @@ FolderDiffItem makeRow(const QString& name, const ListedEntry* left, const Liste
         row.leftSize = left->size;
         row.leftModified = times.at(left->modifiedMs);
         row.leftIsLink = left->isLink;
+        row.leftFootprint = left->footprint;
     }
     if (right) {
         row.rightPath = right->path;
         row.rightSize = right->size;
         row.rightModified = times.at(right->modifiedMs);
         row.rightIsLink = right->isLink;
+        row.rightFootprint = right->footprint;
     }
     return row;
 }

@@ -27,6 +27,9 @@ ListedEntry::ListedEntry(const QFileInfo& info)
       isDir(info.isDir()),
       isLink(info.isSymLink())
 {
+    // Without inode numbers every name counts; a link counts as nothing of its own.
+    if (!isDir && !isLink)
+        footprint.bytes = size;
 }
 
 // Distinct times remembered before the cache starts afresh, so that a huge tree of distinct
@@ -110,9 +113,21 @@ bool isSymbolicLink(int folderFd, const struct dirent& item)
     return fstatat(folderFd, item.d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
 }
 
+DiskFootprint footprintOf(const struct stat& info)
+{
+    return DiskFootprint{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), info.st_nlink > 1};
+}
+
+// What a link itself takes; zero when it is gone meanwhile.
+DiskFootprint linkFootprint(int folderFd, const char* name)
+{
+    struct stat own;
+    return fstatat(folderFd, name, &own, AT_SYMLINK_NOFOLLOW) == 0 ? footprintOf(own) : DiskFootprint{};
+}
+
 } // namespace
 
-bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity)
+bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity, OtherLinks otherLinks)
 {
     entries->clear();
     if (path.isEmpty())
@@ -133,19 +148,25 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
         if (item->d_name[0] == '.')
             continue;
         struct stat info;
-        // Follows links, so a link lists as what it points to; a broken one fails and is skipped.
-        if (fstatat(folderFd, item->d_name, &info, 0) != 0)
-            continue;
-        const bool isDir = S_ISDIR(info.st_mode);
-        if (!isDir && !S_ISREG(info.st_mode))
+        // Follows links, so a link lists as what it points to; a broken one fails.
+        const bool reached = fstatat(folderFd, item->d_name, &info, 0) == 0;
+        const bool isDir = reached && S_ISDIR(info.st_mode);
+        const bool isFile = reached && S_ISREG(info.st_mode);
+        const bool isLink = isSymbolicLink(folderFd, *item);
+        const bool otherLink = !isDir && !isFile && isLink && otherLinks == OtherLinks::AsFiles;
+        if (!isDir && !isFile && !otherLink)
             continue;
         ListedEntry entry;
-        entry.isLink = isSymbolicLink(folderFd, *item);
+        entry.isLink = isLink;
         entry.name = fileSystemString(QByteArrayView(item->d_name));
         entry.path = prefix + entry.name;
         entry.isDir = isDir;
-        entry.size = isDir ? 0 : qint64(info.st_size);
-        entry.modifiedMs = modifiedMsecs(info);
+        if (isLink && !isDir)
+            entry.footprint = linkFootprint(folderFd, item->d_name);
+        else if (isFile)
+            entry.footprint = footprintOf(info);
+        entry.size = isFile ? qint64(info.st_size) : otherLink ? entry.footprint.bytes : 0;
+        entry.modifiedMs = reached ? modifiedMsecs(info) : kNoModifiedTime;
         entries->append(std::move(entry));
     }
     return true;
@@ -153,7 +174,7 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
 
 #else
 
-bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity)
+bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity, OtherLinks)
 {
     entries->clear();
     const QFileInfo own(path);
@@ -194,8 +215,10 @@ bool entryIdentityAt(const QString& path, FolderIdentity* identity)
 bool listedEntryAt(const QString& path, ListedEntry* entry)
 {
 #if defined(Q_OS_UNIX)
+    const QByteArray bytes = fileSystemBytes(path);
     struct stat info;
-    if (path.isEmpty() || stat(fileSystemBytes(path).constData(), &info) != 0)
+    struct stat own;
+    if (path.isEmpty() || stat(bytes.constData(), &info) != 0 || lstat(bytes.constData(), &own) != 0)
         return false;
     const bool isDir = S_ISDIR(info.st_mode);
     if (!isDir && !S_ISREG(info.st_mode))
@@ -203,8 +226,10 @@ bool listedEntryAt(const QString& path, ListedEntry* entry)
     entry->path = path;
     entry->name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     entry->isDir = isDir;
+    entry->isLink = S_ISLNK(own.st_mode);
     entry->size = isDir ? 0 : qint64(info.st_size);
     entry->modifiedMs = modifiedMsecs(info);
+    entry->footprint = isDir ? DiskFootprint{} : footprintOf(own);
     return true;
 #else
     const QFileInfo info(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "folder/DiskFootprint.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -26,6 +28,8 @@ struct ListedEntry {
     // The entry is a symbolic link (its other fields describe what it points to). Walks that must
     // not meet one file or folder twice leave links out.
     bool isLink = false;
+    // The entry itself, not what a link points to; zero for a folder.
+    DiskFootprint footprint;
 
     ListedEntry() = default;
     ListedEntry(const QFileInfo& info);
@@ -61,12 +65,19 @@ inline size_t qHash(const FolderIdentity& identity, size_t seed = 0)
     return qHashMulti(seed, identity.device, identity.inode, identity.canonicalPath);
 }
 
+// Which links a listing gives besides those to files and folders.
+enum class OtherLinks {
+    Skip,    // a broken link, or one to a device or a pipe, is not listed
+    AsFiles, // listed as a file of the link's own size: what a disk usage counts
+};
+
 // Lists the folder once, not recursively: files, folders and links to either, in no particular
 // order. Hidden entries (a name starting with a dot here; the hidden attribute on Windows), "."
-// and "..", broken links and every other kind of entry are left out. Each entry costs one
-// metadata call. False, with nothing listed, when `path` is empty or is not a folder that can be
-// read; otherwise `identity` (when given) receives the folder's identity.
-bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity);
+// and "..", other links unless asked for, and every other kind of entry are left out. Each entry
+// costs one metadata call, a link two. False, with nothing listed, when `path` is empty or is not
+// a folder that can be read; otherwise `identity` (when given) receives the folder's identity.
+bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity,
+                OtherLinks otherLinks = OtherLinks::Skip);
 
 // The entry at `path` (links followed) as a listing would give it; false when there is none or
 // it is neither a file nor a folder. Unlike QFileInfo, it reaches names that are not UTF-8.

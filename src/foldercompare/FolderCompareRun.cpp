@@ -95,8 +95,7 @@ void FolderCompareWidget::onCompare()
         return;
     }
     applyPathsAndLoad();
-    const CompareMethod initial = settings.compareBasis == 0 ? Rules : settings.compareBasis == 1 ? Crc : Binary;
-    CompareContentsDialog dialog(left, right, initial, this);
+    CompareContentsDialog dialog(left, right, defaultCompareMethod(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     startContentCompare(dialog.selectedMethod());

@@ -32,6 +32,15 @@ QString lastComponent(const QString& relative)
     return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// The entry of a row that has no items (yet): its name as the view would show it.
+FolderTreeEntry entryOfRow(const FolderDiffItem& row)
+{
+    FolderTreeEntry entry;
+    entry.name = readableFileSystemName(lastComponent(QDir::fromNativeSeparators(row.name)));
+    entry.takeRow(row);
+    return entry;
+}
+
 } // namespace
 
 bool FolderCompareWidget::treeOrderLess(const FolderDiffItem& a, const FolderDiffItem& b)
@@ -123,17 +132,14 @@ void FolderCompareWidget::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem*
         const FolderDiffItem& row = shownRows.at(index);
         auto* left = new QTreeWidgetItem;
         auto* right = new QTreeWidgetItem;
-        const QString display = readableFileSystemName(lastComponent(QDir::fromNativeSeparators(row.name)));
-        fillItemPair(left, right, row, display);
+        FolderTreeEntry entry = entryOfRow(row);
+        fillItemPair(left, right, row, entry.name);
         leftItems.append(left);
         rightItems.append(right);
         rowOfItem.insert(left, index);
         rowOfItem.insert(right, index);
-        FolderTreeEntry entry;
         entry.leftItem = left;
         entry.rightItem = right;
-        entry.name = display;
-        entry.takeRow(row);
         entries.append(entry);
     }
     if (leftParent) {
@@ -238,6 +244,45 @@ void FolderCompareWidget::materializeChildren(QTreeWidgetItem* item)
     pendingChildren.erase(pending);
     const bool itemIsLeft = item->treeWidget() == leftTree;
     addPairs(itemIsLeft ? item : partner, itemIsLeft ? partner : item, rows);
+}
+
+QList<FolderTreeEntry> FolderCompareWidget::everyEntryInOrder() const
+{
+    QHash<const QTreeWidgetItem*, int> entryOfItem;
+    entryOfItem.reserve(entries.size());
+    for (int index = 0; index < entries.size(); ++index)
+        entryOfItem.insert(entries.at(index).leftItem, index);
+    QList<FolderTreeEntry> ordered;
+    ordered.reserve(shownRows.size());
+    // Rows below a folder whose items are not made yet wait in pendingChildren, in display order.
+    std::function<void(const QString&)> addPending = [&](const QString& folder) {
+        for (int index : pendingChildren.value(folder)) {
+            const FolderDiffItem& row = shownRows.at(index);
+            ordered.append(entryOfRow(row));
+            if (row.isDir)
+                addPending(QDir::fromNativeSeparators(row.name));
+        }
+    };
+    std::function<void(QTreeWidgetItem*)> addMade = [&](QTreeWidgetItem* parent) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QTreeWidgetItem* item = parent->child(i);
+            const auto found = entryOfItem.constFind(item);
+            if (found == entryOfItem.cend())
+                continue;
+            FolderTreeEntry entry = entries.at(*found);
+            // A pair looked at again since its run carries its newer verdict on its items.
+            entry.status = item->data(0, FolderRole::Status).toInt();
+            ordered.append(entry);
+            if (!entry.isDir)
+                continue;
+            if (item->childCount() > 0)
+                addMade(item);
+            else
+                addPending(item->data(0, FolderRole::RelativeName).toString());
+        }
+    };
+    addMade(leftTree->invisibleRootItem());
+    return ordered;
 }
 
 bool FolderCompareWidget::entryVisible(int rowIndex) const

@@ -78,9 +78,14 @@ FolderCompareWidget::~FolderCompareWidget()
     qDeleteAll(retiredItems);
 }
 
+CompareMethod FolderCompareWidget::defaultCompareMethod() const
+{
+    return settings.compareBasis == 0 ? Rules : settings.compareBasis == 1 ? Crc : Binary;
+}
+
 void FolderCompareWidget::applyContentMethodFromSettings()
 {
-    contentMethod = settings.compareBasis == 0 ? Rules : settings.compareBasis == 1 ? Crc : Binary;
+    contentMethod = defaultCompareMethod();
 }
 
 void FolderCompareWidget::setupUI()
@@ -429,26 +434,21 @@ void FolderCompareWidget::appendLog(const QString& line)
 
 void FolderCompareWidget::updateSideSummary()
 {
-    int leftFiles = 0;
-    int rightFiles = 0;
-    qint64 leftBytes = 0;
-    qint64 rightBytes = 0;
+    // Each file once, however many names reach it; a link as the link it is.
+    FootprintTotal left;
+    FootprintTotal right;
     for (int index = 0; index < shownRows.size(); ++index) {
         const FolderDiffItem& row = shownRows.at(index);
         if (row.isDir || retiredRows.contains(index))
             continue;
-        if (row.status != RightOnly) {
-            ++leftFiles;
-            leftBytes += row.leftSize;
-        }
-        if (row.status != LeftOnly) {
-            ++rightFiles;
-            rightBytes += row.rightSize;
-        }
+        if (row.status != RightOnly)
+            left.add(row.leftFootprint);
+        if (row.status != LeftOnly)
+            right.add(row.rightFootprint);
     }
-    const QString left = trText("%1 files, %2").arg(leftFiles).arg(formatSizeKB(leftBytes));
-    const QString right = trText("%1 files, %2").arg(rightFiles).arg(formatSizeKB(rightBytes));
-    statusLabel->setText(left + QString(10, QLatin1Char(' ')) + right);
+    const QString leftText = trText("%1 files, %2").arg(left.files).arg(formatSizeKB(left.bytes));
+    const QString rightText = trText("%1 files, %2").arg(right.files).arg(formatSizeKB(right.bytes));
+    statusLabel->setText(leftText + QString(10, QLatin1Char(' ')) + rightText);
 }
 
 QString FolderCompareWidget::formatSizeKB(qint64 bytes)

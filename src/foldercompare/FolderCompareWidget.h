@@ -149,9 +149,13 @@ public:
     // Merges the row at `second` into the row at `first`; nothing for invalid or equal indexes.
     void alignEntries(int first, int second);
 
-    // The HTML folder report of `entries`. Writing an empty result writes nothing and succeeds.
+    // The HTML folder report of every row of the compare, at every depth, whatever the view shows
+    // or has opened. Writing an empty result writes nothing and succeeds.
     bool writeHtmlReport(const QString& path, QString* error = nullptr) const;
     QString buildHtmlReport() const;
+    // Every row of the compare in display order, a folder before what it holds: the item pairs
+    // made so far and the rows still waiting for their folder to open.
+    QList<FolderTreeEntry> everyEntryInOrder() const;
 
     // A side's path of an item, completed for a one-sided entry as the place where the entry would
     // stand under that side's root; empty when there is nothing to complete.
@@ -181,6 +185,8 @@ public:
 
 public:
     // Run control.
+    // The method of the tab's options, which a content compare takes unless the user picks one.
+    CompareMethod defaultCompareMethod() const;
     void loadCurrentLevel();
     void startContentCompare(CompareMethod method);
     void stopRunningJob();

@@ -482,6 +482,7 @@ void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status, bool
         (left ? row.leftModified : row.rightModified) = modified;
         if (!row.isDir)
             (left ? row.leftSize : row.rightSize) = present ? found.size : 0;
+        (left ? row.leftFootprint : row.rightFootprint) = present ? found.footprint : DiskFootprint{};
     }
     row.leftError.clear();
     row.rightError.clear();

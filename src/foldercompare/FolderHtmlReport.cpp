@@ -1,5 +1,6 @@
-// The HTML folder report: one self-contained page with the two roots, one table row per entry of
-// the view (whatever the view filter hides) and the counts per status.
+// The HTML folder report: one self-contained page with the two roots, one table row per row of
+// the compare at every depth (whatever the view filter hides or has not opened), and the counts
+// per status.
 #include "foldercompare/FolderCompareWidget.h"
 
 #include "core/SafeFileWriter.h"
@@ -55,6 +56,18 @@ QString timeCell(const QDateTime& time)
     return time.isValid() ? time.toString(QStringLiteral("yyyy/MM/dd hh:mm")) : QStringLiteral("-");
 }
 
+// A name cell shows only the last component of the name; a nested row is indented by its depth,
+// so that the flat table still reads as the tree it came from.
+constexpr int kCellPaddingPx = 10;
+constexpr int kIndentPerLevelPx = 20;
+
+QString nameCellStart(int depth)
+{
+    if (depth <= 0)
+        return QStringLiteral("<td>");
+    return QStringLiteral("<td style=\"padding-left: %1px\">").arg(kCellPaddingPx + depth * kIndentPerLevelPx);
+}
+
 } // namespace
 
 QString FolderCompareWidget::buildHtmlReport() const
@@ -72,18 +85,20 @@ QString FolderCompareWidget::buildHtmlReport() const
     html += QStringLiteral("<tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th>%5</th><th>%6</th></tr>\n")
                 .arg(trText("Name"), trText("Status"), trText("Left size"), trText("Right size"),
                      trText("Left modified"), trText("Right modified"));
-    for (const FolderTreeEntry& entry : entries) {
+    const QList<FolderTreeEntry> rows = everyEntryInOrder();
+    for (const FolderTreeEntry& entry : rows) {
         const int status = entry.status >= Same && entry.status <= Different ? entry.status : Different;
         ++counts[status];
         const StatusLook& look = kLooks[status];
         // One pass over all nine markers: a name holding "%1" stays as it is.
-        html += QStringLiteral("<tr class=\"%1\"><td>%2%3</td><td><span class=\"tag %4\">%5</span></td>"
-                               "<td>%6</td><td>%7</td><td>%8</td><td>%9</td></tr>\n")
-                    .arg(QLatin1String(look.rowClass),
-                         entry.isDir ? QStringLiteral(" ") : QStringLiteral("\U0001F4C4 "),
-                         entry.name.toHtmlEscaped(), QLatin1String(look.tagClass), trText(look.text),
-                         sizeCell(entry.leftSize), sizeCell(entry.rightSize), timeCell(entry.leftModified),
-                         timeCell(entry.rightModified));
+        const QString pattern = QStringLiteral("<tr class=\"%1\">") + nameCellStart(entry.depth)
+                                + QStringLiteral("%2%3</td><td><span class=\"tag %4\">%5</span></td>"
+                                                 "<td>%6</td><td>%7</td><td>%8</td><td>%9</td></tr>\n");
+        html += pattern.arg(QLatin1String(look.rowClass),
+                            entry.isDir ? QStringLiteral(" ") : QStringLiteral("\U0001F4C4 "),
+                            entry.name.toHtmlEscaped(), QLatin1String(look.tagClass), trText(look.text),
+                            sizeCell(entry.leftSize), sizeCell(entry.rightSize), timeCell(entry.leftModified),
+                            timeCell(entry.rightModified));
     }
     html += QLatin1String("</table>\n");
     html += QStringLiteral("<div class=\"summary\">%1</div>\n")

@@ -87,6 +87,7 @@ void FolderCompareWidget::alignEntries(int first, int second)
             continue;
         d.isDir = d.isDir || found.isDir;
         (left ? d.leftSize : d.rightSize) = found.isDir ? 0 : found.size;
+        (left ? d.leftFootprint : d.rightFootprint) = found.footprint;
         if (found.modifiedMs != kNoModifiedTime)
             (left ? d.leftModified : d.rightModified) = QDateTime::fromMSecsSinceEpoch(found.modifiedMs);
     }

@@ -18,10 +18,12 @@ struct FolderTreeEntry {
     QDateTime leftModified;
     QDateTime rightModified;
     bool isDir = false;
+    int depth = 0; // 0 at the top level
 
-    // Status, sizes, times and folder flag as the row has them.
+    // Status, sizes, times, folder flag and depth as the row has them.
     void takeRow(const FolderDiffItem& row)
     {
+        depth = int(QStringView(row.name).count(QLatin1Char('/')));
         status = row.status;
         leftSize = row.leftSize;
         rightSize = row.rightSize;

@@ -13,7 +13,8 @@
 
 namespace {
 
-// The folders entered so far in one scan, by all its threads.
+// The folders entered and the files with several names counted so far in one scan, by all its
+// threads.
 class EnteredFolders
 {
 public:
@@ -27,9 +28,24 @@ public:
         return true;
     }
 
+    // False when the file was counted before under another name. A file with one name is met
+    // once, as every folder is entered once; only those with more are remembered.
+    bool count(const DiskFootprint& file)
+    {
+        if (!file.hardLinked || !file.hasIdentity())
+            return true;
+        const QMutexLocker lock(&m_mutex);
+        const std::pair<quint64, quint64> identity(file.device, file.inode);
+        if (m_counted.contains(identity))
+            return false;
+        m_counted.insert(identity);
+        return true;
+    }
+
 private:
     QMutex m_mutex;
     QSet<FolderIdentity> m_entered;
+    QSet<std::pair<quint64, quint64>> m_counted;
 };
 
 // The subfolders of the root are scanned a few at a time: listing is bound by the latency of
@@ -44,10 +60,11 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const Cancel
         return node;
     node.path = path;
     node.name = QDir(path).dirName();
-    // One listing gives files and folders with their sizes: one metadata call per entry.
+    // One listing gives files and folders with their sizes: one metadata call per entry. A link
+    // that leads to no folder counts as what it is, a link of its own size.
     QList<ListedEntry> entries;
     FolderIdentity identity;
-    if (!listFolder(path, &entries, &identity)) {
+    if (!listFolder(path, &entries, &identity, OtherLinks::AsFiles)) {
         if (QFileInfo(path).isDir())
             node.error = folderListingError(path);
         return node;
@@ -65,9 +82,11 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const Cancel
             folders.append(&entry);
             continue;
         }
-        node.totalSize += entry.size;
+        if (!entered->count(entry.footprint))
+            continue;
+        node.totalSize += entry.footprint.bytes;
         ++node.fileCount;
-        node.files.append(FolderFileEntry{entry.name, entry.size});
+        node.files.append(FolderFileEntry{entry.name, entry.footprint.bytes});
     }
     // Ties go by name, so that a tree reads the same after every scan.
     std::sort(node.files.begin(), node.files.end(),

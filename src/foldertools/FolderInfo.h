@@ -31,5 +31,7 @@ Q_DECLARE_METATYPE(FolderInfo)
 // `maxDepth`: the subfolders of a folder at that depth are neither listed nor counted. Hidden
 // entries are left out. Links to folders are followed, but every folder is entered once per scan,
 // so a link back up the tree or a second link to one folder shows empty instead of counting it
-// again. The flag is polled before every entry; once it is raised the scan returns what it has.
+// again. Every other link counts as a file of its own size (not its target's), and a file with
+// several names (hard links) counts once per scan, under the name met first. The flag is polled
+// before every entry; once it is raised the scan returns what it has.
 FolderInfo scanFolderInfo(const QString& path, int depth, int maxDepth, const CancelFlag* cancel);

@@ -259,8 +259,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(at(words.at(words.indexOf(QStringLiteral("--report")) + 1))));
     }
 
-    // "--folder A B --report out.html" writes the folder report once the listing has finished;
-    // two empty folders leave no file.
+    // "--folder A B --report out.html" writes the folder report once the compare of the tab's
+    // own method has followed the listing; two empty folders leave no file.
     void folderReportFromTheCommandLine()
     {
         PallatornCompare window;
@@ -280,6 +280,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!folder->busy, 20000);
         QCoreApplication::processEvents();
         QVERIFY(!QFileInfo::exists(at(QStringLiteral("empty.html"))));
+    }
+
+    // The report carries the compare's verdicts at every depth, not the listing's "Same".
+    void folderReportCarriesTheVerdicts()
+    {
+        for (const char* side : {"n1", "n2"}) {
+            QVERIFY(QDir(root.path()).mkpath(QStringLiteral("%1/deep/er").arg(QLatin1String(side))));
+            QVERIFY(writeFileContent(at(QStringLiteral("%1/deep/er/same.txt").arg(QLatin1String(side))), "same\n"));
+            QVERIFY(writeFileContent(at(QStringLiteral("%1/top.txt").arg(QLatin1String(side))), "top\n"));
+        }
+        QVERIFY(writeFileContent(at(QStringLiteral("n1/deep/er/diff.txt")), "one\n"));
+        QVERIFY(writeFileContent(at(QStringLiteral("n2/deep/er/diff.txt")), "three\n"));
+        PallatornCompare window;
+        window.handleArguments(resolved({QStringLiteral("--folder"), QStringLiteral("--report"),
+                                         QStringLiteral("verdicts.html"), QStringLiteral("n1"), QStringLiteral("n2")}));
+        const QString report = at(QStringLiteral("verdicts.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(report), 20000);
+        const QString html = QString::fromUtf8(readTestFile(report));
+        QVERIFY(html.contains(QStringLiteral("<tr class=\"status-modified\"><td style=\"padding-left: 50px\">"
+                                             "\U0001F4C4 diff.txt</td>")));
+        QVERIFY(html.contains(QStringLiteral("Total: 5 items | Same: 2 | Different: 3 | Left only: 0 | Right only: 0")));
     }
 
     void badSessionFilesSayWhy_data()

@@ -1,6 +1,7 @@
 #include "app/InstanceServer.h"
 #include "app/SingleInstance.h"
 #include "platform/LocalAccount.h"
+#include "OtherAccount.h"
 
 #include <QDir>
 #include <QLocalSocket>
@@ -417,35 +418,35 @@ private slots:
     // root, as the test suite runs in CI.
     void peerOfAnotherAccountIsRefused()
     {
-        if (geteuid() != 0)
+        if (!OtherAccount::switchesAccount())
             QSKIP("only root can connect as another account here");
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("s")));
-        QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777)));
+        // The socket lies where the other account may reach it, whoever may enter this test's
+        // own temporary folder.
+        const OtherAccount other;
+        QVERIFY(other.isValid());
+        const QByteArray path = QFile::encodeName(other.folder() + QStringLiteral("/s"));
         const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
+        QVERIFY(size_t(path.size()) < sizeof address.sun_path);
         qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
         QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ::chmod(path.constData(), 0777);
         QCOMPARE(::listen(listener, 1), 0);
 
-        const pid_t child = ::fork();
-        if (child == 0) {
+        // A connection waits in the listener's queue, so the child may end before it is taken.
+        const QString connected = other.run([&address] {
             const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0
-                            && ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-            ::_exit(ok ? 0 : 1);
-        }
+            return ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+                       ? QStringLiteral("connected")
+                       : QString::fromLocal8Bit(strerror(errno));
+        });
+        QCOMPARE(connected, QStringLiteral("connected"));
         pollfd waiting{listener, POLLIN, 0};
-        const bool connected = ::poll(&waiting, 1, 10000) == 1;
-        const int accepted = connected ? ::accept(listener, nullptr, nullptr) : -1;
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        QCOMPARE(::poll(&waiting, 1, 10000), 1);
+        const int accepted = ::accept(listener, nullptr, nullptr);
         QVERIFY2(accepted >= 0, "the other account could not connect");
         QVERIFY(!localPeerIsCurrentAccount(accepted));
-        QCOMPARE(WEXITSTATUS(status), 0);
 
         int pair[2];
         QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);

@@ -229,8 +229,7 @@ private slots:
         QCOMPARE(status(widget), "Diff 2/3");
 
         QVERIFY(compareAndWait(widget, files.right, files.left));
-        QTest::qWait(50);
-        QCOMPARE(finished.size(), 2);
+        QTRY_COMPARE(finished.size(), 2);
         QCOMPARE(finished.last(), QVariantList({files.right, files.left}));
     }
 
@@ -298,9 +297,11 @@ private slots:
         widget->rightPathEdit->setText(big);
         widget->onCompare();
         QVERIFY(widget->isComparing());
-        delete widget;
+        delete widget; // waits for the run's thread
         QVERIFY(!QApplication::overrideCursor());
-        QTest::qWait(20); // a queued outcome, were there one, would find nobody
+        // The thread has ended, so an outcome it posted is queued: delivered now, it finds nobody.
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void drops_data()

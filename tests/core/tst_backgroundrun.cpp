@@ -146,9 +146,15 @@ private slots:
     {
         auto log = std::make_shared<QList<int>>();
         auto* tool = new FakeTool(log);
-        tool->startCounting(4, closedGate());
+        auto started = std::make_shared<std::atomic<QThread*>>(nullptr);
+        tool->startRun(counting(4, closedGate(), true, started));
+        QTRY_VERIFY_WITH_TIMEOUT(started->load() != nullptr, 5000);
+        const QPointer<QThread> thread = started->load();
         delete tool; // cancels, waits for the thread, then drops the pending call
-        QTest::qWait(20);
+        QVERIFY(!thread || thread->isFinished());
+        // The thread has ended, so whatever it posted waits in the queue: handing the queue out
+        // now delivers it, were there anything to deliver.
+        QCoreApplication::sendPostedEvents();
         QVERIFY(log->isEmpty());
     }
 
@@ -172,7 +178,8 @@ private slots:
 
         gate->store(true);
         QTRY_VERIFY_WITH_TIMEOUT(!thread, 5000);
-        QTest::qWait(20);
+        // The thread is gone, so its result was posted before: the queue handed out holds it.
+        QCoreApplication::sendPostedEvents();
         QVERIFY(log->isEmpty());
     }
 

@@ -4,6 +4,7 @@
 
 #include "FolderFixture.h"
 #include "FullDisk.h"
+#include "OtherAccount.h"
 #include "core/FileSystemName.h"
 #include "folder/FileOperations.h"
 
@@ -239,14 +240,21 @@ private slots:
         QVERIFY(QFile::setPermissions(dst + "/a.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 
         // A folder that may not be written: the copy fails and the folder holds what it held.
-        QVERIFY(QFile::setPermissions(dst, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        FileOperationRun locked;
-        const bool copied = copyPathRecursive(src + "/a.txt", dst + "/a.txt", &locked);
-        QVERIFY(QFile::setPermissions(dst, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-        if (geteuid() != 0)
-            QVERIFY(!copied);
-        if (!copied)
-            QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=old", "extra.txt=e"}));
+        // Root writes there all the same, so this runs as an account without root's rights.
+        const OtherAccount other;
+        QVERIFY(other.isValid());
+        const QString seen = other.run([root = other.folder()] {
+            const QString from = root + "/from";
+            const QString to = root + "/to";
+            if (!buildTree(from, {"a.txt=new"}) || !buildTree(to, {"a.txt=old", "extra.txt=e"}))
+                return QStringLiteral("<no trees>");
+            QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            FileOperationRun locked;
+            const bool copied = copyPathRecursive(from + "/a.txt", to + "/a.txt", &locked);
+            QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            return QStringLiteral("%1; %2").arg(copied ? "copied" : "refused", treeState(to).join(QLatin1Char(',')));
+        });
+        QCOMPARE(seen, QStringLiteral("refused; a.txt=old,extra.txt=e"));
     }
 
     void aCancelledRunStopsBetweenFiles()

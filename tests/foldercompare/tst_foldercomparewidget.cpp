@@ -36,6 +36,23 @@ QStringList describeItems(QTreeWidget* tree, bool visibleOnly)
     return out;
 }
 
+// Counts the queued calls that reach the application object: a background run hands its outcome
+// back through one, used or dropped, so a grown count says that a run's outcome has arrived.
+class ApplicationCalls : public QObject
+{
+public:
+    ApplicationCalls() { QCoreApplication::instance()->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+};
+
 QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& relative)
 {
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
@@ -239,6 +256,7 @@ private slots:
 
     void supersededAndStoppedRunsAreDropped()
     {
+        const ApplicationCalls calls;
         FolderCompareWidget widget;
         QSignalSpy finished(&widget, &FolderCompareWidget::comparisonFinished);
         widget.leftPathEdit->setText(left);
@@ -264,7 +282,9 @@ private slots:
         QVERIFY(!widget.busy);
         QCOMPARE(widget.leftTree->topLevelItemCount(), 0);
         const int before = int(finished.size());
-        QTest::qWait(50); // a dropped result must not arrive late
+        // The outcomes of all four runs arrive, the abandoned and the stopped ones too; none but
+        // the content compare's finishes a comparison.
+        QTRY_VERIFY(calls.count >= 4);
         QCOMPARE(finished.size(), before);
         QCOMPARE(widget.leftTree->topLevelItemCount(), 0);
     }

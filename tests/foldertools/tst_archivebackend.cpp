@@ -764,7 +764,10 @@ void ArchiveBackendTest::tempFilesAreNewEachTime()
     QVERIFY(QFileInfo(first).fileName().startsWith(QLatin1String("ombrelayne-arc-left-")));
     QVERIFY(first.endsWith(QLatin1String(".txt")));
     QVERIFY(QFileInfo::exists(first) && QFileInfo::exists(second));
-    QVERIFY(!reserveKeptTempFile(QStringLiteral("ombrelayne-member"), QStringLiteral("Makefile")).contains('.'));
+    // The name takes no extension from a member without one; the folder above may hold dots.
+    QVERIFY(!QFileInfo(reserveKeptTempFile(QStringLiteral("ombrelayne-member"), QStringLiteral("Makefile")))
+                 .fileName()
+                 .contains('.'));
 }
 
 QTEST_GUILESS_MAIN(ArchiveBackendTest)

@@ -376,8 +376,9 @@ private slots:
         widget->leftPathEdit->setText(big);
         widget->onCompute();
         QVERIFY(widget->isComputing());
-        delete widget;
-        QTest::qWait(20); // a queued outcome, were there one, would find nobody
+        delete widget; // waits for the run's thread
+        // The thread has ended, so an outcome it posted is queued: delivered now, it finds nobody.
+        QCoreApplication::sendPostedEvents();
     }
 
     // The two digests are read digit by digit against each other: one fixed-width font, one
@@ -392,8 +393,13 @@ private slots:
         compute(widget, files.a, files.c);
         QLabel* left = label(widget, "leftResultLabel");
         QLabel* right = label(widget, "rightResultLabel");
-        for (QLabel* digest : {left, right})
-            QVERIFY(QFontInfo(digest->font()).fixedPitch());
+        // Every character a digest may hold takes the same width. Asked of the glyphs, not of the
+        // font's own flag: some monospace fonts (Noto Sans Mono) do not set it.
+        for (QLabel* digest : {left, right}) {
+            const QFontMetrics glyphs(digest->font());
+            for (const QChar c : QStringLiteral("0123456789abcdefABCDEF: "))
+                QCOMPARE(glyphs.horizontalAdvance(c), glyphs.horizontalAdvance(QLatin1Char('0')));
+        }
         QCOMPARE(left->mapTo(&widget, QPoint(0, 0)).x(), right->mapTo(&widget, QPoint(0, 0)).x());
         QCOMPARE(label(widget, "leftCaption")->width(), label(widget, "rightCaption")->width());
         const QFontMetrics metrics(left->font());

@@ -5,6 +5,7 @@
 #include "table/CsvParse.h"
 #include "FullDisk.h"
 #include "ModalAnswers.h"
+#include "OtherAccount.h"
 #include "TestFiles.h"
 
 #include <QCheckBox>
@@ -26,15 +27,20 @@
 
 namespace {
 
-// Makes the folders of every path given and writes each file with `size` bytes.
-bool makeTree(const QTemporaryDir& dir, const QList<QPair<QString, int>>& files)
+// Makes the folders of every path given below `root` and writes each file with `size` bytes.
+bool makeTree(const QString& root, const QList<QPair<QString, int>>& files)
 {
     for (const auto& [name, size] : files) {
-        const QString path = dir.filePath(name);
+        const QString path = QDir(root).filePath(name);
         if (!QDir().mkpath(QFileInfo(path).path()) || !writeFileContent(path, QByteArray(size, 'x')))
             return false;
     }
     return true;
+}
+
+bool makeTree(const QTemporaryDir& dir, const QList<QPair<QString, int>>& files)
+{
+    return makeTree(dir.path(), files);
 }
 
 const FolderInfo* childNamed(const FolderInfo& node, const QString& name)
@@ -63,6 +69,7 @@ class DiskUsageTest : public QObject
 private slots:
     void depthLimitLeavesDeeperFoldersOutOfEveryTotal();
     void linksEnterEveryFolderOnce();
+    void linksCountAsLinksAndFilesOnce();
     void unreadableFolderCountsEmptyAndIsNamed();
     void cancelledScanReturnsAtOnce();
     void formatsSizes_data();
@@ -118,21 +125,47 @@ void DiskUsageTest::linksEnterEveryFolderOnce()
     QCOMPARE(root.folderCount, 5);
 }
 
+// A file counts once however many names it has, and a link that leads to no folder counts as the
+// link it is: its own length, not its target's size, a broken one too (as du counts them).
+void DiskUsageTest::linksCountAsLinksAndFilesOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"a/big.bin", 1000}, {"c/own.bin", 5}}));
+    for (const char* name : {"a/again.bin", "b/third.bin"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(name)).path()));
+        QCOMPARE(::link(QFile::encodeName(dir.filePath("a/big.bin")).constData(),
+                        QFile::encodeName(dir.filePath(name)).constData()),
+                 0);
+    }
+    QVERIFY(QFile::link(QStringLiteral("a/big.bin"), dir.filePath("ptr")));   // 9 bytes of its own
+    QVERIFY(QFile::link(QStringLiteral("nowhere"), dir.filePath("gone")));    // 7
+    QVERIFY(QFile::link(dir.filePath("a"), dir.filePath("alsoA")));           // entered once
+    const FolderInfo root = scanFolderInfo(dir.path(), 0, 8, nullptr);
+    QCOMPARE(root.totalSize, 1000 + 9 + 7 + 5);
+    QCOMPARE(root.fileCount, 4);
+    QStringList own;
+    for (const FolderFileEntry& file : root.files)
+        own << QStringLiteral("%1=%2").arg(file.name).arg(file.size);
+    QCOMPARE(own, (QStringList{"ptr=9", "gone=7"}));
+}
+
 void DiskUsageTest::unreadableFolderCountsEmptyAndIsNamed()
 {
-    if (geteuid() == 0)
-        QSKIP("root reads every folder");
-    QTemporaryDir dir;
-    QVERIFY(makeTree(dir, {{"open/a.bin", 3}, {"shut/b.bin", 4}}));
-    QFile::setPermissions(dir.filePath("shut"), QFileDevice::Permissions());
-    const FolderInfo root = scanFolderInfo(dir.path(), 0, 8, nullptr);
-    QFile::setPermissions(dir.filePath("shut"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QCOMPARE(root.totalSize, 3);
-    const FolderInfo* shut = childNamed(root, "shut");
-    QVERIFY(shut);
-    QVERIFY(!shut->error.isEmpty());
-    QCOMPARE(shut->fileCount, 0);
-    QVERIFY(root.error.isEmpty());
+    const OtherAccount other;
+    QVERIFY(other.isValid());
+    const QString seen = other.run([root = other.folder()] {
+        if (!makeTree(root, {{"open/a.bin", 3}, {"shut/b.bin", 4}}))
+            return QStringLiteral("<no tree>");
+        QFile::setPermissions(root + QStringLiteral("/shut"), QFileDevice::Permissions());
+        const FolderInfo scanned = scanFolderInfo(root, 0, 8, nullptr);
+        const FolderInfo* shut = childNamed(scanned, "shut");
+        return QStringLiteral("total %1, shut %2, files below it %3, root error %4")
+            .arg(scanned.totalSize)
+            .arg(!shut ? "missing" : shut->error.isEmpty() ? "without error" : "with its error")
+            .arg(shut ? shut->fileCount : -1)
+            .arg(scanned.error.isEmpty() ? "none" : scanned.error);
+    });
+    QCOMPARE(seen, QStringLiteral("total 3, shut with its error, files below it 0, root error none"));
 }
 
 void DiskUsageTest::cancelledScanReturnsAtOnce()

@@ -1,4 +1,5 @@
 #include "ModalAnswers.h"
+#include "OtherAccount.h"
 #include "TestFiles.h"
 #include "foldertools/FolderMergeCompare.h"
 #include "foldertools/FolderMergeTree.h"
@@ -261,14 +262,22 @@ void FolderMergeTest::classification()
 
 void FolderMergeTest::unreadableFileHasNoDigest()
 {
-    ThreeTrees trees;
-    QVERIFY(trees.put("locked.txt", kUnreadable, "x", "x"));
-    if (QFile(QDir(trees.base).filePath("locked.txt")).open(QIODevice::ReadOnly))
-        QSKIP("this user reads files whatever their permissions");
-    const FolderHashes hashes = scanFolderHashes(trees.base);
-    QVERIFY(hashes.contains("locked.txt"));
-    QVERIFY(hashes.value("locked.txt").md5.isEmpty());
-    QCOMPARE(compareFolderTrees(trees.roots(), nullptr, nullptr).entries.value(0).status, int(SameChange));
+    // Root reads the locked file all the same: this runs as an account without root's rights.
+    const OtherAccount other;
+    QVERIFY(other.isValid());
+    const QString seen = other.run([root = other.folder()] {
+        const FolderMergeRoots roots{root + "/base", root + "/left", root + "/right"};
+        if (!putFile(roots.base + "/locked.txt", "hidden bytes") || !putFile(roots.left + "/locked.txt", "x")
+            || !putFile(roots.right + "/locked.txt", "x"))
+            return QStringLiteral("<no trees>");
+        QFile::setPermissions(roots.base + "/locked.txt", QFileDevice::Permissions());
+        const FolderHashes hashes = scanFolderHashes(roots.base);
+        return QStringLiteral("listed %1, digest %2, %3")
+            .arg(QLatin1String(hashes.contains("locked.txt") ? "yes" : "no"),
+                 QLatin1String(hashes.value("locked.txt").md5.isEmpty() ? "none" : "made"),
+                 QLatin1String(statusName(compareFolderTrees(roots, nullptr, nullptr).entries.value(0).status)));
+    });
+    QCOMPARE(seen, QStringLiteral("listed yes, digest none, %1").arg(QLatin1String(statusName(SameChange))));
 }
 
 void FolderMergeTest::fixtureCompare()

@@ -617,7 +617,10 @@ void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
     else
         probe.encodingCombo(true)->setCurrentText(QStringLiteral("Big5"));
     QVERIFY(probe.waitIdle());
-    QTest::qWait(20);
+    // A compare queued meanwhile starts now; once it has delivered its outcome, every count
+    // below is final.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(probe.waitIdle());
 
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Unsaved changes")});
     QVERIFY(answers.texts.at(0).contains(QStringLiteral("The left side has unsaved changes.")));
@@ -722,7 +725,10 @@ void TestTextCompareEdit::reloadAsksOnlyAboutUnsavedEdits()
     ModalAnswers modal(replies);
     widget.onReloadLeft();
     QVERIFY(probe.waitIdle());
-    QTest::qWait(20);
+    // A compare queued meanwhile starts now; once it has delivered its outcome, every count
+    // below is final.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(probe.waitIdle());
     QCOMPARE(modal.titles, questions);
     QCOMPARE(finished.count(), reloaded ? 1 : 0);
     QCOMPARE(probe.leftDirty(), leftEdited && !reloaded);

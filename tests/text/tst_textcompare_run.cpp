@@ -274,7 +274,9 @@ void TestTextCompareRun::refusesWhatItCannotCompare()
     widget.onCompare();
     QCOMPARE(probe.status(), QString(message).replace(QLatin1String("%dir"), dir.path()));
     QVERIFY(!probe.busy());
-    QTest::qWait(20);
+    // Refused before any run began, so no result can follow: nothing waiting is delivered.
+    QCOMPARE(probe.generation(), quint64(0));
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(finished.count(), 0);
 }
 
@@ -311,8 +313,8 @@ void TestTextCompareRun::cancelKeepsThePreviousResult()
     QTest::keyClick(widget.rightPathEdit, Qt::Key_Return); // Enter during a run cancels it
     QCOMPARE(probe.status(), QStringLiteral("Cancelling..."));
     QVERIFY(probe.waitIdle());
-    QTest::qWait(20);
-    QCOMPARE(probe.status(), QStringLiteral("Compare cancelled"));
+    // The run's one outcome has arrived (the run is over), and it said cancelled.
+    QTRY_COMPARE(probe.status(), QStringLiteral("Compare cancelled"));
     QCOMPARE(finished.count(), 0);
     QCOMPARE(TextCompareWidgetTest::paneText(widget.rightPane), shown);
     QVERIFY(!QApplication::overrideCursor());
@@ -327,7 +329,8 @@ void TestTextCompareRun::closingDuringARunStopsTheWorker()
     widget->onCompare();
     QVERIFY(TextCompareWidgetTest(*widget).busy());
     delete widget; // raises the run's flag and waits for the worker
-    QTest::qWait(50); // whatever the worker posted finds no tab
+    // The worker has ended, so whatever it posted is queued: delivered now, it finds no tab.
+    QCoreApplication::sendPostedEvents();
     QVERIFY(!QApplication::overrideCursor());
 }
 

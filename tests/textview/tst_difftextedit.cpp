@@ -611,7 +611,8 @@ void TestDiffTextEdit::largeResultsAreShownInSlices()
     view.setLines(rows.mid(0, 3), true);
     QVERIFY(view.allRowsShown());
     QCOMPARE(view.blockCount(), 3);
-    QTest::qWait(20);
+    // The slice an earlier fill queued is still waiting: handed out now, it adds nothing.
+    QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
     QCOMPARE(view.blockCount(), 3);
 }
 

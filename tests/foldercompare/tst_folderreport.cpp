@@ -1,0 +1,159 @@
+// The HTML folder report holds every row of the compare at every depth, whatever the view shows
+// or has opened, and the status-bar totals count each file once: both on real temporary trees.
+
+#include "folder/FolderFixture.h"
+#include "HeadlessBrowser.h"
+#include "folder/FolderEngine.h"
+#include "foldercompare/FolderCompareWidget.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The table rows of a report as "depth|name|row class", in page order.
+QStringList reportRows(const QString& html)
+{
+    static const QRegularExpression row(
+        QStringLiteral("<tr class=\"([a-z-]+)\"><td(?: style=\"padding-left: (\\d+)px\")?>(?:\U0001F4C4 | )(.*?)</td>"));
+    QStringList rows;
+    for (auto match = row.globalMatch(html); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const int padding = found.captured(2).isEmpty() ? 10 : found.captured(2).toInt();
+        rows << QStringLiteral("%1|%2|%3").arg((padding - 10) / 20).arg(found.captured(3), found.captured(1));
+    }
+    return rows;
+}
+
+} // namespace
+
+class FolderReportTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    int serial = 0;
+
+    // Waits for the run going, then starts the content compare and waits for it too.
+    static bool compareContents(FolderCompareWidget& widget, CompareMethod method)
+    {
+        if (!QTest::qWaitFor([&] { return !widget.busy; }, 20000))
+            return false;
+        widget.startContentCompare(method);
+        return QTest::qWaitFor([&] { return !widget.busy; }, 20000);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    // Three levels, of which the view opens the first only: the report holds the deeper rows
+    // still waiting for their folders to open, the rows the view filter hides, and the verdicts
+    // of the content compare, folder before contents and indented by depth.
+    void reportHoldsEveryRowAtEveryDepth_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("as loaded") << QStringLiteral("loaded");
+        QTest::newRow("everything collapsed") << QStringLiteral("collapsed");
+        QTest::newRow("everything expanded") << QStringLiteral("expanded");
+        QTest::newRow("differences only") << QStringLiteral("differences");
+        QTest::newRow("identical only") << QStringLiteral("identical");
+    }
+    void reportHoldsEveryRowAtEveryDepth()
+    {
+        QFETCH(QString, view);
+        const QString base = dir.filePath(QString::number(++serial));
+        const QString left = base + QStringLiteral("/left");
+        const QString right = base + QStringLiteral("/right");
+        QVERIFY(buildTree(left, {"a/b/c/deep.txt=same", "a/b/c/diff.txt=one", "a/b/lonely.txt=L", "a/top.txt=t",
+                                 "z.txt=z"}));
+        QVERIFY(buildTree(right, {"a/b/c/deep.txt=same", "a/b/c/diff.txt=three", "a/b/new.txt=N", "a/top.txt=t"}));
+        FolderCompareWidget widget;
+        widget.leftPathEdit->setText(left);
+        widget.rightPathEdit->setText(right);
+        QVERIFY(widget.applyPathsAndLoad());
+        QVERIFY(compareContents(widget, Rules));
+        if (view == QLatin1String("collapsed"))
+            widget.onCollapseAll();
+        else if (view == QLatin1String("expanded"))
+            widget.onExpandAll();
+        else if (view == QLatin1String("differences"))
+            widget.onShowDifferences();
+        else if (view == QLatin1String("identical"))
+            widget.onShowIdentical();
+
+        const QStringList expected{
+            "0|a|status-modified",          "1|b|status-modified",        "2|c|status-modified",
+            "3|deep.txt|status-equal",      "3|diff.txt|status-modified", "2|lonely.txt|status-leftonly",
+            "2|new.txt|status-rightonly",   "1|top.txt|status-equal",     "0|z.txt|status-leftonly",
+        };
+        const QString html = widget.buildHtmlReport();
+        QCOMPARE(reportRows(html), expected);
+        QVERIFY(html.contains(
+            QStringLiteral("Total: 9 items | Same: 2 | Different: 4 | Left only: 2 | Right only: 1")));
+        // The engine's own rows of the same compare, one for one.
+        QCOMPARE(compareFolderTree(left, right, QString(), Rules, nullptr, 0, {}).size(), expected.size());
+    }
+
+    // The page as a browser reads it: every row, the nested ones indented.
+    void browserShowsEveryRow()
+    {
+        const QString base = dir.filePath(QString::number(++serial));
+        const QString left = base + QStringLiteral("/left");
+        const QString right = base + QStringLiteral("/right");
+        QVERIFY(buildTree(left, {"one/two/three/x.txt=a", "one/two/y.txt=b"}));
+        QVERIFY(buildTree(right, {"one/two/three/x.txt=abc", "one/two/y.txt=b"}));
+        FolderCompareWidget widget;
+        widget.leftPathEdit->setText(left);
+        widget.rightPathEdit->setText(right);
+        QVERIFY(widget.applyPathsAndLoad());
+        QVERIFY(compareContents(widget, Binary));
+        const QString report = base + QStringLiteral("/report.html");
+        QString reason;
+        QVERIFY2(widget.writeHtmlReport(report, &reason), qPrintable(reason));
+        if (HeadlessBrowser::program().isEmpty())
+            QSKIP("No browser installed to open the report");
+        const QString dom = HeadlessBrowser::render(report);
+        QCOMPARE(dom.count(QStringLiteral("<tr class=")), 5);
+        QCOMPARE(reportRows(dom), (QStringList{"0|one|status-modified", "1|two|status-modified",
+                                               "2|three|status-modified", "3|x.txt|status-modified",
+                                               "2|y.txt|status-equal"}));
+        QVERIFY(dom.contains(QStringLiteral("Total: 5 items | Same: 1 | Different: 4")));
+    }
+
+    // The totals under the trees count each file once, however many names reach it, and a link
+    // as the link it is (its own length), not the file it points to.
+    void totalsCountEachFileOnce()
+    {
+        const QString base = dir.filePath(QString::number(++serial));
+        const QString left = base + QStringLiteral("/left");
+        const QString right = base + QStringLiteral("/right");
+        const QByteArray kilobytes(3000, 'k');
+        QVERIFY(buildTree(left, {"data/big.bin=" + QString::fromLatin1(kilobytes), "small.txt=s"}));
+        QVERIFY(buildTree(right, {"small.txt=s"}));
+        // Two more names of big.bin, a link to it whose own text is 12 bytes long, and a link to
+        // its folder, which the compare follows and lists again.
+        QCOMPARE(::link(QFile::encodeName(left + "/data/big.bin").constData(),
+                        QFile::encodeName(left + "/data/same.bin").constData()),
+                 0);
+        QCOMPARE(::link(QFile::encodeName(left + "/data/big.bin").constData(),
+                        QFile::encodeName(left + "/again.bin").constData()),
+                 0);
+        QVERIFY(buildTree(left, {"pointer->data/big.bin", "view->data"}));
+        FolderCompareWidget widget;
+        widget.leftPathEdit->setText(left);
+        widget.rightPathEdit->setText(right);
+        QVERIFY(widget.applyPathsAndLoad());
+        QTRY_VERIFY(!widget.busy);
+        // big.bin once (3000), small.txt (1) and the link (12): 3013 bytes, 3 KB rounded up.
+        const QString expected = QStringLiteral("3 files, 3 KB          1 files, 1 KB");
+        QCOMPARE(widget.statusLabel->text(), expected);
+        QVERIFY(compareContents(widget, Rules));
+        QCOMPARE(widget.statusLabel->text(), expected);
+    }
+};
+
+QTEST_MAIN(FolderReportTest)
+#include "tst_folderreport.moc"
