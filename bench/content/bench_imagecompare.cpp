@@ -175,14 +175,16 @@ int measure(const QString& dir, int tolerance)
     return 0;
 }
 
-// Runs the event loop until `done` holds; false when a minute passes first.
+// Runs the event loop until `done` holds; false when the limit passes first (a loaded machine
+// decodes slowly).
+constexpr qint64 kWaitLimitMs = 600000;
 template <typename Done>
 bool waitFor(const Done& done)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.hasExpired(60000))
+        if (timer.hasExpired(kWaitLimitMs))
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }

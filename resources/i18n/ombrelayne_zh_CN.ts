@@ -4997,5 +4997,37 @@ Write the merged files into it anyway?</source>
         <source>; changes within %1x%2 at %3,%4</source>
         <translation>；变化位于 %3,%4 处的 %1x%2 范围内</translation>
     </message>
+    <message>
+        <source>Comparing tables...</source>
+        <translation>正在比较表格...</translation>
+    </message>
+    <message>
+        <source>Comparing tables... %1%</source>
+        <translation>正在比较表格... %1%</translation>
+    </message>
+    <message>
+        <source>Left:
+%1
+
+Right:
+%2</source>
+        <translation>左侧:
+%1
+
+右侧:
+%2</translation>
+    </message>
+    <message>
+        <source>Right:
+%1
+
+Left:
+%2</source>
+        <translation>右侧:
+%1
+
+左侧:
+%2</translation>
+    </message>
 </context>
 </TS>
