@@ -5029,5 +5029,9 @@ Left:
 左侧:
 %2</translation>
     </message>
+    <message>
+        <source>%1 (disabled)</source>
+        <translation>%1 (已禁用)</translation>
+    </message>
 </context>
 </TS>
