@@ -203,6 +203,8 @@ int measureTool(const QString& dir, int tolerance)
     tool.rightPathEdit->setText(QDir(dir).filePath("edited.png"));
     auto* status = tool.findChild<QLabel*>(QStringLiteral("statusLabel"));
     auto* mapView = tool.findChild<ImageLabel*>(QStringLiteral("diffView"));
+    auto* slider = tool.findChild<QSlider*>(QStringLiteral("toleranceSlider"));
+    slider->setValue(tolerance);
     LoopWatch watch;
     QElapsedTimer timer;
     timer.start();
@@ -214,24 +216,29 @@ int measureTool(const QString& dir, int tolerance)
         std::fprintf(stderr, "the compare did not end\n");
         return 1;
     }
+    std::printf("tool: compare shown           %8.0f ms, longest stall %6.0f ms\n", ms(timer), watch.longestMs());
+    // The bench's own grabs paint the whole window at once, which the screen never asks for; they
+    // are left out of the stalls.
     tool.grab();
+    timer.restart();
+    watch.start();
     waitFor([&] { return !mapView->isReducing(); });
-    tool.grab();
-    std::printf("tool: compare and first paint %8.0f ms, longest stall %6.0f ms\n", ms(timer), watch.longestMs());
+    std::printf("tool: overview reduced        %8.0f ms, longest stall %6.0f ms\n", ms(timer), watch.longestMs());
     std::printf("tool: status                  \"%s\"\n", qPrintable(status->text()));
-    // A tolerance change repaints the map's view only (the scroll area around "diffView").
-    auto* slider = tool.findChild<QSlider*>(QStringLiteral("toleranceSlider"));
+    // A tolerance change redoes the map on its thread and the reduced overview of it.
     QWidget* mapViewport = mapView->parentWidget();
     for (int step = 1; step < 4; ++step) {
         timer.restart();
         watch.start();
         slider->setValue(tolerance + step);
         waitFor([&] { return !tool.isComparing(); });
+        const double mapMs = ms(timer);
+        const double mapStall = watch.longestMs();
         mapViewport->grab();
+        watch.start();
         waitFor([&] { return !mapView->isReducing(); });
-        mapViewport->grab();
-        std::printf("tool: tolerance %2d, map paint %8.0f ms, longest stall %6.0f ms\n", tolerance + step, ms(timer),
-                    watch.longestMs());
+        std::printf("tool: tolerance %2d, map %6.0f ms (stall %4.0f ms), overview +%6.0f ms (stall %4.0f ms)\n",
+                    tolerance + step, mapMs, mapStall, ms(timer) - mapMs, watch.longestMs());
     }
     std::printf("tool: peak                    %8lld MiB\n", statusKiB("VmHWM") / 1024);
     return 0;
