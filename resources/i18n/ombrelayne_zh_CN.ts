@@ -5033,5 +5033,15 @@ Left:
         <source>%1 (disabled)</source>
         <translation>%1 (已禁用)</translation>
     </message>
+    <message>
+        <source>Snapshot saved
+
+%1
+%2</source>
+        <translation>快照已保存
+
+%1
+%2</translation>
+    </message>
 </context>
 </TS>
