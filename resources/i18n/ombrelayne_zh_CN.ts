@@ -5043,5 +5043,25 @@ Left:
 %1
 %2</translation>
     </message>
+    <message>
+        <source>ID3v2 tags</source>
+        <translation>ID3v2 标签</translation>
+    </message>
+    <message>
+        <source>MPEG audio</source>
+        <translation>MPEG 音频</translation>
+    </message>
+    <message>
+        <source>Tag blocks</source>
+        <translation>标签块</translation>
+    </message>
+    <message>
+        <source>Left file</source>
+        <translation>左侧文件</translation>
+    </message>
+    <message>
+        <source>Right file</source>
+        <translation>右侧文件</translation>
+    </message>
 </context>
 </TS>
