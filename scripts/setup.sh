@@ -38,9 +38,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev libqt6svg6 ccac
 # shellcheck disable=SC2034
 RUN_PACKAGES=(fonts-wqy-microhei qt6-image-formats-plugins)
 # The HTML report is checked by rendering it in a real browser, the desktop files the program
-# writes by desktop-file-validate.
+# writes by desktop-file-validate, the MP3 reader on files a real encoder (lame) made.
 # shellcheck disable=SC2034
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" git openssh-client openssh-server p7zip-full tar xz-utils bzip2
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" git openssh-client openssh-server p7zip-full tar xz-utils bzip2 lame
     libarchive-tools chromium desktop-file-utils rsync)
 
 # build_project <build type> [targets...]

@@ -3,7 +3,9 @@
 // which also runs ImageMagick's compare on the same pair:
 //   bench_imagecompare generate DIR         writes DIR/photo.png and DIR/edited.png (8000 x 8000)
 //   bench_imagecompare measure DIR TOL      the engine's steps, one by one, and the views' paints
-//   bench_imagecompare tool DIR TOL         the tool as a user drives it: compare, tolerance change
+//   bench_imagecompare tool DIR TOL         the tool as a user drives it: compare, tolerance change,
+//                                           with the longest stall of the window's event loop
+#include "LoopWatch.h"
 #include "ProcessStatus.h"
 #include "content/ImageCompareWidget.h"
 #include "content/ImageLabel.h"
@@ -16,8 +18,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QScrollArea>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 
@@ -114,17 +117,13 @@ int measure(const QString& dir, int tolerance)
         return 1;
     }
     timer.restart();
-    QImage map = computeImageDiffMap(leftImage, rightImage, tolerance);
+    ImageDiff diff = computeImageDiff(leftImage, rightImage, tolerance);
     const double mapMs = ms(timer);
-    qint64 red = 0;
-    for (int y = 0; y < map.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(map.constScanLine(y));
-        for (int x = 0; x < map.width(); ++x)
-            red += row[x] == kDiffDifferent;
-    }
+    const qint64 red = diff.differingPixels;
+    QImage map = std::move(diff.map);
     const qint64 peakAfterMap = statusKiB("VmHWM");
     timer.restart();
-    map = computeImageDiffMap(leftImage, rightImage, tolerance + 2, std::move(map));
+    map = computeImageDiff(leftImage, rightImage, tolerance + 2, std::move(map)).map;
     const double retoleranceMs = ms(timer);
 
     std::printf("decode both         %8.0f ms\n", loadMs);
@@ -176,8 +175,25 @@ int measure(const QString& dir, int tolerance)
     return 0;
 }
 
+// Runs the event loop until `done` holds; false when the limit passes first (a loaded machine
+// decodes slowly).
+constexpr qint64 kWaitLimitMs = 600000;
+template <typename Done>
+bool waitFor(const Done& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.hasExpired(kWaitLimitMs))
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
 // The whole tool on screen: Compare (decode, map, fit, first paint of the three views), then a
-// tolerance change with its repaint.
+// tolerance change with its repaint, each while a watch on the event loop records how long the
+// window was kept from answering.
 int measureTool(const QString& dir, int tolerance)
 {
     ImageCompareWidget tool;
@@ -185,19 +201,44 @@ int measureTool(const QString& dir, int tolerance)
     tool.show();
     tool.leftPathEdit->setText(QDir(dir).filePath("photo.png"));
     tool.rightPathEdit->setText(QDir(dir).filePath("edited.png"));
+    auto* status = tool.findChild<QLabel*>(QStringLiteral("statusLabel"));
+    auto* mapView = tool.findChild<ImageLabel*>(QStringLiteral("diffView"));
+    auto* slider = tool.findChild<QSlider*>(QStringLiteral("toleranceSlider"));
+    slider->setValue(tolerance);
+    LoopWatch watch;
     QElapsedTimer timer;
     timer.start();
+    watch.start();
     tool.onCompare();
+    QCoreApplication::processEvents();
+    std::printf("tool: status while loading    \"%s\"\n", qPrintable(status->text()));
+    if (!waitFor([&] { return !tool.isComparing(); })) {
+        std::fprintf(stderr, "the compare did not end\n");
+        return 1;
+    }
+    std::printf("tool: compare shown           %8.0f ms, longest stall %6.0f ms\n", ms(timer), watch.longestMs());
+    // The bench's own grabs paint the whole window at once, which the screen never asks for; they
+    // are left out of the stalls.
     tool.grab();
-    std::printf("tool: compare and first paint %8.0f ms\n", ms(timer));
-    // A tolerance change repaints the map's view only (the scroll area around "diffView").
-    auto* slider = tool.findChild<QSlider*>(QStringLiteral("toleranceSlider"));
-    QWidget* mapViewport = tool.findChild<ImageLabel*>(QStringLiteral("diffView"))->parentWidget();
-    for (int step = 0; step < 3; ++step) {
+    timer.restart();
+    watch.start();
+    waitFor([&] { return !mapView->isReducing(); });
+    std::printf("tool: overview reduced        %8.0f ms, longest stall %6.0f ms\n", ms(timer), watch.longestMs());
+    std::printf("tool: status                  \"%s\"\n", qPrintable(status->text()));
+    // A tolerance change redoes the map on its thread and the reduced overview of it.
+    QWidget* mapViewport = mapView->parentWidget();
+    for (int step = 1; step < 4; ++step) {
         timer.restart();
+        watch.start();
         slider->setValue(tolerance + step);
+        waitFor([&] { return !tool.isComparing(); });
+        const double mapMs = ms(timer);
+        const double mapStall = watch.longestMs();
         mapViewport->grab();
-        std::printf("tool: tolerance %2d, map paint %8.0f ms\n", tolerance + step, ms(timer));
+        watch.start();
+        waitFor([&] { return !mapView->isReducing(); });
+        std::printf("tool: tolerance %2d, map %6.0f ms (stall %4.0f ms), overview +%6.0f ms (stall %4.0f ms)\n",
+                    tolerance + step, mapMs, mapStall, ms(timer) - mapMs, watch.longestMs());
     }
     std::printf("tool: peak                    %8lld MiB\n", statusKiB("VmHWM") / 1024);
     return 0;

@@ -5142,6 +5142,98 @@ Conflict blocks use diff3 markers (left/base/right); edit in place or use Take b
     <message>
         <source>[Base file preview: %1]</source>
         <translation>【基准文件预览: %1】</translation>
+        <source>The largest difference allowed in each colour channel. 6 to 8 evens out the colour drift of a JPEG saved again.</source>
+        <translation>每个颜色通道允许的最大差值。JPEG 重新保存造成的偏色，设为 6 到 8 即可抹平。</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All files (*)</source>
+        <translation>图像 (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Comparing images...</source>
+        <translation>正在比较图像...</translation>
+    </message>
+    <message>
+        <source>Comparing images... %1%</source>
+        <translation>正在比较图像... %1%</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pixels differ (%3%), tolerance %4</source>
+        <translation>%2 个像素中有 %1 个不同 (%3%)，容差 %4</translation>
+    </message>
+    <message>
+        <source>Different sizes: %1x%2 vs %3x%4; %5</source>
+        <translation>尺寸不同: %1x%2 与 %3x%4；%5</translation>
+    </message>
+    <message>
+        <source>; changes within %1x%2 at %3,%4</source>
+        <translation>；变化位于 %3,%4 处的 %1x%2 范围内</translation>
+    </message>
+    <message>
+        <source>Comparing tables...</source>
+        <translation>正在比较表格...</translation>
+    </message>
+    <message>
+        <source>Comparing tables... %1%</source>
+        <translation>正在比较表格... %1%</translation>
+    </message>
+    <message>
+        <source>Left:
+%1
+
+Right:
+%2</source>
+        <translation>左侧:
+%1
+
+右侧:
+%2</translation>
+    </message>
+    <message>
+        <source>Right:
+%1
+
+Left:
+%2</source>
+        <translation>右侧:
+%1
+
+左侧:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 (disabled)</source>
+        <translation>%1 (已禁用)</translation>
+    </message>
+    <message>
+        <source>Snapshot saved
+
+%1
+%2</source>
+        <translation>快照已保存
+
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>ID3v2 tags</source>
+        <translation>ID3v2 标签</translation>
+    </message>
+    <message>
+        <source>MPEG audio</source>
+        <translation>MPEG 音频</translation>
+    </message>
+    <message>
+        <source>Tag blocks</source>
+        <translation>标签块</translation>
+    </message>
+    <message>
+        <source>Left file</source>
+        <translation>左侧文件</translation>
+    </message>
+    <message>
+        <source>Right file</source>
+        <translation>右侧文件</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/ArgumentPath.h"
 #include "app/PathNames.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
@@ -13,6 +14,7 @@
 #include "session/SessionTabEntry.h"
 #include "text/TextCompareWidget.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QStatusBar>
@@ -48,7 +50,7 @@ const QHash<QString, QString>& modeFlags()
 
 QString absolute(const QString& path)
 {
-    return QFileInfo(path).absoluteFilePath();
+    return argumentPath(path, QDir::current());
 }
 
 bool isFolder(const QString& path)

@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "app/ArgumentPath.h"
 #include "platform/LocalAccount.h"
 
 #include <QDir>
@@ -34,11 +35,6 @@ bool valueIsPath(const QString& name)
 {
     return name == QLatin1String("report") || name == QLatin1String("as-left")
            || name == QLatin1String("as-right");
-}
-
-QString absoluteIn(const QDir& folder, const QString& path)
-{
-    return path.isEmpty() ? path : QDir::cleanPath(folder.absoluteFilePath(path));
 }
 
 #if !defined(Q_OS_WIN)
@@ -123,7 +119,7 @@ QStringList absolutePathArguments(const QStringList& arguments, const QString& w
             continue;
         }
         if (optionsEnded || !argument.startsWith(QLatin1Char('-'))) {
-            result << absoluteIn(folder, argument);
+            result << argumentPath(argument, folder);
             continue;
         }
         if (argument == QLatin1String("--")) {
@@ -136,14 +132,14 @@ QStringList absolutePathArguments(const QStringList& arguments, const QString& w
         if (equals >= 0) {
             const QString name = option.left(equals);
             result << (valueIsPath(name) ? argument.left(argument.size() - option.size() + equals + 1)
-                                               + absoluteIn(folder, option.mid(equals + 1))
+                                               + argumentPath(option.mid(equals + 1), folder)
                                          : argument);
             continue;
         }
         result << argument;
         if (takesValue(option) && i + 1 < arguments.size()) {
             ++i;
-            result << (valueIsPath(option) ? absoluteIn(folder, arguments.at(i)) : arguments.at(i));
+            result << (valueIsPath(option) ? argumentPath(arguments.at(i), folder) : arguments.at(i));
         }
     }
     return result;

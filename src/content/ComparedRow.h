@@ -11,6 +11,7 @@ struct ComparedRow
     QString name;
     QString left;
     QString right;
+    QString groupIcon; // the resource path of the group's icon; empty for none
 };
 
 // How many rows differ between the two sides (exact comparison).

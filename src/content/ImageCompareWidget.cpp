@@ -1,14 +1,13 @@
 #include "content/ImageCompareWidget.h"
 
+#include "content/ImageDiffSummary.h"
 #include "content/ImageLabel.h"
 #include "content/PixelGrid.h"
 #include "core/Translate.h"
-#include "imagediff/ImageDiffMap.h"
-#include "imagediff/ImagePairLoad.h"
+#include "imagediff/ImageFileCompare.h"
 #include "kit/Icons.h"
 #include "kit/SideFileDrops.h"
 #include "kit/ToolBarButtons.h"
-#include "kit/WaitCursor.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -29,7 +28,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
@@ -106,6 +104,7 @@ void ImageCompareWidget::setupUI()
         return button;
     };
     compareButton = addButton(trText("Compare"), &ImageCompareWidget::onCompare);
+    keepUnderIconButtonWidthFor(compareButton, {trText("Compare"), trText("Cancel")});
     toolBar->addSeparator();
     zoomInButton = addButton(trText("Zoom in"), &ImageCompareWidget::onZoomIn);
     zoomOutButton = addButton(trText("Zoom out"), &ImageCompareWidget::onZoomOut);
@@ -145,6 +144,8 @@ void ImageCompareWidget::setupUI()
     rightView->setObjectName(QStringLiteral("rightView"));
     diffView = new ImageLabel;
     diffView->setObjectName(QStringLiteral("diffView"));
+    // A changed pixel stays red however far the map is reduced, and the changed area is outlined.
+    diffView->keptColour = kDiffDifferent;
     leftScroll = scrollAround(leftView, this);
     rightScroll = scrollAround(rightView, this);
     diffScroll = scrollAround(diffView, this);
@@ -182,7 +183,8 @@ QWidget* ImageCompareWidget::makeDetailPanel()
     toleranceSlider->setObjectName(QStringLiteral("toleranceSlider"));
     toleranceSlider->setRange(0, kMaxTolerance);
     toleranceSlider->setValue(0);
-    toleranceSlider->setToolTip(QStringLiteral("每通道最大允许色值差。JPG 重压缩飘色 6~8 即可压平。"));
+    toleranceSlider->setToolTip(trText("The largest difference allowed in each colour channel. 6 to 8 evens out "
+                                       "the colour drift of a JPEG saved again."));
     controls->addWidget(toleranceSlider, 1);
     toleranceValueLabel = new QLabel(QStringLiteral(" 0"), box);
     toleranceValueLabel->setObjectName(QStringLiteral("toleranceValueLabel"));
@@ -264,7 +266,8 @@ void ImageCompareWidget::connectViews()
 
 void ImageCompareWidget::refreshTheme()
 {
-    compareButton->setIcon(themedIcon(QStringLiteral("compare.png")));
+    compareButton->setIcon(themedIcon(compareRun.isRunning() ? QStringLiteral("cancel.png")
+                                                             : QStringLiteral("compare.png")));
     zoomInButton->setIcon(themedIcon(QStringLiteral("zoomin.png")));
     zoomOutButton->setIcon(themedIcon(QStringLiteral("zoomout.png")));
     fitButton->setIcon(themedIcon(QStringLiteral("fit.png")));
@@ -287,73 +290,128 @@ void ImageCompareWidget::browseInto(QLineEdit* edit, const QString& caption)
 {
     const QString path = QFileDialog::getOpenFileName(
         this, caption, QString(),
-        QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All Files (*)"));
+        trText("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All files (*)"));
     if (!path.isEmpty())
         edit->setText(path);
 }
 
 void ImageCompareWidget::onCompare()
 {
+    if (compareRun.isRunning())
+        cancelCompare();
+    else
+        startCompare();
+}
+
+void ImageCompareWidget::startCompare()
+{
     const QString left = leftPathEdit->text().trimmed();
     const QString right = rightPathEdit->text().trimmed();
     if (left.isEmpty() || right.isEmpty())
         return;
-
-    WaitCursor waitCursor;
-    waitCursor.show();
+    mapRun.cancel();
     // The views and the map let go of the earlier pictures first, so that a large pair is never
     // held twice while the next one decodes.
-    leftView->image = rightView->image = diffView->image = QImage();
-    leftImage = rightImage = QImage();
-    std::tie(leftImage, rightImage) = loadImagePair(left, right);
+    leftImage = rightImage = diffImage = QImage();
+    shownDiff = ImageDiff();
+    showPictures();
+    cancelRequested = false;
+    setRunning(true);
+    statusLabel->setText(trText("Comparing images..."));
+    compareRun.startWithProgress(
+        this,
+        [left, right, tolerance = tolerance](const CancelFlag& cancel, RunProgress& progress) {
+            return compareImageFiles(left, right, tolerance, &cancel, &progress);
+        },
+        [this, left, right](const ImageFileComparison& comparison) { showComparison(left, right, comparison); },
+        [this](int percent) {
+            if (!cancelRequested)
+                statusLabel->setText(trText("Comparing images... %1%").arg(percent));
+        });
+}
+
+// Loading sees the flag at its next read and the map at its next row; the run then ends through
+// its own outcome.
+void ImageCompareWidget::cancelCompare()
+{
+    compareRun.requestCancel();
+    cancelRequested = true;
+    statusLabel->setText(trText("Cancelling..."));
+}
+
+void ImageCompareWidget::setRunning(bool running)
+{
+    compareButton->setText(running ? trText("Cancel") : trText("Compare"));
+    styleUnderIconButton(compareButton);
+    refreshTheme();
+    setupUnderIconToolBar(toolBar);
+}
+
+void ImageCompareWidget::showComparison(const QString& left, const QString& right,
+                                        const ImageFileComparison& comparison)
+{
+    setRunning(false);
+    if (comparison.cancelled) {
+        updateInfoLabels();
+        statusLabel->setText(trText("Compare cancelled"));
+        return;
+    }
+    leftImage = comparison.left;
+    rightImage = comparison.right;
+    showPictures();
+    if (leftImage.isNull() || rightImage.isNull()) {
+        statusLabel->setText(trText("Cannot load image"));
+        return;
+    }
+    onZoomFit();
+    // The slider may have moved while the pair loaded.
+    if (comparison.tolerance == tolerance)
+        showDiff(comparison.diff);
+    else
+        remap();
+    emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(left).fileName(), QFileInfo(right).fileName()));
+    emit comparisonFinished(left, right);
+}
+
+void ImageCompareWidget::showPictures()
+{
     leftView->image = leftImage;
     leftView->rescale();
     rightView->image = rightImage;
     rightView->rescale();
+    diffView->image = diffImage;
+    diffView->markedArea = shownDiff.changedArea;
+    diffView->rescale();
     leftGrid->image = &leftImage;
     rightGrid->image = &rightImage;
     leftGrid->update();
     rightGrid->update();
-
-    if (leftImage.isNull() || rightImage.isNull()) {
-        statusLabel->setText(trText("Cannot load image"));
-        diffImage = QImage();
-        diffView->image = QImage();
-        diffView->rescale();
-        updateInfoLabels();
-        return;
-    }
     updateInfoLabels();
-    computeImageDiffMap();
-    onZoomFit();
-    emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(left).fileName(), QFileInfo(right).fileName()));
-    emit comparisonFinished(left, right);
-    showSizeStatus();
 }
 
-void ImageCompareWidget::showSizeStatus()
+void ImageCompareWidget::remap()
 {
-    if (leftImage.size() == rightImage.size()) {
-        statusLabel->setText(trText("Same size (tolerance %1)").arg(tolerance));
+    if (leftImage.isNull() || rightImage.isNull())
         return;
-    }
-    statusLabel->setText(QStringLiteral("尺寸不同: %1x%2 vs %3x%4（容差 %5）")
-                             .arg(leftImage.width())
-                             .arg(leftImage.height())
-                             .arg(rightImage.width())
-                             .arg(rightImage.height())
-                             .arg(tolerance));
+    mapRun.start(
+        this,
+        [left = leftImage, right = rightImage, tolerance = tolerance](const CancelFlag& cancel) {
+            return computeImageDiff(left, right, tolerance, QImage(), &cancel);
+        },
+        [this](const ImageDiff& diff) {
+            showDiff(diff);
+            onPixelHovered(leftGrid->hoverX, leftGrid->hoverY);
+        });
 }
 
-void ImageCompareWidget::computeImageDiffMap()
+void ImageCompareWidget::showDiff(ImageDiff diff)
 {
-    if (leftImage.isNull() && rightImage.isNull())
-        return;
-    // The view lets go of the old map, so that a map of the same size is written over in place.
-    diffView->image = QImage();
-    diffImage = ::computeImageDiffMap(leftImage, rightImage, tolerance, std::move(diffImage));
+    diffImage = std::move(diff.map);
     diffView->image = diffImage;
+    diffView->markedArea = diff.changedArea;
     diffView->rescale();
+    shownDiff = std::move(diff);
+    statusLabel->setText(imageDiffSummary(shownDiff, leftImage.size(), rightImage.size(), tolerance));
 }
 
 void ImageCompareWidget::updateInfoLabels()
@@ -367,15 +425,14 @@ void ImageCompareWidget::onSwapSides()
     const QString leftText = leftPathEdit->text();
     leftPathEdit->setText(rightPathEdit->text());
     rightPathEdit->setText(leftText);
+    if (compareRun.isRunning()) {
+        // The run loads the paths as they were; it starts over with them swapped.
+        startCompare();
+        return;
+    }
     std::swap(leftImage, rightImage);
-    leftView->image = leftImage;
-    leftView->rescale();
-    rightView->image = rightImage;
-    rightView->rescale();
-    leftGrid->update();
-    rightGrid->update();
-    updateInfoLabels();
-    computeImageDiffMap();
+    showPictures();
+    remap();
 }
 
 void ImageCompareWidget::onZoomIn()
@@ -403,12 +460,8 @@ void ImageCompareWidget::onToleranceChanged(int value)
 {
     tolerance = value;
     toleranceValueLabel->setText(QStringLiteral("%1 ").arg(value));
-    if (leftImage.isNull() || rightImage.isNull())
-        return;
-    computeImageDiffMap();
-    if (leftImage.size() == rightImage.size())
-        statusLabel->setText(QStringLiteral("已按容差 %1 重算差异").arg(value));
-    onPixelHovered(leftGrid->hoverX, leftGrid->hoverY);
+    if (!compareRun.isRunning())
+        remap();
 }
 
 void ImageCompareWidget::onPixelHovered(int x, int y)

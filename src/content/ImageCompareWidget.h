@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/BackgroundRun.h"
+#include "imagediff/ImageDiffMap.h"
 #include "kit/ThemeAware.h"
 
 #include <QImage>
 #include <QWidget>
 
 class ImageLabel;
+struct ImageFileComparison;
 class PixelGrid;
 class QLabel;
 class QLineEdit;
@@ -17,7 +20,9 @@ class QToolButton;
 
 // The tool of an "image" tab: two images side by side at one zoom, the map of their differing
 // pixels under a per-channel tolerance, and two magnifiers with the values of the pixel under the
-// mouse. The three views zoom and scroll together.
+// mouse. The three views zoom and scroll together. Loading, the map and the views' reductions run
+// on threads of their own: Compare turns into Cancel while a compare runs, and the status line
+// tells how far it has come.
 class ImageCompareWidget : public QWidget, public ThemeAware
 {
     Q_OBJECT
@@ -31,6 +36,9 @@ public:
 
     void refreshTheme() override;
 
+    // A compare, or a map redone for another tolerance or after a swap, is running.
+    bool isComparing() const { return compareRun.isRunning() || mapRun.isRunning(); }
+
     // The per-channel difference the slider allows at most.
     static constexpr int kMaxTolerance = 50;
     // How far one zoom in or out goes.
@@ -41,6 +49,7 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
 
 public slots:
+    // Starts a compare of the two paths; while one runs, asks it to stop.
     void onCompare();
 
 private slots:
@@ -66,9 +75,15 @@ private:
     void browseInto(QLineEdit* edit, const QString& caption);
     void connectViews();
     QWidget* makeDetailPanel();
-    void computeImageDiffMap();
+    void startCompare();
+    void cancelCompare();
+    void setRunning(bool running);
+    void showComparison(const QString& left, const QString& right, const ImageFileComparison& comparison);
+    void showPictures();
+    // Maps the images shown again, on its thread, for the current tolerance.
+    void remap();
+    void showDiff(ImageDiff diff);
     void updateInfoLabels();
-    void showSizeStatus();
     void setCellMode(int mode);
 
     ImageLabel* leftView = nullptr;
@@ -91,7 +106,12 @@ private:
     QImage leftImage;
     QImage rightImage;
     QImage diffImage;
+    // The figures of the map shown, for the status line.
+    ImageDiff shownDiff;
     int tolerance = 0;
+    bool cancelRequested = false;
+    BackgroundRun compareRun;
+    BackgroundRun mapRun;
     bool syncingScroll = false;
     QToolBar* toolBar = nullptr;
     QToolButton* compareButton = nullptr;

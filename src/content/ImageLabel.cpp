@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -15,6 +16,11 @@ namespace {
 constexpr double kZoomEpsilon = 0.000001;
 constexpr double kWheelZoomIn = 1.1;
 constexpr double kWheelZoomOut = 0.9;
+// The outline of the marked area is never drawn smaller than this, so that a change of a few
+// pixels stays findable in an overview of a large picture.
+constexpr int kMinMarkedSide = 14;
+// Yellow stands out on the map's black and greys and on its red.
+const QColor kMarkedAreaColour(255, 212, 0);
 
 } // namespace
 
@@ -43,11 +49,14 @@ void ImageLabel::rescale()
         clear();
         shownSize = QSize();
         reduced = QImage();
+        reduceRun.cancel();
         resize(0, 0); // held at the minimum size
     } else {
         shownSize = QSize(std::max(1, int(image.width() * zoom)), std::max(1, int(image.height() * zoom)));
-        if (reducedFrom != image.cacheKey())
+        if (reducedFrom != image.cacheKey()) {
             reduced = QImage(); // of an earlier image
+            reduceRun.cancel();
+        }
         resize(shownSize);
     }
     update();
@@ -62,21 +71,47 @@ QRect ImageLabel::shownRect() const
     return QRect(QPoint(x, y), shownSize);
 }
 
-const QImage& ImageLabel::paintSource()
+const QImage* ImageLabel::paintSource()
 {
     int level = 0;
     while (level < 16 && zoom <= std::ldexp(1.0, -(level + 1)))
         ++level;
     if (level == 0) {
         reduced = QImage();
-        return image;
+        reduceRun.cancel();
+        return &image;
     }
-    if (reduced.isNull() || reducedLevel != level || reducedFrom != image.cacheKey()) {
-        reduced = reducedByPowerOfTwo(image, level);
+    const bool ofThisImage = !reduced.isNull() && reducedFrom == image.cacheKey();
+    if (ofThisImage && reducedLevel == level)
+        return &reduced;
+    if (qint64(image.width()) * image.height() <= kReduceInPlacePixels) {
+        reduced = reducedByPowerOfTwo(image, level, keptColour);
         reducedLevel = level;
         reducedFrom = image.cacheKey();
+        return &reduced;
     }
-    return reduced;
+    if (!reduceRun.isRunning() || pendingLevel != level)
+        startReduction(level);
+    return ofThisImage ? &reduced : nullptr;
+}
+
+void ImageLabel::startReduction(int level)
+{
+    pendingLevel = level;
+    const qint64 key = image.cacheKey();
+    reduceRun.start(
+        this, [source = image, level, mark = keptColour](const CancelFlag&) {
+            return reducedByPowerOfTwo(source, level, mark);
+        },
+        [this, level, key](const QImage& result) {
+            if (key != image.cacheKey())
+                return;
+            reduced = result;
+            reducedLevel = level;
+            reducedFrom = key;
+            update();
+            emit reductionReady();
+        });
 }
 
 void ImageLabel::paintEvent(QPaintEvent* event)
@@ -86,7 +121,10 @@ void ImageLabel::paintEvent(QPaintEvent* event)
     const QRect painted = event->rect() & shown;
     if (image.isNull() || painted.isEmpty())
         return;
-    const QImage& source = paintSource();
+    const QImage* sourceImage = paintSource();
+    if (!sourceImage)
+        return;
+    const QImage& source = *sourceImage;
     const double sx = double(source.width()) / shown.width();
     const double sy = double(source.height()) / shown.height();
     const QRectF wanted((painted.left() - shown.left()) * sx, (painted.top() - shown.top()) * sy,
@@ -107,6 +145,23 @@ void ImageLabel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(painted), window, wanted.translated(-left, -top));
+    paintMarkedArea(painter, shown);
+}
+
+void ImageLabel::paintMarkedArea(QPainter& painter, const QRect& shown)
+{
+    if (markedArea.isNull() || zoom >= 1.0)
+        return;
+    QRectF area(shown.left() + markedArea.left() * zoom, shown.top() + markedArea.top() * zoom,
+                markedArea.width() * zoom, markedArea.height() * zoom);
+    const QPointF centre = area.center();
+    area.setWidth(std::max(area.width(), double(kMinMarkedSide)));
+    area.setHeight(std::max(area.height(), double(kMinMarkedSide)));
+    area.moveCenter(centre);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(kMarkedAreaColour, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(-1, -1, 1, 1));
 }
 
 void ImageLabel::wheelEvent(QWheelEvent* event)

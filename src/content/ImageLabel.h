@@ -1,13 +1,19 @@
 #pragma once
 
+#include "core/BackgroundRun.h"
+
 #include <QImage>
 #include <QLabel>
+
+#include <optional>
 
 // One image of the image compare at a zoom from 0.1 to 10, sized to the zoomed image (never below
 // 120 x 80, a smaller image sits centred) so that a scroll area around it scrolls over the whole
 // picture. It reports which image pixel the mouse is over. Only the part on screen is painted,
 // scaled from the image at paint time: a whole zoomed copy of a large picture would not fit in
-// memory (8000 x 8000 at zoom 10 is 25 GB).
+// memory (8000 x 8000 at zoom 10 is 25 GB). Below zoom 0.5 it paints from a reduced copy, made
+// on a thread of its own for a large picture: until it is there, the view shows the copy it had
+// (at another zoom) or nothing, and the window never waits for it.
 class ImageLabel : public QLabel
 {
     Q_OBJECT
@@ -18,6 +24,13 @@ public:
     // The full-resolution image shown; the owner assigns it and then calls rescale.
     QImage image;
     double zoom = 1.0;
+    // A colour that reductions keep where any pixel of its block has it (the difference map's
+    // red), and the area outlined when the view shows the picture reduced; both unset by default.
+    std::optional<QRgb> keptColour;
+    QRect markedArea;
+
+    // Pictures up to this many pixels are reduced at paint time: faster than a thread's round trip.
+    static constexpr qint64 kReduceInPlacePixels = qint64(4) << 20;
 
     static constexpr double kMinZoom = 0.1;
     static constexpr double kMaxZoom = 10.0;
@@ -29,9 +42,13 @@ public:
     void rescale();
     // Where the zoomed image lies in the label: centred when the label is larger.
     QRect shownRect() const;
+    // Whether a reduced copy is being made on its thread.
+    bool isReducing() const { return reduceRun.isRunning(); }
 
 signals:
     void zoomChanged(double factor);
+    // A reduced copy made on its thread is there and painted.
+    void reductionReady();
     // The image pixel under the mouse, or -1, -1 when it is over no pixel or has left.
     void hoveredImagePixel(int x, int y);
 
@@ -43,11 +60,16 @@ protected:
 
 private:
     // The image, or below zoom 0.5 a copy reduced by a power of two, so that the smooth filter
-    // never shrinks by more than half and the view keeps the look of an averaged reduction.
-    const QImage& paintSource();
+    // never shrinks by more than half and the view keeps the look of an averaged reduction. While
+    // that copy is made on its thread: the copy of another level, or null (nothing to paint yet).
+    const QImage* paintSource();
+    void startReduction(int level);
+    void paintMarkedArea(QPainter& painter, const QRect& shown);
 
     QSize shownSize;
     QImage reduced;
     int reducedLevel = 0;
     qint64 reducedFrom = 0;
+    int pendingLevel = 0;
+    BackgroundRun reduceRun;
 };

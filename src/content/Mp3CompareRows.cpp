@@ -21,14 +21,19 @@ QList<ComparedRow> mp3CompareRows(const Mp3Info& left, const Mp3Info& right)
 {
     QList<ComparedRow> rows;
     QString group;
-    const auto section = [&group](const QString& title) { group = title; };
+    QString groupIcon;
+    // Each group has an icon of our own: emoji are missing from many a system's fonts.
+    const auto section = [&](const QString& title, const char* icon) {
+        group = title;
+        groupIcon = QLatin1String(icon);
+    };
     const auto property = [&](const QString& name, const QString& leftValue, const QString& rightValue) {
-        rows.append({group, name, leftValue, rightValue});
+        rows.append({group, name, leftValue, rightValue, groupIcon});
     };
 
-    section(trText("📄 File"));
+    section(trText("File"), ":/icons/page.png");
     property(trText("File size"), sizeText(left), sizeText(right));
-    section(trText("🏷  ID3v2 tags"));
+    section(trText("ID3v2 tags"), ":/icons/tag.png");
     property(trText("Title"), left.title, right.title);
     property(trText("Artist"), left.artist, right.artist);
     property(trText("Album"), left.album, right.album);
@@ -36,11 +41,11 @@ QList<ComparedRow> mp3CompareRows(const Mp3Info& left, const Mp3Info& right)
     property(trText("Genre"), left.genre, right.genre);
     property(trText("Track number"), left.track, right.track);
     property(trText("Comment"), left.comment, right.comment);
-    section(trText("🎵 MPEG audio"));
+    section(trText("MPEG audio"), ":/icons/audio.png");
     property(trText("Bitrate"), left.bitrate, right.bitrate);
     property(trText("Sample rate"), left.sampleRate, right.sampleRate);
     property(trText("Duration"), left.duration, right.duration);
-    section(trText("🗂 Tag blocks"));
+    section(trText("Tag blocks"), ":/icons/drawer.png");
     property(trText("ID3v2 tag"), presenceText(left.hasId3v2), presenceText(right.hasId3v2));
     property(trText("ID3v1 tag"), presenceText(left.hasId3v1), presenceText(right.hasId3v1));
     return rows;

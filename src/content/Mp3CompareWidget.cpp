@@ -67,8 +67,8 @@ void Mp3CompareWidget::setupUI()
     rightPathEdit = new QLineEdit(this);
     auto* paths = new QHBoxLayout;
     paths->setSpacing(12);
-    paths->addWidget(makePathHalf(trText("📁Left file"), leftPathEdit, &Mp3CompareWidget::onBrowseLeft), 1);
-    paths->addWidget(makePathHalf(trText("📁Right file"), rightPathEdit, &Mp3CompareWidget::onBrowseRight), 1);
+    paths->addWidget(makePathHalf(trText("Left file"), leftPathEdit, &Mp3CompareWidget::onBrowseLeft), 1);
+    paths->addWidget(makePathHalf(trText("Right file"), rightPathEdit, &Mp3CompareWidget::onBrowseRight), 1);
     layout->addLayout(paths);
 
     leftTree = makeTree();
@@ -203,7 +203,7 @@ void Mp3CompareWidget::onCompare()
             for (const ComparedRow& row : rows) {
                 if (row.group != section) {
                     section = row.group;
-                    addSectionRows(section);
+                    addSectionRows(section, row.groupIcon);
                 }
                 addPropertyRows(row.name, row.left, row.right);
             }
@@ -219,10 +219,12 @@ void Mp3CompareWidget::onCompare()
         });
 }
 
-void Mp3CompareWidget::addSectionRows(const QString& title)
+void Mp3CompareWidget::addSectionRows(const QString& title, const QString& iconPath)
 {
+    const QIcon icon = iconPath.isEmpty() ? QIcon() : QIcon(iconPath);
     for (QTreeWidget* tree : {leftTree, rightTree}) {
         auto* item = new QTreeWidgetItem(tree, {title, QString()});
+        item->setIcon(PropertyColumn, icon);
         item->setFlags(item->flags() | Qt::ItemIsEnabled);
         item->setFirstColumnSpanned(true);
         QFont bold = item->font(PropertyColumn);

@@ -54,7 +54,7 @@ private:
     QWidget* makePathHalf(const QString& label, QLineEdit* edit, void (Mp3CompareWidget::*browseSlot)());
     QWidget* makeTreePane(const QString& title, const char* accentStops, const char* accentBorder, QTreeWidget* tree);
     QTreeWidget* makeTree();
-    void addSectionRows(const QString& title);
+    void addSectionRows(const QString& title, const QString& iconPath);
     void addPropertyRows(const QString& name, const QString& left, const QString& right);
     void browse(QLineEdit* edit, const QString& title);
     void showContextMenu(QTreeWidget* tree, const QPoint& position);

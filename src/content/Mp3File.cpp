@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QSysInfo>
 #include <QtEndian>
 
@@ -18,6 +19,12 @@ constexpr qint64 kId3v1Bytes = 128;
 // The first audio frame header is looked for in this much of the file after the ID3v2 tag.
 constexpr qint64 kAudioSearchBytes = 0x10000;
 constexpr qint64 kAudioHeaderBytes = 4;
+constexpr int kMpeg1SamplesPerFrame = 1152;
+constexpr int kMpeg2SamplesPerFrame = 576; // MPEG-2 and MPEG-2.5 Layer III
+constexpr quint32 kXingFramesFlag = 0x1;
+constexpr quint32 kXingBytesFlag = 0x2;
+// A VBRI header starts 32 bytes after the frame header, whatever the version and channels.
+constexpr qint64 kVbriOffset = 32;
 // The tag is walked through a window of the file this large, so that many small frames cost few
 // reads and a tag of pictures is never held whole.
 constexpr qint64 kTagWindowBytes = 0x10000;
@@ -94,9 +101,89 @@ QString decodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding
     return decoder.decode(whole);
 }
 
-void applyTextFrame(const QByteArray& id, const QByteArray& payload, Mp3Info* info)
+// The text of a text frame: the zeros that end or pad it go, and the zeros between the several
+// values of a version 2.4 frame become the slash that version 2.3 puts between them, so that the
+// same tag written in either version reads the same.
+QString frameText(const QByteArray& payload)
 {
-    const QString text = decodeId3Text(payload).trimmed();
+    QStringList values = decodeId3Text(payload).split(QChar(0));
+    for (QString& value : values) {
+        // In a version 2.3 list of UTF-16 values each one brings its own byte-order mark.
+        if (value.startsWith(QChar(0xFEFF)))
+            value.remove(0, 1);
+        value = value.trimmed();
+    }
+    values.removeAll(QString());
+    return values.join(QLatin1Char('/'));
+}
+
+// Where the short description of a comment ends: the first terminator of its encoding (one zero
+// byte, or two at an even offset for UTF-16), counted from the start of the description; -1
+// without one.
+qsizetype descriptionEnd(const QByteArray& description, char encoding)
+{
+    if (encoding != 1 && encoding != 2)
+        return description.indexOf('\0');
+    for (qsizetype at = 0; at + 1 < description.size(); at += 2) {
+        if (description.at(at) == 0 && description.at(at + 1) == 0)
+            return at;
+    }
+    return -1;
+}
+
+struct Id3Comment
+{
+    QString description;
+    QString text;
+};
+
+// A described text, the end of a comment or user text frame: a short description and its
+// terminator, then the text, both in the encoding named by the frame's first byte.
+Id3Comment describedText(char encoding, const QByteArray& rest)
+{
+    const QByteArray encodingByte(1, encoding);
+    const qsizetype end = descriptionEnd(rest, encoding);
+    if (end < 0)
+        return Id3Comment{frameText(encodingByte + rest), QString()};
+    const qsizetype terminator = encoding == 1 || encoding == 2 ? 2 : 1;
+    return Id3Comment{frameText(encodingByte + rest.left(end)), frameText(encodingByte + rest.mid(end + terminator))};
+}
+
+// A comment ("COMM": encoding byte, 3-byte language code, described text) or a user text frame
+// described "comment" ("TXXX": encoding byte, described text), which is where ffmpeg writes one.
+std::optional<Id3Comment> commentOf(const QByteArray& id, const QByteArray& payload)
+{
+    if (id == "COMM")
+        return payload.size() < 4 ? std::nullopt : std::optional(describedText(payload.at(0), payload.mid(4)));
+    if (payload.isEmpty())
+        return std::nullopt;
+    Id3Comment comment = describedText(payload.at(0), payload.mid(1));
+    if (comment.description.compare(QLatin1String("comment"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return comment;
+}
+
+// What the tag walk keeps beside the values: a comment frame without a description is the one a
+// user wrote; described ones (player data such as "iTunNORM", ffmpeg's user text) are shown only
+// when there is none.
+struct TagWalk
+{
+    bool plainComment = false;
+};
+
+void applyTextFrame(const QByteArray& id, const QByteArray& payload, Mp3Info* info, TagWalk* walk)
+{
+    if (id == "COMM" || id == "TXXX") {
+        const std::optional<Id3Comment> comment = commentOf(id, payload);
+        if (!comment)
+            return;
+        const bool plain = id == "COMM" && comment->description.isEmpty();
+        if (plain || !walk->plainComment)
+            info->comment = comment->text;
+        walk->plainComment = walk->plainComment || plain;
+        return;
+    }
+    const QString text = frameText(payload);
     if (id == "TIT2") {
         info->title = text;
     } else if (id == "TPE1") {
@@ -110,23 +197,20 @@ void applyTextFrame(const QByteArray& id, const QByteArray& payload, Mp3Info* in
         info->genre = text;
     } else if (id == "TRCK") {
         info->track = text;
-    } else if (id == "COMM") {
-        // The language code goes; the short description and its terminator stay before the text.
-        if (payload.size() > 4)
-            info->comment = decodeId3Text(payload.left(1) + payload.mid(4)).trimmed();
     }
 }
 
 bool isShownFrame(const QByteArray& id)
 {
     return id == "TIT2" || id == "TPE1" || id == "TALB" || id == "TYER" || id == "TDRC" || id == "TCON"
-           || id == "TRCK" || id == "COMM";
+           || id == "TRCK" || id == "COMM" || id == "TXXX";
 }
 
 // The frames of the tag body, which lies at offset 10 and holds `bodyBytes` bytes of the file.
 void readId3v2Frames(WindowedFile& file, int majorVersion, qint64 bodyBytes, Mp3Info* info)
 {
     qint64 position = 0;
+    TagWalk walk;
     while (bodyBytes - position >= kFrameHeaderBytes) {
         const QByteArray header = file.read(kId3v2HeaderBytes + position, kFrameHeaderBytes);
         if (header.size() < kFrameHeaderBytes || header.at(0) == 0)
@@ -141,7 +225,7 @@ void readId3v2Frames(WindowedFile& file, int majorVersion, qint64 bodyBytes, Mp3
             const QByteArray payload = file.read(kId3v2HeaderBytes + position + kFrameHeaderBytes, wanted);
             if (payload.size() < wanted)
                 return;
-            applyTextFrame(id, payload, info);
+            applyTextFrame(id, payload, info, &walk);
         }
         position += kFrameHeaderBytes + size;
     }
@@ -173,6 +257,9 @@ struct AudioHeader
 {
     int bitrateKbps = 0;
     int sampleRate = 0;
+    int samplesPerFrame = 0;
+    bool mpeg1 = false;
+    bool mono = false;
 };
 
 // The header at `at` when it is an acceptable Layer III frame header.
@@ -191,12 +278,77 @@ std::optional<AudioHeader> layer3HeaderAt(const QByteArray& bytes, qint64 at)
     if (rateIndex == 3 || bitrateIndex == 0 || bitrateIndex == 15)
         return std::nullopt;
     AudioHeader header;
-    const int divisor = version == 0x18 ? 1 : version == 0x10 ? 2 : 4;
+    header.mpeg1 = version == 0x18;
+    const int divisor = header.mpeg1 ? 1 : version == 0x10 ? 2 : 4;
     header.sampleRate = kSampleRates[rateIndex] / divisor;
-    header.bitrateKbps = version == 0x18 ? kMpeg1Bitrates[bitrateIndex - 1] : kMpeg2Bitrates[bitrateIndex - 1];
+    header.bitrateKbps = header.mpeg1 ? kMpeg1Bitrates[bitrateIndex - 1] : kMpeg2Bitrates[bitrateIndex - 1];
+    header.samplesPerFrame = header.mpeg1 ? kMpeg1SamplesPerFrame : kMpeg2SamplesPerFrame;
+    header.mono = (byteAt(bytes, at + 3) >> 6) == 3;
     if (header.sampleRate <= 0 || header.bitrateKbps <= 0)
         return std::nullopt;
     return header;
+}
+
+quint32 bigEndianAt(const QByteArray& bytes, qint64 at)
+{
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+// What an encoder wrote about the whole stream into its first frame: the number of audio frames
+// and, when known, of audio bytes. A variable bit rate file is only measured right through it.
+struct StreamSummary
+{
+    qint64 frames = 0;
+    qint64 bytes = 0;
+    bool variable = false;
+};
+
+// A Xing ("Xing" variable, "Info" constant bit rate) or VBRI header in the frame at `at`.
+std::optional<StreamSummary> streamSummaryAt(const QByteArray& audio, qint64 at, const AudioHeader& header)
+{
+    // The Xing header follows the side information, whose size depends on version and channels.
+    const qint64 sideInfo = header.mpeg1 ? (header.mono ? 17 : 32) : (header.mono ? 9 : 17);
+    const qint64 xing = at + kAudioHeaderBytes + sideInfo;
+    if (xing + 8 <= audio.size()) {
+        const QByteArray mark = audio.mid(xing, 4);
+        if (mark == "Xing" || mark == "Info") {
+            const quint32 flags = bigEndianAt(audio, xing + 4);
+            StreamSummary summary;
+            summary.variable = mark == "Xing";
+            qint64 field = xing + 8;
+            if (flags & kXingFramesFlag) {
+                if (field + 4 > audio.size())
+                    return std::nullopt;
+                summary.frames = bigEndianAt(audio, field);
+                field += 4;
+            }
+            if ((flags & kXingBytesFlag) && field + 4 <= audio.size())
+                summary.bytes = bigEndianAt(audio, field);
+            if (summary.frames > 0)
+                return summary;
+            return std::nullopt;
+        }
+    }
+    // VBRI sits at a fixed place after the header: id, version, delay, quality, bytes, frames.
+    const qint64 vbri = at + kAudioHeaderBytes + kVbriOffset;
+    if (vbri + 18 <= audio.size() && audio.mid(vbri, 4) == "VBRI") {
+        StreamSummary summary;
+        summary.variable = true;
+        summary.bytes = bigEndianAt(audio, vbri + 10);
+        summary.frames = bigEndianAt(audio, vbri + 14);
+        if (summary.frames > 0)
+            return summary;
+    }
+    return std::nullopt;
+}
+
+QString durationText(qint64 seconds)
+{
+    const qint64 hours = seconds / 3600;
+    return QStringLiteral("%1:%2:%3")
+        .arg(hours)
+        .arg((seconds - hours * 3600) / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 void readAudio(QFile& file, qint64 tagEnd, Mp3Info* info)
@@ -208,15 +360,26 @@ void readAudio(QFile& file, qint64 tagEnd, Mp3Info* info)
         const std::optional<AudioHeader> header = layer3HeaderAt(audio, at);
         if (!header)
             continue;
-        info->bitrate = QStringLiteral("%1 kbps").arg(header->bitrateKbps);
         info->sampleRate = QStringLiteral("%1 Hz").arg(header->sampleRate);
-        // A constant bit rate equal to the first frame's is assumed; the ID3v1 tag is counted in.
-        const qint64 seconds = (info->fileSize - tagEnd) * 8 / (qint64(header->bitrateKbps) * 1000);
-        const qint64 hours = seconds / 3600;
-        info->duration = QStringLiteral("%1:%2:%3")
-                             .arg(hours)
-                             .arg((seconds - hours * 3600) / 60, 2, 10, QLatin1Char('0'))
-                             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        const std::optional<StreamSummary> summary = streamSummaryAt(audio, at, *header);
+        if (summary) {
+            // The playing time is the frames' samples; the average bit rate the audio bytes over it.
+            const qint64 samples = summary->frames * header->samplesPerFrame;
+            const qint64 seconds = samples / header->sampleRate;
+            int kbps = header->bitrateKbps;
+            if (summary->variable) {
+                const qint64 id3v1 = info->hasId3v1 ? kId3v1Bytes : 0;
+                const qint64 bytes = summary->bytes > 0 ? summary->bytes : info->fileSize - tagEnd - at - id3v1;
+                kbps = int(qRound64(double(bytes) * 8 * header->sampleRate / (double(samples) * 1000)));
+            }
+            info->bitrate = QStringLiteral("%1 kbps").arg(kbps);
+            info->duration = durationText(seconds);
+            return;
+        }
+        info->bitrate = QStringLiteral("%1 kbps").arg(header->bitrateKbps);
+        // Without a stream summary a constant bit rate equal to the first frame's is assumed; the
+        // ID3v1 tag is counted in.
+        info->duration = durationText((info->fileSize - tagEnd) * 8 / (qint64(header->bitrateKbps) * 1000));
         return;
     }
 }

@@ -4,8 +4,10 @@
 #include <QString>
 
 // What the MP3 compare shows of one file, as display texts: its size, the common text frames of
-// the ID3v2 tag at its start, the ID3v1 tag at its end, and the bit rate and sample rate of the
-// first MPEG Layer III frame after the ID3v2 tag with the playing time estimated from them.
+// the ID3v2 tag at its start, the ID3v1 tag at its end, the sample rate of the first MPEG Layer
+// III frame after the ID3v2 tag, and the playing time and bit rate: from the stream summary an
+// encoder writes into that frame (Xing, Info or VBRI) when there is one, which a variable bit
+// rate file needs, else estimated from the first frame's bit rate.
 struct Mp3Info
 {
     QString title;
@@ -32,7 +34,7 @@ Mp3Info parseMp3File(const QString& path);
 
 // The text of an ID3v2 text payload: its first byte names the encoding of the rest (0 ISO-8859-1,
 // 1 UTF-16 with a byte-order mark, 2 UTF-16 big-endian, 3 UTF-8, anything else ISO-8859-1). Zero
-// characters stay.
+// characters stay: the frames decide what they mean (an end, or a separator of several values).
 QString decodeId3Text(const QByteArray& payload);
 
 // The text of an ID3v1 field: UTF-8 when the bytes are valid UTF-8, else the local "ANSI" code

@@ -88,7 +88,8 @@ void TableCompareWidget::setupUI()
         connect(button, &QToolButton::clicked, this, slot);
         return button;
     };
-    compareButton = addButton(trText("Table compare"), false, &TableCompareWidget::onCompare);
+    compareButton = addButton(trText("Table compare"), false, &TableCompareWidget::onCompareButton);
+    keepUnderIconButtonWidthFor(compareButton, {trText("Table compare"), trText("Cancel")});
     toolBar->addSeparator();
     prevButton = addButton(trText("Previous"), false, &TableCompareWidget::onPrevDiff, trText("Previous difference"));
     nextButton = addButton(trText("Next"), false, &TableCompareWidget::onNextDiff, trText("Next difference"));
@@ -186,7 +187,7 @@ void TableCompareWidget::connectScrolling()
 
 void TableCompareWidget::refreshTheme()
 {
-    compareButton->setIcon(themedIcon(QStringLiteral("play.png")));
+    compareButton->setIcon(themedIcon(run.isRunning() ? QStringLiteral("cancel.png") : QStringLiteral("play.png")));
     prevButton->setIcon(themedIcon(QStringLiteral("prev_diff.png")));
     nextButton->setIcon(themedIcon(QStringLiteral("next_diff.png")));
     showAllButton->setIcon(themedIcon(QStringLiteral("all.png")));
@@ -225,6 +226,19 @@ void TableCompareWidget::browseInto(QLineEdit* edit, const QString& caption)
         edit->setText(path);
 }
 
+void TableCompareWidget::onCompareButton()
+{
+    if (!run.isRunning()) {
+        onCompare();
+        return;
+    }
+    // The parse and the row building see the flag within moments; the run then ends through its
+    // own outcome, and the earlier result stays on screen.
+    run.requestCancel();
+    cancelRequested = true;
+    statusLabel->setText(trText("Cancelling..."));
+}
+
 void TableCompareWidget::onCompare()
 {
     TableCompareJob job;
@@ -237,12 +251,18 @@ void TableCompareWidget::onCompare()
     job.hasHeader = headerCheck->isChecked();
 
     waitCursor.show();
-    run.start(
-        this, [job](const CancelFlag& cancel) { return runTableCompare(job, &cancel); },
+    cancelRequested = false;
+    statusLabel->setText(trText("Comparing tables..."));
+    run.startWithProgress(
+        this,
+        [job](const CancelFlag& cancel, RunProgress& progress) { return runTableCompare(job, &cancel, &progress); },
         [this, job](TableCompareOutcome outcome) {
             waitCursor.hide();
-            if (outcome.cancelled)
+            setRunning(false);
+            if (outcome.cancelled) {
+                statusLabel->setText(trText("Compare cancelled"));
                 return;
+            }
             if (!outcome.error.isEmpty()) {
                 statusLabel->setText(outcome.error);
                 return;
@@ -253,7 +273,20 @@ void TableCompareWidget::onCompare()
             emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(job.leftPath).fileName(),
                                                                 QFileInfo(job.rightPath).fileName()));
             emit comparisonFinished(job.leftPath, job.rightPath);
+        },
+        [this](int percent) {
+            if (!cancelRequested)
+                statusLabel->setText(trText("Comparing tables... %1%").arg(percent));
         });
+    setRunning(true);
+}
+
+void TableCompareWidget::setRunning(bool running)
+{
+    compareButton->setText(running ? trText("Cancel") : trText("Table compare"));
+    styleUnderIconButton(compareButton);
+    refreshTheme();
+    setupUnderIconToolBar(toolBar);
 }
 
 // The titles of the first record become the key choices; the column chosen before stays chosen

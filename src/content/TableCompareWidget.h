@@ -21,8 +21,9 @@ class TableGridModel;
 
 // The tool of a "table" tab: two CSV or TSV files compared as tables, by a key column or by row
 // order, shown in two paired grids coloured by status, with a row filter and navigation from
-// difference to difference. Reading, parsing and comparing run off the GUI thread; a newer
-// compare replaces one still running.
+// difference to difference. Reading, parsing and comparing run off the GUI thread, with progress
+// in the status line; a newer compare replaces one still running, and the compare button cancels
+// one.
 class TableCompareWidget : public QWidget, public ThemeAware
 {
     Q_OBJECT
@@ -44,9 +45,12 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
 
 public slots:
+    // Starts a compare, replacing one still running.
     void onCompare();
 
 private slots:
+    // Compares, or cancels the compare that runs.
+    void onCompareButton();
     void onBrowseLeft();
     void onBrowseRight();
     void onNextDiff();
@@ -71,6 +75,7 @@ private:
     void applyRowFilter();
     void setFilterMode(int mode);
     void goToDiff(int position);
+    void setRunning(bool running);
 
     QTableView* leftTable = nullptr;
     QTableView* rightTable = nullptr;
@@ -96,5 +101,6 @@ private:
     bool syncingScroll = false;
     int filterMode = 0;
     BackgroundRun run;
+    bool cancelRequested = false;
     WaitCursor waitCursor;
 };

@@ -1,5 +1,7 @@
 #include "content/TableGridModel.h"
 
+#include "core/Translate.h"
+
 #include <QBrush>
 #include <QColor>
 
@@ -16,6 +18,8 @@ const QColor kLeftOnlyColour(255, 200, 200);
 const QColor kRightOnlyColour(200, 255, 200);
 const QColor kAbsentColour(240, 240, 240);
 const QColor kTextColour(0, 0, 0);
+// Where a cell's text breaks a line (a downwards arrow with corner leftwards, in the stock fonts).
+constexpr char16_t kLineBreakArrow = 0x21B5;
 
 QColor backgroundOf(const TableCompareResult& result, int row, int column, TableGridModel::Side side)
 {
@@ -29,6 +33,30 @@ QColor backgroundOf(const TableCompareResult& result, int row, int column, Table
     default:
         return kSameColour;
     }
+}
+
+// A cell of several lines shows them all on its one row, each break marked, so that a change on a
+// later line is seen in the grid and not cut off after the first.
+QString singleLineText(QStringView text)
+{
+    QString shown = text.toString();
+    if (!shown.contains(QLatin1Char('\n')) && !shown.contains(QLatin1Char('\r')))
+        return shown;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown.replace(QLatin1Char('\n'), QStringLiteral(" %1 ").arg(QChar(kLineBreakArrow)));
+}
+
+QString cellToolTip(const TableCompareResult& result, int row, int column, TableGridModel::Side side)
+{
+    const QString own = (side == TableGridModel::Left ? result.leftText(row, column) : result.rightText(row, column))
+                            .toString();
+    if (result.cellStatus(row, column) != TableCellChanged)
+        return own;
+    const QString other = (side == TableGridModel::Left ? result.rightText(row, column) : result.leftText(row, column))
+                              .toString();
+    return side == TableGridModel::Left ? trText("Left:\n%1\n\nRight:\n%2").arg(own, other)
+                                        : trText("Right:\n%1\n\nLeft:\n%2").arg(own, other);
 }
 
 } // namespace
@@ -79,12 +107,14 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !m_result)
         return QVariant();
     const int row = m_shownRows.at(index.row());
+    const QStringView text = m_side == Left ? m_result->leftText(row, index.column())
+                                            : m_result->rightText(row, index.column());
     switch (role) {
     case Qt::DisplayRole:
+        return singleLineText(text);
     case Qt::ToolTipRole:
-        return (m_side == Left ? m_result->leftText(row, index.column())
-                               : m_result->rightText(row, index.column()))
-            .toString();
+        // The whole text with its line breaks; for a changed cell the other side's too.
+        return cellToolTip(*m_result, row, index.column(), m_side);
     case Qt::BackgroundRole:
         return QBrush(backgroundOf(*m_result, row, index.column(), m_side));
     case Qt::ForegroundRole:

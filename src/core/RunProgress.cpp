@@ -26,3 +26,13 @@ void RunProgress::report(qint64 done, qint64 total)
     m_sinceShown.start();
     m_sink(percent);
 }
+
+RunProgress progressStretch(RunProgress* overall, int fromPercent, int toPercent)
+{
+    if (!overall)
+        return RunProgress();
+    // In hundredths of a percent, so that each of the step's percents moves the whole.
+    return RunProgress([overall, fromPercent, toPercent](int percent) {
+        overall->report(qint64(fromPercent) * 100 + qint64(percent) * (toPercent - fromPercent), 10000);
+    });
+}

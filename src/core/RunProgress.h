@@ -33,6 +33,11 @@ private:
     QElapsedTimer m_sinceShown;
 };
 
+// A progress for one step of a run, whose percents fill the stretch from `fromPercent` to
+// `toPercent` of `overall` (none when `overall` is null). The step's reports are in its own units;
+// the step's object lives on the thread that reports to it.
+RunProgress progressStretch(RunProgress* overall, int fromPercent, int toPercent);
+
 inline void reportProgress(RunProgress* progress, qint64 done, qint64 total)
 {
     if (progress)

@@ -1,6 +1,7 @@
 #include "diff/TextEncoding.h"
 
 #include "core/MemoryAdvice.h"
+#include "diff/LegacyCjkGuess.h"
 #include "core/Translate.h"
 #include "diff/LinePieces.h"
 #include "diff/TextLines.h"
@@ -284,8 +285,10 @@ QString detectEncoding(const QByteArray& bytes)
     if (bytes.isEmpty())
         return QStringLiteral("ASCII");
     const Utf8Walk sample = walkUtf8(bytes, 0, kDetectionSample);
-    if (sample.invalid)
-        return QStringLiteral("ANSI");
+    if (sample.invalid) {
+        const QString japanese = guessLegacyCjkEncoding(bytes, kDetectionSample);
+        return japanese.isEmpty() ? QStringLiteral("ANSI") : japanese;
+    }
     if (sample.multiByte)
         return QStringLiteral("UTF-8");
     if (sample.end < bytes.size()) {
@@ -306,6 +309,8 @@ QString canonicalEncodingId(const QString& label)
         return QStringLiteral("UTF-16LE");
     if (label == QLatin1String("UTF-16 BE"))
         return QStringLiteral("UTF-16BE");
+    if (label == QLatin1String("Shift-JIS") || label == QLatin1String("EUC-JP"))
+        return label;
     return QStringLiteral("auto");
 }
 

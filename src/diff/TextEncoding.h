@@ -7,9 +7,10 @@
 #include <QStringList>
 
 // Encoding names come in three vocabularies:
-// - detected labels: "UTF-8 BOM", "UTF-16 LE", "UTF-16 BE", "UTF-8", "ANSI", "ASCII";
-// - encoding ids (chooser data): "UTF-8", "ASCII", "GBK", "Big5", "Shift-JIS", "UTF-16LE",
-//   "UTF-16BE", and "auto" for detection;
+// - detected labels: "UTF-8 BOM", "UTF-16 LE", "UTF-16 BE", "UTF-8", "ANSI", "ASCII", and for
+//   Japanese text that is not UTF-8 "Shift-JIS" or "EUC-JP" (other legacy text is "ANSI");
+// - encoding ids (chooser data): "UTF-8", "ASCII", "GBK", "Big5", "Shift-JIS", "EUC-JP",
+//   "UTF-16LE", "UTF-16BE", and "auto" for detection;
 // - converter names given to Qt's string converters: "UTF-8", "ISO-8859-1", "UTF-16LE",
 //   "UTF-16BE", "GB18030", or an id passed on unchanged.
 // All functions are reentrant.

@@ -23,6 +23,7 @@ QList<EncodingChoice> encodingChoices()
         {QStringLiteral("GBK"), QStringLiteral("GBK")},
         {QStringLiteral("Big5"), QStringLiteral("Big5")},
         {QStringLiteral("Shift-JIS"), QStringLiteral("Shift-JIS")},
+        {QStringLiteral("EUC-JP"), QStringLiteral("EUC-JP")},
         {QStringLiteral("UTF-16 LE"), QStringLiteral("UTF-16LE")},
         {QStringLiteral("UTF-16 BE"), QStringLiteral("UTF-16BE")},
         {trText("Auto detect"), QStringLiteral("auto")},

@@ -1,8 +1,10 @@
 #include "imagediff/ImageDiffMap.h"
 
 #include "core/Concurrently.h"
+#include "core/RunProgress.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -50,12 +52,20 @@ private:
     int m_bandTop = 0;
 };
 
+inline bool pixelsDiffer(QRgb a, QRgb b, int tolerance)
+{
+    if (std::abs(qAlpha(a) - qAlpha(b)) > tolerance)
+        return true;
+    // Colour under full transparency is never seen, and encoders keep whatever they like there.
+    if (qAlpha(a) == 0 && qAlpha(b) == 0)
+        return false;
+    return std::abs(qRed(a) - qRed(b)) > tolerance || std::abs(qGreen(a) - qGreen(b)) > tolerance
+           || std::abs(qBlue(a) - qBlue(b)) > tolerance;
+}
+
 inline QRgb comparedPixel(QRgb a, QRgb b, int tolerance)
 {
-    const int dr = std::abs(qRed(a) - qRed(b));
-    const int dg = std::abs(qGreen(a) - qGreen(b));
-    const int db = std::abs(qBlue(a) - qBlue(b));
-    if (dr > tolerance || dg > tolerance || db > tolerance)
+    if (pixelsDiffer(a, b, tolerance))
         return kDiffDifferent;
     // The weights add up to 32 and the shift is by 6, so the grey never passes 127: the map stays
     // dark where the images agree and the red stands out.
@@ -63,12 +73,33 @@ inline QRgb comparedPixel(QRgb a, QRgb b, int tolerance)
     return 0xff000000u | grey << 16 | grey << 8 | grey;
 }
 
-void fillRows(const QImage& left, const QImage& right, int tolerance, uchar* canvasBits, qsizetype canvasLine,
-              int width, int top, int bottom)
+// What one piece of rows found.
+struct PieceFindings
+{
+    qint64 differing = 0;
+    qint64 inImages = 0;
+    QRect changed;
+};
+
+void noteChanged(PieceFindings* findings, int y, int from, int to, qint64 count)
+{
+    if (count <= 0)
+        return;
+    findings->differing += count;
+    findings->changed |= QRect(from, y, to - from, 1);
+}
+
+// Fills rows [top, bottom) of the canvas; false when cancelled on the way.
+bool fillRows(const QImage& left, const QImage& right, int tolerance, uchar* canvasBits, qsizetype canvasLine,
+              int width, int top, int bottom, PieceFindings* findings, const CancelFlag* cancel,
+              RunProgress* progress)
 {
     RowReader leftRows(left);
     RowReader rightRows(right);
     for (int y = top; y < bottom; ++y) {
+        if (isCancelled(cancel))
+            return false;
+        reportProgress(progress, y - top, bottom - top);
         // The extent of each image in this row: 0 where the image is missing or ends above it.
         const int leftWidth = !left.isNull() && y < left.height() ? left.width() : 0;
         const int rightWidth = !right.isNull() && y < right.height() ? right.width() : 0;
@@ -77,21 +108,38 @@ void fillRows(const QImage& left, const QImage& right, int tolerance, uchar* can
         if (both > 0) {
             const QRgb* a = leftRows.row(y);
             const QRgb* b = rightRows.row(y);
-            for (int x = 0; x < both; ++x)
-                out[x] = comparedPixel(a[x], b[x], tolerance);
+            int first = -1;
+            int last = -1;
+            qint64 count = 0;
+            for (int x = 0; x < both; ++x) {
+                const QRgb pixel = comparedPixel(a[x], b[x], tolerance);
+                out[x] = pixel;
+                if (pixel == kDiffDifferent) {
+                    ++count;
+                    last = x;
+                    if (first < 0)
+                        first = x;
+                }
+            }
+            noteChanged(findings, y, first, last + 1, count);
         }
         const int oneEnd = std::max(leftWidth, rightWidth);
         std::fill(out + both, out + oneEnd, leftWidth > rightWidth ? kDiffLeftOnly : kDiffRightOnly);
+        noteChanged(findings, y, both, oneEnd, oneEnd - both);
         std::fill(out + oneEnd, out + width, kDiffOutside);
+        findings->inImages += oneEnd;
     }
+    return true;
 }
 
 } // namespace
 
-QImage computeImageDiffMap(const QImage& left, const QImage& right, int tolerance, QImage reuse)
+ImageDiff computeImageDiff(const QImage& left, const QImage& right, int tolerance, QImage reuse,
+                           const CancelFlag* cancel, RunProgress* progress)
 {
+    ImageDiff diff;
     if (left.isNull() && right.isNull())
-        return QImage();
+        return diff;
     const QSize leftSize = left.isNull() ? right.size() : left.size();
     const QSize rightSize = right.isNull() ? leftSize : right.size();
     const QSize size = leftSize.expandedTo(rightSize);
@@ -100,12 +148,24 @@ QImage computeImageDiffMap(const QImage& left, const QImage& right, int toleranc
     if (canvas.size() != size || canvas.format() != QImage::Format_ARGB32 || !canvas.isDetached())
         canvas = QImage(size, QImage::Format_ARGB32);
     if (canvas.isNull())
-        return QImage(); // out of memory
+        return diff; // out of memory
     // The threads write through one pointer taken here: QImage::scanLine would detach per call.
     uchar* bits = canvas.bits();
     const qsizetype line = canvas.bytesPerLine();
-    runInPieces(std::size_t(size.height()), kRowsPerPiece, [&](std::size_t, std::size_t top, std::size_t bottom) {
-        fillRows(left, right, tolerance, bits, line, size.width(), int(top), int(bottom));
+    std::array<PieceFindings, kMaxPieces> findings;
+    std::array<bool, kMaxPieces> finished{};
+    runInPieces(std::size_t(size.height()), kRowsPerPiece, [&](std::size_t piece, std::size_t top, std::size_t bottom) {
+        // The first piece speaks for all: they run at one pace.
+        finished[piece] = fillRows(left, right, tolerance, bits, line, size.width(), int(top), int(bottom),
+                                   &findings[piece], cancel, piece == 0 ? progress : nullptr);
     });
-    return canvas;
+    for (std::size_t piece = 0; piece < pieceCountFor(std::size_t(size.height()), kRowsPerPiece); ++piece) {
+        if (!finished[piece])
+            return ImageDiff();
+        diff.differingPixels += findings[piece].differing;
+        diff.imagePixels += findings[piece].inImages;
+        diff.changedArea |= findings[piece].changed;
+    }
+    diff.map = std::move(canvas);
+    return diff;
 }

@@ -46,20 +46,29 @@ inline void add(BlockSums& sum, QRgb p)
     }
 }
 
-template <Layout layout>
-void reduceRows(const QImage& image, int level, uchar* bits, qsizetype line, QSize size, int top, int bottom)
+template <Layout layout, bool keepsMark>
+void reduceRows(const QImage& image, int level, uchar* bits, qsizetype line, QSize size, int top, int bottom,
+                QRgb mark)
 {
     std::vector<BlockSums> sums(std::size_t(size.width()));
+    std::vector<char> marked(keepsMark ? std::size_t(size.width()) : 0);
     for (int oy = top; oy < bottom; ++oy) {
         std::fill(sums.begin(), sums.end(), BlockSums{});
+        std::fill(marked.begin(), marked.end(), 0);
         const int y0 = oy << level;
         const int y1 = blockEnd(oy, size.height(), image.height(), level);
         for (int y = y0; y < y1; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             // One pass along the row; the columns past the last whole block join the last one.
             const int whole = size.width() << level;
-            for (int x = 0; x < image.width(); ++x)
-                add<layout>(sums[std::size_t(x < whole ? x >> level : size.width() - 1)], row[x]);
+            for (int x = 0; x < image.width(); ++x) {
+                const std::size_t block = std::size_t(x < whole ? x >> level : size.width() - 1);
+                add<layout>(sums[block], row[x]);
+                if constexpr (keepsMark) {
+                    if (row[x] == mark)
+                        marked[block] = 1;
+                }
+            }
         }
         auto* out = reinterpret_cast<QRgb*>(bits + oy * line);
         for (int ox = 0; ox < size.width(); ++ox) {
@@ -70,13 +79,27 @@ void reduceRows(const QImage& image, int level, uchar* bits, qsizetype line, QSi
             auto mean = [](quint64 total, quint64 scale) { return int((total + scale / 2) / scale); };
             out[ox] = qRgba(mean(sum.red, colourScale), mean(sum.green, colourScale), mean(sum.blue, colourScale),
                             mean(sum.alpha, pixels));
+            if constexpr (keepsMark) {
+                if (marked[std::size_t(ox)])
+                    out[ox] = qPremultiply(mark);
+            }
         }
     }
 }
 
+template <Layout layout>
+void reduceRowsKeeping(const QImage& image, int level, uchar* bits, qsizetype line, QSize size, int top, int bottom,
+                       const std::optional<QRgb>& mark)
+{
+    if (mark)
+        reduceRows<layout, true>(image, level, bits, line, size, top, bottom, *mark);
+    else
+        reduceRows<layout, false>(image, level, bits, line, size, top, bottom, 0);
+}
+
 } // namespace
 
-QImage reducedByPowerOfTwo(const QImage& image, int level)
+QImage reducedByPowerOfTwo(const QImage& image, int level, std::optional<QRgb> mark)
 {
     const QSize size(std::max(1, image.width() >> level), std::max(1, image.height() >> level));
     const QImage::Format format = image.format();
@@ -92,11 +115,11 @@ QImage reducedByPowerOfTwo(const QImage& image, int level)
     const qsizetype line = result.bytesPerLine();
     runInPieces(std::size_t(size.height()), kRowsPerPiece, [&](std::size_t, std::size_t top, std::size_t bottom) {
         if (opaque)
-            reduceRows<Layout::Opaque>(image, level, bits, line, size, int(top), int(bottom));
+            reduceRowsKeeping<Layout::Opaque>(image, level, bits, line, size, int(top), int(bottom), mark);
         else if (format == QImage::Format_ARGB32)
-            reduceRows<Layout::Straight>(image, level, bits, line, size, int(top), int(bottom));
+            reduceRowsKeeping<Layout::Straight>(image, level, bits, line, size, int(top), int(bottom), mark);
         else
-            reduceRows<Layout::Premultiplied>(image, level, bits, line, size, int(top), int(bottom));
+            reduceRowsKeeping<Layout::Premultiplied>(image, level, bits, line, size, int(top), int(bottom), mark);
     });
     return result;
 }

@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <optional>
+
 // The image shrunk by 2^level in each direction (at least one pixel), each output pixel the mean
 // of its block of source pixels; the blocks of the last column and row also take the remainder
 // when a side is not a multiple of 2^level. Colours are averaged weighted by their alpha, and the
@@ -9,4 +11,6 @@
 // across threads: a view of a large picture redone after each tolerance change must not wait for
 // a general scaler, which first converts the whole image. Level 0, or an image that is not 32 bits
 // per pixel, is handed to QImage's smooth scaler.
-QImage reducedByPowerOfTwo(const QImage& image, int level);
+// With a `mark` colour, a block holding a pixel of exactly that colour comes out in it instead of
+// the mean, so that one marked pixel of a difference map stays visible however far it is reduced.
+QImage reducedByPowerOfTwo(const QImage& image, int level, std::optional<QRgb> mark = std::nullopt);

@@ -14,6 +14,12 @@
 
 namespace {
 
+// Whole kilobytes, or bytes below one: a small snapshot must not read "0 KB".
+QString savedSizeText(qint64 bytes)
+{
+    return bytes < 1024 ? trText("%1 bytes").arg(bytes) : QStringLiteral("%1 KB").arg(bytes / 1024);
+}
+
 // The save writes only files that do not exist yet: a free name beside the target.
 QString freshNameBeside(const QString& target)
 {
@@ -106,9 +112,8 @@ void exportRegistrySnapshot(QWidget* parent, const QString& pathText, RegistryKe
     waitCursor.hide();
     if (saved && written.isFile()) {
         QMessageBox::information(parent, title,
-                                 trText("Snapshot saved\n\n%1\n%2 KB")
-                                     .arg(QDir::toNativeSeparators(target))
-                                     .arg(written.size() / 1024));
+                                 trText("Snapshot saved\n\n%1\n%2")
+                                     .arg(QDir::toNativeSeparators(target), savedSizeText(written.size())));
         return;
     }
     QMessageBox::warning(parent, title,

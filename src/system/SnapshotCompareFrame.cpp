@@ -102,6 +102,11 @@ QString SnapshotCompareFrame::shownValue(const QString&, const QString& value) c
     return value;
 }
 
+QString SnapshotCompareFrame::shownKey(const SnapshotRow& row) const
+{
+    return row.key;
+}
+
 bool SnapshotCompareFrame::mayWrite()
 {
     return true;
@@ -185,8 +190,13 @@ void SnapshotCompareFrame::fillList(const SnapshotValues& left, const SnapshotVa
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const SnapshotRow& row : rows) {
-        items << new QTreeWidgetItem(QStringList{statusText(row.status), row.key, shownValue(row.key, row.left),
-                                                 shownValue(row.key, row.right)});
+        const QString key = shownKey(row);
+        auto* item = new QTreeWidgetItem(
+            QStringList{statusText(row.status), key, shownValue(row.key, row.left), shownValue(row.key, row.right)});
+        // Where the list shows a name, the key it stands for is a hover away.
+        if (key != row.key)
+            item->setToolTip(KeyColumn, row.key);
+        items << item;
     }
     resultTree->setUpdatesEnabled(false);
     resultTree->clear();

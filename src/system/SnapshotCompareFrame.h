@@ -72,6 +72,8 @@ protected:
 
     // How a value is shown in the list; the compare always uses the value itself.
     virtual QString shownValue(const QString& key, const QString& value) const;
+    // What the list's item column shows of a row; the key by default.
+    virtual QString shownKey(const SnapshotRow& row) const;
     // Asked before a side is written; false leaves it unwritten.
     virtual bool mayWrite();
 

@@ -5,7 +5,76 @@
 #include "system/SnapshotJson.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonObject>
+#include <QStringList>
+
+namespace {
+
+// Desktop entries are a few hundred bytes; a file larger than this is not read whole.
+constexpr qint64 kMaxEntryBytes = 1 << 16;
+
+const QLatin1String kExecLine("Exec=");
+const QLatin1String kEnabledLine("Enabled=");
+const QLatin1String kNameLine("Name=");
+
+} // namespace
+
+QString startupEntryValue(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QStringList lines = QString::fromUtf8(file.read(kMaxEntryBytes)).split(QLatin1Char('\n'));
+    bool inEntry = false;
+    bool sawEntry = false;
+    QString exec;
+    QString name;
+    bool enabled = true;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            sawEntry = sawEntry || inEntry;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inEntry || equals <= 0 || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key == QLatin1String("Exec"))
+            exec = value;
+        else if (key == QLatin1String("Name"))
+            name = value;
+        else if ((key == QLatin1String("Hidden") && value == QLatin1String("true"))
+                 || (key == QLatin1String("X-GNOME-Autostart-enabled") && value == QLatin1String("false")))
+            enabled = false;
+    }
+    if (!sawEntry)
+        return QString();
+    QString text = kExecLine + exec + QLatin1Char('\n') + kEnabledLine
+                   + (enabled ? QLatin1String("true") : QLatin1String("false"));
+    if (!name.isEmpty())
+        text += QLatin1Char('\n') + kNameLine + name;
+    return text;
+}
+
+StartupEntryParts startupEntryParts(const QString& value)
+{
+    StartupEntryParts parts;
+    if (!value.startsWith(kExecLine))
+        return parts;
+    for (const QString& line : value.split(QLatin1Char('\n'))) {
+        if (line.startsWith(kExecLine))
+            parts.command = line.mid(kExecLine.size());
+        else if (line.startsWith(kEnabledLine))
+            parts.enabled = line.mid(kEnabledLine.size()) != QLatin1String("false");
+        else if (line.startsWith(kNameLine))
+            parts.name = line.mid(kNameLine.size());
+    }
+    return parts;
+}
 
 bool captureStartupItems(StartupSnapshot* target, QString* error)
 {
@@ -25,8 +94,10 @@ void readStartupFolder(const QString& folder, StartupSnapshot* target, const QSt
     if (!dir.exists())
         return;
     const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::NoSort);
-    for (const QFileInfo& file : files)
-        target->insert(prefix + file.fileName(), file.absoluteFilePath());
+    for (const QFileInfo& file : files) {
+        const QString entry = startupEntryValue(file.absoluteFilePath());
+        target->insert(prefix + file.fileName(), entry.isEmpty() ? file.absoluteFilePath() : entry);
+    }
 }
 
 bool loadStartupSnapshot(const QString& path, StartupSnapshot* target, QString* error)

@@ -21,6 +21,7 @@ SnapshotToolTexts startupTexts()
     texts.capturedCount = trText("Captured %1 item(s)");
     texts.finished = trText("Compare finished (%1 item(s))");
     texts.title = trText("Startup items compare");
+    texts.keyColumnFitsContents = true;
     return texts;
 }
 
@@ -30,4 +31,24 @@ StartupSnapshotWidget::StartupSnapshotWidget(QWidget* parent)
     : SnapshotCompareFrame(startupTexts(), std::make_unique<HeldSnapshots<StartupSnapshot>>(startupSnapshotFormat()),
                            parent)
 {
+}
+
+QString StartupSnapshotWidget::shownValue(const QString&, const QString& value) const
+{
+    if (!value.startsWith(QLatin1String("Exec=")))
+        return value;
+    const StartupEntryParts entry = startupEntryParts(value);
+    return entry.enabled ? entry.command : trText("%1 (disabled)").arg(entry.command);
+}
+
+// The entry's name with its file, which tells two entries of one name apart; the file alone for
+// an entry without a name.
+QString StartupSnapshotWidget::shownKey(const SnapshotRow& row) const
+{
+    const qsizetype prefixEnd = row.key.indexOf(QLatin1Char('\\'));
+    const QString file = row.key.mid(prefixEnd + 1);
+    QString name = startupEntryParts(row.left).name;
+    if (name.isEmpty())
+        name = startupEntryParts(row.right).name;
+    return name.isEmpty() ? file : QStringLiteral("%1 (%2)").arg(name, file);
 }

@@ -1,5 +1,7 @@
 #include "table/CsvParse.h"
 
+#include "core/RunProgress.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -23,7 +25,7 @@ char16_t unitOf(char c)
 }
 
 template <typename View>
-TableRecords parseTable(View text, QChar delimiter, const CancelFlag* cancel)
+TableRecords parseTable(View text, QChar delimiter, const CancelFlag* cancel, RunProgress* progress)
 {
     using Char = std::remove_cv_t<std::remove_pointer_t<decltype(text.data())>>;
     const char16_t quote = kQuote.unicode();
@@ -57,6 +59,7 @@ TableRecords parseTable(View text, QChar delimiter, const CancelFlag* cancel)
     while (i < size) {
         if (isCancelled(cancel))
             return records;
+        reportProgress(progress, i, size);
         const qsizetype blockEnd = std::min(size, i + kCancelCheckCharacters);
         for (; i < blockEnd; ++i) {
             const char16_t c = unitOf(begin[i]);
@@ -109,12 +112,13 @@ QList<QStringList> parseCsvRecords(const QString& text, QChar delimiter)
     return parseCsvTable(text, delimiter).toList();
 }
 
-TableRecords parseCsvTable(QStringView text, QChar delimiter, const CancelFlag* cancel)
+TableRecords parseCsvTable(QStringView text, QChar delimiter, const CancelFlag* cancel, RunProgress* progress)
 {
-    return parseTable(text, delimiter, cancel);
+    return parseTable(text, delimiter, cancel, progress);
 }
 
-TableRecords parseCsvTable(QLatin1StringView text, QChar delimiter, const CancelFlag* cancel)
+TableRecords parseCsvTable(QLatin1StringView text, QChar delimiter, const CancelFlag* cancel,
+                           RunProgress* progress)
 {
-    return parseTable(text, delimiter, cancel);
+    return parseTable(text, delimiter, cancel, progress);
 }

@@ -1,5 +1,6 @@
 #include "table/TableCompare.h"
 
+#include "core/RunProgress.h"
 #include "diff/DiffEngine.h"
 #include "diff/LineIds.h"
 
@@ -211,7 +212,7 @@ TableCompareResult compareTables(const QList<QStringList>& left, const QList<QSt
 }
 
 TableCompareResult compareTableRecords(const TableRecords& left, const TableRecords& right, int keyColumn,
-                                       bool hasHeader, const CancelFlag* cancel)
+                                       bool hasHeader, const CancelFlag* cancel, RunProgress* progress)
 {
     TableCompareResult result;
     if (left.isEmpty() && right.isEmpty())
@@ -227,8 +228,11 @@ TableCompareResult compareTableRecords(const TableRecords& left, const TableReco
                                              : planByOrder(input);
     result.rows.reserve(qsizetype(plan.size()));
     for (std::size_t i = 0; i < plan.size(); ++i) {
-        if (i % kCancelCheckRows == 0 && isCancelled(cancel))
-            return TableCompareResult();
+        if (i % kCancelCheckRows == 0) {
+            if (isCancelled(cancel))
+                return TableCompareResult();
+            reportProgress(progress, qint64(i), qint64(plan.size()));
+        }
         compareTableRow(input, result, plan[i].left, plan[i].right, plan[i].matched);
     }
     result.left = left;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class RunProgress;
+
 // Two tables of delimited records compared row by row and cell by cell. Rows are paired by the
 // value of one key column, or, without a key, by their order, identical rows anchoring the
 // alignment. Cells are compared by position, exactly, whatever the headers call them.
@@ -63,9 +65,11 @@ TableCompareResult compareTables(const QList<QStringList>& left, const QList<QSt
                                  bool hasHeader);
 
 // The same over compact records. The compare looks at `cancel` between its steps and every few
-// thousand rows inside them; a run it stops gives the default result.
+// thousand rows inside them; a run it stops gives the default result. `progress` hears of the
+// rows built.
 TableCompareResult compareTableRecords(const TableRecords& left, const TableRecords& right, int keyColumn,
-                                       bool hasHeader, const CancelFlag* cancel = nullptr);
+                                       bool hasHeader, const CancelFlag* cancel = nullptr,
+                                       RunProgress* progress = nullptr);
 
 // Appends the row of left data record `leftIndex` and right data record `rightIndex` (counted
 // after the header; -1 for no record) and raises its counter. A pair the row matcher did not

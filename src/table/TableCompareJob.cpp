@@ -2,6 +2,7 @@
 
 #include "core/Concurrently.h"
 #include "core/RegularFile.h"
+#include "core/RunProgress.h"
 #include "core/Translate.h"
 #include "diff/TextEncoding.h"
 #include "table/CsvParse.h"
@@ -64,7 +65,7 @@ struct TableSide {
     TableRecords records;
 };
 
-TableSide readTableSide(const QString& path, QChar delimiter, const CancelFlag* cancel)
+TableSide readTableSide(const QString& path, QChar delimiter, const CancelFlag* cancel, RunProgress* progress)
 {
     TableSide side;
     QByteArray bytes;
@@ -75,13 +76,13 @@ TableSide readTableSide(const QString& path, QChar delimiter, const CancelFlag* 
     // bytes are parsed as they are, without a decoded copy of the whole text.
     const QString codec = resolveCodecName(QStringLiteral("auto"), bytes);
     if (codec == QLatin1String("ISO-8859-1")) {
-        side.records = parseCsvTable(QLatin1StringView(bytes), delimiter, cancel);
+        side.records = parseCsvTable(QLatin1StringView(bytes), delimiter, cancel, progress);
         return side;
     }
     const QString text = decodeTableText(bytes, codec, cancel);
     bytes.clear();
     if (!isCancelled(cancel))
-        side.records = parseCsvTable(text, delimiter, cancel);
+        side.records = parseCsvTable(text, delimiter, cancel, progress);
     return side;
 }
 
@@ -115,19 +116,21 @@ QString decodeTableText(const QByteArray& bytes, const QString& codec, const Can
     return text;
 }
 
-TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag* cancel)
+TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag* cancel, RunProgress* progress)
 {
     TableCompareOutcome outcome;
     if (isTooLarge(job.leftPath) || isTooLarge(job.rightPath)) {
         outcome.error = trText("File too large (limit %1 MB)").arg(kTableFileLimitMb);
         return outcome;
     }
-    // The two sides share nothing until they are compared.
+    // The two sides share nothing until they are compared. They are parsed at one pace, so the
+    // side parsed on this thread speaks for both.
     TableSide left;
     TableSide right;
+    RunProgress parsing = progressStretch(progress, 0, kTableParsePercent);
     runConcurrently(
-        true, [&] { left = readTableSide(job.leftPath, job.delimiter, cancel); },
-        [&] { right = readTableSide(job.rightPath, job.delimiter, cancel); });
+        true, [&] { left = readTableSide(job.leftPath, job.delimiter, cancel, nullptr); },
+        [&] { right = readTableSide(job.rightPath, job.delimiter, cancel, &parsing); });
     if (isCancelled(cancel)) {
         outcome.cancelled = true;
         return outcome;
@@ -148,8 +151,9 @@ TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag
     }
     if (job.keyColumn >= 0 && job.keyColumn < outcome.keyTitles.size())
         outcome.keyColumn = job.keyColumn;
+    RunProgress comparing = progressStretch(progress, kTableParsePercent, 100);
     TableCompareResult result = compareTableRecords(left.records, right.records, outcome.keyColumn, job.hasHeader,
-                                                    cancel);
+                                                    cancel, &comparing);
     if (isCancelled(cancel)) {
         outcome.cancelled = true;
         return outcome;

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class RunProgress;
+
 // One whole table compare as the tool runs it off the GUI thread: both files read and decoded,
 // parsed and compared.
 
@@ -41,5 +43,9 @@ QString decodeTableText(const QByteArray& bytes, const QString& codec, const Can
 
 // Never fails: a refusal or read error comes back in `error`. Both files are read and parsed at
 // once; a raised `cancel` stops the run within moments (the row matcher's one step aside) and
-// gives an outcome that says so.
-TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag* cancel);
+// gives an outcome that says so. Parsing fills the first kTableParsePercent of `progress`,
+// building the rows the rest.
+TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag* cancel,
+                                    RunProgress* progress = nullptr);
+
+constexpr int kTableParsePercent = 60;

@@ -241,7 +241,10 @@ void TextEditWidget::updateTitle()
 
 void TextEditWidget::updateStatus()
 {
-    const int lines = editor->blockCount();
+    // The lines of the file: a final line break ends the last line and starts none, though the
+    // document shows an empty block after it.
+    const bool endsWithBreak = editor->document()->lastBlock().text().isEmpty();
+    const int lines = editor->blockCount() - (endsWithBreak ? 1 : 0);
     statusLabel->setText(modified ? trText("Modified  ·  %1 lines").arg(lines)
                                   : trText("Ready  ·  %1 lines").arg(lines));
 }

@@ -26,7 +26,9 @@ struct SuffixList
 const QList<SuffixList>& suffixLists()
 {
     static const QList<SuffixList> lists = {
-        {"cpp", {"cpp", "c", "h", "hpp", "cc", "cxx", "cs", "java", "js", "ts"}},
+        // C-like languages read well with the C rules. ".ts" is not among them: it is TypeScript
+        // as often as a Qt translation file (XML), and the type shown must not claim either.
+        {"cpp", {"cpp", "c", "h", "hpp", "cc", "cxx", "cs", "java", "js"}},
         {"py", {"py", "pyw"}},
         {"xml", {"xml", "html", "htm", "svg", "xhtml", "xaml", "xsl", "xslt"}},
         {"sql", {"sql", "ddl", "dml"}},

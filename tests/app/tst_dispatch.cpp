@@ -10,6 +10,7 @@
 #include "foldertools/DiskUsageWidget.h"
 #include "foldertools/DuplicateFinderWidget.h"
 #include "foldertools/GitCompareWidget.h"
+#include "system/RegistryCompareWidget.h"
 #include "text/TextCompareProbe.h"
 
 #include <QDir>
@@ -137,6 +138,18 @@ private slots:
         TextCompareWidgetTest probe(*tool);
         QVERIFY(probe.waitIdle());
         QCOMPARE(window.sessionHistoryEntries().size(), 1);
+    }
+
+    // Registry key paths name no file: they reach the registry compare as they were given.
+    void registryKeysAreNotMadeIntoPaths()
+    {
+        PallatornCompare window;
+        window.handleArguments({QStringLiteral("ombrelayne"), QStringLiteral("--registry"),
+                                QStringLiteral("HKCU\\Software\\X"), QStringLiteral("HKEY_CURRENT_USER\\Software\\Y")});
+        auto* tool = qobject_cast<RegistryCompareWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(tool);
+        QCOMPARE(tool->leftPathEdit->text(), QStringLiteral("HKCU\\Software\\X"));
+        QCOMPARE(tool->rightPathEdit->text(), QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"));
     }
 
     // The one-folder tools scan what they are given, retitle their tabs and reach the history.

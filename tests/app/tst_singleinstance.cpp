@@ -192,6 +192,12 @@ private slots:
                                                                   "/w/x"};
         QTest::newRow("after the end of options") << QStringList{p, "--", "-odd name"}
                                                   << QStringList{p, "--", "/w/-odd name"};
+        QTest::newRow("registry keys name no file")
+            << QStringList{p, "--registry", "HKCU\\Software\\X", "hkey_local_machine\\Software", "HKCR"}
+            << QStringList{p, "--registry", "HKCU\\Software\\X", "hkey_local_machine\\Software", "HKCR"};
+        QTest::newRow("a name that only starts like a key is a path")
+            << QStringList{p, "HKCUX\\y", "--as-left", "HKLM\\Software"}
+            << QStringList{p, "/w/HKCUX\\y", "--as-left", "HKLM\\Software"};
     }
     void pathArgumentsBecomeAbsolute()
     {

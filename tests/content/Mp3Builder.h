@@ -68,6 +68,25 @@ inline QByteArray audioHeader(quint8 versionLayer = 0xFB, quint8 rates = 0x90)
     return bytes;
 }
 
+// A first audio frame that carries an encoder's summary of the stream: "Xing" (variable bit rate)
+// or "Info" (constant) after the side information, with the frame count and, when `bytes` is
+// above 0, the byte count; or "VBRI" 32 bytes after the header with both. `sideInfo` is 32 for
+// MPEG-1 stereo, 17 for MPEG-1 mono and MPEG-2 stereo, 9 for MPEG-2 mono.
+inline QByteArray summaryFrame(const QByteArray& header, const QByteArray& mark, quint32 frames, quint32 bytes,
+                               int sideInfo = 32)
+{
+    QByteArray frame = header;
+    if (mark == "VBRI") {
+        frame += QByteArray(32, '\0') + mark + QByteArray("\x00\x01\x00\x00\x00\x4B", 6) + bigEndian32(bytes)
+                 + bigEndian32(frames);
+    } else {
+        frame += QByteArray(sideInfo, '\0') + mark + bigEndian32(bytes > 0 ? 3 : 1) + bigEndian32(frames);
+        if (bytes > 0)
+            frame += bigEndian32(bytes);
+    }
+    return frame.leftJustified(417, '\0');
+}
+
 inline QByteArray field(const QByteArray& value, int length)
 {
     return value.leftJustified(length, '\0', true);

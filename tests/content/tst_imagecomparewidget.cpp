@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -65,11 +66,19 @@ struct Tool
         QFAIL(qPrintable("no button " + text));
     }
 
+    // Starts a compare and waits for its end, as a user waits for the result.
     void compare(const QString& left, const QString& right)
     {
         widget.leftPathEdit->setText(left);
         widget.rightPathEdit->setText(right);
         widget.onCompare();
+        QTRY_VERIFY(!widget.isComparing());
+    }
+
+    void setTolerance(int value)
+    {
+        part<QSlider>("toleranceSlider")->setValue(value);
+        QTRY_VERIFY(!widget.isComparing());
     }
 
     QList<double> zooms() const
@@ -106,6 +115,8 @@ class TestImageCompareWidget : public QObject
 private slots:
     void initTestCase()
     {
+        // Counts without group separators, whatever the machine's locale.
+        QLocale::setDefault(QLocale::c());
         QVERIFY(dir.isValid());
         QImage left = uniform(40, 30, qRgb(100, 100, 100));
         left.setPixel(3, 4, qRgb(10, 20, 30));
@@ -130,7 +141,8 @@ private slots:
     {
         Tool tool;
         tool.compare(" " + leftPath, "  " + rightPath);
-        QCOMPARE(tool.status(), QStringLiteral("Same size (tolerance 0)"));
+        QCOMPARE(tool.status(), QStringLiteral("1200 of 1200 pixels differ (100.00%), tolerance 0; changes within "
+                                               "40x30 at 0,0"));
         QCOMPARE(tool.text("leftInfoLabel"), QStringLiteral("Left: 40x30  left.png"));
         QCOMPARE(tool.text("rightInfoLabel"), QStringLiteral("Right: 40x30  right.png"));
         QCOMPARE(tool.titles.count(), 1);
@@ -142,27 +154,68 @@ private slots:
         QCOMPARE(diff->image.pixel(3, 4), qRgb(255, 0, 0));
 
         // The map follows the slider; the two pixels that differ by 1 and 3 turn grey in turn.
-        auto* slider = tool.part<QSlider>("toleranceSlider");
-        slider->setValue(1);
+        tool.setTolerance(1);
         QCOMPARE(diff->image.pixel(3, 4), qRgb(9, 9, 9)); // (11 x 10 + 16 x 20 + 5 x 30) / 64
         QCOMPARE(diff->image.pixel(0, 0), qRgb(255, 0, 0));
-        slider->setValue(5);
+        QCOMPARE(tool.status(), QStringLiteral("1199 of 1200 pixels differ (99.92%), tolerance 1; changes within "
+                                               "40x30 at 0,0"));
+        tool.setTolerance(5);
         QCOMPARE(diff->image.pixel(0, 0), qRgb(50, 50, 50));
         QCOMPARE(tool.text("toleranceValueLabel"), QStringLiteral("5 "));
-        QCOMPARE(tool.status(), QString::fromUtf8("已按容差 5 重算差异"));
+        QCOMPARE(tool.status(), QStringLiteral("0 of 1200 pixels differ (0.00%), tolerance 5"));
     }
 
     void differentSizesKeepTheSizeMessage()
     {
         Tool tool;
         tool.compare(leftPath, widePath);
-        const QString sizes = QString::fromUtf8("尺寸不同: 40x30 vs 60x10（容差 0）");
-        QCOMPARE(tool.status(), sizes);
+        // Of the 400 pixels in both one differs; 800 are the left's alone and 200 the right's.
+        QCOMPARE(tool.status(), QStringLiteral("Different sizes: 40x30 vs 60x10; 1001 of 1400 pixels differ "
+                                               "(71.50%), tolerance 0; changes within 60x30 at 0,0"));
         QCOMPARE(tool.view("diffView")->image.size(), QSize(60, 30));
         QCOMPARE(tool.view("diffView")->image.pixel(50, 20), qRgb(0, 0, 0));
-        tool.part<QSlider>("toleranceSlider")->setValue(7);
-        QCOMPARE(tool.status(), sizes);
+        tool.setTolerance(7);
+        QCOMPARE(tool.status(), QStringLiteral("Different sizes: 40x30 vs 60x10; 1001 of 1400 pixels differ "
+                                               "(71.50%), tolerance 7; changes within 60x30 at 0,0"));
         QCOMPARE(tool.view("diffView")->image.pixel(0, 0), qRgb(50, 50, 50));
+    }
+
+    // The result comes back through the event loop; until then the tool says it is working and
+    // Compare is Cancel.
+    void aRunningCompareShowsItIsWorking()
+    {
+        Tool tool;
+        tool.widget.leftPathEdit->setText(bigPath);
+        tool.widget.rightPathEdit->setText(bigPath);
+        tool.widget.onCompare();
+        QCOMPARE(tool.status(), QStringLiteral("Comparing images..."));
+        QVERIFY(tool.widget.isComparing());
+        const auto buttonTexts = [&tool] {
+            QStringList texts;
+            for (QToolButton* button : tool.widget.findChildren<QToolButton*>())
+                texts << button->text();
+            return texts;
+        };
+        QVERIFY(buttonTexts().contains("Cancel"));
+        QTRY_VERIFY(!tool.widget.isComparing());
+        QCOMPARE(tool.status(), QStringLiteral("0 of 800000 pixels differ (0.00%), tolerance 0"));
+        QVERIFY(buttonTexts().contains("Compare"));
+        QVERIFY(!buttonTexts().contains("Cancel"));
+    }
+
+    // A change in transparency alone is a difference, counted and located.
+    void anAlphaOnlyChangeCounts()
+    {
+        QImage opaque(30, 20, QImage::Format_ARGB32);
+        opaque.fill(qRgba(10, 120, 200, 255));
+        QImage faded = opaque.copy();
+        for (int x = 4; x < 9; ++x)
+            faded.setPixel(x, 7, qRgba(10, 120, 200, 100));
+        Tool tool;
+        tool.compare(savedImage(dir, "opaque.png", opaque), savedImage(dir, "faded.png", faded));
+        QCOMPARE(tool.status(), QStringLiteral("5 of 600 pixels differ (0.83%), tolerance 0; changes within 5x1 at 4,7"));
+        QCOMPARE(tool.view("diffView")->image.pixel(6, 7), qRgb(255, 0, 0));
+        QCOMPARE(tool.view("diffView")->markedArea, QRect(4, 7, 5, 1));
     }
 
     void zoomStaysTogether()
@@ -279,10 +332,12 @@ private slots:
         const QString status = tool.status();
         const QList<double> zooms = tool.zooms();
         tool.click("Swap");
+        QTRY_VERIFY(!tool.widget.isComparing());
         QCOMPARE(tool.view("leftView")->image.size(), QSize(60, 10));
         QCOMPARE(tool.text("leftInfoLabel"), QStringLiteral("Left: 60x10  wide.png"));
         QCOMPARE(tool.view("diffView")->image.pixel(50, 5), qRgb(255, 80, 80));
-        QCOMPARE(tool.status(), status);
+        // The sizes follow the sides; the figures stay.
+        QCOMPARE(tool.status(), QString(status).replace("40x30 vs 60x10", "60x10 vs 40x30"));
         QCOMPARE(tool.zooms(), zooms);
         QCOMPARE(tool.titles.count(), 1);
     }
@@ -346,7 +401,7 @@ private slots:
         QCOMPARE(tool.titles.count(), 1);
         QCOMPARE(tool.finished.count(), 1);
         tool.click("Zoom in");
-        tool.part<QSlider>("toleranceSlider")->setValue(3);
+        tool.setTolerance(3);
         QVERIFY(tool.view("diffView")->image.isNull());
         QCOMPARE(tool.status(), QStringLiteral("Cannot load image"));
     }

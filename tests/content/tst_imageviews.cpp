@@ -221,6 +221,56 @@ private slots:
         QCOMPARE(small.pixel(view.label->mapTo(view.scroll.viewport(), inside)), kBackground);
     }
 
+    // In an overview of a large map, a changed pixel stays red and its area is outlined, at least
+    // 14 pixels wide, so that it can be found at any zoom.
+    void aSmallChangeStaysFindableZoomedOut()
+    {
+        QImage map(2000, 2000, QImage::Format_ARGB32);
+        map.fill(qRgb(50, 50, 50));
+        map.setPixel(1500, 400, qRgb(255, 0, 0));
+        ZoomedView view(map, 1, QSize(260, 260));
+        view.label->keptColour = qRgb(255, 0, 0);
+        view.label->markedArea = QRect(1500, 400, 1, 1);
+        view.label->setZoom(0.1);
+        const QImage shown = view.shownAt(QPoint());
+        const QPoint at = view.label->mapTo(view.scroll.viewport(), view.label->shownRect().topLeft() + QPoint(150, 40));
+        // Smoothing spreads the one red pixel of the reduced map over two on screen; red still leads.
+        QVERIFY2(qRed(shown.pixel(at)) > qGreen(shown.pixel(at)) + 60, qPrintable(QString::number(shown.pixel(at), 16)));
+        // The outline's top edge, about 8 pixels above the change.
+        const auto outlinedAbove = [](const QImage& image, const QPoint& from) {
+            for (int dy = 5; dy <= 11; ++dy) {
+                if (image.pixel(from - QPoint(0, dy)) == qRgb(255, 212, 0))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(outlinedAbove(shown, at));
+        // At full size no outline is drawn.
+        view.label->setZoom(1);
+        const QImage full = view.shownAt(QPoint(1400, 300));
+        const QPoint pixel = view.label->mapTo(view.scroll.viewport(), QPoint(1500, 400));
+        QCOMPARE(full.pixel(pixel), qRgb(255, 0, 0));
+        QVERIFY(!outlinedAbove(full, pixel));
+    }
+
+    // A picture past the in-place bound is reduced on a thread: the first paint shows nothing of
+    // it and does not wait; the reduced copy is painted when it arrives.
+    void largePicturesAreReducedOnAThread()
+    {
+        const int side = 2100; // past 4 Mi pixels
+        QImage image(side, side, QImage::Format_RGB32);
+        image.fill(qRgb(0, 0, 200));
+        ZoomedView view(image, 0.2, QSize(300, 300));
+        QSignalSpy ready(view.label, &ImageLabel::reductionReady);
+        const QPoint inside = view.label->mapTo(view.scroll.viewport(), view.label->shownRect().center());
+        const QImage first = view.shownAt(QPoint());
+        QVERIFY(view.label->isReducing() || ready.count() > 0);
+        if (ready.count() == 0)
+            QVERIFY(first.pixel(inside) != qRgb(0, 0, 200));
+        QTRY_COMPARE(ready.count(), 1);
+        QCOMPARE(view.shownAt(QPoint()).pixel(inside), qRgb(0, 0, 200));
+    }
+
     // Qt's reader stops at 128 MiB by default; this one is 256 MiB.
     void a8000x8000ImageLoadsAndPaintsAtZoom10()
     {

@@ -69,14 +69,20 @@ private slots:
         QSignalSpy titles(tool.get(), &Mp3CompareWidget::tabTitleChanged);
         QSignalSpy finished(tool.get(), &Mp3CompareWidget::comparisonFinished);
         compare(QStringLiteral(" ") + first, first);
-        const QStringList rows{"📄 File: ",           "File size: 15.67 KB", "🏷  ID3v2 tags: ",    "Title: Song",
+        const QStringList rows{"File: ",           "File size: 15.67 KB", "ID3v2 tags: ",       "Title: Song",
                                "Artist: Artist",     "Album: ",             "Year: ",             "Genre: ",
-                               "Track number: ",     "Comment: ",           "🎵 MPEG audio: ",     "Bitrate: 128 kbps",
-                               "Sample rate: 44100 Hz", "Duration: 0:00:01", "🗂 Tag blocks: ",   "ID3v2 tag: ✔ Yes",
+                               "Track number: ",     "Comment: ",           "MPEG audio: ",       "Bitrate: 128 kbps",
+                               "Sample rate: 44100 Hz", "Duration: 0:00:01", "Tag blocks: ",      "ID3v2 tag: ✔ Yes",
                                "ID3v1 tag: ✖ No"};
         QCOMPARE(rowsOf(tool->leftTree), rows);
         QCOMPARE(rowsOf(tool->rightTree), rows);
         QVERIFY(tool->leftTree->topLevelItem(0)->isFirstColumnSpanned());
+        // The groups show icons of our own, which every system can draw.
+        for (const int section : {0, 2, 10, 14}) {
+            QVERIFY(!tool->leftTree->topLevelItem(section)->icon(0).isNull());
+            QVERIFY(!tool->rightTree->topLevelItem(section)->icon(0).isNull());
+        }
+        QVERIFY(tool->leftTree->topLevelItem(1)->icon(0).isNull());
         QCOMPARE(tool->summaryLabel->text(),
                  QStringLiteral("Compared 13 properties; <span style='color:#d0392e;font-weight:600'>0</span> "
                                 "difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>a.mp3</b>"));

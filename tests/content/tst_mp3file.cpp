@@ -3,7 +3,12 @@
 #include "Mp3Builder.h"
 #include "TestFiles.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <cmath>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +34,28 @@ QByteArray utf16Be(const QString& text)
     for (const QChar c : text)
         bytes += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode()));
     return bytes;
+}
+
+// A WAV file of `seconds` of a tone with noise, so that an encoder has something to vary its rate
+// over.
+QByteArray waveOf(int sampleRate, int channels, double seconds)
+{
+    const qint64 frames = qint64(sampleRate * seconds);
+    QByteArray samples(frames * channels * 2, '\0');
+    QRandomGenerator random(7);
+    auto* out = reinterpret_cast<qint16*>(samples.data());
+    for (qint64 i = 0; i < frames; ++i) {
+        const double swell = (1 + std::sin(double(i) / 5000)) / 2;
+        const int value = int(8000 * std::sin(double(i) * 440 * 2 * M_PI / sampleRate) * swell)
+                          + int(random.bounded(6000)) - 3000;
+        for (int c = 0; c < channels; ++c)
+            out[i * channels + c] = qToLittleEndian(qint16(c ? -value : value));
+    }
+    const auto le32 = [](quint32 v) { QByteArray b(4, '\0'); qToLittleEndian(v, b.data()); return b; };
+    const auto le16 = [](quint16 v) { QByteArray b(2, '\0'); qToLittleEndian(v, b.data()); return b; };
+    return "RIFF" + le32(quint32(36 + samples.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(quint16(channels))
+           + le32(quint32(sampleRate)) + le32(quint32(sampleRate * channels * 2)) + le16(quint16(channels * 2))
+           + le16(16) + "data" + le32(quint32(samples.size())) + samples;
 }
 
 } // namespace
@@ -98,6 +125,174 @@ private slots:
         QCOMPARE(info.duration, QStringLiteral("0:00:29"));
     }
 
+    // Tags as common taggers write them: ffmpeg ends every text with a zero, in UTF-16 for version
+    // 2.3 and in UTF-8 for 2.4, and puts a comment in a user text frame; mutagen separates the
+    // values of a 2.4 frame by zeros; lame writes a UTF-16 comment whose empty description has
+    // no byte-order mark. Identical tags read identically whatever wrote them.
+    void taggersTags_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<QStringList>("expected"); // title, artist, album, year, genre, comment, track
+
+        const auto utf16 = [](const QString& text) { return QByteArray("\x01\xFF\xFE", 3) + utf16Le(text); };
+        const QByteArray zero2("\0\0", 2);
+        const QStringList song{QStringLiteral("Song Ü"), "Band", "Disc", "2003", "Rock", "Nice one", "4/9"};
+        QTest::newRow("ffmpeg, version 2.3")
+            << mp3::id3v2(3, {{"TIT2", utf16(QStringLiteral("Song Ü")) + zero2},
+                              {"TPE1", QByteArray("\0Band\0", 6)},
+                              {"TALB", QByteArray("\0Disc\0", 6)},
+                              {"TYER", QByteArray("\0" "2003\0", 6)},
+                              {"TCON", QByteArray("\0Rock\0", 6)},
+                              {"TRCK", QByteArray("\0" "4/9\0", 5)},
+                              {"TXXX", QByteArray("\0" "comment\0Nice one\0", 18)},
+                              {"TSSE", QByteArray("\0Lavf59.27.100\0", 15)}},
+                          32)
+            << song;
+        QTest::newRow("ffmpeg, version 2.4")
+            << mp3::id3v2(4, {{"TIT2", QByteArray("\x03Song \xC3\x9C\0", 9)},
+                              {"TPE1", QByteArray("\x03" "Band\0", 6)},
+                              {"TALB", QByteArray("\x03" "Disc\0", 6)},
+                              {"TDRC", QByteArray("\x03" "2003\0", 6)},
+                              {"TCON", QByteArray("\x03Rock\0", 6)},
+                              {"TRCK", QByteArray("\x03" "4/9\0", 5)},
+                              {"TXXX", QByteArray("\x03" "comment\0Nice one\0", 18)}})
+            << song;
+        const QStringList mu{"Mu Title", "Mu Artist/Second", "Mu Album", "1999", "Jazz", "Mu comment", "7"};
+        QTest::newRow("mutagen, version 2.4, two artists")
+            << mp3::id3v2(4, {{"TIT2", QByteArray("\x03Mu Title", 9)},
+                              {"TPE1", QByteArray("\x03Mu Artist\0Second", 17)},
+                              {"TALB", QByteArray("\x03Mu Album", 9)},
+                              {"TDRC", QByteArray("\x03" "1999-05-01", 11)},
+                              {"TCON", QByteArray("\x03Jazz", 5)},
+                              {"TRCK", QByteArray("\x03" "7", 2)},
+                              {"COMM", QByteArray("\x03" "eng\0Mu comment", 15)}},
+                          1024)
+            << mu;
+        QTest::newRow("mutagen, version 2.3, two artists")
+            << mp3::id3v2(3, {{"TIT2", utf16("Mu Title") + zero2},
+                              {"TPE1", utf16("Mu Artist/Second") + zero2},
+                              {"TALB", utf16("Mu Album") + zero2},
+                              {"TYER", utf16("1999") + zero2},
+                              {"TCON", utf16("Jazz") + zero2},
+                              {"TRCK", utf16("7") + zero2},
+                              {"COMM", QByteArray("\x01" "eng\xFF\xFE\0\0\xFF\xFE", 10) + utf16Le("Mu comment") + zero2}})
+            << mu;
+        QTest::newRow("version 2.3 values each with their own mark")
+            << mp3::id3v2(3, {{"TPE1", utf16("A") + zero2 + QByteArray("\xFF\xFE", 2) + utf16Le("B") + zero2}})
+            << QStringList{"", "A/B", "", "", "", "", ""};
+        QTest::newRow("lame: an empty description without a mark")
+            << mp3::id3v2(3, {{"COMM", QByteArray("\x01" "eng\0\0", 6) + QByteArray("\xFF\xFE", 2) + utf16Le("A comment")}})
+            << QStringList{"", "", "", "", "", "A comment", ""};
+        QTest::newRow("UTF-16 big-endian comment")
+            << mp3::id3v2(3, {{"COMM", QByteArray("\x02" "engd\0", 5) + QByteArray(1, '\0') + zero2 + utf16Be("Big")}})
+            << QStringList{"", "", "", "", "", "Big", ""};
+        QTest::newRow("a described comment gives way to a plain one")
+            << mp3::id3v2(3, {{"COMM", QByteArray("\0" "engiTunNORM\0 000", 17)},
+                              {"COMM", QByteArray("\0" "eng\0Mine", 9)},
+                              {"COMM", QByteArray("\0" "engiTunSMPB\0 111", 17)}})
+            << QStringList{"", "", "", "", "", "Mine", ""};
+        QTest::newRow("a described comment alone is shown")
+            << mp3::id3v2(3, {{"COMM", QByteArray("\0" "engNote\0Text", 13)}})
+            << QStringList{"", "", "", "", "", "Text", ""};
+        QTest::newRow("other user texts are not comments")
+            << mp3::id3v2(3, {{"TXXX", QByteArray("\0" "MusicBrainz Id\0abc", 19)}})
+            << QStringList{"", "", "", "", "", "", ""};
+    }
+
+    void taggersTags()
+    {
+        QFETCH(QByteArray, tag);
+        QFETCH(QStringList, expected);
+        const Mp3Info info = parseMp3File(writeTestFile(dir, QStringLiteral("tagger.mp3"), tag + mp3::audioHeader()));
+        QCOMPARE((QStringList{info.title, info.artist, info.album, info.year, info.genre, info.comment, info.track}),
+                 expected);
+    }
+
+    // The stream summary an encoder writes into the first frame gives the playing time and the
+    // average bit rate; without one the first frame's rate is taken as constant.
+    void streamSummaries_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected"); // bitrate, sample rate, duration
+
+        // 2604 frames of 1152 samples at 44100 Hz: 68.02 s.
+        const QByteArray mpeg1 = mp3::audioHeader(0xFB, 0x90);
+        QTest::newRow("Xing with frames and bytes")
+            << mp3::summaryFrame(mpeg1, "Xing", 2604, 906875) + QByteArray(600000, '\x55')
+            << QStringList{"107 kbps", "44100 Hz", "0:01:08"};
+        QTest::newRow("Xing with frames only: the audio bytes of the file")
+            << mp3::summaryFrame(mpeg1, "Xing", 2604, 0) + QByteArray(906875 - 417, '\x55')
+            << QStringList{"107 kbps", "44100 Hz", "0:01:08"};
+        QTest::newRow("Info keeps the frame's rate")
+            << mp3::summaryFrame(mpeg1, "Info", 2604, 1089000) + QByteArray(2000, '\x55')
+            << QStringList{"128 kbps", "44100 Hz", "0:01:08"};
+        // MPEG-2 at 22050 Hz has 576 samples a frame: 2300 frames are 60.08 s.
+        QByteArray mono = mp3::audioHeader(0xF3, 0x80);
+        mono[3] = char(0xC4);
+        QTest::newRow("Xing of MPEG-2 mono") << mp3::summaryFrame(mono, "Xing", 2300, 240000, 9)
+                                             << QStringList{"32 kbps", "22050 Hz", "0:01:00"};
+        QTest::newRow("VBRI") << mp3::summaryFrame(mpeg1, "VBRI", 2604, 906875)
+                              << QStringList{"107 kbps", "44100 Hz", "0:01:08"};
+        QTest::newRow("Xing without a frame count is no summary")
+            << mp3::audioHeader().leftJustified(36, '\0') + "Xing" + mp3::bigEndian32(2) + mp3::bigEndian32(500)
+                   + QByteArray(2000000 - 48, '\0')
+            << QStringList{"128 kbps", "44100 Hz", "0:02:05"};
+        QTest::newRow("a mark in the wrong place is no summary")
+            << mp3::audioHeader().leftJustified(20, '\0') + "Xing" + mp3::bigEndian32(1) + mp3::bigEndian32(9999)
+                   + QByteArray(160000, '\0')
+            << QStringList{"128 kbps", "44100 Hz", "0:00:10"};
+        QTest::newRow("a summary cut short by the end of the file")
+            << mp3::audioHeader().leftJustified(36, '\0') + "Xing" + mp3::bigEndian32(1) + QByteArray(2, '\0')
+            << QStringList{"128 kbps", "44100 Hz", "0:00:00"};
+    }
+
+    void streamSummaries()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        const Mp3Info info = parseMp3File(writeTestFile(dir, QStringLiteral("summary.mp3"), bytes));
+        QCOMPARE((QStringList{info.bitrate, info.sampleRate, info.duration}), expected);
+    }
+
+    // Files from a real encoder, against what ffprobe reads from the same encoder's output: the
+    // playing time to the second and the average bit rate of variable bit rate files.
+    void encodedFiles_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("sampleRate");
+        QTest::addColumn<QStringList>("expected"); // bitrate (kbps, within 2), sample rate, duration
+
+        QTest::newRow("constant 128 kbit/s") << QStringList{"-b", "128"} << 44100
+                                             << QStringList{"128", "44100 Hz", "0:00:30"};
+        QTest::newRow("variable, -V2") << QStringList{"-V2"} << 44100 << QStringList{"106", "44100 Hz", "0:00:30"};
+        QTest::newRow("variable, -V6 at 22050 Hz") << QStringList{"-V6"} << 22050
+                                                   << QStringList{"48", "22050 Hz", "0:00:30"};
+        QTest::newRow("average 96 kbit/s at 22050 Hz") << QStringList{"--abr", "96"} << 22050
+                                                       << QStringList{"55", "22050 Hz", "0:00:30"};
+    }
+
+    void encodedFiles()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, sampleRate);
+        QFETCH(QStringList, expected);
+        const QString lame = QStandardPaths::findExecutable(QStringLiteral("lame"));
+        if (lame.isEmpty())
+            QSKIP("lame is not installed (scripts/setup.sh installs it for the tests)");
+        const QString wave = writeTestFile(dir, QStringLiteral("tone.wav"), waveOf(sampleRate, 2, 30.04));
+        const QString out = dir.filePath(QStringLiteral("encoded.mp3"));
+        QProcess encoder;
+        encoder.start(lame, QStringList{"--quiet"} + arguments
+                                + QStringList{"--tt", "Title One", "--tc", "A comment", "--ty", "2001", wave, out});
+        QVERIFY(encoder.waitForFinished(60000));
+        QCOMPARE(encoder.exitCode(), 0);
+        const Mp3Info info = parseMp3File(out);
+        const int kbps = info.bitrate.section(QLatin1Char(' '), 0, 0).toInt();
+        QVERIFY2(qAbs(kbps - expected.at(0).toInt()) <= 2, qPrintable(info.bitrate));
+        QCOMPARE((QStringList{info.sampleRate, info.duration}), expected.mid(1));
+        QCOMPARE((QStringList{info.title, info.year, info.comment}), (QStringList{"Title One", "2001", "A comment"}));
+    }
+
     void id3v2Frames_data()
     {
         QTest::addColumn<QByteArray>("tag");
@@ -124,7 +319,7 @@ private slots:
                               {"TRCK", mp3::text("3/12")},
                               {"TPE2", mp3::text("ignored")},
                               {"COMM", QByteArray("\x03" "eng" "desc\0Nice", 13)}})
-            << QStringList{"Song", "Artist", "Album", "2001", "(17)", QStringLiteral("desc") + QChar(0) + "Nice", "3/12"};
+            << QStringList{"Song", "Artist", "Album", "2001", "(17)", "Nice", "3/12"};
         QTest::newRow("the first year wins")
             << mp3::id3v2(3, {{"TYER", mp3::text("1999-05-01")}, {"TDRC", mp3::text("2005")}})
             << QStringList{"", "", "", "1999", "", "", ""};
@@ -132,9 +327,9 @@ private slots:
             << mp3::id3v2(3, {{"TIT2", mp3::text("One")}, {"TIT2", mp3::text("Two")}, {"TPE1", mp3::text("A")},
                               {"TPE1", mp3::text("")}})
             << QStringList{"Two", "", "", "", "", "", ""};
-        QTest::newRow("a comment with an empty description keeps its terminator")
+        QTest::newRow("a comment with an empty description is its text")
             << mp3::id3v2(3, {{"COMM", QByteArray("\x00" "eng" "\x00" "Nice", 9)}})
-            << QStringList{"", "", "", "", "", QChar(0) + QStringLiteral("Nice"), ""};
+            << QStringList{"", "", "", "", "", "Nice", ""};
         QTest::newRow("a comment of 4 bytes is not read")
             << mp3::id3v2(3, {{"COMM", QByteArray("\x00" "eng", 4)}}) << QStringList{"", "", "", "", "", "", ""};
         QTest::newRow("padding ends the frames")

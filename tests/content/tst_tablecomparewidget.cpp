@@ -84,6 +84,9 @@ private slots:
     void failuresKeepTheLastResult_data();
     void failuresKeepTheLastResult();
     void legacyEncodedCellsDiffer();
+    void multiLineCells_data();
+    void multiLineCells();
+    void aRunningCompareShowsItIsWorking();
     void drops_data();
     void drops();
 };
@@ -274,6 +277,74 @@ void TableCompareWidgetTest::legacyEncodedCellsDiffer()
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary(0, 1, 0, 0));
+}
+
+// A quoted cell of several lines differs wherever its lines do; the grid shows every line on the
+// row, each break marked, and the tooltip the whole text of both sides.
+void TableCompareWidgetTest::multiLineCells_data()
+{
+    QTest::addColumn<QByteArray>("rightCell");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("changed");
+
+    const QString arrow = QStringLiteral(" %1 ").arg(QChar(0x21B5));
+    QTest::newRow("the same lines") << QByteArray("\"line one\nline two\nline three\"") << "line one" + arrow
+        + "line two" + arrow + "line three" << false;
+    QTest::newRow("a change on the second line") << QByteArray("\"line one\nline 2\nline three\"") << "line one"
+        + arrow + "line 2" + arrow + "line three" << true;
+    QTest::newRow("a change on the last line") << QByteArray("\"line one\nline two\nline 3\"") << "line one" + arrow
+        + "line two" + arrow + "line 3" << true;
+    QTest::newRow("Windows line breaks are one break") << QByteArray("\"line one\r\nline two\r\nline three\"")
+        << "line one" + arrow + "line two" + arrow + "line three" << true;
+}
+
+void TableCompareWidgetTest::multiLineCells()
+{
+    QFETCH(QByteArray, rightCell);
+    QFETCH(QString, shown);
+    QFETCH(bool, changed);
+    Fixture files("id,note\n1,\"line one\nline two\nline three\"\n", "id,note\n1," + rightCell + "\n");
+    TableCompareWidget tool;
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    tool.setPathsAndCompare(files.left, files.right);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), changed ? summary(0, 1, 0, 0) : summary(1, 0, 0, 0));
+    QAbstractItemModel* right = tool.findChild<QTableView*>("rightTable")->model();
+    QCOMPARE(right->index(0, 1).data().toString(), shown);
+    const QColor background = right->index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color();
+    QCOMPARE(background == QColor(255, 220, 150), changed);
+    const QString leftText = QStringLiteral("line one\nline two\nline three");
+    const QString rightText = QString::fromUtf8(rightCell.mid(1, rightCell.size() - 2));
+    QAbstractItemModel* left = tool.findChild<QTableView*>("leftTable")->model();
+    QCOMPARE(left->index(0, 1).data(Qt::ToolTipRole).toString(),
+             changed ? QStringLiteral("Left:\n%1\n\nRight:\n%2").arg(leftText, rightText) : leftText);
+}
+
+// While a compare runs the tab says so and the compare button cancels; the result then replaces it.
+void TableCompareWidgetTest::aRunningCompareShowsItIsWorking()
+{
+    QByteArray big = "id,value\n";
+    for (int i = 0; i < 200000; ++i)
+        big += QByteArray::number(i) + ",v" + QByteArray::number(i * 7) + "\n";
+    Fixture files(big, big);
+    TableCompareWidget tool;
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    auto* status = tool.findChild<QLabel*>("statusLabel");
+    tool.setPathsAndCompare(files.left, files.right);
+    QVERIFY(status->text().startsWith(QStringLiteral("Comparing tables...")));
+    QVERIFY(button(tool, "Cancel"));
+    QVERIFY(!button(tool, "Table compare"));
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(status->text(), summary(200000, 0, 0, 0));
+    QVERIFY(button(tool, "Table compare"));
+
+    // Cancelled before it could end: the earlier result stays.
+    tool.setPathsAndCompare(files.left, files.right);
+    button(tool, "Cancel")->click();
+    QCOMPARE(status->text(), QStringLiteral("Cancelling..."));
+    QTRY_VERIFY(button(tool, "Table compare"));
+    QVERIFY(status->text() == QStringLiteral("Compare cancelled") || finished.count() == 2);
+    QCOMPARE(tool.findChild<QTableView*>("leftTable")->model()->rowCount(), 200000);
 }
 
 void TableCompareWidgetTest::drops_data()

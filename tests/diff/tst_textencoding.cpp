@@ -37,6 +37,17 @@ private slots:
         QTest::newRow("stray continuation byte") << hex("6180") << "ANSI";
         QTest::newRow("lead byte beyond F7") << hex("f8808080") << "ANSI";
         QTest::newRow("bad continuation") << hex("e441") << "ANSI";
+        // Legacy East Asian text: Japanese is told from the local Chinese code page by the bytes
+        // that only Japanese uses often.
+        QTest::newRow("Shift-JIS kanji") << hex("232095cf8d58") << "Shift-JIS";
+        QTest::newRow("Shift-JIS sentence with kana")
+            << hex("93fa967b8cea82cc8365834c8358836782c582b7814295cf8d5882aa82a082e882dc82b582bd8142") << "Shift-JIS";
+        QTest::newRow("EUC-JP sentence with kana")
+            << hex("c6fccbdcb8eca4cea5c6a5ada5b9a5c8a4c7a4b9a1a3cad1b9b9a4aca4a2a4eaa4dea4b7a4bfa1a3") << "EUC-JP";
+        QTest::newRow("GBK sentence stays the code page")
+            << hex("d5e2cac7d2bbb8f6d6d0cec4cec4b1bea3acc4dac8ddd3d0b1e4b8fca1a3") << "ANSI";
+        QTest::newRow("GBK rare characters stay the code page") << hex("e667e846a074c563b475b847") << "ANSI";
+        QTest::newRow("EUC-JP kanji alone read as the code page") << hex("cad1b9b9") << "ANSI";
         QTest::newRow("overlong form passes") << hex("c080") << "UTF-8";
         QTest::newRow("UTF-16 without a mark reads as ASCII") << hex("6100620063000a00") << "ASCII";
         QTest::newRow("sequence starting just below 8 KiB is read to its end")
@@ -98,6 +109,10 @@ private slots:
         QTest::newRow("Big5 id") << hex("a4a4a4e5") << "Big5" << QStringLiteral("中文") << "Big5" << false;
         QTest::newRow("Shift-JIS id") << hex("928695b6") << "Shift-JIS" << QStringLiteral("中文") << "Shift-JIS"
                                       << false;
+        QTest::newRow("Shift-JIS found") << hex("232095cf8d58") << "auto" << QStringLiteral("# 変更") << "Shift-JIS"
+                                         << false;
+        QTest::newRow("EUC-JP found") << hex("a4b3a4eca4cfcad1b9b9") << "auto" << QStringLiteral("これは変更")
+                                      << "EUC-JP" << false;
         QTest::newRow("invalid UTF-8 byte") << hex("61ff62") << "UTF-8" << QStringLiteral("a\uFFFDb") << "UTF-8"
                                             << true;
         // Forms valid UTF-8 never has are replaced: saving could not give them back.
@@ -330,6 +345,8 @@ private slots:
         QTest::newRow("converter of ASCII") << "resolveCodecName" << "ASCII" << "ISO-8859-1";
         QTest::newRow("converter of GBK") << "resolveCodecName" << "GBK" << "GB18030";
         QTest::newRow("converter of Shift-JIS") << "resolveCodecName" << "Shift-JIS" << "Shift-JIS";
+        QTest::newRow("id of the Shift-JIS label") << "canonicalEncodingId" << "Shift-JIS" << "Shift-JIS";
+        QTest::newRow("converter of the EUC-JP label") << "codecNameForLabel" << "EUC-JP" << "EUC-JP";
         QTest::newRow("converter of a converter") << "resolveCodecName" << "ISO-8859-1" << "ISO-8859-1";
         QTest::newRow("converter of ANSI") << "codecNameForLabel" << "ANSI" << "GB18030";
         QTest::newRow("converter of ASCII label") << "codecNameForLabel" << "ASCII" << "ISO-8859-1";
@@ -412,7 +429,7 @@ private slots:
             }();
             QVERIFY2(plain.codecName == resolveCodecName(choice.id, QByteArray("x")), qPrintable(choice.id));
         }
-        QCOMPARE(ids, (QStringList{"UTF-8", "ASCII", "GBK", "Big5", "Shift-JIS", "UTF-16LE", "UTF-16BE", "auto"}));
+        QCOMPARE(ids, (QStringList{"UTF-8", "ASCII", "GBK", "Big5", "Shift-JIS", "EUC-JP", "UTF-16LE", "UTF-16BE", "auto"}));
         QCOMPARE(encodingChoices().last().text, locale == QLatin1String("zh_CN") ? QStringLiteral("自动检测")
                                                                                    : QStringLiteral("Auto detect"));
         setCurrentUiLocale(QStringLiteral("en_US"));

@@ -37,8 +37,11 @@ QImage referenceMap(const QImage& left, const QImage& right, int tolerance)
             if (inA && inB) {
                 const QRgb p = a.pixel(x, y);
                 const QRgb q = b.pixel(x, y);
-                if (qAbs(qRed(p) - qRed(q)) > tolerance || qAbs(qGreen(p) - qGreen(q)) > tolerance
-                    || qAbs(qBlue(p) - qBlue(q)) > tolerance)
+                const bool bothTransparent = qAlpha(p) == 0 && qAlpha(q) == 0;
+                if (qAbs(qAlpha(p) - qAlpha(q)) > tolerance
+                    || (!bothTransparent
+                        && (qAbs(qRed(p) - qRed(q)) > tolerance || qAbs(qGreen(p) - qGreen(q)) > tolerance
+                            || qAbs(qBlue(p) - qBlue(q)) > tolerance)))
                     colour = qRgb(255, 0, 0);
                 else
                     colour = grey(qMin(127, (11 * qRed(p) + 16 * qGreen(p) + 5 * qBlue(p)) / 64));
@@ -96,10 +99,18 @@ private slots:
             << MakeImage([=] { return filled(2, 2, mid); })
             << MakeImage([] { return filled(2, 2, QColor(100, 101, 100)); }) << 0 << QSize(2, 2)
             << QList<Region>{{QRect(0, 0, 2, 2), qRgb(255, 0, 0)}};
-        QTest::newRow("a difference in alpha only is never marked")
+        QTest::newRow("a difference in alpha only is marked")
             << MakeImage([] { return filled(3, 3, QColor(10, 20, 30, 255)); })
             << MakeImage([] { return filled(3, 3, QColor(10, 20, 30, 0)); }) << 0 << QSize(3, 3)
+            << QList<Region>{{QRect(0, 0, 3, 3), qRgb(255, 0, 0)}};
+        QTest::newRow("an alpha difference within the tolerance is not")
+            << MakeImage([] { return filled(3, 3, QColor(10, 20, 30, 255)); })
+            << MakeImage([] { return filled(3, 3, QColor(10, 20, 30, 250)); }) << 5 << QSize(3, 3)
             << QList<Region>{{QRect(0, 0, 3, 3), grey((110 + 320 + 150) / 64)}};
+        QTest::newRow("colour under full transparency is not compared")
+            << MakeImage([] { return filled(2, 2, QColor(10, 20, 30, 0)); })
+            << MakeImage([] { return filled(2, 2, QColor(200, 0, 90, 0)); }) << 0 << QSize(2, 2)
+            << QList<Region>{{QRect(0, 0, 2, 2), grey((110 + 320 + 150) / 64)}};
         QTest::newRow("white against white is grey 127, not white")
             << MakeImage([] { return filled(5, 2, Qt::white, QImage::Format_RGB32); })
             << MakeImage([] { return filled(5, 2, Qt::white); }) << 0 << QSize(5, 2)
@@ -131,7 +142,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QList<Region>, regions);
 
-        const QImage map = computeImageDiffMap(left(), right(), tolerance);
+        const QImage map = computeImageDiff(left(), right(), tolerance).map;
         QCOMPARE(map.size(), size);
         QCOMPARE(map.format(), QImage::Format_ARGB32);
         int covered = 0;
@@ -151,9 +162,64 @@ private slots:
         QCOMPARE(covered, size.width() * size.height());
     }
 
+    // How many pixels differ, of how many, and where: the figures the status line shows.
+    void countsAndArea_data()
+    {
+        QTest::addColumn<QImage>("left");
+        QTest::addColumn<QImage>("right");
+        QTest::addColumn<int>("tolerance");
+        QTest::addColumn<qint64>("differing");
+        QTest::addColumn<qint64>("inImages");
+        QTest::addColumn<QRect>("area");
+
+        const QImage base = filled(300, 700, QColor(90, 90, 90));
+        QImage onePixel = base.copy();
+        onePixel.setPixel(123, 456, qRgb(91, 90, 90));
+        QTest::newRow("one pixel") << base << onePixel << 0 << qint64(1) << qint64(300 * 700)
+                                   << QRect(123, 456, 1, 1);
+        QTest::newRow("one pixel within the tolerance") << base << onePixel << 1 << qint64(0) << qint64(300 * 700)
+                                                        << QRect();
+        QImage corners = base.copy();
+        corners.setPixel(0, 0, qRgb(0, 0, 0));
+        corners.setPixel(299, 699, qRgb(0, 0, 0));
+        QTest::newRow("two corners, split across threads") << base << corners << 0 << qint64(2)
+                                                           << qint64(300 * 700) << QRect(0, 0, 300, 700);
+        QImage translucent = base.copy();
+        for (int y = 10; y < 20; ++y) {
+            for (int x = 30; x < 35; ++x)
+                translucent.setPixelColor(x, y, QColor(90, 90, 90, 128));
+        }
+        QTest::newRow("alpha only") << base << translucent << 0 << qint64(50) << qint64(300 * 700)
+                                    << QRect(30, 10, 5, 10);
+        QTest::newRow("sizes: what one image has alone differs")
+            << filled(10, 10, Qt::red) << filled(20, 5, Qt::red) << 0 << qint64(50 + 50) << qint64(150)
+            << QRect(0, 0, 20, 10);
+    }
+
+    void countsAndArea()
+    {
+        QFETCH(QImage, left);
+        QFETCH(QImage, right);
+        QFETCH(int, tolerance);
+        QFETCH(qint64, differing);
+        QFETCH(qint64, inImages);
+        QFETCH(QRect, area);
+        const ImageDiff diff = computeImageDiff(left, right, tolerance);
+        QCOMPARE(diff.differingPixels, differing);
+        QCOMPARE(diff.imagePixels, inImages);
+        QCOMPARE(diff.changedArea, area);
+    }
+
+    void aRaisedFlagEndsTheMap()
+    {
+        const CancelFlag cancel(true);
+        QVERIFY(computeImageDiff(filled(50, 600, Qt::red), filled(50, 600, Qt::blue), 0, QImage(), &cancel)
+                    .map.isNull());
+    }
+
     void bothNullGiveNothing()
     {
-        QVERIFY(computeImageDiffMap(QImage(), QImage(), 0).isNull());
+        QVERIFY(computeImageDiff(QImage(), QImage(), 0).map.isNull());
     }
 
     // Random pairs large enough to be split across threads, in the formats a decoder hands out.
@@ -187,22 +253,22 @@ private slots:
         QFETCH(QImage, left);
         QFETCH(QImage, right);
         QFETCH(int, tolerance);
-        QCOMPARE(computeImageDiffMap(left, right, tolerance), referenceMap(left, right, tolerance));
+        QCOMPARE(computeImageDiff(left, right, tolerance).map, referenceMap(left, right, tolerance));
     }
 
     void writesOverACanvasNobodyElseHolds()
     {
         const QImage left = filled(30, 20, Qt::white);
         const QImage right = filled(30, 20, Qt::black);
-        QImage first = computeImageDiffMap(left, right, 0);
+        QImage first = computeImageDiff(left, right, 0).map;
         const uchar* memory = first.constBits();
-        const QImage second = computeImageDiffMap(left, right, 255, std::move(first));
+        const QImage second = computeImageDiff(left, right, 255, std::move(first)).map;
         QCOMPARE(second.constBits(), memory);
         QCOMPARE(second.pixel(29, 19), grey(127));
 
         // A canvas still held elsewhere is left as it is.
-        const QImage held = computeImageDiffMap(left, right, 0);
-        const QImage third = computeImageDiffMap(left, right, 255, held);
+        const QImage held = computeImageDiff(left, right, 0).map;
+        const QImage third = computeImageDiff(left, right, 255, held).map;
         QCOMPARE(held.pixel(0, 0), qRgb(255, 0, 0));
         QCOMPARE(third.pixel(0, 0), grey(127));
     }

@@ -1,3 +1,5 @@
+#include "core/RunProgress.h"
+#include "imagediff/ImageFileCompare.h"
 #include "imagediff/ImagePairLoad.h"
 #include "TestFiles.h"
 
@@ -10,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -158,6 +162,27 @@ private slots:
         const QImage loaded = loadImagePair(path, QString()).first;
         QCOMPARE(int(loaded.format()), format);
         QCOMPARE(loaded, QImage(path).convertToFormat(QImage::Format(format)));
+    }
+
+    // A raised flag fails the decoders' reads: nothing comes back, and a whole compare says it was
+    // cancelled. Without it, the compare reports rising percents up to the end.
+    void cancelAndProgress()
+    {
+        const QString path = writeTestFile(dir, "noise.png", encoded(sample(QImage::Format_RGB32).scaled(900, 700), "PNG"));
+        const CancelFlag raised(true);
+        const auto [left, right] = loadImagePair(path, path, &raised);
+        QVERIFY(left.isNull() && right.isNull());
+        QVERIFY(compareImageFiles(path, path, 0, &raised).cancelled);
+
+        QList<int> percents;
+        RunProgress progress([&percents](int percent) { percents << percent; });
+        const ImageFileComparison comparison = compareImageFiles(path, path, 0, nullptr, &progress);
+        QVERIFY(!comparison.cancelled);
+        QCOMPARE(comparison.diff.differingPixels, qint64(0));
+        QCOMPARE(comparison.diff.imagePixels, qint64(900 * 700));
+        QVERIFY(!percents.isEmpty());
+        QVERIFY(std::is_sorted(percents.begin(), percents.end()));
+        QVERIFY(percents.last() <= 100);
     }
 
     // The bound is raised for the compare's reads only.

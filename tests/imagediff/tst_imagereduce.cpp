@@ -81,6 +81,28 @@ private slots:
             }
         }
     }
+
+    // A difference map reduced for an overview keeps a lone changed pixel in its colour.
+    void keepsAMarkedPixel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("by 8") << 3;
+        QTest::newRow("by 64, the whole image in one block") << 6;
+    }
+
+    void keepsAMarkedPixel()
+    {
+        QFETCH(int, level);
+        QImage map(64, 64, QImage::Format_ARGB32);
+        map.fill(qRgb(40, 40, 40));
+        const QRgb red = qRgb(255, 0, 0);
+        map.setPixel(37, 21, red);
+        const QImage kept = reducedByPowerOfTwo(map, level, red);
+        QCOMPARE(kept.pixel(37 >> level, 21 >> level), red);
+        QCOMPARE(kept.pixel(0, 0) == red, level == 6);
+        const QImage averaged = reducedByPowerOfTwo(map, level);
+        QVERIFY(averaged.pixel(37 >> level, 21 >> level) != red);
+    }
 };
 
 QTEST_MAIN(TestImageReduce)

@@ -25,6 +25,13 @@
 
 namespace {
 
+// The size a saved snapshot is reported with: bytes below a kilobyte, whole kilobytes above.
+QString savedSize(const QString& path)
+{
+    const qint64 bytes = QFileInfo(path).size();
+    return bytes < 1024 ? QStringLiteral("%1 bytes").arg(bytes) : QStringLiteral("%1 KB").arg(bytes / 1024);
+}
+
 // Keys "k0", "k1"... (numbers `width` digits wide) of `values` DWORDs each, named "0", "1"... and
 // holding their own number.
 std::vector<std::pair<QString, RegKey>> numberedKeys(int keys, int values, int width)
@@ -175,9 +182,8 @@ void RegistryCompareWidgetTest::comparesALiveKeyWithItsSnapshot()
         tool->onSnapshotCustom();
         QTRY_VERIFY(answers.allAnswered());
         QCOMPARE(answers.titles, (QStringList{"Custom export path", "Export snapshot"}));
-        QCOMPARE(answers.texts.at(1), QStringLiteral("Snapshot saved\n\n%1\n%2 KB")
-                                          .arg(QDir::toNativeSeparators(saveAnswer))
-                                          .arg(QFileInfo(saveAnswer).size() / 1024));
+        QCOMPARE(answers.texts.at(1), QStringLiteral("Snapshot saved\n\n%1\n%2")
+                                          .arg(QDir::toNativeSeparators(saveAnswer), savedSize(saveAnswer)));
     }
     QVERIFY(chosen.first().startsWith("Save registry snapshot / snapshot_"));
     QCOMPARE(registry->privilegeChanges, (QList<bool>{true, false}));
@@ -433,9 +439,8 @@ void RegistryCompareWidgetTest::snapshotMenu()
     ModalAnswers dialogs(answers);
     QVERIFY(QMetaObject::invokeMethod(tool.get(), slot.toLatin1().constData()));
     QTRY_VERIFY(dialogs.allAnswered());
-    const QString saved = QStringLiteral("Snapshot saved\n\n%1\n%2 KB")
-                              .arg(QDir::toNativeSeparators(saveAnswer))
-                              .arg(QFileInfo(saveAnswer).size() / 1024);
+    const QString saved = QStringLiteral("Snapshot saved\n\n%1\n%2")
+                              .arg(QDir::toNativeSeparators(saveAnswer), savedSize(saveAnswer));
     QCOMPARE(dialogs.texts, texts.replaceInStrings("<saved>", saved));
     QCOMPARE(chosen.size(), asksForFile ? 1 : 0);
     QVERIFY(!QGuiApplication::overrideCursor());

@@ -57,6 +57,8 @@ private slots:
     void servicesFromSystemctl_data();
     void servicesFromSystemctl();
     void hungSystemctlIsGivenUp();
+    void startupEntries_data();
+    void startupEntries();
     void startupFolders();
 
 private:
@@ -298,6 +300,39 @@ void SnapshotFormatsTest::hungSystemctlIsGivenUp()
     QCOMPARE(listing.program, QStringLiteral("systemctl"));
 }
 
+void SnapshotFormatsTest::startupEntries_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("command and name") << QByteArray("[Desktop Entry]\nType=Application\nName=Chat\nName[de]=Plaudern\n"
+                                                    "Exec=chat --tray\n")
+                                      << "Exec=chat --tray\nEnabled=true\nName=Chat";
+    QTest::newRow("hidden") << QByteArray("[Desktop Entry]\nExec=agent\nHidden=true\n")
+                            << "Exec=agent\nEnabled=false";
+    QTest::newRow("switched off for GNOME") << QByteArray("[Desktop Entry]\nExec=agent\nX-GNOME-Autostart-enabled=false\n")
+                                            << "Exec=agent\nEnabled=false";
+    QTest::newRow("switched on stays enabled")
+        << QByteArray("[Desktop Entry]\nExec=agent\nX-GNOME-Autostart-enabled=true\nHidden=false\n")
+        << "Exec=agent\nEnabled=true";
+    QTest::newRow("other groups do not count")
+        << QByteArray("# comment\n[Desktop Entry]\r\nExec = a b \r\n[Desktop Action x]\nExec=other\nHidden=true\n")
+        << "Exec=a b\nEnabled=true";
+    QTest::newRow("no desktop entry") << QByteArray("#!/bin/sh\nExec=x\n") << QString();
+}
+
+void SnapshotFormatsTest::startupEntries()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, value);
+    QCOMPARE(startupEntryValue(writeTestFile(dir, QStringLiteral("entry.desktop"), content)), value);
+    if (!value.isEmpty()) {
+        const StartupEntryParts parts = startupEntryParts(value);
+        QVERIFY(value.startsWith("Exec=" + parts.command + '\n'));
+        QCOMPARE(parts.enabled, value.contains("Enabled=true"));
+    }
+}
+
 void SnapshotFormatsTest::startupFolders()
 {
     QTemporaryDir user;
@@ -317,7 +352,7 @@ void SnapshotFormatsTest::startupFolders()
     StartupSnapshot items;
     QVERIFY(captureStartupItems(&items, nullptr));
     const StartupSnapshot expected{
-        {"Startup\\editor.desktop", user.filePath("autostart/editor.desktop")},
+        {"Startup\\editor.desktop", "Exec=\nEnabled=true"},
         {"CommonStartup\\agent.desktop", systemFirst.filePath("autostart/agent.desktop")},
         {"CommonStartup\\editor.desktop", systemSecond.filePath("autostart/editor.desktop")}};
     QCOMPARE(items, expected);

@@ -271,13 +271,25 @@ void SnapshotWidgetsTest::startupItemsCompare()
     QCOMPARE(tool.leftPathEdit->text(), QStringLiteral("[Current startup]"));
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("Saved %1").arg(saved));
 
-    QVERIFY(writeFileContent(user.filePath("autostart/chat.desktop"), "[Desktop Entry]\n"));
+    QVERIFY(writeFileContent(user.filePath("autostart/chat.desktop"), "[Desktop Entry]\nName=Chat\nExec=chat\n"));
     QSignalSpy titles(&tool, &StartupSnapshotWidget::tabTitleChanged);
     tool.setPathsAndCompare(saved, QString());
     QCOMPARE(rowTexts(tool.resultTree, "|"),
-             (QStringList{"Right only|Startup\\chat.desktop||" + user.filePath("autostart/chat.desktop"),
-                          "Same|Startup\\editor.desktop|" + user.filePath("autostart/editor.desktop") + '|'
-                              + user.filePath("autostart/editor.desktop")}));
+             (QStringList{"Right only|Chat (chat.desktop)||chat", "Same|editor.desktop||"}));
+    QCOMPARE(tool.resultTree->topLevelItem(0)->toolTip(1), QStringLiteral("Startup\\chat.desktop"));
+
+    // What an entry runs and whether it is enabled are compared, not only where it lies.
+    const QString before = dir.filePath(QStringLiteral("before.sqstartup"));
+    ModalAnswers again({ModalAnswers::chooseFile(before)});
+    QVERIFY(writeFileContent(user.filePath("autostart/editor.desktop"), "[Desktop Entry]\nExec=edit\n"));
+    click(tool, QStringLiteral("Capture"));
+    click(tool, QStringLiteral("Save…"));
+    QVERIFY(writeFileContent(user.filePath("autostart/editor.desktop"), "[Desktop Entry]\nExec=edit --evil\n"));
+    QVERIFY(writeFileContent(user.filePath("autostart/chat.desktop"),
+                             "[Desktop Entry]\nName=Chat\nExec=chat\nX-GNOME-Autostart-enabled=false\n"));
+    tool.setPathsAndCompare(before, QStringLiteral("[Current startup]"));
+    QCOMPARE(rowTexts(tool.resultTree, "|"),
+             (QStringList{"Changed|Chat (chat.desktop)|chat|chat (disabled)", "Changed|editor.desktop|edit|edit --evil"}));
     QCOMPARE(titles.value(0).value(0).toString(), QStringLiteral("Startup items compare"));
 
     const QString notObject = writeTestFile(dir, QStringLiteral("array.sqstartup"), "[]");

@@ -133,6 +133,8 @@ class TextEditTest : public QObject
     Q_OBJECT
 
 private slots:
+    void lineCounts_data();
+    void lineCounts();
     void freshEditor();
     void roundTripsUneditedFiles_data();
     void roundTripsUneditedFiles();
@@ -163,11 +165,36 @@ private:
     QTemporaryDir dir;
 };
 
+void TextEditTest::lineCounts_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("lines");
+    QByteArray lines606;
+    for (int i = 1; i <= 606; ++i)
+        lines606 += "line " + QByteArray::number(i) + '\n';
+    QTest::newRow("606 lines with a final line break") << lines606 << 606;
+    QTest::newRow("606 lines without one") << lines606.chopped(1) << 606;
+    QTest::newRow("one empty line") << QByteArray("\n") << 1;
+    QTest::newRow("Windows line breaks") << QByteArray("a\r\nb\r\n") << 2;
+    QTest::newRow("empty") << QByteArray() << 0;
+}
+
+void TextEditTest::lineCounts()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, lines);
+    TextEditWidget editor;
+    TextEditWidgetTest probe(editor);
+    QVERIFY(editor.loadFile(writeTestFile(dir, QStringLiteral("count.txt"), content)));
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.loading(), 60000);
+    QCOMPARE(probe.status(), QStringLiteral("Ready  ·  %1 lines").arg(lines));
+}
+
 void TextEditTest::freshEditor()
 {
     TextEditWidget editor;
     TextEditWidgetTest probe(editor);
-    QCOMPARE(probe.status(), QStringLiteral("Ready  ·  1 lines"));
+    QCOMPARE(probe.status(), QStringLiteral("Ready  ·  0 lines"));
     QCOMPARE(probe.encodingId(), QStringLiteral("UTF-8"));
     QCOMPARE(probe.path(), QString());
     QCOMPARE(probe.pathEdit()->placeholderText(), QStringLiteral("Enter filename here"));
@@ -238,7 +265,9 @@ void TextEditTest::roundTripsUneditedFiles()
     QCOMPARE(probe.path(), QFileInfo(path).absoluteFilePath());
     if (!shown.isEmpty())
         QCOMPARE(probe.blocks(), shown);
-    QCOMPARE(probe.status(), QStringLiteral("Ready  ·  %1 lines").arg(probe.pane()->blockCount()));
+    // The empty block after a final line break is no line of the file.
+    if (!shown.isEmpty())
+        QCOMPARE(probe.status(), QStringLiteral("Ready  ·  %1 lines").arg(shown.size() - (shown.constLast().isEmpty() ? 1 : 0)));
     QVERIFY(!probe.undoEnabled());
 
     probe.save();
@@ -392,7 +421,7 @@ void TextEditTest::failedSaveKeepsFileAndEdits()
     QCOMPARE(saved.count(), 0);
     QCOMPARE(titles.count(), 0);
     QVERIFY(editor.hasUnsavedChanges());
-    QCOMPARE(probe.status(), QStringLiteral("Modified  ·  2 lines"));
+    QCOMPARE(probe.status(), QStringLiteral("Modified  ·  1 lines"));
     QCOMPARE(probe.path(), QFileInfo(path).absoluteFilePath());
 }
 
@@ -664,7 +693,7 @@ void TextEditTest::fileOpenedWhileAnotherComesInReplacesIt()
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents();
     QCOMPARE(probe.blocks(), (QStringList{"small", ""}));
-    QCOMPARE(probe.status(), QStringLiteral("Ready  ·  2 lines"));
+    QCOMPARE(probe.status(), QStringLiteral("Ready  ·  1 lines"));
     probe.typeAt(0, QStringLiteral("x"));
     probe.save();
     QCOMPARE(readTestFile(small), QByteArray("xsmall\n"));

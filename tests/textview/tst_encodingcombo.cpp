@@ -14,11 +14,11 @@ private slots:
         combo.addItem(QStringLiteral("stale"));
         fillEncodingCombo(&combo);
         const QStringList texts = {QStringLiteral("UTF-8"),     QStringLiteral("ASCII"),     QStringLiteral("GBK"),
-                                   QStringLiteral("Big5"),      QStringLiteral("Shift-JIS"), QStringLiteral("UTF-16 LE"),
-                                   QStringLiteral("UTF-16 BE"), QStringLiteral("Auto detect")};
+                                   QStringLiteral("Big5"),      QStringLiteral("Shift-JIS"), QStringLiteral("EUC-JP"),
+                                   QStringLiteral("UTF-16 LE"), QStringLiteral("UTF-16 BE"), QStringLiteral("Auto detect")};
         const QStringList ids = {QStringLiteral("UTF-8"),    QStringLiteral("ASCII"),     QStringLiteral("GBK"),
-                                 QStringLiteral("Big5"),     QStringLiteral("Shift-JIS"), QStringLiteral("UTF-16LE"),
-                                 QStringLiteral("UTF-16BE"), QStringLiteral("auto")};
+                                 QStringLiteral("Big5"),     QStringLiteral("Shift-JIS"), QStringLiteral("EUC-JP"),
+                                 QStringLiteral("UTF-16LE"), QStringLiteral("UTF-16BE"), QStringLiteral("auto")};
         QCOMPARE(combo.count(), texts.size());
         for (int i = 0; i < combo.count(); ++i) {
             QCOMPARE(combo.itemText(i), texts.at(i));

@@ -19,7 +19,7 @@ private slots:
         QTest::newRow("objective-c upper case") << "M" << "cpp";
         QTest::newRow("objective-c++") << "mm" << "cpp";
         QTest::newRow("c sharp") << "cs" << "cpp";
-        QTest::newRow("typescript") << "ts" << "cpp";
+        QTest::newRow("ts is TypeScript or a Qt translation, not C") << "ts" << "txt";
         QTest::newRow("python window script") << "pyw" << "py";
         QTest::newRow("xslt") << "XSLT" << "xml";
         QTest::newRow("ddl") << "ddl" << "sql";

@@ -46,6 +46,7 @@ COLOUR = {
     'expand': '#2f7de1', 'collapse': '#2f7de1', 'new': '#27ae60', 'drawer': '#2f7de1',
     'compare': '#2f7de1', 'prev_diff': '#e74c3c', 'next_diff': '#e74c3c', 'open': '#e3a21a',
     'zoomin': '#2f7de1', 'zoomout': '#2f7de1', 'fit': '#2f7de1', 'play': '#27ae60',
+    'page': '#2f7de1', 'tag': '#e3a21a',
 }
 
 
@@ -172,6 +173,8 @@ NEUTRAL_LINE = {
     'zoomin': 'zoomin', 'zoomout': 'zoomout', 'fit': 'fit', 'swap': 'swap',
     'play': 'play', 'all': 'all', 'diff': 'diff', 'same': 'same', 'refresh': 'refresh',
     'capture': 'capture', 'load': 'open', 'save': 'save',
+    # The MP3 compare's property groups: the file, its tags, its audio, its tag blocks.
+    'page': 'page', 'tag': 'tag', 'audio': 'mp3',
 }
 # Home icons, by output name: (glyph, tile colour).
 HOME = {

@@ -1,0 +1,17 @@
+#include "app/ArgumentPath.h"
+
+#include "system/RegistryPaths.h"
+
+#include <QFileInfo>
+
+QString argumentPath(const QString& argument, const QDir& folder)
+{
+    if (argument.isEmpty())
+        return argument;
+    const QString absolute = QDir::cleanPath(folder.absoluteFilePath(argument));
+    RegistryKey root = kNoRegistryKey;
+    QString subkey;
+    if (parseRegistryRoot(argument, &root, &subkey) && !QFileInfo::exists(absolute))
+        return argument;
+    return absolute;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+// A path given on the command line, as the dispatch takes it: made absolute against `folder`,
+// except for a registry key path ("HKCU\Software\X", "HKEY_LOCAL_MACHINE"), which names no file
+// and stays as it is unless a file of that very name is there.
+QString argumentPath(const QString& argument, const QDir& folder);

@@ -1,0 +1,135 @@
+#include "diff/LegacyCjkGuess.h"
+
+#include <algorithm>
+
+namespace {
+
+// What a walk of the bytes in one encoding found: whether they fit its structure, how many
+// two-byte characters they hold, and how many of those speak for the encoding.
+struct CjkWalk
+{
+    bool valid = true;
+    qsizetype pairs = 0;
+    qsizetype telling = 0;
+};
+
+// Kana make up a good part of any Japanese text and hardly any of a Chinese one: this share of
+// the two-byte characters says EUC-JP where GB18030 fits the bytes as well.
+constexpr double kJapaneseKanaShare = 0.1;
+
+bool inRange(unsigned char byte, unsigned char low, unsigned char high)
+{
+    return byte >= low && byte <= high;
+}
+
+// Shift-JIS: lead 81-9F or E0-FC with a trail 40-7E or 80-FC; A1-DF are half-width katakana.
+// Telling: leads 81-9F (symbols, kana, the common kanji).
+CjkWalk walkShiftJis(const unsigned char* data, qsizetype size)
+{
+    CjkWalk walk;
+    for (qsizetype p = 0; p < size; ++p) {
+        const unsigned char lead = data[p];
+        if (lead < 0x80 || inRange(lead, 0xA1, 0xDF))
+            continue;
+        if (!(inRange(lead, 0x81, 0x9F) || inRange(lead, 0xE0, 0xFC))) {
+            walk.valid = false;
+            return walk;
+        }
+        if (p + 1 >= size)
+            return walk; // cut by the end of the sample
+        const unsigned char trail = data[++p];
+        if (!(inRange(trail, 0x40, 0x7E) || inRange(trail, 0x80, 0xFC))) {
+            walk.valid = false;
+            return walk;
+        }
+        ++walk.pairs;
+        walk.telling += lead <= 0x9F;
+    }
+    return walk;
+}
+
+// EUC-JP: two bytes A1-FE, 8E with a half-width katakana A1-DF, or 8F with two bytes A1-FE.
+// Telling: the kana rows A4 and A5, and half-width katakana.
+CjkWalk walkEucJp(const unsigned char* data, qsizetype size)
+{
+    CjkWalk walk;
+    for (qsizetype p = 0; p < size; ++p) {
+        const unsigned char lead = data[p];
+        if (lead < 0x80)
+            continue;
+        const qsizetype length = lead == 0x8F ? 3 : 2;
+        if (p + length > size)
+            return walk; // cut by the sample
+        bool fits = lead == 0x8E ? inRange(data[p + 1], 0xA1, 0xDF)
+                                 : (lead == 0x8F || inRange(lead, 0xA1, 0xFE)) && inRange(data[p + 1], 0xA1, 0xFE);
+        if (length == 3)
+            fits = fits && inRange(data[p + 2], 0xA1, 0xFE);
+        if (!fits) {
+            walk.valid = false;
+            return walk;
+        }
+        ++walk.pairs;
+        walk.telling += lead == 0xA4 || lead == 0xA5 || lead == 0x8E;
+        p += length - 1;
+    }
+    return walk;
+}
+
+// GB18030: lead 81-FE with a trail 40-7E or 80-FE, or four bytes lead, 30-39, 81-FE, 30-39.
+// Telling: the common characters and symbols of GB2312 (both bytes A1-FE outside the kana rows).
+CjkWalk walkGb18030(const unsigned char* data, qsizetype size)
+{
+    CjkWalk walk;
+    for (qsizetype p = 0; p < size; ++p) {
+        const unsigned char lead = data[p];
+        if (lead < 0x80)
+            continue;
+        if (lead == 0x80 || lead == 0xFF) {
+            walk.valid = false;
+            return walk;
+        }
+        if (p + 1 >= size)
+            return walk; // cut by the end of the sample
+        const unsigned char second = data[p + 1];
+        if (inRange(second, 0x30, 0x39)) {
+            if (p + 3 >= size)
+                return walk;
+            if (!inRange(data[p + 2], 0x81, 0xFE) || !inRange(data[p + 3], 0x30, 0x39)) {
+                walk.valid = false;
+                return walk;
+            }
+            p += 3;
+            ++walk.pairs;
+            continue;
+        }
+        if (!(inRange(second, 0x40, 0x7E) || inRange(second, 0x80, 0xFE))) {
+            walk.valid = false;
+            return walk;
+        }
+        ++walk.pairs;
+        walk.telling += lead >= 0xA1 && second >= 0xA1 && lead != 0xA4 && lead != 0xA5;
+        ++p;
+    }
+    return walk;
+}
+
+double share(const CjkWalk& walk)
+{
+    return walk.pairs == 0 ? 0.0 : double(walk.telling) / double(walk.pairs);
+}
+
+} // namespace
+
+QString guessLegacyCjkEncoding(const QByteArray& bytes, qsizetype sample)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = std::min(bytes.size(), sample);
+    const CjkWalk gb = walkGb18030(data, size);
+    const CjkWalk shiftJis = walkShiftJis(data, size);
+    if (shiftJis.valid && shiftJis.telling > 0 && (!gb.valid || share(shiftJis) > share(gb)))
+        return QStringLiteral("Shift-JIS");
+    const CjkWalk eucJp = walkEucJp(data, size);
+    if (eucJp.valid && eucJp.telling > 0 && (!gb.valid || share(eucJp) >= kJapaneseKanaShare))
+        return QStringLiteral("EUC-JP");
+    return QString();
+}
