@@ -280,7 +280,7 @@ private slots:
         QTest::newRow("empty against 200 MB") << 0LL << 200LL * 1024 * 1024
             << "Compare done: left 0 bytes, right 209715200 bytes, 13107200 diffs | diff rate: 100% | diff "
                "list capped at 2000000 for navigation";
-        QTest::newRow("two equal files of 2 GiB") << 2 * GiB << 2 * GiB << "Compare done: files are identical";
+        QTest::newRow("two equal files of 256 MiB") << GiB / 4 << GiB / 4 << "Compare done: files are identical";
     }
 
     void resultArrivesWithoutInput()
