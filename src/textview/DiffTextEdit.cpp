@@ -430,6 +430,20 @@ void DiffTextEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const bool toStart = event == QKeySequence::MoveToStartOfDocument || event == QKeySequence::SelectStartOfDocument;
+    const bool toEnd = event == QKeySequence::MoveToEndOfDocument || event == QKeySequence::SelectEndOfDocument;
+    if (toStart || toEnd) {
+        // Also while the pane is read-only, where the editor leaves these keys alone.
+        QTextCursor cursor = textCursor();
+        const bool select = event == QKeySequence::SelectStartOfDocument || event == QKeySequence::SelectEndOfDocument;
+        cursor.movePosition(toEnd ? QTextCursor::End : QTextCursor::Start,
+                            select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        setTextCursor(cursor);
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(toEnd ? bar->maximum() : bar->minimum());
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

@@ -41,9 +41,11 @@ void drawCopyArrow(QPainter& painter, bool leftSide, int cy, int size, bool hove
 
 } // namespace
 
+// Sized for every row from the start, also while the rows still come in slices: a gutter that
+// widened with the last slice would lay the whole document out again at the next repaint.
 int DiffTextEdit::lineNumberAreaWidth() const
 {
-    return gutterWidthFor(blockCount());
+    return gutterWidthFor(qMax(blockCount(), int(lines.size())));
 }
 
 int DiffTextEdit::gutterWidthFor(int blocks) const
@@ -63,7 +65,9 @@ void DiffTextEdit::updateLineNumberAreaWidth(int /*newBlockCount*/)
 
 void DiffTextEdit::setGutterWidth(int width)
 {
-    setViewportMargins(width, 0, 0, 0);
+    // A viewport of another width lays out every block of the document again.
+    if (viewportMargins().left() != width)
+        setViewportMargins(width, 0, 0, 0);
     // A new width must reach the gutter itself too, not only the viewport margin.
     placeLineNumberArea(width);
 }
