@@ -53,15 +53,28 @@ void FolderCompareWidget::browseSide(QLineEdit* pathEdit, const QString& title)
     emit pathEdit->editingFinished();
 }
 
-void FolderCompareWidget::setSidePathFromDrop(bool leftSide, const QString& path)
+// One folder goes to the side it was dropped on; two or more fill both sides with the first two,
+// as the other two-sided tools take two dropped files. The compare loads once both are set.
+void FolderCompareWidget::setSidePathsFromDrop(bool leftSide, const QStringList& folders)
 {
-    const QFileInfo info(QDir::fromNativeSeparators(path.trimmed()));
-    if (!info.exists() || !info.isDir())
+    QString side;
+    const auto write = [this, &side](bool left, const QString& path) {
+        const QFileInfo info(QDir::fromNativeSeparators(path.trimmed()));
+        if (!info.exists() || !info.isDir())
+            return;
+        const QString written = QDir::toNativeSeparators(info.absoluteFilePath());
+        (left ? leftPathEdit : rightPathEdit)->setText(written);
+        side = left ? trText("Left") : trText("Right");
+        logFolderDrop(QStringLiteral("Wrote %1 side path: %2").arg(side, written));
+    };
+    if (folders.size() >= 2) {
+        write(true, folders.at(0));
+        write(false, folders.at(1));
+    } else if (!folders.isEmpty()) {
+        write(leftSide, folders.first());
+    }
+    if (side.isEmpty())
         return;
-    const QString written = QDir::toNativeSeparators(info.absoluteFilePath());
-    (leftSide ? leftPathEdit : rightPathEdit)->setText(written);
-    const QString side = leftSide ? trText("Left") : trText("Right");
-    logFolderDrop(QStringLiteral("Wrote %1 side path: %2").arg(side, written));
     if (applyPathsAndLoad())
         logFolderDrop(QStringLiteral("Both paths set; loading directories"));
     else if (leftPathEdit->text().trimmed().isEmpty() || rightPathEdit->text().trimmed().isEmpty())

@@ -183,7 +183,7 @@ public:
     void loadCurrentLevel();
     void startContentCompare(CompareMethod method);
     void stopRunningJob();
-    void setSidePathFromDrop(bool leftSide, const QString& path);
+    void setSidePathsFromDrop(bool leftSide, const QStringList& folders);
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
 
     // Trees.

@@ -295,11 +295,15 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("dropFolder");
         QTest::addColumn<QString>("expectedLog");
-        QTest::newRow("folder on the left tree") << "leftTree" << true << "Wrote Left side path";
-        QTest::newRow("folder on the right path edit") << "rightEdit" << true << "Wrote Right side path";
+        QTest::addColumn<bool>("twoFolders");
+        QTest::newRow("folder on the left tree") << "leftTree" << true << "Wrote Left side path" << false;
+        QTest::newRow("folder on the right path edit") << "rightEdit" << true << "Wrote Right side path" << false;
         // Children refuse drops, so a drop over one reaches the tab itself.
-        QTest::newRow("file on a child") << "leftTree" << false << "dropEvent(root) ignored: not a folder path";
-        QTest::newRow("file on the tab") << "root" << false << "dropEvent(root) ignored: not a folder path";
+        QTest::newRow("file on a child") << "leftTree" << false << "dropEvent(root) ignored: not a folder path"
+                                         << false;
+        QTest::newRow("file on the tab") << "root" << false << "dropEvent(root) ignored: not a folder path" << false;
+        QTest::newRow("two folders on the right tree fill both sides")
+            << "rightTree" << true << "Both paths set; loading directories" << true;
     }
 
     void drops()
@@ -307,16 +311,19 @@ private slots:
         QFETCH(QString, target);
         QFETCH(bool, dropFolder);
         QFETCH(QString, expectedLog);
+        QFETCH(bool, twoFolders);
         FolderCompareWidget widget;
         widget.resize(900, 500);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         QWidget* receiver = target == "leftTree"    ? widget.leftTree->viewport()
+                            : target == "rightTree" ? widget.rightTree->viewport()
                             : target == "rightEdit" ? static_cast<QWidget*>(widget.rightPathEdit)
                                                     : static_cast<QWidget*>(&widget);
         QMimeData mime;
         const QString path = dropFolder ? left + "/docs" : left + "/img2.png";
-        mime.setUrls({QUrl::fromLocalFile(path)});
+        mime.setUrls(twoFolders ? QList<QUrl>{QUrl::fromLocalFile(left), QUrl::fromLocalFile(right)}
+                                : QList<QUrl>{QUrl::fromLocalFile(path)});
         const QPointF at(10, 10);
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
         QApplication::sendEvent(receiver, &enter);
@@ -327,6 +334,11 @@ private slots:
         if (drop.isAccepted())
             QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QVERIFY2(widget.logPanel->toPlainText().contains(expectedLog), qPrintable(widget.logPanel->toPlainText()));
+        if (twoFolders) {
+            QCOMPARE(widget.leftPathEdit->text(), QDir::toNativeSeparators(left));
+            QCOMPARE(widget.rightPathEdit->text(), QDir::toNativeSeparators(right));
+            return;
+        }
         const bool toLeft = target == "leftTree";
         QCOMPARE(widget.leftPathEdit->text(), dropFolder && toLeft ? QDir::toNativeSeparators(path) : QString());
         QCOMPARE(widget.rightPathEdit->text(), dropFolder && !toLeft ? QDir::toNativeSeparators(path) : QString());
