@@ -3,6 +3,7 @@
 #include "app/PallatornCompare.h"
 
 #include "app/HomeTileFlowWidget.h"
+#include "app/ToolKinds.h"
 #include "core/Translate.h"
 #include "kit/Icons.h"
 #include "session/SessionTypes.h"
@@ -54,6 +55,23 @@ const HomeTileDef kHomeTiles[] = {
     {22, QT_TRANSLATE_NOOP("Ombrelayne", "Services"), &PallatornCompare::onNewServiceSnapshot, SessionType::Service},
     {23, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"), &PallatornCompare::onNewStartupSnapshot, SessionType::Startup},
 };
+
+} // namespace
+
+// A tool's tab shows the icon of its Home tile; the archive browser, which has none, the archive
+// compare's.
+int toolIconId(const QString& keyword)
+{
+    const QString tileKeyword =
+        keyword == QLatin1String(SessionType::ArchiveBrowse) ? QString::fromLatin1(SessionType::Archive) : keyword;
+    for (const HomeTileDef& def : kHomeTiles) {
+        if (tileKeyword == QLatin1String(def.toolKeyword))
+            return def.iconId;
+    }
+    return 0;
+}
+
+namespace {
 
 constexpr int kLargeTileSide = 118;
 // The tool button's frame and margins around a label.
