@@ -4969,5 +4969,27 @@ Write the merged files into it anyway?</source>
         <source>Merging...</source>
         <translation>正在合并...</translation>
     </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened.
+Overwrite it with the edited text, reload it from disk (the edits are lost), or cancel?</source>
+        <translation>%1 在打开之后已在磁盘上被更改。
+用编辑后的文本覆盖它、从磁盘重新加载（编辑将丢失），还是取消？</translation>
+    </message>
+    <message>
+        <source>··· %1 identical lines folded ···</source>
+        <translation>··· %1 行相同 已折叠 ···</translation>
+    </message>
+    <message>
+        <source>Largest colour difference per channel still counted as equal. 6 to 8 evens out the drift of a recompressed JPG.</source>
+        <translation>每通道最大允许色值差。JPG 重压缩飘色 6~8 即可压平。</translation>
+    </message>
+    <message>
+        <source>Different sizes: %1x%2 vs %3x%4 (tolerance %5)</source>
+        <translation>尺寸不同: %1x%2 vs %3x%4（容差 %5）</translation>
+    </message>
+    <message>
+        <source>Differences worked out again with tolerance %1</source>
+        <translation>已按容差 %1 重算差异</translation>
+    </message>
 </context>
 </TS>

@@ -182,7 +182,8 @@ QWidget* ImageCompareWidget::makeDetailPanel()
     toleranceSlider->setObjectName(QStringLiteral("toleranceSlider"));
     toleranceSlider->setRange(0, kMaxTolerance);
     toleranceSlider->setValue(0);
-    toleranceSlider->setToolTip(QStringLiteral("每通道最大允许色值差。JPG 重压缩飘色 6~8 即可压平。"));
+    toleranceSlider->setToolTip(trText("Largest colour difference per channel still counted as equal. 6 to 8 evens out the drift of a "
+                                      "recompressed JPG."));
     controls->addWidget(toleranceSlider, 1);
     toleranceValueLabel = new QLabel(QStringLiteral(" 0"), box);
     toleranceValueLabel->setObjectName(QStringLiteral("toleranceValueLabel"));
@@ -337,7 +338,7 @@ void ImageCompareWidget::showSizeStatus()
         statusLabel->setText(trText("Same size (tolerance %1)").arg(tolerance));
         return;
     }
-    statusLabel->setText(QStringLiteral("尺寸不同: %1x%2 vs %3x%4（容差 %5）")
+    statusLabel->setText(trText("Different sizes: %1x%2 vs %3x%4 (tolerance %5)")
                              .arg(leftImage.width())
                              .arg(leftImage.height())
                              .arg(rightImage.width())
@@ -407,7 +408,7 @@ void ImageCompareWidget::onToleranceChanged(int value)
         return;
     computeImageDiffMap();
     if (leftImage.size() == rightImage.size())
-        statusLabel->setText(QStringLiteral("已按容差 %1 重算差异").arg(value));
+        statusLabel->setText(trText("Differences worked out again with tolerance %1").arg(value));
     onPixelHovered(leftGrid->hoverX, leftGrid->hoverY);
 }
 

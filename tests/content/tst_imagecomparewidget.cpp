@@ -149,14 +149,14 @@ private slots:
         slider->setValue(5);
         QCOMPARE(diff->image.pixel(0, 0), qRgb(50, 50, 50));
         QCOMPARE(tool.text("toleranceValueLabel"), QStringLiteral("5 "));
-        QCOMPARE(tool.status(), QString::fromUtf8("已按容差 5 重算差异"));
+        QCOMPARE(tool.status(), QStringLiteral("Differences worked out again with tolerance 5"));
     }
 
     void differentSizesKeepTheSizeMessage()
     {
         Tool tool;
         tool.compare(leftPath, widePath);
-        const QString sizes = QString::fromUtf8("尺寸不同: 40x30 vs 60x10（容差 0）");
+        const QString sizes = QStringLiteral("Different sizes: 40x30 vs 60x10 (tolerance 0)");
         QCOMPARE(tool.status(), sizes);
         QCOMPARE(tool.view("diffView")->image.size(), QSize(60, 30));
         QCOMPARE(tool.view("diffView")->image.pixel(50, 20), qRgb(0, 0, 0));
