@@ -4991,5 +4991,9 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>Differences worked out again with tolerance %1</source>
         <translation>已按容差 %1 重算差异</translation>
     </message>
+    <message>
+        <source>Images (%1);;All files (*)</source>
+        <translation>图像 (%1);;所有文件 (*)</translation>
+    </message>
 </context>
 </TS>

@@ -288,7 +288,7 @@ void ImageCompareWidget::browseInto(QLineEdit* edit, const QString& caption)
 {
     const QString path = QFileDialog::getOpenFileName(
         this, caption, QString(),
-        QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All Files (*)"));
+        trText("Images (%1);;All files (*)").arg(QStringLiteral("*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp")));
     if (!path.isEmpty())
         edit->setText(path);
 }
