@@ -4995,5 +4995,13 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>Images (%1);;All files (*)</source>
         <translation>图像 (%1);;所有文件 (*)</translation>
     </message>
+    <message>
+        <source>This preset compares contents by %1. Compare contents now?</source>
+        <translation>此预设按 %1 比较内容。现在比较内容吗？</translation>
+    </message>
+    <message>
+        <source>The preset compares contents by %1: Actions &gt; Compare contents runs it.</source>
+        <translation>此预设按 %1 比较内容：请用“操作 &gt; 比较内容”运行。</translation>
+    </message>
 </context>
 </TS>

@@ -148,6 +148,7 @@ void FolderCompareWidget::startRun(int kind, CompareMethod method)
     const QString left = currentLeft;
     const QString right = currentRight;
     const QList<AlignOverride> overrides = settings.alignOverrides;
+    overridesInView = overrides;
     const int tolerance = settings.timeToleranceSec;
     const int runGeneration = ++generation;
     const auto work = [kind, left, right, overrides, method, tolerance](const CancelFlag& cancel) {
@@ -178,11 +179,16 @@ void FolderCompareWidget::startContentCompare(CompareMethod method)
 {
     stopRunningJob();
     beginRun(1);
-    const QString label = method == Crc ? QStringLiteral("CRC") : method == Binary ? trText("binary") : trText("rules");
+    const QString label = contentMethodName(method);
     statusLabel->setText(trText("Comparing contents (%1)...").arg(label));
     appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4").arg(folderLogTime(), label, currentLeft, currentRight));
     contentMethod = method;
     startRun(1, method);
+}
+
+QString FolderCompareWidget::contentMethodName(CompareMethod method)
+{
+    return method == Crc ? QStringLiteral("CRC") : method == Binary ? trText("binary") : trText("rules");
 }
 
 void FolderCompareWidget::onCancelCompare()
@@ -202,6 +208,12 @@ void FolderCompareWidget::onRefresh()
 {
     if (currentLeft.isEmpty() || currentRight.isEmpty())
         return;
+    // A reading of the folders alone would drop the verdicts a content compare found (a file
+    // that differs would look equal again): they are worked out anew, with the same method.
+    if (statusBar->contentCompared) {
+        startContentCompare(contentMethod);
+        return;
+    }
     loadCurrentLevel();
 }
 

@@ -182,6 +182,7 @@ public:
     // Run control.
     void loadCurrentLevel();
     void startContentCompare(CompareMethod method);
+    static QString contentMethodName(CompareMethod method);
     void stopRunningJob();
     void setSidePathsFromDrop(bool leftSide, const QStringList& folders);
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
@@ -227,6 +228,8 @@ public:
     int generation = 0;
     int runKind = 0; // 0 listing, 1 content compare
     CompareMethod contentMethod = Rules;
+    // The alignment overrides the listing on screen was made with.
+    QList<AlignOverride> overridesInView;
     QString leftRoot;
     QString rightRoot;
     QString currentLeft;

@@ -1,11 +1,15 @@
 #include "folder/FolderFixture.h"
+#include "ModalAnswers.h"
 #include "foldercompare/FolderCompareSidePane.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -70,6 +74,18 @@ class FolderCompareWidgetTest : public QObject
 
     void load(FolderCompareWidget& widget) { loadPair(widget, left, right); }
 
+    // Actions > Comparison preset > Binary content compare, as the user picks it.
+    static void pickBinaryPreset(FolderCompareWidget& widget)
+    {
+        for (QAction* action : widget.findChildren<QAction*>()) {
+            if (action->text() == QLatin1String("Binary content compare")) {
+                action->trigger();
+                return;
+            }
+        }
+        QFAIL("no Binary content compare entry");
+    }
+
     static void loadPair(FolderCompareWidget& widget, const QString& a, const QString& b)
     {
         widget.leftPathEdit->setText(a);
@@ -129,6 +145,64 @@ private slots:
         QCOMPARE(partnerItem(differs)->foreground(0).color(), QColor(0, 0, 0));
         QVERIFY(differs->data(0, FolderRole::Compared).toBool());
         QVERIFY(widget.statusBar->contentCompared);
+
+        // Refresh keeps what the content compare found: it runs it again, with the same method.
+        const QStringList verdicts = describeItems(widget.leftTree, false);
+        widget.onRefresh();
+        QTRY_VERIFY(!widget.busy);
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(describeItems(widget.leftTree, false), verdicts);
+        QVERIFY(widget.statusBar->contentCompared);
+        QCOMPARE(widget.contentMethod, Binary);
+    }
+
+    // An override pairs docs/old.txt with docs/new.txt: each pane shows its own side's name.
+    void alignedPairShowsEachSidesName()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        // Applied to a shown pair, the override takes effect at once.
+        QJsonObject options;
+        options.insert(QStringLiteral("alignOverrides"),
+                       QJsonArray{QJsonObject{{QStringLiteral("left"), QStringLiteral("old.txt")},
+                                              {QStringLiteral("right"), QStringLiteral("new.txt")}}});
+        widget.applySessionJson(options);
+        QTRY_VERIFY(!widget.busy);
+        widget.onExpandAll();
+        QTreeWidgetItem* leftItem = findItem(widget.leftTree, "docs/old.txt");
+        QVERIFY(leftItem);
+        QTreeWidgetItem* rightItem = partnerItem(leftItem);
+        QCOMPARE(leftItem->text(0), QStringLiteral("old.txt"));
+        QCOMPARE(rightItem->text(0), QStringLiteral("new.txt"));
+    }
+
+    void presetWithAnotherMethodOffersToRunIt_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("compared");
+        QTest::newRow("run it now") << int(QMessageBox::Yes) << true;
+        QTest::newRow("not now") << int(QMessageBox::No) << false;
+    }
+
+    void presetWithAnotherMethodOffersToRunIt()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, compared);
+        FolderCompareWidget widget;
+        load(widget);
+        QVERIFY(!widget.statusBar->contentCompared);
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
+        pickBinaryPreset(widget);
+        QCOMPARE(answers.titles, QStringList{QStringLiteral("Comparison preset")});
+        QTRY_VERIFY(!widget.busy);
+        QCOMPARE(widget.statusBar->contentCompared, compared);
+        if (compared)
+            QCOMPARE(describeItems(widget.leftTree, false).filter("docs/b.txt").value(0), QStringLiteral("docs/b.txt:3"));
+        else
+            QVERIFY(widget.statusLabel->text().contains(QStringLiteral("Compare contents")));
+        // The same method again has nothing new to offer.
+        pickBinaryPreset(widget);
+        QCOMPARE(answers.answered(), 1);
     }
 
     void viewModes_data()
