@@ -5,6 +5,7 @@
 // offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_typing
 #include "LoopWatch.h"
+#include "CppLines.h"
 #include "text/TextCompareWidget.h"
 #include "textview/DiffTextEdit.h"
 
@@ -19,26 +20,6 @@
 #include <QToolButton>
 
 namespace {
-
-QByteArray cppLines(int count, bool changed)
-{
-    QByteArray text;
-    text.reserve(count * 60);
-    for (int i = 0; i < count; ++i) {
-        const bool differs = changed && i % 50 == 7;
-        text += "    int value" + QByteArray::number(i) + " = compute(alpha, \"beta\", "
-            + QByteArray::number(differs ? i * 3 : i * 2) + "); // step\n";
-    }
-    return text;
-}
-
-void waitMs(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
 {

@@ -5,6 +5,7 @@
 #include "app/PallatornCompare.h"
 
 #include "core/DiagnosticLog.h"
+#include "kit/SideFileDrops.h"
 #include "session/SessionTypes.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderDropData.h"
@@ -17,7 +18,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 
 namespace {
 
@@ -35,20 +35,6 @@ FolderCompareWidget* folderCompareAt(QWidget* widget)
     return nullptr;
 }
 
-// The dropped local paths that exist (files or folders), in their order.
-QStringList droppedPaths(const QMimeData* mime)
-{
-    QStringList paths;
-    if (!mime || !mime->hasUrls())
-        return paths;
-    for (const QUrl& url : mime->urls()) {
-        const QString path = url.toLocalFile();
-        if (!path.isEmpty() && QFileInfo::exists(path))
-            paths << QFileInfo(path).absoluteFilePath();
-    }
-    return paths;
-}
-
 } // namespace
 
 bool PallatornCompare::routeShellDrop(QObject* receiver, QEvent* event)
@@ -57,7 +43,9 @@ bool PallatornCompare::routeShellDrop(QObject* receiver, QEvent* event)
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return false;
     auto* drop = static_cast<QDropEvent*>(event);
-    const QStringList paths = droppedPaths(drop->mimeData());
+    QStringList paths = droppedPaths(drop->mimeData(), false);
+    for (QString& path : paths)
+        path = QFileInfo(path).absoluteFilePath();
     if (paths.isEmpty())
         return false;
     auto* receiverWidget = qobject_cast<QWidget*>(receiver);
