@@ -5,6 +5,7 @@
 // each Next. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_freeze [lines|json]
 #include "LoopWatch.h"
+#include "CppLines.h"
 #include "diff/TextCompareWorker.h"
 #include "text/TextCompareWidget.h"
 #include "textview/DiffTextEdit.h"
@@ -18,18 +19,6 @@
 
 namespace {
 
-QByteArray cppLines(int count, bool changed)
-{
-    QByteArray text;
-    text.reserve(count * 60);
-    for (int i = 0; i < count; ++i) {
-        const bool differs = changed && i % 50 == 7;
-        text += "    int value" + QByteArray::number(i) + " = compute(alpha, \"beta\", "
-            + QByteArray::number(differs ? i * 3 : i * 2) + "); // step\n";
-    }
-    return text;
-}
-
 QByteArray jsonLine(int bytes, bool changed)
 {
     QByteArray text = "[";
@@ -40,14 +29,6 @@ QByteArray jsonLine(int bytes, bool changed)
     }
     text.chop(1);
     return text + "]";
-}
-
-void waitMs(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 void measure(const QString& name, const QString& left, const QString& right, QTextStream& out)

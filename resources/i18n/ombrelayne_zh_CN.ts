@@ -5000,12 +5000,16 @@ Write the merged files into it anyway?</source>
     <message>
         <source>The settings were not saved: %1 cannot be written.</source>
         <translation>设置未保存：无法写入 %1。</translation>
+    </message>
+    <message>
         <source>File on one side, link on the other</source>
         <translation>一侧为文件，另一侧为链接</translation>
     </message>
     <message>
         <source>Filled in from the session file, not started. Press %1 to run it.</source>
         <translation>已从会话文件填入，尚未运行。请按“%1”运行。</translation>
+    </message>
+    <message>
         <source>A folder is in the way of the link.</source>
         <translation>有一个文件夹挡住了该链接。</translation>
     </message>
@@ -5056,6 +5060,8 @@ Write the merged files into it anyway?</source>
     <message>
         <source>— Behind a link</source>
         <translation>— 位于链接之后</translation>
+    </message>
+    <message>
         <source>Conflict markers do not match: %1 (line %2)</source>
         <translation>冲突标记不匹配：%1 (第 %2 行)</translation>
     </message>
@@ -5142,6 +5148,8 @@ Conflict blocks use diff3 markers (left/base/right); edit in place or use Take b
     <message>
         <source>[Base file preview: %1]</source>
         <translation>【基准文件预览: %1】</translation>
+    </message>
+    <message>
         <source>The largest difference allowed in each colour channel. 6 to 8 evens out the colour drift of a JPEG saved again.</source>
         <translation>每个颜色通道允许的最大差值。JPEG 重新保存造成的偏色，设为 6 到 8 即可抹平。</translation>
     </message>
@@ -5234,6 +5242,40 @@ Left:
     <message>
         <source>Right file</source>
         <translation>右侧文件</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened.
+Overwrite it with the edited text, reload it from disk (the edits are lost), or cancel?</source>
+        <translation>%1 在打开之后已在磁盘上被更改。
+用编辑后的文本覆盖它、从磁盘重新加载（编辑将丢失），还是取消？</translation>
+    </message>
+    <message>
+        <source>··· %1 identical lines folded ···</source>
+        <translation>··· %1 行相同 已折叠 ···</translation>
+    </message>
+    <message>
+        <source>Largest colour difference per channel still counted as equal. 6 to 8 evens out the drift of a recompressed JPG.</source>
+        <translation>每通道最大允许色值差。JPG 重压缩飘色 6~8 即可压平。</translation>
+    </message>
+    <message>
+        <source>Different sizes: %1x%2 vs %3x%4 (tolerance %5)</source>
+        <translation>尺寸不同: %1x%2 vs %3x%4（容差 %5）</translation>
+    </message>
+    <message>
+        <source>Differences worked out again with tolerance %1</source>
+        <translation>已按容差 %1 重算差异</translation>
+    </message>
+    <message>
+        <source>Images (%1);;All files (*)</source>
+        <translation>图像 (%1);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>This preset compares contents by %1. Compare contents now?</source>
+        <translation>此预设按 %1 比较内容。现在比较内容吗？</translation>
+    </message>
+    <message>
+        <source>The preset compares contents by %1: Actions &gt; Compare contents runs it.</source>
+        <translation>此预设按 %1 比较内容：请用“操作 &gt; 比较内容”运行。</translation>
     </message>
 </context>
 </TS>

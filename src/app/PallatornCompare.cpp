@@ -153,12 +153,16 @@ void PallatornCompare::fitAndCenterOnScreen()
         return;
     const QRect area = targetScreen->availableGeometry();
     QRect frame = frameGeometry();
+    // On a screen smaller than the usual size the window takes what the screen offers, never
+    // more: a status bar below the screen's edge would hide most of the feedback.
+    const QSize room = area.size() - (frame.size() - size());
+    setMinimumSize(qMin(kMinimumWidth, room.width()), qMin(kMinimumHeight, room.height()));
     if (frame.height() > area.height()) {
-        resize(width(), qMax(height() - frame.height() + area.height(), kMinimumHeight));
+        resize(width(), qMax(height() - frame.height() + area.height(), minimumHeight()));
         frame = frameGeometry();
     }
     if (frame.width() > area.width()) {
-        resize(qMax(width() - frame.width() + area.width(), kMinimumWidth), height());
+        resize(qMax(width() - frame.width() + area.width(), minimumWidth()), height());
         frame = frameGeometry();
     }
     const bool fitsWidth = frame.width() <= area.width();
@@ -181,7 +185,7 @@ bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
         if (widget->isWindow())
             setDarkTitleBar(widget, themeMode == 1);
     }
-    if (routeFolderDrop(watched, event))
+    if (routeFolderDrop(watched, event) || routeShellDrop(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

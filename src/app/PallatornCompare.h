@@ -159,6 +159,8 @@ private:
     void buildHomePage();
     QWidget* buildRecentSessionRow(QWidget* parent);
     void wireHomeTile(QToolButton* tile, int iconId, void (PallatornCompare::*slot)());
+    // The property of a Home tile that names the tool it opens.
+    static constexpr char kHomeToolKeywordProperty[] = "homeToolKeyword";
     void loadSessionHistory();
     void saveSessionHistory();
     void rebuildSessionTree();
@@ -182,6 +184,10 @@ private:
     // The channel closes the moment the window begins to quit.
     void stopTakingStarts();
     bool routeFolderDrop(QObject* watched, QEvent* event);
+    // Files and folders dropped on a Home tile open that tool with them; dropped on the tab bar,
+    // they open the compare they call for, as on the command line.
+    bool routeShellDrop(QObject* watched, QEvent* event);
+    void openDroppedOnTool(const QString& keyword, const QStringList& paths);
     // The Home page's recent-session row shows the record.
     void showRecentSession(const SessionTabEntry& entry);
     // Command-line dispatch (PallatornCompareDispatch.cpp).

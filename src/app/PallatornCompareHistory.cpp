@@ -46,8 +46,7 @@ void PallatornCompare::onFolderCompareStarted(QString leftPath, QString rightPat
     // The name of a drive or file-system root is empty.
     const QString title = QStringLiteral("%1 <--> %2").arg(QDir(leftPath).dirName(), QDir(rightPath).dirName());
     auto* folderTab = qobject_cast<FolderCompareWidget*>(sender());
-    const int index = folderTab ? tabWidget->indexOf(folderTab) : -1;
-    if (index >= 0)
-        tabWidget->setTabText(index, title);
+    if (folderTab)
+        retitleTab(folderTab, title);
     addSessionHistory(QLatin1String(SessionType::Folder), title, leftPath, rightPath, QString(), folderTab);
 }

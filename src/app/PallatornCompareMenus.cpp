@@ -113,9 +113,9 @@ bool canUndoOrRedo(const DiffTextEdit* pane, bool redo)
 void undoOrRedo(DiffTextEdit* pane, bool redo)
 {
     if (redo)
-        pane->redo();
+        pane->redoEdit();
     else
-        pane->undo();
+        pane->undoEdit();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // tools ask for, and closing, which never loses edits the user has not saved without asking.
 
 #include "app/PallatornCompare.h"
+#include "kit/Icons.h"
 
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
@@ -149,7 +150,11 @@ QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title
     // Hooked before it shows in a tab, so that its requests reach the window from the start.
     if (auto* folder = qobject_cast<FolderCompareWidget*>(tool))
         hookFolderCompareWidget(folder);
-    tabWidget->setCurrentIndex(tabWidget->addTab(tool, title));
+    // Many tabs shorten their titles; the icon tells the tool and the tool tip the whole title.
+    tool->setProperty("toolIconId", toolIconId(QLatin1String(keyword)));
+    const int index = tabWidget->addTab(tool, homeTileIcon(toolIconId(QLatin1String(keyword))), title);
+    tabWidget->setTabToolTip(index, title);
+    tabWidget->setCurrentIndex(index);
     kind->wire(tool, this);
     return tool;
 }
@@ -163,8 +168,10 @@ void PallatornCompare::registerTab(QWidget* widget, const QString& type)
 void PallatornCompare::retitleTab(QWidget* tool, const QString& title)
 {
     const int index = tabWidget->indexOf(tool);
-    if (index >= 0)
+    if (index >= 0) {
         tabWidget->setTabText(index, title);
+        tabWidget->setTabToolTip(index, title);
+    }
 }
 
 void PallatornCompare::onCloseTab(int index)

@@ -45,5 +45,10 @@ bool PallatornCompare::switchTheme(int mode, QString* error)
     }
     if (tabWidget && homeTabIndex >= 0 && homeTabIndex < tabWidget->count())
         tabWidget->setTabIcon(homeTabIndex, toolbarIcon(0, QColor(), 20));
+    for (int i = 0; tabWidget && i < tabWidget->count(); ++i) {
+        const QVariant iconId = tabWidget->widget(i)->property("toolIconId");
+        if (iconId.isValid())
+            tabWidget->setTabIcon(i, homeTileIcon(iconId.toInt()));
+    }
     return stored;
 }

@@ -23,3 +23,6 @@ struct ToolKind {
 
 // The row of a session type keyword; null for a word that names no tool.
 const ToolKind* toolKindOf(const QString& keyword);
+
+// The icon of a tool's Home tile (homeTileIcon), which its tabs show too.
+int toolIconId(const QString& keyword);

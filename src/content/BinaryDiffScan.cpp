@@ -52,7 +52,8 @@ public:
             return;
         const qint64 room = kMaxStoredDiffRows - m_rows.size();
         const qint64 stored = qMin(n, room);
-        m_rows.reserve(m_rows.size() + stored);
+        // No reserve here: one exact to the row would copy the whole list again at every run, which
+        // for a file that ends early (a run of 4,096 rows at a time) took tens of seconds.
         for (qint64 i = 0; i < stored; ++i)
             m_rows.append(first + i);
         if (n > room)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -40,6 +41,7 @@ BinaryHexView::BinaryHexView(QWidget* parent)
     font.setStyleHint(QFont::Monospace);
     setFont(font);
     viewport()->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     const QFontMetrics metrics(font);
     m_rowHeight = metrics.height() + 2;
@@ -163,6 +165,38 @@ void BinaryHexView::wheelEvent(QWheelEvent* event)
     m_wheelRemainder -= notches * kWheelNotch;
     if (notches != 0)
         setTopRow(m_topRow - qint64(notches) * QApplication::wheelScrollLines());
+    event->accept();
+}
+
+void BinaryHexView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier)) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+        setTopRow(m_topRow - 1);
+        break;
+    case Qt::Key_Down:
+        setTopRow(m_topRow + 1);
+        break;
+    case Qt::Key_PageUp:
+        setTopRow(m_topRow - visibleRows());
+        break;
+    case Qt::Key_PageDown:
+        setTopRow(m_topRow + visibleRows());
+        break;
+    case Qt::Key_Home:
+        setTopRow(0);
+        break;
+    case Qt::Key_End:
+        setTopRow(maxTopRow());
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
     event->accept();
 }
 

@@ -15,7 +15,8 @@ class BinaryFileSource;
 // Files of up to 128 GiB have more rows than a scroll bar can count, so the first row on screen
 // is kept here as a 64-bit number and the vertical bar only mirrors it, a step of the bar standing
 // for several rows when needed. Arrow keys, wheel, page steps and navigation still move by exact
-// rows, so every row can be reached.
+// rows, so every row can be reached. The view takes the keyboard focus by click or Tab, so Up,
+// Down, PageUp, PageDown, Home and End scroll it.
 class BinaryHexView : public QAbstractScrollArea, public ThemeAware
 {
     Q_OBJECT
@@ -52,6 +53,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     qint64 maxTopRow() const;

@@ -117,10 +117,9 @@ QWidget* Mp3CompareWidget::makeTreePane(const QString& title, const char* accent
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     auto* header = new QLabel(title, pane);
-    header->setStyleSheet(QStringLiteral("font-weight: 600; padding: 2px 6px; color: #3b3f48;"
-                                         "background: qlineargradient(x1:0,y1:0,x2:0,y2:1,%1, stop:1 #ffffff); "
-                                         "border-left: 3px solid %2;")
-                              .arg(QLatin1String(accentStops), QLatin1String(accentBorder)));
+    header->setProperty("accentStops", QLatin1String(accentStops));
+    header->setProperty("accentBorder", QLatin1String(accentBorder));
+    sideHeaders.append(header);
     column->addWidget(header);
     tree->setParent(pane);
     column->addWidget(tree, 1);
@@ -148,6 +147,17 @@ QTreeWidget* Mp3CompareWidget::makeTree()
 void Mp3CompareWidget::refreshTheme()
 {
     const bool dark = isDarkTheme();
+    // The side bars keep their accent edge; in dark their tint runs into the window's grey and
+    // their text is light.
+    for (QLabel* header : std::as_const(sideHeaders)) {
+        const QString stops = dark ? QStringLiteral("stop:0 #3a3f48") : header->property("accentStops").toString();
+        header->setStyleSheet(QStringLiteral("font-weight: 600; padding: 2px 6px; color: %1;"
+                                             "background: qlineargradient(x1:0,y1:0,x2:0,y2:1,%2, stop:1 %3); "
+                                             "border-left: 3px solid %4;")
+                                  .arg(QLatin1String(dark ? "#e8eaee" : "#3b3f48"), stops,
+                                       QLatin1String(dark ? "#353535" : "#ffffff"),
+                                       header->property("accentBorder").toString()));
+    }
     summaryLabel->setStyleSheet(QStringLiteral("padding: 3px 6px; color: %1; border-top: 1px solid #e4e6eb;")
                                     .arg(QLatin1String(dark ? "#bbbbbb" : "#555")));
     if (shownProperties < 0)

@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
 
+#include <QList>
 #include <QWidget>
 
 class QLabel;
@@ -25,6 +26,7 @@ public:
     QTreeWidget* leftTree = nullptr;
     QTreeWidget* rightTree = nullptr;
     QLabel* summaryLabel = nullptr;
+    QList<QLabel*> sideHeaders; // the "Left" and "Right" bars over the two trees
     // Set while one tree's scroll position is copied to the other, so that the copy does not
     // bounce back.
     bool syncingScroll = false;

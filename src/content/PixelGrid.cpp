@@ -1,6 +1,7 @@
 #include "content/PixelGrid.h"
 
 #include "core/Translate.h"
+#include "kit/Theme.h"
 
 #include <QImage>
 #include <QPainter>
@@ -9,11 +10,16 @@
 
 namespace {
 
-const QColor kBackground(250, 251, 253);
-const QColor kText(48, 52, 60);
-const QColor kIdleFrame(200, 206, 216);
-const QColor kOutsideCell(230, 233, 239);
-const QColor kGridFrame(170, 178, 190);
+// One set of colours per theme: in dark the box takes a dark grey of its own, not white.
+struct GridColours {
+    QColor background;
+    QColor text;
+    QColor idleFrame;
+    QColor outsideCell;
+    QColor gridFrame;
+};
+const GridColours kLightColours{{250, 251, 253}, {48, 52, 60}, {200, 206, 216}, {230, 233, 239}, {170, 178, 190}};
+const GridColours kDarkColours{{45, 47, 51}, {225, 228, 232}, {90, 96, 106}, {62, 65, 70}, {120, 128, 140}};
 const QColor kGridLine(0, 0, 0, 20);
 const QColor kCentreMarker(30, 70, 220);
 // Below this cell size inner grid lines would cover more of a cell than they separate.
@@ -57,19 +63,20 @@ int PixelGrid::cellSize() const
 
 void PixelGrid::paintEvent(QPaintEvent*)
 {
+    const GridColours& colours = isDarkTheme() ? kDarkColours : kLightColours;
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
+    painter.fillRect(rect(), colours.background);
     QFont font = this->font();
     if (font.pointSize() > 0)
         font.setPointSize(std::max(8, font.pointSize() - 1));
     painter.setFont(font);
-    painter.setPen(kText);
+    painter.setPen(colours.text);
     const QRect captionRect = rect().adjusted(6, 4, -6, -6);
 
     if (hoverX < 0 || hoverY < 0 || !image || image->isNull()) {
         painter.drawText(captionRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                          trText("%1 (not hovering)").arg(title));
-        painter.setPen(kIdleFrame);
+        painter.setPen(colours.idleFrame);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         return;
@@ -86,7 +93,7 @@ void PixelGrid::paintEvent(QPaintEvent*)
         for (int i = 0; i < kSide; ++i) {
             const int x = hoverX - half + i;
             const int y = hoverY - half + j;
-            QColor colour = kOutsideCell;
+            QColor colour = colours.outsideCell;
             if (x >= 0 && y >= 0 && x < image->width() && y < image->height()) {
                 colour = image->pixelColor(x, y);
                 colour.setAlpha(255);
@@ -96,7 +103,7 @@ void PixelGrid::paintEvent(QPaintEvent*)
     }
 
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(kGridFrame, 1));
+    painter.setPen(QPen(colours.gridFrame, 1));
     painter.drawRect(origin.x(), origin.y(), side, side);
     if (cell >= kMinCellForLines) {
         painter.setPen(QPen(kGridLine, 1));

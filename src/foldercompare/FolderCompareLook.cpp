@@ -204,13 +204,12 @@ bool FolderCompareWidget::eventFilter(QObject* watched, QEvent* event)
 
 void FolderCompareWidget::deliverFolderDrop(const QMimeData* mime, QPoint pos)
 {
-    const QString path = folderPathFromMime(mime);
+    const QStringList folders = folderPathsFromMime(mime);
     logFolderDrop(QStringLiteral("deliverFolderDrop pos=(%1,%2) path=%3")
                       .arg(pos.x())
                       .arg(pos.y())
-                      .arg(path.isEmpty() ? QStringLiteral("(empty)") : path));
-    if (!path.isEmpty())
-        setSidePathFromDrop(isLeftDropPosition(pos), path);
+                      .arg(folders.isEmpty() ? QStringLiteral("(empty)") : folders.join(QStringLiteral(" | "))));
+    setSidePathsFromDrop(isLeftDropPosition(pos), folders);
 }
 
 bool FolderCompareWidget::isLeftDropPosition(QPoint pos) const
@@ -250,12 +249,12 @@ void FolderCompareWidget::dragMoveEvent(QDragMoveEvent* event)
 void FolderCompareWidget::dropEvent(QDropEvent* event)
 {
     logFolderDrop(QStringLiteral("dropEvent(root) | %1").arg(describeMime(event->mimeData())));
-    const QString path = folderPathFromMime(event->mimeData());
-    if (path.isEmpty()) {
+    const QStringList folders = folderPathsFromMime(event->mimeData());
+    if (folders.isEmpty()) {
         logFolderDrop(QStringLiteral("dropEvent(root) ignored: not a folder path"));
         return;
     }
-    setSidePathFromDrop(isLeftDropPosition(event->position().toPoint()), path);
+    setSidePathsFromDrop(isLeftDropPosition(event->position().toPoint()), folders);
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }

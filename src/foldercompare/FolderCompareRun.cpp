@@ -53,15 +53,28 @@ void FolderCompareWidget::browseSide(QLineEdit* pathEdit, const QString& title)
     emit pathEdit->editingFinished();
 }
 
-void FolderCompareWidget::setSidePathFromDrop(bool leftSide, const QString& path)
+// One folder goes to the side it was dropped on; two or more fill both sides with the first two,
+// as the other two-sided tools take two dropped files. The compare loads once both are set.
+void FolderCompareWidget::setSidePathsFromDrop(bool leftSide, const QStringList& folders)
 {
-    const QFileInfo info(QDir::fromNativeSeparators(path.trimmed()));
-    if (!info.exists() || !info.isDir())
+    QString side;
+    const auto write = [this, &side](bool left, const QString& path) {
+        const QFileInfo info(QDir::fromNativeSeparators(path.trimmed()));
+        if (!info.exists() || !info.isDir())
+            return;
+        const QString written = QDir::toNativeSeparators(info.absoluteFilePath());
+        (left ? leftPathEdit : rightPathEdit)->setText(written);
+        side = left ? trText("Left") : trText("Right");
+        logFolderDrop(QStringLiteral("Wrote %1 side path: %2").arg(side, written));
+    };
+    if (folders.size() >= 2) {
+        write(true, folders.at(0));
+        write(false, folders.at(1));
+    } else if (!folders.isEmpty()) {
+        write(leftSide, folders.first());
+    }
+    if (side.isEmpty())
         return;
-    const QString written = QDir::toNativeSeparators(info.absoluteFilePath());
-    (leftSide ? leftPathEdit : rightPathEdit)->setText(written);
-    const QString side = leftSide ? trText("Left") : trText("Right");
-    logFolderDrop(QStringLiteral("Wrote %1 side path: %2").arg(side, written));
     if (applyPathsAndLoad())
         logFolderDrop(QStringLiteral("Both paths set; loading directories"));
     else if (leftPathEdit->text().trimmed().isEmpty() || rightPathEdit->text().trimmed().isEmpty())
@@ -134,6 +147,7 @@ void FolderCompareWidget::startRun(int kind, CompareMethod method)
     const QString left = currentLeft;
     const QString right = currentRight;
     const QList<AlignOverride> overrides = settings.alignOverrides;
+    overridesInView = overrides;
     const int tolerance = settings.timeToleranceSec;
     const int runGeneration = ++generation;
     const auto work = [kind, left, right, overrides, method, tolerance](const CancelFlag& cancel) {
@@ -164,11 +178,16 @@ void FolderCompareWidget::startContentCompare(CompareMethod method)
 {
     stopRunningJob();
     beginRun(1);
-    const QString label = method == Crc ? QStringLiteral("CRC") : method == Binary ? trText("binary") : trText("rules");
+    const QString label = contentMethodName(method);
     statusLabel->setText(trText("Comparing contents (%1)...").arg(label));
     appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4").arg(folderLogTime(), label, currentLeft, currentRight));
     contentMethod = method;
     startRun(1, method);
+}
+
+QString FolderCompareWidget::contentMethodName(CompareMethod method)
+{
+    return method == Crc ? QStringLiteral("CRC") : method == Binary ? trText("binary") : trText("rules");
 }
 
 void FolderCompareWidget::onCancelCompare()
@@ -188,6 +207,12 @@ void FolderCompareWidget::onRefresh()
 {
     if (currentLeft.isEmpty() || currentRight.isEmpty())
         return;
+    // A reading of the folders alone would drop the verdicts a content compare found (a file
+    // that differs would look equal again): they are worked out anew, with the same method.
+    if (statusBar->contentCompared) {
+        startContentCompare(contentMethod);
+        return;
+    }
     loadCurrentLevel();
 }
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -84,15 +85,19 @@ void FolderCompareWidget::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* r
     right->setData(0, FolderRole::SideSize, row.rightSize);
     left->setData(0, FolderRole::Partner, QVariant::fromValue(right));
     right->setData(0, FolderRole::Partner, QVariant::fromValue(left));
+    // A pair aligned across two names shows each side's own: the other side has no such entry.
+    const QString leftName = QFileInfo(row.leftPath).fileName();
+    const QString rightName = QFileInfo(row.rightPath).fileName();
+    const bool aligned = !leftName.isEmpty() && !rightName.isEmpty() && leftName != rightName;
     if (row.status != RightOnly) {
         left->setIcon(0, statusIcon(row.status, row.isDir, true));
-        left->setText(0, displayName);
+        left->setText(0, aligned ? leftName : displayName);
         left->setText(1, folderSizeText(row.leftSize));
         left->setText(2, folderTimeText(row.leftModified));
     }
     if (row.status != LeftOnly) {
         right->setIcon(0, statusIcon(row.status, row.isDir, false));
-        right->setText(0, displayName);
+        right->setText(0, aligned ? rightName : displayName);
         right->setText(1, folderSizeText(row.rightSize));
         right->setText(2, folderTimeText(row.rightModified));
     }

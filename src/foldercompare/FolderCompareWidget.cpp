@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -421,8 +422,22 @@ void FolderCompareWidget::applyPreset(const QString& id)
         return;
     settings.leftPath = left;
     settings.rightPath = right;
+    const CompareMethod before = contentMethod;
     applyContentMethodFromSettings();
     applySessionSettingsToView();
+    // A new compare method shows nothing until contents are compared with it: the preset says so
+    // and offers to do it now.
+    if (contentMethod == before || currentLeft.isEmpty() || currentRight.isEmpty() || busy)
+        return;
+    const QString method = contentMethodName(contentMethod);
+    if (QMessageBox::question(this, trText("Comparison preset"),
+                              trText("This preset compares contents by %1. Compare contents now?").arg(method),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes)
+        startContentCompare(contentMethod);
+    else
+        statusLabel->setText(
+            trText("The preset compares contents by %1: Actions > Compare contents runs it.").arg(method));
 }
 
 void FolderCompareWidget::appendLog(const QString& line)

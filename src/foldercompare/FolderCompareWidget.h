@@ -189,8 +189,9 @@ public:
     CompareMethod defaultCompareMethod() const;
     void loadCurrentLevel();
     void startContentCompare(CompareMethod method);
+    static QString contentMethodName(CompareMethod method);
     void stopRunningJob();
-    void setSidePathFromDrop(bool leftSide, const QString& path);
+    void setSidePathsFromDrop(bool leftSide, const QStringList& folders);
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
 
     // Trees.
@@ -234,6 +235,8 @@ public:
     int generation = 0;
     int runKind = 0; // 0 listing, 1 content compare
     CompareMethod contentMethod = Rules;
+    // The alignment overrides the listing on screen was made with.
+    QList<AlignOverride> overridesInView;
     QString leftRoot;
     QString rightRoot;
     QString currentLeft;

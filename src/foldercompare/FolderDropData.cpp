@@ -42,22 +42,26 @@ QString normalizeDroppedFolder(const QString& text)
     return QString();
 }
 
-QString folderPathFromMime(const QMimeData* mime)
+QStringList folderPathsFromMime(const QMimeData* mime)
 {
+    QStringList folders;
     if (!mime)
-        return QString();
+        return folders;
+    const auto add = [&folders](const QString& text) {
+        const QString folder = normalizeDroppedFolder(text);
+        if (!folder.isEmpty() && !folders.contains(folder))
+            folders.append(folder);
+    };
     if (mime->hasUrls()) {
         const QList<QUrl> urls = mime->urls();
         for (const QUrl& url : urls) {
             QString text = url.toLocalFile();
             if (text.isEmpty() && url.isLocalFile())
                 text = QDir::fromNativeSeparators(url.path(QUrl::FullyDecoded));
-            const QString folder = normalizeDroppedFolder(text);
-            if (!folder.isEmpty())
-                return folder;
+            add(text);
         }
     }
-    if (mime->hasFormat(kUriList)) {
+    if (folders.isEmpty() && mime->hasFormat(kUriList)) {
         const QList<QByteArray> lines = mime->data(kUriList).split('\n');
         for (const QByteArray& raw : lines) {
             const QByteArray line = raw.trimmed();
@@ -66,12 +70,15 @@ QString folderPathFromMime(const QMimeData* mime)
             QString text = QUrl::fromEncoded(line, QUrl::TolerantMode).toLocalFile();
             if (text.isEmpty())
                 text = QDir::fromNativeSeparators(QString::fromUtf8(line));
-            const QString folder = normalizeDroppedFolder(text);
-            if (!folder.isEmpty())
-                return folder;
+            add(text);
         }
     }
-    return QString();
+    return folders;
+}
+
+QString folderPathFromMime(const QMimeData* mime)
+{
+    return folderPathsFromMime(mime).value(0);
 }
 
 QString describeMime(const QMimeData* mime)

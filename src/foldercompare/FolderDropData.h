@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QMimeData;
 
@@ -9,7 +10,9 @@ class QMimeData;
 
 // True for URLs, a "text/uri-list", or a format of the Windows shell that carries files.
 bool mimeHasFileDrop(const QMimeData* mime);
-// The first dropped item that is an existing folder, absolute with "/" separators; empty if none.
+// The dropped items that are existing folders, in their order, absolute with "/" separators.
+QStringList folderPathsFromMime(const QMimeData* mime);
+// The first of them; empty if none.
 QString folderPathFromMime(const QMimeData* mime);
 // One dropped text (a path or a "file:" URL) as an existing folder's absolute path, else empty.
 QString normalizeDroppedFolder(const QString& text);

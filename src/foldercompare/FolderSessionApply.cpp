@@ -67,6 +67,9 @@ void FolderCompareWidget::applySessionSettingsToView()
         logPanel->setVisible(settings.showLogPanel);
     osFileCache.clear();
     applyViewFilter();
+    // New pairings show at once, not at the next Refresh.
+    if (!busy && settings.alignOverrides != overridesInView)
+        onRefresh();
 }
 
 void FolderCompareWidget::applySessionJson(const QJsonObject& options)

@@ -7,17 +7,23 @@
 #include <QUrl>
 #include <QWidget>
 
-QStringList droppedFiles(const QMimeData* data)
+QStringList droppedPaths(const QMimeData* data, bool filesOnly)
 {
-    QStringList files;
+    QStringList paths;
     if (!data || !data->hasUrls())
-        return files;
+        return paths;
     for (const QUrl& url : data->urls()) {
         const QString path = url.toLocalFile();
-        if (!path.isEmpty() && QFileInfo(path).isFile())
-            files << path;
+        const QFileInfo info(path);
+        if (!path.isEmpty() && (filesOnly ? info.isFile() : info.exists()))
+            paths << path;
     }
-    return files;
+    return paths;
+}
+
+QStringList droppedFiles(const QMimeData* data)
+{
+    return droppedPaths(data, true);
 }
 
 bool dropFilesOnSides(QDropEvent* event, const QWidget* tool, QLineEdit* left, QLineEdit* right)

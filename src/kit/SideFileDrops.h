@@ -9,7 +9,9 @@ class QWidget;
 
 // Files dropped on a tool with a left and a right side field.
 
-// The local paths of the dropped URLs that name existing regular files, in their order.
+// The local paths of the dropped URLs that name existing regular files (or, with `filesOnly`
+// false, anything that exists), in their order.
+QStringList droppedPaths(const QMimeData* data, bool filesOnly);
 QStringList droppedFiles(const QMimeData* data);
 
 // Puts the dropped files in the side fields: one file goes to the side of the tool's half it was

@@ -127,8 +127,6 @@ void RegistryCompareWidget::setupUI()
     detailLabel = new QLabel(this);
     detailLabel->setWordWrap(true);
     detailLabel->setMinimumHeight(60);
-    detailLabel->setStyleSheet(QStringLiteral("QLabel { padding: 8px; background: palette(base); border: 1px solid "
-                                              "palette(mid); border-radius: 2px; }"));
     detailLabel->setText(trText("Select an item to view details. Live registry paths and .hiv snapshot files can "
                                 "be compared together."));
     layout->addWidget(detailLabel);
@@ -160,6 +158,9 @@ void RegistryCompareWidget::setupUI()
 
 void RegistryCompareWidget::refreshTheme()
 {
+    // A style sheet reads the palette when it is set: set again, it takes the new theme's.
+    detailLabel->setStyleSheet(QStringLiteral("QLabel { padding: 8px; background: palette(base); border: 1px solid "
+                                              "palette(mid); border-radius: 2px; }"));
     browseLeftButton->setIcon(themedIcon(QStringLiteral("open.png")));
     browseRightButton->setIcon(themedIcon(QStringLiteral("open.png")));
 }

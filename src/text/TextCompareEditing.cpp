@@ -39,8 +39,6 @@ void TextCompareWidget::rediffEditedText()
     }
     leftPane->updateLines(diffRows);
     rightPane->updateLines(diffRows);
-    markFillerBlocks(leftPane, Side::Left);
-    markFillerBlocks(rightPane, Side::Right);
     rebuildDiffBlockIndex(-1);
     highlightBlockRange(-1, -1);
     diffMap->setLines(diffRows);
@@ -52,44 +50,6 @@ void TextCompareWidget::flushPendingRediff()
 {
     if (rediffTimer->isActive())
         rediffEditedText();
-}
-
-// Gives every text block of the pane the filler mark that its row calls for. This is bookkeeping
-// after new rows, not an edit: it raises no userEdited, and it adds no undo step of its own. With
-// an undo history it joins the last step, so undoing that edit also restores the marks that went
-// with the text before it; without one (fresh text) it is not recorded at all.
-void TextCompareWidget::markFillerBlocks(DiffTextEdit* pane, Side side)
-{
-    QTextDocument* document = pane->document();
-    const QSignalBlocker blocker(pane);
-    const bool joinHistory = document->isUndoAvailable();
-    if (!joinHistory)
-        document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document);
-    if (joinHistory)
-        cursor.joinPreviousEditBlock();
-    else
-        cursor.beginEditBlock();
-    int row = 0;
-    for (QTextBlock block = document->begin(); block.isValid() && row < diffRows.size();
-         block = block.next(), ++row) {
-        const bool filler = lineOf(diffRows[row], side) < 1;
-        if (block.blockFormat().boolProperty(kNoLineHereProperty) != filler)
-            setFillerMark(block, filler);
-    }
-    cursor.endEditBlock();
-    if (!joinHistory)
-        document->setUndoRedoEnabled(true);
-}
-
-void TextCompareWidget::setFillerMark(const QTextBlock& block, bool filler)
-{
-    QTextBlockFormat format = block.blockFormat();
-    if (filler)
-        format.setProperty(kNoLineHereProperty, true);
-    else
-        format.clearProperty(kNoLineHereProperty);
-    QTextCursor(block).setBlockFormat(format);
 }
 
 // The lines of a side as its pane holds them now: every text block except the filler blocks that

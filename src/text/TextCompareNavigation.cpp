@@ -147,7 +147,7 @@ void TextCompareWidget::copyBlock(int row, Side target)
     pane->setLineTexts(range.first, texts);
     for (int i = range.first; i <= range.second; ++i) {
         DiffLine& current = diffRows[i];
-        setFillerMark(document->findBlockByNumber(i), lineOf(current, source) < 1);
+        DiffTextEdit::setFillerMark(document->findBlockByNumber(i), lineOf(current, source) < 1);
         textOf(current, target) = texts[i - range.first];
         current.kind = Equal;
     }

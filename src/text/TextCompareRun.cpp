@@ -423,9 +423,9 @@ void TextCompareWidget::showResult()
     // The marks serve editing, which waits for all rows; a pane still taking its rows in slices
     // gets them with its last slice.
     if (leftPane->allRowsShown())
-        markFillerBlocks(leftPane, Side::Left);
+        leftPane->markFillerRows();
     if (rightPane->allRowsShown())
-        markFillerBlocks(rightPane, Side::Right);
+        rightPane->markFillerRows();
     // Every new result shows all rows again, as the panes themselves do.
     showMode = 0;
     showAllButton->setChecked(true);

@@ -458,8 +458,8 @@ void TextCompareWidget::connectPanes()
                 [this, side](int row) { onPaneArrowClicked(row, side); });
         // The rows a large result adds in slices get their filler marks once all are in, and the
         // side may be edited from then on.
-        connect(pane, &DiffTextEdit::allRowsShownChanged, this, [this, pane, side]() {
-            markFillerBlocks(pane, side);
+        connect(pane, &DiffTextEdit::allRowsShownChanged, this, [this, pane]() {
+            pane->markFillerRows();
             applyEditLock();
         });
 

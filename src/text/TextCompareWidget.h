@@ -8,6 +8,7 @@
 #include "diff/TextCompareWorker.h"
 #include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
+#include "textview/DiffTextEdit.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -168,9 +169,8 @@ private:
     };
 
     // Block-format property of a pane's text block that stands for a row where this side has no
-    // line (a filler row). It lives in the document, so an undo restores it with the text, and
-    // a block split off it inherits it. A marked block still counts as a line once it holds text.
-    static constexpr int kNoLineHereProperty = QTextFormat::UserProperty + 0x71;
+    // line (a filler row).
+    static constexpr int kNoLineHereProperty = DiffTextEdit::kFillerProperty;
 
     // Construction (TextCompareWidget.cpp).
     void setupUI();
@@ -244,8 +244,6 @@ private:
     // Live editing, pane sync and the format bars (TextCompareEditing.cpp).
     void rediffEditedText();
     void flushPendingRediff();
-    void markFillerBlocks(DiffTextEdit* pane, Side side);
-    static void setFillerMark(const QTextBlock& block, bool filler);
     TextLines sideLines(Side side) const;
     void changeEncoding(Side side);
     void noteEncodingChoices();

@@ -28,6 +28,8 @@ EditorContent decodeForEditor(QByteArray bytes, const QString& encodingId)
 
 EditorContent readForEditor(const QString& path)
 {
+    // Taken first: a change made while the file is read shows as a change at the next save.
+    const FileStamp stamp = FileStamp::of(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         EditorContent failed;
@@ -41,7 +43,9 @@ EditorContent readForEditor(const QString& path)
         return failed;
     }
     const QString id = detectedEncodingId(bytes);
-    return decodeForEditor(std::move(bytes), id);
+    EditorContent content = decodeForEditor(std::move(bytes), id);
+    content.stamp = stamp;
+    return content;
 }
 
 QString editedText(const TextLines& before, const QString& paneText, LineEnding fallback)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diff/TextEncoding.h"
+#include "core/FileStamp.h"
 #include "diff/TextLines.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@ struct EditorContent
     // The pane's text: each line's shown form, followed by a line feed where the file breaks it.
     QString shown;
     QString error;                 // why the file could not be read; empty when it was
+    FileStamp stamp;               // the file as it was just before it was read
 };
 
 // The chooser id for the encoding the bytes look like.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -51,6 +52,7 @@ bool TextEditWidget::loadFile(const QString& path)
             return false;
         }
         filePath = absolute;
+        fileStamp = content.stamp;
         showContent(std::move(content), false);
         return true;
     }
@@ -67,6 +69,7 @@ bool TextEditWidget::loadFile(const QString& path)
                 return;
             }
             filePath = absolute;
+            fileStamp = content.stamp;
             showContent(std::move(content), true);
         });
     return true;
@@ -191,6 +194,16 @@ bool TextEditWidget::saveToFile(const QString& path)
     const QByteArray bytes = encodeText(text, encodingId(), fileBytes, &encoded);
     if (!confirmLossySave(encoded))
         return false;
+    switch (confirmOverwriteChanged(path)) {
+    case ChangedFileAnswer::Cancel:
+        return false;
+    case ChangedFileAnswer::Reload:
+        // The user has seen the change and wants it instead of the edits.
+        loadFile(filePath);
+        return false;
+    case ChangedFileAnswer::Overwrite:
+        break;
+    }
     QString reason;
     if (!writeFileSafely(path, bytes, &reason)) {
         if (offerSaveAsAfterFailure(this, path, reason))
@@ -198,6 +211,7 @@ bool TextEditWidget::saveToFile(const QString& path)
         return false;
     }
     filePath = QFileInfo(path).absoluteFilePath();
+    fileStamp = FileStamp::of(filePath);
     fileBytes = bytes;
     fileLines = splitTextLines(text);
     // What was replaced in decoding is in the file now; saving again loses nothing more.
@@ -215,6 +229,27 @@ bool TextEditWidget::saveToFile(const QString& path)
     }
     emit fileSaved(filePath);
     return true;
+}
+
+// Another program may have written the file since it was opened or saved here: a save would
+// throw that away without a word. The user decides, as in the text compare.
+TextEditWidget::ChangedFileAnswer TextEditWidget::confirmOverwriteChanged(const QString& path)
+{
+    if (filePath.isEmpty() || QFileInfo(path).absoluteFilePath() != filePath
+        || FileStamp::of(filePath) == fileStamp)
+        return ChangedFileAnswer::Overwrite;
+    QMessageBox box(QMessageBox::Question, trText("File changed on disk"),
+                    trText("%1 has been changed on disk since it was opened.\nOverwrite it with the "
+                           "edited text, reload it from disk (the edits are lost), or cancel?")
+                        .arg(filePath),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(trText("Overwrite"));
+    box.button(QMessageBox::Discard)->setText(trText("Reload"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Save)
+        return ChangedFileAnswer::Overwrite;
+    return answer == QMessageBox::Discard ? ChangedFileAnswer::Reload : ChangedFileAnswer::Cancel;
 }
 
 // Bytes that did not decode and characters the chosen encoding cannot hold would be lost for

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QToolBar>
@@ -64,6 +65,11 @@ TextEditWidget::TextEditWidget(QWidget* parent) : QWidget(parent)
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setContentsMargins(6, 2, 6, 4);
     layout->addWidget(statusLabel);
+
+    // Ctrl+S saves from anywhere in the tab: the pane, the path bar or the encoding row.
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, &TextEditWidget::onSave);
 
     // Drops over the pane and the path bar reach the widget.
     setAcceptDrops(true);

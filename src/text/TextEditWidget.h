@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "core/FileStamp.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextLines.h"
 #include "kit/ThemeAware.h"
@@ -93,6 +94,8 @@ private:
     // The file the text is saved to instead, starting from `proposed`; empty when none was chosen.
     QString chooseSavePath(const QString& proposed);
     bool confirmLossySave(const TextEncodeReport& encoded);
+    enum class ChangedFileAnswer { Overwrite, Reload, Cancel };
+    ChangedFileAnswer confirmOverwriteChanged(const QString& path);
     void selectEncoding(const QString& id);
     void showContent(EditorContent content, bool inPieces);
     void lockPane(bool locked);
@@ -118,6 +121,7 @@ private:
 
     QString filePath;   // absolute; empty for a new document
     QByteArray fileBytes; // the bytes last read from the file or written to it
+    FileStamp fileStamp;  // the file as it was then
     bool modified = false;
     bool syntaxAuto = true;
     QString syntaxId = QStringLiteral("txt");

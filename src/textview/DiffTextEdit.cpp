@@ -2,6 +2,7 @@
 
 #include "core/Translate.h"
 #include "diff/TextLines.h"
+#include "textview/BookkeepingEdit.h"
 #include "textview/DiffColours.h"
 #include "textview/LineNumberArea.h"
 
@@ -9,6 +10,8 @@
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QMetaObject>
 #include <QKeySequence>
 #include <QMenu>
@@ -24,6 +27,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -250,10 +254,11 @@ void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
     // block holds; splitting it is much cheaper than asking each block for its text.
     const QString raw = document()->toRawText();
     const QList<QStringView> current = QStringView(raw).split(QChar::ParagraphSeparator);
+    lines = newLines;
     if (!std::equal(current.cbegin(), current.cend(), target.cbegin(), target.cend()))
         newTop = rebuildPane(current, target, oldTop.blockNumber());
-
-    lines = newLines;
+    else
+        markFillerRows();
     // The pane now holds a block for every row.
     filledRows = int(lines.size());
     resetRowCaches();
@@ -299,9 +304,7 @@ int DiffTextEdit::rebuildPane(const QList<QStringView>& current, const QStringLi
 
     const QSignalBlocker blocker(this);
     settingText = true;
-    doc->setUndoRedoEnabled(false); // discards the history, as the block structure changes
-    QTextCursor editBlock(doc);
-    editBlock.beginEditBlock();
+    std::optional<BookkeepingEdit> editBlock(std::in_place, doc);
     const int oldEnd = oldCount - suffix;
     const int newEnd = newCount - suffix;
     int block = prefix; // the block of the document being worked on
@@ -327,8 +330,9 @@ int DiffTextEdit::rebuildPane(const QList<QStringView>& current, const QStringLi
         removeBlockAt(doc, block);
         newIndexOf[oldIndex++] = qMin(block, newCount - 1);
     }
-    editBlock.endEditBlock();
-    doc->setUndoRedoEnabled(true);
+    // The marks go in the same undo step as the blocks they belong to.
+    applyFillerMarks();
+    editBlock.reset();
 
     const auto positionIn = [&](int oldRow, int column) {
         const QTextBlock now = doc->findBlockByNumber(newIndexOf.value(oldRow));
@@ -340,6 +344,109 @@ int DiffTextEdit::rebuildPane(const QList<QStringView>& current, const QStringLi
     setTextCursor(restored);
     settingText = false;
     return newIndexOf.value(qBound(0, oldTopBlock, oldCount - 1));
+}
+
+void DiffTextEdit::markFillerRows()
+{
+    const QSignalBlocker blocker(this);
+    const QScopedValueRollback<bool> marking(settingText, true);
+    const BookkeepingEdit bookkeeping(document());
+    applyFillerMarks();
+}
+
+void DiffTextEdit::applyFillerMarks()
+{
+    int row = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && row < lines.size();
+         block = block.next(), ++row) {
+        const bool filler = sideLine(row) < 1;
+        if (block.blockFormat().boolProperty(kFillerProperty) != filler)
+            setFillerMark(block, filler);
+    }
+}
+
+void DiffTextEdit::setFillerMark(const QTextBlock& block, bool filler)
+{
+    QTextBlockFormat format = block.blockFormat();
+    if (filler)
+        format.setProperty(kFillerProperty, true);
+    else
+        format.clearProperty(kFillerProperty);
+    QTextCursor(block).setBlockFormat(format);
+}
+
+QStringList DiffTextEdit::lineTexts() const
+{
+    QStringList texts;
+    texts.reserve(document()->blockCount());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (!text.isEmpty() || !block.blockFormat().boolProperty(kFillerProperty))
+            texts.append(text);
+    }
+    return texts;
+}
+
+void DiffTextEdit::undoEdit()
+{
+    const QStringList before = lineTexts();
+    QTextDocument* doc = document();
+    while (doc->isUndoAvailable()) {
+        undo();
+        if (lineTexts() != before)
+            break;
+    }
+}
+
+void DiffTextEdit::redoEdit()
+{
+    QTextDocument* doc = document();
+    const QStringList before = lineTexts();
+    while (doc->isRedoAvailable()) {
+        redo();
+        if (lineTexts() != before)
+            break;
+    }
+    // The filler steps that followed the edit come back with it, as the next redo would find them
+    // gone once the re-compare has placed fillers of its own.
+    const QStringList after = lineTexts();
+    const QScopedValueRollback<bool> quiet(settingText, true);
+    while (doc->isRedoAvailable()) {
+        redo();
+        if (lineTexts() != after) {
+            undo();
+            break;
+        }
+    }
+}
+
+void DiffTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (!isReadOnly() && event == QKeySequence::Undo) {
+        undoEdit();
+        event->accept();
+        return;
+    }
+    if (!isReadOnly() && event == QKeySequence::Redo) {
+        redoEdit();
+        event->accept();
+        return;
+    }
+    const bool toStart = event == QKeySequence::MoveToStartOfDocument || event == QKeySequence::SelectStartOfDocument;
+    const bool toEnd = event == QKeySequence::MoveToEndOfDocument || event == QKeySequence::SelectEndOfDocument;
+    if (toStart || toEnd) {
+        // Also while the pane is read-only, where the editor leaves these keys alone.
+        QTextCursor cursor = textCursor();
+        const bool select = event == QKeySequence::SelectStartOfDocument || event == QKeySequence::SelectEndOfDocument;
+        cursor.movePosition(toEnd ? QTextCursor::End : QTextCursor::Start,
+                            select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        setTextCursor(cursor);
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(toEnd ? bar->maximum() : bar->minimum());
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void DiffTextEdit::resetRowCaches()
@@ -630,10 +737,10 @@ void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     if (!isReadOnly()) {
-        QAction* undoAction = menu.addAction(trText("Undo"), this, &QPlainTextEdit::undo);
+        QAction* undoAction = menu.addAction(trText("Undo"), this, &DiffTextEdit::undoEdit);
         undoAction->setShortcut(QKeySequence::Undo);
         undoAction->setEnabled(document()->isUndoAvailable());
-        QAction* redoAction = menu.addAction(trText("Redo"), this, &QPlainTextEdit::redo);
+        QAction* redoAction = menu.addAction(trText("Redo"), this, &DiffTextEdit::redoEdit);
         redoAction->setShortcut(QKeySequence::Redo);
         redoAction->setEnabled(document()->isRedoAvailable());
         menu.addSeparator();

@@ -10,6 +10,7 @@
 #include <QStringView>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextFormat>
 
 class LineNumberArea;
 class QPaintEvent;
@@ -122,6 +123,22 @@ public:
     bool allRowsShown() const;
     // Puts the remaining rows into the document now.
     void showAllRows();
+    // Block-format property of a text block that stands for a row where this side has no line (a
+    // filler row), set by the owner. It lives in the document, so an undo restores it with the
+    // text, and a block split off it inherits it. A marked block counts as a line once it holds text.
+    static constexpr int kFillerProperty = QTextFormat::UserProperty + 0x71;
+    // Gives every block the filler mark its row calls for. Not an edit: it raises no userEdited,
+    // and undo passes over it (BookkeepingEdit).
+    void markFillerRows();
+    static void setFillerMark(const QTextBlock& block, bool filler);
+    // The pane's lines as the user sees them: every block but the empty filler blocks.
+    QStringList lineTexts() const;
+    // Undo and redo of the user's edits. Filler rows put in or taken out after a re-compare are
+    // undo steps of their own; these pass over them together with the edit beside them, so one
+    // undo gives back the text before the last edit whatever the re-compares did meanwhile.
+    void undoEdit();
+    void redoEdit();
+
     // What the pane's tool tip says over a row; empty for most rows.
     QString rowToolTip(int row) const;
 
@@ -153,6 +170,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -168,10 +186,11 @@ private:
     int gutterWidthFor(int blocks) const;
     void setGutterWidth(int width);
     void placeLineNumberArea(int width);
-    // Brings the blocks from `current` to `target` with few block edits and no undo history,
-    // keeping the cursor on its text; returns where the block `oldTopBlock` went.
+    // Brings the blocks from `current` to `target` with few block edits, joined to the last undo
+    // step, keeping the cursor on its text; returns where the block `oldTopBlock` went.
     int rebuildPane(const QList<QStringView>& current, const QStringList& target, int oldTopBlock);
     void resetRowCaches();
+    void applyFillerMarks();
     void queueNextSlice();
     void appendSlice(int count);
     RowWindow visibleRowWindow() const;

@@ -23,6 +23,9 @@ constexpr int kArrowCentre = 31;
 constexpr int kNumberLeft = 44;
 constexpr int kNumberRightMargin = 5;
 constexpr int kFixedGutterWidth = 52; // everything but the digits
+// Line numbers read at better than 5:1 on the dark gutter.
+const QColor kDarkGutter(45, 45, 45);
+const QColor kDarkLineNumber(165, 165, 165);
 
 void drawCopyArrow(QPainter& painter, bool leftSide, int cy, int size, bool hovered)
 {
@@ -41,9 +44,11 @@ void drawCopyArrow(QPainter& painter, bool leftSide, int cy, int size, bool hove
 
 } // namespace
 
+// Sized for every row from the start, also while the rows still come in slices: a gutter that
+// widened with the last slice would lay the whole document out again at the next repaint.
 int DiffTextEdit::lineNumberAreaWidth() const
 {
-    return gutterWidthFor(blockCount());
+    return gutterWidthFor(qMax(blockCount(), int(lines.size())));
 }
 
 int DiffTextEdit::gutterWidthFor(int blocks) const
@@ -63,7 +68,9 @@ void DiffTextEdit::updateLineNumberAreaWidth(int /*newBlockCount*/)
 
 void DiffTextEdit::setGutterWidth(int width)
 {
-    setViewportMargins(width, 0, 0, 0);
+    // A viewport of another width lays out every block of the document again.
+    if (viewportMargins().left() != width)
+        setViewportMargins(width, 0, 0, 0);
     // A new width must reach the gutter itself too, not only the viewport margin.
     placeLineNumberArea(width);
 }
@@ -139,8 +146,9 @@ void DiffTextEdit::lineNumberAreaPaintEvent(QPaintEvent* event)
     QPainter painter(lineNumberArea);
     const bool dark = isDarkTheme();
     const QRect area = event->rect();
-    painter.fillRect(area, dark ? QColor(0, 0, 0) : QColor(240, 240, 240));
-    painter.setPen(dark ? QColor(40, 40, 40) : QColor(200, 200, 200));
+    // In dark, a grey a step off the text's base rather than black, which glares beside it.
+    painter.fillRect(area, dark ? kDarkGutter : QColor(240, 240, 240));
+    painter.setPen(dark ? QColor(70, 70, 70) : QColor(200, 200, 200));
     painter.drawLine(kFoldColumnEnd, area.top(), kFoldColumnEnd, area.bottom());
 
     const int n = lines.size();
@@ -159,7 +167,7 @@ void DiffTextEdit::lineNumberAreaPaintEvent(QPaintEvent* event)
             paintCopyArrow(painter, row, span.top, h);
         const int number = sideLine(row);
         if (number > 0) {
-            painter.setPen(QColor(130, 130, 130));
+            painter.setPen(dark ? kDarkLineNumber : QColor(130, 130, 130));
             painter.setFont(font());
             painter.drawText(QRect(kNumberLeft, span.top, width - kNumberLeft - kNumberRightMargin, numberHeight),
                              Qt::AlignRight, QString::number(number));

@@ -274,7 +274,7 @@ QString DiffTextEdit::foldLabelText(int row) const
     if (!region || !region->folded || row + 1 >= lines.size())
         return QString();
     // A fixed label of the program, shown as it stands in every language.
-    return QString::fromUtf8("··· %1 行相同 已折叠 ···").arg(region->endLine - region->startLine + 1);
+    return trText("··· %1 identical lines folded ···").arg(region->endLine - region->startLine + 1);
 }
 
 QRect DiffTextEdit::foldLabelRect(const RowSpan& span) const

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTabBar>
+#include <QToolButton>
 #include <QUrl>
 
 // Folders dragged anywhere over a folder compare tab reach it through the window's router, and
@@ -84,6 +86,65 @@ private slots:
         mime.setUrls({QUrl::fromLocalFile(dir.path())});
         QVERIFY(!dragAndDrop(home, mime, QPoint(300, 300)));
         QVERIFY(logText().contains(QStringLiteral("tab=QWidget fc=miss hasUrls=yes")));
+    }
+
+    void dropsOnATileOrTheTabBarOpenACompare_data()
+    {
+        QTest::addColumn<QString>("target"); // a Home tile's text, or "tab bar"
+        QTest::addColumn<bool>("folders");
+        QTest::addColumn<QString>("opened"); // class of the new tab's tool
+        QTest::newRow("two files on Text compare") << "Text compare" << false << "TextCompareWidget";
+        QTest::newRow("two folders on Folder compare") << "Folder compare" << true << "FolderCompareWidget";
+        QTest::newRow("two files on Hex compare") << "Hex compare" << false << "BinaryCompareWidget";
+        QTest::newRow("two files on the tab bar") << "tab bar" << false << "TextCompareWidget";
+        QTest::newRow("two folders on the tab bar") << "tab bar" << true << "FolderCompareWidget";
+    }
+
+    void dropsOnATileOrTheTabBarOpenACompare()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, folders);
+        QFETCH(QString, opened);
+        QTemporaryDir dir;
+        QString left = dir.filePath("a");
+        QString right = dir.filePath("b");
+        if (folders) {
+            QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+        } else {
+            for (const QString& path : {left, right}) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(path == left ? "one\n" : "two\n");
+            }
+        }
+        PallatornCompare window;
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* tabs = window.findChild<QTabWidget*>();
+        const int before = tabs->count();
+        QWidget* receiver = nullptr;
+        if (target == "tab bar") {
+            receiver = tabs->tabBar();
+        } else {
+            for (QToolButton* tile : window.findChildren<QToolButton*>()) {
+                if (tile->text() == target && tile->isVisible())
+                    receiver = tile;
+            }
+        }
+        QVERIFY(receiver);
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(left), QUrl::fromLocalFile(right)});
+        QVERIFY(dragAndDrop(receiver, mime, QPoint(5, 5)));
+        QCOMPARE(tabs->count(), before + 1);
+        QWidget* tool = tabs->currentWidget();
+        QCOMPARE(QString::fromLatin1(tool->metaObject()->className()), opened);
+        QStringList shown;
+        for (QLineEdit* edit : tool->findChildren<QLineEdit*>())
+            shown << QDir::fromNativeSeparators(edit->text());
+        QVERIFY2(shown.contains(left) && shown.contains(right), qPrintable(shown.join(" | ")));
+        if (auto* folderCompare = qobject_cast<FolderCompareWidget*>(tool))
+            QTRY_VERIFY(!folderCompare->busy);
     }
 };
 

@@ -93,9 +93,14 @@ private slots:
         PallatornCompare window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.size(), QSize(1280, 800));
         const QRect area = window.screen()->availableGeometry();
         const QRect frame = window.frameGeometry();
+        // The usual size where the screen holds it; on a smaller screen (the test's is one) the
+        // window takes the available area, never more.
+        const QSize margins = frame.size() - window.size();
+        QCOMPARE(window.size(), QSize(qMin(1280, area.width() - margins.width()),
+                                      qMin(800, area.height() - margins.height())));
+        QVERIFY(area.contains(frame));
         if (frame.width() <= area.width())
             QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
         else

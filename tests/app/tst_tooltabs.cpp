@@ -193,7 +193,9 @@ private slots:
                               QStringLiteral("left.txt <-> right.txt"), QStringLiteral("left.txt"),
                               QStringLiteral("Checksum 3"), QStringLiteral("Text compare 4")}));
         QCOMPARE(tabsOf(window)->currentIndex(), 6);
-        QVERIFY(tabsOf(window)->tabIcon(6).isNull());
+        // The tab shows its tool's icon, and its whole title as a tool tip.
+        QVERIFY(!tabsOf(window)->tabIcon(6).isNull());
+        QCOMPARE(tabsOf(window)->tabToolTip(6), QStringLiteral("Text compare 4"));
         QCOMPARE(tagsOf(currentTool(window)), (QStringList{QStringLiteral("text"), {}, {}, {}}));
     }
 
@@ -249,7 +251,8 @@ private slots:
         QCOMPARE(tabsOf(window)->count(), 2);
         QCOMPARE(tabsOf(window)->currentIndex(), 1);
         QCOMPARE(tabsOf(window)->tabText(1), title);
-        QVERIFY(tabsOf(window)->tabIcon(1).isNull());
+        QVERIFY(!tabsOf(window)->tabIcon(1).isNull());
+        QCOMPARE(tabsOf(window)->tabToolTip(1), title);
         QWidget* tool = currentTool(window);
         QCOMPARE(tagsOf(tool), (QStringList{type, {}, {}, {}}));
         // A new tab is empty: nothing filled, nothing started.
@@ -862,7 +865,9 @@ private slots:
         tabs->setTabIcon(1, QIcon());
         window.switchTheme(0);
         QVERIFY(!tabs->tabIcon(1).isNull());
-        QVERIFY(tabs->tabIcon(0).isNull());
+        // The tool's tab keeps its tool's icon, not the Home one.
+        QVERIFY(!tabs->tabIcon(0).isNull());
+        QVERIFY(tabs->tabIcon(0).pixmap(16).toImage() != tabs->tabIcon(1).pixmap(16).toImage());
         // Neither the Home tab nor an index without a tab closes.
         tabs->setCurrentIndex(1);
         window.onCloseCurrentTab();

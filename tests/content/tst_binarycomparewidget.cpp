@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QUrl>
@@ -265,6 +267,117 @@ private slots:
         QCOMPARE(start->text(), "Binary compare");
         QCOMPARE(start->width(), width);
         QCOMPARE(previous->x(), previousX);
+    }
+
+    // The outcome and the progress reach the tool by themselves: the test only runs the event
+    // loop as the program does, blocked until something wakes it, with no input event at all.
+    void resultArrivesWithoutInput_data()
+    {
+        QTest::addColumn<qint64>("leftSize");
+        QTest::addColumn<qint64>("rightSize");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("empty against 200 MB") << 0LL << 200LL * 1024 * 1024
+            << "Compare done: left 0 bytes, right 209715200 bytes, 13107200 diffs | diff rate: 100% | diff "
+               "list capped at 2000000 for navigation";
+        QTest::newRow("two equal files of 256 MiB") << GiB / 4 << GiB / 4 << "Compare done: files are identical";
+    }
+
+    void resultArrivesWithoutInput()
+    {
+        QFETCH(qint64, leftSize);
+        QFETCH(qint64, rightSize);
+        QFETCH(QString, status);
+        QTemporaryDir dir;
+        const QString left = sparseTestFile(dir, "left.bin", leftSize);
+        const QString right = sparseTestFile(dir, "right.bin", rightSize);
+        if (left.isEmpty() || right.isEmpty())
+            QSKIP("this file system cannot hold sparse files");
+        BinaryCompareWidget widget;
+        widget.resize(900, 400);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QSignalSpy finished(&widget, &BinaryCompareWidget::comparisonFinished);
+        QEventLoop loop;
+        connect(&widget, &BinaryCompareWidget::comparisonFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit); // a failure ends the test, not the suite
+        widget.leftPathEdit->setText(left);
+        widget.rightPathEdit->setText(right);
+        widget.onCompare();
+        loop.exec();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(::status(widget), status);
+        QVERIFY(!widget.isComparing());
+    }
+
+    // A cancel ends a long run soon, and its outcome too arrives with nobody touching anything.
+    void cancelEndsTheRunWithoutInput()
+    {
+        const BigPair big(64 * GiB);
+        if (!big.made())
+            QSKIP("this file system cannot hold sparse files");
+        BinaryCompareWidget widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.leftPathEdit->setText(big.left);
+        widget.rightPathEdit->setText(big.right);
+        widget.onCompare();
+        QEventLoop loop;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, &loop, [&] {
+            if (::status(widget).endsWith('%') || !widget.isComparing())
+                loop.quit();
+        });
+        watch.start();
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec(); // until the first progress shows
+        QVERIFY(::status(widget).startsWith("Comparing... "));
+        widget.onCompare();
+        QCOMPARE(::status(widget), "Cancelling...");
+        connect(&watch, &QTimer::timeout, &loop, [&] {
+            if (!widget.isComparing())
+                loop.quit();
+        });
+        loop.exec();
+        QCOMPARE(::status(widget), "Compare cancelled");
+    }
+
+    // A click gives a hex view the keyboard, and its keys move both views by exact rows.
+    void keysScrollBothViews_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("expected"); // "page" rows per page, "last" the last top row
+        QTest::newRow("down") << QList<int>{Qt::Key_Down, Qt::Key_Down} << "2";
+        QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << "page";
+        QTest::newRow("page down and up") << QList<int>{Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Down} << "1";
+        QTest::newRow("end") << QList<int>{Qt::Key_End} << "last";
+        QTest::newRow("end and up") << QList<int>{Qt::Key_End, Qt::Key_Up} << "last-1";
+        QTest::newRow("end and home") << QList<int>{Qt::Key_End, Qt::Key_Home} << "0";
+    }
+
+    void keysScrollBothViews()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, expected);
+        ThreeDiffs files;
+        BinaryCompareWidget widget;
+        widget.resize(900, 400);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(compareAndWait(widget, files.left, files.right));
+        BinaryHexView* left = const_cast<BinaryHexView*>(widget.leftHexView());
+        const BinaryHexView* right = widget.rightHexView();
+        QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(QApplication::focusWidget(), left);
+        for (const int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        const qint64 last = 1000 - left->visibleRows();
+        const qint64 row = expected == "page" ? left->visibleRows()
+                           : expected == "last" ? last
+                           : expected == "last-1" ? last - 1
+                                                  : expected.toLongLong();
+        QCOMPARE(left->topRow(), row);
+        QCOMPARE(right->topRow(), row);
     }
 
     void staleOutcomesAreDropped()

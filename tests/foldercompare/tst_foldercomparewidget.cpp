@@ -1,11 +1,15 @@
 #include "folder/FolderFixture.h"
+#include "ModalAnswers.h"
 #include "foldercompare/FolderCompareSidePane.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -87,6 +91,18 @@ class FolderCompareWidgetTest : public QObject
 
     void load(FolderCompareWidget& widget) { loadPair(widget, left, right); }
 
+    // Actions > Comparison preset > Binary content compare, as the user picks it.
+    static void pickBinaryPreset(FolderCompareWidget& widget)
+    {
+        for (QAction* action : widget.findChildren<QAction*>()) {
+            if (action->text() == QLatin1String("Binary content compare")) {
+                action->trigger();
+                return;
+            }
+        }
+        QFAIL("no Binary content compare entry");
+    }
+
     static void loadPair(FolderCompareWidget& widget, const QString& a, const QString& b)
     {
         widget.leftPathEdit->setText(a);
@@ -146,6 +162,64 @@ private slots:
         QCOMPARE(partnerItem(differs)->foreground(0).color(), QColor(0, 0, 0));
         QVERIFY(differs->data(0, FolderRole::Compared).toBool());
         QVERIFY(widget.statusBar->contentCompared);
+
+        // Refresh keeps what the content compare found: it runs it again, with the same method.
+        const QStringList verdicts = describeItems(widget.leftTree, false);
+        widget.onRefresh();
+        QTRY_VERIFY(!widget.busy);
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(describeItems(widget.leftTree, false), verdicts);
+        QVERIFY(widget.statusBar->contentCompared);
+        QCOMPARE(widget.contentMethod, Binary);
+    }
+
+    // An override pairs docs/old.txt with docs/new.txt: each pane shows its own side's name.
+    void alignedPairShowsEachSidesName()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        // Applied to a shown pair, the override takes effect at once.
+        QJsonObject options;
+        options.insert(QStringLiteral("alignOverrides"),
+                       QJsonArray{QJsonObject{{QStringLiteral("left"), QStringLiteral("old.txt")},
+                                              {QStringLiteral("right"), QStringLiteral("new.txt")}}});
+        widget.applySessionJson(options);
+        QTRY_VERIFY(!widget.busy);
+        widget.onExpandAll();
+        QTreeWidgetItem* leftItem = findItem(widget.leftTree, "docs/old.txt");
+        QVERIFY(leftItem);
+        QTreeWidgetItem* rightItem = partnerItem(leftItem);
+        QCOMPARE(leftItem->text(0), QStringLiteral("old.txt"));
+        QCOMPARE(rightItem->text(0), QStringLiteral("new.txt"));
+    }
+
+    void presetWithAnotherMethodOffersToRunIt_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("compared");
+        QTest::newRow("run it now") << int(QMessageBox::Yes) << true;
+        QTest::newRow("not now") << int(QMessageBox::No) << false;
+    }
+
+    void presetWithAnotherMethodOffersToRunIt()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, compared);
+        FolderCompareWidget widget;
+        load(widget);
+        QVERIFY(!widget.statusBar->contentCompared);
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
+        pickBinaryPreset(widget);
+        QCOMPARE(answers.titles, QStringList{QStringLiteral("Comparison preset")});
+        QTRY_VERIFY(!widget.busy);
+        QCOMPARE(widget.statusBar->contentCompared, compared);
+        if (compared)
+            QCOMPARE(describeItems(widget.leftTree, false).filter("docs/b.txt").value(0), QStringLiteral("docs/b.txt:3"));
+        else
+            QVERIFY(widget.statusLabel->text().contains(QStringLiteral("Compare contents")));
+        // The same method again has nothing new to offer.
+        pickBinaryPreset(widget);
+        QCOMPARE(answers.answered(), 1);
     }
 
     void viewModes_data()
@@ -315,11 +389,15 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("dropFolder");
         QTest::addColumn<QString>("expectedLog");
-        QTest::newRow("folder on the left tree") << "leftTree" << true << "Wrote Left side path";
-        QTest::newRow("folder on the right path edit") << "rightEdit" << true << "Wrote Right side path";
+        QTest::addColumn<bool>("twoFolders");
+        QTest::newRow("folder on the left tree") << "leftTree" << true << "Wrote Left side path" << false;
+        QTest::newRow("folder on the right path edit") << "rightEdit" << true << "Wrote Right side path" << false;
         // Children refuse drops, so a drop over one reaches the tab itself.
-        QTest::newRow("file on a child") << "leftTree" << false << "dropEvent(root) ignored: not a folder path";
-        QTest::newRow("file on the tab") << "root" << false << "dropEvent(root) ignored: not a folder path";
+        QTest::newRow("file on a child") << "leftTree" << false << "dropEvent(root) ignored: not a folder path"
+                                         << false;
+        QTest::newRow("file on the tab") << "root" << false << "dropEvent(root) ignored: not a folder path" << false;
+        QTest::newRow("two folders on the right tree fill both sides")
+            << "rightTree" << true << "Both paths set; loading directories" << true;
     }
 
     void drops()
@@ -327,16 +405,19 @@ private slots:
         QFETCH(QString, target);
         QFETCH(bool, dropFolder);
         QFETCH(QString, expectedLog);
+        QFETCH(bool, twoFolders);
         FolderCompareWidget widget;
         widget.resize(900, 500);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         QWidget* receiver = target == "leftTree"    ? widget.leftTree->viewport()
+                            : target == "rightTree" ? widget.rightTree->viewport()
                             : target == "rightEdit" ? static_cast<QWidget*>(widget.rightPathEdit)
                                                     : static_cast<QWidget*>(&widget);
         QMimeData mime;
         const QString path = dropFolder ? left + "/docs" : left + "/img2.png";
-        mime.setUrls({QUrl::fromLocalFile(path)});
+        mime.setUrls(twoFolders ? QList<QUrl>{QUrl::fromLocalFile(left), QUrl::fromLocalFile(right)}
+                                : QList<QUrl>{QUrl::fromLocalFile(path)});
         const QPointF at(10, 10);
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
         QApplication::sendEvent(receiver, &enter);
@@ -347,6 +428,11 @@ private slots:
         if (drop.isAccepted())
             QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QVERIFY2(widget.logPanel->toPlainText().contains(expectedLog), qPrintable(widget.logPanel->toPlainText()));
+        if (twoFolders) {
+            QCOMPARE(widget.leftPathEdit->text(), QDir::toNativeSeparators(left));
+            QCOMPARE(widget.rightPathEdit->text(), QDir::toNativeSeparators(right));
+            return;
+        }
         const bool toLeft = target == "leftTree";
         QCOMPARE(widget.leftPathEdit->text(), dropFolder && toLeft ? QDir::toNativeSeparators(path) : QString());
         QCOMPARE(widget.rightPathEdit->text(), dropFolder && !toLeft ? QDir::toNativeSeparators(path) : QString());

@@ -10,6 +10,8 @@
 #include <QInputDialog>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -54,6 +56,8 @@ private slots:
     void blockCopyNeedsAnEditableTarget();
     void typedTextBecomesLinesWhileFillersStayOut_data();
     void typedTextBecomesLinesWhileFillersStayOut();
+    void undoRestoresTheTextBeforeAnEditThatMovedTheRows_data();
+    void undoRestoresTheTextBeforeAnEditThatMovedTheRows();
     void savesInTheChosenLineEndingAndEncoding_data();
     void savesInTheChosenLineEndingAndEncoding();
     void failedSaveKeepsTheFileAndTheEdits_data();
@@ -372,6 +376,84 @@ void TestTextCompareEdit::typedTextBecomesLinesWhileFillersStayOut()
     QVERIFY(probe.waitRediff());
     widget.onSaveLeft();
     QCOMPARE(readTestFile(left), saved);
+}
+
+void TestTextCompareEdit::undoRestoresTheTextBeforeAnEditThatMovedTheRows_data()
+{
+    // Both sides start as "alpha", "beta", "gamma", all rows equal. Each edit is one step (as a
+    // paste is) at the end of a line of one pane; the re-compare then gives rows the panes did not
+    // have before.
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("left line becomes a removed and added pair")
+        << true << 1 << QStringLiteral(" XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
+    QTest::newRow("right line becomes a removed and added pair")
+        << false << 1 << QStringLiteral(" XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
+    QTest::newRow("new left line puts a filler on the right") << true << 0 << QStringLiteral("\nnew");
+    QTest::newRow("new right line puts a filler on the left") << false << 2 << QStringLiteral("\nnew");
+    QTest::newRow("removed left line") << true << 0 << QStringLiteral("-");
+}
+
+void TestTextCompareEdit::undoRestoresTheTextBeforeAnEditThatMovedTheRows()
+{
+    QFETCH(bool, left);
+    QFETCH(int, line);
+    QFETCH(QString, inserted);
+    const QByteArray original = "alpha\nbeta\ngamma\n";
+    const QString leftPath = file(QStringLiteral("undo-left.txt"), original);
+    const QString rightPath = file(QStringLiteral("undo-right.txt"), original);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(leftPath, rightPath));
+    widget.editButton->setChecked(true);
+    DiffTextEdit* edited = left ? widget.leftPane : widget.rightPane;
+    DiffTextEdit* other = left ? widget.rightPane : widget.leftPane;
+    const QString shown = edited->toPlainText();
+    const auto undoKey = [](DiffTextEdit* pane) { QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier); };
+
+    QTextCursor cursor(edited->document()->findBlockByNumber(line));
+    if (inserted == QLatin1String("-")) {
+        // The whole line and its break go, as a cut of the line would take them.
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        edited->setTextCursor(cursor);
+        edited->cut();
+    } else {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        edited->setTextCursor(cursor);
+        edited->insertPlainText(inserted);
+    }
+    QVERIFY(probe.waitRediff());
+    QVERIFY(std::any_of(probe.rows().cbegin(), probe.rows().cend(),
+                        [](const DiffLine& row) { return row.kind != Equal; }));
+    QVERIFY(edited->document()->isUndoAvailable());
+
+    undoKey(edited);
+    QVERIFY(probe.waitRediff());
+    QCOMPARE(edited->toPlainText(), shown);
+    QCOMPARE(other->toPlainText(), shown);
+    QCOMPARE(probe.rows().size(), 3);
+    QVERIFY(std::all_of(probe.rows().cbegin(), probe.rows().cend(),
+                        [](const DiffLine& row) { return row.kind == Equal; }));
+
+    // The edit comes back with redo, and undo in the other pane undoes an edit made there after it.
+    edited->redoEdit();
+    QVERIFY(probe.waitRediff());
+    const QStringList editedLines = edited->lineTexts();
+    QVERIFY(editedLines != shown.split(QLatin1Char('\n')));
+    QTextCursor otherCursor(other->document()->lastBlock());
+    otherCursor.movePosition(QTextCursor::EndOfBlock);
+    other->setTextCursor(otherCursor);
+    other->insertPlainText(QStringLiteral("\nlast"));
+    QVERIFY(probe.waitRediff());
+    undoKey(other);
+    QVERIFY(probe.waitRediff());
+    QVERIFY(!other->toPlainText().contains(QStringLiteral("last")));
+    QCOMPARE(edited->lineTexts(), editedLines);
+    undoKey(edited);
+    QVERIFY(probe.waitRediff());
+    QCOMPARE(edited->toPlainText(), shown);
+    QCOMPARE(other->toPlainText(), shown);
 }
 
 void TestTextCompareEdit::savesInTheChosenLineEndingAndEncoding_data()

@@ -115,6 +115,8 @@ private slots:
     void cleanup() { QCOMPARE(unexpected->titles, QStringList()); }
     void panesStayOnTheSameRows_data();
     void panesStayOnTheSameRows();
+    void ctrlHomeAndEndReachBothEnds_data();
+    void ctrlHomeAndEndReachBothEnds();
     void darkThemeIsReadable_data();
     void darkThemeIsReadable();
     void iconsFollowALiveThemeSwitch_data();
@@ -204,6 +206,48 @@ void TestTextCompareView::panesStayOnTheSameRows()
     // The last row is in view in both panes or in neither: neither pane can run past the other.
     QCOMPARE(other->verticalScrollBar()->maximum(), moved->verticalScrollBar()->maximum());
     QCOMPARE(other->viewport()->height(), moved->viewport()->height());
+}
+
+void TestTextCompareView::ctrlHomeAndEndReachBothEnds_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("left pane, editing off") << false << false;
+    QTest::newRow("right pane, editing off") << false << true;
+    QTest::newRow("left pane, editing on") << true << false;
+    QTest::newRow("right pane, editing on") << true << true;
+}
+
+// Ctrl+End shows the last row and Ctrl+Home the first, in both panes, whether the panes may be
+// edited or not; the cursor goes along.
+void TestTextCompareView::ctrlHomeAndEndReachBothEnds()
+{
+    QFETCH(bool, editing);
+    QFETCH(bool, right);
+    const QList<DiffLine> rows = rowsFromKinds(kindRuns(QStringLiteral("700E 5M 600E 3R 900E")));
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.resize(1000, 600);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    probe.deliver(rows);
+    QVERIFY(probe.waitIdle());
+    widget.editButton->setChecked(editing);
+    DiffTextEdit* pane = right ? widget.rightPane : widget.leftPane;
+    DiffTextEdit* other = right ? widget.leftPane : widget.rightPane;
+    QCOMPARE(pane->isReadOnly(), !editing);
+    pane->setFocus();
+
+    QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
+    QCOMPARE(pane->textCursor().blockNumber(), int(rows.size()) - 1);
+    QCOMPARE(topRow(other), topRow(pane));
+    QVERIFY(topRow(pane) > int(rows.size()) - 100);
+
+    QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(topRow(pane), 0);
+    QCOMPARE(topRow(other), 0);
+    QCOMPARE(pane->textCursor().position(), 0);
 }
 
 void TestTextCompareView::darkThemeIsReadable_data()

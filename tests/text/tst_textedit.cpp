@@ -160,6 +160,8 @@ private slots:
     void unreadableFileIsRefused_data();
     void unreadableFileIsRefused();
     void fileOpenedWhileAnotherComesInReplacesIt();
+    void changeOnDiskIsAskedAboutBeforeSaving_data();
+    void changeOnDiskIsAskedAboutBeforeSaving();
 
 private:
     QTemporaryDir dir;
@@ -698,6 +700,64 @@ void TextEditTest::fileOpenedWhileAnotherComesInReplacesIt()
     probe.save();
     QCOMPARE(readTestFile(small), QByteArray("xsmall\n"));
     QVERIFY(readTestFile(big) == bigBytes);
+}
+
+
+void TextEditTest::changeOnDiskIsAskedAboutBeforeSaving_data()
+{
+    QTest::addColumn<int>("answer"); // 0: no question expected
+    QTest::addColumn<bool>("changeOnDisk");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<bool>("stillModified");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::newRow("unchanged file is saved without a question")
+        << 0 << false << QByteArray("edit one\ntwo\n") << false << QStringList{"edit one", "two", ""};
+    QTest::newRow("overwrite writes the edits")
+        << int(QMessageBox::Save) << true << QByteArray("edit one\ntwo\n") << false
+        << QStringList{"edit one", "two", ""};
+    QTest::newRow("reload gives the edits up for the file on disk")
+        << int(QMessageBox::Discard) << true << QByteArray("one\ntwo\nappended\n") << false
+        << QStringList{"one", "two", "appended", ""};
+    QTest::newRow("cancel keeps both") << int(QMessageBox::Cancel) << true
+                                       << QByteArray("one\ntwo\nappended\n") << true
+                                       << QStringList{"edit one", "two", ""};
+}
+
+// Another program appends a line while the file is open: Ctrl+S asks before that line is lost,
+// as the text compare does.
+void TextEditTest::changeOnDiskIsAskedAboutBeforeSaving()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, changeOnDisk);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(bool, stillModified);
+    QFETCH(QStringList, blocks);
+    const QString path = writeTestFile(dir, QStringLiteral("watched.txt"), "one\ntwo\n");
+    TextEditWidget editor;
+    TextEditWidgetTest probe(editor);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(editor.loadFile(path));
+    probe.typeAt(0, QStringLiteral("edit "));
+    if (changeOnDisk) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("appended\n");
+        file.close();
+        // A clock that does not move between the read and the write still shows the new size.
+    }
+    QList<ModalAnswers::Answer> answers;
+    if (answer != 0)
+        answers << ModalAnswers::click(QMessageBox::StandardButton(answer));
+    ModalAnswers modal(answers);
+    probe.pane()->setFocus();
+    QTest::keyClick(probe.pane(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(modal.answered(), answer != 0 ? 1 : 0);
+    if (answer != 0)
+        QCOMPARE(modal.titles, QStringList{QStringLiteral("File changed on disk")});
+    QTRY_COMPARE(probe.blocks(), blocks);
+    QCOMPARE(readTestFile(path), onDisk);
+    QCOMPARE(editor.hasUnsavedChanges(), stillModified);
 }
 
 QTEST_MAIN(TextEditTest)

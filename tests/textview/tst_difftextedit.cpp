@@ -577,7 +577,8 @@ void TestDiffTextEdit::foldedRegionLabelStandsAfterItsRow()
     const RowSpan first = view.firstRowSpan();
     QCOMPARE(first.row, 0);
     const QString label = view.foldLabelText(0);
-    QVERIFY(label.contains(QString::number(rows)));
+    // In the interface language, English here.
+    QCOMPARE(label, QStringLiteral("··· %1 identical lines folded ···").arg(rows));
     const QRect shown = view.foldLabelRect(first);
     // In the text area, clear of the row's text, and wide enough for the whole label.
     QVERIFY(view.viewport()->rect().contains(shown));

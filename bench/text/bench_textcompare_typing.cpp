@@ -1,0 +1,102 @@
+// How long the text compare holds the window while a user edits a 100,000-line pair: typing a
+// word into a line (the live re-compare that follows it), typing a line that becomes a removed and
+// added pair, and Ctrl+End / Ctrl+Home with editing off and on. For each it prints the longest gap
+// between two turns of the event loop from the key press until the re-compare is shown. Run
+// offscreen:
+//   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_typing
+#include "LoopWatch.h"
+#include "CppLines.h"
+#include "text/TextCompareWidget.h"
+#include "textview/DiffTextEdit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextStream>
+#include <QToolButton>
+
+namespace {
+
+void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &up);
+}
+
+// Types `text` at the end of row `row` of the pane, one key every 60 ms as a quick typist does,
+// then waits for the re-compare; returns the longest event-loop gap from the first key on.
+double typeAndWait(TextCompareWidget& widget, DiffTextEdit* pane, int row, const QString& text)
+{
+    QTextCursor cursor(pane->document()->findBlockByNumber(row));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    pane->setTextCursor(cursor);
+    pane->setFocus();
+    LoopWatch watch;
+    watch.start();
+    for (const QChar c : text) {
+        press(pane, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        waitMs(60);
+    }
+    waitMs(2500); // the re-compare after the pause, and whatever follows it
+    (void)widget;
+    return watch.longestMs();
+}
+
+double keyGap(DiffTextEdit* pane, int key)
+{
+    LoopWatch watch;
+    watch.start();
+    QElapsedTimer t;
+    t.start();
+    press(pane, key, Qt::ControlModifier);
+    pane->repaint();
+    const double pressMs = t.nsecsElapsed() / 1e6;
+    waitMs(300);
+    return qMax(pressMs, watch.longestMs());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString left = write(QStringLiteral("a.cpp"), cppLines(100000, false));
+    const QString right = write(QStringLiteral("b.cpp"), cppLines(100000, true));
+
+    TextCompareWidget widget;
+    widget.resize(1400, 900);
+    widget.show();
+    widget.leftPathEdit->setText(left);
+    widget.rightPathEdit->setText(right);
+    widget.onCompare();
+    while (widget.isComparing() || !widget.leftPane->allRowsShown() || !widget.rightPane->allRowsShown())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    waitMs(1500);
+
+    out << "100,000-line pair, longest event-loop gap:" << Qt::endl;
+    out << "  Ctrl+End, editing off: " << qRound(keyGap(widget.leftPane, Qt::Key_End)) << " ms" << Qt::endl;
+    out << "  Ctrl+Home, editing off: " << qRound(keyGap(widget.leftPane, Qt::Key_Home)) << " ms" << Qt::endl;
+    widget.editButton->setChecked(true);
+    out << "  Ctrl+End, editing on: " << qRound(keyGap(widget.leftPane, Qt::Key_End)) << " ms" << Qt::endl;
+    out << "  Ctrl+Home, editing on: " << qRound(keyGap(widget.leftPane, Qt::Key_Home)) << " ms" << Qt::endl;
+    out << "  typing a word in line 50,000 and the re-compare after it: "
+        << qRound(typeAndWait(widget, widget.leftPane, 50000, QStringLiteral("abc"))) << " ms" << Qt::endl;
+    out << "  typing that makes line 60,000 a removed and added pair: "
+        << qRound(typeAndWait(widget, widget.leftPane, 60000, QStringLiteral(" xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")))
+        << " ms" << Qt::endl;
+    return 0;
+}

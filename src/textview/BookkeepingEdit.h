@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QTextCursor>
+
+class QTextDocument;
+
+// Changes a view makes to its document that are not the user's edits: filler rows put in or
+// taken out after a re-compare, and the marks that go with them. With an undo history they are
+// recorded as a step of their own, which the view's undo and redo pass over together with the
+// user's edit next to it (DiffTextEdit::undoEdit); without one they are not recorded at all, as
+// there is nothing a user could undo to.
+class BookkeepingEdit
+{
+public:
+    explicit BookkeepingEdit(QTextDocument* document);
+    ~BookkeepingEdit();
+    BookkeepingEdit(const BookkeepingEdit&) = delete;
+    BookkeepingEdit& operator=(const BookkeepingEdit&) = delete;
+
+private:
+    QTextDocument* document;
+    QTextCursor cursor;
+    bool recorded;
+};
