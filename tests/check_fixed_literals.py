@@ -35,8 +35,6 @@ ALLOWED = [
     ('platform/DesktopVerbFiles.cpp', 'Name[zh_CN]', 'the Chinese name of a desktop entry'),
     ('kit/Icons.cpp', '', 'glyphs drawn into stand-in icons'),
     ('system/', 'fixedLiveLabels', 'labels stored in snapshot files'),
-    # Reworked with their own tabs; listed until then.
-    ('foldertools/FolderMerge', '', 'the folder merge tool, reworked on its own'),
 ]
 
 

@@ -5277,5 +5277,103 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <source>The preset compares contents by %1: Actions &gt; Compare contents runs it.</source>
         <translation>此预设按 %1 比较内容：请用“操作 &gt; 比较内容”运行。</translation>
     </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>未变</translation>
+    </message>
+    <message>
+        <source>→ Keep</source>
+        <translation>→ 保持</translation>
+    </message>
+    <message>
+        <source>Changed on left</source>
+        <translation>左侧修改</translation>
+    </message>
+    <message>
+        <source>→ Take left</source>
+        <translation>→ 取左侧</translation>
+    </message>
+    <message>
+        <source>Changed on right</source>
+        <translation>右侧修改</translation>
+    </message>
+    <message>
+        <source>→ Take right</source>
+        <translation>→ 取右侧</translation>
+    </message>
+    <message>
+        <source>Same change on both sides</source>
+        <translation>两侧相同修改</translation>
+    </message>
+    <message>
+        <source>Conflict</source>
+        <translation>冲突</translation>
+    </message>
+    <message>
+        <source>⚡ Resolve by hand</source>
+        <translation>⚡ 手动解决</translation>
+    </message>
+    <message>
+        <source>Added on left</source>
+        <translation>左侧新增</translation>
+    </message>
+    <message>
+        <source>+ Added on left</source>
+        <translation>+ 左侧新增</translation>
+    </message>
+    <message>
+        <source>Added on right</source>
+        <translation>右侧新增</translation>
+    </message>
+    <message>
+        <source>+ Added on right</source>
+        <translation>+ 右侧新增</translation>
+    </message>
+    <message>
+        <source>Deleted on left</source>
+        <translation>左侧删除</translation>
+    </message>
+    <message>
+        <source>- Deleted on left</source>
+        <translation>- 左侧删除</translation>
+    </message>
+    <message>
+        <source>Deleted on right</source>
+        <translation>右侧删除</translation>
+    </message>
+    <message>
+        <source>- Deleted on right</source>
+        <translation>- 右侧删除</translation>
+    </message>
+    <message>
+        <source>Deleted on both sides</source>
+        <translation>两侧删除</translation>
+    </message>
+    <message>
+        <source>- Deleted on both sides</source>
+        <translation>- 两侧删除</translation>
+    </message>
+    <message>
+        <source>%1 conflict(s) found: the conflicting files will be skipped.
+Continue?</source>
+        <translation>存在 %1 个冲突，冲突文件将被跳过。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>Choose the merge output folder</source>
+        <translation>选择合并输出文件夹</translation>
+    </message>
+    <message>
+        <source>Run a compare first</source>
+        <translation>请先执行比较</translation>
+    </message>
+    <message>
+        <source>Copied %1 file(s), skipped %2</source>
+        <translation>已复制 %1 个文件，跳过 %2 个</translation>
+    </message>
+    <message>
+        <source>Merge finished</source>
+        <translation>合并完成</translation>
+    </message>
 </context>
 </TS>

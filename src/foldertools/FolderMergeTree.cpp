@@ -1,5 +1,6 @@
 #include "foldertools/FolderMergeTree.h"
 
+#include "core/Translate.h"
 #include "foldertools/FolderMergeWidget.h"
 
 #include <QHash>
@@ -10,18 +11,28 @@
 
 namespace {
 
-// In FolderMergeStatus order.
+// In FolderMergeStatus order; the texts are translated where they are shown.
 const FolderMergeLook kLooks[] = {
-    {"未变", "→ 保持", QColor()},
-    {"左侧修改", "→ 取左侧", QColor(255, 255, 200)},
-    {"右侧修改", "→ 取右侧", QColor(255, 255, 200)},
-    {"两侧相同修改", "→ 保持", QColor(255, 255, 200)},
-    {"冲突", "⚡ 手动解决", QColor(255, 180, 180)},
-    {"左侧新增", "+ 左侧新增", QColor(200, 255, 200)},
-    {"右侧新增", "+ 右侧新增", QColor(200, 255, 200)},
-    {"左侧删除", "- 左侧删除", QColor(220, 220, 220)},
-    {"右侧删除", "- 右侧删除", QColor(220, 220, 220)},
-    {"两侧删除", "- 两侧删除", QColor(220, 220, 220)},
+    {QT_TRANSLATE_NOOP("Ombrelayne", "Unchanged"), QT_TRANSLATE_NOOP("Ombrelayne", "→ Keep"),
+     QColor()},
+    {QT_TRANSLATE_NOOP("Ombrelayne", "Changed on left"), QT_TRANSLATE_NOOP("Ombrelayne", "→ Take left"),
+     QColor(255, 255, 200)},
+    {QT_TRANSLATE_NOOP("Ombrelayne", "Changed on right"), QT_TRANSLATE_NOOP("Ombrelayne", "→ Take right"),
+     QColor(255, 255, 200)},
+    {QT_TRANSLATE_NOOP("Ombrelayne", "Same change on both sides"), QT_TRANSLATE_NOOP("Ombrelayne", "→ Keep"),
+     QColor(255, 255, 200)},
+    {QT_TRANSLATE_NOOP("Ombrelayne", "Conflict"), QT_TRANSLATE_NOOP("Ombrelayne", "⚡ Resolve by hand"),
+     QColor(255, 180, 180)},
+    {QT_TRANSLATE_NOOP("Ombrelayne", "Added on left"), QT_TRANSLATE_NOOP("Ombrelayne", "+ Added on left"),
+     QColor(200, 255, 200)},
+    {QT_TRANSLATE_NOOP("Ombrelayne", "Added on right"), QT_TRANSLATE_NOOP("Ombrelayne", "+ Added on right"),
+     QColor(200, 255, 200)},
+    {QT_TRANSLATE_NOOP("Ombrelayne", "Deleted on left"), QT_TRANSLATE_NOOP("Ombrelayne", "- Deleted on left"),
+     QColor(220, 220, 220)},
+    {QT_TRANSLATE_NOOP("Ombrelayne", "Deleted on right"), QT_TRANSLATE_NOOP("Ombrelayne", "- Deleted on right"),
+     QColor(220, 220, 220)},
+    {QT_TRANSLATE_NOOP("Ombrelayne", "Deleted on both sides"), QT_TRANSLATE_NOOP("Ombrelayne", "- Deleted on both sides"),
+     QColor(220, 220, 220)},
 };
 
 // The status colours are light in both themes, so the text on them stays dark in both: the dark
@@ -72,7 +83,7 @@ private:
         case FolderMergeTree::StatusColumn:
             return FolderMergeWidget::mergeStatusText(entry.status);
         case FolderMergeTree::ActionColumn:
-            return look ? QString::fromUtf8(look->action) : QString();
+            return look ? trText(look->action) : QString();
         default:
             return {};
         }

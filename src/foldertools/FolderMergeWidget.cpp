@@ -63,7 +63,7 @@ QString FolderMergeWidget::mergeSizeText(qint64 size)
 QString FolderMergeWidget::mergeStatusText(int status)
 {
     const FolderMergeLook* look = folderMergeLook(status);
-    return look ? QString::fromUtf8(look->status) : QString();
+    return look ? trText(look->status) : QString();
 }
 
 void FolderMergeWidget::setupUI()

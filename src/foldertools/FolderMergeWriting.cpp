@@ -12,10 +12,10 @@
 
 namespace {
 
-// The merge's boxes carry this fixed title.
+// The merge's boxes carry this title.
 QString mergeTitle()
 {
-    return QString::fromUtf8("合并");
+    return trText("Merge");
 }
 
 } // namespace
@@ -25,12 +25,12 @@ QString FolderMergeWidget::chooseMergeOutput()
     if (conflictCount > 0) {
         const auto answer = QMessageBox::question(
             this, mergeTitle(),
-            QString::fromUtf8("存在 %1 个冲突，冲突文件将被跳过。\n是否继续？").arg(conflictCount),
+            trText("%1 conflict(s) found: the conflicting files will be skipped.\nContinue?").arg(conflictCount),
             QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return {};
     }
-    const QString output = QFileDialog::getExistingDirectory(this, QString::fromUtf8("选择合并输出文件夹"), QString(),
+    const QString output = QFileDialog::getExistingDirectory(this, trText("Choose the merge output folder"), QString(),
                                                              QFileDialog::ShowDirsOnly);
     if (output.isEmpty())
         return {};
@@ -62,7 +62,7 @@ QString FolderMergeWidget::chooseMergeOutput()
 void FolderMergeWidget::onMerge()
 {
     if (entries.isEmpty()) {
-        QMessageBox::information(this, mergeTitle(), QString::fromUtf8("请先执行比较"));
+        QMessageBox::information(this, mergeTitle(), trText("Run a compare first"));
         return;
     }
     const QString output = chooseMergeOutput();
@@ -82,13 +82,13 @@ void FolderMergeWidget::onMerge()
 void FolderMergeWidget::onMerged(const MergedFolderOutcome& outcome)
 {
     setRunning(false, false);
-    const QString counts = QString::fromUtf8("已复制 %1 个文件，跳过 %2 个").arg(outcome.copied).arg(outcome.skipped);
+    const QString counts = trText("Copied %1 file(s), skipped %2").arg(outcome.copied).arg(outcome.skipped);
     if (outcome.cancelled) {
         summaryLabel->setText(trText("Merge cancelled: %1").arg(counts));
         return;
     }
     summaryLabel->setText(counts);
-    QMessageBox box(QMessageBox::Information, QString::fromUtf8("合并完成"), counts, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, trText("Merge finished"), counts, QMessageBox::Ok, this);
     // Each file that could not be written, with the reason.
     if (!outcome.failures.isEmpty())
         box.setDetailedText(outcome.failures.join(QLatin1Char('\n')));

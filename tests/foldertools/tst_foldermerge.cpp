@@ -298,12 +298,12 @@ void FolderMergeTest::fixtureCompare()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QList<QVariant>{trees.base, trees.left, trees.right}));
     // a.txt before B.txt, B.txt before b.txt; hidden files are not listed.
-    QCOMPARE(treeRows(widget.resultTree), (QStringList{"a.txt|未变", "B.txt|左侧修改", "b.txt|右侧新增", "docs",
-                                                      "  guide.md|右侧修改", "  new.md|左侧新增",
-                                                      "  old.md|左侧删除", "src", "  gone.c|两侧删除",
-                                                      "  main.c|冲突"}));
+    QCOMPARE(treeRows(widget.resultTree), (QStringList{"a.txt|Unchanged", "B.txt|Changed on left", "b.txt|Added on right", "docs",
+                                                      "  guide.md|Changed on right", "  new.md|Added on left",
+                                                      "  old.md|Deleted on left", "src", "  gone.c|Deleted on both sides",
+                                                      "  main.c|Conflict"}));
     const QTreeWidgetItem* conflict = findRow(widget.resultTree, "main.c");
-    QCOMPARE(conflict->text(5), QString::fromUtf8("⚡ 手动解决"));
+    QCOMPARE(conflict->text(5), QStringLiteral("⚡ Resolve by hand"));
     QCOMPARE(conflict->background(3).color(), QColor(255, 180, 180));
     QCOMPARE(conflict->text(1), QStringLiteral("1 B"));
     QCOMPARE(findRow(widget.resultTree, "new.md")->text(1), QStringLiteral("-"));
@@ -348,13 +348,13 @@ void FolderMergeTest::filters_data()
     QTest::addColumn<int>("filter");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("conflicts only") << 1 << QStringList{"src", "  main.c|冲突"};
+    QTest::newRow("conflicts only") << 1 << QStringList{"src", "  main.c|Conflict"};
     QTest::newRow("changed hides unchanged and both deleted")
         << 2
-        << QStringList{"B.txt|左侧修改", "docs", "  guide.md|右侧修改", "  new.md|左侧新增", "  old.md|左侧删除",
-                       "src", "  main.c|冲突"};
-    QTest::newRow("added only") << 3 << QStringList{"docs", "  new.md|左侧新增"};
-    QTest::newRow("deleted only") << 4 << QStringList{"docs", "  old.md|左侧删除", "src", "  gone.c|两侧删除"};
+        << QStringList{"B.txt|Changed on left", "docs", "  guide.md|Changed on right", "  new.md|Added on left", "  old.md|Deleted on left",
+                       "src", "  main.c|Conflict"};
+    QTest::newRow("added only") << 3 << QStringList{"docs", "  new.md|Added on left"};
+    QTest::newRow("deleted only") << 4 << QStringList{"docs", "  old.md|Deleted on left", "src", "  gone.c|Deleted on both sides"};
 }
 
 void FolderMergeTest::filters()
@@ -419,8 +419,8 @@ void FolderMergeTest::mergeBeforeCompareAsksForOne()
     FolderMergeWidget widget;
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
     widget.onMerge();
-    QCOMPARE(answers.titles, QStringList{QString::fromUtf8("合并")});
-    QCOMPARE(answers.texts, QStringList{QString::fromUtf8("请先执行比较")});
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("Merge")});
+    QCOMPARE(answers.texts, QStringList{QStringLiteral("Run a compare first")});
 }
 
 void FolderMergeTest::mergeIntoEmptyFolder()
@@ -435,9 +435,9 @@ void FolderMergeTest::mergeIntoEmptyFolder()
                           ModalAnswers::click(QMessageBox::Ok)});
     widget.onMerge();
     QTRY_VERIFY(answers.allAnswered());
-    QCOMPARE(answers.texts.value(0), QString::fromUtf8("存在 1 个冲突，冲突文件将被跳过。\n是否继续？"));
-    QCOMPARE(answers.titles.value(2), QString::fromUtf8("合并完成"));
-    QCOMPARE(answers.texts.value(2), QString::fromUtf8("已复制 4 个文件，跳过 1 个"));
+    QCOMPARE(answers.texts.value(0), QStringLiteral("1 conflict(s) found: the conflicting files will be skipped.\nContinue?"));
+    QCOMPARE(answers.titles.value(2), QStringLiteral("Merge finished"));
+    QCOMPARE(answers.texts.value(2), QStringLiteral("Copied 4 file(s), skipped 1"));
     QCOMPARE(filesBelow(output.path()), (QStringList{"B.txt", "a.txt", "docs/guide.md", "docs/new.md"}));
     QCOMPARE(readTestFile(output.filePath("B.txt")), QByteArray("b2"));
     QCOMPARE(readTestFile(output.filePath("docs/guide.md")), QByteArray("g2"));
@@ -468,7 +468,7 @@ void FolderMergeTest::refusesOverlappingOutput()
     ModalAnswers answers({chooseFolder(chosen), ModalAnswers::click(QMessageBox::Ok)});
     widget.onMerge();
     QTRY_VERIFY(answers.allAnswered());
-    QCOMPARE(answers.titles.value(1), QString::fromUtf8("合并"));
+    QCOMPARE(answers.titles.value(1), QStringLiteral("Merge"));
     QVERIFY2(answers.texts.value(1).startsWith("The output folder must not be"), qPrintable(answers.texts.value(1)));
     QCOMPARE(filesBelow(trees.dir.path()), before);
     QVERIFY(!widget.isBusy());
@@ -623,7 +623,7 @@ void FolderMergeTest::cancelDropsTheCompare()
     QCOMPARE(titles.count() + finished.count(), 0);
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
     widget.onMerge();
-    QCOMPARE(answers.texts, QStringList{QString::fromUtf8("请先执行比较")});
+    QCOMPARE(answers.texts, QStringList{QStringLiteral("Run a compare first")});
 
     QVERIFY(QFile::remove(QDir(trees.base).filePath("huge.bin")));
     QVERIFY(compareNow(widget, trees.roots()));
@@ -742,8 +742,8 @@ void FolderMergeTest::largeTreeFillsFoldersWhenOpened()
     const QTreeWidgetItem* conflict = folder->child(0);
     QCOMPARE(conflict->text(0), QStringLiteral("f0.txt"));
     QCOMPARE(conflict->text(2), QStringLiteral("2 KB"));
-    QCOMPARE(conflict->text(4), QString::fromUtf8("冲突"));
-    QCOMPARE(conflict->text(5), QString::fromUtf8("⚡ 手动解决"));
+    QCOMPARE(conflict->text(4), QStringLiteral("Conflict"));
+    QCOMPARE(conflict->text(5), QStringLiteral("⚡ Resolve by hand"));
     QCOMPARE(conflict->background(0).color(), QColor(255, 180, 180));
     QCOMPARE(conflict->data(0, Qt::UserRole).toInt(), int(entries.size()) - 100);
     QCOMPARE(folder->child(1)->background(0).style(), Qt::NoBrush);
