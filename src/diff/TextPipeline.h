@@ -14,8 +14,9 @@
 // one final carriage return when line endings are ignored) and 1-based positions in the
 // caller's lists. Only the importance flags are read, never the derived ignore flags.
 // Reentrant: it keeps no state and never changes `settings`.
-// The unimportant-text rules are patterns from anywhere, tried on every line; `cancel` is looked
-// at between lines while they are applied, and a run found cancelled there ends with no rows.
+// `cancel` is looked at between the pipeline's steps, between lines while the unimportant-text
+// rules (patterns from anywhere, tried on every line) are applied, while lines are matched and
+// while rows are made; a run found cancelled ends with no rows.
 QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList& rightLines,
                                 const TextSessionSettings& settings, const CancelFlag* cancel = nullptr);
 
