@@ -4,7 +4,8 @@
 #   - two releases of OpenSSL's and zlib's headers (Node's copy against the system's);
 #   - headers full of repeated blocks: the OpenGL extension headers of two releases (Qt's copy
 #     against the system's) and the OpenGL headers against each other;
-#   - versions of this repository's largest files across its history (`git show REV:path`);
+#   - versions of this repository's largest files across its history (`git show REV:path`), and
+#     of all its sources (bench/diff/source_pair.sh, 120,000 lines with thousands of changes);
 #   - the same headers concatenated in two different orders;
 #   - generated C-like sources with repeated lines: 100,000 lines with thousands of edits, and
 #     1,000,000 lines (bench_textdiff --source/--edit, BENCH names that program).
@@ -52,6 +53,12 @@ git -C "$repo" ls-tree -r -l HEAD | sort -k4 -n -r | awk '$4 > 20000 {print $5}'
             pair "$out/history/$name.${revisions[k + 6]}" "$out/history/$name.${revisions[k]}"
         done
     done
+
+# Two versions of this repository's sources, padded with the same C++ headers to 120,000 lines.
+for back in 15 30 45; do
+    bash "$repo/bench/diff/source_pair.sh" "$out/sources-$back" "HEAD~$back" HEAD 120000 >/dev/null
+    pair "$out/sources-$back/old.txt" "$out/sources-$back/new.txt"
+done
 
 # The same headers in two orders: by name, and by size.
 headers=$(ls /usr/include/GL/*.h /usr/include/GLES2/*.h /usr/include/GLES3/*.h /usr/include/EGL/*.h \

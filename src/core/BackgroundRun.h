@@ -36,6 +36,9 @@ public:
     // within moments; a step that cannot look at it (one huge read or diff) would otherwise hold
     // the window open without end. A thread still going after that finishes on its own.
     static constexpr int kStopWaitMs = 30000;
+    // For a tool whose window must never wait on closing: its runs are cancelled and left to
+    // end on their own, their results dropped. Their work sees its flag within moments anyway.
+    static constexpr int kNoStopWait = 0;
 
     explicit BackgroundRun(int stopWaitMs = kStopWaitMs) : m_stopWaitMs(stopWaitMs) { }
     BackgroundRun(const BackgroundRun&) = delete;

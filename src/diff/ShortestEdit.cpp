@@ -35,17 +35,23 @@ struct Stretch {
     bool minimal;
 };
 
-// The search over x[0, n) against y[0, m); marks every element that the script changes.
+// The search over x[0, n) against y[0, m) (ids at most `maxId`); marks every element that the
+// script changes.
 class EditSearch
 {
 public:
-    EditSearch(const int* x, int n, const int* y, int m)
-        : m_x(x), m_y(y), m_n(n), m_m(m),
+    EditSearch(const int* x, int n, const int* y, int m, int maxId)
+        : xChanged(std::size_t(n), 0), yChanged(std::size_t(m), 0),
+          m_x(x), m_y(y), m_n(n), m_m(m),
           m_forward(std::size_t(n) + std::size_t(m) + 3), m_backward(std::size_t(n) + std::size_t(m) + 3),
           m_bound(costBound(std::size_t(n) + std::size_t(m) + 3)),
-          xChanged(std::size_t(n), 0), yChanged(std::size_t(m), 0)
+          m_xCount(std::size_t(maxId) + 1, 0), m_yCount(std::size_t(maxId) + 1, 0),
+          m_yPosition(std::size_t(maxId) + 1, 0)
     {
     }
+
+    std::vector<char> xChanged;
+    std::vector<char> yChanged;
 
     // False when `cancel` stopped it.
     bool run(const CancelFlag* cancel)
@@ -71,7 +77,13 @@ public:
             } else if (s.yBegin == s.yEnd) {
                 std::fill(xChanged.begin() + s.xBegin, xChanged.begin() + s.xEnd, 1);
             } else {
-                const Split cut = split(s);
+                Split cut;
+                // A stretch too costly for the exact search is cut at the lines that occur once
+                // on each side of it, where they keep their order, as patience diffs do: such
+                // lines are nearly always where the two sides truly meet, while the furthest
+                // point of a search stopped short is only a guess.
+                if (!split(s, cut) && anchorOnUniqueLines(s, stack))
+                    continue;
                 stack.push_back(Stretch{cut.x, s.xEnd, cut.y, s.yEnd, cut.highMinimal});
                 stack.push_back(Stretch{s.xBegin, cut.x, s.yBegin, cut.y, cut.lowMinimal});
             }
@@ -83,8 +95,8 @@ private:
     // Myers' middle snake: forward from the stretch's start and backward from its end, one edit
     // at a time on every diagonal d = x - y, until the two searches overlap on a diagonal. Past
     // the cost bound (unless the stretch must be minimal) the stretch is cut at the furthest
-    // point either search has reached.
-    Split split(const Stretch& s)
+    // point either search has reached, and the result is false.
+    bool split(const Stretch& s, Split& cut)
     {
         const int xoff = s.xBegin;
         const int xlim = s.xEnd;
@@ -123,8 +135,10 @@ private:
                     ++y;
                 }
                 fd[d] = x;
-                if (odd && bmin <= d && d <= bmax && bd[d] <= x)
-                    return Split{x, y, true, true};
+                if (odd && bmin <= d && d <= bmax && bd[d] <= x) {
+                    cut = Split{x, y, true, true};
+                    return true;
+                }
             }
 
             if (bmin > dmin)
@@ -145,8 +159,10 @@ private:
                     --y;
                 }
                 bd[d] = x;
-                if (!odd && fmin <= d && d <= fmax && x <= fd[d])
-                    return Split{x, y, true, true};
+                if (!odd && fmin <= d && d <= fmax && x <= fd[d]) {
+                    cut = Split{x, y, true, true};
+                    return true;
+                }
             }
 
             if (s.minimal || cost < m_bound)
@@ -183,9 +199,64 @@ private:
                 }
             }
             if ((xlim + ylim) - backwardSum < forwardSum - (xoff + yoff))
-                return Split{forwardX, forwardSum - forwardX, true, false};
-            return Split{backwardX, backwardSum - backwardX, false, true};
+                cut = Split{forwardX, forwardSum - forwardX, true, false};
+            else
+                cut = Split{backwardX, backwardSum - backwardX, false, true};
+            return false;
         }
+    }
+
+    // Keeps, as matched, the longest chain of ids that occur exactly once on each side of the
+    // stretch and in the same order on both, and pushes the stretches between them. False when
+    // there is no such id.
+    bool anchorOnUniqueLines(const Stretch& s, std::vector<Stretch>& stack)
+    {
+        for (int i = s.xBegin; i < s.xEnd; ++i)
+            ++m_xCount[std::size_t(m_x[i])];
+        for (int j = s.yBegin; j < s.yEnd; ++j) {
+            ++m_yCount[std::size_t(m_y[j])];
+            m_yPosition[std::size_t(m_y[j])] = j;
+        }
+        // The right positions of the unique ids in left order; the longest ascending chain of
+        // them by patience sorting: tails[k] ends the best chain of length k + 1 found so far.
+        std::vector<int> lefts;
+        std::vector<int> rights;
+        for (int i = s.xBegin; i < s.xEnd; ++i) {
+            const auto id = std::size_t(m_x[i]);
+            if (m_xCount[id] == 1 && m_yCount[id] == 1) {
+                lefts.push_back(i);
+                rights.push_back(m_yPosition[id]);
+            }
+        }
+        for (int i = s.xBegin; i < s.xEnd; ++i)
+            m_xCount[std::size_t(m_x[i])] = 0;
+        for (int j = s.yBegin; j < s.yEnd; ++j)
+            m_yCount[std::size_t(m_y[j])] = 0;
+        if (lefts.empty())
+            return false;
+        std::vector<int> tails;
+        std::vector<int> previous(lefts.size(), -1);
+        for (int k = 0; k < int(lefts.size()); ++k) {
+            const auto place = std::lower_bound(tails.begin(), tails.end(), rights[std::size_t(k)],
+                                                [&](int tail, int right) { return rights[std::size_t(tail)] < right; });
+            if (place != tails.begin())
+                previous[std::size_t(k)] = *(place - 1);
+            if (place == tails.end())
+                tails.push_back(k);
+            else
+                *place = k;
+        }
+        int xEnd = s.xEnd;
+        int yEnd = s.yEnd;
+        for (int k = tails.back(); k >= 0; k = previous[std::size_t(k)]) {
+            const int i = lefts[std::size_t(k)];
+            const int j = rights[std::size_t(k)];
+            stack.push_back(Stretch{i + 1, xEnd, j + 1, yEnd, false});
+            xEnd = i;
+            yEnd = j;
+        }
+        stack.push_back(Stretch{s.xBegin, xEnd, s.yBegin, yEnd, false});
+        return true;
     }
 
     const int* m_x;
@@ -197,10 +268,11 @@ private:
     std::vector<int> m_forward;
     std::vector<int> m_backward;
     const int m_bound;
-
-public:
-    std::vector<char> xChanged;
-    std::vector<char> yChanged;
+    // By id, for the unique lines of one stretch: how often it occurs on each side, and where
+    // on the right. Kept at zero between stretches.
+    std::vector<int> m_xCount;
+    std::vector<int> m_yCount;
+    std::vector<int> m_yPosition;
 };
 
 // The elements of seq[begin, end) whose id occurs in `present`: their ids and where they are.
@@ -251,7 +323,7 @@ QList<QPair<int, int>> matchByShortestEdit(const std::vector<int>& a, const std:
     keepPresent(a, prefix, n - suffix, inB, x, xAt);
     keepPresent(b, prefix, m - suffix, inA, y, yAt);
 
-    EditSearch search(x.data(), int(x.size()), y.data(), int(y.size()));
+    EditSearch search(x.data(), int(x.size()), y.data(), int(y.size()), maxId);
     if (!search.run(cancel))
         return {};
 

@@ -46,7 +46,7 @@ private slots:
     void refusesWhatItCannotCompare();
     void acceptsAFileAtTheSizeLimit();
     void cancelKeepsThePreviousResult();
-    void closingDuringARunStopsTheWorker();
+    void closingDuringARunLeavesTheWorkerToEnd();
     void swapDuringARunComparesTheSwappedPair();
     void ignoresStaleResults();
     void asksAboutFilesChangedOnDisk_data();
@@ -316,16 +316,35 @@ void TestTextCompareRun::cancelKeepsThePreviousResult()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void TestTextCompareRun::closingDuringARunStopsTheWorker()
+// Closing a tab whose compare is running does not wait for the worker: the worker sees its
+// flag and ends on its own, and nothing of it reaches anyone. Seen in the process's threads:
+// the worker's is still there when the tab is gone, then it ends.
+void TestTextCompareRun::closingDuringARunLeavesTheWorkerToEnd()
 {
-    const QString path = textStartedSparseFile(dir, QStringLiteral("closing.txt"), 52428800);
-    QVERIFY(!path.isEmpty());
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    if (!tasks.exists())
+        QSKIP("needs the list of the process's threads");
+    const auto threads = [&tasks] { return tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    // Long enough that the worker is far from done when the tab closes.
+    QByteArray leftText;
+    QByteArray rightText;
+    for (int k = 0; k < 400000; ++k) {
+        const QByteArray line = "    value_" + QByteArray::number(k % 5000) + " = compute(" + QByteArray::number(k) + ");\n";
+        leftText += line;
+        rightText += k % 7 == 3 ? "    changed(" + QByteArray::number(k) + ");\n" : line;
+    }
+    const QString left = file("closing-left.txt", leftText);
+    const QString right = file("closing-right.txt", rightText);
+
     auto* widget = new TextCompareWidget;
-    widget->leftPathEdit->setText(path);
+    widget->leftPathEdit->setText(left);
+    widget->rightPathEdit->setText(right);
+    const qsizetype before = threads();
     widget->onCompare();
     QVERIFY(TextCompareWidgetTest(*widget).busy());
-    delete widget; // raises the run's flag and waits for the worker
-    QTest::qWait(50); // whatever the worker posted finds no tab
+    delete widget;
+    QVERIFY(threads() > before);
+    QTRY_COMPARE_WITH_TIMEOUT(threads(), before, 10000);
     QVERIFY(!QApplication::overrideCursor());
 }
 
