@@ -13,6 +13,9 @@
 //                                              difference important, as `diff` compares), and
 //                                              the best times of `diff` and of the worker (default
 //                                              options), the two taking turns; then the totals
+//   bench_textdiff --cancel LEFT RIGHT          raises the worker's cancel flag at several
+//                                              moments of a run and prints how long the worker
+//                                              took to end after it
 //   bench_textdiff --source OUT LINES [--repeats]
 //                                              writes a C-like source file; --repeats makes about
 //                                              half its lines blank lines, lone braces and the like
@@ -36,6 +39,8 @@
 
 #include <sys/resource.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -361,10 +366,47 @@ int runPairs(const QString& listPath, int runs)
     return 0;
 }
 
+// How soon a cancelled run ends: the flag is raised a while into the run, on another thread,
+// and the time from raising it to the worker's return is printed.
+int runCancel(const QString& left, const QString& right)
+{
+    printLoad();
+    const TextCompareJob job = jobFor(left, right, false);
+    QElapsedTimer whole;
+    whole.start();
+    const TextCompareOutcome outcome = textCompareWorker(job, nullptr);
+    const double wholeMs = whole.nsecsElapsed() / 1e6;
+    std::printf("uncancelled run: %.1f ms, %lld rows\n", wholeMs, qlonglong(outcome.rows.size()));
+    double worstMs = 0;
+    for (const int delayMs : {0, 20, 50, 100, 200, 400, 700, 1000, 1500, 2500}) {
+        if (delayMs > wholeMs)
+            break;
+        CancelFlag cancel(false);
+        std::atomic<qint64> endedNs{0};
+        QElapsedTimer clock;
+        clock.start();
+        std::thread worker([&] {
+            const TextCompareOutcome cancelled = textCompareWorker(job, &cancel);
+            endedNs = clock.nsecsElapsed();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        const qint64 raisedNs = clock.nsecsElapsed();
+        cancel = true;
+        worker.join();
+        const double lateMs = std::max<qint64>(0, endedNs - raisedNs) / 1e6;
+        worstMs = std::max(worstMs, lateMs);
+        std::printf("  flag raised at %6.1f ms: the worker ended %6.1f ms later\n", raisedNs / 1e6, lateMs);
+    }
+    std::printf("longest time from the flag to the end: %.1f ms\n", worstMs);
+    printLoad();
+    return 0;
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: bench_textdiff LEFT RIGHT [--strict] [--runs N]\n"
                          "       bench_textdiff --pairs LIST [--runs N]\n"
+                         "       bench_textdiff --cancel LEFT RIGHT\n"
                          "       bench_textdiff --source OUT LINES [--repeats]\n"
                          "       bench_textdiff --edit IN OUT [EVERY]\n");
     return 2;
@@ -396,6 +438,8 @@ int main(int argc, char** argv)
     }
     if (args.size() == 2 && args[0] == QLatin1String("--pairs"))
         return runPairs(args[1], runs);
+    if (args.size() == 3 && args[0] == QLatin1String("--cancel"))
+        return runCancel(args[1], args[2]);
     if (args.size() != 2)
         return usage();
     printLoad();

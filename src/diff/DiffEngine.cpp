@@ -148,7 +148,9 @@ QList<QPair<int, int>> matchLineLists(const Lines& left, const Lines& right, con
         return {};
     std::vector<int> leftIds;
     std::vector<int> rightIds;
-    internLines(left, right, leftIds, rightIds);
+    internLines(left, right, leftIds, rightIds, cancel);
+    if (isCancelled(cancel))
+        return {};
     if (std::int64_t(leftIds.size()) * std::int64_t(rightIds.size()) <= kExactLineCells)
         return matchIdSequences(leftIds, rightIds, kExactLineCells);
     return matchByShortestEdit(leftIds, rightIds, cancel);

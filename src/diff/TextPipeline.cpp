@@ -13,8 +13,9 @@
 
 namespace {
 
-// Texts go into rows in stretches of this many rows between two looks at the cancel flag.
-constexpr qsizetype kRowsPerCancelLook = 1 << 14;
+// Lines are normalised, and texts put into rows, in stretches of this many between two looks at
+// the cancel flag.
+constexpr std::size_t kLinesPerCancelLook = std::size_t(1) << 14;
 
 // The unimportant-text rules of one call, trimmed and compiled once.
 class LineRules
@@ -241,7 +242,7 @@ QList<DiffLine> rowsShowing(const QStringList& leftLines, const QStringList& rig
     if (isCancelled(cancel) || !demoteCoveredOrphans(settings, rules, rows, textOf, cancel))
         return {};
     for (qsizetype k = 0; k < rows.size(); ++k) {
-        if (k % kRowsPerCancelLook == 0 && isCancelled(cancel))
+        if (std::size_t(k) % kLinesPerCancelLook == 0 && isCancelled(cancel))
             return {};
         DiffLine& row = rows[k];
         if (row.leftLine >= 1)
@@ -310,13 +311,14 @@ LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& s
     runInPieces(std::size_t(lines.size()), kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
         const LineRules rules(settings.unimportantText);
         // One badly backtracking rule may take a long while on each line: the flag is read
-        // between lines whenever rules are tried, and the rest of the lines is then left alone.
-        const CancelFlag* const poll = rules.isEmpty() ? nullptr : cancel;
+        // between lines whenever rules are tried, else between stretches of lines, and the rest
+        // of the lines is then left alone.
+        const std::size_t linesPerLook = rules.isEmpty() ? kLinesPerCancelLook : 1;
         Part& own = parts[part];
         own.begin = begin;
         std::size_t next = begin;
         for (std::size_t i = begin; i < end; ++i) {
-            if (isCancelled(poll))
+            if ((i - begin) % linesPerLook == 0 && isCancelled(cancel))
                 break;
             const QString& line = lines[qsizetype(i)];
             if (settings.ignoreBlankLines && QStringView(line).trimmed().isEmpty())

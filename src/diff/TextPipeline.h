@@ -37,8 +37,8 @@ bool needsNormalization(const TextSessionSettings& settings);
 QString normalizeLine(const QString& line, const TextSessionSettings& settings);
 // The lines that take part in a comparison (blank lines left out when they are ignored) as the
 // pipeline holds them while it matches: where each normalised line lies in its line, and a text
-// of its own only where normalising changed a line inside. `lines` must outlive the forms. With
-// unimportant-text rules, a raised `cancel` ends the forms at the line where it is seen.
+// of its own only where normalising changed a line inside. `lines` must outlive the forms. A
+// raised `cancel` ends the forms where it is seen (with unimportant-text rules, at that line).
 LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings,
                           const CancelFlag* cancel = nullptr);
 // Unmatched lines that a rule covers become Equal rows, unless orphans are always important.
