@@ -144,9 +144,7 @@ double runReference(const char* label, const QString& program, const QStringList
 
 void printLoad()
 {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
-    std::printf("load average %s on %u cores\n", load.constData(), std::thread::hardware_concurrency());
+    std::printf("load average %s on %u cores\n", qPrintable(loadAverage()), std::thread::hardware_concurrency());
 }
 
 // The pipeline once more stage by stage through its public functions, to see where its time
@@ -168,16 +166,22 @@ void printStages(const QStringList& leftLines, const QStringList& rightLines, co
     }
 }
 
-int runWorker(const QString& leftPath, const QString& rightPath, bool strict, int runs, double diffMs)
+TextCompareJob jobFor(const QString& left, const QString& right, bool strict)
 {
     TextCompareJob job;
-    job.leftPath = leftPath;
-    job.rightPath = rightPath;
+    job.leftPath = left;
+    job.rightPath = right;
     job.leftPresent = job.rightPresent = true;
     if (strict) {
         job.settings.importantLeadingWhitespace = job.settings.importantEmbeddedWhitespace =
             job.settings.importantTrailingWhitespace = true;
     }
+    return job;
+}
+
+int runWorker(const QString& leftPath, const QString& rightPath, bool strict, int runs, double diffMs)
+{
+    const TextCompareJob job = jobFor(leftPath, rightPath, strict);
     std::printf("files to rows through the compare worker, %s options\n", strict ? "strict" : "default");
     // The first run alone sets the peak: the result holds what the tool keeps (the bytes for
     // saving, the decoded lines, the rows) while it is measured.
@@ -292,19 +296,6 @@ qsizetype ownChangedLines(const QList<DiffLine>& rows)
             changed += (row.leftLine >= 1) + (row.rightLine >= 1);
     }
     return changed;
-}
-
-TextCompareJob jobFor(const QString& left, const QString& right, bool strict)
-{
-    TextCompareJob job;
-    job.leftPath = left;
-    job.rightPath = right;
-    job.leftPresent = job.rightPresent = true;
-    if (strict) {
-        job.settings.importantLeadingWhitespace = job.settings.importantEmbeddedWhitespace =
-            job.settings.importantTrailingWhitespace = true;
-    }
-    return job;
 }
 
 int runPairs(const QString& listPath, int runs)

@@ -204,20 +204,9 @@ private slots:
         }
     }
 
-    // The shortest edit search on id sequences of every shape: always a common subsequence, and
-    // a longest one while the differences stay below its cost bound, as they do here.
-    void shortestEdits_data()
-    {
-        QTest::addColumn<int>("seed");
-        QTest::addColumn<int>("cases");
-        QTest::addColumn<int>("maxLength");
-        QTest::addColumn<int>("maxAlphabet");
-        QTest::newRow("one id") << 21 << 800 << 40 << 1;
-        QTest::newRow("two ids") << 22 << 2000 << 60 << 2;
-        QTest::newRow("up to twenty ids") << 23 << 2000 << 90 << 20;
-        QTest::newRow("long, few ids") << 24 << 100 << 1500 << 4;
-        QTest::newRow("long, many ids") << 25 << 100 << 1500 << 300;
-    }
+    // The shortest edit search on id sequences of the same shapes: always a common subsequence,
+    // and a longest one while the differences stay below its cost bound, as they do here.
+    void shortestEdits_data() { idSequences_data(); }
     void shortestEdits()
     {
         QFETCH(int, seed);
