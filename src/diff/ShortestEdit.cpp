@@ -7,9 +7,9 @@
 namespace {
 
 // Past this many edits in one stretch the search gives up on the shortest script there and
-// splits the stretch where it got furthest: GNU diff's bound, about the fourth root of the
-// number of diagonals squared, and never below 4096. Without it a stretch of D edits costs D²
-// steps; with it a large rewrite stays linear while small edits are still found exactly.
+// cuts the stretch elsewhere: GNU diff's bound, about the square root of the number of
+// diagonals, and never below 4096. Without it a stretch of D edits costs D² steps; with it a
+// large rewrite stays near linear while small edits are still found exactly.
 int costBound(std::size_t diagonals)
 {
     int bound = 1;
@@ -44,9 +44,7 @@ public:
         : xChanged(std::size_t(n), 0), yChanged(std::size_t(m), 0),
           m_x(x), m_y(y), m_n(n), m_m(m),
           m_forward(std::size_t(n) + std::size_t(m) + 3), m_backward(std::size_t(n) + std::size_t(m) + 3),
-          m_bound(costBound(std::size_t(n) + std::size_t(m) + 3)),
-          m_xCount(std::size_t(maxId) + 1, 0), m_yCount(std::size_t(maxId) + 1, 0),
-          m_yPosition(std::size_t(maxId) + 1, 0)
+          m_bound(costBound(std::size_t(n) + std::size_t(m) + 3)), m_idCount(std::size_t(maxId) + 1)
     {
     }
 
@@ -211,6 +209,12 @@ private:
     // there is no such id.
     bool anchorOnUniqueLines(const Stretch& s, std::vector<Stretch>& stack)
     {
+        // Most searches never get here: the tables by id are made on first use.
+        if (m_xCount.empty()) {
+            m_xCount.assign(m_idCount, 0);
+            m_yCount.assign(m_idCount, 0);
+            m_yPosition.assign(m_idCount, 0);
+        }
         for (int i = s.xBegin; i < s.xEnd; ++i)
             ++m_xCount[std::size_t(m_x[i])];
         for (int j = s.yBegin; j < s.yEnd; ++j) {
@@ -270,6 +274,7 @@ private:
     const int m_bound;
     // By id, for the unique lines of one stretch: how often it occurs on each side, and where
     // on the right. Kept at zero between stretches.
+    const std::size_t m_idCount;
     std::vector<int> m_xCount;
     std::vector<int> m_yCount;
     std::vector<int> m_yPosition;
