@@ -316,15 +316,10 @@ void TestTextCompareRun::cancelKeepsThePreviousResult()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-// Closing a tab whose compare is running does not wait for the worker: the worker sees its
-// flag and ends on its own, and nothing of it reaches anyone. Seen in the process's threads:
-// the worker's is still there when the tab is gone, then it ends.
+// Closing a tab whose compare is running does not wait for the worker: the worker's thread is
+// still going when the tab is gone; it sees its flag, ends on its own and its thread goes.
 void TestTextCompareRun::closingDuringARunLeavesTheWorkerToEnd()
 {
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    if (!tasks.exists())
-        QSKIP("needs the list of the process's threads");
-    const auto threads = [&tasks] { return tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
     // Long enough that the worker is far from done when the tab closes.
     QByteArray leftText;
     QByteArray rightText;
@@ -339,12 +334,14 @@ void TestTextCompareRun::closingDuringARunLeavesTheWorkerToEnd()
     auto* widget = new TextCompareWidget;
     widget->leftPathEdit->setText(left);
     widget->rightPathEdit->setText(right);
-    const qsizetype before = threads();
     widget->onCompare();
-    QVERIFY(TextCompareWidgetTest(*widget).busy());
+    const TextCompareWidgetTest probe(*widget);
+    QVERIFY(probe.busy());
+    const QPointer<QThread> worker = probe.compareThread();
+    QVERIFY(worker);
     delete widget;
-    QVERIFY(threads() > before);
-    QTRY_COMPARE_WITH_TIMEOUT(threads(), before, 10000);
+    QVERIFY(worker && worker->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!worker, 10000);
     QVERIFY(!QApplication::overrideCursor());
 }
 
