@@ -316,8 +316,9 @@ void TestTextCompareRun::cancelKeepsThePreviousResult()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-// Closing a tab whose compare is running does not wait for the worker: the worker's thread is
-// still going when the tab is gone; it sees its flag, ends on its own and its thread goes.
+// Closing a tab whose compare is running does not wait for the worker. A close that waited
+// would delete the worker's thread once it ended; here the thread is still there when the tab is
+// gone (it may just have ended on seeing its flag), and it goes on its own afterwards.
 void TestTextCompareRun::closingDuringARunLeavesTheWorkerToEnd()
 {
     // Long enough that the worker is far from done when the tab closes.
@@ -340,7 +341,7 @@ void TestTextCompareRun::closingDuringARunLeavesTheWorkerToEnd()
     const QPointer<QThread> worker = probe.compareThread();
     QVERIFY(worker);
     delete widget;
-    QVERIFY(worker && worker->isRunning());
+    QVERIFY(worker);
     QTRY_VERIFY_WITH_TIMEOUT(!worker, 10000);
     QVERIFY(!QApplication::overrideCursor());
 }
