@@ -316,9 +316,10 @@ void TestTextCompareRun::cancelKeepsThePreviousResult()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-// Closing a tab whose compare is running does not wait for the worker. A close that waited
-// would delete the worker's thread once it ended; here the thread is still there when the tab is
-// gone (it may just have ended on seeing its flag), and it goes on its own afterwards.
+// Closing a tab whose compare is running leaves the worker to end on its own: it sees its flag
+// at its next step, its thread goes by itself and nothing of it reaches anyone. (That closing
+// never waits for a run, even one that ignores its flag, tst_backgroundrun shows with a run
+// held at a gate; how soon closing returns, bench_textcompare_window --close.)
 void TestTextCompareRun::closingDuringARunLeavesTheWorkerToEnd()
 {
     // Long enough that the worker is far from done when the tab closes.
@@ -341,7 +342,6 @@ void TestTextCompareRun::closingDuringARunLeavesTheWorkerToEnd()
     const QPointer<QThread> worker = probe.compareThread();
     QVERIFY(worker);
     delete widget;
-    QVERIFY(worker);
     QTRY_VERIFY_WITH_TIMEOUT(!worker, 10000);
     QVERIFY(!QApplication::overrideCursor());
 }
