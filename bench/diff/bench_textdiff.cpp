@@ -7,6 +7,15 @@
 //                                              best of N (5) runs each, its split into reading
 //                                              and decoding and the pipeline, its peak memory
 //                                              against the inputs, and the pipeline stage by stage
+//   bench_textdiff --pairs LIST [--runs N]       for each pair of LIST ("LEFT<TAB>RIGHT" lines, as
+//                                              bench/diff/real_pairs.sh writes them): the lines
+//                                              that GNU diff marks changed beside ours (every
+//                                              difference important, as `diff` compares), and
+//                                              the best times of `diff` and of the worker (default
+//                                              options), the two taking turns; then the totals
+//   bench_textdiff --cancel LEFT RIGHT          raises the worker's cancel flag at several
+//                                              moments of a run and prints how long the worker
+//                                              took to end after it
 //   bench_textdiff --source OUT LINES [--repeats]
 //                                              writes a C-like source file; --repeats makes about
 //                                              half its lines blank lines, lone braces and the like
@@ -23,12 +32,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
 
 #include <sys/resource.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -132,9 +144,7 @@ double runReference(const char* label, const QString& program, const QStringList
 
 void printLoad()
 {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
-    std::printf("load average %s on %u cores\n", load.constData(), std::thread::hardware_concurrency());
+    std::printf("load average %s on %u cores\n", qPrintable(loadAverage()), std::thread::hardware_concurrency());
 }
 
 // The pipeline once more stage by stage through its public functions, to see where its time
@@ -156,16 +166,22 @@ void printStages(const QStringList& leftLines, const QStringList& rightLines, co
     }
 }
 
-int runWorker(const QString& leftPath, const QString& rightPath, bool strict, int runs, double diffMs)
+TextCompareJob jobFor(const QString& left, const QString& right, bool strict)
 {
     TextCompareJob job;
-    job.leftPath = leftPath;
-    job.rightPath = rightPath;
+    job.leftPath = left;
+    job.rightPath = right;
     job.leftPresent = job.rightPresent = true;
     if (strict) {
         job.settings.importantLeadingWhitespace = job.settings.importantEmbeddedWhitespace =
             job.settings.importantTrailingWhitespace = true;
     }
+    return job;
+}
+
+int runWorker(const QString& leftPath, const QString& rightPath, bool strict, int runs, double diffMs)
+{
+    const TextCompareJob job = jobFor(leftPath, rightPath, strict);
     std::printf("files to rows through the compare worker, %s options\n", strict ? "strict" : "default");
     // The first run alone sets the peak: the result holds what the tool keeps (the bytes for
     // saving, the decoded lines, the rows) while it is measured.
@@ -259,9 +275,129 @@ QStringList editLines(const QStringList& source, int every)
     return out;
 }
 
+// Lines that GNU diff's normal output marks removed or added.
+qsizetype gnuChangedLines(const QString& left, const QString& right)
+{
+    QProcess process;
+    process.start(QStringLiteral("diff"), {left, right});
+    process.waitForFinished(-1);
+    qsizetype changed = 0;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
+        changed += line.startsWith("< ") || line.startsWith("> ") || line == "<" || line == ">";
+    return changed;
+}
+
+// The lines our rows mark changed: every line of a row that is not equal.
+qsizetype ownChangedLines(const QList<DiffLine>& rows)
+{
+    qsizetype changed = 0;
+    for (const DiffLine& row : rows) {
+        if (row.kind != Equal)
+            changed += (row.leftLine >= 1) + (row.rightLine >= 1);
+    }
+    return changed;
+}
+
+int runPairs(const QString& listPath, int runs)
+{
+    QByteArray list;
+    if (!readFile(listPath, &list))
+        return 1;
+    printLoad();
+    std::printf("%-44s %15s %8s %8s %6s %9s %9s %6s\n", "pair (left side)", "lines", "GNU", "ours", "x",
+                "GNU ms", "ours ms", "x");
+    qsizetype gnuTotal = 0;
+    qsizetype ownTotal = 0;
+    double gnuMsTotal = 0;
+    double ownMsTotal = 0;
+    int beyondLimit = 0;
+    for (const QByteArray& entry : list.split('\n')) {
+        const QList<QByteArray> sides = entry.split('\t');
+        if (sides.size() != 2)
+            continue;
+        const QString left = QString::fromLocal8Bit(sides[0]);
+        const QString right = QString::fromLocal8Bit(sides[1]);
+        const qsizetype gnu = gnuChangedLines(left, right);
+        const TextCompareOutcome strict = textCompareWorker(jobFor(left, right, true), nullptr);
+        const qsizetype own = ownChangedLines(strict.rows);
+        // Taking turns, so that a change in the machine's load touches both alike.
+        const TextCompareJob job = jobFor(left, right, false);
+        double gnuMs = -1;
+        double ownMs = -1;
+        for (int r = 0; r < runs; ++r) {
+            const double g = bestMs(1, [&] {
+                QProcess process;
+                process.setStandardOutputFile(QProcess::nullDevice());
+                process.start(QStringLiteral("diff"), {left, right});
+                return process.waitForFinished(-1);
+            });
+            const double o = bestMs(1, [&] { return textCompareWorker(job, nullptr); });
+            gnuMs = gnuMs < 0 ? g : std::min(gnuMs, g);
+            ownMs = ownMs < 0 ? o : std::min(ownMs, o);
+        }
+        const bool beyond = double(own) > 1.5 * double(gnu) + 10;
+        beyondLimit += beyond;
+        gnuTotal += gnu;
+        ownTotal += own;
+        gnuMsTotal += gnuMs;
+        ownMsTotal += ownMs;
+        const QString name = QStringLiteral("%1/%2").arg(QFileInfo(QFileInfo(left).path()).fileName(),
+                                                         QFileInfo(left).fileName());
+        std::printf("%-44s %7lld/%-7lld %8lld %8lld %6.2f %9.1f %9.1f %6.2f%s\n", qPrintable(name.right(44)),
+                    qlonglong(strict.leftFile.text.lines.size()), qlonglong(strict.rightFile.text.lines.size()),
+                    qlonglong(gnu), qlonglong(own), gnu > 0 ? double(own) / double(gnu) : 0.0, gnuMs, ownMs,
+                    ownMs / gnuMs, beyond ? "  beyond 1.5x + 10" : "");
+    }
+    std::printf("total changed lines: GNU diff %lld, ours %lld: %.3fx; pairs beyond 1.5x + 10: %d\n",
+                qlonglong(gnuTotal), qlonglong(ownTotal), gnuTotal > 0 ? double(ownTotal) / double(gnuTotal) : 0.0,
+                beyondLimit);
+    std::printf("total time: GNU diff %.1f ms, ours %.1f ms: %.2fx\n", gnuMsTotal, ownMsTotal,
+                ownMsTotal / gnuMsTotal);
+    printLoad();
+    return 0;
+}
+
+// How soon a cancelled run ends: the flag is raised a while into the run, on another thread,
+// and the time from raising it to the worker's return is printed.
+int runCancel(const QString& left, const QString& right)
+{
+    printLoad();
+    const TextCompareJob job = jobFor(left, right, false);
+    QElapsedTimer whole;
+    whole.start();
+    const TextCompareOutcome outcome = textCompareWorker(job, nullptr);
+    const double wholeMs = whole.nsecsElapsed() / 1e6;
+    std::printf("uncancelled run: %.1f ms, %lld rows\n", wholeMs, qlonglong(outcome.rows.size()));
+    double worstMs = 0;
+    for (const int delayMs : {0, 20, 50, 100, 200, 400, 700, 1000, 1500, 2500}) {
+        if (delayMs > wholeMs)
+            break;
+        CancelFlag cancel(false);
+        std::atomic<qint64> endedNs{0};
+        QElapsedTimer clock;
+        clock.start();
+        std::thread worker([&] {
+            const TextCompareOutcome cancelled = textCompareWorker(job, &cancel);
+            endedNs = clock.nsecsElapsed();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        const qint64 raisedNs = clock.nsecsElapsed();
+        cancel = true;
+        worker.join();
+        const double lateMs = std::max<qint64>(0, endedNs - raisedNs) / 1e6;
+        worstMs = std::max(worstMs, lateMs);
+        std::printf("  flag raised at %6.1f ms: the worker ended %6.1f ms later\n", raisedNs / 1e6, lateMs);
+    }
+    std::printf("longest time from the flag to the end: %.1f ms\n", worstMs);
+    printLoad();
+    return 0;
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: bench_textdiff LEFT RIGHT [--strict] [--runs N]\n"
+                         "       bench_textdiff --pairs LIST [--runs N]\n"
+                         "       bench_textdiff --cancel LEFT RIGHT\n"
                          "       bench_textdiff --source OUT LINES [--repeats]\n"
                          "       bench_textdiff --edit IN OUT [EVERY]\n");
     return 2;
@@ -291,6 +427,10 @@ int main(int argc, char** argv)
         runs = std::max(1, args[runsAt + 1].toInt());
         args.remove(runsAt, 2);
     }
+    if (args.size() == 2 && args[0] == QLatin1String("--pairs"))
+        return runPairs(args[1], runs);
+    if (args.size() == 3 && args[0] == QLatin1String("--cancel"))
+        return runCancel(args[1], args[2]);
     if (args.size() != 2)
         return usage();
     printLoad();

@@ -36,6 +36,9 @@ public:
     // within moments; a step that cannot look at it (one huge read or diff) would otherwise hold
     // the window open without end. A thread still going after that finishes on its own.
     static constexpr int kStopWaitMs = 30000;
+    // For a tool whose window must never wait on closing: its runs are cancelled and left to
+    // end on their own, their results dropped. Their work sees its flag within moments anyway.
+    static constexpr int kNoStopWait = 0;
 
     explicit BackgroundRun(int stopWaitMs = kStopWaitMs) : m_stopWaitMs(stopWaitMs) { }
     BackgroundRun(const BackgroundRun&) = delete;
@@ -100,6 +103,9 @@ public:
     void stopAndWait();
 
     bool isRunning() const { return m_state->running; }
+    // The thread of the latest run while it exists (it deletes itself when it ends); for a caller
+    // that must see a run end after its tool has gone.
+    QThread* latestThread() const { return m_threads.empty() ? nullptr : m_threads.back().data(); }
     quint64 generation() const { return m_state->generation; }
 
 private:

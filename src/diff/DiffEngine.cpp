@@ -3,6 +3,7 @@
 #include "core/MemoryAdvice.h"
 #include "diff/LineIds.h"
 #include "diff/SequenceMatch.h"
+#include "diff/ShortestEdit.h"
 
 #include <QStringView>
 
@@ -13,9 +14,10 @@
 
 namespace {
 
-// Above these table sizes (n × m cells) the matchers leave the exact table for the run search:
-// the table holds one 32-bit cell per pair, so 400000 line pairs stay near 1.6 MB, and
-// character matching runs once per shown changed row, so it gets half of that.
+// Above these table sizes (n × m cells) the matchers leave the exact table: the table holds one
+// 32-bit cell per pair, so 400000 line pairs stay near 1.6 MB, and character matching runs once
+// per shown changed row, so it gets half of that. Lines then take a shortest edit script, which
+// stays as tight as the table where a text repeats whole blocks; characters take the run search.
 constexpr std::int64_t kExactLineCells = 400000;
 constexpr std::int64_t kExactCharCells = 200000;
 // From this many lines on both sides together, the match's freed tables (tens of megabytes)
@@ -66,23 +68,30 @@ DiffLine rowOf(int kind, const Lines& left, int i, const Lines& right, int j)
     return row;
 }
 
+// Rows are made in stretches of this many anchors, or gap lines, between two looks at the
+// cancel flag: a gap line may take hundreds of similarity tests.
+constexpr qsizetype kRowsPerCancelLook = 1 << 12;
+
 // Fills the gaps between anchors: each left line is paired with the first similar right line
 // within the window, the right lines it skips becoming Added rows.
 template <bool withTexts, typename Lines>
 class GapPairing
 {
 public:
-    GapPairing(const Lines& left, const Lines& right, const DiffOptions& options, QList<DiffLine>& rows)
-        : m_left(left), m_right(right), m_options(options), m_rows(rows),
+    GapPairing(const Lines& left, const Lines& right, const DiffOptions& options, QList<DiffLine>& rows,
+               const CancelFlag* cancel)
+        : m_left(left), m_right(right), m_options(options), m_rows(rows), m_cancel(cancel),
           m_window(std::max(options.minWindow, std::min(options.maxDrift, kMaxGapWindow)))
     {
     }
 
     // Fills left[nextLeft, leftEnd) against right[nextRight, rightEnd); `offset` is that of the
-    // anchor before the gap and holds for the whole gap.
+    // anchor before the gap and holds for the whole gap. Stops short when `cancel` is seen.
     void fill(int leftEnd, int rightEnd, int nextLeft, int nextRight, int offset)
     {
         while (nextLeft < leftEnd) {
+            if (nextLeft % kRowsPerCancelLook == 0 && isCancelled(m_cancel))
+                return;
             if (nextRight >= rightEnd) {
                 while (nextLeft < leftEnd)
                     appendRow(Removed, nextLeft++, -1);
@@ -128,33 +137,42 @@ private:
     const Lines& m_right;
     const DiffOptions& m_options;
     QList<DiffLine>& m_rows;
+    const CancelFlag* m_cancel;
     const int m_window;
 };
 
 template <typename Lines>
-QList<QPair<int, int>> matchLineLists(const Lines& left, const Lines& right)
+QList<QPair<int, int>> matchLineLists(const Lines& left, const Lines& right, const CancelFlag* cancel)
 {
     if (left.size() == 0 || right.size() == 0)
         return {};
     std::vector<int> leftIds;
     std::vector<int> rightIds;
-    internLines(left, right, leftIds, rightIds);
-    return matchIdSequences(leftIds, rightIds, kExactLineCells);
+    internLines(left, right, leftIds, rightIds, cancel);
+    if (isCancelled(cancel))
+        return {};
+    if (std::int64_t(leftIds.size()) * std::int64_t(rightIds.size()) <= kExactLineCells)
+        return matchIdSequences(leftIds, rightIds, kExactLineCells);
+    return matchByShortestEdit(leftIds, rightIds, cancel);
 }
 
+// Empty when `cancel` was seen.
 template <bool withTexts, typename Lines>
 QList<DiffLine> rowsFromMatches(const Lines& left, const Lines& right, const QList<QPair<int, int>>& anchors,
-                                const DiffOptions& options)
+                                const DiffOptions& options, const CancelFlag* cancel)
 {
     QList<DiffLine> rows;
     // Every line lands in one row and an anchor holds two: this is the most rows there can be.
     rows.reserve(left.size() + right.size() - anchors.size());
     adviseHugePages(rows.constData(), rows.capacity() * qsizetype(sizeof(DiffLine)));
-    GapPairing<withTexts, Lines> gaps(left, right, options, rows);
+    GapPairing<withTexts, Lines> gaps(left, right, options, rows, cancel);
     int nextLeft = 0;
     int nextRight = 0;
     int offset = 0;
-    for (const QPair<int, int>& anchor : anchors) {
+    for (qsizetype k = 0; k < anchors.size(); ++k) {
+        if (k % kRowsPerCancelLook == 0 && isCancelled(cancel))
+            return {};
+        const QPair<int, int>& anchor = anchors[k];
         gaps.fill(anchor.first, anchor.second, nextLeft, nextRight, offset);
         gaps.appendRow(Equal, anchor.first, anchor.second);
         nextLeft = anchor.first + 1;
@@ -162,18 +180,23 @@ QList<DiffLine> rowsFromMatches(const Lines& left, const Lines& right, const QLi
         offset = anchor.second - anchor.first;
     }
     gaps.fill(int(left.size()), int(right.size()), nextLeft, nextRight, offset);
+    if (isCancelled(cancel))
+        return {};
     return rows;
 }
 
 template <bool withTexts, typename Lines>
-QList<DiffLine> alignedRows(const Lines& left, const Lines& right, const DiffOptions& options)
+QList<DiffLine> alignedRows(const Lines& left, const Lines& right, const DiffOptions& options,
+                            const CancelFlag* cancel = nullptr)
 {
-    const QList<QPair<int, int>> anchors = matchLineLists(left, right);
+    const QList<QPair<int, int>> anchors = matchLineLists(left, right, cancel);
+    if (isCancelled(cancel))
+        return {};
     // The match has freed its tables and the rows are the next large block: for long texts the
     // freed memory goes back first, so that the two do not both count towards the peak.
     if (left.size() + right.size() >= kReturnMemoryLines)
         returnFreedMemory();
-    return rowsFromMatches<withTexts>(left, right, anchors, options);
+    return rowsFromMatches<withTexts>(left, right, anchors, options, cancel);
 }
 
 template <bool withTexts, typename Lines>
@@ -198,7 +221,7 @@ QList<DiffLine> positionalRows(const Lines& left, const Lines& right)
 
 QList<QPair<int, int>> matchLines(const QStringList& left, const QStringList& right)
 {
-    return matchLineLists(left, right);
+    return matchLineLists(left, right, nullptr);
 }
 
 QList<QPair<int, int>> matchChars(const QString& left, const QString& right)
@@ -221,14 +244,16 @@ QList<DiffLine> diffLinesPositional(const QStringList& left, const QStringList& 
     return positionalRows<true>(left, right);
 }
 
-QList<DiffLine> alignedLineNumbers(const QStringList& left, const QStringList& right, const DiffOptions& options)
+QList<DiffLine> alignedLineNumbers(const QStringList& left, const QStringList& right, const DiffOptions& options,
+                                   const CancelFlag* cancel)
 {
-    return alignedRows<false>(left, right, options);
+    return alignedRows<false>(left, right, options, cancel);
 }
 
-QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right, const DiffOptions& options)
+QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right, const DiffOptions& options,
+                                   const CancelFlag* cancel)
 {
-    return alignedRows<false>(left, right, options);
+    return alignedRows<false>(left, right, options, cancel);
 }
 
 QList<DiffLine> positionalLineNumbers(const LineForms& left, const LineForms& right)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CancelFlag.h"
 #include "diff/DiffLine.h"
 #include "diff/LineForms.h"
 
@@ -21,8 +22,9 @@ struct DiffOptions {
 // Ranges are (start, length) pairs in UTF-16 code units, ascending and disjoint.
 // Comparison is exact on UTF-16 code units. Every function is reentrant.
 
-// A common subsequence of two line lists: the longest one while the lists are small, a
-// longest-run search above 400000 cells.
+// A common subsequence of two line lists: the longest one while the lists are small; above
+// 400000 cells one from a shortest edit script, the longest one too unless thousands of edits
+// meet in one stretch, where it is then near the longest.
 QList<QPair<int, int>> matchLines(const QStringList& left, const QStringList& right);
 
 // The same over the code units of two strings (exact up to 200000 cells).
@@ -37,9 +39,12 @@ QList<DiffLine> diffLinesPositional(const QStringList& left, const QStringList& 
 
 // For the text pipeline, which takes the rows' texts from the lines the user sees: the rows of
 // diffLines and of diffLinesPositional with their line numbers only and empty texts, for lines
-// as they are or in the forms they are compared in.
-QList<DiffLine> alignedLineNumbers(const QStringList& left, const QStringList& right, const DiffOptions& options);
-QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right, const DiffOptions& options);
+// as they are or in the forms they are compared in. `cancel` is looked at while the lines are
+// matched and while rows are made; a cancelled run gets no rows.
+QList<DiffLine> alignedLineNumbers(const QStringList& left, const QStringList& right, const DiffOptions& options,
+                                   const CancelFlag* cancel = nullptr);
+QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right, const DiffOptions& options,
+                                   const CancelFlag* cancel = nullptr);
 QList<DiffLine> positionalLineNumbers(const LineForms& left, const LineForms& right);
 
 // The runs of `text` that the character matcher leaves unmatched against `other`.

@@ -13,6 +13,9 @@ namespace {
 // seldom waits for memory.
 constexpr std::size_t kLookAhead = 16;
 
+// Lines are given ids in stretches of this many between two looks at the cancel flag.
+constexpr std::size_t kLinesPerCancelLook = std::size_t(1) << 16;
+
 // An open-addressing table from line text to id. A slot holds the id and some bits of the
 // text's hash; the text itself is that of the first line that got the id.
 class LineTable
@@ -99,17 +102,21 @@ std::vector<std::size_t> hashLines(const Lines& lines)
     return hashes;
 }
 
+// False when `cancel` stopped it.
 template <typename Lines>
-void internList(const Lines& lines, const std::vector<std::size_t>& hashes, LineTable& table,
-                std::vector<int>& ids)
+bool internList(const Lines& lines, const std::vector<std::size_t>& hashes, LineTable& table,
+                std::vector<int>& ids, const CancelFlag* cancel)
 {
     const std::size_t count = hashes.size();
     ids.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
+        if (k % kLinesPerCancelLook == 0 && isCancelled(cancel))
+            return false;
         if (k + kLookAhead < count)
             table.prefetch(hashes[k + kLookAhead]);
         ids[k] = table.idOf(lineView(lines, qsizetype(k)), hashes[k]);
     }
+    return true;
 }
 
 // Looks up lines[begin, end) without adding anything: ids[k] is 0 where a text has no id yet.
@@ -127,13 +134,15 @@ void lookUpList(const Lines& lines, const std::vector<std::size_t>& hashes, cons
 } // namespace
 
 template <typename Lines>
-void internLines(const Lines& left, const Lines& right, std::vector<int>& leftIds, std::vector<int>& rightIds)
+void internLines(const Lines& left, const Lines& right, std::vector<int>& leftIds, std::vector<int>& rightIds,
+                 const CancelFlag* cancel)
 {
     const std::vector<std::size_t> leftHashes = hashLines(left);
     const std::vector<std::size_t> rightHashes = hashLines(right);
     // Real files repeat most lines, so the distinct texts are usually far fewer than the lines.
     LineTable table(std::size_t(left.size() + right.size()) / 4);
-    internList(left, leftHashes, table, leftIds);
+    if (isCancelled(cancel) || !internList(left, leftHashes, table, leftIds, cancel))
+        return;
     // Most right lines are on the left too: their ids are looked up in pieces at once. The rest
     // then get new ids in order, as one pass would have given them.
     const std::size_t count = rightHashes.size();
@@ -141,11 +150,15 @@ void internLines(const Lines& left, const Lines& right, std::vector<int>& leftId
     runInPieces(count, kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
         lookUpList(right, rightHashes, table, begin, end, rightIds);
     });
+    if (isCancelled(cancel))
+        return;
     for (std::size_t k = 0; k < count; ++k) {
         if (rightIds[k] == 0)
             rightIds[k] = table.idOf(lineView(right, qsizetype(k)), rightHashes[k]);
     }
 }
 
-template void internLines(const QStringList&, const QStringList&, std::vector<int>&, std::vector<int>&);
-template void internLines(const LineForms&, const LineForms&, std::vector<int>&, std::vector<int>&);
+template void internLines(const QStringList&, const QStringList&, std::vector<int>&, std::vector<int>&,
+                          const CancelFlag*);
+template void internLines(const LineForms&, const LineForms&, std::vector<int>&, std::vector<int>&,
+                          const CancelFlag*);

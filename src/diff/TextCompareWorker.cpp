@@ -101,6 +101,9 @@ LineEndingCounts countLineEndings(qsizetype size, Unit unitAt)
     return counts;
 }
 
+// Lines are replaced in stretches of this many between two looks at the cancel flag.
+constexpr qsizetype kLinesPerCancelLook = 1024;
+
 // From this many bytes on both sides together, the sides are decoded on two threads.
 constexpr qsizetype kConcurrentBytes = 1 << 20;
 
@@ -132,7 +135,7 @@ bool readSideBytes(const QString& path, QByteArray* bytes)
     return file.error() == QFileDevice::NoError;
 }
 
-DecodedSource decodeSource(const QByteArray& raw, const QString& encodingId)
+DecodedSource decodeSource(const QByteArray& raw, const QString& encodingId, const CancelFlag* cancel)
 {
     DecodedSource side;
     side.bytes.size = raw.size();
@@ -143,11 +146,14 @@ DecodedSource decodeSource(const QByteArray& raw, const QString& encodingId)
         side.bytes.detectedLabel = detected.label;
         side.bytes.decodeReport = TextDecodeReport{detected.codecName, detected.bytesReplaced};
         side.file.codecName = detected.codecName;
-        side.file.text = splitTextLines(std::move(detected.text));
+        if (!isCancelled(cancel))
+            side.file.text = splitTextLines(std::move(detected.text));
     } else {
         side.bytes.detectedLabel = detectEncoding(raw);
         side.file.codecName = usableCodecName(resolveCodecName(encodingId, raw));
-        side.file.text = splitTextLines(decodeText(raw, side.file.codecName, &side.bytes.decodeReport));
+        QString text = decodeText(raw, side.file.codecName, &side.bytes.decodeReport);
+        if (!isCancelled(cancel))
+            side.file.text = splitTextLines(std::move(text));
     }
     side.bytes.utf8ByteOrderMark = side.bytes.detectedLabel == QLatin1String("UTF-8 BOM");
     return side;
@@ -185,12 +191,14 @@ TextCompareInput readCompareInput(const TextCompareJob& job, const CancelFlag* c
         leftRaw.size() + rightRaw.size() >= kConcurrentBytes,
         [&] {
             if (job.leftPresent)
-                left = decodeSource(leftRaw, job.leftEncodingId);
+                left = decodeSource(leftRaw, job.leftEncodingId, cancel);
         },
         [&] {
             if (job.rightPresent)
-                right = decodeSource(rightRaw, job.rightEncodingId);
+                right = decodeSource(rightRaw, job.rightEncodingId, cancel);
         });
+    if (isCancelled(cancel))
+        return failedInput(trText("Compare cancelled"));
     const QString missing = trText("Missing");
     const QString absent = QStringLiteral("-");
     TextCompareInput input;
@@ -236,17 +244,23 @@ QList<DiffLine> compareUserLines(const QStringList& leftLines, const QStringList
 {
     QStringList left = leftLines;
     QStringList right = rightLines;
-    applyReplacementRules(&left, leftFind, leftWith);
-    applyReplacementRules(&right, rightFind, rightWith);
+    applyReplacementRules(&left, leftFind, leftWith, cancel);
+    applyReplacementRules(&right, rightFind, rightWith, cancel);
+    if (isCancelled(cancel))
+        return {};
     // What is shown and saved is the user's own text, not what the rules made of it.
     return computeTextDiffShowing(left, right, leftLines, rightLines, settings, cancel);
 }
 
-void applyReplacementRules(QStringList* lines, const QStringList& find, const QStringList& with)
+void applyReplacementRules(QStringList* lines, const QStringList& find, const QStringList& with,
+                           const CancelFlag* cancel)
 {
     if (!lines || find.isEmpty())
         return;
-    for (QString& line : *lines) {
+    for (qsizetype k = 0; k < lines->size(); ++k) {
+        if (k % kLinesPerCancelLook == 0 && isCancelled(cancel))
+            return;
+        QString& line = (*lines)[k];
         for (qsizetype i = 0; i < find.size(); ++i) {
             if (!find[i].isEmpty())
                 line.replace(find[i], with.value(i));

@@ -64,21 +64,20 @@ struct TextCompareInput {
 };
 
 // The first half of a run: refuses a path that is not a regular file, reads and decodes both
-// sides. Looks at `cancel` at its start and after reading both files. The bytes are let go once
-// decoded.
+// sides. Looks at `cancel` at its start, after reading both files and after decoding them. The
+// bytes are let go once decoded.
 TextCompareInput readCompareInput(const TextCompareJob& job, const CancelFlag* cancel);
 
 // The body of one run: refuses a path that names a folder, device, pipe or socket before opening
 // anything, reads and decodes both files, applies the replacement rules and runs the text
-// pipeline. Looks at `cancel` at its start, after reading both files, between lines while the
-// unimportant-text rules are applied and after the pipeline.
+// pipeline. Looks at `cancel` at its start, after reading and after decoding both files, at the
+// pipeline's steps (see computeTextDiff) and after the pipeline.
 // Runs on a worker thread; touches nothing shared but the flag.
 TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag* cancel);
 
 // Rows for two sides' lines. The replacement rules of each side and the pipeline's normalising
 // shape only what is compared: every row holds the lines as given, and a side without a line in
-// a row has an empty text there. A run that `cancel` stops while the rules are applied gets no
-// rows.
+// a row has an empty text there. A run that `cancel` stops gets no rows.
 QList<DiffLine> compareUserLines(const QStringList& leftLines, const QStringList& rightLines,
                                  const TextSessionSettings& settings, const QStringList& leftFind,
                                  const QStringList& leftWith, const QStringList& rightFind,
@@ -86,18 +85,20 @@ QList<DiffLine> compareUserLines(const QStringList& leftLines, const QStringList
 
 // Replaces, line by line and rule by rule, every find[i] by with[i] (empty when missing); an
 // empty find text is skipped. Plain, case-sensitive text; the number of lines never changes.
-void applyReplacementRules(QStringList* lines, const QStringList& find, const QStringList& with);
+// A raised `cancel` leaves the lines after it as they were.
+void applyReplacementRules(QStringList* lines, const QStringList& find, const QStringList& with,
+                           const CancelFlag* cancel = nullptr);
 
 // Reads a whole file as it is now; false when it cannot be opened or read.
 bool readSideBytes(const QString& path, QByteArray* bytes);
 
 // A side's bytes decoded in `encodingId` ("auto": the encoding detected for them): its lines and
-// what is kept of the bytes.
+// what is kept of the bytes. A raised `cancel` leaves the text unsplit, with no lines.
 struct DecodedSource {
     SourceBytesFacts bytes;
     DecodedFile file;
 };
-DecodedSource decodeSource(const QByteArray& raw, const QString& encodingId);
+DecodedSource decodeSource(const QByteArray& raw, const QString& encodingId, const CancelFlag* cancel = nullptr);
 
 // "CRLF", "LF", "CR", "Mixed" or "N/A". UTF-16 text with a byte order mark is read in code units.
 // In a text with line feeds a lone carriage return is part of a line and counts as no break.

@@ -13,6 +13,10 @@
 
 namespace {
 
+// Lines are normalised, and texts put into rows, in stretches of this many between two looks at
+// the cancel flag.
+constexpr std::size_t kLinesPerCancelLook = std::size_t(1) << 14;
+
 // The unimportant-text rules of one call, trimmed and compiled once.
 class LineRules
 {
@@ -150,22 +154,22 @@ LineForms::Form formOf(const QString& line, const QString& normalized, std::vect
 }
 
 // The rows of two sides' lines as the options align them: kinds and 1-based numbers of the
-// caller's lines, no texts. Empty when `cancel` was seen while rules were tried.
+// caller's lines, no texts. Empty when `cancel` was seen.
 QList<DiffLine> numberedRows(const QStringList& leftLines, const QStringList& rightLines,
-                             const TextSessionSettings& settings, bool rulesTried, const CancelFlag* cancel)
+                             const TextSessionSettings& settings, const CancelFlag* cancel)
 {
     constexpr int kUnaligned = 3;
     if (settings.alignAlgorithm != kUnaligned && !needsNormalization(settings))
-        return alignedLineNumbers(leftLines, rightLines, diffOptionsFor(settings));
+        return alignedLineNumbers(leftLines, rightLines, diffOptionsFor(settings), cancel);
     const LineForms left = normalizedForms(leftLines, settings, cancel);
-    if (rulesTried && isCancelled(cancel))
+    if (isCancelled(cancel))
         return {};
     const LineForms right = normalizedForms(rightLines, settings, cancel);
-    if (rulesTried && isCancelled(cancel))
+    if (isCancelled(cancel))
         return {};
     QList<DiffLine> rows = settings.alignAlgorithm == kUnaligned
         ? positionalLineNumbers(left, right)
-        : alignedLineNumbers(left, right, diffOptionsFor(settings));
+        : alignedLineNumbers(left, right, diffOptionsFor(settings), cancel);
     if (!left.sourceIndex.empty() || !right.sourceIndex.empty()) {
         for (DiffLine& row : rows) {
             if (row.leftLine >= 1)
@@ -231,13 +235,16 @@ QList<DiffLine> rowsShowing(const QStringList& leftLines, const QStringList& rig
 {
     const LineRules rules(settings.unimportantText);
     const bool strip = !settings.compareLineEndings;
-    QList<DiffLine> rows = numberedRows(leftLines, rightLines, settings, !rules.isEmpty(), cancel);
+    QList<DiffLine> rows = numberedRows(leftLines, rightLines, settings, cancel);
     const auto textOf = [&](const DiffLine& row, bool left) {
         return left ? comparedText(leftLines, row.leftLine, strip) : comparedText(rightLines, row.rightLine, strip);
     };
-    if (!demoteCoveredOrphans(settings, rules, rows, textOf, cancel))
+    if (isCancelled(cancel) || !demoteCoveredOrphans(settings, rules, rows, textOf, cancel))
         return {};
-    for (DiffLine& row : rows) {
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        if (std::size_t(k) % kLinesPerCancelLook == 0 && isCancelled(cancel))
+            return {};
+        DiffLine& row = rows[k];
         if (row.leftLine >= 1)
             row.leftText = shown(true, row.leftLine - 1);
         if (row.rightLine >= 1)
@@ -304,13 +311,14 @@ LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& s
     runInPieces(std::size_t(lines.size()), kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
         const LineRules rules(settings.unimportantText);
         // One badly backtracking rule may take a long while on each line: the flag is read
-        // between lines whenever rules are tried, and the rest of the lines is then left alone.
-        const CancelFlag* const poll = rules.isEmpty() ? nullptr : cancel;
+        // between lines whenever rules are tried, else between stretches of lines, and the rest
+        // of the lines is then left alone.
+        const std::size_t linesPerLook = rules.isEmpty() ? kLinesPerCancelLook : 1;
         Part& own = parts[part];
         own.begin = begin;
         std::size_t next = begin;
         for (std::size_t i = begin; i < end; ++i) {
-            if (isCancelled(poll))
+            if ((i - begin) % linesPerLook == 0 && isCancelled(cancel))
                 break;
             const QString& line = lines[qsizetype(i)];
             if (settings.ignoreBlankLines && QStringView(line).trimmed().isEmpty())

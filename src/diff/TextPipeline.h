@@ -14,8 +14,9 @@
 // one final carriage return when line endings are ignored) and 1-based positions in the
 // caller's lists. Only the importance flags are read, never the derived ignore flags.
 // Reentrant: it keeps no state and never changes `settings`.
-// The unimportant-text rules are patterns from anywhere, tried on every line; `cancel` is looked
-// at between lines while they are applied, and a run found cancelled there ends with no rows.
+// `cancel` is looked at between the pipeline's steps, between lines while the unimportant-text
+// rules (patterns from anywhere, tried on every line) are applied, while lines are matched and
+// while rows are made; a run found cancelled ends with no rows.
 QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList& rightLines,
                                 const TextSessionSettings& settings, const CancelFlag* cancel = nullptr);
 
@@ -36,8 +37,8 @@ bool needsNormalization(const TextSessionSettings& settings);
 QString normalizeLine(const QString& line, const TextSessionSettings& settings);
 // The lines that take part in a comparison (blank lines left out when they are ignored) as the
 // pipeline holds them while it matches: where each normalised line lies in its line, and a text
-// of its own only where normalising changed a line inside. `lines` must outlive the forms. With
-// unimportant-text rules, a raised `cancel` ends the forms at the line where it is seen.
+// of its own only where normalising changed a line inside. `lines` must outlive the forms. A
+// raised `cancel` ends the forms where it is seen (with unimportant-text rules, at that line).
 LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings,
                           const CancelFlag* cancel = nullptr);
 // Unmatched lines that a rule covers become Equal rows, unless orphans are always important.

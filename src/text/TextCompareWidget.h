@@ -406,8 +406,11 @@ private:
     // then done without them; the summary says so until the next compare.
     bool rulesLeftOut = false;
     // Pattern searches of the find bar run here, so a pattern that backtracks badly never holds
-    // the window; a new search text makes the one still going stale.
-    BackgroundRun findRun;
-    // Last, so that it is destroyed first: it cancels a running compare and waits for it.
-    BackgroundRun compareRun;
+    // the window; a new search text makes the one still going stale. Closing does not wait for
+    // one: it ends on its own.
+    BackgroundRun findRun{BackgroundRun::kNoStopWait};
+    // Last, so that it is destroyed first: it cancels a running compare without waiting for it.
+    // The pipeline sees the flag within moments; a worker still going then ends on its own, with
+    // nothing left to report to, so closing the tab never holds the window.
+    BackgroundRun compareRun{BackgroundRun::kNoStopWait};
 };

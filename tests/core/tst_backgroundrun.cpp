@@ -161,10 +161,18 @@ private slots:
     // A run that does not look at its flag keeps going after its tool has closed: the tool does
     // not wait for it beyond its stop wait, the thread deletes itself when it ends and its
     // result reaches no one.
+    void aWorkerOutlivingItsToolIsHarmless_data()
+    {
+        QTest::addColumn<int>("stopWaitMs");
+        QTest::newRow("a short stop wait") << 20;
+        QTest::newRow("no stop wait") << int(BackgroundRun::kNoStopWait);
+    }
+
     void aWorkerOutlivingItsToolIsHarmless()
     {
+        QFETCH(int, stopWaitMs);
         auto log = std::make_shared<QList<int>>();
-        auto* tool = new FakeTool(log, 20);
+        auto* tool = new FakeTool(log, stopWaitMs);
         const Gate gate = closedGate();
         auto started = std::make_shared<std::atomic<QThread*>>(nullptr);
         tool->startRun(counting(7, gate, false, started));

@@ -209,12 +209,77 @@ QList<QPair<int, int>> plainMatchChars(const QString& left, const QString& right
 
 QList<DiffLine> plainDiffLines(const QStringList& left, const QStringList& right, const DiffOptions& options)
 {
+    return plainDiffLinesAlong(left, right, plainMatchLines(left, right), options);
+}
+
+namespace {
+
+// Ids for lines, equal texts equal ids.
+void plainIds(const QStringList& left, const QStringList& right, std::vector<int>& a, std::vector<int>& b)
+{
+    QHash<QString, int> ids;
+    for (const QString& line : left)
+        a.push_back(*ids.insert(line, ids.value(line, int(ids.size()))));
+    for (const QString& line : right)
+        b.push_back(*ids.insert(line, ids.value(line, int(ids.size()))));
+}
+
+} // namespace
+
+int plainLcsLength(const std::vector<int>& a, const std::vector<int>& b)
+{
+    std::vector<int> previous(b.size() + 1, 0);
+    std::vector<int> current(b.size() + 1, 0);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j)
+            current[j] = a[i - 1] == b[j - 1] ? previous[j - 1] + 1 : std::max(previous[j], current[j - 1]);
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
+int plainLcsLength(const QStringList& left, const QStringList& right)
+{
+    std::vector<int> a;
+    std::vector<int> b;
+    plainIds(left, right, a, b);
+    return plainLcsLength(a, b);
+}
+
+QString commonSubsequenceFault(const QList<QPair<int, int>>& pairs, const std::vector<int>& a,
+                               const std::vector<int>& b)
+{
+    for (qsizetype k = 0; k < pairs.size(); ++k) {
+        const int i = pairs[k].first;
+        const int j = pairs[k].second;
+        if (i < 0 || j < 0 || i >= int(a.size()) || j >= int(b.size()))
+            return QStringLiteral("pair %1 (%2, %3) is out of range").arg(k).arg(i).arg(j);
+        if (k > 0 && (i <= pairs[k - 1].first || j <= pairs[k - 1].second))
+            return QStringLiteral("pair %1 (%2, %3) does not ascend").arg(k).arg(i).arg(j);
+        if (a[std::size_t(i)] != b[std::size_t(j)])
+            return QStringLiteral("pair %1 (%2, %3) pairs different elements").arg(k).arg(i).arg(j);
+    }
+    return QString();
+}
+
+QString commonSubsequenceFault(const QList<QPair<int, int>>& pairs, const QStringList& left,
+                               const QStringList& right)
+{
+    std::vector<int> a;
+    std::vector<int> b;
+    plainIds(left, right, a, b);
+    return commonSubsequenceFault(pairs, a, b);
+}
+
+QList<DiffLine> plainDiffLinesAlong(const QStringList& left, const QStringList& right,
+                                    const QList<QPair<int, int>>& anchors, const DiffOptions& options)
+{
     QList<DiffLine> rows;
     GapFiller gaps{left, right, options, rows};
     int nextLeft = 0;
     int nextRight = 0;
     int offset = 0;
-    for (const QPair<int, int>& anchor : plainMatchLines(left, right)) {
+    for (const QPair<int, int>& anchor : anchors) {
         gaps.pairGapLines(anchor.first, anchor.second, nextLeft, nextRight, offset);
         rows.append(DiffLine{Equal, left[anchor.first], right[anchor.second], anchor.first + 1,
                              anchor.second + 1});

@@ -174,28 +174,26 @@ private slots:
     }
 
     // Left x y A p B q C against right A B C x y: the longest common subsequence is A B C, but the
-    // longest run is x y. Padding lines match nothing, so only the matcher's choice differs.
+    // longest run is x y. Padding lines match nothing. On both sides of the table's limit lines
+    // are matched by their longest common subsequence, not by their longest run.
     void lineMatcherThreshold_data()
     {
         QTest::addColumn<int>("leftCount");
         QTest::addColumn<int>("rightCount");
-        QTest::addColumn<bool>("exact");
-        QTest::newRow("400000 cells take the exact table") << 8 << 50000 << true;
-        QTest::newRow("400001 cells take the run search") << 7 << 57143 << false;
+        QTest::newRow("400000 cells take the exact table") << 8 << 50000;
+        QTest::newRow("400001 cells take the shortest edit script") << 7 << 57143;
     }
 
     void lineMatcherThreshold()
     {
         QFETCH(int, leftCount);
         QFETCH(int, rightCount);
-        QFETCH(bool, exact);
         QStringList left{"x", "y", "A", "p", "B", "q", "C"};
         left << uniqueLines(QStringLiteral("left"), leftCount - int(left.size()));
         QStringList right{"A", "B", "C", "x", "y"};
         right << uniqueLines(QStringLiteral("right"), rightCount - int(right.size()));
 
-        const Pairs expected = exact ? Pairs{{2, 0}, {4, 1}, {6, 2}} : Pairs{{0, 3}, {1, 4}};
-        QCOMPARE(matchLines(left, right), expected);
+        QCOMPARE(matchLines(left, right), (Pairs{{2, 0}, {4, 1}, {6, 2}}));
     }
 
     void charMatcherThreshold_data()
@@ -216,38 +214,47 @@ private slots:
         QCOMPARE(matchChars(left, right), expected);
     }
 
-    // The run search on inputs past the table limit: which run wins a tie, and how the parts
-    // before and after a run are searched.
-    void runSearchOrder_data()
+    // Inputs past the table limit, where a search for the longest run would anchor in the wrong
+    // place: the match is still a common subsequence as long as the longest one.
+    void pastTheTableLimit_data()
     {
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<QStringList>("right");
-        QTest::addColumn<Pairs>("expected");
+        QTest::addColumn<int>("longest");
 
         const QStringList padLeft = uniqueLines(QStringLiteral("L"), 700);
         const QStringList padRight = uniqueLines(QStringLiteral("R"), 700);
-        QTest::newRow("equal runs: the first in the left list wins")
-            << (QStringList{"A", "B"} + padLeft + QStringList{"C", "D"})
-            << (QStringList{"C", "D"} + padRight + QStringList{"A", "B"}) << Pairs{{0, 702}, {1, 703}};
-        QTest::newRow("equal runs: then the first in the right list")
-            << (QStringList{"A", "B"} + padLeft) << (QStringList{"A", "B"} + padRight + QStringList{"A", "B"})
-            << Pairs{{0, 0}, {1, 1}};
-        // The longest run C D E splits the lists; A B is found before it and F after it, while
-        // the crossing G is lost.
-        QTest::newRow("parts before and after the longest run")
-            << (QStringList{"A", "B", "G"} + padLeft + QStringList{"C", "D", "E", "F"})
-            << (QStringList{"A", "B"} + padRight + QStringList{"C", "D", "E", "G", "F"})
-            << Pairs{{0, 0}, {1, 1}, {703, 702}, {704, 703}, {705, 704}, {706, 706}};
-        QTest::newRow("no common line") << padLeft << padRight << Pairs{};
+        QTest::newRow("the same block at both ends of the right list")
+            << (QStringList{"A", "B"} + padLeft) << (QStringList{"A", "B"} + padRight + QStringList{"A", "B"}) << 2;
+        // The longest run C D E G would cross A B and F; the longest subsequence keeps F.
+        QTest::newRow("a long run does not cost the lines after it")
+            << (QStringList{"A", "B", "C", "D", "E", "G"} + padLeft + QStringList{"F"})
+            << (QStringList{"C", "D", "E", "G"} + padRight + QStringList{"A", "B", "F"}) << 5;
+        // Repeated blocks, as generated headers hold them: one block left out of the right list
+        // is five removed lines, not a block's worth of changes at every copy.
+        QStringList blocks;
+        for (int k = 0; k < 40; ++k)
+            blocks << QStringLiteral("#define GL_%1 1").arg(k) << "typedef void (*PFN)(void);" << "" << "{" << "}";
+        QStringList shorter = blocks;
+        shorter.remove(100, 5);
+        QTest::newRow("a block left out among repeated blocks")
+            << (blocks + padLeft + blocks) << (blocks + padRight + shorter) << 395;
+        QTest::newRow("no common line") << padLeft << padRight << 0;
     }
 
-    void runSearchOrder()
+    void pastTheTableLimit()
     {
         QFETCH(QStringList, left);
         QFETCH(QStringList, right);
-        QFETCH(Pairs, expected);
+        QFETCH(int, longest);
         QVERIFY(qint64(left.size()) * right.size() > 400000);
-        QCOMPARE(matchLines(left, right), expected);
+        const Pairs pairs = matchLines(left, right);
+        QCOMPARE(pairs.size(), longest);
+        for (qsizetype k = 0; k < pairs.size(); ++k) {
+            QCOMPARE(left[pairs[k].first], right[pairs[k].second]);
+            if (k > 0)
+                QVERIFY(pairs[k].first > pairs[k - 1].first && pairs[k].second > pairs[k - 1].second);
+        }
         verifyRowsCoverInputs(diffLines(left, right, DiffOptions()), left, right);
     }
 

@@ -4,6 +4,7 @@
 #include "diff/DiffEngine.h"
 #include "diff/LineIds.h"
 #include "diff/SequenceMatch.h"
+#include "diff/ShortestEdit.h"
 #include "diff/TextPipeline.h"
 
 #include <QHash>
@@ -81,6 +82,44 @@ QString firstDifference(const Pairs& actual, const Pairs& expected)
     if (actual.size() != expected.size())
         return QStringLiteral("%1 pairs, expected %2").arg(actual.size()).arg(expected.size());
     return QString();
+}
+
+bool pastTheTable(const QStringList& left, const QStringList& right)
+{
+    return qint64(left.size()) * qint64(right.size()) > 400000;
+}
+
+// The engine on two line lists under each option set. Up to the table's limit it must agree
+// with the plain engine exactly. Past it the match is any longest common subsequence (the lists
+// here stay far below the shortest edit search's cost bound), and the rows must pair the gaps
+// between its anchors as the plain gap pairing does. Empty when all holds.
+QString linesDifference(const QStringList& left, const QStringList& right, const QList<DiffOptions>& sets)
+{
+    const Pairs anchors = matchLines(left, right);
+    QString difference;
+    if (!pastTheTable(left, right)) {
+        difference = firstDifference(anchors, plainMatchLines(left, right));
+    } else {
+        difference = commonSubsequenceFault(anchors, left, right);
+        const int longest = plainLcsLength(left, right);
+        if (difference.isEmpty() && anchors.size() != longest)
+            difference = QStringLiteral("%1 pairs, the longest has %2").arg(anchors.size()).arg(longest);
+    }
+    for (const DiffOptions& options : sets) {
+        if (!difference.isEmpty())
+            break;
+        difference = firstDifference(diffLines(left, right, options), plainDiffLinesAlong(left, right, anchors, options));
+    }
+    return difference;
+}
+
+// The rows a plain engine gives; past the table's limit along the engine's own anchors, which
+// linesDifference checks.
+QList<DiffLine> plainRows(const QStringList& left, const QStringList& right, const DiffOptions& options)
+{
+    if (!pastTheTable(left, right))
+        return plainDiffLines(left, right, options);
+    return plainDiffLinesAlong(left, right, matchLines(left, right), options);
 }
 
 Ids randomIds(SeededRandom& random, int length, int alphabet)
@@ -165,6 +204,52 @@ private slots:
         }
     }
 
+    // The shortest edit search on id sequences of the same shapes: always a common subsequence,
+    // and a longest one while the differences stay below its cost bound, as they do here.
+    void shortestEdits_data() { idSequences_data(); }
+    void shortestEdits()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, cases);
+        QFETCH(int, maxLength);
+        QFETCH(int, maxAlphabet);
+        SeededRandom random{std::uint64_t(seed)};
+        for (int c = 0; c < cases; ++c) {
+            const int alphabet = 1 + random.below(maxAlphabet);
+            const Ids a = randomIds(random, random.below(maxLength + 1), alphabet);
+            // Half the cases edit a copy, as versions of one text are.
+            Ids b;
+            if (random.chance(50)) {
+                for (const int id : a) {
+                    if (!random.chance(10))
+                        b.push_back(id);
+                    if (random.chance(10))
+                        b.push_back(random.below(alphabet));
+                }
+            } else {
+                b = randomIds(random, random.below(maxLength + 1), alphabet);
+            }
+            const Pairs pairs = matchByShortestEdit(a, b);
+            QString fault = commonSubsequenceFault(pairs, a, b);
+            const int longest = plainLcsLength(a, b);
+            if (fault.isEmpty() && pairs.size() != longest)
+                fault = QStringLiteral("%1 pairs, the longest has %2").arg(pairs.size()).arg(longest);
+            if (!fault.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("case %1 (%2 x %3): %4").arg(c).arg(a.size()).arg(b.size()).arg(fault)));
+        }
+    }
+
+    // A raised cancel flag ends the search with no pairs.
+    void shortestEditCancelled()
+    {
+        SeededRandom random{7};
+        const Ids a = randomIds(random, 3000, 5);
+        const Ids b(a.rbegin(), a.rend());
+        const CancelFlag cancel(true);
+        QVERIFY(matchByShortestEdit(a, b, &cancel).isEmpty());
+        QVERIFY(!matchByShortestEdit(a, b).isEmpty());
+    }
+
     // Line ids count from 1 in order of first appearance, left list first, with equal texts
     // sharing an id, however the lists are cut up for the threads that look them up.
     void lineIds_data()
@@ -234,11 +319,7 @@ private slots:
                 ? withScatteredEdits(left, 1 + random.below(40), random.next())
                 : randomLines(random, minCount + random.below(maxCount - minCount + 1), vocabulary);
             const QString where = QStringLiteral("case %1 (%2 x %3 lines): ").arg(c).arg(left.size()).arg(right.size());
-            QString difference = firstDifference(matchLines(left, right), plainMatchLines(left, right));
-            if (!difference.isEmpty())
-                QFAIL(qPrintable(where + difference));
-            const DiffOptions& options = optionSets()[c % optionSets().size()];
-            difference = firstDifference(diffLines(left, right, options), plainDiffLines(left, right, options));
+            const QString difference = linesDifference(left, right, {optionSets()[c % optionSets().size()]});
             if (!difference.isEmpty())
                 QFAIL(qPrintable(where + difference));
         }
@@ -350,9 +431,7 @@ private slots:
         for (const bool padded : {false, true}) {
             const QStringList l = padded ? left + block : left;
             const QStringList r = padded ? right + block : right;
-            QCOMPARE(firstDifference(matchLines(l, r), plainMatchLines(l, r)), QString());
-            for (const DiffOptions& options : optionSets())
-                QCOMPARE(firstDifference(diffLines(l, r, options), plainDiffLines(l, r, options)), QString());
+            QCOMPARE(linesDifference(l, r, optionSets()), QString());
         }
     }
 
@@ -426,7 +505,7 @@ private slots:
 
         QList<DiffLine> expected;
         if (settings.alignAlgorithm != 3 && !needsNormalization(settings)) {
-            expected = plainDiffLines(left, right, diffOptionsFor(settings));
+            expected = plainRows(left, right, diffOptionsFor(settings));
         } else {
             // Every line normalised on its own into a list of its own, then back to the lines.
             const auto normalized = [&](const QStringList& lines, QList<int>* sources) {
@@ -445,7 +524,7 @@ private slots:
             const QStringList normalizedRight = normalized(right, &rightSources);
             expected = settings.alignAlgorithm == 3
                 ? diffLinesPositional(normalizedLeft, normalizedRight)
-                : plainDiffLines(normalizedLeft, normalizedRight, diffOptionsFor(settings));
+                : plainRows(normalizedLeft, normalizedRight, diffOptionsFor(settings));
             const auto restore = [&](int& number, QString& text, const QList<int>& sources, const QStringList& lines) {
                 if (number < 1)
                     return;
@@ -484,9 +563,7 @@ private slots:
         QFETCH(int, seed);
         const QStringList left = generatedSource(lineCount, std::uint64_t(seed));
         const QStringList right = withScatteredEdits(left, editCount, std::uint64_t(seed) * 7);
-        QCOMPARE(firstDifference(matchLines(left, right), plainMatchLines(left, right)), QString());
-        for (const DiffOptions& options : optionSets())
-            QCOMPARE(firstDifference(diffLines(left, right, options), plainDiffLines(left, right, options)), QString());
+        QCOMPARE(linesDifference(left, right, optionSets()), QString());
     }
 };
 

@@ -171,11 +171,12 @@ private slots:
         QVERIFY(endedBeforeThePipeline);
     }
 
-    // A flag raised while the pipeline runs gives the rows, marked cancelled. The flag goes up a
-    // little after the start, when the run has read both files; many rules that never match keep
-    // the run in its decoding far longer than that. A run that saw the flag before its pipeline
-    // (a reading slowed by a busy machine) is tried again with the flag raised later.
-    void cancelDuringThePipelineMarksTheRows()
+    // A flag raised while the lines are compared ends the run at the pipeline's next step: the
+    // outcome is marked cancelled and holds no rows. The flag goes up a little after the start,
+    // when the run has read both files; many rules that never match keep the run in its
+    // replacing far longer than that. A run that saw the flag before it had read both files (a
+    // reading slowed by a busy machine) is tried again with the flag raised later.
+    void cancelWhileComparingEndsWithoutRows()
     {
         QByteArray content;
         for (int k = 0; k < 50000; ++k)
@@ -201,7 +202,7 @@ private slots:
                 continue;
             QCOMPARE(outcome.failure, QString());
             QVERIFY(outcome.cancelled);
-            QCOMPARE(outcome.rows.size(), 50000);
+            QVERIFY(outcome.rows.isEmpty());
             QCOMPARE(outcome.rightBytes.size, content.size());
             markedCancelled = true;
         }

@@ -43,6 +43,7 @@ public:
     }
     QString header() const { return w.headerLabel->text(); }
     bool busy() const { return w.isComparing(); }
+    QThread* compareThread() const { return w.compareRun.latestThread(); }
     bool leftDirty() const { return w.leftDirty; }
     bool rightDirty() const { return w.rightDirty; }
     int currentBlock() const { return w.currentBlock; }

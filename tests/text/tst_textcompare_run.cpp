@@ -46,7 +46,7 @@ private slots:
     void refusesWhatItCannotCompare();
     void acceptsAFileAtTheSizeLimit();
     void cancelKeepsThePreviousResult();
-    void closingDuringARunStopsTheWorker();
+    void closingDuringARunLeavesTheWorkerToEnd();
     void swapDuringARunComparesTheSwappedPair();
     void ignoresStaleResults();
     void asksAboutFilesChangedOnDisk_data();
@@ -320,17 +320,33 @@ void TestTextCompareRun::cancelKeepsThePreviousResult()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void TestTextCompareRun::closingDuringARunStopsTheWorker()
+// Closing a tab whose compare is running leaves the worker to end on its own: it sees its flag
+// at its next step, its thread goes by itself and nothing of it reaches anyone. (That closing
+// never waits for a run, even one that ignores its flag, tst_backgroundrun shows with a run
+// held at a gate; how soon closing returns, bench_textcompare_window --close.)
+void TestTextCompareRun::closingDuringARunLeavesTheWorkerToEnd()
 {
-    const QString path = textStartedSparseFile(dir, QStringLiteral("closing.txt"), 52428800);
-    QVERIFY(!path.isEmpty());
+    // Long enough that the worker is far from done when the tab closes.
+    QByteArray leftText;
+    QByteArray rightText;
+    for (int k = 0; k < 400000; ++k) {
+        const QByteArray line = "    value_" + QByteArray::number(k % 5000) + " = compute(" + QByteArray::number(k) + ");\n";
+        leftText += line;
+        rightText += k % 7 == 3 ? "    changed(" + QByteArray::number(k) + ");\n" : line;
+    }
+    const QString left = file("closing-left.txt", leftText);
+    const QString right = file("closing-right.txt", rightText);
+
     auto* widget = new TextCompareWidget;
-    widget->leftPathEdit->setText(path);
+    widget->leftPathEdit->setText(left);
+    widget->rightPathEdit->setText(right);
     widget->onCompare();
-    QVERIFY(TextCompareWidgetTest(*widget).busy());
-    delete widget; // raises the run's flag and waits for the worker
-    // The worker has ended, so whatever it posted is queued: delivered now, it finds no tab.
-    QCoreApplication::sendPostedEvents();
+    const TextCompareWidgetTest probe(*widget);
+    QVERIFY(probe.busy());
+    const QPointer<QThread> worker = probe.compareThread();
+    QVERIFY(worker);
+    delete widget;
+    QTRY_VERIFY_WITH_TIMEOUT(!worker, 10000);
     QVERIFY(!QApplication::overrideCursor());
 }
 

@@ -1,0 +1,146 @@
+// The text compare tab on a large pair as the window shows it. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen bench_textcompare_window LEFT RIGHT [--runs N]
+//       the time from the start of a compare to the first screen of rows painted, beside GNU diff
+//       on the same files (the two taking turns, best of N, default 3), and the process's peak
+//       memory while the first compare is shown, against the size of the inputs
+//   QT_QPA_PLATFORM=offscreen bench_textcompare_window --close LEFT RIGHT
+//       closes the tab at several moments of a running compare: how long closing held the window,
+//       and how long the worker then took to end on its own
+// bench/diff/real_pairs.sh writes a 1,000,000-line pair (generated/1m.c, generated/1m-edited.c).
+#include "ProcessStatus.h"
+#include "text/TextCompareWidget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void printLoad()
+{
+    std::printf("load average %s\n", qPrintable(loadAverage()));
+}
+
+double gnuDiffMs(const QString& left, const QString& right)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("diff"), {left, right});
+    process.waitForFinished(-1);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The time from the start of a compare to its first screen of rows, painted.
+double firstScreenMs(const QString& left, const QString& right, TextCompareWidget& widget)
+{
+    widget.leftPathEdit->setText(left);
+    widget.rightPathEdit->setText(right);
+    QElapsedTimer timer;
+    timer.start();
+    widget.onCompare();
+    while (widget.isComparing())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    widget.repaint();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+int measureWindow(const QString& left, const QString& right, int runs)
+{
+    printLoad();
+    const double inputMiB = double(QFileInfo(left).size() + QFileInfo(right).size()) / 1048576.0;
+    double bestGnu = -1;
+    double bestOwn = -1;
+    for (int run = 0; run < runs; ++run) {
+        const double gnu = gnuDiffMs(left, right);
+        const qint64 startKiB = statusKiB("VmRSS");
+        resetPeakResident();
+        TextCompareWidget widget;
+        widget.resize(1400, 900);
+        widget.show();
+        QCoreApplication::processEvents();
+        const double own = firstScreenMs(left, right, widget);
+        const qint64 peakKiB = statusKiB("VmHWM");
+        std::printf("run %d: GNU diff %8.1f ms, first screen %8.1f ms (%.2fx); peak %lld MiB, %lld MiB above "
+                    "the start: %.2fx the inputs (%.1f MiB)\n",
+                    run + 1, gnu, own, own / gnu, peakKiB / 1024, (peakKiB - startKiB) / 1024,
+                    (peakKiB - startKiB) / 1024.0 / inputMiB, inputMiB);
+        bestGnu = bestGnu < 0 ? gnu : std::min(bestGnu, gnu);
+        bestOwn = bestOwn < 0 ? own : std::min(bestOwn, own);
+    }
+    std::printf("best: GNU diff %.1f ms, first screen %.1f ms: %.2fx\n", bestGnu, bestOwn, bestOwn / bestGnu);
+    printLoad();
+    return 0;
+}
+
+int measureClose(const QString& left, const QString& right)
+{
+    printLoad();
+    const int baseline = threadCount();
+    double worstClose = 0;
+    double worstEnd = 0;
+    for (const int delayMs : {0, 50, 150, 300, 600, 1000, 1500, 2000}) {
+        auto* widget = new TextCompareWidget;
+        widget->leftPathEdit->setText(left);
+        widget->rightPathEdit->setText(right);
+        QElapsedTimer timer;
+        timer.start();
+        widget->onCompare();
+        while (timer.elapsed() < delayMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const bool running = widget->isComparing();
+        QElapsedTimer closing;
+        closing.start();
+        delete widget;
+        const double closeMs = closing.nsecsElapsed() / 1e6;
+        while (threadCount() > baseline && closing.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const double endMs = closing.nsecsElapsed() / 1e6;
+        std::printf("closed %5d ms into the compare (%s): closing took %6.2f ms, the worker ended %7.1f ms after "
+                    "it\n",
+                    delayMs, running ? "running" : "done", closeMs, endMs);
+        if (running) {
+            worstClose = std::max(worstClose, closeMs);
+            worstEnd = std::max(worstEnd, endMs);
+        }
+        QCoreApplication::processEvents();
+    }
+    std::printf("longest close of a running compare %.2f ms; its worker ended at most %.1f ms after\n", worstClose,
+                worstEnd);
+    printLoad();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QStringList args = application.arguments().mid(1);
+    int runs = 3;
+    const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
+    if (runsAt >= 0 && runsAt + 1 < args.size()) {
+        runs = std::max(1, args[runsAt + 1].toInt());
+        args.remove(runsAt, 2);
+    }
+    if (args.size() == 3 && args[0] == QLatin1String("--close"))
+        return measureClose(args[1], args[2]);
+    if (args.size() == 2)
+        return measureWindow(args[0], args[1], runs);
+    std::fprintf(stderr, "usage: bench_textcompare_window LEFT RIGHT [--runs N]\n"
+                         "       bench_textcompare_window --close LEFT RIGHT\n");
+    return 2;
+}

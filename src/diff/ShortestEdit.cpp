@@ -1,0 +1,356 @@
+#include "diff/ShortestEdit.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+
+namespace {
+
+// Past this many edits in one stretch the search gives up on the shortest script there and
+// cuts the stretch elsewhere: GNU diff's bound, about the square root of the number of
+// diagonals, and never below 4096. Without it a stretch of D edits costs D² steps; with it a
+// large rewrite stays near linear while small edits are still found exactly.
+int costBound(std::size_t diagonals)
+{
+    int bound = 1;
+    for (std::size_t d = diagonals; d != 0; d >>= 2)
+        bound <<= 1;
+    return std::max(4096, bound);
+}
+
+// Where a stretch is cut in two, and whether each half must be searched to the end for its
+// shortest script (a half found by the meeting of both searches) or may be bounded again.
+struct Split {
+    int x;
+    int y;
+    bool lowMinimal;
+    bool highMinimal;
+};
+
+struct Stretch {
+    int xBegin;
+    int xEnd;
+    int yBegin;
+    int yEnd;
+    bool minimal;
+};
+
+// The search over x[0, n) against y[0, m) (ids at most `maxId`); marks every element that the
+// script changes.
+class EditSearch
+{
+public:
+    EditSearch(const int* x, int n, const int* y, int m, int maxId)
+        : xChanged(std::size_t(n), 0), yChanged(std::size_t(m), 0),
+          m_x(x), m_y(y), m_n(n), m_m(m),
+          m_forward(std::size_t(n) + std::size_t(m) + 3), m_backward(std::size_t(n) + std::size_t(m) + 3),
+          m_bound(costBound(std::size_t(n) + std::size_t(m) + 3)), m_idCount(std::size_t(maxId) + 1)
+    {
+    }
+
+    std::vector<char> xChanged;
+    std::vector<char> yChanged;
+
+    // False when `cancel` stopped it.
+    bool run(const CancelFlag* cancel)
+    {
+        // Halves go on a stack rather than into recursion: a bounded split may leave one half
+        // nearly as large as the stretch, many times over.
+        std::vector<Stretch> stack{Stretch{0, m_n, 0, m_m, false}};
+        while (!stack.empty()) {
+            if (isCancelled(cancel))
+                return false;
+            Stretch s = stack.back();
+            stack.pop_back();
+            while (s.xBegin < s.xEnd && s.yBegin < s.yEnd && m_x[s.xBegin] == m_y[s.yBegin]) {
+                ++s.xBegin;
+                ++s.yBegin;
+            }
+            while (s.xBegin < s.xEnd && s.yBegin < s.yEnd && m_x[s.xEnd - 1] == m_y[s.yEnd - 1]) {
+                --s.xEnd;
+                --s.yEnd;
+            }
+            if (s.xBegin == s.xEnd) {
+                std::fill(yChanged.begin() + s.yBegin, yChanged.begin() + s.yEnd, 1);
+            } else if (s.yBegin == s.yEnd) {
+                std::fill(xChanged.begin() + s.xBegin, xChanged.begin() + s.xEnd, 1);
+            } else {
+                Split cut;
+                // A stretch too costly for the exact search is cut at the lines that occur once
+                // on each side of it, where they keep their order, as patience diffs do: such
+                // lines are nearly always where the two sides truly meet, while the furthest
+                // point of a search stopped short is only a guess.
+                if (!split(s, cut) && anchorOnUniqueLines(s, stack))
+                    continue;
+                stack.push_back(Stretch{cut.x, s.xEnd, cut.y, s.yEnd, cut.highMinimal});
+                stack.push_back(Stretch{s.xBegin, cut.x, s.yBegin, cut.y, cut.lowMinimal});
+            }
+        }
+        return true;
+    }
+
+private:
+    // Myers' middle snake: forward from the stretch's start and backward from its end, one edit
+    // at a time on every diagonal d = x - y, until the two searches overlap on a diagonal. Past
+    // the cost bound (unless the stretch must be minimal) the stretch is cut at the furthest
+    // point either search has reached, and the result is false.
+    bool split(const Stretch& s, Split& cut)
+    {
+        const int xoff = s.xBegin;
+        const int xlim = s.xEnd;
+        const int yoff = s.yBegin;
+        const int ylim = s.yEnd;
+        int* const fd = m_forward.data() + m_m + 1;
+        int* const bd = m_backward.data() + m_m + 1;
+        const int dmin = xoff - ylim;
+        const int dmax = xlim - yoff;
+        const int fmid = xoff - yoff;
+        const int bmid = xlim - ylim;
+        int fmin = fmid;
+        int fmax = fmid;
+        int bmin = bmid;
+        int bmax = bmid;
+        const bool odd = ((fmid - bmid) & 1) != 0;
+        fd[fmid] = xoff;
+        bd[bmid] = xlim;
+
+        for (int cost = 1;; ++cost) {
+            if (fmin > dmin)
+                fd[--fmin - 1] = -1;
+            else
+                ++fmin;
+            if (fmax < dmax)
+                fd[++fmax + 1] = -1;
+            else
+                --fmax;
+            for (int d = fmax; d >= fmin; d -= 2) {
+                const int low = fd[d - 1];
+                const int high = fd[d + 1];
+                int x = low < high ? high : low + 1;
+                int y = x - d;
+                while (x < xlim && y < ylim && m_x[x] == m_y[y]) {
+                    ++x;
+                    ++y;
+                }
+                fd[d] = x;
+                if (odd && bmin <= d && d <= bmax && bd[d] <= x) {
+                    cut = Split{x, y, true, true};
+                    return true;
+                }
+            }
+
+            if (bmin > dmin)
+                bd[--bmin - 1] = INT_MAX;
+            else
+                ++bmin;
+            if (bmax < dmax)
+                bd[++bmax + 1] = INT_MAX;
+            else
+                --bmax;
+            for (int d = bmax; d >= bmin; d -= 2) {
+                const int low = bd[d - 1];
+                const int high = bd[d + 1];
+                int x = low < high ? low : high - 1;
+                int y = x - d;
+                while (xoff < x && yoff < y && m_x[x - 1] == m_y[y - 1]) {
+                    --x;
+                    --y;
+                }
+                bd[d] = x;
+                if (!odd && fmin <= d && d <= fmax && x <= fd[d]) {
+                    cut = Split{x, y, true, true};
+                    return true;
+                }
+            }
+
+            if (s.minimal || cost < m_bound)
+                continue;
+
+            // The forward diagonal that got furthest (x + y greatest) and the backward one that
+            // did (x + y least); the one that covered more of its way wins.
+            int forwardSum = -1;
+            int forwardX = xoff;
+            for (int d = fmax; d >= fmin; d -= 2) {
+                int x = std::min(fd[d], xlim);
+                int y = x - d;
+                if (ylim < y) {
+                    x = ylim + d;
+                    y = ylim;
+                }
+                if (forwardSum < x + y) {
+                    forwardSum = x + y;
+                    forwardX = x;
+                }
+            }
+            int backwardSum = INT_MAX;
+            int backwardX = xlim;
+            for (int d = bmax; d >= bmin; d -= 2) {
+                int x = std::max(xoff, bd[d]);
+                int y = x - d;
+                if (y < yoff) {
+                    x = yoff + d;
+                    y = yoff;
+                }
+                if (x + y < backwardSum) {
+                    backwardSum = x + y;
+                    backwardX = x;
+                }
+            }
+            if ((xlim + ylim) - backwardSum < forwardSum - (xoff + yoff))
+                cut = Split{forwardX, forwardSum - forwardX, true, false};
+            else
+                cut = Split{backwardX, backwardSum - backwardX, false, true};
+            return false;
+        }
+    }
+
+    // Keeps, as matched, the longest chain of ids that occur exactly once on each side of the
+    // stretch and in the same order on both, and pushes the stretches between them. False when
+    // there is no such id.
+    bool anchorOnUniqueLines(const Stretch& s, std::vector<Stretch>& stack)
+    {
+        // Most searches never get here: the tables by id are made on first use.
+        if (m_xCount.empty()) {
+            m_xCount.assign(m_idCount, 0);
+            m_yCount.assign(m_idCount, 0);
+            m_yPosition.assign(m_idCount, 0);
+        }
+        for (int i = s.xBegin; i < s.xEnd; ++i)
+            ++m_xCount[std::size_t(m_x[i])];
+        for (int j = s.yBegin; j < s.yEnd; ++j) {
+            ++m_yCount[std::size_t(m_y[j])];
+            m_yPosition[std::size_t(m_y[j])] = j;
+        }
+        // The right positions of the unique ids in left order; the longest ascending chain of
+        // them by patience sorting: tails[k] ends the best chain of length k + 1 found so far.
+        std::vector<int> lefts;
+        std::vector<int> rights;
+        for (int i = s.xBegin; i < s.xEnd; ++i) {
+            const auto id = std::size_t(m_x[i]);
+            if (m_xCount[id] == 1 && m_yCount[id] == 1) {
+                lefts.push_back(i);
+                rights.push_back(m_yPosition[id]);
+            }
+        }
+        for (int i = s.xBegin; i < s.xEnd; ++i)
+            m_xCount[std::size_t(m_x[i])] = 0;
+        for (int j = s.yBegin; j < s.yEnd; ++j)
+            m_yCount[std::size_t(m_y[j])] = 0;
+        if (lefts.empty())
+            return false;
+        std::vector<int> tails;
+        std::vector<int> previous(lefts.size(), -1);
+        for (int k = 0; k < int(lefts.size()); ++k) {
+            const auto place = std::lower_bound(tails.begin(), tails.end(), rights[std::size_t(k)],
+                                                [&](int tail, int right) { return rights[std::size_t(tail)] < right; });
+            if (place != tails.begin())
+                previous[std::size_t(k)] = *(place - 1);
+            if (place == tails.end())
+                tails.push_back(k);
+            else
+                *place = k;
+        }
+        int xEnd = s.xEnd;
+        int yEnd = s.yEnd;
+        for (int k = tails.back(); k >= 0; k = previous[std::size_t(k)]) {
+            const int i = lefts[std::size_t(k)];
+            const int j = rights[std::size_t(k)];
+            stack.push_back(Stretch{i + 1, xEnd, j + 1, yEnd, false});
+            xEnd = i;
+            yEnd = j;
+        }
+        stack.push_back(Stretch{s.xBegin, xEnd, s.yBegin, yEnd, false});
+        return true;
+    }
+
+    const int* m_x;
+    const int* m_y;
+    const int m_n;
+    const int m_m;
+    // The furthest x reached on each diagonal, by the forward and the backward search; indexed
+    // from diagonal -m - 1 up to n + 1.
+    std::vector<int> m_forward;
+    std::vector<int> m_backward;
+    const int m_bound;
+    // By id, for the unique lines of one stretch: how often it occurs on each side, and where
+    // on the right. Kept at zero between stretches.
+    const std::size_t m_idCount;
+    std::vector<int> m_xCount;
+    std::vector<int> m_yCount;
+    std::vector<int> m_yPosition;
+};
+
+// The elements of seq[begin, end) whose id occurs in `present`: their ids and where they are.
+void keepPresent(const std::vector<int>& seq, int begin, int end, const std::vector<char>& present,
+                 std::vector<int>& ids, std::vector<int>& positions)
+{
+    for (int k = begin; k < end; ++k) {
+        const int id = seq[std::size_t(k)];
+        if (present[std::size_t(id)]) {
+            ids.push_back(id);
+            positions.push_back(k);
+        }
+    }
+}
+
+} // namespace
+
+QList<QPair<int, int>> matchByShortestEdit(const std::vector<int>& a, const std::vector<int>& b,
+                                           const CancelFlag* cancel)
+{
+    const int n = int(a.size());
+    const int m = int(b.size());
+    int prefix = 0;
+    while (prefix < n && prefix < m && a[std::size_t(prefix)] == b[std::size_t(prefix)])
+        ++prefix;
+    int suffix = 0;
+    while (suffix < n - prefix && suffix < m - prefix
+           && a[std::size_t(n - 1 - suffix)] == b[std::size_t(m - 1 - suffix)])
+        ++suffix;
+
+    // Only elements whose id occurs in the other side's middle can match; the rest are changed
+    // whatever the script, and leaving them out shortens the search without changing its result.
+    int maxId = 0;
+    for (int k = prefix; k < n - suffix; ++k)
+        maxId = std::max(maxId, a[std::size_t(k)]);
+    for (int k = prefix; k < m - suffix; ++k)
+        maxId = std::max(maxId, b[std::size_t(k)]);
+    std::vector<char> inA(std::size_t(maxId) + 1, 0);
+    std::vector<char> inB(std::size_t(maxId) + 1, 0);
+    for (int k = prefix; k < n - suffix; ++k)
+        inA[std::size_t(a[std::size_t(k)])] = 1;
+    for (int k = prefix; k < m - suffix; ++k)
+        inB[std::size_t(b[std::size_t(k)])] = 1;
+    std::vector<int> x;
+    std::vector<int> xAt;
+    std::vector<int> y;
+    std::vector<int> yAt;
+    keepPresent(a, prefix, n - suffix, inB, x, xAt);
+    keepPresent(b, prefix, m - suffix, inA, y, yAt);
+
+    EditSearch search(x.data(), int(x.size()), y.data(), int(y.size()), maxId);
+    if (!search.run(cancel))
+        return {};
+
+    QList<QPair<int, int>> pairs;
+    pairs.reserve(prefix + suffix + qsizetype(std::min(x.size(), y.size())));
+    for (int k = 0; k < prefix; ++k)
+        pairs.append(qMakePair(k, k));
+    // The unchanged elements of both sides are as many and in the same order: pair them off.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < x.size() && j < y.size()) {
+        if (search.xChanged[i]) {
+            ++i;
+        } else if (search.yChanged[j]) {
+            ++j;
+        } else {
+            pairs.append(qMakePair(xAt[i], yAt[j]));
+            ++i;
+            ++j;
+        }
+    }
+    for (int k = suffix; k > 0; --k)
+        pairs.append(qMakePair(n - k, m - k));
+    return pairs;
+}
