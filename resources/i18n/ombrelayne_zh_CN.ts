@@ -5375,5 +5375,13 @@ Continue?</source>
         <source>Merge finished</source>
         <translation>合并完成</translation>
     </message>
+    <message>
+        <source>The registry store %1 holds entries this program does not read; it is left unchanged</source>
+        <translation>注册表存储 %1 含有本程序无法读取的条目，因此保持不变</translation>
+    </message>
+    <message>
+        <source>A file that Ombrelayne did not write is in the way: %1</source>
+        <translation>已有一个并非 Ombrelayne 写入的文件占用了该位置：%1</translation>
+    </message>
 </context>
 </TS>

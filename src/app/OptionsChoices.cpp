@@ -16,14 +16,17 @@ void applyExplorerIntegration(QWidget* parent, QCheckBox* checkBox)
     if (!wanted && registered) {
         unregisterExplorerContextMenu();
     } else if (wanted && !registered) {
-        if (!registerExplorerContextMenu(QCoreApplication::applicationFilePath())) {
+        QString reason;
+        if (!registerExplorerContextMenu(QCoreApplication::applicationFilePath(), &reason)) {
 #if defined(Q_OS_WIN)
-            const QString text = trText("Cannot register the Explorer context menu. Check permissions and the "
-                                        "executable path.");
+            QString text = trText("Cannot register the Explorer context menu. Check permissions and the "
+                                  "executable path.");
 #else
-            const QString text = trText("Cannot register the file manager context menu. Check permissions and "
-                                        "the executable path.");
+            QString text = trText("Cannot register the file manager context menu. Check permissions and "
+                                  "the executable path.");
 #endif
+            if (!reason.isEmpty())
+                text += QLatin1Char('\n') + reason;
             QMessageBox::warning(parent, trText("Registration failed"), text, QMessageBox::Ok);
             checkBox->setChecked(false);
         }

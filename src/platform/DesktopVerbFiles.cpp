@@ -1,6 +1,7 @@
 #include "platform/DesktopVerbFiles.h"
 
 #include "core/SafeFileWriter.h"
+#include "core/Translate.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,21 +115,29 @@ QByteArray fileManagerActionText(const QString& programPath, bool leftSide)
     return text;
 }
 
-bool writeDesktopVerbFiles(const QString& programPath)
+bool writeDesktopVerbFiles(const QString& programPath, QString* error)
 {
     if (!QDir::isAbsolutePath(programPath) || desktopExecProgram(programPath).isEmpty())
         return false;
     const QStringList paths = desktopVerbFilePaths();
     const QByteArray texts[] = {desktopEntryText(programPath), fileManagerActionText(programPath, true),
                                 fileManagerActionText(programPath, false)};
-    for (int i = 0; i < paths.size(); ++i) {
+    QString failure;
+    for (int i = 0; i < paths.size() && failure.isEmpty(); ++i) {
+        const QString path = QDir::toNativeSeparators(paths[i]);
+        const QString folder = QFileInfo(paths[i]).absolutePath();
+        QString reason;
         // A file of the same name that is not ours is the user's: it is not overwritten.
         if (QFileInfo::exists(paths[i]) && !isOwnFile(paths[i]))
-            return false;
-        if (!QDir().mkpath(QFileInfo(paths[i]).absolutePath()) || !writeFileSafely(paths[i], texts[i]))
-            return false;
+            failure = trText("A file that Ombrelayne did not write is in the way: %1").arg(path);
+        else if (!QDir().mkpath(folder))
+            failure = trText("Cannot create: %1").arg(QDir::toNativeSeparators(folder));
+        else if (!writeFileSafely(paths[i], texts[i], &reason))
+            failure = trText("Cannot write file: %1").arg(path) + QLatin1Char('\n') + reason;
     }
-    return true;
+    if (error)
+        *error = failure;
+    return failure.isEmpty();
 }
 
 void removeDesktopVerbFiles()

@@ -20,7 +20,8 @@ QByteArray fileManagerActionText(const QString& programPath, bool leftSide);
 // desktop entry format); empty for a path that no Exec line can hold.
 QString desktopExecProgram(const QString& programPath);
 
-bool writeDesktopVerbFiles(const QString& programPath);
+// True when every file was written; on failure `error`, when given, gets what failed and why.
+bool writeDesktopVerbFiles(const QString& programPath, QString* error = nullptr);
 void removeDesktopVerbFiles();
 // Every file is there and is ours.
 bool desktopVerbFilesPresent();

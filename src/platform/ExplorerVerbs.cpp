@@ -50,12 +50,12 @@ QString explorerVerbCommand(const QString& programPath, const char* option)
     return QStringLiteral("\"%1\" %2 \"%3\"").arg(programPath, QLatin1String(option), QStringLiteral("%1"));
 }
 
-bool setRegistryDefaultValue(const QString& subkey, const QString& value)
+bool setRegistryDefaultValue(const QString& subkey, const QString& value, QString* error)
 {
-    return setUserRegistryString(subkey, QString(), value);
+    return setUserRegistryString(subkey, QString(), value, error);
 }
 
-bool registerExplorerContextMenu(const QString& programPath)
+bool registerExplorerContextMenu(const QString& programPath, QString* error)
 {
     if (programPath.isEmpty() || !QDir::isAbsolutePath(programPath))
         return false;
@@ -66,15 +66,15 @@ bool registerExplorerContextMenu(const QString& programPath)
 #endif
     for (const ExplorerVerb& verb : kVerbs) {
         const QString key = verbKey(verb);
-        if (!setRegistryDefaultValue(key, QString::fromUtf8(verb.label))
-            || !setUserRegistryString(key, kIconValue, programPath + kIconSuffix)
-            || !setRegistryDefaultValue(key + kCommandSubkey, explorerVerbCommand(programPath, verb.option)))
+        if (!setRegistryDefaultValue(key, QString::fromUtf8(verb.label), error)
+            || !setUserRegistryString(key, kIconValue, programPath + kIconSuffix, error)
+            || !setRegistryDefaultValue(key + kCommandSubkey, explorerVerbCommand(programPath, verb.option), error))
             return false;
     }
 #if defined(Q_OS_WIN)
     return true;
 #else
-    return writeDesktopVerbFiles(programPath);
+    return writeDesktopVerbFiles(programPath, error);
 #endif
 }
 

@@ -26,13 +26,15 @@ const ExplorerVerb* explorerVerbTable();
 QString explorerVerbCommand(const QString& programPath, const char* option);
 
 // Writes every verb; true when every value was written. A program path that is not absolute is
-// refused, because the verbs run it from wherever the file manager happens to be.
-bool registerExplorerContextMenu(const QString& programPath);
+// refused, because the verbs run it from wherever the file manager happens to be. On failure
+// `error`, when given, gets the system's reason (empty when there is none to tell).
+bool registerExplorerContextMenu(const QString& programPath, QString* error = nullptr);
 // Removes every verb key with its subkeys, and exactly the files that registering wrote.
 // Always true: what is already gone needs no removing.
 bool unregisterExplorerContextMenu();
 // True only when every verb is complete, so that a half-removed state is shown as off and is
 // written whole by the next registration.
 bool isExplorerContextMenuRegistered();
-// Creates or opens the key under HKEY_CURRENT_USER and sets its default value.
-bool setRegistryDefaultValue(const QString& subkey, const QString& value);
+// Creates or opens the key under HKEY_CURRENT_USER and sets its default value; on failure
+// `error`, when given, gets the system's reason.
+bool setRegistryDefaultValue(const QString& subkey, const QString& value, QString* error = nullptr);

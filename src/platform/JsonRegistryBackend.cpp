@@ -1,6 +1,7 @@
 #include "platform/JsonRegistryBackend.h"
 
 #include "core/SafeFileWriter.h"
+#include "core/Translate.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,23 @@ bool isRoot(RegistryKey key)
 }
 
 using Key = JsonRegistryBackend::Key;
+
+// The reason of the calling thread's last failed write, as the system keeps its last error.
+thread_local QString lastFailure;
+
+bool failWith(const QString& reason)
+{
+    lastFailure = reason;
+    return false;
+}
+
+bool writeWithReason(const QString& path, const QByteArray& bytes)
+{
+    QString reason;
+    if (writeFileSafely(path, bytes, &reason))
+        return true;
+    return failWith(trText("Cannot write file: %1").arg(QDir::toNativeSeparators(path)) + QLatin1Char('\n') + reason);
+}
 
 // Windows refuses keys nested deeper than this; a store of deeper keys could not be read back.
 constexpr int kKeyDepthLimit = 500;
@@ -330,8 +348,10 @@ bool JsonRegistryBackend::changeStore(RegistryKey root, const std::function<Chan
     if (!isRoot(root))
         return false;
     refreshStore();
-    if (!storeWritable)
-        return false;
+    if (!storeWritable) {
+        return failWith(trText("The registry store %1 holds entries this program does not read; it is left unchanged")
+                            .arg(QDir::toNativeSeparators(storePath)));
+    }
     const size_t position = rootPosition(root);
     // Keys open in the old tree keep reading it; the change goes to a copy.
     auto changed = std::make_shared<Key>(*liveRoots[position]);
@@ -344,11 +364,16 @@ bool JsonRegistryBackend::changeStore(RegistryKey root, const std::function<Chan
     const bool empty = std::all_of(roots.cbegin(), roots.cend(), [](const auto& key) { return key->isEmpty(); });
     // An empty registry is a missing store: the file the first key brought goes with the last one,
     // unless it must remember that the earlier store was taken in.
+    const QString folder = QFileInfo(storePath).absolutePath();
     if (empty && !(keepsEarlierOut && QFileInfo::exists(earlierStorePath))) {
-        if (QFileInfo::exists(storePath) && !QFile::remove(storePath))
-            return false;
-    } else if (!QDir().mkpath(QFileInfo(storePath).absolutePath())
-               || !writeFileSafely(storePath, registryStoreDocument(roots, keepsEarlierOut))) {
+        QFile file(storePath);
+        if (file.exists() && !file.remove()) {
+            return failWith(trText("Cannot delete: %1").arg(QDir::toNativeSeparators(storePath)) + QLatin1Char('\n')
+                            + file.errorString());
+        }
+    } else if (!QDir().mkpath(folder)) {
+        return failWith(trText("Cannot create: %1").arg(QDir::toNativeSeparators(folder)));
+    } else if (!writeWithReason(storePath, registryStoreDocument(roots, keepsEarlierOut))) {
         return false;
     }
     liveRoots = std::move(roots);
@@ -359,6 +384,7 @@ bool JsonRegistryBackend::changeStore(RegistryKey root, const std::function<Chan
 
 bool JsonRegistryBackend::createKey(RegistryKey root, const QString& path)
 {
+    lastFailure.clear();
     const QList<QStringView> names = pathNames(path);
     if (names.size() > kKeyDepthLimit || path.startsWith(QLatin1Char('\\')))
         return false;
@@ -369,6 +395,7 @@ bool JsonRegistryBackend::createKey(RegistryKey root, const QString& path)
 
 bool JsonRegistryBackend::setValue(RegistryKey root, const QString& path, const RegistryValue& value)
 {
+    lastFailure.clear();
     const QList<QStringView> names = pathNames(path);
     if (names.size() > kKeyDepthLimit || path.startsWith(QLatin1Char('\\')))
         return false;
@@ -391,6 +418,7 @@ bool JsonRegistryBackend::setValue(RegistryKey root, const QString& path, const 
 
 bool JsonRegistryBackend::deleteValue(RegistryKey root, const QString& path, const QString& name)
 {
+    lastFailure.clear();
     const QList<QStringView> names = pathNames(path);
     return changeStore(root, [&names, &name](Key* key) {
         key = findKey(key, names);
@@ -404,6 +432,7 @@ bool JsonRegistryBackend::deleteValue(RegistryKey root, const QString& path, con
 
 bool JsonRegistryBackend::deleteKey(RegistryKey root, const QString& path)
 {
+    lastFailure.clear();
     QList<QStringView> names = pathNames(path);
     // The root itself cannot go.
     if (names.isEmpty())
@@ -452,6 +481,7 @@ RegistryKey JsonRegistryBackend::loadAppHive(const QString& path)
 
 bool JsonRegistryBackend::saveKey(RegistryKey key, const QString& path)
 {
+    lastFailure.clear();
     if (QFileInfo::exists(path))
         return false;
     OpenKey open;
@@ -459,7 +489,12 @@ bool JsonRegistryBackend::saveKey(RegistryKey key, const QString& path)
         QMutexLocker locker(&mutex);
         open = resolve(key);
     }
-    return open.key && writeFileSafely(path, hiveDocument(*open.key));
+    return open.key && writeWithReason(path, hiveDocument(*open.key));
+}
+
+QString JsonRegistryBackend::lastWriteError()
+{
+    return lastFailure;
 }
 
 bool JsonRegistryBackend::isAdministrator()

@@ -79,6 +79,7 @@ public:
     bool deleteKey(RegistryKey root, const QString& path) override;
     RegistryKey loadAppHive(const QString& path) override;
     bool saveKey(RegistryKey key, const QString& path) override;
+    QString lastWriteError() override;
     bool isAdministrator() override;
     void setBackupPrivilege(bool enabled) override;
 

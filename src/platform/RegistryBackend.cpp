@@ -72,6 +72,11 @@ QStringList RegistryBackend::subkeyNames(RegistryKey key)
     return names;
 }
 
+QString RegistryBackend::lastWriteError()
+{
+    return QString();
+}
+
 RegistryBackend& registryBackend()
 {
     QMutexLocker locker(&backendMutex());

@@ -88,6 +88,10 @@ public:
     virtual bool setValue(RegistryKey root, const QString& path, const RegistryValue& value) = 0;
     virtual bool deleteValue(RegistryKey root, const QString& path, const QString& name) = 0;
     virtual bool deleteKey(RegistryKey root, const QString& path) = 0;
+    // Why the calling thread's last write or save failed, in the user's words, as the system's
+    // last-error code tells it; empty when the backend knows no reason (then only the false says
+    // that it failed). Each write starts with it empty.
+    virtual QString lastWriteError();
 
     // Loads a hive file as a private hive and returns its root key, which is read-only; the hive
     // stays loaded while any key opened in it is open. kNoRegistryKey when the file is not a hive.

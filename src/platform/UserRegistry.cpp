@@ -22,18 +22,20 @@ const wchar_t* wide(const QString& text)
 
 } // namespace
 
-bool setUserRegistryString(const QString& key, const QString& valueName, const QString& data)
+bool setUserRegistryString(const QString& key, const QString& valueName, const QString& data, QString* error)
 {
     HKEY handle = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, wide(key), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                        nullptr, &handle, nullptr)
-        != ERROR_SUCCESS)
-        return false;
-    // The stored size counts the terminating zero.
-    const DWORD bytes = DWORD((data.size() + 1) * sizeof(wchar_t));
-    const LONG result = RegSetValueExW(handle, valueName.isEmpty() ? nullptr : wide(valueName), 0, REG_SZ,
-                                       reinterpret_cast<const BYTE*>(data.utf16()), bytes);
-    RegCloseKey(handle);
+    LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, wide(key), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_SET_VALUE, nullptr, &handle, nullptr);
+    if (result == ERROR_SUCCESS) {
+        // The stored size counts the terminating zero.
+        const DWORD bytes = DWORD((data.size() + 1) * sizeof(wchar_t));
+        result = RegSetValueExW(handle, valueName.isEmpty() ? nullptr : wide(valueName), 0, REG_SZ,
+                                reinterpret_cast<const BYTE*>(data.utf16()), bytes);
+        RegCloseKey(handle);
+    }
+    if (result != ERROR_SUCCESS && error)
+        *error = qt_error_string(int(result));
     return result == ERROR_SUCCESS;
 }
 
@@ -92,12 +94,17 @@ QString trimmedKey(const QString& key)
 
 } // namespace
 
-bool setUserRegistryString(const QString& key, const QString& valueName, const QString& data)
+bool setUserRegistryString(const QString& key, const QString& valueName, const QString& data, QString* error)
 {
     const QString path = trimmedKey(key);
-    return !path.isEmpty()
-           && registryBackend().setValue(userRoot(), path,
-                                         {valueName, RegistryTypes::String, registryStringData(data)});
+    if (path.isEmpty())
+        return false;
+    RegistryBackend& registry = registryBackend();
+    if (registry.setValue(userRoot(), path, {valueName, RegistryTypes::String, registryStringData(data)}))
+        return true;
+    if (error)
+        *error = registry.lastWriteError();
+    return false;
 }
 
 bool readUserRegistryString(const QString& key, const QString& valueName, QString* data)

@@ -13,7 +13,9 @@
 // writes fail, so nothing the user had is lost.
 
 // Creates the key (and the keys above it) when missing and sets the value; true when written.
-bool setUserRegistryString(const QString& key, const QString& valueName, const QString& data);
+// On failure `error`, when given, gets the system's reason (empty when it gave none).
+bool setUserRegistryString(const QString& key, const QString& valueName, const QString& data,
+                           QString* error = nullptr);
 // The value's data; false when the key or the value is missing.
 bool readUserRegistryString(const QString& key, const QString& valueName, QString* data);
 bool userRegistryKeyExists(const QString& key);

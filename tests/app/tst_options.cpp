@@ -278,6 +278,7 @@ private slots:
         PallatornCompare window;
         bool checkedAfterApply = true;
         QStringList warnings;
+        QString warningText;
         ModalAnswers answers({[&](QDialog* dialog) {
             OptionsControls controls(dialog);
             controls.verbs->setChecked(true);
@@ -285,11 +286,17 @@ private slots:
             ModalAnswers warning({ModalAnswers::click(QMessageBox::Ok)});
             controls.click("Apply");
             warnings = warning.titles;
+            warningText = warning.texts.value(0);
             checkedAfterApply = controls.verbs->isChecked();
             controls.click("OK");
         }});
         openOptions(window);
         QCOMPARE(warnings, QStringList{"Registration failed"});
+        // The general advice, then what stood in the way.
+        QVERIFY2(warningText.startsWith("Cannot register the file manager context menu. Check permissions and the "
+                                        "executable path.\n")
+                     && warningText.endsWith(QDir::toNativeSeparators(entry)),
+                 qPrintable(warningText));
         QVERIFY(!checkedAfterApply);
         // The theme step ran all the same, and OK with the box unchecked asked nothing more.
         QCOMPARE(answers.answered(), 1);

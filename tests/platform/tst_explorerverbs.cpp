@@ -1,6 +1,8 @@
 #include "DesktopFileRead.h"
+#include "FullDisk.h"
 #include "platform/DesktopVerbFiles.h"
 #include "platform/ExplorerVerbs.h"
+#include "platform/JsonRegistryBackend.h"
 #include "platform/UserRegistry.h"
 
 #include <QDir>
@@ -178,7 +180,9 @@ private slots:
         // A desktop entry of the same name that the user wrote is neither replaced nor removed.
         const QString entry = desktopVerbFilePaths().at(0);
         writeAll(entry, "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n");
-        QVERIFY(!registerExplorerContextMenu(program));
+        QString error;
+        QVERIFY(!registerExplorerContextMenu(program, &error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(entry)), qPrintable(error));
         QVERIFY(!isExplorerContextMenuRegistered());
         QVERIFY(unregisterExplorerContextMenu());
         QCOMPARE(readAll(entry), QByteArray("[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n"));
@@ -189,6 +193,37 @@ private slots:
         QVERIFY(!registerExplorerContextMenu(program));
         QCOMPARE(readAll(userRegistryStorePath()), QByteArray("{ not json"));
         QVERIFY(!isExplorerContextMenuRegistered());
+    }
+
+    // On a full disk the verb files are not written, and the failure says why.
+    void verbFilesOnAFullDiskTellTheSystemsReason()
+    {
+        FullDisk disk;
+        if (!disk.reason().isEmpty())
+            QSKIP(qPrintable(disk.reason()));
+        // The registry store stays in the test's own data folder: only the verb files meet the
+        // full disk (under a file-size limit every write does).
+        setRegistryBackend(std::make_shared<JsonRegistryBackend>(userRegistryStorePath()));
+        const QString diskData = disk.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(diskData + QStringLiteral("/applications")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(diskData));
+        const QStringList paths = desktopVerbFilePaths();
+        QVERIFY(disk.fill());
+        QString error;
+        const bool written = writeDesktopVerbFiles(program, &error);
+        QString registerError;
+        const bool registered = registerExplorerContextMenu(program, &registerError);
+        disk.release();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+        setRegistryBackend(nullptr);
+
+        QVERIFY(!written);
+        QVERIFY2(error.contains(disk.writeFailure()) && error.contains(QDir::toNativeSeparators(paths.at(0))),
+                 qPrintable(error));
+        QVERIFY(!registered);
+        QVERIFY2(registerError.contains(disk.writeFailure()), qPrintable(registerError));
+        for (const QString& path : paths)
+            QVERIFY(!QFileInfo::exists(path));
     }
 
     // The Exec lines name the program whatever its path holds and pass each item as one argument.

@@ -1,6 +1,7 @@
 // The registry store as a writable registry: the backend's writes, stores it must not write, the
 // file-manager verbs' keys seen by the registry compare, and the verbs' earlier store taken in.
 
+#include "FullDisk.h"
 #include "RegistryFixture.h"
 
 #include "platform/ExplorerVerbs.h"
@@ -57,6 +58,7 @@ private slots:
     void readsDocumentsOfAnyLayout();
     void verbsShowInTheRegistry();
     void takesInTheEarlierUserStore();
+    void failedWritesTellTheSystemsReason();
 
 private:
     QTemporaryDir dir;
@@ -157,7 +159,9 @@ void RegistryStoreTest::refusesStoresItDoesNotFullyRead()
     QCOMPARE(walk(RegistryRoots::CurrentUser, "App"), seen);
     QVERIFY(!registry->setValue(RegistryRoots::CurrentUser, "App", {"w", RegistryTypes::Dword, dwordBytes(2)}));
     QVERIFY(!registry->deleteKey(RegistryRoots::CurrentUser, "App"));
-    QVERIFY(!setUserRegistryString("Software\\Classes\\x", QString(), "y"));
+    QString error;
+    QVERIFY(!setUserRegistryString("Software\\Classes\\x", QString(), "y", &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(store)), qPrintable(error));
     QCOMPARE(readAll(store), content);
 }
 
@@ -232,6 +236,43 @@ void RegistryStoreTest::takesInTheEarlierUserStore()
     setRegistryBackend(std::make_shared<JsonRegistryBackend>(store, earlier));
     QCOMPARE(walk(RegistryRoots::CurrentUser, QString()), "[] ");
     QCOMPARE(readAll(earlier), old);
+}
+
+void RegistryStoreTest::failedWritesTellTheSystemsReason()
+{
+    FullDisk disk;
+    if (!disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    store = disk.filePath("registry.json");
+    registry = std::make_shared<JsonRegistryBackend>(store);
+    setRegistryBackend(registry);
+    const RegistryKey user = RegistryRoots::CurrentUser;
+    QVERIFY(registry->setValue(user, "App", {"v", RegistryTypes::String, registryStringData("kept")}));
+    const QByteArray before = readAll(store);
+    QVERIFY(disk.fill());
+
+    const QString large(4096, QLatin1Char('x'));
+    QVERIFY(!registry->setValue(user, "App", {"big", RegistryTypes::String, registryStringData(large)}));
+    const QString reason = registry->lastWriteError();
+    // A write that fails at once tells why, and not the reason of an earlier one.
+    QVERIFY(!registry->createKey(user, "\\x"));
+    const QString refused = registry->lastWriteError();
+    QString error;
+    const bool verbWritten = setUserRegistryString("Software\\Classes\\x", QString(), large, &error);
+    const bool saved = registry->saveKey(user, disk.filePath("saved.hiv"));
+    const QString saveReason = registry->lastWriteError();
+    disk.release();
+
+    QVERIFY2(reason.contains(disk.writeFailure()) && reason.contains(QDir::toNativeSeparators(store)),
+             qPrintable(reason));
+    QCOMPARE(refused, QString());
+    QVERIFY(!verbWritten);
+    QVERIFY2(error.contains(disk.writeFailure()), qPrintable(error));
+    QVERIFY(!saved);
+    QVERIFY2(saveReason.contains(disk.writeFailure()), qPrintable(saveReason));
+    // The old store is intact and still read.
+    QCOMPARE(readAll(store), before);
+    QCOMPARE(walk(user, "App"), "[] v=1:kept");
 }
 
 QTEST_GUILESS_MAIN(RegistryStoreTest)
