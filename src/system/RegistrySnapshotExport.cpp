@@ -31,26 +31,30 @@ QString freshNameBeside(const QString& target)
 }
 
 // Puts the saved hive in the place of the existing file through the safe writer, so that the old
-// file stays whole until the new content is complete.
-bool replaceWith(const QString& target, const QString& saved)
+// file stays whole until the new content is complete. `reason` receives why it could not.
+bool replaceWith(const QString& target, const QString& saved, QString* reason)
 {
     QFile source(saved);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!source.open(QIODevice::ReadOnly)) {
+        *reason = source.errorString();
         return false;
-    SafeFileWriter writer(target);
-    if (!writer.open())
-        return false;
-    constexpr qint64 kBlock = 1 << 20;
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(kBlock);
-        if (block.isEmpty() || !writer.write(block))
-            return false;
     }
-    return writer.commit();
+    SafeFileWriter writer(target);
+    bool written = writer.open();
+    constexpr qint64 kBlock = 1 << 20;
+    while (written && !source.atEnd()) {
+        const QByteArray block = source.read(kBlock);
+        written = !block.isEmpty() && writer.write(block);
+    }
+    if (written && writer.commit())
+        return true;
+    *reason = writer.errorString().isEmpty() ? source.errorString() : writer.errorString();
+    return false;
 }
 
-// The key saved to `path`: false, with nothing left at `path`, when it could not be.
-bool saveKeyAs(RegistryKey root, const QString& subkey, const QString& path)
+// The key saved to `path`: false, with nothing left at `path` and the system's reason (when it
+// gave one) in `reason`, when it could not be.
+bool saveKeyAs(RegistryKey root, const QString& subkey, const QString& path, QString* reason)
 {
     RegistryBackend& registry = registryBackend();
     const RegistryKey key = registry.openKey(root, subkey);
@@ -60,6 +64,8 @@ bool saveKeyAs(RegistryKey root, const QString& subkey, const QString& path)
     registry.setBackupPrivilege(true);
     const bool saved = registry.saveKey(key, path);
     registry.setBackupPrivilege(false);
+    if (!saved)
+        *reason = registry.lastWriteError();
     registry.closeKey(key);
     if (!saved)
         QFile::remove(path);
@@ -101,12 +107,13 @@ void exportRegistrySnapshot(QWidget* parent, const QString& pathText, RegistryKe
     WaitCursor waitCursor;
     waitCursor.show();
     bool saved = false;
+    QString reason;
     if (QFileInfo::exists(target)) {
         const QString fresh = freshNameBeside(target);
-        saved = saveKeyAs(root, subkey, fresh) && replaceWith(target, fresh);
+        saved = saveKeyAs(root, subkey, fresh, &reason) && replaceWith(target, fresh, &reason);
         QFile::remove(fresh);
     } else {
-        saved = saveKeyAs(root, subkey, target);
+        saved = saveKeyAs(root, subkey, target, &reason);
     }
     const QFileInfo written(target);
     waitCursor.hide();
@@ -116,9 +123,12 @@ void exportRegistrySnapshot(QWidget* parent, const QString& pathText, RegistryKe
                                      .arg(QDir::toNativeSeparators(target), savedSizeText(written.size())));
         return;
     }
-    QMessageBox::warning(parent, title,
-                         trText("Export failed. Possible causes:\n"
-                                "1. Insufficient access to the key — try running as administrator\n"
-                                "2. Read-only destination — choose another save location\n"
-                                "3. Protected hives (SAM/SECURITY) — require SYSTEM privileges"));
+    QString message = trText("Export failed. Possible causes:\n"
+                             "1. Insufficient access to the key — try running as administrator\n"
+                             "2. Read-only destination — choose another save location\n"
+                             "3. Protected hives (SAM/SECURITY) — require SYSTEM privileges");
+    // The system's own reason, when it gave one, says which of them it was.
+    if (!reason.isEmpty())
+        message += QStringLiteral("\n\n") + reason;
+    QMessageBox::warning(parent, title, message);
 }

@@ -1,4 +1,5 @@
 #include "RegistryFixture.h"
+#include "FullDisk.h"
 #include "ModalAnswers.h"
 
 #include "system/RegistryCompareWidget.h"
@@ -108,6 +109,7 @@ private slots:
     void exportFailureIsReported();
     void snapshotMenu_data();
     void snapshotMenu();
+    void snapshotOnAFullDiskSaysWhy();
     void drops_data();
     void drops();
 
@@ -454,6 +456,24 @@ void RegistryCompareWidgetTest::snapshotMenu()
     registry->closeKey(hive);
     QCOMPARE(tree.keys(), savedKeys);
     QCOMPARE(QDir(dir.path()).entryList({"existing.hiv.*"}), QStringList()); // no fresh name left over
+}
+
+// The export's list of likely causes is followed by the one the system gave.
+void RegistryCompareWidgetTest::snapshotOnAFullDiskSaysWhy()
+{
+    FullDisk disk;
+    if (!disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    registry->administrator = true;
+    saveAnswer = disk.filePath("full.hiv");
+    QVERIFY(disk.fill());
+    ModalAnswers dialogs({typeText("HKCU"), ModalAnswers::click(QMessageBox::Ok)});
+    QVERIFY(QMetaObject::invokeMethod(tool.get(), "onSnapshotCustom"));
+    QTRY_VERIFY(dialogs.allAnswered());
+    const QString text = dialogs.texts.value(1);
+    QVERIFY2(text.startsWith("Export failed. Possible causes:\n"), qPrintable(text));
+    QVERIFY2(text.endsWith("\n\nCannot write file: " + saveAnswer + "\n" + disk.writeFailure()), qPrintable(text));
+    QVERIFY(!QFile::exists(saveAnswer));
 }
 
 void RegistryCompareWidgetTest::drops_data()
