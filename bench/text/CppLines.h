@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 // Lines of ordinary C++, every 50th one changed in the second file of a pair: the text compare
 // benchmarks' 100,000-line inputs.
@@ -25,4 +27,13 @@ inline void waitMs(int ms)
     t.start();
     while (t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Writes `bytes` as `name` in `dir` and gives the file's path: the benchmarks' inputs.
+inline QString writeBenchFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    QFile file(dir.filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return file.fileName();
 }

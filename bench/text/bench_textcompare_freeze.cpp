@@ -94,12 +94,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    const auto write = [&dir](const QString& name, const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
-    };
+    const auto write = [&dir](const QString& name, const QByteArray& bytes) { return writeBenchFile(dir, name, bytes); };
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (only != QLatin1String("json"))
         measure(QStringLiteral("100,000-line C++ pair"), write(QStringLiteral("a.cpp"), cppLines(100000, false)),
