@@ -756,22 +756,12 @@ Reload from disk before comparing?</source>
 比较前要从磁盘重新加载吗？</translation>
     </message>
     <message>
-        <source>
-The editor has unsaved changes; re-comparing without reloading may discard disk changes.</source>
-        <translation>
-编辑器中有未保存的更改；不重新加载就重新比较可能会丢弃磁盘上的更改。</translation>
-    </message>
-    <message>
         <source>%1 blank lines of %2 are not shown while blank lines are ignored; the saved file would lose them.</source>
         <translation>%2 中有 %1 个空行因忽略空行而未显示；保存的文件将丢失这些空行。</translation>
     </message>
     <message>
         <source>Cannot read: %1</source>
         <translation>无法读取：%1</translation>
-    </message>
-    <message>
-        <source>There is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set). Start the program from a desktop session, over ssh with X forwarding (ssh -X), or in a virtual display (xvfb-run -a).</source>
-        <translation>没有可显示窗口的显示器（DISPLAY 和 WAYLAND_DISPLAY 均未设置）。请在桌面会话中启动本程序，或通过带 X 转发的 ssh（ssh -X）启动，或在虚拟显示器中启动（xvfb-run -a）。</translation>
     </message>
     <message>
         <source>No file name given</source>
@@ -1440,30 +1430,6 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>✖ 否</translation>
     </message>
     <message>
-        <source>🎵 MPEG audio</source>
-        <translation>🎵 MPEG 音频</translation>
-    </message>
-    <message>
-        <source>🏷  ID3v2 tags</source>
-        <translation>🏷  ID3v2 标签</translation>
-    </message>
-    <message>
-        <source>📁Left file</source>
-        <translation>📁左侧文件</translation>
-    </message>
-    <message>
-        <source>📁Right file</source>
-        <translation>📁右侧文件</translation>
-    </message>
-    <message>
-        <source>📄 File</source>
-        <translation>📄 文件</translation>
-    </message>
-    <message>
-        <source>🗂 Tag blocks</source>
-        <translation>🗂 标签块</translation>
-    </message>
-    <message>
         <source>Registry path HKCU\Software\... or snapshot .hiv file</source>
         <translation>注册表路径 HKCU\Software\... 或快照 .hiv 文件</translation>
     </message>
@@ -1666,10 +1632,6 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Cannot load image</source>
         <translation>无法加载图像</translation>
-    </message>
-    <message>
-        <source>Same size (tolerance %1)</source>
-        <translation>尺寸相同（容差 %1）</translation>
     </message>
     <message>
         <source>Left: %1</source>
@@ -2508,10 +2470,6 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>保存会话</translation>
     </message>
     <message>
-        <source>Failed to save session</source>
-        <translation>保存会话失败</translation>
-    </message>
-    <message>
         <source>Session saved: %1</source>
         <translation>会话已保存：%1</translation>
     </message>
@@ -2618,10 +2576,6 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Ombrelayne workspace (*.sqworkspace)</source>
         <translation>Ombrelayne 工作区 (*.sqworkspace)</translation>
-    </message>
-    <message>
-        <source>Failed to save workspace</source>
-        <translation>保存工作区失败</translation>
     </message>
     <message>
         <source>Workspace saved: %1 (%2 open tabs)</source>
@@ -2908,20 +2862,12 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>有文件占用了该文件夹的位置。</translation>
     </message>
     <message>
-        <source>The folder cannot be created.</source>
-        <translation>无法创建该文件夹。</translation>
-    </message>
-    <message>
         <source>A folder is in the way of the file.</source>
         <translation>有文件夹占用了该文件的位置。</translation>
     </message>
     <message>
         <source>There is nothing to delete.</source>
         <translation>没有可删除的内容。</translation>
-    </message>
-    <message>
-        <source>Not everything in the folder could be deleted.</source>
-        <translation>文件夹中的内容未能全部删除。</translation>
     </message>
     <message>
         <source>Its folder was deleted in this run.</source>
@@ -3484,10 +3430,6 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>有文件夹占用了文件的位置：%1</translation>
     </message>
     <message>
-        <source>A link leads back into a folder being copied: %1</source>
-        <translation>链接指回正在复制的文件夹：%1</translation>
-    </message>
-    <message>
         <source>Align with other side</source>
         <translation>与另一侧对齐</translation>
     </message>
@@ -3510,10 +3452,6 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
     <message>
         <source>Cannot extract file content from Git. Check refs and that the file exists.</source>
         <translation>无法从 Git 提取文件内容。请检查引用以及文件是否存在。</translation>
-    </message>
-    <message>
-        <source>Cannot fetch a file whose name holds control characters: %1</source>
-        <translation>无法获取名称中含有控制字符的文件：%1</translation>
     </message>
     <message>
         <source>Cannot write temp file</source>
@@ -3952,16 +3890,6 @@ Continue?</source>
     <message>
         <source>Registry snapshots (*.hiv);;All files (*.*)</source>
         <translation>注册表快照 (*.hiv);;所有文件 (*.*)</translation>
-    </message>
-    <message>
-        <source>Snapshot saved
-
-%1
-%2 KB</source>
-        <translation>快照已保存
-
-%1
-%2 KB</translation>
     </message>
     <message>
         <source>Export failed. Possible causes:
@@ -5120,10 +5048,6 @@ Save anyway?</source>
 确认强制保存？</translation>
     </message>
     <message>
-        <source>Cannot write the file: %1</source>
-        <translation>无法写入文件：%1</translation>
-    </message>
-    <message>
         <source>%1 conflict(s) still unresolved</source>
         <translation>还有 %1 处冲突未解决</translation>
     </message>
@@ -5252,22 +5176,6 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>··· %1 identical lines folded ···</source>
         <translation>··· %1 行相同 已折叠 ···</translation>
-    </message>
-    <message>
-        <source>Largest colour difference per channel still counted as equal. 6 to 8 evens out the drift of a recompressed JPG.</source>
-        <translation>每通道最大允许色值差。JPG 重压缩飘色 6~8 即可压平。</translation>
-    </message>
-    <message>
-        <source>Different sizes: %1x%2 vs %3x%4 (tolerance %5)</source>
-        <translation>尺寸不同: %1x%2 vs %3x%4（容差 %5）</translation>
-    </message>
-    <message>
-        <source>Differences worked out again with tolerance %1</source>
-        <translation>已按容差 %1 重算差异</translation>
-    </message>
-    <message>
-        <source>Images (%1);;All files (*)</source>
-        <translation>图像 (%1);;所有文件 (*)</translation>
     </message>
     <message>
         <source>This preset compares contents by %1. Compare contents now?</source>
