@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QStringList>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -18,4 +21,15 @@ inline qint64 bestOfMs(int runs, const std::function<void()>& run)
             best = ms;
     }
     return best;
+}
+
+// The count given by "--runs N" among `args`, which loses the two; `fallback` without one.
+inline int takeRunsOption(QStringList* args, int fallback)
+{
+    const qsizetype at = args->indexOf(QStringLiteral("--runs"));
+    if (at < 0 || at + 1 >= args->size())
+        return fallback;
+    const int runs = std::max(1, args->at(at + 1).toInt());
+    args->remove(at, 2);
+    return runs;
 }

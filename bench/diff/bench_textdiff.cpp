@@ -27,6 +27,7 @@
 #include "diff/TextCompareWorker.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
+#include "BestOf.h"
 #include "ProcessStatus.h"
 
 #include <QCoreApplication>
@@ -421,12 +422,7 @@ int main(int argc, char** argv)
         return writeLines(args[2], editLines(decodeLines(bytes, QStringLiteral("auto")), every)) ? 0 : 1;
     }
     const bool strict = args.removeAll(QStringLiteral("--strict")) > 0;
-    int runs = 5;
-    const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
-    if (runsAt >= 0 && runsAt + 1 < args.size()) {
-        runs = std::max(1, args[runsAt + 1].toInt());
-        args.remove(runsAt, 2);
-    }
+    const int runs = takeRunsOption(&args, 5);
     if (args.size() == 2 && args[0] == QLatin1String("--pairs"))
         return runPairs(args[1], runs);
     if (args.size() == 3 && args[0] == QLatin1String("--cancel"))

@@ -7,6 +7,7 @@
 //       closes the tab at several moments of a running compare: how long closing held the window,
 //       and how long the worker then took to end on its own
 // bench/diff/real_pairs.sh writes a 1,000,000-line pair (generated/1m.c, generated/1m-edited.c).
+#include "BestOf.h"
 #include "ProcessStatus.h"
 #include "text/TextCompareWidget.h"
 
@@ -130,12 +131,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QStringList args = application.arguments().mid(1);
-    int runs = 3;
-    const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
-    if (runsAt >= 0 && runsAt + 1 < args.size()) {
-        runs = std::max(1, args[runsAt + 1].toInt());
-        args.remove(runsAt, 2);
-    }
+    const int runs = takeRunsOption(&args, 3);
     if (args.size() == 3 && args[0] == QLatin1String("--close"))
         return measureClose(args[1], args[2]);
     if (args.size() == 2)
