@@ -533,8 +533,8 @@ void TextCompareWidget::compareShownText()
 // Only a file that was read and is still there counts: a compare shows a missing side anyway.
 bool TextCompareWidget::fileChangedOnDisk(Side side, const QString& path) const
 {
-    const qint64 stampSize = side == Side::Left ? leftStampSize : rightStampSize;
-    return stampSize >= 0 && isExistingFile(path) && fileChangedSinceRead(side, path);
+    const FileStamp& stamp = side == Side::Left ? leftStamp : rightStamp;
+    return stamp.size >= 0 && isExistingFile(path) && fileChangedSinceRead(side, path);
 }
 
 void TextCompareWidget::recordFileStamps(const QString& leftPath, const QString& rightPath)
@@ -545,16 +545,7 @@ void TextCompareWidget::recordFileStamps(const QString& leftPath, const QString&
 
 void TextCompareWidget::recordFileStamp(Side side, const QString& path)
 {
-    QDateTime& time = side == Side::Left ? leftStampTime : rightStampTime;
-    qint64& size = side == Side::Left ? leftStampSize : rightStampSize;
-    if (isExistingFile(path)) {
-        const QFileInfo info(path);
-        time = info.lastModified();
-        size = info.size();
-    } else {
-        time = QDateTime();
-        size = -1;
-    }
+    (side == Side::Left ? leftStamp : rightStamp) = FileStamp::of(path);
 }
 
 void TextCompareWidget::browseSide(Side side)

@@ -141,13 +141,9 @@ bool TextCompareWidget::fileChangedSinceRead(Side side, const QString& path) con
 {
     if (path != (side == Side::Left ? comparedLeftPath : comparedRightPath))
         return false;
-    const QDateTime& stampTime = side == Side::Left ? leftStampTime : rightStampTime;
-    const qint64 stampSize = side == Side::Left ? leftStampSize : rightStampSize;
-    const QFileInfo info(path);
-    if (!info.exists())
-        return stampSize >= 0;
-    return stampSize < 0 || !info.isFile() || info.size() != stampSize
-        || info.lastModified() != stampTime;
+    const FileStamp& stamp = side == Side::Left ? leftStamp : rightStamp;
+    // With no file read, whatever is there now is a change.
+    return FileStamp::of(path) != stamp || (stamp.size < 0 && QFileInfo::exists(path));
 }
 
 // A side is saved to the file it was compared from, whatever the path field says by now. A side

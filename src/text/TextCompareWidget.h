@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "core/FileStamp.h"
 #include "kit/ThemeAware.h"
 #include "kit/UnsavedEdits.h"
 #include "kit/WaitCursor.h"
@@ -375,10 +376,9 @@ private:
     QString leftSuffix;
     QString rightSuffix;
     TextSessionSettings settings;
-    QDateTime leftStampTime;
-    QDateTime rightStampTime;
-    qint64 leftStampSize = -1;
-    qint64 rightStampSize = -1;
+    // Each side's file as it was when it was last read or saved.
+    FileStamp leftStamp;
+    FileStamp rightStamp;
     bool reloading = false;
     // The pair last offered to the hex compare, and the pair the user asked to see as text.
     QPair<QString, QString> binaryOffer;
