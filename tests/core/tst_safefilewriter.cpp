@@ -2,6 +2,7 @@
 // a mix, never a partial file, and the file stays the same kind of file.
 
 #include "FullDisk.h"
+#include "OtherAccount.h"
 #include "ReadOnlyTarget.h"
 #include "TestFiles.h"
 #include "core/FileSystemName.h"
@@ -15,7 +16,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -313,36 +313,21 @@ void TestSafeFileWriter::unwritableTargetIsRefused()
 // rename could replace it. Root may write anything, so the write is made as another account.
 void TestSafeFileWriter::readOnlyFileOfAnUnprivilegedAccountIsRefused()
 {
-    if (geteuid() != 0)
+    if (!OtherAccount::switchesAccount())
         QSKIP("only root can write as another account here; unwritableTargetIsRefused covers this account");
-    QTemporaryDir dir;
-    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
-    const QString path = writeTestFile(dir, QStringLiteral("locked.txt"), "old\n");
-    QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+    const OtherAccount other;
+    QVERIFY(other.isValid());
+    const QString path = other.folder() + QStringLiteral("/locked.txt");
+    QVERIFY(writeFileContent(path, "old\n"));
+    QVERIFY(::chown(QFile::encodeName(path).constData(), OtherAccount::kNobody, OtherAccount::kNobody) == 0);
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
-    int channel[2];
-    QCOMPARE(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        QString error = QStringLiteral("switch failed");
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0 && writeFileSafely(path, "new\n", &error))
-            error = QStringLiteral("written");
-        const QByteArray bytes = error.toUtf8();
-        [[maybe_unused]] const ssize_t sent = ::write(channel[1], bytes.constData(), size_t(bytes.size()));
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    QByteArray answer;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, int(got));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    QCOMPARE(QString::fromUtf8(answer), QString::fromLocal8Bit(std::strerror(EACCES)));
+    const QString answer = other.run([&path]() {
+        QString error;
+        return writeFileSafely(path, "new\n", &error) ? QStringLiteral("written") : error;
+    });
+    QCOMPARE(answer, QString::fromLocal8Bit(std::strerror(EACCES)));
     QCOMPARE(readTestFile(path), QByteArray("old\n"));
-    QCOMPARE(strayFiles(dir.path(), {QStringLiteral("locked.txt")}), QStringList());
+    QCOMPARE(strayFiles(other.folder(), {QStringLiteral("locked.txt")}), QStringList());
 }
 
 void TestSafeFileWriter::fileOperationsMayReplaceAnUnwritableTarget()
