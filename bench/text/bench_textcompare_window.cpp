@@ -10,6 +10,7 @@
 #include "BestOf.h"
 #include "ProcessStatus.h"
 #include "text/TextCompareWidget.h"
+#include "textview/DiffTextEdit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,6 +79,12 @@ int measureWindow(const QString& left, const QString& right, int runs)
                     "the start: %.2fx the inputs (%.1f MiB)\n",
                     run + 1, gnu, own, own / gnu, peakKiB / 1024, (peakKiB - startKiB) / 1024,
                     (peakKiB - startKiB) / 1024.0 / inputMiB, inputMiB);
+        // The panes go on taking rows in slices after the first screen: the peak once all are in.
+        while (!widget.leftPane->allRowsShown() || !widget.rightPane->allRowsShown())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 filledKiB = statusKiB("VmHWM");
+        std::printf("       with every row in the panes: peak %lld MiB above the start: %.2fx the inputs\n",
+                    (filledKiB - startKiB) / 1024, (filledKiB - startKiB) / 1024.0 / inputMiB);
         bestGnu = bestGnu < 0 ? gnu : std::min(bestGnu, gnu);
         bestOwn = bestOwn < 0 ? own : std::min(bestOwn, own);
     }

@@ -20,10 +20,10 @@ namespace {
 // stays as tight as the table where a text repeats whole blocks; characters take the run search.
 constexpr std::int64_t kExactLineCells = 400000;
 constexpr std::int64_t kExactCharCells = 200000;
-// From this many lines on both sides together, the match's freed tables (tens of megabytes)
-// are handed back. Below it they are small enough that keeping them for reuse, already
+// From this many rows on, the match's freed tables (tens of megabytes) are handed back before
+// the rows are made. Below it they are small enough that keeping them for reuse, already
 // faulted in, costs less than faulting them in again.
-constexpr qsizetype kReturnMemoryLines = 1000000;
+constexpr std::size_t kReturnMemoryRows = 500000;
 
 // The gap search never looks further than this many right lines past the next one, unless the
 // caller's minimum window is larger; it bounds the similarity tests per left line.
@@ -53,34 +53,19 @@ bool scoreReaches(QStringView x, QStringView y, double threshold)
     return !(double(prefix + suffix) / double(longer) < threshold);
 }
 
-// A row of `kind` for left line i and right line j (0-based, -1 for none), with the lines' texts
-// or, for a caller that fills texts in itself, only their numbers.
-template <bool withTexts, typename Lines>
-DiffLine rowOf(int kind, const Lines& left, int i, const Lines& right, int j)
-{
-    DiffLine row{kind, QString(), QString(), i >= 0 ? i + 1 : -1, j >= 0 ? j + 1 : -1};
-    if constexpr (withTexts) {
-        if (i >= 0)
-            row.leftText = left[i];
-        if (j >= 0)
-            row.rightText = right[j];
-    }
-    return row;
-}
-
 // Rows are made in stretches of this many anchors, or gap lines, between two looks at the
 // cancel flag: a gap line may take hundreds of similarity tests.
 constexpr qsizetype kRowsPerCancelLook = 1 << 12;
 
 // Fills the gaps between anchors: each left line is paired with the first similar right line
 // within the window, the right lines it skips becoming Added rows.
-template <bool withTexts, typename Lines>
+template <typename Lines>
 class GapPairing
 {
 public:
-    GapPairing(const Lines& left, const Lines& right, const DiffOptions& options, QList<DiffLine>& rows,
+    GapPairing(const Lines& left, const Lines& right, const DiffOptions& options, RowKinds& kinds,
                const CancelFlag* cancel)
-        : m_left(left), m_right(right), m_options(options), m_rows(rows), m_cancel(cancel),
+        : m_left(left), m_right(right), m_options(options), m_kinds(kinds), m_cancel(cancel),
           m_window(std::max(options.minWindow, std::min(options.maxDrift, kMaxGapWindow)))
     {
     }
@@ -93,8 +78,7 @@ public:
             if (nextLeft % kRowsPerCancelLook == 0 && isCancelled(m_cancel))
                 return;
             if (nextRight >= rightEnd) {
-                while (nextLeft < leftEnd)
-                    appendRow(Removed, nextLeft++, -1);
+                appendRows(Removed, leftEnd - nextLeft);
                 break;
             }
             const std::int64_t candidateEnd =
@@ -107,21 +91,21 @@ public:
                 }
             }
             if (found >= 0) {
-                while (nextRight < found)
-                    appendRow(Added, -1, nextRight++);
-                appendRow(Modified, nextLeft, found);
+                appendRows(Added, found - nextRight);
+                appendRows(Modified, 1);
                 ++nextLeft;
                 nextRight = found + 1;
             } else {
-                appendRow(Removed, nextLeft++, -1);
-                appendRow(Added, -1, nextRight++);
+                appendRows(Removed, 1);
+                appendRows(Added, 1);
+                ++nextLeft;
+                ++nextRight;
             }
         }
-        while (nextRight < rightEnd)
-            appendRow(Added, -1, nextRight++);
+        appendRows(Added, std::max(0, rightEnd - nextRight));
     }
 
-    void appendRow(int kind, int i, int j) { m_rows.append(rowOf<withTexts>(kind, m_left, i, m_right, j)); }
+    void appendRows(int kind, int count) { m_kinds.insert(m_kinds.end(), std::size_t(count), RowKinds::value_type(kind)); }
 
 private:
     // The caller keeps k below the gap's end. The drift test is the cheaper one, so it goes first.
@@ -136,7 +120,7 @@ private:
     const Lines& m_left;
     const Lines& m_right;
     const DiffOptions& m_options;
-    QList<DiffLine>& m_rows;
+    RowKinds& m_kinds;
     const CancelFlag* m_cancel;
     const int m_window;
 };
@@ -157,15 +141,14 @@ QList<QPair<int, int>> matchLineLists(const Lines& left, const Lines& right, con
 }
 
 // Empty when `cancel` was seen.
-template <bool withTexts, typename Lines>
-QList<DiffLine> rowsFromMatches(const Lines& left, const Lines& right, const QList<QPair<int, int>>& anchors,
-                                const DiffOptions& options, const CancelFlag* cancel)
+template <typename Lines>
+RowKinds kindsFromMatches(const Lines& left, const Lines& right, const QList<QPair<int, int>>& anchors,
+                          const DiffOptions& options, const CancelFlag* cancel)
 {
-    QList<DiffLine> rows;
+    RowKinds kinds;
     // Every line lands in one row and an anchor holds two: this is the most rows there can be.
-    rows.reserve(left.size() + right.size() - anchors.size());
-    adviseHugePages(rows.constData(), rows.capacity() * qsizetype(sizeof(DiffLine)));
-    GapPairing<withTexts, Lines> gaps(left, right, options, rows, cancel);
+    kinds.reserve(std::size_t(left.size() + right.size() - anchors.size()));
+    GapPairing<Lines> gaps(left, right, options, kinds, cancel);
     int nextLeft = 0;
     int nextRight = 0;
     int offset = 0;
@@ -174,7 +157,7 @@ QList<DiffLine> rowsFromMatches(const Lines& left, const Lines& right, const QLi
             return {};
         const QPair<int, int>& anchor = anchors[k];
         gaps.fill(anchor.first, anchor.second, nextLeft, nextRight, offset);
-        gaps.appendRow(Equal, anchor.first, anchor.second);
+        gaps.appendRows(Equal, 1);
         nextLeft = anchor.first + 1;
         nextRight = anchor.second + 1;
         offset = anchor.second - anchor.first;
@@ -182,37 +165,40 @@ QList<DiffLine> rowsFromMatches(const Lines& left, const Lines& right, const QLi
     gaps.fill(int(left.size()), int(right.size()), nextLeft, nextRight, offset);
     if (isCancelled(cancel))
         return {};
-    return rows;
+    return kinds;
 }
 
-template <bool withTexts, typename Lines>
-QList<DiffLine> alignedRows(const Lines& left, const Lines& right, const DiffOptions& options,
-                            const CancelFlag* cancel = nullptr)
+template <typename Lines>
+RowKinds alignedKinds(const Lines& left, const Lines& right, const DiffOptions& options, const CancelFlag* cancel)
 {
     const QList<QPair<int, int>> anchors = matchLineLists(left, right, cancel);
     if (isCancelled(cancel))
         return {};
-    // The match has freed its tables and the rows are the next large block: for long texts the
-    // freed memory goes back first, so that the two do not both count towards the peak.
-    if (left.size() + right.size() >= kReturnMemoryLines)
-        returnFreedMemory();
-    return rowsFromMatches<withTexts>(left, right, anchors, options, cancel);
+    return kindsFromMatches(left, right, anchors, options, cancel);
 }
 
-template <bool withTexts, typename Lines>
-QList<DiffLine> positionalRows(const Lines& left, const Lines& right)
+template <typename Lines>
+RowKinds positionalKinds(const Lines& left, const Lines& right)
 {
-    const qsizetype count = std::max(left.size(), right.size());
-    QList<DiffLine> rows;
-    rows.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        const int k = int(i);
-        if (i < left.size() && i < right.size())
-            rows.append(rowOf<withTexts>(lineView(left, i) == lineView(right, i) ? Equal : Modified, left, k, right, k));
-        else if (i < left.size())
-            rows.append(rowOf<withTexts>(Removed, left, k, right, -1));
-        else
-            rows.append(rowOf<withTexts>(Added, left, -1, right, k));
+    const qsizetype common = std::min(left.size(), right.size());
+    RowKinds kinds;
+    kinds.reserve(std::size_t(std::max(left.size(), right.size())));
+    for (qsizetype i = 0; i < common; ++i)
+        kinds.push_back(lineView(left, i) == lineView(right, i) ? Equal : Modified);
+    kinds.insert(kinds.end(), std::size_t(left.size() - common), RowKinds::value_type(Removed));
+    kinds.insert(kinds.end(), std::size_t(right.size() - common), RowKinds::value_type(Added));
+    return kinds;
+}
+
+// Rows of both lists' own lines, texts and all.
+QList<DiffLine> rowsWithTexts(const RowKinds& kinds, const QStringList& left, const QStringList& right)
+{
+    QList<DiffLine> rows = rowsOfKinds(kinds);
+    for (DiffLine& row : rows) {
+        if (row.leftLine >= 1)
+            row.leftText = left[row.leftLine - 1];
+        if (row.rightLine >= 1)
+            row.rightText = right[row.rightLine - 1];
     }
     return rows;
 }
@@ -236,29 +222,57 @@ QList<QPair<int, int>> matchChars(const QString& left, const QString& right)
 
 QList<DiffLine> diffLines(const QStringList& left, const QStringList& right, const DiffOptions& options)
 {
-    return alignedRows<true>(left, right, options);
+    return rowsWithTexts(alignedKinds(left, right, options, nullptr), left, right);
 }
 
 QList<DiffLine> diffLinesPositional(const QStringList& left, const QStringList& right)
 {
-    return positionalRows<true>(left, right);
+    return rowsWithTexts(positionalKinds(left, right), left, right);
 }
 
 QList<DiffLine> alignedLineNumbers(const QStringList& left, const QStringList& right, const DiffOptions& options,
                                    const CancelFlag* cancel)
 {
-    return alignedRows<false>(left, right, options, cancel);
+    return rowsOfKinds(alignedKinds(left, right, options, cancel));
 }
 
 QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right, const DiffOptions& options,
                                    const CancelFlag* cancel)
 {
-    return alignedRows<false>(left, right, options, cancel);
+    return rowsOfKinds(alignedKinds(left, right, options, cancel));
 }
 
-QList<DiffLine> positionalLineNumbers(const LineForms& left, const LineForms& right)
+RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, const DiffOptions& options,
+                         const CancelFlag* cancel)
 {
-    return positionalRows<false>(left, right);
+    return alignedKinds(left, right, options, cancel);
+}
+
+RowKinds positionalRowKinds(const LineForms& left, const LineForms& right)
+{
+    return positionalKinds(left, right);
+}
+
+// Every line of each side lands in one row, in order, so a row's lines are the next ones of the
+// sides its kind has a line on.
+QList<DiffLine> rowsOfKinds(const RowKinds& kinds)
+{
+    // The rows are the last large block of a run, made when the match's tables are gone: for
+    // long texts the freed memory goes back first, so that the two do not both count towards
+    // the peak.
+    if (kinds.size() >= kReturnMemoryRows)
+        returnFreedMemory();
+    QList<DiffLine> rows;
+    rows.reserve(qsizetype(kinds.size()));
+    adviseHugePages(rows.constData(), rows.capacity() * qsizetype(sizeof(DiffLine)));
+    int left = 0;
+    int right = 0;
+    for (const RowKinds::value_type kind : kinds) {
+        const int leftLine = kind != Added ? ++left : -1;
+        const int rightLine = kind != Removed ? ++right : -1;
+        rows.append(DiffLine{kind, QString(), QString(), leftLine, rightLine});
+    }
+    return rows;
 }
 
 QList<QPair<int, int>> changedRanges(const QString& other, const QString& text)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The options of one line diff run. The defaults are those the text pipeline derives from
 // the default text options.
 struct DiffOptions {
@@ -38,14 +40,24 @@ QList<DiffLine> diffLines(const QStringList& left, const QStringList& right, con
 QList<DiffLine> diffLinesPositional(const QStringList& left, const QStringList& right);
 
 // For the text pipeline, which takes the rows' texts from the lines the user sees: the rows of
-// diffLines and of diffLinesPositional with their line numbers only and empty texts, for lines
-// as they are or in the forms they are compared in. `cancel` is looked at while the lines are
-// matched and while rows are made; a cancelled run gets no rows.
+// diffLines with their line numbers only and empty texts, for lines as they are or in the forms
+// they are compared in. `cancel` is looked at while the lines are matched and while gaps are
+// paired; a cancelled run gets no rows.
 QList<DiffLine> alignedLineNumbers(const QStringList& left, const QStringList& right, const DiffOptions& options,
                                    const CancelFlag* cancel = nullptr);
 QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right, const DiffOptions& options,
                                    const CancelFlag* cancel = nullptr);
-QList<DiffLine> positionalLineNumbers(const LineForms& left, const LineForms& right);
+
+// The kinds of the rows alignedLineNumbers gives, one byte a row, and those of
+// diffLinesPositional. Every line of each side lands in one row, in order, so the kinds alone say which lines
+// each row holds: a caller can let go of the forms before rowsOfKinds makes the rows, which
+// are many times larger. Empty when `cancel` was seen.
+using RowKinds = std::vector<quint8>;
+RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, const DiffOptions& options,
+                         const CancelFlag* cancel = nullptr);
+RowKinds positionalRowKinds(const LineForms& left, const LineForms& right);
+// Rows with their kinds and 1-based line numbers, and empty texts.
+QList<DiffLine> rowsOfKinds(const RowKinds& kinds);
 
 // The runs of `text` that the character matcher leaves unmatched against `other`.
 QList<QPair<int, int>> changedRanges(const QString& other, const QString& text);

@@ -161,21 +161,35 @@ QList<DiffLine> numberedRows(const QStringList& leftLines, const QStringList& ri
     constexpr int kUnaligned = 3;
     if (settings.alignAlgorithm != kUnaligned && !needsNormalization(settings))
         return alignedLineNumbers(leftLines, rightLines, diffOptionsFor(settings), cancel);
-    const LineForms left = normalizedForms(leftLines, settings, cancel);
+    RowKinds kinds;
+    std::vector<int> leftSource;
+    std::vector<int> rightSource;
+    {
+        // The forms are let go before the rows are made: only the kinds, and where lines were
+        // left out the numbers of the lines kept, are needed for those.
+        LineForms left = normalizedForms(leftLines, settings, cancel);
+        if (isCancelled(cancel))
+            return {};
+        LineForms right = normalizedForms(rightLines, settings, cancel);
+        if (isCancelled(cancel))
+            return {};
+        kinds = settings.alignAlgorithm == kUnaligned ? positionalRowKinds(left, right)
+                                                      : alignedRowKinds(left, right, diffOptionsFor(settings), cancel);
+        leftSource = std::move(left.sourceIndex);
+        rightSource = std::move(right.sourceIndex);
+    }
     if (isCancelled(cancel))
         return {};
-    const LineForms right = normalizedForms(rightLines, settings, cancel);
-    if (isCancelled(cancel))
-        return {};
-    QList<DiffLine> rows = settings.alignAlgorithm == kUnaligned
-        ? positionalLineNumbers(left, right)
-        : alignedLineNumbers(left, right, diffOptionsFor(settings), cancel);
-    if (!left.sourceIndex.empty() || !right.sourceIndex.empty()) {
+    QList<DiffLine> rows = rowsOfKinds(kinds);
+    if (!leftSource.empty() || !rightSource.empty()) {
+        const auto sourceNumber = [](const std::vector<int>& source, int number) {
+            return source.empty() ? number : source[std::size_t(number - 1)] + 1;
+        };
         for (DiffLine& row : rows) {
             if (row.leftLine >= 1)
-                row.leftLine = left.sourceLine(row.leftLine - 1) + 1;
+                row.leftLine = sourceNumber(leftSource, row.leftLine);
             if (row.rightLine >= 1)
-                row.rightLine = right.sourceLine(row.rightLine - 1) + 1;
+                row.rightLine = sourceNumber(rightSource, row.rightLine);
         }
     }
     return rows;
