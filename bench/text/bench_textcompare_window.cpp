@@ -2,7 +2,8 @@
 //   QT_QPA_PLATFORM=offscreen bench_textcompare_window LEFT RIGHT [--runs N]
 //       the time from the start of a compare to the first screen of rows painted, beside GNU diff
 //       on the same files (the two taking turns, best of N, default 3), and the process's peak
-//       memory while the first compare is shown, against the size of the inputs
+//       memory while the first compare is shown, and once the panes hold every row, against the
+//       size of the inputs
 //   QT_QPA_PLATFORM=offscreen bench_textcompare_window --close LEFT RIGHT
 //       closes the tab at several moments of a running compare: how long closing held the window,
 //       and how long the worker then took to end on its own
