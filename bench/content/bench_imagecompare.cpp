@@ -196,6 +196,14 @@ bool waitFor(const Done& done)
 // window was kept from answering.
 int measureTool(const QString& dir, int tolerance)
 {
+    // Peaks are set beside what the two decoded pictures hold: the tool must stay within twice that.
+    const qint64 pairKiB = 2 * qint64(kSide) * kSide * 4 / 1024;
+    auto peakLine = [pairKiB](const char* stage) {
+        const qint64 peak = statusKiB("VmHWM");
+        std::printf("tool: peak %-19s %8lld MiB = %.2f x the two decoded images (load %s)\n", stage, peak / 1024,
+                    double(peak) / pairKiB, qPrintable(loadAverage()));
+    };
+    peakLine("at start");
     ImageCompareWidget tool;
     tool.resize(1400, 1000);
     tool.show();
@@ -225,6 +233,7 @@ int measureTool(const QString& dir, int tolerance)
     waitFor([&] { return !mapView->isReducing(); });
     std::printf("tool: overview reduced        %8.0f ms, longest stall %6.0f ms\n", ms(timer), watch.longestMs());
     std::printf("tool: status                  \"%s\"\n", qPrintable(status->text()));
+    peakLine("after the compare");
     // A tolerance change redoes the map on its thread and the reduced overview of it.
     QWidget* mapViewport = mapView->parentWidget();
     for (int step = 1; step < 4; ++step) {
@@ -240,7 +249,7 @@ int measureTool(const QString& dir, int tolerance)
         std::printf("tool: tolerance %2d, map %6.0f ms (stall %4.0f ms), overview +%6.0f ms (stall %4.0f ms)\n",
                     tolerance + step, mapMs, mapStall, ms(timer) - mapMs, watch.longestMs());
     }
-    std::printf("tool: peak                    %8lld MiB\n", statusKiB("VmHWM") / 1024);
+    peakLine("after the re-maps");
     return 0;
 }
 

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -393,10 +394,15 @@ void ImageCompareWidget::remap()
 {
     if (leftImage.isNull() || rightImage.isNull())
         return;
+    // The new map is written over the memory of the one shown, which the view lets go of while it
+    // keeps painting what it showed: two maps of a large pair at once would pass twice what the
+    // pictures hold. The holder lets the run hand that memory on without another reference to it.
+    diffView->releaseImageKeepingView();
+    auto reuse = std::make_shared<QImage>(std::move(diffImage));
     mapRun.start(
         this,
-        [left = leftImage, right = rightImage, tolerance = tolerance](const CancelFlag& cancel) {
-            return computeImageDiff(left, right, tolerance, QImage(), &cancel);
+        [left = leftImage, right = rightImage, tolerance = tolerance, reuse](const CancelFlag& cancel) {
+            return computeImageDiff(left, right, tolerance, std::move(*reuse), &cancel);
         },
         [this](const ImageDiff& diff) {
             showDiff(diff);

@@ -39,26 +39,67 @@ void ImageLabel::setZoom(double factor)
     if (std::abs(clamped - zoom) < kZoomEpsilon)
         return;
     zoom = clamped;
-    rescale();
+    relayout();
     emit zoomChanged(zoom);
 }
 
 void ImageLabel::rescale()
 {
-    if (image.isNull()) {
+    standIn = QImage();
+    standInArea = QRect();
+    standInPictureSize = QSize();
+    relayout();
+}
+
+QSize ImageLabel::pictureSize() const
+{
+    return image.isNull() ? standInPictureSize : image.size();
+}
+
+void ImageLabel::relayout()
+{
+    const QSize picture = pictureSize();
+    if (picture.isEmpty()) {
         clear();
         shownSize = QSize();
         reduced = QImage();
         reduceRun.cancel();
         resize(0, 0); // held at the minimum size
     } else {
-        shownSize = QSize(std::max(1, int(image.width() * zoom)), std::max(1, int(image.height() * zoom)));
+        shownSize = QSize(std::max(1, int(picture.width() * zoom)), std::max(1, int(picture.height() * zoom)));
         if (reducedFrom != image.cacheKey()) {
             reduced = QImage(); // of an earlier image
             reduceRun.cancel();
         }
         resize(shownSize);
     }
+    update();
+}
+
+void ImageLabel::releaseImageKeepingView()
+{
+    if (image.isNull())
+        return;
+    standInPictureSize = image.size();
+    standInArea = image.rect();
+    if (reductionLevel() > 0) {
+        // Whatever reduced copy of this image is there, at this zoom's level or not yet.
+        const bool ofThisImage = !reduced.isNull() && reducedFrom == image.cacheKey();
+        standIn = ofThisImage ? reduced : QImage();
+    } else {
+        const QRect shown = shownRect();
+        const QRect visible = visibleRegion().boundingRect() & shown;
+        // The pixels under the visible part, and one more on each side for the filter.
+        const QPoint from(int(std::floor((visible.left() - shown.left()) / zoom)) - 1,
+                          int(std::floor((visible.top() - shown.top()) / zoom)) - 1);
+        const QPoint to(int(std::ceil((visible.right() + 1 - shown.left()) / zoom)),
+                        int(std::ceil((visible.bottom() + 1 - shown.top()) / zoom)));
+        standInArea = QRect(from, to) & image.rect();
+        standIn = visible.isEmpty() ? QImage() : image.copy(standInArea);
+    }
+    image = QImage();
+    reduced = QImage();
+    reduceRun.cancel();
     update();
 }
 
@@ -71,11 +112,17 @@ QRect ImageLabel::shownRect() const
     return QRect(QPoint(x, y), shownSize);
 }
 
-const QImage* ImageLabel::paintSource()
+int ImageLabel::reductionLevel() const
 {
     int level = 0;
     while (level < 16 && zoom <= std::ldexp(1.0, -(level + 1)))
         ++level;
+    return level;
+}
+
+const QImage* ImageLabel::paintSource()
+{
+    const int level = reductionLevel();
     if (level == 0) {
         reduced = QImage();
         reduceRun.cancel();
@@ -100,8 +147,8 @@ void ImageLabel::startReduction(int level)
     pendingLevel = level;
     const qint64 key = image.cacheKey();
     reduceRun.start(
-        this, [source = image, level, mark = keptColour](const CancelFlag&) {
-            return reducedByPowerOfTwo(source, level, mark);
+        this, [source = image, level, mark = keptColour](const CancelFlag& cancel) {
+            return reducedByPowerOfTwo(source, level, mark, &cancel);
         },
         [this, level, key](const QImage& result) {
             if (key != image.cacheKey())
@@ -118,16 +165,31 @@ void ImageLabel::paintEvent(QPaintEvent* event)
 {
     // The label has neither text nor pixmap, so the base class would draw nothing.
     const QRect shown = shownRect();
-    const QRect painted = event->rect() & shown;
-    if (image.isNull() || painted.isEmpty())
+    if (shown.isEmpty() || !event->rect().intersects(shown))
         return;
-    const QImage* sourceImage = paintSource();
-    if (!sourceImage)
+    const QImage* source = image.isNull() ? (standIn.isNull() ? nullptr : &standIn) : paintSource();
+    if (!source)
         return;
-    const QImage& source = *sourceImage;
-    const double sx = double(source.width()) / shown.width();
-    const double sy = double(source.height()) / shown.height();
-    const QRectF wanted((painted.left() - shown.left()) * sx, (painted.top() - shown.top()) * sy,
+    const QSize picture = pictureSize();
+    const QRect area = image.isNull() ? standInArea : image.rect();
+    const double sx = double(shown.width()) / picture.width();
+    const double sy = double(shown.height()) / picture.height();
+    const QRectF target(shown.left() + area.left() * sx, shown.top() + area.top() * sy, area.width() * sx,
+                        area.height() * sy);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintScaled(painter, *source, target, event->rect());
+    paintMarkedArea(painter, shown);
+}
+
+void ImageLabel::paintScaled(QPainter& painter, const QImage& source, const QRectF& target, const QRect& clip)
+{
+    const QRectF painted = QRectF(clip) & target;
+    if (painted.isEmpty())
+        return;
+    const double sx = double(source.width()) / target.width();
+    const double sy = double(source.height()) / target.height();
+    const QRectF wanted((painted.left() - target.left()) * sx, (painted.top() - target.top()) * sy,
                         painted.width() * sx, painted.height() * sy);
     // The painter is handed only the source pixels under the painted area, one more on each side
     // for the filter: its fixed-point arithmetic would overflow on coordinates of a huge target.
@@ -142,10 +204,7 @@ void ImageLabel::paintEvent(QPaintEvent* event)
     QImage window(source.constScanLine(top) + qsizetype(left) * source.depth() / 8, right - left, bottom - top,
                   source.bytesPerLine(), source.format());
     window.setColorTable(source.colorTable());
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(painted), window, wanted.translated(-left, -top));
-    paintMarkedArea(painter, shown);
+    painter.drawImage(painted, window, wanted.translated(-left, -top));
 }
 
 void ImageLabel::paintMarkedArea(QPainter& painter, const QRect& shown)

@@ -38,8 +38,15 @@ public:
     // Clamps to the zoom range; a factor within 1e-6 of the current zoom changes nothing, which
     // also ends the chain when views pass the zoom on to each other.
     void setZoom(double factor);
-    // Sizes the label for the current image and zoom and repaints it.
+    // Sizes the label for the current image and zoom and repaints it; the owner calls it after
+    // assigning an image, which also ends a stand-in (below).
     void rescale();
+    // Lets go of the image while the view keeps painting what it showed: the reduced copy it paints
+    // from, or at zoom 0.5 and above the pixels on screen. Until the owner assigns the next image,
+    // zooming keeps the layout and parts never shown stay blank. For a large picture being redone
+    // (the difference map after a tolerance change): it must not be held twice meanwhile, and the
+    // view must not go blank.
+    void releaseImageKeepingView();
     // Where the zoomed image lies in the label: centred when the label is larger.
     QRect shownRect() const;
     // Whether a reduced copy is being made on its thread.
@@ -59,11 +66,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The size of the picture shown: the image's, or the released one's during a stand-in.
+    QSize pictureSize() const;
+    void relayout();
+    // The power of two the picture is reduced by at the current zoom.
+    int reductionLevel() const;
     // The image, or below zoom 0.5 a copy reduced by a power of two, so that the smooth filter
     // never shrinks by more than half and the view keeps the look of an averaged reduction. While
     // that copy is made on its thread: the copy of another level, or null (nothing to paint yet).
     const QImage* paintSource();
     void startReduction(int level);
+    // Paints `source`, which fills `target` on screen, where it meets `clip`.
+    void paintScaled(QPainter& painter, const QImage& source, const QRectF& target, const QRect& clip);
     void paintMarkedArea(QPainter& painter, const QRect& shown);
 
     QSize shownSize;
@@ -72,4 +86,9 @@ private:
     qint64 reducedFrom = 0;
     int pendingLevel = 0;
     BackgroundRun reduceRun;
+    // What stays on screen after releaseImageKeepingView: part of the released picture, the area
+    // of that picture it covers, and the picture's size.
+    QImage standIn;
+    QRect standInArea;
+    QSize standInPictureSize;
 };
