@@ -324,7 +324,7 @@ void ImageCompareWidget::startCompare()
         [left, right, tolerance = tolerance](const CancelFlag& cancel, RunProgress& progress) {
             return compareImageFiles(left, right, tolerance, &cancel, &progress);
         },
-        [this, left, right](const ImageFileComparison& comparison) { showComparison(left, right, comparison); },
+        [this, left, right](ImageFileComparison comparison) { showComparison(left, right, std::move(comparison)); },
         [this](int percent) {
             if (!cancelRequested)
                 statusLabel->setText(trText("Comparing images... %1%").arg(percent));
@@ -348,8 +348,7 @@ void ImageCompareWidget::setRunning(bool running)
     setupUnderIconToolBar(toolBar);
 }
 
-void ImageCompareWidget::showComparison(const QString& left, const QString& right,
-                                        const ImageFileComparison& comparison)
+void ImageCompareWidget::showComparison(const QString& left, const QString& right, ImageFileComparison comparison)
 {
     setRunning(false);
     if (comparison.cancelled) {
@@ -366,10 +365,13 @@ void ImageCompareWidget::showComparison(const QString& left, const QString& righ
     }
     onZoomFit();
     // The slider may have moved while the pair loaded.
-    if (comparison.tolerance == tolerance)
-        showDiff(comparison.diff);
-    else
+    if (comparison.tolerance == tolerance) {
+        showDiff(std::move(comparison.diff));
+    } else {
+        // The run's map is of no use but its memory is: the map for the slider's value goes there.
+        diffImage = std::move(comparison.diff.map);
         remap();
+    }
     emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(left).fileName(), QFileInfo(right).fileName()));
     emit comparisonFinished(left, right);
 }

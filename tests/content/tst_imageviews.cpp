@@ -271,6 +271,49 @@ private slots:
         QCOMPARE(view.shownAt(QPoint()).pixel(inside), qRgb(0, 0, 200));
     }
 
+    // A view that lets go of its picture (a map being redone) keeps painting what it showed, from
+    // the reduced copy or the pixels on screen, without holding the picture; zooming keeps the
+    // layout meanwhile, and the next image ends it.
+    void aReleasedPictureStaysOnScreen_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QPoint>("offset");
+
+        QTest::newRow("reduced overview") << 0.2 << QPoint();
+        QTest::newRow("full size, scrolled to the patch") << 1.0 << QPoint(200, 120);
+        QTest::newRow("zoomed in on the patch's corner") << 4.0 << QPoint(1100, 700);
+    }
+
+    void aReleasedPictureStaysOnScreen()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QPoint, offset);
+
+        QImage picture = patched(QSize(600, 400), QRect(290, 190, 40, 30));
+        ZoomedView view(picture, zoom, QSize(300, 200));
+        const QImage before = view.shownAt(offset);
+        const auto showsPatch = [](const QImage& shown) {
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    if (shown.pixel(x, y) == kPatch)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(showsPatch(before));
+        view.label->releaseImageKeepingView();
+        QVERIFY(view.label->image.isNull());
+        QVERIFY(picture.isDetached());
+        QCOMPARE(view.shownAt(offset), before);
+
+        view.label->setZoom(zoom * 2);
+        QCOMPARE(view.label->size(), QSize(int(600 * zoom * 2), int(400 * zoom * 2)));
+        view.label->image = QImage();
+        view.label->rescale();
+        QVERIFY(view.label->shownRect().isNull());
+    }
+
     // Qt's reader stops at 128 MiB by default; this one is 256 MiB.
     void a8000x8000ImageLoadsAndPaintsAtZoom10()
     {
