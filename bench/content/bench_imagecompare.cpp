@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -178,6 +179,8 @@ int measure(const QString& dir, int tolerance)
 // Runs the event loop until `done` holds; false when the limit passes first (a loaded machine
 // decodes slowly).
 constexpr qint64 kWaitLimitMs = 600000;
+// A zoom at which the views paint from copies reduced by 2 in each direction.
+constexpr double kHalfReducedZoom = 0.4;
 template <typename Done>
 bool waitFor(const Done& done)
 {
@@ -250,6 +253,36 @@ int measureTool(const QString& dir, int tolerance)
                     tolerance + step, mapMs, mapStall, ms(timer) - mapMs, watch.longestMs());
     }
     peakLine("after the re-maps");
+
+    // Between zoom 0.25 and 0.5 each view paints from a copy reduced by 2: the largest copies the
+    // views make. Then a tolerance change at that zoom.
+    const QList<ImageLabel*> views = tool.findChildren<ImageLabel*>();
+    const auto reducing = [&views] {
+        return std::any_of(views.begin(), views.end(), [](const ImageLabel* view) { return view->isReducing(); });
+    };
+    views.first()->setZoom(kHalfReducedZoom);
+    timer.restart();
+    tool.grab();
+    const double firstPaintMs = ms(timer);
+    timer.restart();
+    watch.start();
+    waitFor([&] { return !reducing(); });
+    std::printf("tool: zoom %.1f, reduced       %8.0f ms, longest stall %6.0f ms\n", kHalfReducedZoom, ms(timer),
+                watch.longestMs());
+    timer.restart();
+    mapViewport->grab();
+    std::printf("tool: zoom %.1f, paint all three %6.0f ms, the map view alone %4.0f ms\n", kHalfReducedZoom,
+                firstPaintMs, ms(timer));
+    peakLine("at zoom 0.4");
+    timer.restart();
+    watch.start();
+    slider->setValue(tolerance);
+    waitFor([&] { return !tool.isComparing(); });
+    mapViewport->grab();
+    waitFor([&] { return !reducing(); });
+    std::printf("tool: tolerance %2d at zoom %.1f  %6.0f ms, longest stall %6.0f ms\n", tolerance, kHalfReducedZoom,
+                ms(timer), watch.longestMs());
+    peakLine("re-mapped at zoom 0.4");
     return 0;
 }
 

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -21,6 +23,29 @@ constexpr double kWheelZoomOut = 0.9;
 constexpr int kMinMarkedSide = 14;
 // Yellow stands out on the map's black and greys and on its red.
 const QColor kMarkedAreaColour(255, 212, 0);
+
+// The columns (or rows) [begin, end) of a picture `extent` long that hold [from, to), widened by
+// one block of 2^level on each side for the filter and out to whole blocks, the last block taking
+// the remainder as a reduction of the whole picture does: a part reduced on its own then matches
+// that reduction.
+std::pair<int, int> blockSpan(double from, double to, int extent, int level)
+{
+    const int blocks = std::max(1, extent >> level);
+    const int first = std::clamp(int(std::floor(from)) / (1 << level) - 1, 0, blocks - 1);
+    const int last = std::min(blocks, (int(std::ceil(to)) - 1) / (1 << level) + 2);
+    return {first << level, last >= blocks ? extent : last << level};
+}
+
+// The pixels of `area` of the image as an image, without a copy where the rows can be pointed at.
+QImage windowOf(const QImage& image, const QRect& area)
+{
+    if (image.depth() % 8 != 0)
+        return image.copy(area);
+    QImage window(image.constScanLine(area.top()) + qsizetype(area.left()) * image.depth() / 8, area.width(),
+                  area.height(), image.bytesPerLine(), image.format());
+    window.setColorTable(image.colorTable());
+    return window;
+}
 
 } // namespace
 
@@ -80,23 +105,22 @@ void ImageLabel::releaseImageKeepingView()
 {
     if (image.isNull())
         return;
-    standInPictureSize = image.size();
+    const int level = reductionLevel();
+    const bool ofThisImage = !reduced.isNull() && reducedFrom == image.cacheKey();
+    const QRect visible = visibleRegion().boundingRect() & shownRect();
+    standIn = QImage();
     standInArea = image.rect();
-    if (reductionLevel() > 0) {
+    if (level >= kWholeReductionLevel) {
         // Whatever reduced copy of this image is there, at this zoom's level or not yet.
-        const bool ofThisImage = !reduced.isNull() && reducedFrom == image.cacheKey();
-        standIn = ofThisImage ? reduced : QImage();
-    } else {
-        const QRect shown = shownRect();
-        const QRect visible = visibleRegion().boundingRect() & shown;
-        // The pixels under the visible part, and one more on each side for the filter.
-        const QPoint from(int(std::floor((visible.left() - shown.left()) / zoom)) - 1,
-                          int(std::floor((visible.top() - shown.top()) / zoom)) - 1);
-        const QPoint to(int(std::ceil((visible.right() + 1 - shown.left()) / zoom)),
-                        int(std::ceil((visible.bottom() + 1 - shown.top()) / zoom)));
-        standInArea = QRect(from, to) & image.rect();
-        standIn = visible.isEmpty() ? QImage() : image.copy(standInArea);
+        if (ofThisImage)
+            standIn = reduced;
+    } else if (!visible.isEmpty()) {
+        std::tie(standIn, standInArea) = reducedPart(visible, level);
+        // At full size the part would still point into the image let go of.
+        if (level == 0)
+            standIn = standIn.copy();
     }
+    standInPictureSize = image.size();
     image = QImage();
     reduced = QImage();
     reduceRun.cancel();
@@ -123,7 +147,7 @@ int ImageLabel::reductionLevel() const
 const QImage* ImageLabel::paintSource()
 {
     const int level = reductionLevel();
-    if (level == 0) {
+    if (level < kWholeReductionLevel) {
         reduced = QImage();
         reduceRun.cancel();
         return &image;
@@ -140,6 +164,30 @@ const QImage* ImageLabel::paintSource()
     if (!reduceRun.isRunning() || pendingLevel != level)
         startReduction(level);
     return ofThisImage ? &reduced : nullptr;
+}
+
+std::pair<QImage, QRect> ImageLabel::reducedPart(const QRect& onLabel, int level) const
+{
+    const QRect shown = shownRect();
+    const double sx = double(shown.width()) / image.width();
+    const double sy = double(shown.height()) / image.height();
+    const auto [left, right] = blockSpan((onLabel.left() - shown.left()) / sx,
+                                         (onLabel.right() + 1 - shown.left()) / sx, image.width(), level);
+    const auto [top, bottom] = blockSpan((onLabel.top() - shown.top()) / sy,
+                                         (onLabel.bottom() + 1 - shown.top()) / sy, image.height(), level);
+    const QRect area(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    const QImage window = windowOf(image, area);
+    return {level == 0 ? window : reducedByPowerOfTwo(window, level, keptColour), area};
+}
+
+QRectF ImageLabel::onScreen(const QRect& area) const
+{
+    const QRect shown = shownRect();
+    const QSize picture = pictureSize();
+    const double sx = double(shown.width()) / picture.width();
+    const double sy = double(shown.height()) / picture.height();
+    return QRectF(shown.left() + area.left() * sx, shown.top() + area.top() * sy, area.width() * sx,
+                  area.height() * sy);
 }
 
 void ImageLabel::startReduction(int level)
@@ -165,20 +213,27 @@ void ImageLabel::paintEvent(QPaintEvent* event)
 {
     // The label has neither text nor pixmap, so the base class would draw nothing.
     const QRect shown = shownRect();
-    if (shown.isEmpty() || !event->rect().intersects(shown))
+    const QRect painted = event->rect() & shown;
+    if (painted.isEmpty())
         return;
-    const QImage* source = image.isNull() ? (standIn.isNull() ? nullptr : &standIn) : paintSource();
-    if (!source)
+    QImage part;
+    QRect area;
+    if (image.isNull()) {
+        part = standIn;
+        area = standInArea;
+    } else if (const int level = reductionLevel(); level > 0 && level < kWholeReductionLevel) {
+        reduced = QImage();
+        reduceRun.cancel();
+        std::tie(part, area) = reducedPart(painted, level);
+    } else if (const QImage* source = paintSource()) {
+        part = *source;
+        area = image.rect();
+    }
+    if (part.isNull())
         return;
-    const QSize picture = pictureSize();
-    const QRect area = image.isNull() ? standInArea : image.rect();
-    const double sx = double(shown.width()) / picture.width();
-    const double sy = double(shown.height()) / picture.height();
-    const QRectF target(shown.left() + area.left() * sx, shown.top() + area.top() * sy, area.width() * sx,
-                        area.height() * sy);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    paintScaled(painter, *source, target, event->rect());
+    paintScaled(painter, part, onScreen(area), painted);
     paintMarkedArea(painter, shown);
 }
 
@@ -193,18 +248,10 @@ void ImageLabel::paintScaled(QPainter& painter, const QImage& source, const QRec
                         painted.width() * sx, painted.height() * sy);
     // The painter is handed only the source pixels under the painted area, one more on each side
     // for the filter: its fixed-point arithmetic would overflow on coordinates of a huge target.
-    int left = std::max(0, int(std::floor(wanted.left())) - 1);
-    int right = std::min(source.width(), int(std::ceil(wanted.right())) + 1);
-    if (source.depth() % 8 != 0) {
-        left = 0;
-        right = source.width();
-    }
-    const int top = std::max(0, int(std::floor(wanted.top())) - 1);
-    const int bottom = std::min(source.height(), int(std::ceil(wanted.bottom())) + 1);
-    QImage window(source.constScanLine(top) + qsizetype(left) * source.depth() / 8, right - left, bottom - top,
-                  source.bytesPerLine(), source.format());
-    window.setColorTable(source.colorTable());
-    painter.drawImage(painted, window, wanted.translated(-left, -top));
+    const auto [left, right] = blockSpan(wanted.left(), wanted.right(), source.width(), 0);
+    const auto [top, bottom] = blockSpan(wanted.top(), wanted.bottom(), source.height(), 0);
+    const QRect window(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    painter.drawImage(painted, windowOf(source, window), wanted.translated(-left, -top));
 }
 
 void ImageLabel::paintMarkedArea(QPainter& painter, const QRect& shown)

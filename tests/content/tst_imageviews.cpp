@@ -223,17 +223,26 @@ private slots:
 
     // In an overview of a large map, a changed pixel stays red and its area is outlined, at least
     // 14 pixels wide, so that it can be found at any zoom.
+    void aSmallChangeStaysFindableZoomedOut_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("whole map reduced by 16") << 0.1;
+        QTest::newRow("part painted reduced by 2") << 0.4;
+    }
+
     void aSmallChangeStaysFindableZoomedOut()
     {
+        QFETCH(double, zoom);
         QImage map(2000, 2000, QImage::Format_ARGB32);
         map.fill(qRgb(50, 50, 50));
         map.setPixel(1500, 400, qRgb(255, 0, 0));
         ZoomedView view(map, 1, QSize(260, 260));
         view.label->keptColour = qRgb(255, 0, 0);
         view.label->markedArea = QRect(1500, 400, 1, 1);
-        view.label->setZoom(0.1);
-        const QImage shown = view.shownAt(QPoint());
-        const QPoint at = view.label->mapTo(view.scroll.viewport(), view.label->shownRect().topLeft() + QPoint(150, 40));
+        view.label->setZoom(zoom);
+        const QPoint change = view.label->shownRect().topLeft() + QPoint(int(1500 * zoom), int(400 * zoom));
+        const QImage shown = view.shownAt(change - QPoint(100, 100));
+        const QPoint at = view.label->mapTo(view.scroll.viewport(), change);
         // Smoothing spreads the one red pixel of the reduced map over two on screen; red still leads.
         QVERIFY2(qRed(shown.pixel(at)) > qGreen(shown.pixel(at)) + 60, qPrintable(QString::number(shown.pixel(at), 16)));
         // The outline's top edge, about 8 pixels above the change.
@@ -279,7 +288,8 @@ private slots:
         QTest::addColumn<double>("zoom");
         QTest::addColumn<QPoint>("offset");
 
-        QTest::newRow("reduced overview") << 0.2 << QPoint();
+        QTest::newRow("overview reduced as a whole") << 0.2 << QPoint();
+        QTest::newRow("overview reduced as painted") << 0.4 << QPoint(30, 20);
         QTest::newRow("full size, scrolled to the patch") << 1.0 << QPoint(200, 120);
         QTest::newRow("zoomed in on the patch's corner") << 4.0 << QPoint(1100, 700);
     }
