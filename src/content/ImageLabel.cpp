@@ -36,7 +36,8 @@ std::pair<int, int> blockSpan(double from, double to, int extent, int level)
     return {first << level, last >= blocks ? extent : last << level};
 }
 
-// The pixels of `area` of the image as an image, without a copy where the rows can be pointed at.
+// The pixels of `area` of the image as an image, without a copy where the rows can be pointed at:
+// valid only while the image keeps its memory.
 QImage windowOf(const QImage& image, const QRect& area)
 {
     if (image.depth() % 8 != 0)
