@@ -48,6 +48,24 @@ QImage windowOf(const QImage& image, const QRect& area)
     return window;
 }
 
+// Paints `source`, which fills `target` on screen, where it meets `clip`.
+void paintScaled(QPainter& painter, const QImage& source, const QRectF& target, const QRect& clip)
+{
+    const QRectF painted = QRectF(clip) & target;
+    if (painted.isEmpty())
+        return;
+    const double sx = double(source.width()) / target.width();
+    const double sy = double(source.height()) / target.height();
+    const QRectF wanted((painted.left() - target.left()) * sx, (painted.top() - target.top()) * sy,
+                        painted.width() * sx, painted.height() * sy);
+    // The painter is handed only the source pixels under the painted area, one more on each side
+    // for the filter: its fixed-point arithmetic would overflow on coordinates of a huge target.
+    const auto [left, right] = blockSpan(wanted.left(), wanted.right(), source.width(), 0);
+    const auto [top, bottom] = blockSpan(wanted.top(), wanted.bottom(), source.height(), 0);
+    const QRect window(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    painter.drawImage(painted, windowOf(source, window), wanted.translated(-left, -top));
+}
+
 } // namespace
 
 ImageLabel::ImageLabel()
@@ -236,23 +254,6 @@ void ImageLabel::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     paintScaled(painter, part, onScreen(area), painted);
     paintMarkedArea(painter, shown);
-}
-
-void ImageLabel::paintScaled(QPainter& painter, const QImage& source, const QRectF& target, const QRect& clip)
-{
-    const QRectF painted = QRectF(clip) & target;
-    if (painted.isEmpty())
-        return;
-    const double sx = double(source.width()) / target.width();
-    const double sy = double(source.height()) / target.height();
-    const QRectF wanted((painted.left() - target.left()) * sx, (painted.top() - target.top()) * sy,
-                        painted.width() * sx, painted.height() * sy);
-    // The painter is handed only the source pixels under the painted area, one more on each side
-    // for the filter: its fixed-point arithmetic would overflow on coordinates of a huge target.
-    const auto [left, right] = blockSpan(wanted.left(), wanted.right(), source.width(), 0);
-    const auto [top, bottom] = blockSpan(wanted.top(), wanted.bottom(), source.height(), 0);
-    const QRect window(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    painter.drawImage(painted, windowOf(source, window), wanted.translated(-left, -top));
 }
 
 void ImageLabel::paintMarkedArea(QPainter& painter, const QRect& shown)

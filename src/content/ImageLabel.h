@@ -50,11 +50,11 @@ public:
     // Sizes the label for the current image and zoom and repaints it; the owner calls it after
     // assigning an image, which also ends a stand-in (below).
     void rescale();
-    // Lets go of the image while the view keeps painting what it showed: the reduced copy it paints
-    // from, or at zoom 0.5 and above the pixels on screen. Until the owner assigns the next image,
-    // zooming keeps the layout and parts never shown stay blank. For a large picture being redone
-    // (the difference map after a tolerance change): it must not be held twice meanwhile, and the
-    // view must not go blank.
+    // Lets go of the image while the view keeps painting what it showed: the reduced copy of the
+    // whole picture it paints from, or else the part on screen. Until the owner assigns the next
+    // image, zooming keeps the layout and parts never shown stay blank. For a large picture being
+    // redone (the difference map after a tolerance change): it must not be held twice meanwhile,
+    // and the view must not go blank.
     void releaseImageKeepingView();
     // Where the zoomed image lies in the label: centred when the label is larger.
     QRect shownRect() const;
@@ -89,8 +89,6 @@ private:
     // thread: the copy of another level, or null (nothing to paint yet).
     const QImage* paintSource();
     void startReduction(int level);
-    // Paints `source`, which fills `target` on screen, where it meets `clip`.
-    void paintScaled(QPainter& painter, const QImage& source, const QRectF& target, const QRect& clip);
     void paintMarkedArea(QPainter& painter, const QRect& shown);
 
     QSize shownSize;
