@@ -3,8 +3,10 @@
 // which also runs ImageMagick's compare on the same pair:
 //   bench_imagecompare generate DIR         writes DIR/photo.png and DIR/edited.png (8000 x 8000)
 //   bench_imagecompare measure DIR TOL      the engine's steps, one by one, and the views' paints
-//   bench_imagecompare tool DIR TOL         the tool as a user drives it: compare, tolerance change,
-//                                           with the longest stall of the window's event loop
+//   bench_imagecompare tool DIR TOL         the tool as a user drives it: compare, tolerance changes,
+//                                           zoom 0.4 and a tolerance change there, with the longest
+//                                           stall of the window's event loop and the peak resident
+//                                           size after each stage beside the two decoded pictures
 #include "LoopWatch.h"
 #include "ProcessStatus.h"
 #include "content/ImageCompareWidget.h"
