@@ -129,12 +129,14 @@ void ImageLabel::releaseImageKeepingView()
     const QRect visible = visibleRegion().boundingRect() & shownRect();
     standIn = QImage();
     standInArea = image.rect();
+    standInLevel = 0;
     if (level >= kWholeReductionLevel) {
         // Whatever reduced copy of this image is there, at this zoom's level or not yet.
         if (ofThisImage)
             standIn = reduced;
     } else if (!visible.isEmpty()) {
         std::tie(standIn, standInArea) = reducedPart(visible, level);
+        standInLevel = level;
         // At full size the part would still point into the image let go of.
         if (level == 0)
             standIn = standIn.copy();
@@ -199,14 +201,23 @@ std::pair<QImage, QRect> ImageLabel::reducedPart(const QRect& onLabel, int level
     return {level == 0 ? window : reducedByPowerOfTwo(window, level, keptColour), area};
 }
 
-QRectF ImageLabel::onScreen(const QRect& area) const
+QRectF ImageLabel::onScreen(const QRect& area, int level) const
 {
+    // The blocks of the reduction spread evenly over the picture shown, the last one's remainder
+    // with them, as a reduced copy of the whole picture is painted: parts reduced and painted on
+    // their own then meet without a seam.
+    const auto span = [level](int from, int to, int extent, int shownFrom, int shownExtent) {
+        const int blocks = std::max(1, extent >> level);
+        const double step = double(shownExtent) / blocks;
+        const int first = from >> level;
+        const int last = to >= extent ? blocks : to >> level;
+        return std::pair<double, double>(shownFrom + first * step, (last - first) * step);
+    };
     const QRect shown = shownRect();
     const QSize picture = pictureSize();
-    const double sx = double(shown.width()) / picture.width();
-    const double sy = double(shown.height()) / picture.height();
-    return QRectF(shown.left() + area.left() * sx, shown.top() + area.top() * sy, area.width() * sx,
-                  area.height() * sy);
+    const auto [x, width] = span(area.left(), area.right() + 1, picture.width(), shown.left(), shown.width());
+    const auto [y, height] = span(area.top(), area.bottom() + 1, picture.height(), shown.top(), shown.height());
+    return QRectF(x, y, width, height);
 }
 
 void ImageLabel::startReduction(int level)
@@ -237,13 +248,16 @@ void ImageLabel::paintEvent(QPaintEvent* event)
         return;
     QImage part;
     QRect area;
+    int partLevel = 0;
     if (image.isNull()) {
         part = standIn;
         area = standInArea;
+        partLevel = standInLevel;
     } else if (const int level = reductionLevel(); level > 0 && level < kWholeReductionLevel) {
         reduced = QImage();
         reduceRun.cancel();
         std::tie(part, area) = reducedPart(painted, level);
+        partLevel = level;
     } else if (const QImage* source = paintSource()) {
         part = *source;
         area = image.rect();
@@ -252,7 +266,7 @@ void ImageLabel::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    paintScaled(painter, part, onScreen(area), painted);
+    paintScaled(painter, part, onScreen(area, partLevel), painted);
     paintMarkedArea(painter, shown);
 }
 

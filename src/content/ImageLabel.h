@@ -83,8 +83,8 @@ private:
     // The image's pixels under `onLabel` (and a block more on each side) reduced by 2^level, and
     // the area of the image they cover.
     std::pair<QImage, QRect> reducedPart(const QRect& onLabel, int level) const;
-    // Where an area of the picture lies on the label.
-    QRectF onScreen(const QRect& area) const;
+    // Where an area of the picture, reduced by 2^level (whole blocks of it), lies on the label.
+    QRectF onScreen(const QRect& area, int level) const;
     // The image, or from kWholeReductionLevel on its reduced copy. While that copy is made on its
     // thread: the copy of another level, or null (nothing to paint yet).
     const QImage* paintSource();
@@ -98,8 +98,9 @@ private:
     int pendingLevel = 0;
     BackgroundRun reduceRun;
     // What stays on screen after releaseImageKeepingView: part of the released picture, the area
-    // of that picture it covers, and the picture's size.
+    // of that picture it covers and the power of two it is reduced by, and the picture's size.
     QImage standIn;
     QRect standInArea;
+    int standInLevel = 0;
     QSize standInPictureSize;
 };

@@ -324,6 +324,55 @@ private slots:
         QVERIFY(view.label->shownRect().isNull());
     }
 
+    // Scrolling paints a view in strips, each reduced on its own at some zooms: they must meet
+    // without a seam, as if the view were painted whole.
+    void aViewPaintedInPiecesMatchesOnePaintedWhole_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("part painted reduced by 2") << 0.4;
+        QTest::newRow("near a quarter, the remainders at the edges") << 0.27;
+        QTest::newRow("whole picture reduced by 4") << 0.2;
+        QTest::newRow("full size") << 1.0;
+    }
+
+    void aViewPaintedInPiecesMatchesOnePaintedWhole()
+    {
+        QFETCH(double, zoom);
+        // Odd sides leave a remainder in the last block; the squares give edges to misplace.
+        QImage picture(1001, 801, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 255 / 1000, y * 255 / 800, (x / 10 + y / 10) % 2 * 200));
+        }
+        ImageLabel label;
+        label.image = picture;
+        label.rescale();
+        label.setZoom(zoom);
+        const auto painted = [&label](const QSize& piece) {
+            QImage image(label.size(), QImage::Format_RGB32);
+            image.fill(Qt::black);
+            for (int y = 0; y < label.height(); y += piece.height()) {
+                for (int x = 0; x < label.width(); x += piece.width())
+                    label.render(&image, QPoint(x, y), QRegion(QRect(QPoint(x, y), piece)));
+            }
+            return image;
+        };
+        const QImage whole = painted(label.size());
+        const QImage pieces = painted(QSize(53, 37));
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = whole.pixel(x, y);
+                const QRgb b = pieces.pixel(x, y);
+                if (qAbs(qRed(a) - qRed(b)) > 1 || qAbs(qGreen(a) - qGreen(b)) > 1 || qAbs(qBlue(a) - qBlue(b)) > 1)
+                    QFAIL(qPrintable(QStringLiteral("at %1, %2: #%3 in pieces, #%4 whole")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(b, 8, 16, QChar('0'))
+                                         .arg(a, 8, 16, QChar('0'))));
+            }
+        }
+    }
+
     // Qt's reader stops at 128 MiB by default; this one is 256 MiB.
     void a8000x8000ImageLoadsAndPaintsAtZoom10()
     {
