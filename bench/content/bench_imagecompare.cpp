@@ -3,8 +3,10 @@
 // which also runs ImageMagick's compare on the same pair:
 //   bench_imagecompare generate DIR         writes DIR/photo.png and DIR/edited.png (8000 x 8000)
 //   bench_imagecompare measure DIR TOL      the engine's steps, one by one, and the views' paints
-//   bench_imagecompare tool DIR TOL         the tool as a user drives it: compare, tolerance change,
-//                                           with the longest stall of the window's event loop
+//   bench_imagecompare tool DIR TOL         the tool as a user drives it: compare, tolerance changes,
+//                                           zoom 0.4 and a tolerance change there, with the longest
+//                                           stall of the window's event loop and the peak resident
+//                                           size after each stage beside the two decoded pictures
 #include "LoopWatch.h"
 #include "ProcessStatus.h"
 #include "content/ImageCompareWidget.h"
@@ -24,6 +26,7 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -178,6 +181,8 @@ int measure(const QString& dir, int tolerance)
 // Runs the event loop until `done` holds; false when the limit passes first (a loaded machine
 // decodes slowly).
 constexpr qint64 kWaitLimitMs = 600000;
+// A zoom at which the views paint from copies reduced by 2 in each direction.
+constexpr double kHalfReducedZoom = 0.4;
 template <typename Done>
 bool waitFor(const Done& done)
 {
@@ -196,6 +201,14 @@ bool waitFor(const Done& done)
 // window was kept from answering.
 int measureTool(const QString& dir, int tolerance)
 {
+    // Peaks are set beside what the two decoded pictures hold: the tool must stay within twice that.
+    const qint64 pairKiB = 2 * qint64(kSide) * kSide * 4 / 1024;
+    auto peakLine = [pairKiB](const char* stage) {
+        const qint64 peak = statusKiB("VmHWM");
+        std::printf("tool: peak %-19s %8lld MiB = %.2f x the two decoded images (load %s)\n", stage, peak / 1024,
+                    double(peak) / pairKiB, qPrintable(loadAverage()));
+    };
+    peakLine("at start");
     ImageCompareWidget tool;
     tool.resize(1400, 1000);
     tool.show();
@@ -225,6 +238,7 @@ int measureTool(const QString& dir, int tolerance)
     waitFor([&] { return !mapView->isReducing(); });
     std::printf("tool: overview reduced        %8.0f ms, longest stall %6.0f ms\n", ms(timer), watch.longestMs());
     std::printf("tool: status                  \"%s\"\n", qPrintable(status->text()));
+    peakLine("after the compare");
     // A tolerance change redoes the map on its thread and the reduced overview of it.
     QWidget* mapViewport = mapView->parentWidget();
     for (int step = 1; step < 4; ++step) {
@@ -240,7 +254,37 @@ int measureTool(const QString& dir, int tolerance)
         std::printf("tool: tolerance %2d, map %6.0f ms (stall %4.0f ms), overview +%6.0f ms (stall %4.0f ms)\n",
                     tolerance + step, mapMs, mapStall, ms(timer) - mapMs, watch.longestMs());
     }
-    std::printf("tool: peak                    %8lld MiB\n", statusKiB("VmHWM") / 1024);
+    peakLine("after the re-maps");
+
+    // Between zoom 0.25 and 0.5 each view paints from a copy reduced by 2: the largest copies the
+    // views make. Then a tolerance change at that zoom.
+    const QList<ImageLabel*> views = tool.findChildren<ImageLabel*>();
+    const auto reducing = [&views] {
+        return std::any_of(views.begin(), views.end(), [](const ImageLabel* view) { return view->isReducing(); });
+    };
+    views.first()->setZoom(kHalfReducedZoom);
+    timer.restart();
+    tool.grab();
+    const double firstPaintMs = ms(timer);
+    timer.restart();
+    watch.start();
+    waitFor([&] { return !reducing(); });
+    std::printf("tool: zoom %.1f, reduced       %8.0f ms, longest stall %6.0f ms\n", kHalfReducedZoom, ms(timer),
+                watch.longestMs());
+    timer.restart();
+    mapViewport->grab();
+    std::printf("tool: zoom %.1f, paint all three %6.0f ms, the map view alone %4.0f ms\n", kHalfReducedZoom,
+                firstPaintMs, ms(timer));
+    peakLine("at zoom 0.4");
+    timer.restart();
+    watch.start();
+    slider->setValue(tolerance);
+    waitFor([&] { return !tool.isComparing(); });
+    mapViewport->grab();
+    waitFor([&] { return !reducing(); });
+    std::printf("tool: tolerance %2d at zoom %.1f  %6.0f ms, longest stall %6.0f ms\n", tolerance, kHalfReducedZoom,
+                ms(timer), watch.longestMs());
+    peakLine("re-mapped at zoom 0.4");
     return 0;
 }
 

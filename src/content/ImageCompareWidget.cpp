@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -323,7 +324,7 @@ void ImageCompareWidget::startCompare()
         [left, right, tolerance = tolerance](const CancelFlag& cancel, RunProgress& progress) {
             return compareImageFiles(left, right, tolerance, &cancel, &progress);
         },
-        [this, left, right](const ImageFileComparison& comparison) { showComparison(left, right, comparison); },
+        [this, left, right](ImageFileComparison comparison) { showComparison(left, right, std::move(comparison)); },
         [this](int percent) {
             if (!cancelRequested)
                 statusLabel->setText(trText("Comparing images... %1%").arg(percent));
@@ -347,8 +348,7 @@ void ImageCompareWidget::setRunning(bool running)
     setupUnderIconToolBar(toolBar);
 }
 
-void ImageCompareWidget::showComparison(const QString& left, const QString& right,
-                                        const ImageFileComparison& comparison)
+void ImageCompareWidget::showComparison(const QString& left, const QString& right, ImageFileComparison comparison)
 {
     setRunning(false);
     if (comparison.cancelled) {
@@ -365,10 +365,13 @@ void ImageCompareWidget::showComparison(const QString& left, const QString& righ
     }
     onZoomFit();
     // The slider may have moved while the pair loaded.
-    if (comparison.tolerance == tolerance)
-        showDiff(comparison.diff);
-    else
+    if (comparison.tolerance == tolerance) {
+        showDiff(std::move(comparison.diff));
+    } else {
+        // The run's map is of no use but its memory is: the map for the slider's value goes there.
+        diffImage = std::move(comparison.diff.map);
         remap();
+    }
     emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(left).fileName(), QFileInfo(right).fileName()));
     emit comparisonFinished(left, right);
 }
@@ -393,10 +396,15 @@ void ImageCompareWidget::remap()
 {
     if (leftImage.isNull() || rightImage.isNull())
         return;
+    // The new map is written over the memory of the one shown, which the view lets go of while it
+    // keeps painting what it showed: two maps of a large pair at once would pass twice what the
+    // pictures hold. The holder lets the run hand that memory on without another reference to it.
+    diffView->releaseImageKeepingView();
+    auto reuse = std::make_shared<QImage>(std::move(diffImage));
     mapRun.start(
         this,
-        [left = leftImage, right = rightImage, tolerance = tolerance](const CancelFlag& cancel) {
-            return computeImageDiff(left, right, tolerance, QImage(), &cancel);
+        [left = leftImage, right = rightImage, tolerance = tolerance, reuse](const CancelFlag& cancel) {
+            return computeImageDiff(left, right, tolerance, std::move(*reuse), &cancel);
         },
         [this](const ImageDiff& diff) {
             showDiff(diff);

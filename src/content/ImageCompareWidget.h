@@ -78,7 +78,7 @@ private:
     void startCompare();
     void cancelCompare();
     void setRunning(bool running);
-    void showComparison(const QString& left, const QString& right, const ImageFileComparison& comparison);
+    void showComparison(const QString& left, const QString& right, ImageFileComparison comparison);
     void showPictures();
     // Maps the images shown again, on its thread, for the current tolerance.
     void remap();

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -21,6 +23,48 @@ constexpr double kWheelZoomOut = 0.9;
 constexpr int kMinMarkedSide = 14;
 // Yellow stands out on the map's black and greys and on its red.
 const QColor kMarkedAreaColour(255, 212, 0);
+
+// The columns (or rows) [begin, end) of a picture `extent` long that hold [from, to), widened by
+// one block of 2^level on each side for the filter and out to whole blocks, the last block taking
+// the remainder as a reduction of the whole picture does: a part reduced on its own then matches
+// that reduction.
+std::pair<int, int> blockSpan(double from, double to, int extent, int level)
+{
+    const int blocks = std::max(1, extent >> level);
+    const int first = std::clamp(int(std::floor(from)) / (1 << level) - 1, 0, blocks - 1);
+    const int last = std::min(blocks, (int(std::ceil(to)) - 1) / (1 << level) + 2);
+    return {first << level, last >= blocks ? extent : last << level};
+}
+
+// The pixels of `area` of the image as an image, without a copy where the rows can be pointed at:
+// valid only while the image keeps its memory.
+QImage windowOf(const QImage& image, const QRect& area)
+{
+    if (image.depth() % 8 != 0)
+        return image.copy(area);
+    QImage window(image.constScanLine(area.top()) + qsizetype(area.left()) * image.depth() / 8, area.width(),
+                  area.height(), image.bytesPerLine(), image.format());
+    window.setColorTable(image.colorTable());
+    return window;
+}
+
+// Paints `source`, which fills `target` on screen, where it meets `clip`.
+void paintScaled(QPainter& painter, const QImage& source, const QRectF& target, const QRect& clip)
+{
+    const QRectF painted = QRectF(clip) & target;
+    if (painted.isEmpty())
+        return;
+    const double sx = double(source.width()) / target.width();
+    const double sy = double(source.height()) / target.height();
+    const QRectF wanted((painted.left() - target.left()) * sx, (painted.top() - target.top()) * sy,
+                        painted.width() * sx, painted.height() * sy);
+    // The painter is handed only the source pixels under the painted area, one more on each side
+    // for the filter: its fixed-point arithmetic would overflow on coordinates of a huge target.
+    const auto [left, right] = blockSpan(wanted.left(), wanted.right(), source.width(), 0);
+    const auto [top, bottom] = blockSpan(wanted.top(), wanted.bottom(), source.height(), 0);
+    const QRect window(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    painter.drawImage(painted, windowOf(source, window), wanted.translated(-left, -top));
+}
 
 } // namespace
 
@@ -39,26 +83,68 @@ void ImageLabel::setZoom(double factor)
     if (std::abs(clamped - zoom) < kZoomEpsilon)
         return;
     zoom = clamped;
-    rescale();
+    relayout();
     emit zoomChanged(zoom);
 }
 
 void ImageLabel::rescale()
 {
-    if (image.isNull()) {
+    standIn = QImage();
+    standInArea = QRect();
+    standInPictureSize = QSize();
+    relayout();
+}
+
+QSize ImageLabel::pictureSize() const
+{
+    return image.isNull() ? standInPictureSize : image.size();
+}
+
+void ImageLabel::relayout()
+{
+    const QSize picture = pictureSize();
+    if (picture.isEmpty()) {
         clear();
         shownSize = QSize();
         reduced = QImage();
         reduceRun.cancel();
         resize(0, 0); // held at the minimum size
     } else {
-        shownSize = QSize(std::max(1, int(image.width() * zoom)), std::max(1, int(image.height() * zoom)));
+        shownSize = QSize(std::max(1, int(picture.width() * zoom)), std::max(1, int(picture.height() * zoom)));
         if (reducedFrom != image.cacheKey()) {
             reduced = QImage(); // of an earlier image
             reduceRun.cancel();
         }
         resize(shownSize);
     }
+    update();
+}
+
+void ImageLabel::releaseImageKeepingView()
+{
+    if (image.isNull())
+        return;
+    const int level = reductionLevel();
+    const bool ofThisImage = !reduced.isNull() && reducedFrom == image.cacheKey();
+    const QRect visible = visibleRegion().boundingRect() & shownRect();
+    standIn = QImage();
+    standInArea = image.rect();
+    standInLevel = 0;
+    if (level >= kWholeReductionLevel) {
+        // Whatever reduced copy of this image is there, at this zoom's level or not yet.
+        if (ofThisImage)
+            standIn = reduced;
+    } else if (!visible.isEmpty()) {
+        std::tie(standIn, standInArea) = reducedPart(visible, level);
+        standInLevel = level;
+        // At full size the part would still point into the image let go of.
+        if (level == 0)
+            standIn = standIn.copy();
+    }
+    standInPictureSize = image.size();
+    image = QImage();
+    reduced = QImage();
+    reduceRun.cancel();
     update();
 }
 
@@ -71,12 +157,18 @@ QRect ImageLabel::shownRect() const
     return QRect(QPoint(x, y), shownSize);
 }
 
-const QImage* ImageLabel::paintSource()
+int ImageLabel::reductionLevel() const
 {
     int level = 0;
     while (level < 16 && zoom <= std::ldexp(1.0, -(level + 1)))
         ++level;
-    if (level == 0) {
+    return level;
+}
+
+const QImage* ImageLabel::paintSource()
+{
+    const int level = reductionLevel();
+    if (level < kWholeReductionLevel) {
         reduced = QImage();
         reduceRun.cancel();
         return &image;
@@ -95,13 +187,46 @@ const QImage* ImageLabel::paintSource()
     return ofThisImage ? &reduced : nullptr;
 }
 
+std::pair<QImage, QRect> ImageLabel::reducedPart(const QRect& onLabel, int level) const
+{
+    const QRect shown = shownRect();
+    const double sx = double(shown.width()) / image.width();
+    const double sy = double(shown.height()) / image.height();
+    const auto [left, right] = blockSpan((onLabel.left() - shown.left()) / sx,
+                                         (onLabel.right() + 1 - shown.left()) / sx, image.width(), level);
+    const auto [top, bottom] = blockSpan((onLabel.top() - shown.top()) / sy,
+                                         (onLabel.bottom() + 1 - shown.top()) / sy, image.height(), level);
+    const QRect area(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    const QImage window = windowOf(image, area);
+    return {level == 0 ? window : reducedByPowerOfTwo(window, level, keptColour), area};
+}
+
+QRectF ImageLabel::onScreen(const QRect& area, int level) const
+{
+    // The blocks of the reduction spread evenly over the picture shown, the last one's remainder
+    // with them, as a reduced copy of the whole picture is painted: parts reduced and painted on
+    // their own then meet without a seam.
+    const auto span = [level](int from, int to, int extent, int shownFrom, int shownExtent) {
+        const int blocks = std::max(1, extent >> level);
+        const double step = double(shownExtent) / blocks;
+        const int first = from >> level;
+        const int last = to >= extent ? blocks : to >> level;
+        return std::pair<double, double>(shownFrom + first * step, (last - first) * step);
+    };
+    const QRect shown = shownRect();
+    const QSize picture = pictureSize();
+    const auto [x, width] = span(area.left(), area.right() + 1, picture.width(), shown.left(), shown.width());
+    const auto [y, height] = span(area.top(), area.bottom() + 1, picture.height(), shown.top(), shown.height());
+    return QRectF(x, y, width, height);
+}
+
 void ImageLabel::startReduction(int level)
 {
     pendingLevel = level;
     const qint64 key = image.cacheKey();
     reduceRun.start(
-        this, [source = image, level, mark = keptColour](const CancelFlag&) {
-            return reducedByPowerOfTwo(source, level, mark);
+        this, [source = image, level, mark = keptColour](const CancelFlag& cancel) {
+            return reducedByPowerOfTwo(source, level, mark, &cancel);
         },
         [this, level, key](const QImage& result) {
             if (key != image.cacheKey())
@@ -119,32 +244,29 @@ void ImageLabel::paintEvent(QPaintEvent* event)
     // The label has neither text nor pixmap, so the base class would draw nothing.
     const QRect shown = shownRect();
     const QRect painted = event->rect() & shown;
-    if (image.isNull() || painted.isEmpty())
+    if (painted.isEmpty())
         return;
-    const QImage* sourceImage = paintSource();
-    if (!sourceImage)
-        return;
-    const QImage& source = *sourceImage;
-    const double sx = double(source.width()) / shown.width();
-    const double sy = double(source.height()) / shown.height();
-    const QRectF wanted((painted.left() - shown.left()) * sx, (painted.top() - shown.top()) * sy,
-                        painted.width() * sx, painted.height() * sy);
-    // The painter is handed only the source pixels under the painted area, one more on each side
-    // for the filter: its fixed-point arithmetic would overflow on coordinates of a huge target.
-    int left = std::max(0, int(std::floor(wanted.left())) - 1);
-    int right = std::min(source.width(), int(std::ceil(wanted.right())) + 1);
-    if (source.depth() % 8 != 0) {
-        left = 0;
-        right = source.width();
+    QImage part;
+    QRect area;
+    int partLevel = 0;
+    if (image.isNull()) {
+        part = standIn;
+        area = standInArea;
+        partLevel = standInLevel;
+    } else if (const int level = reductionLevel(); level > 0 && level < kWholeReductionLevel) {
+        reduced = QImage();
+        reduceRun.cancel();
+        std::tie(part, area) = reducedPart(painted, level);
+        partLevel = level;
+    } else if (const QImage* source = paintSource()) {
+        part = *source;
+        area = image.rect();
     }
-    const int top = std::max(0, int(std::floor(wanted.top())) - 1);
-    const int bottom = std::min(source.height(), int(std::ceil(wanted.bottom())) + 1);
-    QImage window(source.constScanLine(top) + qsizetype(left) * source.depth() / 8, right - left, bottom - top,
-                  source.bytesPerLine(), source.format());
-    window.setColorTable(source.colorTable());
+    if (part.isNull())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(painted), window, wanted.translated(-left, -top));
+    paintScaled(painter, part, onScreen(area, partLevel), painted);
     paintMarkedArea(painter, shown);
 }
 

@@ -6,14 +6,18 @@
 #include <QLabel>
 
 #include <optional>
+#include <utility>
 
 // One image of the image compare at a zoom from 0.1 to 10, sized to the zoomed image (never below
 // 120 x 80, a smaller image sits centred) so that a scroll area around it scrolls over the whole
 // picture. It reports which image pixel the mouse is over. Only the part on screen is painted,
 // scaled from the image at paint time: a whole zoomed copy of a large picture would not fit in
-// memory (8000 x 8000 at zoom 10 is 25 GB). Below zoom 0.5 it paints from a reduced copy, made
-// on a thread of its own for a large picture: until it is there, the view shows the copy it had
-// (at another zoom) or nothing, and the window never waits for it.
+// memory (8000 x 8000 at zoom 10 is 25 GB). Below zoom 0.5 it paints from a copy reduced by a
+// power of two, so that the smooth filter never shrinks by more than half and the view keeps the
+// look of an averaged reduction: down to zoom 0.25 the part painted is reduced as it is painted;
+// below, a reduced copy of the whole picture is made, on a thread of its own for a large picture:
+// until it is there, the view shows the copy it had (at another zoom) or nothing, and the window
+// never waits for it.
 class ImageLabel : public QLabel
 {
     Q_OBJECT
@@ -31,6 +35,11 @@ public:
 
     // Pictures up to this many pixels are reduced at paint time: faster than a thread's round trip.
     static constexpr qint64 kReduceInPlacePixels = qint64(4) << 20;
+    // From a reduction by 4 on, a view keeps a reduced copy of the whole picture: a sixteenth of it
+    // or less. One reduced by 2 would be a quarter, for each of the three views beside the pictures
+    // and the map, so at that zoom only the part painted is reduced, as it is painted (at most 16
+    // times the pixels painted).
+    static constexpr int kWholeReductionLevel = 2;
 
     static constexpr double kMinZoom = 0.1;
     static constexpr double kMaxZoom = 10.0;
@@ -38,8 +47,15 @@ public:
     // Clamps to the zoom range; a factor within 1e-6 of the current zoom changes nothing, which
     // also ends the chain when views pass the zoom on to each other.
     void setZoom(double factor);
-    // Sizes the label for the current image and zoom and repaints it.
+    // Sizes the label for the current image and zoom and repaints it; the owner calls it after
+    // assigning an image, which also ends a stand-in (below).
     void rescale();
+    // Lets go of the image while the view keeps painting what it showed: the reduced copy of the
+    // whole picture it paints from, or else the part on screen. Until the owner assigns the next
+    // image, zooming keeps the layout and parts never shown stay blank. For a large picture being
+    // redone (the difference map after a tolerance change): it must not be held twice meanwhile,
+    // and the view must not go blank.
+    void releaseImageKeepingView();
     // Where the zoomed image lies in the label: centred when the label is larger.
     QRect shownRect() const;
     // Whether a reduced copy is being made on its thread.
@@ -59,9 +75,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The image, or below zoom 0.5 a copy reduced by a power of two, so that the smooth filter
-    // never shrinks by more than half and the view keeps the look of an averaged reduction. While
-    // that copy is made on its thread: the copy of another level, or null (nothing to paint yet).
+    // The size of the picture shown: the image's, or the released one's during a stand-in.
+    QSize pictureSize() const;
+    void relayout();
+    // The power of two the picture is reduced by at the current zoom.
+    int reductionLevel() const;
+    // The image's pixels under `onLabel` (and a block more on each side) reduced by 2^level, and
+    // the area of the image they cover.
+    std::pair<QImage, QRect> reducedPart(const QRect& onLabel, int level) const;
+    // Where an area of the picture, reduced by 2^level (whole blocks of it), lies on the label.
+    QRectF onScreen(const QRect& area, int level) const;
+    // The image, or from kWholeReductionLevel on its reduced copy. While that copy is made on its
+    // thread: the copy of another level, or null (nothing to paint yet).
     const QImage* paintSource();
     void startReduction(int level);
     void paintMarkedArea(QPainter& painter, const QRect& shown);
@@ -72,4 +97,10 @@ private:
     qint64 reducedFrom = 0;
     int pendingLevel = 0;
     BackgroundRun reduceRun;
+    // What stays on screen after releaseImageKeepingView: part of the released picture, the area
+    // of that picture it covers and the power of two it is reduced by, and the picture's size.
+    QImage standIn;
+    QRect standInArea;
+    int standInLevel = 0;
+    QSize standInPictureSize;
 };

@@ -48,11 +48,13 @@ inline void add(BlockSums& sum, QRgb p)
 
 template <Layout layout, bool keepsMark>
 void reduceRows(const QImage& image, int level, uchar* bits, qsizetype line, QSize size, int top, int bottom,
-                QRgb mark)
+                QRgb mark, const CancelFlag* cancel)
 {
     std::vector<BlockSums> sums(std::size_t(size.width()));
     std::vector<char> marked(keepsMark ? std::size_t(size.width()) : 0);
     for (int oy = top; oy < bottom; ++oy) {
+        if (isCancelled(cancel))
+            return;
         std::fill(sums.begin(), sums.end(), BlockSums{});
         std::fill(marked.begin(), marked.end(), 0);
         const int y0 = oy << level;
@@ -89,17 +91,17 @@ void reduceRows(const QImage& image, int level, uchar* bits, qsizetype line, QSi
 
 template <Layout layout>
 void reduceRowsKeeping(const QImage& image, int level, uchar* bits, qsizetype line, QSize size, int top, int bottom,
-                       const std::optional<QRgb>& mark)
+                       const std::optional<QRgb>& mark, const CancelFlag* cancel)
 {
     if (mark)
-        reduceRows<layout, true>(image, level, bits, line, size, top, bottom, *mark);
+        reduceRows<layout, true>(image, level, bits, line, size, top, bottom, *mark, cancel);
     else
-        reduceRows<layout, false>(image, level, bits, line, size, top, bottom, 0);
+        reduceRows<layout, false>(image, level, bits, line, size, top, bottom, 0, cancel);
 }
 
 } // namespace
 
-QImage reducedByPowerOfTwo(const QImage& image, int level, std::optional<QRgb> mark)
+QImage reducedByPowerOfTwo(const QImage& image, int level, std::optional<QRgb> mark, const CancelFlag* cancel)
 {
     const QSize size(std::max(1, image.width() >> level), std::max(1, image.height() >> level));
     const QImage::Format format = image.format();
@@ -114,12 +116,14 @@ QImage reducedByPowerOfTwo(const QImage& image, int level, std::optional<QRgb> m
     uchar* bits = result.bits();
     const qsizetype line = result.bytesPerLine();
     runInPieces(std::size_t(size.height()), kRowsPerPiece, [&](std::size_t, std::size_t top, std::size_t bottom) {
+        const int from = int(top);
+        const int to = int(bottom);
         if (opaque)
-            reduceRowsKeeping<Layout::Opaque>(image, level, bits, line, size, int(top), int(bottom), mark);
+            reduceRowsKeeping<Layout::Opaque>(image, level, bits, line, size, from, to, mark, cancel);
         else if (format == QImage::Format_ARGB32)
-            reduceRowsKeeping<Layout::Straight>(image, level, bits, line, size, int(top), int(bottom), mark);
+            reduceRowsKeeping<Layout::Straight>(image, level, bits, line, size, from, to, mark, cancel);
         else
-            reduceRowsKeeping<Layout::Premultiplied>(image, level, bits, line, size, int(top), int(bottom), mark);
+            reduceRowsKeeping<Layout::Premultiplied>(image, level, bits, line, size, from, to, mark, cancel);
     });
-    return result;
+    return isCancelled(cancel) ? QImage() : result;
 }

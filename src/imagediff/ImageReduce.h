@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CancelFlag.h"
+
 #include <QImage>
 
 #include <optional>
@@ -13,4 +15,7 @@
 // per pixel, is handed to QImage's smooth scaler.
 // With a `mark` colour, a block holding a pixel of exactly that colour comes out in it instead of
 // the mean, so that one marked pixel of a difference map stays visible however far it is reduced.
-QImage reducedByPowerOfTwo(const QImage& image, int level, std::optional<QRgb> mark = std::nullopt);
+// A raised `cancel` ends the work at the next row with a null image, so that a source let go of
+// by its view is not held on by a reduction nobody waits for.
+QImage reducedByPowerOfTwo(const QImage& image, int level, std::optional<QRgb> mark = std::nullopt,
+                           const CancelFlag* cancel = nullptr);

@@ -152,9 +152,12 @@ private slots:
         const ImageLabel* diff = tool.view("diffView");
         QCOMPARE(diff->image.pixel(0, 0), qRgb(255, 0, 0));
         QCOMPARE(diff->image.pixel(3, 4), qRgb(255, 0, 0));
+        const uchar* const mapMemory = diff->image.constBits();
 
         // The map follows the slider; the two pixels that differ by 1 and 3 turn grey in turn.
         tool.setTolerance(1);
+        // It is written over the memory of the one it replaces: a large pair's map is never held twice.
+        QCOMPARE(diff->image.constBits(), mapMemory);
         QCOMPARE(diff->image.pixel(3, 4), qRgb(9, 9, 9)); // (11 x 10 + 16 x 20 + 5 x 30) / 64
         QCOMPARE(diff->image.pixel(0, 0), qRgb(255, 0, 0));
         QCOMPARE(tool.status(), QStringLiteral("1199 of 1200 pixels differ (99.92%), tolerance 1; changes within "
@@ -163,6 +166,20 @@ private slots:
         QCOMPARE(diff->image.pixel(0, 0), qRgb(50, 50, 50));
         QCOMPARE(tool.text("toleranceValueLabel"), QStringLiteral("5 "));
         QCOMPARE(tool.status(), QStringLiteral("0 of 1200 pixels differ (0.00%), tolerance 5"));
+    }
+
+    // The slider moved while the pair loads: the map shown is the one for where it ended.
+    void theToleranceSetWhileComparingHolds()
+    {
+        Tool tool;
+        tool.widget.leftPathEdit->setText(leftPath);
+        tool.widget.rightPathEdit->setText(rightPath);
+        tool.widget.onCompare();
+        tool.setTolerance(1);
+        QCOMPARE(tool.status(), QStringLiteral("1199 of 1200 pixels differ (99.92%), tolerance 1; changes within "
+                                               "40x30 at 0,0"));
+        QCOMPARE(tool.view("diffView")->image.pixel(3, 4), qRgb(9, 9, 9));
+        QCOMPARE(tool.titles.count(), 1);
     }
 
     void differentSizesKeepTheSizeMessage()

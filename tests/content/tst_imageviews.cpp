@@ -223,17 +223,26 @@ private slots:
 
     // In an overview of a large map, a changed pixel stays red and its area is outlined, at least
     // 14 pixels wide, so that it can be found at any zoom.
+    void aSmallChangeStaysFindableZoomedOut_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("whole map reduced by 16") << 0.1;
+        QTest::newRow("part painted reduced by 2") << 0.4;
+    }
+
     void aSmallChangeStaysFindableZoomedOut()
     {
+        QFETCH(double, zoom);
         QImage map(2000, 2000, QImage::Format_ARGB32);
         map.fill(qRgb(50, 50, 50));
         map.setPixel(1500, 400, qRgb(255, 0, 0));
         ZoomedView view(map, 1, QSize(260, 260));
         view.label->keptColour = qRgb(255, 0, 0);
         view.label->markedArea = QRect(1500, 400, 1, 1);
-        view.label->setZoom(0.1);
-        const QImage shown = view.shownAt(QPoint());
-        const QPoint at = view.label->mapTo(view.scroll.viewport(), view.label->shownRect().topLeft() + QPoint(150, 40));
+        view.label->setZoom(zoom);
+        const QPoint change = view.label->shownRect().topLeft() + QPoint(int(1500 * zoom), int(400 * zoom));
+        const QImage shown = view.shownAt(change - QPoint(100, 100));
+        const QPoint at = view.label->mapTo(view.scroll.viewport(), change);
         // Smoothing spreads the one red pixel of the reduced map over two on screen; red still leads.
         QVERIFY2(qRed(shown.pixel(at)) > qGreen(shown.pixel(at)) + 60, qPrintable(QString::number(shown.pixel(at), 16)));
         // The outline's top edge, about 8 pixels above the change.
@@ -269,6 +278,99 @@ private slots:
             QVERIFY(first.pixel(inside) != qRgb(0, 0, 200));
         QTRY_COMPARE(ready.count(), 1);
         QCOMPARE(view.shownAt(QPoint()).pixel(inside), qRgb(0, 0, 200));
+    }
+
+    // A view that lets go of its picture (a map being redone) keeps painting what it showed, from
+    // the reduced copy or the pixels on screen, without holding the picture; zooming keeps the
+    // layout meanwhile, and the next image ends it.
+    void aReleasedPictureStaysOnScreen_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QPoint>("offset");
+
+        QTest::newRow("overview reduced as a whole") << 0.2 << QPoint();
+        QTest::newRow("overview reduced as painted") << 0.4 << QPoint(30, 20);
+        QTest::newRow("full size, scrolled to the patch") << 1.0 << QPoint(200, 120);
+        QTest::newRow("zoomed in on the patch's corner") << 4.0 << QPoint(1100, 700);
+    }
+
+    void aReleasedPictureStaysOnScreen()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QPoint, offset);
+
+        QImage picture = patched(QSize(600, 400), QRect(290, 190, 40, 30));
+        ZoomedView view(picture, zoom, QSize(300, 200));
+        const QImage before = view.shownAt(offset);
+        const auto showsPatch = [](const QImage& shown) {
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    if (shown.pixel(x, y) == kPatch)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(showsPatch(before));
+        view.label->releaseImageKeepingView();
+        QVERIFY(view.label->image.isNull());
+        QVERIFY(picture.isDetached());
+        QCOMPARE(view.shownAt(offset), before);
+
+        view.label->setZoom(zoom * 2);
+        QCOMPARE(view.label->size(), QSize(int(600 * zoom * 2), int(400 * zoom * 2)));
+        view.label->image = QImage();
+        view.label->rescale();
+        QVERIFY(view.label->shownRect().isNull());
+    }
+
+    // Scrolling paints a view in strips, each reduced on its own at some zooms: they must meet
+    // without a seam, as if the view were painted whole.
+    void aViewPaintedInPiecesMatchesOnePaintedWhole_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("part painted reduced by 2") << 0.4;
+        QTest::newRow("near a quarter, the remainders at the edges") << 0.27;
+        QTest::newRow("whole picture reduced by 4") << 0.2;
+        QTest::newRow("full size") << 1.0;
+    }
+
+    void aViewPaintedInPiecesMatchesOnePaintedWhole()
+    {
+        QFETCH(double, zoom);
+        // Odd sides leave a remainder in the last block; the squares give edges to misplace.
+        QImage picture(1001, 801, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 255 / 1000, y * 255 / 800, (x / 10 + y / 10) % 2 * 200));
+        }
+        ImageLabel label;
+        label.image = picture;
+        label.rescale();
+        label.setZoom(zoom);
+        const auto painted = [&label](const QSize& piece) {
+            QImage image(label.size(), QImage::Format_RGB32);
+            image.fill(Qt::black);
+            for (int y = 0; y < label.height(); y += piece.height()) {
+                for (int x = 0; x < label.width(); x += piece.width())
+                    label.render(&image, QPoint(x, y), QRegion(QRect(QPoint(x, y), piece)));
+            }
+            return image;
+        };
+        const QImage whole = painted(label.size());
+        const QImage pieces = painted(QSize(53, 37));
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = whole.pixel(x, y);
+                const QRgb b = pieces.pixel(x, y);
+                if (qAbs(qRed(a) - qRed(b)) > 1 || qAbs(qGreen(a) - qGreen(b)) > 1 || qAbs(qBlue(a) - qBlue(b)) > 1)
+                    QFAIL(qPrintable(QStringLiteral("at %1, %2: #%3 in pieces, #%4 whole")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(b, 8, 16, QChar('0'))
+                                         .arg(a, 8, 16, QChar('0'))));
+            }
+        }
     }
 
     // Qt's reader stops at 128 MiB by default; this one is 256 MiB.

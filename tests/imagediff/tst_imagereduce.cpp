@@ -103,6 +103,16 @@ private slots:
         const QImage averaged = reducedByPowerOfTwo(map, level);
         QVERIFY(averaged.pixel(37 >> level, 21 >> level) != red);
     }
+
+    // A view that lets go of its picture cancels the reduction of it, which then ends with nothing.
+    void aCancelledReductionGivesNothing()
+    {
+        const CancelFlag raised(true);
+        QVERIFY(reducedByPowerOfTwo(noise(300, 200, QImage::Format_ARGB32), 2, qRgb(255, 0, 0), &raised).isNull());
+        const CancelFlag lowered(false);
+        QCOMPARE(reducedByPowerOfTwo(noise(300, 200, QImage::Format_ARGB32), 2, qRgb(255, 0, 0), &lowered).size(),
+                 QSize(75, 50));
+    }
 };
 
 QTEST_MAIN(TestImageReduce)
