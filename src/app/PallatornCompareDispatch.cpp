@@ -5,12 +5,11 @@
 #include "app/PallatornCompare.h"
 
 #include "app/ArgumentPath.h"
-#include "app/PathNames.h"
+#include "core/PathNames.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "foldertools/GitCompareWidget.h"
 #include "session/SessionTabEntry.h"
 #include "text/TextCompareWidget.h"
 
@@ -213,14 +212,12 @@ void PallatornCompare::openCompare(const QString& mode, const QString& left, con
         fillAndStartTool(tool, record);
         addSessionHistory(mode, title, left, right, QString(), nullptr);
     } else if (mode == QLatin1String("git")) {
-        auto* tool = static_cast<GitCompareWidget*>(
-            openToolTab("git", QStringLiteral("Git: %1").arg(folderNameOf(left))));
+        QWidget* tool = openToolTab("git", QStringLiteral("Git: %1").arg(folderNameOf(left)));
         registerTab(tool, mode);
+        // A file stands for the repository it is in.
         const QFileInfo info(left);
-        if (info.isDir())
-            tool->setRepository(left, right);
-        else if (info.isFile())
-            tool->setRepository(info.absolutePath(), right);
+        if (info.isDir() || info.isFile())
+            fillAndStartTool(tool, pathsEntry(QString(), info.isDir() ? left : info.absolutePath(), right));
     } else if (mode == QLatin1String("binary") || mode == QLatin1String("table") || mode == QLatin1String("image")
                || mode == QLatin1String("archive") || mode == QLatin1String("checksum")) {
         QWidget* tool = openToolTab(toolKindOf(mode)->keyword, filePair(left, right));
