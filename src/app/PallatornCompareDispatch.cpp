@@ -5,9 +5,9 @@
 #include "app/PallatornCompare.h"
 
 #include "app/ArgumentPath.h"
-#include "core/PathNames.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
+#include "core/PathNames.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "session/SessionTabEntry.h"

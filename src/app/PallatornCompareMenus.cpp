@@ -1,8 +1,8 @@
 #include "app/PallatornCompare.h"
 
+#include "app/ToolKinds.h"
 #include "core/AppVersion.h"
 #include "core/Translate.h"
-#include "app/ToolKinds.h"
 #include "foldercompare/LegendDialog.h"
 #include "kit/Icons.h"
 
