@@ -188,7 +188,6 @@ private:
     void showRecentSession(const SessionTabEntry& entry);
     // Command-line dispatch (PallatornCompareDispatch.cpp).
     void openForOnePath(const QString& mode, const QString& path);
-    void exportReportIfRequested(QWidget* widget, const QString& mode, const QString& reportFile);
 
     // Tool tabs (PallatornCompareTabs.cpp, the New commands in ToolKinds.cpp, the requests in
     // PallatornCompareOpenRequests.cpp).

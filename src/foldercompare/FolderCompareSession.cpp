@@ -1,6 +1,7 @@
 // The folder compare as a tab of the main window: its session is its two roots and its options,
 // with the names excluded from and ignored in the view. Its runs are recorded when they start,
-// by the window, so it records no finished run here.
+// by the window, so it records no finished run here. It writes the report the command line asks
+// for.
 
 #include "foldercompare/FolderCompareWidget.h"
 
@@ -9,6 +10,8 @@
 #include "session/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
+
+#include <memory>
 
 QString FolderCompareWidget::toolKind() const
 {
@@ -28,4 +31,22 @@ void FolderCompareWidget::restoreSession(const SessionTabEntry& record)
     leftPathEdit->setText(record.leftPath);
     rightPathEdit->setText(record.rightPath);
     applyPathsAndLoad();
+}
+
+// A listing decides nothing about contents: the report waits for the compare that the tab's own
+// method runs after it, and carries that compare's verdicts.
+bool FolderCompareWidget::writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done)
+{
+    auto finished = std::make_shared<QMetaObject::Connection>();
+    *finished = connect(this, &FolderCompareWidget::comparisonFinished, context, [this, path, done, finished] {
+        if (runKind == 0) {
+            startContentCompare(defaultCompareMethod());
+            return;
+        }
+        disconnect(*finished);
+        QString reason;
+        const bool written = writeHtmlReport(path, &reason);
+        done(written, reason);
+    });
+    return true;
 }

@@ -54,6 +54,7 @@ public:
     QString toolKind() const override;
     bool captureSession(SessionCapture* capture) const override;
     void restoreSession(const SessionTabEntry& record) override;
+    bool writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done) override;
 
     // The main window writes both roots before applyPathsAndLoad; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;

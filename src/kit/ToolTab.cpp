@@ -7,6 +7,11 @@ bool ToolTab::fillWithoutStarting(const SessionTabEntry&)
 
 void ToolTab::recordFinishedRuns(QObject*, const RunRecorder&) {}
 
+bool ToolTab::writeReportWhenDone(QObject*, const QString&, const ReportDone&)
+{
+    return false;
+}
+
 void ToolTab::switchEditing(bool) {}
 
 bool ToolTab::canRunEditCommand(EditCommand) const

@@ -42,6 +42,12 @@ public:
     using RunRecorder = std::function<void(const SessionTabEntry& run)>;
     virtual void recordFinishedRuns(QObject* context, const RunRecorder& record);
 
+    // A report the command line asks for: once the tool's result is complete, the tool writes it
+    // as HTML to `path` and calls `done` with whether it was written and, if not, why; while
+    // `context` lives. False, and nothing is called, for a tool that writes no report.
+    using ReportDone = std::function<void(bool written, const QString& reason)>;
+    virtual bool writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done);
+
     // Text the user edited and has not saved yet, which the window asks about before a close.
     virtual bool hasUnsavedChanges() const { return false; }
     // Saves every edited part; false when one of them was not saved (refused, failed or

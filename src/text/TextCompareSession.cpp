@@ -1,4 +1,5 @@
-// The text compare as a tab of the main window: its session is its two files and its options.
+// The text compare as a tab of the main window: its session is its two files and its options. It
+// writes the report the command line asks for.
 
 #include "text/TextCompareWidget.h"
 
@@ -36,4 +37,17 @@ void TextCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& 
             [record](const QString& left, const QString& right) {
                 record(pathsEntry(filePairName(left, right), left, right));
             });
+}
+
+bool TextCompareWidget::writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done)
+{
+    connect(
+        this, &TextCompareWidget::comparisonFinished, context,
+        [this, path, done] {
+            QString reason;
+            const bool written = writeHtmlReport(path, &reason);
+            done(written, reason);
+        },
+        Qt::SingleShotConnection);
+    return true;
 }

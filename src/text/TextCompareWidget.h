@@ -65,6 +65,7 @@ public:
     bool captureSession(SessionCapture* capture) const override;
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
+    bool writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done) override;
     bool offersEditMenu() const override { return true; }
     bool isEditingOn() const override { return isEditing(); }
     void switchEditing(bool on) override;
