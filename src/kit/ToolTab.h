@@ -9,8 +9,8 @@ struct SessionCapture;
 struct SessionTabEntry;
 
 // What the main window knows of a tool in one of its tabs: its kind, its session (read back,
-// reopened, recorded when a run finishes), its unsaved edits and its Edit menu. The window opens,
-// saves, reopens and closes every tool through this alone, never through the tool's widgets.
+// reopened, recorded when a run finishes), its report, its unsaved edits and its Edit menu. The
+// window opens, saves, reopens and closes the tools through this, not through their widgets.
 // Each tool implements it in a file of its own beside the tool.
 class ToolTab
 {
