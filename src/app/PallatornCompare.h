@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
 
 #include <QDate>
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-class DiffTextEdit;
 class FolderCompareWidget;
 class QJsonArray;
 class InstanceServer;
@@ -21,7 +21,6 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
-class TextCompareWidget;
 
 // The program's one main window: the tab area (tab 0 is the Home page), the session panel and
 // the status bar. Tools talk to it only through their signals.
@@ -70,6 +69,9 @@ public:
     // The day the session tree groups the history by, the current date unless one is set here;
     // the tree is rebuilt with it.
     void setSessionTreeToday(const QDate& day);
+
+    // Connects a folder compare's drops, requests and start to the window, before its tab exists.
+    void hookFolderCompareWidget(FolderCompareWidget* widget);
 
 public slots:
     // The New commands: an empty tool tab, numbered by the one counter they share.
@@ -144,17 +146,11 @@ private:
     void createEditMenu();
     void createToolsMenu();
     void createHelpMenu();
-    // The current tab's text compare, or null.
-    TextCompareWidget* currentTextCompare() const;
+    // The current tab's tool when it offers the Edit menu, or null.
+    ToolTab* currentEditingTool() const;
     void onEnableEditingTriggered(bool checked);
-    // Undo or redo in the pane that has the keyboard focus, or in the pane of one side.
-    void undoRedoFocused(bool redo);
-    void undoRedoSide(bool left, bool redo);
-    // Cut, copy, paste or select all in the pane that has the keyboard focus.
-    enum class PaneCommand { Cut, Copy, Paste, SelectAll };
-    void runOnFocusedPane(PaneCommand command);
-    // Whether the command can act on the pane now.
-    static bool paneAllows(const DiffTextEdit* pane, PaneCommand command);
+    // Runs an Edit menu command in the current tab's tool.
+    void runEditCommand(ToolTab::EditCommand command);
     void showHomeTab();
     void buildHomePage();
     QWidget* buildRecentSessionRow(QWidget* parent);
@@ -192,17 +188,12 @@ private:
     void showRecentSession(const SessionTabEntry& entry);
     // Command-line dispatch (PallatornCompareDispatch.cpp).
     void openForOnePath(const QString& mode, const QString& path);
-    void exportReportIfRequested(QWidget* widget, const QString& mode, const QString& reportFile);
 
-    // Tool tabs (PallatornCompareTabs.cpp, the hooks in PallatornCompareHistoryHooks.cpp and
+    // Tool tabs (PallatornCompareTabs.cpp, the New commands in ToolKinds.cpp, the requests in
     // PallatornCompareOpenRequests.cpp).
     void openNewTool(const char* keyword);
     // A new tool of that kind in a new current tab, wired like every tab of its kind; not tagged.
     QWidget* openToolTab(const char* keyword, const QString& title);
-    // Connects a folder compare's requests and its start to the window.
-    void hookFolderCompareWidget(FolderCompareWidget* widget);
-    // Connects the finish signal of a tool of that type to the history.
-    void connectHistoryHook(QWidget* tool, const QString& type);
     // Whether the tool may go: its unsaved edits are saved or given up, or the user keeps it.
     bool mayCloseTool(QWidget* tool);
     // The one question before unsaved edits would be lost: Save, Discard or Cancel.

@@ -5,14 +5,12 @@
 #include "app/PallatornCompare.h"
 
 #include "app/ArgumentPath.h"
-#include "app/PathNames.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
+#include "core/PathNames.h"
 #include "core/Translate.h"
-#include "foldercompare/FolderCompareWidget.h"
-#include "foldertools/GitCompareWidget.h"
+#include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
-#include "text/TextCompareWidget.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,11 +54,6 @@ QString absolute(const QString& path)
 bool isFolder(const QString& path)
 {
     return QFileInfo(path).isDir();
-}
-
-QString filePair(const QString& left, const QString& right)
-{
-    return QStringLiteral("%1 <-> %2").arg(fileNameOf(left), fileNameOf(right));
 }
 
 // A registry key is named by the part after its last backslash.
@@ -166,39 +159,27 @@ void PallatornCompare::openCompare(const QString& mode, const QString& left, con
     const QString type = mode == QLatin1String("diff") ? QStringLiteral("text") : mode;
     const SessionTabEntry record{QString(), type, left, right, QString(), {}, {}};
     // A report target is spent on the first compare that can write one.
-    const auto takeReport = [this](QWidget* tool, const char* kind) {
+    const auto takeReport = [this](QWidget* tool) {
         if (reportPath.isEmpty())
             return;
         const QString target = std::exchange(reportPath, QString());
-        const QString reportKind = QLatin1String(kind);
-        const auto write = [this, tool, reportKind, target]() { exportReportIfRequested(tool, reportKind, target); };
-        if (auto* text = qobject_cast<TextCompareWidget*>(tool)) {
-            connect(text, &TextCompareWidget::comparisonFinished, this, write, Qt::SingleShotConnection);
-        } else if (auto* folder = qobject_cast<FolderCompareWidget*>(tool)) {
-            // A listing decides nothing about contents: the report waits for the compare that the
-            // tab's own method runs after it, and carries that compare's verdicts.
-            auto finished = std::make_shared<QMetaObject::Connection>();
-            *finished = connect(folder, &FolderCompareWidget::comparisonFinished, this, [folder, write, finished] {
-                if (folder->runKind == 0) {
-                    folder->startContentCompare(folder->defaultCompareMethod());
-                    return;
-                }
-                disconnect(*finished);
-                write();
-            });
-        }
+        toolTabOf(tool)->writeReportWhenDone(this, target, [this, target](bool written, const QString& reason) {
+            if (!written)
+                statusBar()->showMessage(trText("Cannot write file: %1").arg(target)
+                                         + QStringLiteral(" (%1)").arg(reason));
+        });
     };
 
     if (type == QLatin1String("text")) {
-        QWidget* tool = openToolTab("text", filePair(left, right));
+        QWidget* tool = openToolTab("text", filePairName(left, right));
         registerTab(tool, type);
-        takeReport(tool, "text");
+        takeReport(tool);
         fillAndStartTool(tool, record);
     } else if (mode == QLatin1String("folder")) {
         QWidget* tool = openToolTab(
             "folder", QStringLiteral("%1 <-> %2").arg(folderNameOf(left), folderNameOf(right)));
         setTabSessionProperties(tool, mode, left, right, QString());
-        takeReport(tool, "folder");
+        takeReport(tool);
         fillAndStartTool(tool, record);
     } else if (mode == QLatin1String("sync")) {
         QWidget* tool =
@@ -208,43 +189,24 @@ void PallatornCompare::openCompare(const QString& mode, const QString& left, con
     } else if (mode == QLatin1String("registry") || mode == QLatin1String("version")) {
         const bool registry = mode == QLatin1String("registry");
         const QString title = registry ? QStringLiteral("%1 <-> %2").arg(keyName(left), keyName(right))
-                                       : filePair(left, right);
+                                       : filePairName(left, right);
         QWidget* tool = openToolTab(registry ? "registry" : "version", title);
         fillAndStartTool(tool, record);
         addSessionHistory(mode, title, left, right, QString(), nullptr);
     } else if (mode == QLatin1String("git")) {
-        auto* tool = static_cast<GitCompareWidget*>(
-            openToolTab("git", QStringLiteral("Git: %1").arg(folderNameOf(left))));
+        QWidget* tool = openToolTab("git", QStringLiteral("Git: %1").arg(folderNameOf(left)));
         registerTab(tool, mode);
+        // A file stands for the repository it is in.
         const QFileInfo info(left);
-        if (info.isDir())
-            tool->setRepository(left, right);
-        else if (info.isFile())
-            tool->setRepository(info.absolutePath(), right);
+        if (info.isDir() || info.isFile())
+            fillAndStartTool(tool, pathsEntry(QString(), info.isDir() ? left : info.absolutePath(), right));
     } else if (mode == QLatin1String("binary") || mode == QLatin1String("table") || mode == QLatin1String("image")
                || mode == QLatin1String("archive") || mode == QLatin1String("checksum")) {
-        QWidget* tool = openToolTab(toolKindOf(mode)->keyword, filePair(left, right));
+        QWidget* tool = openToolTab(toolKindOf(mode)->keyword, filePairName(left, right));
         registerTab(tool, mode);
         fillAndStartTool(tool, record);
     } else {
         openCompare(isFolder(left) && isFolder(right) ? QStringLiteral("folder") : QStringLiteral("text"), left,
                     right);
     }
-}
-
-void PallatornCompare::exportReportIfRequested(QWidget* widget, const QString& mode, const QString& reportFile)
-{
-    if (reportFile.isEmpty() || !widget)
-        return;
-    QString reason;
-    bool written = true;
-    if (mode == QLatin1String("text") || mode == QLatin1String("diff")) {
-        if (auto* text = qobject_cast<TextCompareWidget*>(widget))
-            written = text->writeHtmlReport(reportFile, &reason);
-    } else if (mode == QLatin1String("folder")) {
-        if (auto* folder = qobject_cast<FolderCompareWidget*>(widget))
-            written = folder->writeHtmlReport(reportFile, &reason);
-    }
-    if (!written)
-        statusBar()->showMessage(trText("Cannot write file: %1").arg(reportFile) + QStringLiteral(" (%1)").arg(reason));
 }

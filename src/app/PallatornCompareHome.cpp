@@ -6,7 +6,6 @@
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
 #include "kit/Icons.h"
-#include "session/SessionTypes.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -18,72 +17,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+#include <vector>
 
-struct HomeTileDef {
-    int iconId;
-    const char* label;
-    void (PallatornCompare::*slot)();
-    // The tool a drop on the tile opens with the dropped paths.
-    const char* toolKeyword;
-};
+namespace {
 
 constexpr int kLargeTileCount = 6;
-
-// The first six are the large tiles.
-const HomeTileDef kHomeTiles[] = {
-    {2, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare"), &PallatornCompare::onNewFolderCompare, SessionType::Folder},
-    {3, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"), &PallatornCompare::onNewFolderMerge, SessionType::FolderMerge},
-    {8, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync"), &PallatornCompare::onNewFolderSync, SessionType::Sync},
-    {1, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare"), &PallatornCompare::onNewTextCompare, SessionType::Text},
-    {5, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge"), &PallatornCompare::onNewThreeWayMerge, SessionType::Merge},
-    {1, QT_TRANSLATE_NOOP("Ombrelayne", "Text edit"), &PallatornCompare::onNewTextCompareEdit, SessionType::TextEdit},
-    {4, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare"), &PallatornCompare::onNewBinaryCompare, SessionType::Binary},
-    {15, QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare"), &PallatornCompare::onNewMp3Compare, SessionType::Mp3},
-    {7, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare"), &PallatornCompare::onNewImageCompare, SessionType::Image},
-    {11, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare"), &PallatornCompare::onNewRegistryCompare, SessionType::Registry},
-    {6, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare"), &PallatornCompare::onNewTableCompare, SessionType::Table},
-    {16, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare"), &PallatornCompare::onNewVersionCompare, SessionType::Version},
-    {9, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"), &PallatornCompare::onNewGitCompare, SessionType::Git},
-    {10, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare"), &PallatornCompare::onNewArchiveCompare, SessionType::Archive},
-    {12, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum"), &PallatornCompare::onNewChecksumTool, SessionType::Checksum},
-    {18, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"), &PallatornCompare::onNewDuplicateFinder, SessionType::Duplicate},
-    {19, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"), &PallatornCompare::onNewFolderSnapshot, SessionType::Snapshot},
-    {24, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"), &PallatornCompare::onNewSftpCompare, SessionType::Sftp},
-    {20, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"), &PallatornCompare::onNewEnvSnapshot, SessionType::Env},
-    {21, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"), &PallatornCompare::onNewDiskUsage, SessionType::DiskUsage},
-    {22, QT_TRANSLATE_NOOP("Ombrelayne", "Services"), &PallatornCompare::onNewServiceSnapshot, SessionType::Service},
-    {23, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"), &PallatornCompare::onNewStartupSnapshot, SessionType::Startup},
-};
-
-} // namespace
-
-// A tool's tab shows the icon of its Home tile; the archive browser, which has none, the archive
-// compare's.
-int toolIconId(const QString& keyword)
-{
-    const QString tileKeyword =
-        keyword == QLatin1String(SessionType::ArchiveBrowse) ? QString::fromLatin1(SessionType::Archive) : keyword;
-    for (const HomeTileDef& def : kHomeTiles) {
-        if (tileKeyword == QLatin1String(def.toolKeyword))
-            return def.iconId;
-    }
-    return 0;
-}
-
-namespace {
-
 constexpr int kLargeTileSide = 118;
 // The tool button's frame and margins around a label.
 constexpr int kLargeTileTextRoom = 16;
 
-QToolButton* makeTile(const HomeTileDef& def, const char* objectName, int iconSize, int pointSize,
+QToolButton* makeTile(const ToolKind& kind, const char* objectName, int iconSize, int pointSize,
                       Qt::ToolButtonStyle style)
 {
     auto* tile = new QToolButton;
     tile->setObjectName(QLatin1String(objectName));
-    tile->setText(trText(def.label));
-    tile->setIcon(homeTileIcon(def.iconId));
+    tile->setText(trText(kind.label));
+    tile->setIcon(homeTileIcon(kind.iconId));
     tile->setIconSize(QSize(iconSize, iconSize));
     tile->setToolButtonStyle(style);
     tile->setCursor(Qt::PointingHandCursor);
@@ -163,14 +112,15 @@ void PallatornCompare::buildHomePage()
     primaryLayout->setContentsMargins(0, 8, 0, 16);
     primaryLayout->setSpacing(14);
     primaryLayout->addStretch();
+    const std::vector<const ToolKind*> tiles = toolKindsByPlace(&ToolKind::tilePlace);
     QList<QToolButton*> largeTiles;
     int largeWidth = kLargeTileSide;
     for (int i = 0; i < kLargeTileCount; ++i) {
-        const HomeTileDef& def = kHomeTiles[i];
-        QToolButton* tile = makeTile(def, "homeTile", 56, 13, Qt::ToolButtonTextUnderIcon);
+        const ToolKind& kind = *tiles[i];
+        QToolButton* tile = makeTile(kind, "homeTile", 56, 13, Qt::ToolButtonTextUnderIcon);
         largeWidth = qMax(largeWidth, QFontMetrics(tile->font()).horizontalAdvance(tile->text()) + kLargeTileTextRoom);
-        wireHomeTile(tile, def.iconId, def.slot);
-        tile->setProperty(kHomeToolKeywordProperty, QLatin1String(def.toolKeyword));
+        wireHomeTile(tile, kind.iconId, kind.openNew);
+        tile->setProperty(kHomeToolKeywordProperty, QLatin1String(kind.keyword));
         primaryLayout->addWidget(tile, 0, Qt::AlignTop);
         largeTiles << tile;
     }
@@ -191,11 +141,11 @@ void PallatornCompare::buildHomePage()
     flow->setCenterRows(true);
     flow->setTileSize(QSize(120, 96));
     flow->setSpacing(10, 10);
-    for (int i = kLargeTileCount; i < int(std::size(kHomeTiles)); ++i) {
-        const HomeTileDef& def = kHomeTiles[i];
-        QToolButton* tile = makeTile(def, "homeTileChip", 20, 10, Qt::ToolButtonTextBesideIcon);
-        wireHomeTile(tile, def.iconId, def.slot);
-        tile->setProperty(kHomeToolKeywordProperty, QLatin1String(def.toolKeyword));
+    for (int i = kLargeTileCount; i < int(tiles.size()); ++i) {
+        const ToolKind& kind = *tiles[i];
+        QToolButton* tile = makeTile(kind, "homeTileChip", 20, 10, Qt::ToolButtonTextBesideIcon);
+        wireHomeTile(tile, kind.iconId, kind.openNew);
+        tile->setProperty(kHomeToolKeywordProperty, QLatin1String(kind.keyword));
         flow->addTile(tile);
     }
     flow->fitTilesToText();

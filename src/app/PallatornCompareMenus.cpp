@@ -1,11 +1,10 @@
 #include "app/PallatornCompare.h"
 
+#include "app/ToolKinds.h"
 #include "core/AppVersion.h"
 #include "core/Translate.h"
 #include "foldercompare/LegendDialog.h"
 #include "kit/Icons.h"
-#include "text/TextCompareWidget.h"
-#include "textview/DiffTextEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,104 +17,23 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <vector>
+
 namespace {
 
-using Slot = void (PallatornCompare::*)();
-
-// One entry of the New session submenu; a null text stands for a separator.
-struct NewSessionEntry {
-    const char* text;
-    const char* icon; // file name under ":/icons/24/"
-    Slot slot;
-};
-
-const NewSessionEntry kNewSessionEntries[] = {
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare(&F)"), "FolderCompare", &PallatornCompare::onNewFolderCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Text compare(&I)"), "TextCompare", &PallatornCompare::onNewTextCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Text merge(&E)"), "TextMerge", &PallatornCompare::onNewThreeWayMerge},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Table compare(&T)"), "TableCompare", &PallatornCompare::onNewTableCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare(&H)"), "HexCompare", &PallatornCompare::onNewBinaryCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Image compare(&P)"), "ImageCompare", &PallatornCompare::onNewImageCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare(&M)"), "MP3Compare", &PallatornCompare::onNewMp3Compare},
-    {nullptr, nullptr, nullptr},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge(&O)"), "FolderMerge", &PallatornCompare::onNewFolderMerge},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync(&Y)"), "FolderSync", &PallatornCompare::onNewFolderSync},
-    {nullptr, nullptr, nullptr},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare(&R)"), "RegistryCompare",
-     &PallatornCompare::onNewRegistryCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Version compare(&V)"), "VersionCompare",
-     &PallatornCompare::onNewVersionCompare},
-    {nullptr, nullptr, nullptr},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Git compare(&G)"), "GitCompare", &PallatornCompare::onNewGitCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare(&A)"), "ArchiveCompare",
-     &PallatornCompare::onNewArchiveCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Checksum(&K)"), "Checksum", &PallatornCompare::onNewChecksumTool},
-    {nullptr, nullptr, nullptr},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder(&D)"), "DuplicateFinder",
-     &PallatornCompare::onNewDuplicateFinder},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot(&N)"), "FolderSnapshot",
-     &PallatornCompare::onNewFolderSnapshot},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare(&E)"), "EnvironmentCompare",
-     &PallatornCompare::onNewEnvSnapshot},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage(&U)"), "DiskUsage", &PallatornCompare::onNewDiskUsage},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot(&S)"), "ServicesSnapshot",
-     &PallatornCompare::onNewServiceSnapshot},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Startup items(&T)"), "StartupSnapshot",
-     &PallatornCompare::onNewStartupSnapshot},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "SFTP/SSH folder compare(&H)"), "SftpCompare",
-     &PallatornCompare::onNewSftpCompare},
-};
-
-// The Tools menu's second way into some tools; a null text stands for a separator.
-struct ToolsEntry {
-    const char* text;
-    Slot slot;
-};
-
-const ToolsEntry kToolsEntries[] = {
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"), &PallatornCompare::onNewDuplicateFinder},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"), &PallatornCompare::onNewFolderSnapshot},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Environment"), &PallatornCompare::onNewEnvSnapshot},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"), &PallatornCompare::onNewDiskUsage},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Services"), &PallatornCompare::onNewServiceSnapshot},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Startup"), &PallatornCompare::onNewStartupSnapshot},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"), &PallatornCompare::onNewSftpCompare},
-};
-
-constexpr int kArchiveBrowseToolIndex = 17;
 constexpr int kMenuToolIconSize = 20;
 
-// The pane whose undo and redo "Undo" and "Redo" reach: the right one while it has the keyboard
-// focus, the left one otherwise.
-DiffTextEdit* focusedPane(const TextCompareWidget* compare)
+// The entries of a menu of tools, by their places there (ToolKind); a null entry stands for a
+// separator, between two places whose tens differ.
+std::vector<const ToolKind*> toolMenuEntries(int ToolKind::*place)
 {
-    if (compare->rightPane && compare->rightPane->hasFocus())
-        return compare->rightPane;
-    return compare->leftPane;
-}
-
-// A side's pane when its own undo may run: editing is on, no compare is running, the side is
-// not read-only in the session options and the pane exists.
-DiffTextEdit* editableSidePane(const TextCompareWidget* compare, bool left)
-{
-    const bool readOnly =
-        left ? compare->sessionSettings().leftReadOnly : compare->sessionSettings().rightReadOnly;
-    if (!compare->isEditing() || compare->isComparing() || readOnly)
-        return nullptr;
-    return left ? compare->leftPane : compare->rightPane;
-}
-
-bool canUndoOrRedo(const DiffTextEdit* pane, bool redo)
-{
-    return pane && (redo ? pane->document()->isRedoAvailable() : pane->document()->isUndoAvailable());
-}
-
-void undoOrRedo(DiffTextEdit* pane, bool redo)
-{
-    if (redo)
-        pane->redoEdit();
-    else
-        pane->undoEdit();
+    std::vector<const ToolKind*> entries;
+    for (const ToolKind* kind : toolKindsByPlace(place)) {
+        if (!entries.empty() && entries.back()->*place / 10 != kind->*place / 10)
+            entries.push_back(nullptr);
+        entries.push_back(kind);
+    }
+    return entries;
 }
 
 } // namespace
@@ -133,13 +51,13 @@ void PallatornCompare::createSessionMenu()
 {
     QMenu* sessionMenu = menuBar()->addMenu(trText("Session(&S)"));
     QMenu* newMenu = sessionMenu->addMenu(trText("New session(&N)"));
-    for (const NewSessionEntry& entry : kNewSessionEntries) {
-        if (!entry.text) {
+    for (const ToolKind* kind : toolMenuEntries(&ToolKind::menuPlace)) {
+        if (!kind) {
             newMenu->addSeparator();
             continue;
         }
-        const QIcon icon(QStringLiteral(":/icons/24/%1_24x24_32bit.ico").arg(QLatin1String(entry.icon)));
-        connect(newMenu->addAction(icon, trText(entry.text)), &QAction::triggered, this, entry.slot);
+        const QIcon icon(QStringLiteral(":/icons/24/%1_24x24_32bit.ico").arg(QLatin1String(kind->menuIcon)));
+        connect(newMenu->addAction(icon, trText(kind->menuText)), &QAction::triggered, this, kind->openNew);
     }
 
     QAction* newTab = sessionMenu->addAction(trText("New tab(&I)"));
@@ -184,43 +102,48 @@ void PallatornCompare::createEditMenu()
         addAction(action);
         return action;
     };
+    using Command = ToolTab::EditCommand;
     undoAction = addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Undo"), QKeySequence::Undo,
-                               [this] { undoRedoFocused(false); });
+                               [this] { runEditCommand(Command::Undo); });
     redoAction = addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Redo"), QKeySequence::Redo,
-                               [this] { undoRedoFocused(true); });
+                               [this] { runEditCommand(Command::Redo); });
     editMenu->addSeparator();
     // A pane with the focus takes these keys itself; the menu gives them a place to be found.
     cutAction = addMenuAction(QT_TRANSLATE_NOOP("Ombrelayne", "Cut"), QKeySequence::Cut,
-                              [this] { runOnFocusedPane(PaneCommand::Cut); });
+                              [this] { runEditCommand(Command::Cut); });
     copyAction = addMenuAction(QT_TRANSLATE_NOOP("Ombrelayne", "Copy"), QKeySequence::Copy,
-                               [this] { runOnFocusedPane(PaneCommand::Copy); });
+                               [this] { runEditCommand(Command::Copy); });
     pasteAction = addMenuAction(QT_TRANSLATE_NOOP("Ombrelayne", "Paste"), QKeySequence::Paste,
-                                [this] { runOnFocusedPane(PaneCommand::Paste); });
+                                [this] { runEditCommand(Command::Paste); });
     selectAllAction = addMenuAction(QT_TRANSLATE_NOOP("Ombrelayne", "Select all"), QKeySequence::SelectAll,
-                                    [this] { runOnFocusedPane(PaneCommand::SelectAll); });
+                                    [this] { runEditCommand(Command::SelectAll); });
     editMenu->addSeparator();
     undoLeftAction = addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Undo left"),
-                                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), [this] { undoRedoSide(true, false); });
+                                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), [this] { runEditCommand(Command::UndoLeft); });
     redoLeftAction = addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Redo left"),
-                                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y), [this] { undoRedoSide(true, true); });
+                                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y), [this] { runEditCommand(Command::RedoLeft); });
     undoRightAction =
         addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Undo right"),
-                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Z), [this] { undoRedoSide(false, false); });
+                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Z), [this] { runEditCommand(Command::UndoRight); });
     redoRightAction =
         addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Redo right"),
-                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Y), [this] { undoRedoSide(false, true); });
+                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Y), [this] { runEditCommand(Command::RedoRight); });
     connect(editMenu, &QMenu::aboutToShow, this, &PallatornCompare::updateEditMenuState);
 }
 
 void PallatornCompare::createToolsMenu()
 {
     QMenu* toolsMenu = menuBar()->addMenu(trText("&Tools"));
-    connect(toolsMenu->addAction(toolbarIcon(kArchiveBrowseToolIndex, QColor(), kMenuToolIconSize),
-                                 trText("Archive browse")),
-            &QAction::triggered, this, &PallatornCompare::onNewArchiveBrowse);
-    toolsMenu->addSeparator();
-    for (const ToolsEntry& entry : kToolsEntries)
-        connect(toolsMenu->addAction(trText(entry.text)), &QAction::triggered, this, entry.slot);
+    for (const ToolKind* kind : toolMenuEntries(&ToolKind::toolsMenuPlace)) {
+        if (!kind) {
+            toolsMenu->addSeparator();
+            continue;
+        }
+        QAction* action = toolsMenu->addAction(trText(kind->toolsMenuText));
+        if (kind->toolsMenuIcon >= 0)
+            action->setIcon(toolbarIcon(kind->toolsMenuIcon, QColor(), kMenuToolIconSize));
+        connect(action, &QAction::triggered, this, kind->openNew);
+    }
     toolsMenu->addSeparator();
     connect(toolsMenu->addAction(trText("Options...")), &QAction::triggered, this, &PallatornCompare::onOptions);
 }
@@ -236,19 +159,20 @@ void PallatornCompare::createHelpMenu()
     connect(helpMenu->addAction(trText("&About")), &QAction::triggered, this, &PallatornCompare::onAbout);
 }
 
-TextCompareWidget* PallatornCompare::currentTextCompare() const
+ToolTab* PallatornCompare::currentEditingTool() const
 {
-    return tabWidget ? qobject_cast<TextCompareWidget*>(tabWidget->currentWidget()) : nullptr;
+    ToolTab* tool = tabWidget ? toolTabOf(tabWidget->currentWidget()) : nullptr;
+    return tool && tool->offersEditMenu() ? tool : nullptr;
 }
 
 void PallatornCompare::updateEditMenuVisibility()
 {
     if (!editMenu)
         return;
-    const bool textCompare = currentTextCompare() != nullptr;
-    editMenu->menuAction()->setVisible(textCompare);
+    const bool editing = currentEditingTool() != nullptr;
+    editMenu->menuAction()->setVisible(editing);
     // Only disabled here: what may be enabled is worked out when the menu opens.
-    if (!textCompare) {
+    if (!editing) {
         for (QAction* action : {undoAction, redoAction, cutAction, copyAction, pasteAction, selectAllAction,
                                 undoLeftAction, redoLeftAction, undoRightAction, redoRightAction})
             action->setEnabled(false);
@@ -257,93 +181,38 @@ void PallatornCompare::updateEditMenuVisibility()
 
 void PallatornCompare::updateEditMenuState()
 {
-    TextCompareWidget* compare = currentTextCompare();
-    if (!compare) {
+    ToolTab* tool = currentEditingTool();
+    if (!tool) {
         updateEditMenuVisibility();
         return;
     }
     {
         const QSignalBlocker blocker(enableEditingAction);
-        enableEditingAction->setChecked(compare->isEditing());
+        enableEditingAction->setChecked(tool->isEditingOn());
     }
-    const DiffTextEdit* focused = focusedPane(compare);
-    const bool focusedWritable = focused && !focused->isReadOnly();
-    undoAction->setEnabled(focusedWritable && canUndoOrRedo(focused, false));
-    redoAction->setEnabled(focusedWritable && canUndoOrRedo(focused, true));
-    cutAction->setEnabled(paneAllows(focused, PaneCommand::Cut));
-    copyAction->setEnabled(paneAllows(focused, PaneCommand::Copy));
-    pasteAction->setEnabled(paneAllows(focused, PaneCommand::Paste));
-    selectAllAction->setEnabled(paneAllows(focused, PaneCommand::SelectAll));
-    undoLeftAction->setEnabled(canUndoOrRedo(editableSidePane(compare, true), false));
-    redoLeftAction->setEnabled(canUndoOrRedo(editableSidePane(compare, true), true));
-    undoRightAction->setEnabled(canUndoOrRedo(editableSidePane(compare, false), false));
-    redoRightAction->setEnabled(canUndoOrRedo(editableSidePane(compare, false), true));
+    using Command = ToolTab::EditCommand;
+    const std::pair<QAction*, Command> actions[] = {
+        {undoAction, Command::Undo},           {redoAction, Command::Redo},
+        {cutAction, Command::Cut},             {copyAction, Command::Copy},
+        {pasteAction, Command::Paste},         {selectAllAction, Command::SelectAll},
+        {undoLeftAction, Command::UndoLeft},   {redoLeftAction, Command::RedoLeft},
+        {undoRightAction, Command::UndoRight}, {redoRightAction, Command::RedoRight},
+    };
+    for (const auto& [action, command] : actions)
+        action->setEnabled(tool->canRunEditCommand(command));
 }
 
 void PallatornCompare::onEnableEditingTriggered(bool checked)
 {
-    if (TextCompareWidget* compare = currentTextCompare()) {
-        // The button's own toggle switches the editing, so button and menu never disagree.
-        if (compare->editButton)
-            compare->editButton->setChecked(checked);
-        else
-            compare->onEditModeToggled(checked);
-    }
+    if (ToolTab* tool = currentEditingTool())
+        tool->switchEditing(checked);
     updateEditMenuState();
 }
 
-void PallatornCompare::undoRedoFocused(bool redo)
+void PallatornCompare::runEditCommand(ToolTab::EditCommand command)
 {
-    TextCompareWidget* compare = currentTextCompare();
-    DiffTextEdit* pane = compare ? focusedPane(compare) : nullptr;
-    if (pane && !pane->isReadOnly())
-        undoOrRedo(pane, redo);
-}
-
-void PallatornCompare::undoRedoSide(bool left, bool redo)
-{
-    TextCompareWidget* compare = currentTextCompare();
-    if (DiffTextEdit* pane = compare ? editableSidePane(compare, left) : nullptr)
-        undoOrRedo(pane, redo);
-}
-
-bool PallatornCompare::paneAllows(const DiffTextEdit* pane, PallatornCompare::PaneCommand command)
-{
-    if (!pane)
-        return false;
-    switch (command) {
-    case PaneCommand::Cut:
-        return !pane->isReadOnly() && pane->textCursor().hasSelection();
-    case PaneCommand::Copy:
-        return pane->textCursor().hasSelection();
-    case PaneCommand::Paste:
-        return !pane->isReadOnly() && pane->canPaste();
-    case PaneCommand::SelectAll:
-        return true;
-    }
-    return false;
-}
-
-void PallatornCompare::runOnFocusedPane(PaneCommand command)
-{
-    TextCompareWidget* compare = currentTextCompare();
-    DiffTextEdit* pane = compare ? focusedPane(compare) : nullptr;
-    if (!paneAllows(pane, command))
-        return;
-    switch (command) {
-    case PaneCommand::Cut:
-        pane->cut();
-        break;
-    case PaneCommand::Copy:
-        pane->copy();
-        break;
-    case PaneCommand::Paste:
-        pane->paste();
-        break;
-    case PaneCommand::SelectAll:
-        pane->selectAll();
-        break;
-    }
+    if (ToolTab* tool = currentEditingTool())
+        tool->runEditCommand(command);
 }
 
 void PallatornCompare::showHomeTab()

@@ -5,20 +5,14 @@
 
 #include "app/PallatornCompare.h"
 
-#include "app/PathNames.h"
 #include "app/TabSession.h"
-#include "content/BinaryCompareWidget.h"
 #include "core/DiagnosticLog.h"
+#include "core/PathNames.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "foldertools/DropLineEdit.h"
-#include "foldertools/FolderSyncWidget.h"
 #include "session/SessionTypes.h"
-#include "text/TextCompareWidget.h"
-#include "text/ThreeWayMergeWidget.h"
 
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -65,34 +59,29 @@ void PallatornCompare::hookFolderCompareWidget(FolderCompareWidget* widget)
 void PallatornCompare::onOpenTextCompare(const QString& leftPath, const QString& rightPath)
 {
     const QString title = QStringLiteral("%1 <-> %2").arg(sideTitle(leftPath), sideTitle(rightPath));
-    auto* tool = static_cast<TextCompareWidget*>(openToolTab(SessionType::Text, title));
+    QWidget* tool = openToolTab(SessionType::Text, title);
     // The files of a folder compare are recorded with the folder compare, not one by one.
     if (!qobject_cast<FolderCompareWidget*>(sender()))
         registerTab(tool, QLatin1String(SessionType::Text));
-    tool->leftPathEdit->setText(leftPath);
-    tool->rightPathEdit->setText(rightPath);
-    tool->onCompare();
+    fillAndStartTool(tool, pathsEntry(QString(), leftPath, rightPath));
 }
 
 // An archive browser shows a member as hex with its one copy on both sides.
 void PallatornCompare::onOpenBinaryCompare(const QString& leftPath, const QString& rightPath)
 {
-    auto* tool = static_cast<BinaryCompareWidget*>(openToolTab(SessionType::Binary, fileNameOf(leftPath)));
+    QWidget* tool = openToolTab(SessionType::Binary, fileNameOf(leftPath));
     registerTab(tool, QLatin1String(SessionType::Binary));
-    tool->leftPathEdit->setText(leftPath);
-    tool->rightPathEdit->setText(rightPath.isEmpty() ? leftPath : rightPath);
-    tool->onCompare();
+    fillAndStartTool(tool, pathsEntry(QString(), leftPath, rightPath.isEmpty() ? leftPath : rightPath));
 }
 
 void PallatornCompare::onOpenFolderCompare(const QString& leftPath, const QString& rightPath)
 {
     const QString title = QStringLiteral("%1 <-> %2").arg(folderSideTitle(leftPath), folderSideTitle(rightPath));
-    auto* tool = static_cast<FolderCompareWidget*>(openToolTab(SessionType::Folder, title));
+    QWidget* tool = openToolTab(SessionType::Folder, title);
     setTabSessionProperties(tool, QLatin1String(SessionType::Folder), leftPath, rightPath, QString());
     // A folder with nothing beside it is compared with itself.
-    tool->leftPathEdit->setText(leftPath.isEmpty() ? rightPath : leftPath);
-    tool->rightPathEdit->setText(rightPath.isEmpty() ? leftPath : rightPath);
-    tool->applyPathsAndLoad();
+    fillAndStartTool(tool, pathsEntry(QString(), leftPath.isEmpty() ? rightPath : leftPath,
+                                      rightPath.isEmpty() ? leftPath : rightPath));
 }
 
 void PallatornCompare::onOpenFolderSync(const QString& leftPath, const QString& rightPath)
@@ -100,11 +89,9 @@ void PallatornCompare::onOpenFolderSync(const QString& leftPath, const QString& 
     if (leftPath.isEmpty() || rightPath.isEmpty())
         return;
     const QString title = trText("Sync %1 <-> %2").arg(folderNameOf(leftPath), folderNameOf(rightPath));
-    auto* tool = static_cast<FolderSyncWidget*>(openToolTab(SessionType::Sync, title));
+    QWidget* tool = openToolTab(SessionType::Sync, title);
     registerTab(tool, QLatin1String(SessionType::Sync));
-    tool->leftPathEdit->setText(leftPath);
-    tool->rightPathEdit->setText(rightPath);
-    tool->onAnalyze();
+    fillAndStartTool(tool, pathsEntry(QString(), leftPath, rightPath));
 }
 
 // The merge of one file of a folder merge is not a session of its own: it is neither tagged nor
@@ -112,10 +99,6 @@ void PallatornCompare::onOpenFolderSync(const QString& leftPath, const QString& 
 void PallatornCompare::onOpenThreeWayMerge(const QString& basePath, const QString& leftPath,
                                            const QString& rightPath)
 {
-    auto* tool = static_cast<ThreeWayMergeWidget*>(
-        openToolTab(SessionType::Merge, trText("Merge: %1").arg(fileNameOf(leftPath))));
-    tool->basePathEdit->setText(basePath);
-    tool->leftPathEdit->setText(leftPath);
-    tool->rightPathEdit->setText(rightPath);
-    tool->onMerge();
+    QWidget* tool = openToolTab(SessionType::Merge, trText("Merge: %1").arg(fileNameOf(leftPath)));
+    fillAndStartTool(tool, pathsEntry(QString(), leftPath, rightPath, basePath));
 }

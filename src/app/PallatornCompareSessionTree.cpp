@@ -5,6 +5,7 @@
 
 #include "app/FormDialog.h"
 #include "app/SessionTreeDays.h"
+#include "app/ToolKinds.h"
 #include "core/Translate.h"
 #include "kit/Icons.h"
 
@@ -20,7 +21,6 @@
 #include <QStyle>
 #include <QTreeWidget>
 
-#include <vector>
 
 namespace {
 
@@ -31,47 +31,15 @@ constexpr int kBaseRole = Qt::UserRole + 3;
 constexpr int kIndexRole = Qt::UserRole + 4;
 constexpr int kStatusMs = 3000;
 
-struct NewSessionRow {
-    const char* label;
-    const char* type;
-    void (PallatornCompare::*slot)();
-};
+const QLatin1String kNewKeyPrefix("new_");
 
-const NewSessionRow kNewSessionRows[] = {
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare"), "folder", &PallatornCompare::onNewFolderCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"), "foldermerge", &PallatornCompare::onNewFolderMerge},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync"), "sync", &PallatornCompare::onNewFolderSync},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Text compare"), "text", &PallatornCompare::onNewTextCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Text edit"), "textedit", &PallatornCompare::onNewTextCompareEdit},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Text merge"), "merge", &PallatornCompare::onNewThreeWayMerge},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Table compare"), "table", &PallatornCompare::onNewTableCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare"), "binary", &PallatornCompare::onNewBinaryCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare"), "mp3", &PallatornCompare::onNewMp3Compare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Image compare"), "image", &PallatornCompare::onNewImageCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare"), "registry", &PallatornCompare::onNewRegistryCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Version compare"), "version", &PallatornCompare::onNewVersionCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"), "git", &PallatornCompare::onNewGitCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare"), "archive", &PallatornCompare::onNewArchiveCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Checksum"), "checksum", &PallatornCompare::onNewChecksumTool},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"), "duplicate", &PallatornCompare::onNewDuplicateFinder},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"), "snapshot", &PallatornCompare::onNewFolderSnapshot},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"), "sftp", &PallatornCompare::onNewSftpCompare},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Environment"), "env", &PallatornCompare::onNewEnvSnapshot},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"), "diskusage", &PallatornCompare::onNewDiskUsage},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Services"), "service", &PallatornCompare::onNewServiceSnapshot},
-    {QT_TRANSLATE_NOOP("Ombrelayne", "Startup"), "startup", &PallatornCompare::onNewStartupSnapshot},
-};
-
-// The key of each New item with its slot, in row order; made once.
-const std::vector<std::pair<QString, void (PallatornCompare::*)()>>& newSessionSlotTable()
+// The tool whose New item has that key, or null.
+const ToolKind* newItemKind(const QString& key)
 {
-    static const auto table = [] {
-        std::vector<std::pair<QString, void (PallatornCompare::*)()>> rows;
-        for (const NewSessionRow& row : kNewSessionRows)
-            rows.emplace_back(QStringLiteral("new_") + QLatin1String(row.type), row.slot);
-        return rows;
-    }();
-    return table;
+    if (!key.startsWith(kNewKeyPrefix))
+        return nullptr;
+    const ToolKind* kind = toolKindOf(key.mid(kNewKeyPrefix.size()));
+    return kind && kind->label ? kind : nullptr;
 }
 
 QTreeWidgetItem* categoryItem(const QString& text, const QString& key, const QIcon& icon)
@@ -104,8 +72,10 @@ void PallatornCompare::rebuildSessionTree()
     auto* newCategory = categoryItem(trText("New"), QStringLiteral("category_new"), QIcon(QStringLiteral(":/icons/new.png")));
     sessionTree->addTopLevelItem(newCategory);
     newCategory->setExpanded(true);
-    for (const NewSessionRow& row : kNewSessionRows)
-        addNewSessionItem(newCategory, trText(row.label), QLatin1String(row.type));
+    for (const ToolKind& kind : toolKinds()) {
+        if (kind.label)
+            addNewSessionItem(newCategory, trText(kind.label), QLatin1String(kind.keyword));
+    }
 
     auto* autoSave = categoryItem(trText("Auto-save"), QStringLiteral("category_autosave"),
                                   QIcon(QStringLiteral(":/icons/drawer.png")));
@@ -152,7 +122,7 @@ void PallatornCompare::addNewSessionItem(QTreeWidgetItem* parent, const QString&
     auto* item = new QTreeWidgetItem(parent);
     item->setIcon(0, sessionKindIcon(type));
     item->setText(0, label);
-    item->setData(0, kKeyRole, QStringLiteral("new_%1").arg(type));
+    item->setData(0, kKeyRole, kNewKeyPrefix + type);
 }
 
 void PallatornCompare::fitSessionTreeColumn()
@@ -177,11 +147,9 @@ void PallatornCompare::onSessionItemClicked(QTreeWidgetItem* item, int)
         item->setExpanded(!item->isExpanded());
         return;
     }
-    for (const auto& [newKey, slot] : newSessionSlotTable()) {
-        if (newKey == key) {
-            (this->*slot)();
-            return;
-        }
+    if (const ToolKind* kind = newItemKind(key)) {
+        (this->*kind->openNew)();
+        return;
     }
     openSessionRecord(recordOfItem(item));
 }

@@ -1,133 +1,18 @@
-// The tool tabs of the main window: the New commands, the tagging of a new tab, the titles that
-// tools ask for, and closing, which never loses edits the user has not saved without asking.
+// The tool tabs of the main window: the tabs of the New commands, the tagging of a new tab, the
+// titles that tools ask for, and closing, which never loses edits the user has not saved without
+// asking.
 
 #include "app/PallatornCompare.h"
-#include "kit/Icons.h"
 
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
-#include "foldercompare/FolderCompareWidget.h"
-#include "kit/UnsavedEdits.h"
-#include "session/SessionTypes.h"
+#include "kit/Icons.h"
+#include "kit/ToolTab.h"
+#include "session/SessionTabEntry.h"
 
 #include <QCloseEvent>
 #include <QTabWidget>
-
-void PallatornCompare::onNewTextCompare()
-{
-    openNewTool(SessionType::Text);
-}
-
-void PallatornCompare::onNewTextCompareEdit()
-{
-    openNewTool(SessionType::TextEdit);
-}
-
-void PallatornCompare::onNewFolderCompare()
-{
-    openNewTool(SessionType::Folder);
-}
-
-void PallatornCompare::onNewBinaryCompare()
-{
-    openNewTool(SessionType::Binary);
-}
-
-void PallatornCompare::onNewThreeWayMerge()
-{
-    openNewTool(SessionType::Merge);
-}
-
-void PallatornCompare::onNewTableCompare()
-{
-    openNewTool(SessionType::Table);
-}
-
-void PallatornCompare::onNewImageCompare()
-{
-    openNewTool(SessionType::Image);
-}
-
-void PallatornCompare::onNewFolderSync()
-{
-    openNewTool(SessionType::Sync);
-}
-
-void PallatornCompare::onNewRegistryCompare()
-{
-    openNewTool(SessionType::Registry);
-}
-
-void PallatornCompare::onNewFolderMerge()
-{
-    openNewTool(SessionType::FolderMerge);
-}
-
-void PallatornCompare::onNewVersionCompare()
-{
-    openNewTool(SessionType::Version);
-}
-
-void PallatornCompare::onNewMp3Compare()
-{
-    openNewTool(SessionType::Mp3);
-}
-
-void PallatornCompare::onNewGitCompare()
-{
-    openNewTool(SessionType::Git);
-}
-
-void PallatornCompare::onNewArchiveCompare()
-{
-    openNewTool(SessionType::Archive);
-}
-
-void PallatornCompare::onNewArchiveBrowse()
-{
-    openNewTool(SessionType::ArchiveBrowse);
-}
-
-void PallatornCompare::onNewChecksumTool()
-{
-    openNewTool(SessionType::Checksum);
-}
-
-void PallatornCompare::onNewDuplicateFinder()
-{
-    openNewTool(SessionType::Duplicate);
-}
-
-void PallatornCompare::onNewFolderSnapshot()
-{
-    openNewTool(SessionType::Snapshot);
-}
-
-void PallatornCompare::onNewEnvSnapshot()
-{
-    openNewTool(SessionType::Env);
-}
-
-void PallatornCompare::onNewDiskUsage()
-{
-    openNewTool(SessionType::DiskUsage);
-}
-
-void PallatornCompare::onNewServiceSnapshot()
-{
-    openNewTool(SessionType::Service);
-}
-
-void PallatornCompare::onNewStartupSnapshot()
-{
-    openNewTool(SessionType::Startup);
-}
-
-void PallatornCompare::onNewSftpCompare()
-{
-    openNewTool(SessionType::Sftp);
-}
 
 // An empty tab: the user fills the paths and starts the tool there.
 void PallatornCompare::openNewTool(const char* keyword)
@@ -136,10 +21,10 @@ void PallatornCompare::openNewTool(const char* keyword)
     Q_ASSERT(kind);
     ++tabCounter;
     QWidget* tool = openToolTab(keyword, trText(kind->newTitle).arg(tabCounter));
-    if (kind->registeredWhenNew)
-        registerTab(tool, QLatin1String(kind->keyword));
-    else
+    if (kind->tagging == TabTagging::RecordPaths)
         setTabSessionProperties(tool, QLatin1String(kind->keyword), QString(), QString(), QString());
+    else
+        registerTab(tool, QLatin1String(kind->keyword));
 }
 
 QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title)
@@ -147,22 +32,26 @@ QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title
     const ToolKind* kind = toolKindOf(QLatin1String(keyword));
     Q_ASSERT(kind);
     QWidget* tool = kind->create();
-    // Hooked before it shows in a tab, so that its requests reach the window from the start.
-    if (auto* folder = qobject_cast<FolderCompareWidget*>(tool))
-        hookFolderCompareWidget(folder);
+    // Wired before it shows in a tab, so that its requests reach the window from the start.
+    kind->wire(tool, this);
     // Many tabs shorten their titles; the icon tells the tool and the tool tip the whole title.
-    tool->setProperty("toolIconId", toolIconId(QLatin1String(keyword)));
-    const int index = tabWidget->addTab(tool, homeTileIcon(toolIconId(QLatin1String(keyword))), title);
+    tool->setProperty("toolIconId", kind->iconId);
+    const int index = tabWidget->addTab(tool, homeTileIcon(kind->iconId), title);
     tabWidget->setTabToolTip(index, title);
     tabWidget->setCurrentIndex(index);
-    kind->wire(tool, this);
     return tool;
 }
 
+// A tool of another kind than the type gets the properties alone.
 void PallatornCompare::registerTab(QWidget* widget, const QString& type)
 {
     setTabSessionProperties(widget, type, QString(), QString(), QString());
-    connectHistoryHook(widget, type);
+    ToolTab* tool = toolTabOf(widget);
+    if (!tool || tool->toolKind() != type)
+        return;
+    tool->recordFinishedRuns(this, [this, widget, type](const SessionTabEntry& run) {
+        addSessionHistory(type, run.name, run.leftPath, run.rightPath, run.basePath, widget);
+    });
 }
 
 void PallatornCompare::retitleTab(QWidget* tool, const QString& title)
@@ -206,7 +95,7 @@ void PallatornCompare::closeEvent(QCloseEvent* event)
 
 bool PallatornCompare::mayCloseTool(QWidget* tool)
 {
-    auto* edits = dynamic_cast<UnsavedEdits*>(tool);
+    ToolTab* edits = toolTabOf(tool);
     if (!edits || !edits->hasUnsavedChanges())
         return true;
     // The user sees which tab the question is about.

@@ -5,11 +5,7 @@
 
 #include <QString>
 
-class FolderCompareWidget;
-class GitCompareWidget;
-class QLineEdit;
 class QWidget;
-class SftpCompareWidget;
 
 // Tool tabs as sessions. The main window tags every tool tab with four dynamic properties (its
 // session type keyword and the three paths of its latest recorded run) and reads a tab back
@@ -22,23 +18,12 @@ void setTabSessionProperties(QWidget* tab, const QString& type, const QString& l
 
 // Fills the name, type, paths and (for the text and folder compares) options of `out` from a
 // tool tab; never its timestamp. The type comes from the tab's property, else from the tool's
-// class; the paths from the tool's fields, else, when the tool shows no path at all, from the
+// kind; the paths from the tool's fields, else, when the tool shows no path at all, from the
 // tab's properties. False when the type cannot be told (the record then holds only the name).
 bool captureTabSession(QWidget* tab, const QString& name, SessionTabEntry* out);
 
-// The trimmed texts of two path fields; a missing field gives an empty path.
-SessionCapture captureTwoPathEdits(const QLineEdit* left, const QLineEdit* right);
-
-// The two roots, and the options with the names excluded from and ignored in the view.
-SessionCapture captureFolderCompare(const FolderCompareWidget* tool);
-// The repository as the left path, the refs "left|right" as the right path ("HEAD|WORKTREE" in
-// the working-tree mode).
-SessionCapture captureGitCompare(const GitCompareWidget* tool);
-// The local folder as the left path, "user@host:folder" as the right path; the port is not kept.
-SessionCapture captureSftpCompare(const SftpCompareWidget* tool);
-
 // Puts the record's paths into a tool of the record's type and starts it, as a restored session
-// does; nothing for a type that names no tool.
+// does; nothing for a widget that is no tool.
 void fillAndStartTool(QWidget* tool, const SessionTabEntry& record);
 // Whether a session of this type can be reopened; a later version's type cannot.
 bool isRestorableSessionType(const QString& type);

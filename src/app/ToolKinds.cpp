@@ -1,3 +1,5 @@
+// The main window's one list of its tools, and the New commands that open them.
+
 #include "app/ToolKinds.h"
 
 #include "app/PallatornCompare.h"
@@ -17,6 +19,7 @@
 #include "foldertools/FolderSyncWidget.h"
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/SftpCompareWidget.h"
+#include "kit/ToolTab.h"
 #include "session/SessionTypes.h"
 #include "system/EnvSnapshotWidget.h"
 #include "system/RegistryCompareWidget.h"
@@ -28,6 +31,9 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <type_traits>
+
 namespace {
 
 // How a tool is wired to the main window besides its tagging.
@@ -37,6 +43,8 @@ enum Wiring : unsigned {
     OpensBinary = 1u << 2,
     OpensFolder = 1u << 3,
     OpensMerge = 1u << 4,
+    // The folder compare's drops, requests and start (hookFolderCompareWidget).
+    FolderHooks = 1u << 5,
 };
 
 template <class Tool>
@@ -45,14 +53,16 @@ QWidget* create()
     return new Tool;
 }
 
-// Checked at compile time: a row that asks for a connection its tool has no signal for does not
-// build.
+// Checked at compile time: an entry that asks for a connection its tool has no signal for does
+// not build.
 template <class Tool, unsigned Wires>
 void wire(QWidget* widget, PallatornCompare* window)
 {
     auto* tool = qobject_cast<Tool*>(widget);
     if (!tool)
         return;
+    if constexpr ((Wires & FolderHooks) != 0)
+        window->hookFolderCompareWidget(tool);
     if constexpr ((Wires & TitleHook) != 0)
         QObject::connect(tool, &Tool::tabTitleChanged, window,
                          [window, tool](const QString& title) { window->retitleTab(tool, title); });
@@ -66,54 +76,343 @@ void wire(QWidget* widget, PallatornCompare* window)
         QObject::connect(tool, &Tool::openThreeWayMerge, window, &PallatornCompare::onOpenThreeWayMerge);
 }
 
+// One entry, written as the tool's class and keyword followed by what sets it apart.
+struct Entry {
+    ToolKind kind;
+
+    Entry& titles(const char* newTitle, const char* unnamedTitle = nullptr)
+    {
+        kind.newTitle = newTitle;
+        kind.unnamedTitle = unnamedTitle;
+        return *this;
+    }
+    Entry& restored(RecordNeeds needs, TabTagging tagging = TabTagging::Register)
+    {
+        kind.needs = needs;
+        kind.tagging = tagging;
+        return *this;
+    }
+    Entry& tile(int place, int iconId, const char* label)
+    {
+        kind.tilePlace = place;
+        kind.iconId = iconId;
+        kind.label = label;
+        return *this;
+    }
+    Entry& menu(int place, const char* text, const char* icon)
+    {
+        kind.menuPlace = place;
+        kind.menuText = text;
+        kind.menuIcon = icon;
+        return *this;
+    }
+    Entry& toolsMenu(int place, const char* text, int icon = -1)
+    {
+        kind.toolsMenuPlace = place;
+        kind.toolsMenuText = text;
+        kind.toolsMenuIcon = icon;
+        return *this;
+    }
+};
+
 template <class Tool, unsigned Wires = TitleHook>
-ToolKind kind(const char* keyword, const char* newTitle, bool registeredWhenNew = true)
+Entry tool(const char* keyword, void (PallatornCompare::*openNew)())
 {
-    return {keyword, newTitle, &create<Tool>, &wire<Tool, Wires>, registeredWhenNew};
+    static_assert(std::is_base_of_v<ToolTab, Tool>, "a tool tells the window of itself through ToolTab");
+    ToolKind kind;
+    kind.keyword = keyword;
+    kind.create = &create<Tool>;
+    kind.wire = &wire<Tool, Wires>;
+    kind.openNew = openNew;
+    return {kind};
 }
+
+// The folder compare's title and requests go through the folder hooks; the three-way merge keeps
+// the title its tab was given. The folder, registry and version compares record their runs
+// elsewhere or not at all.
+const std::vector<ToolKind> kToolKinds = {
+    tool<FolderCompareWidget, FolderHooks>(SessionType::Folder, &PallatornCompare::onNewFolderCompare)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare %1"))
+        .restored(RecordNeeds::LeftPath, TabTagging::RecordPaths)
+        .tile(1, 2, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare"))
+        .menu(11, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare(&F)"), "FolderCompare")
+        .kind,
+    tool<FolderMergeWidget, TitleHook | OpensMerge>(SessionType::FolderMerge, &PallatornCompare::onNewFolderMerge)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
+        .restored(RecordNeeds::Nothing)
+        .tile(2, 3, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
+        .menu(21, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge(&O)"), "FolderMerge")
+        .kind,
+    tool<FolderSyncWidget>(SessionType::Sync, &PallatornCompare::onNewFolderSync)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync %1"))
+        .tile(3, 8, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync"))
+        .menu(22, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync(&Y)"), "FolderSync")
+        .kind,
+    tool<TextCompareWidget, TitleHook | OpensBinary>(SessionType::Text, &PallatornCompare::onNewTextCompare)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text compare %1"))
+        .tile(4, 1, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare"))
+        .menu(12, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare(&I)"), "TextCompare")
+        .kind,
+    tool<TextEditWidget>(SessionType::TextEdit, &PallatornCompare::onNewTextCompareEdit)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1"))
+        .tile(6, 1, QT_TRANSLATE_NOOP("Ombrelayne", "Text edit"))
+        .kind,
+    tool<ThreeWayMergeWidget, 0>(SessionType::Merge, &PallatornCompare::onNewThreeWayMerge)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Three-way merge %1"))
+        .restored(RecordNeeds::BasePath)
+        .tile(5, 5, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge"))
+        .menu(13, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge(&E)"), "TextMerge")
+        .kind,
+    tool<TableCompareWidget>(SessionType::Table, &PallatornCompare::onNewTableCompare)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Table compare %1"))
+        .tile(11, 6, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare"))
+        .menu(14, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare(&T)"), "TableCompare")
+        .kind,
+    tool<BinaryCompareWidget>(SessionType::Binary, &PallatornCompare::onNewBinaryCompare)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare %1"))
+        .tile(7, 4, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare"))
+        .menu(15, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare(&H)"), "HexCompare")
+        .kind,
+    tool<Mp3CompareWidget>(SessionType::Mp3, &PallatornCompare::onNewMp3Compare)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare %1"))
+        .tile(8, 15, QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare"))
+        .menu(17, QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare(&M)"), "MP3Compare")
+        .kind,
+    tool<ImageCompareWidget>(SessionType::Image, &PallatornCompare::onNewImageCompare)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Image compare %1"))
+        .tile(9, 7, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare"))
+        .menu(16, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare(&P)"), "ImageCompare")
+        .kind,
+    tool<RegistryCompareWidget>(SessionType::Registry, &PallatornCompare::onNewRegistryCompare)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare %1"))
+        .restored(RecordNeeds::LeftPath, TabTagging::RecordPaths)
+        .tile(10, 11, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare"))
+        .menu(31, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare(&R)"), "RegistryCompare")
+        .kind,
+    tool<VersionCompareWidget>(SessionType::Version, &PallatornCompare::onNewVersionCompare)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Version compare %1"))
+        .restored(RecordNeeds::LeftPath, TabTagging::RecordPaths)
+        .tile(12, 16, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare"))
+        .menu(32, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare(&V)"), "VersionCompare")
+        .kind,
+    tool<GitCompareWidget, TitleHook | OpensText>(SessionType::Git, &PallatornCompare::onNewGitCompare)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Git compare %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"))
+        .tile(13, 9, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"))
+        .menu(41, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare(&G)"), "GitCompare")
+        .kind,
+    tool<ArchiveCompareWidget, TitleHook | OpensText | OpensFolder>(SessionType::Archive,
+                                                                    &PallatornCompare::onNewArchiveCompare)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare %1"))
+        .tile(14, 10, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare"))
+        .menu(42, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare(&A)"), "ArchiveCompare")
+        .kind,
+    tool<ChecksumWidget>(SessionType::Checksum, &PallatornCompare::onNewChecksumTool)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Checksum %1"))
+        .tile(15, 12, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum"))
+        .menu(43, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum(&K)"), "Checksum")
+        .kind,
+    tool<DuplicateFinderWidget>(SessionType::Duplicate, &PallatornCompare::onNewDuplicateFinder)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
+        .tile(16, 18, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
+        .menu(51, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder(&D)"), "DuplicateFinder")
+        .toolsMenu(11, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
+        .kind,
+    tool<FolderSnapshotWidget>(SessionType::Snapshot, &PallatornCompare::onNewFolderSnapshot)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
+        .tile(17, 19, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
+        .menu(52, QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot(&N)"), "FolderSnapshot")
+        .toolsMenu(12, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
+        .kind,
+    tool<SftpCompareWidget, TitleHook | OpensText>(SessionType::Sftp, &PallatornCompare::onNewSftpCompare)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare %1"), QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
+        .tile(18, 24, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
+        .menu(57, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP/SSH folder compare(&H)"), "SftpCompare")
+        .toolsMenu(17, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
+        .kind,
+    tool<EnvSnapshotWidget>(SessionType::Env, &PallatornCompare::onNewEnvSnapshot)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare %1"),
+                QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
+        .restored(RecordNeeds::Nothing)
+        .tile(19, 20, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
+        .menu(53, QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare(&E)"), "EnvironmentCompare")
+        .toolsMenu(13, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
+        .kind,
+    tool<DiskUsageWidget>(SessionType::DiskUsage, &PallatornCompare::onNewDiskUsage)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
+        .tile(20, 21, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
+        .menu(54, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage(&U)"), "DiskUsage")
+        .toolsMenu(14, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
+        .kind,
+    tool<ServiceSnapshotWidget>(SessionType::Service, &PallatornCompare::onNewServiceSnapshot)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
+        .restored(RecordNeeds::Nothing)
+        .tile(21, 22, QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
+        .menu(55, QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot(&S)"), "ServicesSnapshot")
+        .toolsMenu(15, QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
+        .kind,
+    tool<StartupSnapshotWidget>(SessionType::Startup, &PallatornCompare::onNewStartupSnapshot)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Startup items %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
+        .restored(RecordNeeds::Nothing)
+        .tile(22, 23, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
+        .menu(56, QT_TRANSLATE_NOOP("Ombrelayne", "Startup items(&T)"), "StartupSnapshot")
+        .toolsMenu(16, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
+        .kind,
+    // No tile of its own: its tabs show the archive compare's icon.
+    tool<ArchiveBrowseWidget, TitleHook | OpensText | OpensBinary>(SessionType::ArchiveBrowse,
+                                                                   &PallatornCompare::onNewArchiveBrowse)
+        .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"))
+        .restored(RecordNeeds::LeftPath, TabTagging::RegisterWithLeftPath)
+        .tile(0, 10, nullptr)
+        .toolsMenu(1, QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"), 17)
+        .kind,
+};
 
 } // namespace
 
+const std::vector<ToolKind>& toolKinds()
+{
+    return kToolKinds;
+}
+
+std::vector<const ToolKind*> toolKindsByPlace(int ToolKind::*place)
+{
+    std::vector<const ToolKind*> placed;
+    for (const ToolKind& kind : kToolKinds) {
+        if (kind.*place > 0)
+            placed.push_back(&kind);
+    }
+    std::sort(placed.begin(), placed.end(),
+              [place](const ToolKind* a, const ToolKind* b) { return a->*place < b->*place; });
+    return placed;
+}
+
 const ToolKind* toolKindOf(const QString& keyword)
 {
-    // The folder compare's title and requests go through the folder hooks; the three-way
-    // merge keeps the title its tab was given. The folder, registry and version compares record
-    // their runs elsewhere or not at all.
-    static const ToolKind kinds[] = {
-        kind<TextCompareWidget, TitleHook | OpensBinary>(SessionType::Text,
-                                                         QT_TRANSLATE_NOOP("Ombrelayne", "Text compare %1")),
-        kind<TextEditWidget>(SessionType::TextEdit, QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1")),
-        kind<FolderCompareWidget, 0>(SessionType::Folder, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare %1"), false),
-        kind<BinaryCompareWidget>(SessionType::Binary, QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare %1")),
-        kind<ThreeWayMergeWidget, 0>(SessionType::Merge, QT_TRANSLATE_NOOP("Ombrelayne", "Three-way merge %1")),
-        kind<TableCompareWidget>(SessionType::Table, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare %1")),
-        kind<ImageCompareWidget>(SessionType::Image, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare %1")),
-        kind<FolderSyncWidget>(SessionType::Sync, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync %1")),
-        kind<RegistryCompareWidget>(SessionType::Registry, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare %1"),
-                                    false),
-        kind<FolderMergeWidget, TitleHook | OpensMerge>(SessionType::FolderMerge,
-                                                        QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge %1")),
-        kind<VersionCompareWidget>(SessionType::Version, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare %1"), false),
-        kind<Mp3CompareWidget>(SessionType::Mp3, QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare %1")),
-        kind<GitCompareWidget, TitleHook | OpensText>(SessionType::Git,
-                                                      QT_TRANSLATE_NOOP("Ombrelayne", "Git compare %1")),
-        kind<ArchiveCompareWidget, TitleHook | OpensText | OpensFolder>(
-            SessionType::Archive, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare %1")),
-        kind<ArchiveBrowseWidget, TitleHook | OpensText | OpensBinary>(
-            SessionType::ArchiveBrowse, QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse %1")),
-        kind<ChecksumWidget>(SessionType::Checksum, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum %1")),
-        kind<DuplicateFinderWidget>(SessionType::Duplicate, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder %1")),
-        kind<FolderSnapshotWidget>(SessionType::Snapshot, QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot %1")),
-        kind<EnvSnapshotWidget>(SessionType::Env, QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare %1")),
-        kind<DiskUsageWidget>(SessionType::DiskUsage, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage %1")),
-        kind<ServiceSnapshotWidget>(SessionType::Service, QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot %1")),
-        kind<StartupSnapshotWidget>(SessionType::Startup, QT_TRANSLATE_NOOP("Ombrelayne", "Startup items %1")),
-        kind<SftpCompareWidget, TitleHook | OpensText>(SessionType::Sftp,
-                                                       QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare %1")),
-    };
-    for (const ToolKind& row : kinds) {
-        if (keyword == QLatin1String(row.keyword))
-            return &row;
+    for (const ToolKind& kind : kToolKinds) {
+        if (keyword == QLatin1String(kind.keyword))
+            return &kind;
     }
     return nullptr;
+}
+
+ToolTab* toolTabOf(QWidget* widget)
+{
+    return dynamic_cast<ToolTab*>(widget);
+}
+
+// The New commands: each opens its entry's tool.
+
+void PallatornCompare::onNewTextCompare()
+{
+    openNewTool(SessionType::Text);
+}
+
+void PallatornCompare::onNewTextCompareEdit()
+{
+    openNewTool(SessionType::TextEdit);
+}
+
+void PallatornCompare::onNewFolderCompare()
+{
+    openNewTool(SessionType::Folder);
+}
+
+void PallatornCompare::onNewBinaryCompare()
+{
+    openNewTool(SessionType::Binary);
+}
+
+void PallatornCompare::onNewThreeWayMerge()
+{
+    openNewTool(SessionType::Merge);
+}
+
+void PallatornCompare::onNewTableCompare()
+{
+    openNewTool(SessionType::Table);
+}
+
+void PallatornCompare::onNewImageCompare()
+{
+    openNewTool(SessionType::Image);
+}
+
+void PallatornCompare::onNewFolderSync()
+{
+    openNewTool(SessionType::Sync);
+}
+
+void PallatornCompare::onNewRegistryCompare()
+{
+    openNewTool(SessionType::Registry);
+}
+
+void PallatornCompare::onNewFolderMerge()
+{
+    openNewTool(SessionType::FolderMerge);
+}
+
+void PallatornCompare::onNewVersionCompare()
+{
+    openNewTool(SessionType::Version);
+}
+
+void PallatornCompare::onNewMp3Compare()
+{
+    openNewTool(SessionType::Mp3);
+}
+
+void PallatornCompare::onNewGitCompare()
+{
+    openNewTool(SessionType::Git);
+}
+
+void PallatornCompare::onNewArchiveCompare()
+{
+    openNewTool(SessionType::Archive);
+}
+
+void PallatornCompare::onNewArchiveBrowse()
+{
+    openNewTool(SessionType::ArchiveBrowse);
+}
+
+void PallatornCompare::onNewChecksumTool()
+{
+    openNewTool(SessionType::Checksum);
+}
+
+void PallatornCompare::onNewDuplicateFinder()
+{
+    openNewTool(SessionType::Duplicate);
+}
+
+void PallatornCompare::onNewFolderSnapshot()
+{
+    openNewTool(SessionType::Snapshot);
+}
+
+void PallatornCompare::onNewEnvSnapshot()
+{
+    openNewTool(SessionType::Env);
+}
+
+void PallatornCompare::onNewDiskUsage()
+{
+    openNewTool(SessionType::DiskUsage);
+}
+
+void PallatornCompare::onNewServiceSnapshot()
+{
+    openNewTool(SessionType::Service);
+}
+
+void PallatornCompare::onNewStartupSnapshot()
+{
+    openNewTool(SessionType::Startup);
+}
+
+void PallatornCompare::onNewSftpCompare()
+{
+    openNewTool(SessionType::Sftp);
 }

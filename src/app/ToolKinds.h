@@ -2,27 +2,75 @@
 
 #include <QString>
 
+#include <vector>
+
 class PallatornCompare;
 class QWidget;
+class ToolTab;
 
-// What the main window knows of one kind of tool tab: its session type keyword, how a tool of it
-// is made, what a New tab of it is called and how it is wired to the window. One row per tool in
-// ToolKinds.cpp.
-struct ToolKind {
-    const char* keyword;
-    // The title of a tab made by the New command (translated); %1 is the tab's number.
-    const char* newTitle;
-    QWidget* (*create)();
-    // Connects the tool's title requests, unless its tab keeps the title it was given, and its
-    // requests to open further tabs.
-    void (*wire)(QWidget* tool, PallatornCompare* window);
-    // Whether a New tab is registered, so that its finished runs are recorded; the other kinds
-    // are only tagged, since they record their runs elsewhere or not at all.
-    bool registeredWhenNew;
+// What a reopened session's record must hold besides its type for its tool to open.
+enum class RecordNeeds { Nothing, LeftPath, BasePath };
+
+// How a tool's tab is tagged with its session.
+enum class TabTagging {
+    // Registered: tagged with its type, and its finished runs recorded in the history.
+    Register,
+    // Tagged alone, a reopened session at once with the record's paths: the tool's runs are
+    // recorded elsewhere or not at all, so no finished run tags it.
+    RecordPaths,
+    // Registered, and a reopened session tagged with the record's left path at once, since the
+    // tool opens it at once.
+    RegisterWithLeftPath,
 };
 
-// The row of a session type keyword; null for a word that names no tool.
+// Everything the main window knows of one kind of tool besides what the tool tells through its
+// ToolTab: how it is made and wired, its titles and icon, and where it shows on the Home page, in
+// the menus and in the session tree. One entry per tool in ToolKinds.cpp, the window's only list
+// of its tools.
+struct ToolKind {
+    const char* keyword = nullptr; // the session type keyword
+    QWidget* (*create)() = nullptr;
+    // Connects the tool's title requests, unless its tab keeps the title it was given, and its
+    // requests to open further tabs; made before the tool is put into its tab.
+    void (*wire)(QWidget* tool, PallatornCompare* window) = nullptr;
+    void (PallatornCompare::*openNew)() = nullptr; // the New command
+    // The title of a tab made by the New command (translated); %1 is the tab's number.
+    const char* newTitle = nullptr;
+    // The title of a reopened session that has no name (translated); null: the record's name,
+    // even an empty one.
+    const char* unnamedTitle = nullptr;
+    RecordNeeds needs = RecordNeeds::LeftPath;
+    TabTagging tagging = TabTagging::Register;
+    // The icon of its Home tile, which its tabs show too.
+    int iconId = 0;
+    // Its name on its Home tile and in the session tree's New items (translated); null: no tile
+    // and no New item.
+    const char* label = nullptr;
+    // Its Home tile's place, ascending; the six first tiles are the large ones. 0: no tile.
+    int tilePlace = 0;
+    // Its entry in the New session submenu (translated, with its accelerator) and the entry's icon
+    // (a file name under ":/icons/24/"); null: not on that menu.
+    const char* menuText = nullptr;
+    const char* menuIcon = nullptr;
+    // Places in the New session submenu and in the Tools menu, ascending; a separator parts two
+    // entries whose tens differ. 0: not on that menu.
+    int menuPlace = 0;
+    int toolsMenuPlace = 0;
+    // Its entry in the Tools menu (translated) and the tool-bar icon shown there (toolbarIcon);
+    // -1: no icon.
+    const char* toolsMenuText = nullptr;
+    int toolsMenuIcon = -1;
+};
+
+// Every tool, in the order of the session tree's New items.
+const std::vector<ToolKind>& toolKinds();
+
+// The tools that have a place of that kind (a member such as &ToolKind::tilePlace), in the
+// places' order.
+std::vector<const ToolKind*> toolKindsByPlace(int ToolKind::*place);
+
+// The entry of a session type keyword; null for a word that names no tool.
 const ToolKind* toolKindOf(const QString& keyword);
 
-// The icon of a tool's Home tile (homeTileIcon), which its tabs show too.
-int toolIconId(const QString& keyword);
+// The tool in a tab, as the window knows it; null for a widget that is no tool.
+ToolTab* toolTabOf(QWidget* widget);

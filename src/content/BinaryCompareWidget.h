@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/ToolTab.h"
 #include "kit/WaitCursor.h"
 #include "content/BinaryCompareWorker.h"
 #include "content/BinaryFileSource.h"
@@ -18,12 +19,18 @@ class QToolButton;
 // The hex compare tool: two files of up to 128 GiB compared byte for byte in rows of 16 and shown
 // as hex dumps side by side, with navigation from one differing row to the next. The compare runs
 // on a worker thread; the tool keeps both files open afterwards, since its views read from them.
-class BinaryCompareWidget : public QWidget, public ThemeAware
+class BinaryCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
 public:
     explicit BinaryCompareWidget(QWidget* parent = nullptr);
     ~BinaryCompareWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
     // The main window writes both paths, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;

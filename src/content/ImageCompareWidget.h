@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "imagediff/ImageDiffMap.h"
 #include "kit/ThemeAware.h"
+#include "kit/ToolTab.h"
 
 #include <QImage>
 #include <QWidget>
@@ -23,12 +24,18 @@ class QToolButton;
 // mouse. The three views zoom and scroll together. Loading, the map and the views' reductions run
 // on threads of their own: Compare turns into Cancel while a compare runs, and the status line
 // tells how far it has come.
-class ImageCompareWidget : public QWidget, public ThemeAware
+class ImageCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
 public:
     explicit ImageCompareWidget(QWidget* parent = nullptr);
     ~ImageCompareWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
     // The main window writes both images, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/ToolTab.h"
 
 #include <QList>
 #include <QWidget>
@@ -13,12 +14,18 @@ class QTreeWidget;
 // The tool of an "mp3" tab: the tags and audio properties of two MP3 files in two property trees
 // side by side, row facing row, the rows whose values differ tinted in both and counted in a
 // summary line. The two files are read on a worker thread.
-class Mp3CompareWidget : public QWidget, public ThemeAware
+class Mp3CompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
 public:
     explicit Mp3CompareWidget(QWidget* parent = nullptr);
     ~Mp3CompareWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
     // The main window writes both files, then calls tryCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;

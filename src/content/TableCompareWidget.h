@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/ToolTab.h"
 #include "kit/WaitCursor.h"
 #include "table/TableCompare.h"
 
@@ -24,12 +25,18 @@ class TableGridModel;
 // difference to difference. Reading, parsing and comparing run off the GUI thread, with progress
 // in the status line; a newer compare replaces one still running, and the compare button cancels
 // one.
-class TableCompareWidget : public QWidget, public ThemeAware
+class TableCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
 public:
     explicit TableCompareWidget(QWidget* parent = nullptr);
     ~TableCompareWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
     // A session reads both files back from here.
     QLineEdit* leftPathEdit = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/ToolTab.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -15,12 +16,17 @@ class QTreeWidgetItem;
 // The tool of a "version" tab: the PE headers and version resources of two executables side by
 // side in one Name / Left / Right tree, every row whose values differ marked and counted. The two
 // files are read on a worker thread. It records no history, so it has no finish signal.
-class VersionCompareWidget : public QWidget, public ThemeAware
+class VersionCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
 public:
     explicit VersionCompareWidget(QWidget* parent = nullptr);
     ~VersionCompareWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
 
     // The main window writes both files, then calls tryCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;

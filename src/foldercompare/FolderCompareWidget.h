@@ -8,6 +8,7 @@
 #include "foldercompare/FolderTreeEntry.h"
 #include "foldercompare/FolderTreeIndex.h"
 #include "kit/ThemeAware.h"
+#include "kit/ToolTab.h"
 #include "kit/WaitCursor.h"
 
 #include <QJsonObject>
@@ -42,12 +43,18 @@ class TreeLineTreeWidget;
 // The tool of a "folder" tab: two folder trees compared side by side, with a centre column of
 // equal and not-equal marks. The engine lists and compares on worker threads; this widget shows
 // the rows it hands back, building the items of a folder only when the folder is opened.
-class FolderCompareWidget : public QWidget, public ThemeAware
+class FolderCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
 public:
     explicit FolderCompareWidget(QWidget* parent = nullptr);
     ~FolderCompareWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    bool writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done) override;
 
     // The main window writes both roots before applyPathsAndLoad; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;

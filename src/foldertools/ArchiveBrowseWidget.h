@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "foldertools/ArchiveListing.h"
+#include "kit/ToolTab.h"
 
 #include <QHash>
 #include <QString>
@@ -22,12 +23,20 @@ struct MemberFileOutcome;
 // listed without extracting it. A double-click extracts one member into a temporary file named
 // as the member is and asks for it to be opened, as text or as hex; the tab's temporary files go
 // with the tab. Listing and extracting run in the background and can be cancelled.
-class ArchiveBrowseWidget : public QWidget
+class ArchiveBrowseWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
 public:
     explicit ArchiveBrowseWidget(QWidget* parent = nullptr);
     ~ArchiveBrowseWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
+    bool fillWithoutStarting(const SessionTabEntry& record) override;
+    const char* startButtonText() const override;
 
     // A session reads the archive back from here.
     QLineEdit* archivePathEdit = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "foldertools/ArchiveListing.h"
+#include "kit/ToolTab.h"
 
 #include <QHash>
 #include <QString>
@@ -27,12 +28,20 @@ struct MemberPairOutcome;
 // extracted whole into two temporary folders that an embedded folder compare shows. Listing and
 // extracting run in the background and can be cancelled; the folders live until the next full
 // compare or the end of the tab.
-class ArchiveCompareWidget : public QWidget
+class ArchiveCompareWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
 public:
     explicit ArchiveCompareWidget(QWidget* parent = nullptr);
     ~ArchiveCompareWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
+    bool fillWithoutStarting(const SessionTabEntry& record) override;
+    const char* startButtonText() const override;
 
     // A session restores the mode by its data ("manifest" or "full") and records it.
     QComboBox* modeCombo = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/ToolTab.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,11 +18,17 @@ struct ChecksumOutcome;
 // The checksum tool: the MD5, SHA-1, SHA-256 or CRC-32 digest of one file, or of two side by side
 // with a verdict whether they are equal. The digests of the folder engine run in the background,
 // with progress and Cancel, so a large file never freezes the window.
-class ChecksumWidget : public QWidget, public ThemeAware
+class ChecksumWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
 public:
     explicit ChecksumWidget(QWidget* parent = nullptr);
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
     // The main window writes the paths before calling onCompute; a session reads them back.
     DropLineEdit* leftPathEdit = nullptr;

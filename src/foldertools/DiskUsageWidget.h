@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "foldertools/FolderInfo.h"
+#include "kit/ToolTab.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -20,7 +21,7 @@ class QTreeWidgetItem;
 // The tool of a "diskusage" tab: a folder tree measured down to a chosen depth, shown with the
 // size, counts and share of the whole of every folder (and, on request, file), and exported as
 // CSV. The scan runs in the background and can be cancelled.
-class DiskUsageWidget : public QWidget
+class DiskUsageWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
 public:
@@ -28,6 +29,12 @@ public:
     static constexpr int kScanStopWaitMs = 60000;
 
     explicit DiskUsageWidget(QWidget* parent = nullptr);
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
     // A session reads the folder back from here.
     QLineEdit* folderEdit = nullptr;

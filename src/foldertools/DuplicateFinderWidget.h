@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "foldertools/DuplicateSearch.h"
+#include "kit/ToolTab.h"
 
 #include <QFileIconProvider>
 #include <QHash>
@@ -16,7 +17,7 @@ struct DeletionOutcome;
 
 // The tool of a "duplicate" tab: groups of files with equal content in one folder tree, whose
 // extra copies the user checks and deletes. Search and deletion run in the background.
-class DuplicateFinderWidget : public QWidget
+class DuplicateFinderWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
 public:
@@ -24,6 +25,12 @@ public:
     static constexpr int kSearchStopWaitMs = 30000;
 
     explicit DuplicateFinderWidget(QWidget* parent = nullptr);
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
     // The main window writes the folder, then calls onScan; a session reads it back.
     QLineEdit* folderEdit = nullptr;

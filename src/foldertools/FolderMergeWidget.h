@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "foldertools/FolderMergeCompare.h"
 #include "foldertools/FolderMergeTree.h"
+#include "kit/ToolTab.h"
 
 #include <QList>
 #include <QWidget>
@@ -19,12 +20,18 @@ struct MergedFolderOutcome;
 // A compare hashes the three trees in the background and lists every path with what became of it
 // on each side; a file changed on both sides opens in a three-way text merge, and "Merge to..."
 // writes the merged tree into a new folder. Hashing and writing can be cancelled.
-class FolderMergeWidget : public QWidget
+class FolderMergeWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
 public:
     explicit FolderMergeWidget(QWidget* parent = nullptr);
     ~FolderMergeWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
     // The main window writes the three folders, then calls onCompare; a session reads them back.
     QLineEdit* basePathEdit = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "foldertools/FolderSnapshot.h"
+#include "kit/ToolTab.h"
 
 #include <QWidget>
 
@@ -13,11 +14,17 @@ class QTreeWidget;
 // The tool of a "snapshot" tab: saves a folder's state as a ".sqsnapshot" file and compares two
 // sides file by file, each side a live folder or a snapshot file. Scanning, hashing and reading
 // run in the background; a new run replaces one still going, and closing the tab stops it.
-class FolderSnapshotWidget : public QWidget
+class FolderSnapshotWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
 public:
     explicit FolderSnapshotWidget(QWidget* parent = nullptr);
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
     // The main window writes both sides, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;

@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "folder/FolderDiffItem.h"
 #include "folder/SyncPlan.h"
+#include "kit/ToolTab.h"
 #include "kit/WaitCursor.h"
 
 #include <QList>
@@ -23,12 +24,18 @@ struct SyncStepOutcome;
 // The tool of a "sync" tab: two folders compared on a worker into a plan of copy and delete steps
 // for the chosen direction, shown as an editable, filterable list, then carried out on another
 // worker after the user confirms it.
-class FolderSyncWidget : public QWidget
+class FolderSyncWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
 public:
     explicit FolderSyncWidget(QWidget* parent = nullptr);
     ~FolderSyncWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
     // The main window writes both folders, then calls onAnalyze; a session reads them back.
     DropLineEdit* leftPathEdit = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/ToolTab.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,12 +23,20 @@ struct GitFilePair;
 // The tool of a "git" tab: the paths that differ between the working tree of a git repository
 // and a revision (HEAD by default), or between two revisions; a double-click opens a path's two
 // versions in a text compare. git runs in the background, and Cancel stops it.
-class GitCompareWidget : public QWidget, public ThemeAware
+class GitCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
 public:
     explicit GitCompareWidget(QWidget* parent = nullptr);
     ~GitCompareWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
+    bool fillWithoutStarting(const SessionTabEntry& record) override;
+    const char* startButtonText() const override;
 
     // The folder git runs in: the field's text as of the last refresh or double-click.
     QString repoPath;

@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "foldertools/SftpRemote.h"
+#include "kit/ToolTab.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,12 +19,20 @@ struct SftpFetchOutcome;
 // The tool of an "sftp" tab: a local folder tree against a folder on a remote host by file size,
 // listed over ssh; a double-click fetches the remote copy of a file with scp and opens it beside
 // the local one in a text compare. Both run in the background, and Cancel stops them.
-class SftpCompareWidget : public QWidget
+class SftpCompareWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
 public:
     explicit SftpCompareWidget(QWidget* parent = nullptr);
     ~SftpCompareWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
+    bool fillWithoutStarting(const SessionTabEntry& record) override;
+    const char* startButtonText() const override;
 
     // A session reads the local folder and the remote "user@host:folder" back from here; the
     // port is not recorded.

@@ -24,3 +24,16 @@ QJsonObject sessionEntryToJson(const SessionTabEntry& entry);
 // another JSON type reads as empty; a timestamp that does not parse reads as null; "version" is
 // not consulted. False, with `entry` untouched and `error` saying why, when the entry has no type.
 bool sessionEntryFromJson(const QJsonObject& object, SessionTabEntry* entry, QString* error = nullptr);
+
+// An entry of a name and up to three paths, the rest empty: a finished run as a tool reports it
+// (the type and the time are the shell's), or the paths a tool is asked to open.
+inline SessionTabEntry pathsEntry(const QString& name, const QString& left, const QString& right = QString(),
+                                  const QString& base = QString())
+{
+    SessionTabEntry entry;
+    entry.name = name;
+    entry.leftPath = left;
+    entry.rightPath = right;
+    entry.basePath = base;
+    return entry;
+}

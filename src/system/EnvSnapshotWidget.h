@@ -10,6 +10,10 @@ class EnvSnapshotWidget : public SnapshotCompareFrame
 public:
     explicit EnvSnapshotWidget(QWidget* parent = nullptr);
 
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
+
 protected:
     QString shownValue(const QString& key, const QString& value) const override;
     bool mayWrite() override;

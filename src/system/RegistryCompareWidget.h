@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/ToolTab.h"
 #include "kit/WaitCursor.h"
 #include "system/RegistryCompare.h"
 #include "system/RegistrySnapshotExport.h"
@@ -22,12 +23,17 @@ class QTreeWidgetItem;
 // snapshot file, shown as a tree of keys and values with a status per row, filtered, detailed and
 // exported as text; live keys can be saved as snapshots. Both sides are read and compared on a
 // worker thread. It records no history, so it has no finish signal.
-class RegistryCompareWidget : public QWidget, public ThemeAware
+class RegistryCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
 public:
     explicit RegistryCompareWidget(QWidget* parent = nullptr);
     ~RegistryCompareWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
 
     // The main window writes both sides, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;

@@ -9,4 +9,8 @@ class ServiceSnapshotWidget : public SnapshotCompareFrame
     Q_OBJECT
 public:
     explicit ServiceSnapshotWidget(QWidget* parent = nullptr);
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ToolTab.h"
 #include "system/HeldSnapshots.h"
 
 #include <QStringList>
@@ -37,11 +38,16 @@ struct SnapshotToolTexts
 // The frame the environment, services and startup-items compares share: per side a field with
 // Capture, Load… and Save…, one snapshot held per side, one Compare, and the list of every key
 // with its status and its value on each side. Everything runs on the GUI thread.
-class SnapshotCompareFrame : public QWidget
+class SnapshotCompareFrame : public QWidget, public ToolTab
 {
     Q_OBJECT
 public:
     ~SnapshotCompareFrame() override;
+
+    // What the main window knows of the tool (ToolTab).
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    bool fillWithoutStarting(const SessionTabEntry& record) override;
 
     // A session reads both sides back from here; an empty side stands for the live system.
     QLineEdit* leftPathEdit = nullptr;

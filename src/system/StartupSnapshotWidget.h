@@ -11,6 +11,10 @@ class StartupSnapshotWidget : public SnapshotCompareFrame
 public:
     explicit StartupSnapshotWidget(QWidget* parent = nullptr);
 
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
+
 protected:
     QString shownValue(const QString& key, const QString& value) const override;
     QString shownKey(const SnapshotRow& row) const override;

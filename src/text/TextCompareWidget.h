@@ -3,7 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "core/FileStamp.h"
 #include "kit/ThemeAware.h"
-#include "kit/UnsavedEdits.h"
+#include "kit/ToolTab.h"
 #include "kit/WaitCursor.h"
 #include "diff/DiffLine.h"
 #include "diff/TextCompareWorker.h"
@@ -51,7 +51,7 @@ class SyntaxHighlighter;
 // (TextCompareNavigation.cpp), live editing and the format bars (TextCompareEditing.cpp), options
 // pushed into the tab (TextCompareOptions.cpp) and saving with the questions that protect unsaved
 // edits (TextCompareSaving.cpp).
-class TextCompareWidget : public QWidget, public ThemeAware, public UnsavedEdits
+class TextCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
     friend class TextCompareWidgetTest;
@@ -59,6 +59,18 @@ class TextCompareWidget : public QWidget, public ThemeAware, public UnsavedEdits
 public:
     explicit TextCompareWidget(QWidget* parent = nullptr);
     ~TextCompareWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
+    bool writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done) override;
+    bool offersEditMenu() const override { return true; }
+    bool isEditingOn() const override { return isEditing(); }
+    void switchEditing(bool on) override;
+    bool canRunEditCommand(EditCommand command) const override;
+    void runEditCommand(EditCommand command) override;
 
     // Re-fetches the themed icons of the tool bar and repaints both panes for the new theme.
     void refreshThemeIcons();

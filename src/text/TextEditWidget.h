@@ -5,7 +5,7 @@
 #include "diff/TextEncoding.h"
 #include "diff/TextLines.h"
 #include "kit/ThemeAware.h"
-#include "kit/UnsavedEdits.h"
+#include "kit/ToolTab.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,13 +25,13 @@ struct EditorContent;
 
 // The tool of a "textedit" tab: one text file opened, edited and saved, with syntax colouring, a
 // chosen encoding and a line-number gutter. It talks to the main window through its two signals
-// and answers the main window's question before a close through UnsavedEdits.
+// and answers the main window's question before a close through ToolTab.
 //
 // A save never changes what the user did not change: each line keeps its own break, a byte order
 // mark stays, and a text that cannot be written back unchanged is saved only when the user agrees.
 // Construction, the commands and the syntax menu are in TextEditWidget.cpp; opening, the
 // re-decoding and saving in TextEditFile.cpp.
-class TextEditWidget : public QWidget, public ThemeAware, public UnsavedEdits
+class TextEditWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
     friend class TextEditWidgetTest;
@@ -39,6 +39,12 @@ class TextEditWidget : public QWidget, public ThemeAware, public UnsavedEdits
 public:
     explicit TextEditWidget(QWidget* parent = nullptr);
     ~TextEditWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
     // Opens the file into the editor; false when it cannot be opened (the user is told). A big
     // file is read and shown piece by piece after this returns, so that the window stays usable.

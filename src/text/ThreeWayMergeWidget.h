@@ -5,7 +5,7 @@
 #include "diff/MergeInput.h"
 #include "diff/ThreeWayMerge.h"
 #include "diff/ThreeWayMergeJob.h"
-#include "kit/UnsavedEdits.h"
+#include "kit/ToolTab.h"
 
 #include <QList>
 #include <QMessageBox>
@@ -27,7 +27,7 @@ class QToolButton;
 // conflict blocks coloured, counted, navigated and resolved by taking a side. The merged text is
 // the user's work from then on: nothing replaces or drops it without asking, and it is saved in
 // the inputs' own encoding and line breaks.
-class ThreeWayMergeWidget : public QWidget, public UnsavedEdits
+class ThreeWayMergeWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
     friend class ThreeWayMergeWidgetTest;
@@ -35,6 +35,12 @@ class ThreeWayMergeWidget : public QWidget, public UnsavedEdits
 public:
     explicit ThreeWayMergeWidget(QWidget* parent = nullptr);
     ~ThreeWayMergeWidget() override;
+
+    // What the main window knows of the tool (ToolTab).
+    QString toolKind() const override;
+    bool captureSession(SessionCapture* capture) const override;
+    void restoreSession(const SessionTabEntry& record) override;
+    void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
     // The main window writes the three paths, then calls onMerge; a session reads them back.
     QLineEdit* basePathEdit = nullptr;

@@ -2,7 +2,7 @@
 #include "ModalAnswers.h"
 #include "ReadOnlyTarget.h"
 #include "TestFiles.h"
-#include "kit/UnsavedEdits.h"
+#include "kit/ToolTab.h"
 #include "text/TextEditWidget.h"
 #include "text/TextLineNumberEdit.h"
 
@@ -526,7 +526,7 @@ void TextEditTest::closeQuestionSavesThroughTheTool()
     const QString path = writeTestFile(dir, QStringLiteral("closing.txt"), "text\n");
     TextEditWidget editor;
     TextEditWidgetTest probe(editor);
-    UnsavedEdits& edits = editor;
+    ToolTab& edits = editor;
     QVERIFY(!edits.hasUnsavedChanges());
     QVERIFY(edits.saveUnsavedChanges());
     if (!newDocument)

@@ -17,3 +17,9 @@ inline QString folderNameOf(const QString& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(QDir::cleanPath(path)).fileName();
 }
+
+// Two files named side by side, "left <-> right", the same in every language.
+inline QString filePairName(const QString& left, const QString& right)
+{
+    return QStringLiteral("%1 <-> %2").arg(fileNameOf(left), fileNameOf(right));
+}

@@ -1,0 +1,35 @@
+// The image compare as a tab of the main window: its session is its two files.
+
+#include "content/ImageCompareWidget.h"
+
+#include "core/PathNames.h"
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+QString ImageCompareWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Image);
+}
+
+bool ImageCompareWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    return true;
+}
+
+void ImageCompareWidget::restoreSession(const SessionTabEntry& record)
+{
+    leftPathEdit->setText(record.leftPath);
+    rightPathEdit->setText(record.rightPath);
+    onCompare();
+}
+
+void ImageCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)
+{
+    connect(this, &ImageCompareWidget::comparisonFinished, context,
+            [record](const QString& left, const QString& right) {
+                record(pathsEntry(filePairName(left, right), left, right));
+            });
+}

@@ -1,0 +1,35 @@
+// The MP3 compare as a tab of the main window: its session is its two files.
+
+#include "content/Mp3CompareWidget.h"
+
+#include "core/PathNames.h"
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+QString Mp3CompareWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Mp3);
+}
+
+bool Mp3CompareWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    return true;
+}
+
+void Mp3CompareWidget::restoreSession(const SessionTabEntry& record)
+{
+    leftPathEdit->setText(record.leftPath);
+    rightPathEdit->setText(record.rightPath);
+    tryCompare();
+}
+
+void Mp3CompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)
+{
+    connect(this, &Mp3CompareWidget::comparisonFinished, context,
+            [record](const QString& left, const QString& right) {
+                record(pathsEntry(filePairName(left, right), left, right));
+            });
+}

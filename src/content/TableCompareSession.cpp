@@ -1,0 +1,33 @@
+// The table compare as a tab of the main window: its session is its two files.
+
+#include "content/TableCompareWidget.h"
+
+#include "core/PathNames.h"
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+QString TableCompareWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Table);
+}
+
+bool TableCompareWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    return true;
+}
+
+void TableCompareWidget::restoreSession(const SessionTabEntry& record)
+{
+    setPathsAndCompare(record.leftPath, record.rightPath);
+}
+
+void TableCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)
+{
+    connect(this, &TableCompareWidget::comparisonFinished, context,
+            [record](const QString& left, const QString& right) {
+                record(pathsEntry(filePairName(left, right), left, right));
+            });
+}

@@ -1,0 +1,25 @@
+// The version compare as a tab of the main window: its session is its two files. It records
+// no finished run.
+
+#include "content/VersionCompareWidget.h"
+
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+QString VersionCompareWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Version);
+}
+
+bool VersionCompareWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    return true;
+}
+
+void VersionCompareWidget::restoreSession(const SessionTabEntry& record)
+{
+    setPathsAndCompare(record.leftPath, record.rightPath);
+}

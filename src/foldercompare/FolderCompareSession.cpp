@@ -1,0 +1,52 @@
+// The folder compare as a tab of the main window: its session is its two roots and its options,
+// with the names excluded from and ignored in the view. Its runs are recorded when they start,
+// by the window, so it records no finished run here. It writes the report the command line asks
+// for.
+
+#include "foldercompare/FolderCompareWidget.h"
+
+#include "kit/FieldText.h"
+#include "session/OptionsJson.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+#include <memory>
+
+QString FolderCompareWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Folder);
+}
+
+bool FolderCompareWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(),
+                folderSessionSettingsToJson(sessionSettings(), excludedNameSet().values(), ignoredNameSet().values())};
+    return true;
+}
+
+void FolderCompareWidget::restoreSession(const SessionTabEntry& record)
+{
+    applySessionJson(record.options);
+    leftPathEdit->setText(record.leftPath);
+    rightPathEdit->setText(record.rightPath);
+    applyPathsAndLoad();
+}
+
+// A listing decides nothing about contents: the report waits for the compare that the tab's own
+// method runs after it, and carries that compare's verdicts.
+bool FolderCompareWidget::writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done)
+{
+    auto finished = std::make_shared<QMetaObject::Connection>();
+    *finished = connect(this, &FolderCompareWidget::comparisonFinished, context, [this, path, done, finished] {
+        if (runKind == 0) {
+            startContentCompare(defaultCompareMethod());
+            return;
+        }
+        disconnect(*finished);
+        QString reason;
+        const bool written = writeHtmlReport(path, &reason);
+        done(written, reason);
+    });
+    return true;
+}

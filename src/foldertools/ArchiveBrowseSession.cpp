@@ -1,0 +1,45 @@
+// The archive browser as a tab of the main window: its session is the archive, as the left path.
+
+#include "foldertools/ArchiveBrowseWidget.h"
+
+#include "core/PathNames.h"
+#include "core/Translate.h"
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+QString ArchiveBrowseWidget::toolKind() const
+{
+    return QLatin1String(SessionType::ArchiveBrowse);
+}
+
+bool ArchiveBrowseWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(archivePathEdit), QString(), QString(), {}};
+    return true;
+}
+
+void ArchiveBrowseWidget::restoreSession(const SessionTabEntry& record)
+{
+    setArchive(record.leftPath);
+}
+
+// Running an archive program on a file's say-so is left to the user.
+bool ArchiveBrowseWidget::fillWithoutStarting(const SessionTabEntry& record)
+{
+    archivePathEdit->setText(record.leftPath);
+    return true;
+}
+
+const char* ArchiveBrowseWidget::startButtonText() const
+{
+    return QT_TRANSLATE_NOOP("Ombrelayne", "Refresh list");
+}
+
+void ArchiveBrowseWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)
+{
+    connect(this, &ArchiveBrowseWidget::comparisonFinished, context, [record](const QString& archive, const QString&) {
+        record(pathsEntry(trText("Browse: %1").arg(fileNameOf(archive)), archive));
+    });
+}

@@ -1,0 +1,65 @@
+// The archive compare as a tab of the main window: its session is its two archives, and its
+// mode ("manifest" or "full") where other tools keep a base, so that a reopened session compares
+// the same way.
+
+#include "foldertools/ArchiveCompareWidget.h"
+
+#include "core/PathNames.h"
+#include "foldertools/DropLineEdit.h"
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+#include <QComboBox>
+
+namespace {
+
+QString modeOf(const QComboBox* mode)
+{
+    return mode ? mode->currentData().toString() : QString();
+}
+
+} // namespace
+
+QString ArchiveCompareWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Archive);
+}
+
+bool ArchiveCompareWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), modeOf(modeCombo), {}};
+    return true;
+}
+
+void ArchiveCompareWidget::restoreSession(const SessionTabEntry& record)
+{
+    fillWithoutStarting(record);
+    onCompare();
+}
+
+// Running an archive program on a file's say-so is left to the user.
+bool ArchiveCompareWidget::fillWithoutStarting(const SessionTabEntry& record)
+{
+    // A mode the combo does not offer leaves the tool's own.
+    const int index = modeCombo && !record.basePath.isEmpty() ? modeCombo->findData(record.basePath) : -1;
+    if (index >= 0)
+        modeCombo->setCurrentIndex(index);
+    leftPathEdit->setText(record.leftPath);
+    rightPathEdit->setText(record.rightPath);
+    return true;
+}
+
+const char* ArchiveCompareWidget::startButtonText() const
+{
+    return QT_TRANSLATE_NOOP("Ombrelayne", "Compare archives");
+}
+
+void ArchiveCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)
+{
+    connect(this, &ArchiveCompareWidget::comparisonFinished, context,
+            [this, record](const QString& left, const QString& right) {
+                record(pathsEntry(filePairName(left, right), left, right, modeOf(modeCombo)));
+            });
+}

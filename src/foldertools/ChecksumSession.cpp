@@ -1,0 +1,37 @@
+// The checksum tool as a tab of the main window: its session is its two files (the second may
+// be empty).
+
+#include "foldertools/ChecksumWidget.h"
+
+#include "core/PathNames.h"
+#include "foldertools/DropLineEdit.h"
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+QString ChecksumWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Checksum);
+}
+
+bool ChecksumWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    return true;
+}
+
+void ChecksumWidget::restoreSession(const SessionTabEntry& record)
+{
+    leftPathEdit->setText(record.leftPath);
+    rightPathEdit->setText(record.rightPath);
+    onCompute();
+}
+
+void ChecksumWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)
+{
+    connect(this, &ChecksumWidget::comparisonFinished, context,
+            [record](const QString& left, const QString& right) {
+                record(pathsEntry(filePairName(left, right), left, right));
+            });
+}

@@ -1,0 +1,34 @@
+// The disk usage as a tab of the main window: its session is the folder measured, as the left
+// path.
+
+#include "foldertools/DiskUsageWidget.h"
+
+#include "core/PathNames.h"
+#include "core/Translate.h"
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+QString DiskUsageWidget::toolKind() const
+{
+    return QLatin1String(SessionType::DiskUsage);
+}
+
+bool DiskUsageWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(folderEdit), QString(), QString(), {}};
+    return true;
+}
+
+void DiskUsageWidget::restoreSession(const SessionTabEntry& record)
+{
+    setPath(record.leftPath);
+}
+
+void DiskUsageWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)
+{
+    connect(this, &DiskUsageWidget::analysisFinished, context, [record](const QString& folder) {
+        record(pathsEntry(trText("Disk usage: %1").arg(folderNameOf(folder)), folder));
+    });
+}

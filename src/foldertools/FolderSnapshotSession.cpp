@@ -1,0 +1,35 @@
+// The folder snapshot as a tab of the main window: its session is its two sides.
+
+#include "foldertools/FolderSnapshotWidget.h"
+
+#include "core/Translate.h"
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+QString FolderSnapshotWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Snapshot);
+}
+
+bool FolderSnapshotWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    return true;
+}
+
+void FolderSnapshotWidget::restoreSession(const SessionTabEntry& record)
+{
+    leftPathEdit->setText(record.leftPath);
+    rightPathEdit->setText(record.rightPath);
+    onCompare();
+}
+
+void FolderSnapshotWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)
+{
+    connect(this, &FolderSnapshotWidget::comparisonFinished, context,
+            [record](const QString& left, const QString& right) {
+                record(pathsEntry(trText("Snapshot"), left, right));
+            });
+}

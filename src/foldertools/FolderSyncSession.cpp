@@ -1,0 +1,36 @@
+// The folder sync as a tab of the main window: its session is its two folders.
+
+#include "foldertools/FolderSyncWidget.h"
+
+#include "core/PathNames.h"
+#include "core/Translate.h"
+#include "foldertools/DropLineEdit.h"
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+QString FolderSyncWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Sync);
+}
+
+bool FolderSyncWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    return true;
+}
+
+void FolderSyncWidget::restoreSession(const SessionTabEntry& record)
+{
+    leftPathEdit->setText(record.leftPath);
+    rightPathEdit->setText(record.rightPath);
+    onAnalyze();
+}
+
+void FolderSyncWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)
+{
+    connect(this, &FolderSyncWidget::comparisonFinished, context, [record](const QString& left, const QString& right) {
+        record(pathsEntry(trText("Sync %1 <-> %2").arg(folderNameOf(left), folderNameOf(right)), left, right));
+    });
+}

@@ -1,0 +1,57 @@
+// The git compare as a tab of the main window: its session is the repository as the left path
+// and the two refs, "left|right", as the right path ("HEAD|WORKTREE" in the working-tree mode).
+
+#include "foldertools/GitCompareWidget.h"
+
+#include "core/PathNames.h"
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+#include <QComboBox>
+
+QString GitCompareWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Git);
+}
+
+bool GitCompareWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(repoPathEdit), QString(), QString(), {}};
+    if (modeCombo && leftRefEdit && rightRefEdit) {
+        // The working-tree mode always compares HEAD with the working tree, whatever the ref
+        // fields hold.
+        const bool refsMode = modeCombo->currentData().toString() == QLatin1String("refs");
+        const QString left = refsMode ? trimmedText(leftRefEdit) : QStringLiteral("HEAD");
+        const QString right = refsMode ? trimmedText(rightRefEdit) : QStringLiteral("WORKTREE");
+        capture->rightPath = left + QLatin1Char('|') + right;
+    }
+    return true;
+}
+
+void GitCompareWidget::restoreSession(const SessionTabEntry& record)
+{
+    setRepository(record.leftPath, record.rightPath);
+}
+
+// Running git on a file's say-so is left to the user; the mode the refs name is selected, so
+// that Compare compares them.
+bool GitCompareWidget::fillWithoutStarting(const SessionTabEntry& record)
+{
+    repoPathEdit->setText(record.leftPath);
+    selectRefs(record.rightPath);
+    return true;
+}
+
+const char* GitCompareWidget::startButtonText() const
+{
+    return QT_TRANSLATE_NOOP("Ombrelayne", "Compare");
+}
+
+void GitCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)
+{
+    connect(this, &GitCompareWidget::comparisonFinished, context, [record](const QString& repo, const QString& refs) {
+        record(pathsEntry(QStringLiteral("Git: %1").arg(folderNameOf(repo)), repo, refs));
+    });
+}

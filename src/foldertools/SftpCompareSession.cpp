@@ -1,0 +1,49 @@
+// The SFTP compare as a tab of the main window: its session is the local folder as the left path
+// and "user@host:folder" as the right path; the port is not kept.
+
+#include "foldertools/SftpCompareWidget.h"
+
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+QString SftpCompareWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Sftp);
+}
+
+bool SftpCompareWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(localDirEdit), QString(), QString(), {}};
+    if (hostEdit && userEdit && remoteDirEdit)
+        capture->rightPath = QStringLiteral("%1@%2:%3")
+                                 .arg(trimmedText(userEdit), trimmedText(hostEdit), trimmedText(remoteDirEdit));
+    return true;
+}
+
+// Connecting is left to the user, whatever the record comes from: it may ask for a password.
+void SftpCompareWidget::restoreSession(const SessionTabEntry& record)
+{
+    setPaths(record.leftPath, record.rightPath);
+}
+
+bool SftpCompareWidget::fillWithoutStarting(const SessionTabEntry& record)
+{
+    restoreSession(record);
+    return true;
+}
+
+const char* SftpCompareWidget::startButtonText() const
+{
+    return QT_TRANSLATE_NOOP("Ombrelayne", "Compare");
+}
+
+// The name shows the remote side as it is given, "user@host:folder".
+void SftpCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)
+{
+    connect(this, &SftpCompareWidget::comparisonFinished, context,
+            [record](const QString& local, const QString& remote) {
+                record(pathsEntry(QStringLiteral("SFTP: %1").arg(remote), local, remote));
+            });
+}

@@ -1,0 +1,22 @@
+#include "kit/ToolTab.h"
+
+bool ToolTab::fillWithoutStarting(const SessionTabEntry&)
+{
+    return false;
+}
+
+void ToolTab::recordFinishedRuns(QObject*, const RunRecorder&) {}
+
+bool ToolTab::writeReportWhenDone(QObject*, const QString&, const ReportDone&)
+{
+    return false;
+}
+
+void ToolTab::switchEditing(bool) {}
+
+bool ToolTab::canRunEditCommand(EditCommand) const
+{
+    return false;
+}
+
+void ToolTab::runEditCommand(EditCommand) {}

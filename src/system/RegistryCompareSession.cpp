@@ -1,0 +1,27 @@
+// The registry compare as a tab of the main window: its session is its two sides, registry paths
+// or snapshot files. It records no finished run.
+
+#include "system/RegistryCompareWidget.h"
+
+#include "kit/FieldText.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+QString RegistryCompareWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Registry);
+}
+
+bool RegistryCompareWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    return true;
+}
+
+void RegistryCompareWidget::restoreSession(const SessionTabEntry& record)
+{
+    leftPathEdit->setText(record.leftPath);
+    rightPathEdit->setText(record.rightPath);
+    onCompare();
+}

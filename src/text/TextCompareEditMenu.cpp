@@ -1,0 +1,131 @@
+// The main window's Edit menu over a text compare: undo and redo in the pane that has the focus
+// or in one side, cut, copy, paste and select all in the focused pane, and the editing switch.
+
+#include "text/TextCompareWidget.h"
+
+#include "textview/DiffTextEdit.h"
+
+#include <QToolButton>
+
+namespace {
+
+using Command = ToolTab::EditCommand;
+
+// The pane that undo, redo and the clipboard commands reach: the right one while it has the
+// keyboard focus, the left one otherwise.
+DiffTextEdit* focusedPane(DiffTextEdit* left, DiffTextEdit* right)
+{
+    return right && right->hasFocus() ? right : left;
+}
+
+bool canUndoOrRedo(const DiffTextEdit* pane, bool redo)
+{
+    return pane && (redo ? pane->document()->isRedoAvailable() : pane->document()->isUndoAvailable());
+}
+
+void undoOrRedo(DiffTextEdit* pane, bool redo)
+{
+    if (redo)
+        pane->redoEdit();
+    else
+        pane->undoEdit();
+}
+
+// Whether a clipboard command can act on the pane now.
+bool paneAllows(const DiffTextEdit* pane, Command command)
+{
+    if (!pane)
+        return false;
+    switch (command) {
+    case Command::Cut:
+        return !pane->isReadOnly() && pane->textCursor().hasSelection();
+    case Command::Copy:
+        return pane->textCursor().hasSelection();
+    case Command::Paste:
+        return !pane->isReadOnly() && pane->canPaste();
+    case Command::SelectAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isRedo(Command command)
+{
+    return command == Command::Redo || command == Command::RedoLeft || command == Command::RedoRight;
+}
+
+bool isLeftSide(Command command)
+{
+    return command == Command::UndoLeft || command == Command::RedoLeft;
+}
+
+bool isOneSide(Command command)
+{
+    return isLeftSide(command) || command == Command::UndoRight || command == Command::RedoRight;
+}
+
+// A side's pane when its own undo may run: editing is on, no compare is running, the side is
+// not read-only in the session options and the pane exists.
+DiffTextEdit* editableSidePane(const TextCompareWidget* compare, bool left)
+{
+    const bool readOnly =
+        left ? compare->sessionSettings().leftReadOnly : compare->sessionSettings().rightReadOnly;
+    if (!compare->isEditing() || compare->isComparing() || readOnly)
+        return nullptr;
+    return left ? compare->leftPane : compare->rightPane;
+}
+
+} // namespace
+
+void TextCompareWidget::switchEditing(bool on)
+{
+    // The button's own toggle switches the editing, so button and menu never disagree.
+    if (editButton)
+        editButton->setChecked(on);
+    else
+        onEditModeToggled(on);
+}
+
+bool TextCompareWidget::canRunEditCommand(EditCommand command) const
+{
+    if (isOneSide(command))
+        return canUndoOrRedo(editableSidePane(this, isLeftSide(command)), isRedo(command));
+    const DiffTextEdit* pane = focusedPane(leftPane, rightPane);
+    if (command == Command::Undo || command == Command::Redo)
+        return pane && !pane->isReadOnly() && canUndoOrRedo(pane, isRedo(command));
+    return paneAllows(pane, command);
+}
+
+void TextCompareWidget::runEditCommand(EditCommand command)
+{
+    if (isOneSide(command)) {
+        if (DiffTextEdit* pane = editableSidePane(this, isLeftSide(command)))
+            undoOrRedo(pane, isRedo(command));
+        return;
+    }
+    DiffTextEdit* pane = focusedPane(leftPane, rightPane);
+    if (command == Command::Undo || command == Command::Redo) {
+        if (pane && !pane->isReadOnly())
+            undoOrRedo(pane, isRedo(command));
+        return;
+    }
+    if (!paneAllows(pane, command))
+        return;
+    switch (command) {
+    case Command::Cut:
+        pane->cut();
+        break;
+    case Command::Copy:
+        pane->copy();
+        break;
+    case Command::Paste:
+        pane->paste();
+        break;
+    case Command::SelectAll:
+        pane->selectAll();
+        break;
+    default:
+        break;
+    }
+}

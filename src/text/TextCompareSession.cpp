@@ -1,0 +1,53 @@
+// The text compare as a tab of the main window: its session is its two files and its options. It
+// writes the report the command line asks for.
+
+#include "text/TextCompareWidget.h"
+
+#include "core/PathNames.h"
+#include "kit/FieldText.h"
+#include "session/OptionsJson.h"
+#include "session/SessionCapture.h"
+#include "session/SessionTabEntry.h"
+#include "session/SessionTypes.h"
+
+QString TextCompareWidget::toolKind() const
+{
+    return QLatin1String(SessionType::Text);
+}
+
+bool TextCompareWidget::captureSession(SessionCapture* capture) const
+{
+    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(),
+                textSessionSettingsToJson(sessionSettings())};
+    return true;
+}
+
+void TextCompareWidget::restoreSession(const SessionTabEntry& record)
+{
+    // Before the compare starts, so that it runs under them.
+    applySessionJson(record.options);
+    leftPathEdit->setText(record.leftPath);
+    rightPathEdit->setText(record.rightPath);
+    onCompare();
+}
+
+void TextCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)
+{
+    connect(this, &TextCompareWidget::comparisonFinished, context,
+            [record](const QString& left, const QString& right) {
+                record(pathsEntry(filePairName(left, right), left, right));
+            });
+}
+
+bool TextCompareWidget::writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done)
+{
+    connect(
+        this, &TextCompareWidget::comparisonFinished, context,
+        [this, path, done] {
+            QString reason;
+            const bool written = writeHtmlReport(path, &reason);
+            done(written, reason);
+        },
+        Qt::SingleShotConnection);
+    return true;
+}
