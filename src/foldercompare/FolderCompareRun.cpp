@@ -216,11 +216,6 @@ void FolderCompareWidget::onRefresh()
     loadCurrentLevel();
 }
 
-void FolderCompareWidget::onFolderCompareFinished(int runGeneration, QList<FolderDiffItem> items, bool cancelled)
-{
-    showRunResult(runGeneration, indexFolderRows(std::move(items)), cancelled);
-}
-
 void FolderCompareWidget::showRunResult(int runGeneration, FolderTreeIndex index, bool cancelled)
 {
     if (runGeneration != generation)
@@ -243,11 +238,6 @@ void FolderCompareWidget::showRunResult(int runGeneration, FolderTreeIndex index
     statusBar->contentCompared = runKind == 1;
     statusBar->update();
     emit comparisonFinished(leftRoot, rightRoot);
-}
-
-void FolderCompareWidget::onContentsCompareStarted(int, CompareMethod method)
-{
-    contentMethod = method;
 }
 
 QString FolderCompareWidget::resolvedSidePath(const QTreeWidgetItem* item, bool left) const

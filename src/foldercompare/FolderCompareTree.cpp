@@ -164,11 +164,6 @@ void FolderCompareWidget::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem*
     }
 }
 
-void FolderCompareWidget::populateTrees(const QList<FolderDiffItem>& rows)
-{
-    populateFromIndex(indexFolderRows(rows));
-}
-
 void FolderCompareWidget::populateFromIndex(FolderTreeIndex index)
 {
     clearTrees();
@@ -374,11 +369,6 @@ void FolderCompareWidget::onSwapSides()
     leftPathEdit->setText(rightPathEdit->text());
     rightPathEdit->setText(left);
     applyPathsAndLoad();
-}
-
-void FolderCompareWidget::onNavigateUp()
-{
-    // The whole tree is always shown, so there is no level above the roots to go to.
 }
 
 void FolderCompareWidget::onExpandAll()

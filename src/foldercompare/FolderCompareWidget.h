@@ -105,7 +105,6 @@ public slots:
     void onShowIdentical();
     void onRefresh();
     void onSwapSides();
-    void onNavigateUp();
     void onItemDoubleClicked(QTreeWidgetItem* item, int column);
     void onNameFilterChanged();
     void onAdvancedFilter();
@@ -116,8 +115,6 @@ public slots:
     // The tree's context menu for the item at `pos` (viewport coordinates of the sending tree).
     void onTreeContextMenu(QPoint pos);
     void onCancelCompare();
-    void onFolderCompareFinished(int runGeneration, QList<FolderDiffItem> items, bool cancelled);
-    void onContentsCompareStarted(int runGeneration, CompareMethod method);
     void onExpandAll();
     void onCollapseAll();
     void onItemExpanded(QTreeWidgetItem* item);
@@ -195,7 +192,6 @@ public:
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
 
     // Trees.
-    void populateTrees(const QList<FolderDiffItem>& rows);
     void applyViewFilter();
     void rebuildCenterStatuses();
     void setPairStatus(QTreeWidgetItem* item, int status);
