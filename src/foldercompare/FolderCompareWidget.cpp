@@ -466,11 +466,6 @@ void FolderCompareWidget::updateSideSummary()
     statusLabel->setText(leftText + QString(10, QLatin1Char(' ')) + rightText);
 }
 
-QString FolderCompareWidget::formatSizeKB(qint64 bytes)
-{
-    return QStringLiteral("%1 KB").arg(QLocale().toString((bytes + 1023) / 1024));
-}
-
 QString FolderCompareWidget::formatCount(qint64 n)
 {
     return n < 1 ? QString() : QLocale().toString(n);

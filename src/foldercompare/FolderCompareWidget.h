@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "core/ByteSizeText.h"
 #include "folder/FileOperations.h"
 #include "folder/FolderDiffItem.h"
 #include "folder/FolderSessionSettings.h"
@@ -86,7 +87,7 @@ public:
     // Display order: folders before files, then case-insensitive natural order per component.
     static bool treeOrderLess(const FolderDiffItem& a, const FolderDiffItem& b);
     // "%1 KB" of the bytes rounded up; formatCount is empty below 1.
-    static QString formatSizeKB(qint64 bytes);
+    static QString formatSizeKB(qint64 bytes) { return formatByteSize(bytes, ByteSizeForm::RoundedUpKB); }
     static QString formatCount(qint64 n);
 
 signals:

@@ -51,15 +51,6 @@ FolderMergeWidget::FolderMergeWidget(QWidget* parent)
 
 FolderMergeWidget::~FolderMergeWidget() = default;
 
-QString FolderMergeWidget::mergeSizeText(qint64 size)
-{
-    if (size < 0)
-        return QStringLiteral("-");
-    if (size < 1024)
-        return QStringLiteral("%1 B").arg(size);
-    return QStringLiteral("%1 KB").arg(size / 1024);
-}
-
 QString FolderMergeWidget::mergeStatusText(int status)
 {
     const FolderMergeLook* look = folderMergeLook(status);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "core/ByteSizeText.h"
 #include "foldertools/FolderMergeCompare.h"
 #include "foldertools/FolderMergeTree.h"
 
@@ -37,7 +38,7 @@ public:
     bool isBusy() const { return compareRun.isRunning() || mergeRun.isRunning(); }
 
     // "-" for an absent file (a negative size), bytes below 1 KiB, whole KiB above.
-    static QString mergeSizeText(qint64 size);
+    static QString mergeSizeText(qint64 size) { return formatByteSize(size, ByteSizeForm::WholeKB); }
     // The fixed text of a FolderMergeStatus.
     static QString mergeStatusText(int status);
 

@@ -1,7 +1,7 @@
 #include "foldertools/FolderSnapshotWidget.h"
 
 #include "core/Translate.h"
-#include "foldertools/FileSizeText.h"
+#include "core/ByteSizeText.h"
 
 #include <QCheckBox>
 #include <QDir>
