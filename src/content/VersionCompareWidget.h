@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -22,7 +23,9 @@ public:
     explicit VersionCompareWidget(QWidget* parent = nullptr);
     ~VersionCompareWidget() override;
 
-    // The main window writes both files, then calls tryCompare; a session reads them back.
+    TwoSidedFrame frame;
+    // The main window writes both files, then calls tryCompare; a session reads them back. The
+    // frame's parts, by the names the shell and the tests know.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
     QPushButton* swapButton = nullptr;
@@ -44,8 +47,6 @@ signals:
     void tabTitleChanged(QString title);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
     void onSwap();
 
@@ -56,7 +57,7 @@ protected:
 private:
     QTreeWidgetItem* addGroupItem(const QString& title);
     void addCompareRow(QTreeWidgetItem* group, const QString& name, const QString& left, const QString& right);
-    void browse(QLineEdit* edit, const QString& title);
+    void browse(TwoSidedFrame::Side side);
     void showContextMenu(const QPoint& position);
 
     BackgroundRun compareRun;
