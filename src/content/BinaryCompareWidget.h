@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 #include "content/BinaryCompareWorker.h"
 #include "content/BinaryFileSource.h"
@@ -12,7 +13,6 @@
 class BinaryHexView;
 class QLabel;
 class QLineEdit;
-class QToolBar;
 class QToolButton;
 
 // The hex compare tool: two files of up to 128 GiB compared byte for byte in rows of 16 and shown
@@ -25,7 +25,9 @@ public:
     explicit BinaryCompareWidget(QWidget* parent = nullptr);
     ~BinaryCompareWidget() override;
 
-    // The main window writes both paths, then calls onCompare; a session reads them back.
+    TwoSidedFrame frame;
+    // The main window writes both paths, then calls onCompare; a session reads them back. The
+    // frame's paths, by the names the shell and the tests know.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
 
@@ -50,8 +52,6 @@ signals:
     void comparisonFinished(const QString& leftPath, const QString& rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
     void onNextDiff();
     void onPrevDiff();
@@ -73,16 +73,13 @@ private:
     void showProgress(int percent);
     void showDiff();
     void setStatus(const QString& text);
+    void browse(TwoSidedFrame::Side side);
 
     BinaryHexView* leftView = nullptr;
     BinaryHexView* rightView = nullptr;
-    QLabel* statusLabel = nullptr;
     QToolButton* compareButton = nullptr;
     QToolButton* prevButton = nullptr;
     QToolButton* nextButton = nullptr;
-    QToolButton* browseLeftButton = nullptr;
-    QToolButton* browseRightButton = nullptr;
-    QToolBar* toolBar = nullptr;
     bool syncingScroll = false;
     WaitCursor waitCursor;
     QList<qint64> diffRows;

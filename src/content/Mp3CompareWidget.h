@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QList>
 #include <QWidget>
@@ -20,7 +21,9 @@ public:
     explicit Mp3CompareWidget(QWidget* parent = nullptr);
     ~Mp3CompareWidget() override;
 
-    // The main window writes both files, then calls tryCompare; a session reads them back.
+    TwoSidedFrame frame;
+    // The main window writes both files, then calls tryCompare; a session reads them back. The
+    // frame's paths, by the names the shell and the tests know.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
     QTreeWidget* leftTree = nullptr;
@@ -43,8 +46,6 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
 
 protected:
@@ -53,12 +54,12 @@ protected:
 
 private:
     void setupUI();
-    QWidget* makePathHalf(const QString& label, QLineEdit* edit, void (Mp3CompareWidget::*browseSlot)());
+    QWidget* makePathHalf(const QString& label, TwoSidedFrame::Side side);
     QWidget* makeTreePane(const QString& title, const char* accentStops, const char* accentBorder, QTreeWidget* tree);
     QTreeWidget* makeTree();
     void addSectionRows(const QString& title, const QString& iconPath);
     void addPropertyRows(const QString& name, const QString& left, const QString& right);
-    void browse(QLineEdit* edit, const QString& title);
+    void browse(TwoSidedFrame::Side side);
     void showContextMenu(QTreeWidget* tree, const QPoint& position);
 
     // The summary of the last compare, kept to be drawn again in the other theme's colours.
