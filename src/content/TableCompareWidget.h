@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 #include "table/TableCompare.h"
 
@@ -31,7 +32,8 @@ public:
     explicit TableCompareWidget(QWidget* parent = nullptr);
     ~TableCompareWidget() override;
 
-    // A session reads both files back from here.
+    TwoSidedFrame frame;
+    // A session reads both files back from here: the frame's paths, by the names the shell knows.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
 
@@ -51,14 +53,11 @@ public slots:
 private slots:
     // Compares, or cancels the compare that runs.
     void onCompareButton();
-    void onBrowseLeft();
-    void onBrowseRight();
     void onNextDiff();
     void onPrevDiff();
     void onShowAll();
     void onShowDifferences();
     void onShowIdentical();
-    void onSwapSides();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -69,7 +68,9 @@ private:
     void setupUI();
     QTableView* makeGrid(TableGridModel* model);
     void connectScrolling();
-    void browseInto(QLineEdit* edit, const QString& caption);
+    void browse(TwoSidedFrame::Side side);
+    // Swaps the paths, then compares again when both are given.
+    void swapSides();
     void rebuildKeyList(const QStringList& titles);
     void populateTables();
     void applyRowFilter();
@@ -81,7 +82,6 @@ private:
     QTableView* rightTable = nullptr;
     TableGridModel* leftModel = nullptr;
     TableGridModel* rightModel = nullptr;
-    QLabel* statusLabel = nullptr;
     QComboBox* delimiterCombo = nullptr;
     QComboBox* keyColumnCombo = nullptr;
     QCheckBox* headerCheck = nullptr;
@@ -91,10 +91,6 @@ private:
     QToolButton* showAllButton = nullptr;
     QToolButton* showDiffButton = nullptr;
     QToolButton* showSameButton = nullptr;
-    QToolButton* swapButton = nullptr;
-    QToolButton* browseLeftButton = nullptr;
-    QToolButton* browseRightButton = nullptr;
-    QToolBar* toolBar = nullptr;
     std::shared_ptr<const TableCompareResult> result;
     QList<int> diffRows;
     int currentDiff = -1;
