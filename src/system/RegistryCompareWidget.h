@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 #include "system/RegistryCompare.h"
 #include "system/RegistrySnapshotExport.h"
@@ -29,7 +30,9 @@ public:
     explicit RegistryCompareWidget(QWidget* parent = nullptr);
     ~RegistryCompareWidget() override;
 
-    // The main window writes both sides, then calls onCompare; a session reads them back.
+    TwoSidedFrame frame;
+    // The main window writes both sides, then calls onCompare; a session reads them back. The
+    // frame's paths, by the names the shell and the tests know.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
 
@@ -52,8 +55,6 @@ public slots:
     void onFilterChanged(int index);
     void onItemClicked(QTreeWidgetItem* item, int column);
     void onExport();
-    void onBrowseLeft();
-    void onBrowseRight();
     void onSnapshotFromLeft();
     void onSnapshotFromRight();
     void onSnapshotCustom();
@@ -67,7 +68,7 @@ private:
     void setBusy(bool busy);
     void snapshotFromSide(QLineEdit* edit, const QString& alreadySnapshot, const QString& notValid);
     QString chooseFile(const QString& title, const QString& proposed, const QString& filter);
-    void browseInto(QLineEdit* edit);
+    void browse(TwoSidedFrame::Side side);
 
     // The tree (RegistryCompareTree.cpp): one node per key item, built at each rebuild; small
     // results are shown whole and expanded, big ones fill a key's rows when it is first opened.
@@ -98,8 +99,6 @@ private:
     QList<TreeNode> treeNodes;
     int listedFilter = 0;
 
-    QToolButton* browseLeftButton = nullptr;
-    QToolButton* browseRightButton = nullptr;
     QPushButton* compareButton = nullptr;
     QPushButton* cancelButton = nullptr;
     QComboBox* filterCombo = nullptr;
@@ -107,7 +106,6 @@ private:
     QPushButton* exportButton = nullptr;
     QTreeWidget* resultTree = nullptr;
     QProgressBar* busyIndicator = nullptr;
-    QLabel* statusLabel = nullptr;
     QLabel* detailLabel = nullptr;
 
     WaitCursor waitCursor;
