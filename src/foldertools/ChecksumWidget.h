@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,7 +12,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 struct ChecksumOutcome;
 
 // The checksum tool: the MD5, SHA-1, SHA-256 or CRC-32 digest of one file, or of two side by side
@@ -23,7 +23,9 @@ class ChecksumWidget : public QWidget, public ThemeAware
 public:
     explicit ChecksumWidget(QWidget* parent = nullptr);
 
-    // The main window writes the paths before calling onCompute; a session reads them back.
+    TwoSidedFrame frame;
+    // The main window writes the paths before calling onCompute; a session reads them back. The
+    // frame's paths, by the names the shell and the tests know.
     DropLineEdit* leftPathEdit = nullptr;
     DropLineEdit* rightPathEdit = nullptr;
     QComboBox* algorithmCombo = nullptr;
@@ -37,8 +39,6 @@ signals:
     void comparisonFinished(const QString& leftPath, const QString& rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     // Starts computing the digests of the given paths; a computation still going is dropped.
     void onCompute();
     // Stops the running computation; the digests shown before it stay.
@@ -49,7 +49,7 @@ public slots:
 private:
     enum class Side { Left, Right };
     // Puts a chosen file into the path field and computes.
-    void browseInto(QLineEdit* pathEdit);
+    void browse(TwoSidedFrame::Side side);
     void onComputed(const ChecksumOutcome& outcome);
     // Shows one side's outcome; false (with the side marked as failed) when it has no digest.
     bool showSide(Side side, const QString& digest, const QString& error, const QString& algorithmName);
@@ -71,11 +71,8 @@ private:
     QLabel* rightCaption = nullptr;
     QLabel* rightResultLabel = nullptr;
     QLabel* matchLabel = nullptr;
-    QLabel* statusLabel = nullptr;
     QPushButton* computeButton = nullptr;
     QPushButton* cancelButton = nullptr;
-    QToolButton* browseLeftButton = nullptr;
-    QToolButton* browseRightButton = nullptr;
     // The digests shown, as upper-case hex; empty where a side shows none.
     QString leftDigest;
     QString rightDigest;
