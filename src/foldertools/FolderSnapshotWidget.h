@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "kit/TwoSidedFrame.h"
 #include "foldertools/FolderSnapshot.h"
 
 #include <QWidget>
@@ -19,7 +20,9 @@ class FolderSnapshotWidget : public QWidget
 public:
     explicit FolderSnapshotWidget(QWidget* parent = nullptr);
 
-    // The main window writes both sides, then calls onCompare; a session reads them back.
+    TwoSidedFrame frame;
+    // The main window writes both sides, then calls onCompare; a session reads them back. The
+    // frame's paths and status line, by the names the shell and the tests know.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
     QTreeWidget* resultTree = nullptr;
@@ -38,12 +41,10 @@ public slots:
     void onCompare();
 
 private slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCreateSnapshot();
 
 private:
-    void browse(QLineEdit* edit, const QString& fileTitle, const QString& folderTitle);
+    void browse(TwoSidedFrame::Side side);
     void showCompare(const SnapshotPairCompare& compare, const QString& left, const QString& right);
 
     BackgroundRun run;
