@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "folder/FolderDiffItem.h"
 #include "folder/SyncPlan.h"
+#include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 
 #include <QList>
@@ -14,7 +15,6 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QTextEdit;
-class QToolBar;
 class QToolButton;
 class QTreeWidget;
 struct SyncRunOutcome;
@@ -30,7 +30,9 @@ public:
     explicit FolderSyncWidget(QWidget* parent = nullptr);
     ~FolderSyncWidget() override;
 
-    // The main window writes both folders, then calls onAnalyze; a session reads them back.
+    TwoSidedFrame frame;
+    // The main window writes both folders, then calls onAnalyze; a session reads them back. The
+    // frame's paths, by the names the shell and the tests know.
     DropLineEdit* leftPathEdit = nullptr;
     DropLineEdit* rightPathEdit = nullptr;
 
@@ -39,8 +41,6 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onAnalyze();
     void onSyncNow();
     void onDirectionChanged(int index);
@@ -60,6 +60,7 @@ private:
     };
 
     void setupUI();
+    void browse(TwoSidedFrame::Side side);
     void onAnalyzeFinished(const Analysis& analysis);
     void onSyncFinished(const SyncRunOutcome& outcome);
     QStringList stepLines(const QList<SyncStepOutcome>& steps) const;
@@ -78,14 +79,12 @@ private:
     QToolButton* analyzeButton = nullptr;
     QToolButton* syncButton = nullptr;
     QProgressBar* progressBar = nullptr;
-    QLabel* statusLabel = nullptr;
     QList<SyncPlanItem> plan;
     QString leftRoot;
     QString rightRoot;
     QString nameFilter;
     QList<QRegularExpression> patterns; // of nameFilter; none shows every row
     QToolButton* cancelButton = nullptr;
-    QToolBar* toolBar = nullptr;
     int direction = LeftToRight;
     // Set while a confirmed plan is being carried out: the list and the plan stay as confirmed.
     bool syncing = false;
