@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "foldertools/ArchiveListing.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QHash>
 #include <QString>
@@ -38,7 +39,9 @@ public:
     QComboBox* modeCombo = nullptr;
     // Page 0 the member list, page 1 the folder compare.
     QStackedWidget* resultStack = nullptr;
-    // The main window writes both archives, then calls onCompare; a session reads them back.
+    TwoSidedFrame frame;
+    // The main window writes both archives, then calls onCompare; a session reads them back. The
+    // frame's paths and status line, by the names the shell and the tests know.
     DropLineEdit* leftPathEdit = nullptr;
     DropLineEdit* rightPathEdit = nullptr;
     QLabel* statusLabel = nullptr;
@@ -66,15 +69,13 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
     void onCancel();
     void onManifestItemDoubleClicked(QTreeWidgetItem* item, int column);
 
 private:
     void setupUI();
-    void browseInto(DropLineEdit* edit);
+    void browse(TwoSidedFrame::Side side);
     void compareArchiveLists();
     void compareArchivesExtracted();
     void showLists(const ArchiveListsOutcome& outcome);
