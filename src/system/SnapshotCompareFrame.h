@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/TwoSidedFrame.h"
 #include "system/HeldSnapshots.h"
 
 #include <QStringList>
@@ -43,7 +44,9 @@ class SnapshotCompareFrame : public QWidget
 public:
     ~SnapshotCompareFrame() override;
 
-    // A session reads both sides back from here; an empty side stands for the live system.
+    TwoSidedFrame frame;
+    // A session reads both sides back from here; an empty side stands for the live system. The
+    // frame's paths and status line, by the names the shell and the tests know.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
     QTreeWidget* resultTree = nullptr;
@@ -58,14 +61,6 @@ signals:
 
 public slots:
     void onCompare();
-
-private slots:
-    void onCaptureLeft();
-    void onCaptureRight();
-    void onLoadLeft();
-    void onLoadRight();
-    void onSaveLeft();
-    void onSaveRight();
 
 protected:
     SnapshotCompareFrame(SnapshotToolTexts texts, std::unique_ptr<SnapshotStore> store, QWidget* parent);
