@@ -34,21 +34,13 @@ QString cleanedEditPath(const QLineEdit* edit)
 
 } // namespace
 
-void FolderCompareWidget::onBrowseLeft()
+void FolderCompareWidget::browseSide(TwoSidedFrame::Side side)
 {
-    browseSide(leftPathEdit, trText("Select left folder"));
-}
-
-void FolderCompareWidget::onBrowseRight()
-{
-    browseSide(rightPathEdit, trText("Select right folder"));
-}
-
-void FolderCompareWidget::browseSide(QLineEdit* pathEdit, const QString& title)
-{
-    const QString folder = QFileDialog::getExistingDirectory(this, title);
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, side == TwoSidedFrame::Left ? trText("Select left folder") : trText("Select right folder"));
     if (folder.isEmpty())
         return;
+    QLineEdit* pathEdit = frame.pathEdit(side);
     pathEdit->setText(folder);
     emit pathEdit->editingFinished();
 }

@@ -365,9 +365,7 @@ void FolderCompareWidget::rebuildCenterStatuses()
 
 void FolderCompareWidget::onSwapSides()
 {
-    const QString left = leftPathEdit->text();
-    leftPathEdit->setText(rightPathEdit->text());
-    rightPathEdit->setText(left);
+    frame.swapPaths();
     applyPathsAndLoad();
 }
 

@@ -9,6 +9,7 @@
 #include "foldercompare/FolderTreeEntry.h"
 #include "foldercompare/FolderTreeIndex.h"
 #include "kit/ThemeAware.h"
+#include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 
 #include <QJsonObject>
@@ -34,7 +35,6 @@ class QLineEdit;
 class QMenu;
 class QMimeData;
 class QTextEdit;
-class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -50,7 +50,9 @@ public:
     explicit FolderCompareWidget(QWidget* parent = nullptr);
     ~FolderCompareWidget() override;
 
-    // The main window writes both roots before applyPathsAndLoad; a session reads them back.
+    TwoSidedFrame frame;
+    // The main window writes both roots before applyPathsAndLoad; a session reads them back. The
+    // frame's paths, by the names the shell and the tests know.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
 
@@ -98,8 +100,6 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
     void onShowAll();
     void onShowDifferences();
@@ -208,8 +208,7 @@ public:
     TreeLineTreeWidget* leftTree = nullptr;
     TreeLineTreeWidget* rightTree = nullptr;
     QTextEdit* logPanel = nullptr;
-    QLabel* statusLabel = nullptr;
-    QToolBar* toolBar = nullptr;
+    QLabel* statusLabel = nullptr; // the frame's
     QToolButton* showAllButton = nullptr;
     QToolButton* showDiffButton = nullptr;
     QToolButton* showSameButton = nullptr;
@@ -218,7 +217,6 @@ public:
     FolderStatusBar* statusBar = nullptr;
     QAction* compareContentsAction = nullptr;
     QToolButton* refreshButton = nullptr;
-    QToolButton* swapButton = nullptr;
     QToolButton* actionsButton = nullptr;
     QToolButton* rulesButton = nullptr;
     QToolButton* legendButton = nullptr;
@@ -279,7 +277,7 @@ private:
     void populateFromIndex(FolderTreeIndex index);
 
     void setupUI();
-    void browseSide(QLineEdit* pathEdit, const QString& title);
+    void browseSide(TwoSidedFrame::Side side);
     void buildToolBar();
     QWidget* buildFilterBar();
     void setupTree(TreeLineTreeWidget* tree);
