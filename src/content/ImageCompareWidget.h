@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "imagediff/ImageDiffMap.h"
 #include "kit/ThemeAware.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QImage>
 #include <QWidget>
@@ -15,7 +16,6 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QSlider;
-class QToolBar;
 class QToolButton;
 
 // The tool of an "image" tab: two images side by side at one zoom, the map of their differing
@@ -30,7 +30,9 @@ public:
     explicit ImageCompareWidget(QWidget* parent = nullptr);
     ~ImageCompareWidget() override;
 
-    // The main window writes both images, then calls onCompare; a session reads them back.
+    TwoSidedFrame frame;
+    // The main window writes both images, then calls onCompare; a session reads them back. The
+    // frame's paths, by the names the shell and the tests know.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
 
@@ -53,8 +55,6 @@ public slots:
     void onCompare();
 
 private slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onSwapSides();
     void onZoomIn();
     void onZoomOut();
@@ -72,7 +72,7 @@ protected:
 private:
     void setupUI();
     // A chosen file replaces the edit's path; no compare starts.
-    void browseInto(QLineEdit* edit, const QString& caption);
+    void browse(TwoSidedFrame::Side side);
     void connectViews();
     QWidget* makeDetailPanel();
     void startCompare();
@@ -92,7 +92,7 @@ private:
     QScrollArea* leftScroll = nullptr;
     QScrollArea* rightScroll = nullptr;
     QScrollArea* diffScroll = nullptr;
-    QLabel* statusLabel = nullptr;
+    QLabel* statusLabel = nullptr; // the frame's
     QLabel* leftInfoLabel = nullptr;
     QLabel* rightInfoLabel = nullptr;
     QSlider* toleranceSlider = nullptr;
@@ -113,12 +113,8 @@ private:
     BackgroundRun compareRun;
     BackgroundRun mapRun;
     bool syncingScroll = false;
-    QToolBar* toolBar = nullptr;
     QToolButton* compareButton = nullptr;
     QToolButton* zoomInButton = nullptr;
     QToolButton* zoomOutButton = nullptr;
     QToolButton* fitButton = nullptr;
-    QToolButton* swapButton = nullptr;
-    QToolButton* browseLeftButton = nullptr;
-    QToolButton* browseRightButton = nullptr;
 };
