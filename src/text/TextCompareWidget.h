@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "core/FileStamp.h"
 #include "kit/ThemeAware.h"
+#include "kit/TwoSidedFrame.h"
 #include "kit/UnsavedEdits.h"
 #include "kit/WaitCursor.h"
 #include "diff/DiffLine.h"
@@ -86,8 +87,9 @@ public:
     bool hasUnsavedChanges() const override { return leftDirty || rightDirty; }
     bool saveUnsavedChanges() override;
 
+    TwoSidedFrame frame;
     // The main window writes both path fields before it calls onCompare; the Edit menu drives the
-    // panes and the Edit button.
+    // panes and the Edit button. The paths are the frame's.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
     DiffTextEdit* leftPane = nullptr;
@@ -101,8 +103,6 @@ signals:
     void openBinaryCompare(QString leftPath, QString rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
     void onNextDiff();
     void onPrevDiff();
@@ -325,7 +325,7 @@ private:
     DiffMapWidget* diffMap = nullptr;
     SyntaxHighlighter* leftHighlighter = nullptr;
     SyntaxHighlighter* rightHighlighter = nullptr;
-    QLabel* statusLabel = nullptr;
+    QLabel* statusLabel = nullptr; // the frame's
     QLabel* headerLabel = nullptr;
     QToolButton* showAllButton = nullptr;
     QToolButton* showDiffButton = nullptr;
