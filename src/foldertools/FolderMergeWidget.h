@@ -4,6 +4,7 @@
 #include "core/ByteSizeText.h"
 #include "foldertools/FolderMergeCompare.h"
 #include "foldertools/FolderMergeTree.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QList>
 #include <QWidget>
@@ -27,6 +28,8 @@ public:
     explicit FolderMergeWidget(QWidget* parent = nullptr);
     ~FolderMergeWidget() override;
 
+    // The left and right folders and their browse buttons; the base folder is this tool's own.
+    TwoSidedFrame frame;
     // The main window writes the three folders, then calls onCompare; a session reads them back.
     QLineEdit* basePathEdit = nullptr;
     QLineEdit* leftPathEdit = nullptr;
@@ -49,8 +52,6 @@ signals:
 
 public slots:
     void onBrowseBase();
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
     void onMerge();
     void onFilterChanged(int index);
