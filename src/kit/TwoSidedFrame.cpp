@@ -16,11 +16,6 @@ QString TwoSidedFrame::pathText(Side side) const
     return pathEdits[side]->text();
 }
 
-QString TwoSidedFrame::trimmedPath(Side side) const
-{
-    return pathEdits[side]->text().trimmed();
-}
-
 void TwoSidedFrame::setPaths(const QString& left, const QString& right)
 {
     pathEdits[Left]->setText(left);

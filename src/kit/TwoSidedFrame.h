@@ -32,9 +32,8 @@ public:
     QLabel* statusLabel = nullptr;
 
     QLineEdit* pathEdit(Side side) const { return pathEdits[side]; }
-    // The text of each side's path as typed, and its trimmed form, which is what a tool opens.
+    // The text of a side's path as typed.
     QString pathText(Side side) const;
-    QString trimmedPath(Side side) const;
     void setPaths(const QString& left, const QString& right);
     // Exchanges the texts of the two paths.
     void swapPaths();

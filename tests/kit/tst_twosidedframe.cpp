@@ -54,7 +54,6 @@ private slots:
         frame.swapPaths();
         QCOMPARE(frame.pathText(TwoSidedFrame::Left), QString());
         QCOMPARE(frame.pathText(TwoSidedFrame::Right), QStringLiteral("  /left/a b.txt"));
-        QCOMPARE(frame.trimmedPath(TwoSidedFrame::Right), QStringLiteral("/left/a b.txt"));
         frame.swapPaths();
         QCOMPARE(frame.pathEdit(TwoSidedFrame::Left)->text(), QStringLiteral("  /left/a b.txt"));
     }
