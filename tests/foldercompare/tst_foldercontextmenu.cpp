@@ -96,6 +96,13 @@ class FolderContextMenuTest : public QObject
         widget.onExpandAll();
     }
 
+    // The menu of the row of `relative` in the left or the right tree.
+    static QMenu* menuOnRow(FolderCompareWidget& widget, bool leftTree, const QString& relative)
+    {
+        QTreeWidget* tree = leftTree ? widget.leftTree : widget.rightTree;
+        return widget.buildTreeContextMenu(tree, findItem(tree, relative));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -150,8 +157,7 @@ private slots:
         QFETCH(bool, alignEnabled);
         FolderCompareWidget widget;
         loadInto(widget);
-        QTreeWidget* tree = leftTree ? widget.leftTree : widget.rightTree;
-        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(tree, findItem(tree, relative)));
+        std::unique_ptr<QMenu> menu(menuOnRow(widget, leftTree, relative));
         QVERIFY(menu);
         const QStringList shown = entryTexts(menu.get());
         for (const QString& text : present)
@@ -211,8 +217,7 @@ private slots:
         QFETCH(QStringList, layout);
         FolderCompareWidget widget;
         loadInto(widget);
-        QTreeWidget* tree = leftTree ? widget.leftTree : widget.rightTree;
-        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(tree, findItem(tree, relative)));
+        std::unique_ptr<QMenu> menu(menuOnRow(widget, leftTree, relative));
         QVERIFY(menu);
         QCOMPARE(menuLayout(menu.get()), layout);
         QVERIFY(!actionNamed(menu.get(), QStringLiteral("Synchronize (&Z)"))->icon().isNull());
