@@ -25,11 +25,12 @@ public:
     explicit BinaryCompareWidget(QWidget* parent = nullptr);
     ~BinaryCompareWidget() override;
 
-    TwoSidedFrame frame;
-    // The main window writes both paths, then calls onCompare; a session reads them back. The
-    // frame's paths, by the names the shell and the tests know.
+    // The main window writes both paths, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
     // The largest file the tool compares; anything bigger belongs to the folder compare or the
     // checksum tool.

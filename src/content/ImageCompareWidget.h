@@ -30,11 +30,12 @@ public:
     explicit ImageCompareWidget(QWidget* parent = nullptr);
     ~ImageCompareWidget() override;
 
-    TwoSidedFrame frame;
-    // The main window writes both images, then calls onCompare; a session reads them back. The
-    // frame's paths, by the names the shell and the tests know.
+    // The main window writes both images, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
     void refreshTheme() override;
 

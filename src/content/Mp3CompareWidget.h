@@ -21,11 +21,12 @@ public:
     explicit Mp3CompareWidget(QWidget* parent = nullptr);
     ~Mp3CompareWidget() override;
 
-    TwoSidedFrame frame;
-    // The main window writes both files, then calls tryCompare; a session reads them back. The
-    // frame's paths, by the names the shell and the tests know.
+    // The main window writes both files, then calls tryCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
     QTreeWidget* leftTree = nullptr;
     QTreeWidget* rightTree = nullptr;
     QLabel* summaryLabel = nullptr;

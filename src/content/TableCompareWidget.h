@@ -32,10 +32,12 @@ public:
     explicit TableCompareWidget(QWidget* parent = nullptr);
     ~TableCompareWidget() override;
 
-    TwoSidedFrame frame;
-    // A session reads both files back from here: the frame's paths, by the names the shell knows.
+    // A session reads both files back from here.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
     // Writes both paths, picks the tab delimiter when either is a ".tsv" file, then compares.
     void setPathsAndCompare(const QString& left, const QString& right);

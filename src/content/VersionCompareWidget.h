@@ -23,11 +23,12 @@ public:
     explicit VersionCompareWidget(QWidget* parent = nullptr);
     ~VersionCompareWidget() override;
 
-    TwoSidedFrame frame;
-    // The main window writes both files, then calls tryCompare; a session reads them back. The
-    // frame's parts, by the names the shell and the tests know.
+    // The main window writes both files, then calls tryCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
     QPushButton* swapButton = nullptr;
     QTreeWidget* resultTree = nullptr;
     QLabel* summaryLabel = nullptr;

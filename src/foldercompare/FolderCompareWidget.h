@@ -50,11 +50,12 @@ public:
     explicit FolderCompareWidget(QWidget* parent = nullptr);
     ~FolderCompareWidget() override;
 
-    TwoSidedFrame frame;
-    // The main window writes both roots before applyPathsAndLoad; a session reads them back. The
-    // frame's paths, by the names the shell and the tests know.
+    // The main window writes both roots before applyPathsAndLoad; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
     // What a session records besides the roots.
     const FolderSessionSettings& sessionSettings() const { return settings; }

@@ -39,11 +39,12 @@ public:
     QComboBox* modeCombo = nullptr;
     // Page 0 the member list, page 1 the folder compare.
     QStackedWidget* resultStack = nullptr;
-    TwoSidedFrame frame;
-    // The main window writes both archives, then calls onCompare; a session reads them back. The
-    // frame's paths and status line, by the names the shell and the tests know.
+    // The main window writes both archives, then calls onCompare; a session reads them back.
     DropLineEdit* leftPathEdit = nullptr;
     DropLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
     QLabel* statusLabel = nullptr;
     FolderCompareWidget* folderCompare = nullptr;
     QTreeWidget* manifestTree = nullptr;

@@ -23,11 +23,12 @@ class ChecksumWidget : public QWidget, public ThemeAware
 public:
     explicit ChecksumWidget(QWidget* parent = nullptr);
 
-    TwoSidedFrame frame;
-    // The main window writes the paths before calling onCompute; a session reads them back. The
-    // frame's paths, by the names the shell and the tests know.
+    // The main window writes the paths before calling onCompute; a session reads them back.
     DropLineEdit* leftPathEdit = nullptr;
     DropLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
     QComboBox* algorithmCombo = nullptr;
 
     bool isComputing() const { return computeRun.isRunning(); }

@@ -28,12 +28,12 @@ public:
     explicit FolderMergeWidget(QWidget* parent = nullptr);
     ~FolderMergeWidget() override;
 
-    // The left and right folders and their browse buttons; the base folder is this tool's own.
-    TwoSidedFrame frame;
     // The main window writes the three folders, then calls onCompare; a session reads them back.
     QLineEdit* basePathEdit = nullptr;
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // The left and right paths above with their browse buttons; the base is this tool's own.
+    TwoSidedFrame frame;
     QComboBox* filterCombo = nullptr;
     QTreeWidget* resultTree = nullptr;
     QLabel* summaryLabel = nullptr;

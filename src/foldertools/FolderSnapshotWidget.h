@@ -20,11 +20,12 @@ class FolderSnapshotWidget : public QWidget
 public:
     explicit FolderSnapshotWidget(QWidget* parent = nullptr);
 
-    TwoSidedFrame frame;
-    // The main window writes both sides, then calls onCompare; a session reads them back. The
-    // frame's paths and status line, by the names the shell and the tests know.
+    // The main window writes both sides, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
     QTreeWidget* resultTree = nullptr;
     QLabel* statusLabel = nullptr;
     QCheckBox* sha256Check = nullptr;

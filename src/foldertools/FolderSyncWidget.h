@@ -30,11 +30,12 @@ public:
     explicit FolderSyncWidget(QWidget* parent = nullptr);
     ~FolderSyncWidget() override;
 
-    TwoSidedFrame frame;
-    // The main window writes both folders, then calls onAnalyze; a session reads them back. The
-    // frame's paths, by the names the shell and the tests know.
+    // The main window writes both folders, then calls onAnalyze; a session reads them back.
     DropLineEdit* leftPathEdit = nullptr;
     DropLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
 signals:
     void tabTitleChanged(QString title);

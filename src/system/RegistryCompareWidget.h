@@ -30,11 +30,12 @@ public:
     explicit RegistryCompareWidget(QWidget* parent = nullptr);
     ~RegistryCompareWidget() override;
 
-    TwoSidedFrame frame;
-    // The main window writes both sides, then calls onCompare; a session reads them back. The
-    // frame's paths, by the names the shell and the tests know.
+    // The main window writes both sides, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
     // Asks for the file an export or a snapshot is written to: the standard save dialog unless a
     // test puts its own; empty when none was chosen.

@@ -44,11 +44,12 @@ class SnapshotCompareFrame : public QWidget
 public:
     ~SnapshotCompareFrame() override;
 
-    TwoSidedFrame frame;
-    // A session reads both sides back from here; an empty side stands for the live system. The
-    // frame's paths and status line, by the names the shell and the tests know.
+    // A session reads both sides back from here; an empty side stands for the live system.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
     QTreeWidget* resultTree = nullptr;
     QLabel* statusLabel = nullptr;
 

@@ -87,11 +87,13 @@ public:
     bool hasUnsavedChanges() const override { return leftDirty || rightDirty; }
     bool saveUnsavedChanges() override;
 
-    TwoSidedFrame frame;
     // The main window writes both path fields before it calls onCompare; the Edit menu drives the
-    // panes and the Edit button. The paths are the frame's.
+    // panes and the Edit button.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, the swap button and
+    // the status line (the tool bar, which fits itself to the width, stays with the tool).
+    TwoSidedFrame frame;
     DiffTextEdit* leftPane = nullptr;
     DiffTextEdit* rightPane = nullptr;
     QToolButton* editButton = nullptr;
