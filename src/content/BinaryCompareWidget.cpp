@@ -41,7 +41,7 @@ void BinaryCompareWidget::setupUI()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
 
-    toolBar = new QToolBar(this);
+    QToolBar* toolBar = frame.toolBar = new QToolBar(this);
     compareButton = addUnderIconButton(toolBar, trText("Binary compare"), false, QIcon(), QString());
     keepUnderIconButtonWidthFor(compareButton, {trText("Binary compare"), trText("Cancel")});
     connect(compareButton, &QToolButton::clicked, this, &BinaryCompareWidget::onCompare);
@@ -53,14 +53,13 @@ void BinaryCompareWidget::setupUI()
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
-    leftPathEdit = new QLineEdit(this);
+    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = new QLineEdit(this);
     leftPathEdit->setPlaceholderText(trText("Left file path (drop a file here)..."));
-    browseLeftButton = new QToolButton(this);
-    connect(browseLeftButton, &QToolButton::clicked, this, &BinaryCompareWidget::onBrowseLeft);
-    rightPathEdit = new QLineEdit(this);
+    QToolButton* browseLeftButton = frame.makeBrowseButton(TwoSidedFrame::Left, this);
+    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = new QLineEdit(this);
     rightPathEdit->setPlaceholderText(trText("Right file path (drop a file here)..."));
-    browseRightButton = new QToolButton(this);
-    connect(browseRightButton, &QToolButton::clicked, this, &BinaryCompareWidget::onBrowseRight);
+    QToolButton* browseRightButton = frame.makeBrowseButton(TwoSidedFrame::Right, this);
+    connect(&frame, &TwoSidedFrame::browseRequested, this, &BinaryCompareWidget::browse);
     paths->addWidget(leftPathEdit, 1);
     paths->addWidget(browseLeftButton);
     paths->addSpacing(20);
@@ -90,11 +89,11 @@ void BinaryCompareWidget::setupUI()
     pair(leftView, rightView);
     pair(rightView, leftView);
 
-    statusLabel = new QLabel(trText("Ready"), this);
-    layout->addWidget(statusLabel);
+    frame.statusLabel = new QLabel(trText("Ready"), this);
+    layout->addWidget(frame.statusLabel);
 
     refreshTheme();
-    setupUnderIconToolBar(toolBar);
+    setupUnderIconToolBar(frame.toolBar);
 }
 
 void BinaryCompareWidget::refreshTheme()
@@ -102,27 +101,20 @@ void BinaryCompareWidget::refreshTheme()
     compareButton->setIcon(themedIcon(QStringLiteral("compare.png")));
     prevButton->setIcon(themedIcon(QStringLiteral("prev_diff.png")));
     nextButton->setIcon(themedIcon(QStringLiteral("next_diff.png")));
-    browseLeftButton->setIcon(themedIcon(QStringLiteral("open.png")));
-    browseRightButton->setIcon(themedIcon(QStringLiteral("open.png")));
+    frame.refreshIcons();
 }
 
 void BinaryCompareWidget::setStatus(const QString& text)
 {
-    statusLabel->setText(text);
+    frame.statusLabel->setText(text);
 }
 
-void BinaryCompareWidget::onBrowseLeft()
+void BinaryCompareWidget::browse(TwoSidedFrame::Side side)
 {
-    const QString path = QFileDialog::getOpenFileName(this, trText("Select left file"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, side == TwoSidedFrame::Left ? trText("Select left file") : trText("Select right file"));
     if (!path.isEmpty())
-        leftPathEdit->setText(path);
-}
-
-void BinaryCompareWidget::onBrowseRight()
-{
-    const QString path = QFileDialog::getOpenFileName(this, trText("Select right file"));
-    if (!path.isEmpty())
-        rightPathEdit->setText(path);
+        frame.pathEdit(side)->setText(path);
 }
 
 void BinaryCompareWidget::onCompare()
@@ -197,7 +189,7 @@ void BinaryCompareWidget::setCompareButtonText(const QString& text)
 {
     compareButton->setText(text);
     styleUnderIconButton(compareButton);
-    setupUnderIconToolBar(toolBar);
+    setupUnderIconToolBar(frame.toolBar);
 }
 
 void BinaryCompareWidget::onCompareFailed(const QString& text, int runGeneration)
@@ -288,8 +280,7 @@ void BinaryCompareWidget::dropEvent(QDropEvent* event)
         QLineEdit* edit = event->position().x() <= width() / 2 ? leftPathEdit : rightPathEdit;
         edit->setText(paths.first());
     } else {
-        leftPathEdit->setText(paths.at(0));
-        rightPathEdit->setText(paths.at(1));
+        frame.setPaths(paths.at(0), paths.at(1));
     }
     setStatus(trText("Paths loaded — click Binary compare to start"));
     event->acceptProposedAction();
@@ -298,5 +289,5 @@ void BinaryCompareWidget::dropEvent(QDropEvent* event)
 void BinaryCompareWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    setupUnderIconToolBar(toolBar);
+    setupUnderIconToolBar(frame.toolBar);
 }

@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 #include "content/BinaryCompareWorker.h"
 #include "content/BinaryFileSource.h"
@@ -13,7 +14,6 @@
 class BinaryHexView;
 class QLabel;
 class QLineEdit;
-class QToolBar;
 class QToolButton;
 
 // The hex compare tool: two files of up to 128 GiB compared byte for byte in rows of 16 and shown
@@ -35,6 +35,9 @@ public:
     // The main window writes both paths, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
     // The largest file the tool compares; anything bigger belongs to the folder compare or the
     // checksum tool.
@@ -57,8 +60,6 @@ signals:
     void comparisonFinished(const QString& leftPath, const QString& rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
     void onNextDiff();
     void onPrevDiff();
@@ -80,16 +81,13 @@ private:
     void showProgress(int percent);
     void showDiff();
     void setStatus(const QString& text);
+    void browse(TwoSidedFrame::Side side);
 
     BinaryHexView* leftView = nullptr;
     BinaryHexView* rightView = nullptr;
-    QLabel* statusLabel = nullptr;
     QToolButton* compareButton = nullptr;
     QToolButton* prevButton = nullptr;
     QToolButton* nextButton = nullptr;
-    QToolButton* browseLeftButton = nullptr;
-    QToolButton* browseRightButton = nullptr;
-    QToolBar* toolBar = nullptr;
     bool syncingScroll = false;
     WaitCursor waitCursor;
     QList<qint64> diffRows;

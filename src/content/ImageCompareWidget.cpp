@@ -97,8 +97,8 @@ void ImageCompareWidget::setupUI()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
 
-    toolBar = new QToolBar(this);
-    auto addButton = [this](const QString& text, void (ImageCompareWidget::*slot)()) {
+    QToolBar* toolBar = frame.toolBar = new QToolBar(this);
+    auto addButton = [this, toolBar](const QString& text, void (ImageCompareWidget::*slot)()) {
         QToolButton* button = makeUnderIconButton(text, false);
         toolBar->addWidget(button);
         connect(button, &QToolButton::clicked, this, slot);
@@ -111,18 +111,20 @@ void ImageCompareWidget::setupUI()
     zoomOutButton = addButton(trText("Zoom out"), &ImageCompareWidget::onZoomOut);
     fitButton = addButton(trText("Fit"), &ImageCompareWidget::onZoomFit);
     toolBar->addSeparator();
-    swapButton = addButton(trText("Swap"), &ImageCompareWidget::onSwapSides);
+    QToolButton* swapButton = makeUnderIconButton(trText("Swap"), false);
+    toolBar->addWidget(swapButton);
+    frame.setSwapButton(swapButton);
+    connect(&frame, &TwoSidedFrame::swapRequested, this, &ImageCompareWidget::onSwapSides);
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
-    leftPathEdit = new QLineEdit(this);
+    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = new QLineEdit(this);
     leftPathEdit->setPlaceholderText(trText("Left image path..."));
-    browseLeftButton = new QToolButton(this);
-    connect(browseLeftButton, &QToolButton::clicked, this, &ImageCompareWidget::onBrowseLeft);
-    rightPathEdit = new QLineEdit(this);
+    QToolButton* browseLeftButton = frame.makeBrowseButton(TwoSidedFrame::Left, this);
+    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = new QLineEdit(this);
     rightPathEdit->setPlaceholderText(trText("Right image path..."));
-    browseRightButton = new QToolButton(this);
-    connect(browseRightButton, &QToolButton::clicked, this, &ImageCompareWidget::onBrowseRight);
+    QToolButton* browseRightButton = frame.makeBrowseButton(TwoSidedFrame::Right, this);
+    connect(&frame, &TwoSidedFrame::browseRequested, this, &ImageCompareWidget::browse);
     paths->addWidget(leftPathEdit, 1);
     paths->addWidget(browseLeftButton);
     paths->addSpacing(16);
@@ -163,12 +165,12 @@ void ImageCompareWidget::setupUI()
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid, 1);
 
-    statusLabel = new QLabel(this);
+    frame.statusLabel = statusLabel = new QLabel(this);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     layout->addWidget(statusLabel);
 
     refreshTheme();
-    setupUnderIconToolBar(toolBar);
+    setupUnderIconToolBar(frame.toolBar);
 }
 
 QWidget* ImageCompareWidget::makeDetailPanel()
@@ -272,28 +274,16 @@ void ImageCompareWidget::refreshTheme()
     zoomInButton->setIcon(themedIcon(QStringLiteral("zoomin.png")));
     zoomOutButton->setIcon(themedIcon(QStringLiteral("zoomout.png")));
     fitButton->setIcon(themedIcon(QStringLiteral("fit.png")));
-    swapButton->setIcon(themedIcon(QStringLiteral("swap.png")));
-    browseLeftButton->setIcon(themedIcon(QStringLiteral("open.png")));
-    browseRightButton->setIcon(themedIcon(QStringLiteral("open.png")));
+    frame.refreshIcons();
 }
 
-void ImageCompareWidget::onBrowseLeft()
-{
-    browseInto(leftPathEdit, trText("Select left image"));
-}
-
-void ImageCompareWidget::onBrowseRight()
-{
-    browseInto(rightPathEdit, trText("Select right image"));
-}
-
-void ImageCompareWidget::browseInto(QLineEdit* edit, const QString& caption)
+void ImageCompareWidget::browse(TwoSidedFrame::Side side)
 {
     const QString path = QFileDialog::getOpenFileName(
-        this, caption, QString(),
+        this, side == TwoSidedFrame::Left ? trText("Select left image") : trText("Select right image"), QString(),
         trText("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All files (*)"));
     if (!path.isEmpty())
-        edit->setText(path);
+        frame.pathEdit(side)->setText(path);
 }
 
 void ImageCompareWidget::onCompare()
@@ -345,7 +335,7 @@ void ImageCompareWidget::setRunning(bool running)
     compareButton->setText(running ? trText("Cancel") : trText("Compare"));
     styleUnderIconButton(compareButton);
     refreshTheme();
-    setupUnderIconToolBar(toolBar);
+    setupUnderIconToolBar(frame.toolBar);
 }
 
 void ImageCompareWidget::showComparison(const QString& left, const QString& right, ImageFileComparison comparison)
@@ -430,9 +420,7 @@ void ImageCompareWidget::updateInfoLabels()
 
 void ImageCompareWidget::onSwapSides()
 {
-    const QString leftText = leftPathEdit->text();
-    leftPathEdit->setText(rightPathEdit->text());
-    rightPathEdit->setText(leftText);
+    frame.swapPaths();
     if (compareRun.isRunning()) {
         // The run loads the paths as they were; it starts over with them swapped.
         startCompare();
@@ -524,5 +512,5 @@ void ImageCompareWidget::dropEvent(QDropEvent* event)
 void ImageCompareWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    setupUnderIconToolBar(toolBar);
+    setupUnderIconToolBar(frame.toolBar);
 }

@@ -4,6 +4,7 @@
 #include "imagediff/ImageDiffMap.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QImage>
 #include <QWidget>
@@ -16,7 +17,6 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QSlider;
-class QToolBar;
 class QToolButton;
 
 // The tool of an "image" tab: two images side by side at one zoom, the map of their differing
@@ -40,6 +40,9 @@ public:
     // The main window writes both images, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
     void refreshTheme() override;
 
@@ -60,8 +63,6 @@ public slots:
     void onCompare();
 
 private slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onSwapSides();
     void onZoomIn();
     void onZoomOut();
@@ -79,7 +80,7 @@ protected:
 private:
     void setupUI();
     // A chosen file replaces the edit's path; no compare starts.
-    void browseInto(QLineEdit* edit, const QString& caption);
+    void browse(TwoSidedFrame::Side side);
     void connectViews();
     QWidget* makeDetailPanel();
     void startCompare();
@@ -99,7 +100,7 @@ private:
     QScrollArea* leftScroll = nullptr;
     QScrollArea* rightScroll = nullptr;
     QScrollArea* diffScroll = nullptr;
-    QLabel* statusLabel = nullptr;
+    QLabel* statusLabel = nullptr; // the frame's
     QLabel* leftInfoLabel = nullptr;
     QLabel* rightInfoLabel = nullptr;
     QSlider* toleranceSlider = nullptr;
@@ -120,12 +121,8 @@ private:
     BackgroundRun compareRun;
     BackgroundRun mapRun;
     bool syncingScroll = false;
-    QToolBar* toolBar = nullptr;
     QToolButton* compareButton = nullptr;
     QToolButton* zoomInButton = nullptr;
     QToolButton* zoomOutButton = nullptr;
     QToolButton* fitButton = nullptr;
-    QToolButton* swapButton = nullptr;
-    QToolButton* browseLeftButton = nullptr;
-    QToolButton* browseRightButton = nullptr;
 };

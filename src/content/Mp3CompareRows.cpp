@@ -1,6 +1,6 @@
 #include "content/Mp3CompareRows.h"
 
-#include "content/ByteSizeText.h"
+#include "core/ByteSizeText.h"
 #include "core/Translate.h"
 
 namespace {

@@ -63,12 +63,13 @@ void Mp3CompareWidget::setupUI()
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
 
-    leftPathEdit = new QLineEdit(this);
-    rightPathEdit = new QLineEdit(this);
+    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = new QLineEdit(this);
+    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = new QLineEdit(this);
     auto* paths = new QHBoxLayout;
     paths->setSpacing(12);
-    paths->addWidget(makePathHalf(trText("Left file"), leftPathEdit, &Mp3CompareWidget::onBrowseLeft), 1);
-    paths->addWidget(makePathHalf(trText("Right file"), rightPathEdit, &Mp3CompareWidget::onBrowseRight), 1);
+    paths->addWidget(makePathHalf(trText("Left file"), TwoSidedFrame::Left), 1);
+    paths->addWidget(makePathHalf(trText("Right file"), TwoSidedFrame::Right), 1);
+    connect(&frame, &TwoSidedFrame::browseRequested, this, &Mp3CompareWidget::browse);
     layout->addLayout(paths);
 
     leftTree = makeTree();
@@ -91,8 +92,9 @@ void Mp3CompareWidget::setupUI()
     refreshTheme();
 }
 
-QWidget* Mp3CompareWidget::makePathHalf(const QString& label, QLineEdit* edit, void (Mp3CompareWidget::*browseSlot)())
+QWidget* Mp3CompareWidget::makePathHalf(const QString& label, TwoSidedFrame::Side side)
 {
+    QLineEdit* edit = frame.pathEdit(side);
     auto* half = new QWidget(this);
     auto* row = new QHBoxLayout(half);
     row->setContentsMargins(0, 0, 0, 0);
@@ -102,10 +104,9 @@ QWidget* Mp3CompareWidget::makePathHalf(const QString& label, QLineEdit* edit, v
     edit->setPlaceholderText(trText("Drop an MP3 file or click Browse…"));
     edit->setClearButtonEnabled(true);
     row->addWidget(edit, 1);
-    auto* browseButton = new QToolButton(half);
+    QToolButton* browseButton = frame.makeBrowseButton(side, half);
     browseButton->setIcon(QIcon(QStringLiteral(":/icons/open.png")));
     browseButton->setToolTip(trText("Browse…"));
-    connect(browseButton, &QToolButton::clicked, this, browseSlot);
     row->addWidget(browseButton);
     return half;
 }
@@ -177,23 +178,14 @@ void Mp3CompareWidget::tryCompare()
         onCompare();
 }
 
-void Mp3CompareWidget::onBrowseLeft()
+void Mp3CompareWidget::browse(TwoSidedFrame::Side side)
 {
-    browse(leftPathEdit, trText("Select left MP3 file"));
-}
-
-void Mp3CompareWidget::onBrowseRight()
-{
-    browse(rightPathEdit, trText("Select right MP3 file"));
-}
-
-void Mp3CompareWidget::browse(QLineEdit* edit, const QString& title)
-{
-    const QString path =
-        QFileDialog::getOpenFileName(this, title, QString(), trText("MP3 files (*.mp3);;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, side == TwoSidedFrame::Left ? trText("Select left MP3 file") : trText("Select right MP3 file"),
+        QString(), trText("MP3 files (*.mp3);;All files (*)"));
     if (path.isEmpty())
         return;
-    edit->setText(path);
+    frame.pathEdit(side)->setText(path);
     tryCompare();
 }
 

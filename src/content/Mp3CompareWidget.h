@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QList>
 #include <QWidget>
@@ -30,6 +31,9 @@ public:
     // The main window writes both files, then calls tryCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
     QTreeWidget* leftTree = nullptr;
     QTreeWidget* rightTree = nullptr;
     QLabel* summaryLabel = nullptr;
@@ -50,8 +54,6 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
 
 protected:
@@ -60,12 +62,12 @@ protected:
 
 private:
     void setupUI();
-    QWidget* makePathHalf(const QString& label, QLineEdit* edit, void (Mp3CompareWidget::*browseSlot)());
+    QWidget* makePathHalf(const QString& label, TwoSidedFrame::Side side);
     QWidget* makeTreePane(const QString& title, const char* accentStops, const char* accentBorder, QTreeWidget* tree);
     QTreeWidget* makeTree();
     void addSectionRows(const QString& title, const QString& iconPath);
     void addPropertyRows(const QString& name, const QString& left, const QString& right);
-    void browse(QLineEdit* edit, const QString& title);
+    void browse(TwoSidedFrame::Side side);
     void showContextMenu(QTreeWidget* tree, const QPoint& position);
 
     // The summary of the last compare, kept to be drawn again in the other theme's colours.

@@ -81,9 +81,9 @@ void TableCompareWidget::setupUI()
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(2);
 
-    toolBar = new QToolBar(this);
-    auto addButton = [this](const QString& text, bool checkable, void (TableCompareWidget::*slot)(),
-                            const QString& toolTip = QString()) {
+    QToolBar* toolBar = frame.toolBar = new QToolBar(this);
+    auto addButton = [this, toolBar](const QString& text, bool checkable, void (TableCompareWidget::*slot)(),
+                                     const QString& toolTip = QString()) {
         QToolButton* button = addUnderIconButton(toolBar, text, checkable, QIcon(), toolTip);
         connect(button, &QToolButton::clicked, this, slot);
         return button;
@@ -99,7 +99,8 @@ void TableCompareWidget::setupUI()
     showDiffButton = addButton(trText("Diff"), true, &TableCompareWidget::onShowDifferences);
     showSameButton = addButton(trText("Same"), true, &TableCompareWidget::onShowIdentical);
     toolBar->addSeparator();
-    swapButton = addButton(trText("Swap"), false, &TableCompareWidget::onSwapSides, trText("Swap left and right"));
+    frame.setSwapButton(addUnderIconButton(toolBar, trText("Swap"), false, QIcon(), trText("Swap left and right")));
+    connect(&frame, &TwoSidedFrame::swapRequested, this, &TableCompareWidget::swapSides);
     toolBar->addSeparator();
     toolBar->addWidget(new QLabel(trText("Delimiter:"), toolBar));
     delimiterCombo = new QComboBox(toolBar);
@@ -126,16 +127,15 @@ void TableCompareWidget::setupUI()
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
-    leftPathEdit = new QLineEdit(this);
+    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = new QLineEdit(this);
     leftPathEdit->setObjectName(QStringLiteral("leftPathEdit"));
     leftPathEdit->setPlaceholderText(trText("Left CSV/TSV file path..."));
-    browseLeftButton = new QToolButton(this);
-    connect(browseLeftButton, &QToolButton::clicked, this, &TableCompareWidget::onBrowseLeft);
-    rightPathEdit = new QLineEdit(this);
+    QToolButton* browseLeftButton = frame.makeBrowseButton(TwoSidedFrame::Left, this);
+    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = new QLineEdit(this);
     rightPathEdit->setObjectName(QStringLiteral("rightPathEdit"));
     rightPathEdit->setPlaceholderText(trText("Right CSV/TSV file path..."));
-    browseRightButton = new QToolButton(this);
-    connect(browseRightButton, &QToolButton::clicked, this, &TableCompareWidget::onBrowseRight);
+    QToolButton* browseRightButton = frame.makeBrowseButton(TwoSidedFrame::Right, this);
+    connect(&frame, &TwoSidedFrame::browseRequested, this, &TableCompareWidget::browse);
     paths->addWidget(leftPathEdit, 1);
     paths->addWidget(browseLeftButton);
     paths->addSpacing(20);
@@ -156,12 +156,12 @@ void TableCompareWidget::setupUI()
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
 
-    statusLabel = new QLabel(this);
-    statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    layout->addWidget(statusLabel);
+    frame.statusLabel = new QLabel(this);
+    frame.statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    layout->addWidget(frame.statusLabel);
 
     refreshTheme();
-    setupUnderIconToolBar(toolBar);
+    setupUnderIconToolBar(frame.toolBar);
 }
 
 QTableView* TableCompareWidget::makeGrid(TableGridModel* model)
@@ -193,9 +193,7 @@ void TableCompareWidget::refreshTheme()
     showAllButton->setIcon(themedIcon(QStringLiteral("all.png")));
     showDiffButton->setIcon(themedIcon(QStringLiteral("diff.png")));
     showSameButton->setIcon(themedIcon(QStringLiteral("same.png")));
-    swapButton->setIcon(themedIcon(QStringLiteral("swap.png")));
-    browseLeftButton->setIcon(themedIcon(QStringLiteral("open.png")));
-    browseRightButton->setIcon(themedIcon(QStringLiteral("open.png")));
+    frame.refreshIcons();
 }
 
 void TableCompareWidget::setPathsAndCompare(const QString& left, const QString& right)
@@ -208,22 +206,13 @@ void TableCompareWidget::setPathsAndCompare(const QString& left, const QString& 
     onCompare();
 }
 
-void TableCompareWidget::onBrowseLeft()
+void TableCompareWidget::browse(TwoSidedFrame::Side side)
 {
-    browseInto(leftPathEdit, trText("Select left file"));
-}
-
-void TableCompareWidget::onBrowseRight()
-{
-    browseInto(rightPathEdit, trText("Select right file"));
-}
-
-void TableCompareWidget::browseInto(QLineEdit* edit, const QString& caption)
-{
-    const QString path = QFileDialog::getOpenFileName(this, caption, QString(),
-                                                      QStringLiteral("CSV/TSV (*.csv *.tsv *.txt);;All Files (*)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, side == TwoSidedFrame::Left ? trText("Select left file") : trText("Select right file"), QString(),
+        QStringLiteral("CSV/TSV (*.csv *.tsv *.txt);;All Files (*)"));
     if (!path.isEmpty())
-        edit->setText(path);
+        frame.pathEdit(side)->setText(path);
 }
 
 void TableCompareWidget::onCompareButton()
@@ -236,7 +225,7 @@ void TableCompareWidget::onCompareButton()
     // own outcome, and the earlier result stays on screen.
     run.requestCancel();
     cancelRequested = true;
-    statusLabel->setText(trText("Cancelling..."));
+    frame.statusLabel->setText(trText("Cancelling..."));
 }
 
 void TableCompareWidget::onCompare()
@@ -252,7 +241,7 @@ void TableCompareWidget::onCompare()
 
     waitCursor.show();
     cancelRequested = false;
-    statusLabel->setText(trText("Comparing tables..."));
+    frame.statusLabel->setText(trText("Comparing tables..."));
     run.startWithProgress(
         this,
         [job](const CancelFlag& cancel, RunProgress& progress) { return runTableCompare(job, &cancel, &progress); },
@@ -260,11 +249,11 @@ void TableCompareWidget::onCompare()
             waitCursor.hide();
             setRunning(false);
             if (outcome.cancelled) {
-                statusLabel->setText(trText("Compare cancelled"));
+                frame.statusLabel->setText(trText("Compare cancelled"));
                 return;
             }
             if (!outcome.error.isEmpty()) {
-                statusLabel->setText(outcome.error);
+                frame.statusLabel->setText(outcome.error);
                 return;
             }
             rebuildKeyList(outcome.keyTitles);
@@ -276,7 +265,7 @@ void TableCompareWidget::onCompare()
         },
         [this](int percent) {
             if (!cancelRequested)
-                statusLabel->setText(trText("Comparing tables... %1%").arg(percent));
+                frame.statusLabel->setText(trText("Comparing tables... %1%").arg(percent));
         });
     setRunning(true);
 }
@@ -286,7 +275,7 @@ void TableCompareWidget::setRunning(bool running)
     compareButton->setText(running ? trText("Cancel") : trText("Table compare"));
     styleUnderIconButton(compareButton);
     refreshTheme();
-    setupUnderIconToolBar(toolBar);
+    setupUnderIconToolBar(frame.toolBar);
 }
 
 // The titles of the first record become the key choices; the column chosen before stays chosen
@@ -310,7 +299,7 @@ void TableCompareWidget::populateTables()
             diffRows << i;
     }
     currentDiff = -1;
-    statusLabel->setText(trText("Same: %1  |  Modified: %2  |  Left only: %3  |  Right only: %4  |  Total rows: %5")
+    frame.statusLabel->setText(trText("Same: %1  |  Modified: %2  |  Left only: %3  |  Right only: %4  |  Total rows: %5")
                              .arg(result->sameCount)
                              .arg(result->modifiedCount)
                              .arg(result->leftOnlyCount)
@@ -379,11 +368,9 @@ void TableCompareWidget::goToDiff(int position)
     }
 }
 
-void TableCompareWidget::onSwapSides()
+void TableCompareWidget::swapSides()
 {
-    const QString leftText = leftPathEdit->text();
-    leftPathEdit->setText(rightPathEdit->text());
-    rightPathEdit->setText(leftText);
+    frame.swapPaths();
     if (!leftPathEdit->text().isEmpty() && !rightPathEdit->text().isEmpty())
         onCompare();
 }
@@ -416,5 +403,5 @@ void TableCompareWidget::dropEvent(QDropEvent* event)
 void TableCompareWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    setupUnderIconToolBar(toolBar);
+    setupUnderIconToolBar(frame.toolBar);
 }

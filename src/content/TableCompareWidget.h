@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 #include "table/TableCompare.h"
 
@@ -41,6 +42,9 @@ public:
     // A session reads both files back from here.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
     // Writes both paths, picks the tab delimiter when either is a ".tsv" file, then compares.
     void setPathsAndCompare(const QString& left, const QString& right);
@@ -58,14 +62,11 @@ public slots:
 private slots:
     // Compares, or cancels the compare that runs.
     void onCompareButton();
-    void onBrowseLeft();
-    void onBrowseRight();
     void onNextDiff();
     void onPrevDiff();
     void onShowAll();
     void onShowDifferences();
     void onShowIdentical();
-    void onSwapSides();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -76,7 +77,9 @@ private:
     void setupUI();
     QTableView* makeGrid(TableGridModel* model);
     void connectScrolling();
-    void browseInto(QLineEdit* edit, const QString& caption);
+    void browse(TwoSidedFrame::Side side);
+    // Swaps the paths, then compares again when both are given.
+    void swapSides();
     void rebuildKeyList(const QStringList& titles);
     void populateTables();
     void applyRowFilter();
@@ -88,7 +91,6 @@ private:
     QTableView* rightTable = nullptr;
     TableGridModel* leftModel = nullptr;
     TableGridModel* rightModel = nullptr;
-    QLabel* statusLabel = nullptr;
     QComboBox* delimiterCombo = nullptr;
     QComboBox* keyColumnCombo = nullptr;
     QCheckBox* headerCheck = nullptr;
@@ -98,10 +100,6 @@ private:
     QToolButton* showAllButton = nullptr;
     QToolButton* showDiffButton = nullptr;
     QToolButton* showSameButton = nullptr;
-    QToolButton* swapButton = nullptr;
-    QToolButton* browseLeftButton = nullptr;
-    QToolButton* browseRightButton = nullptr;
-    QToolBar* toolBar = nullptr;
     std::shared_ptr<const TableCompareResult> result;
     QList<int> diffRows;
     int currentDiff = -1;

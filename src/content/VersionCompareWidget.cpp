@@ -53,28 +53,29 @@ void VersionCompareWidget::setupUI()
     layout->setSpacing(6);
 
     const QString placeholder = trText("Drop or browse EXE / DLL / SYS…");
-    const auto browseButton = [this](void (VersionCompareWidget::*slot)()) {
-        auto* button = new QToolButton(this);
+    const auto browseButton = [this](TwoSidedFrame::Side side) {
+        QToolButton* button = frame.makeBrowseButton(side, this);
         button->setIcon(QIcon(QStringLiteral(":/icons/open.png")));
-        connect(button, &QToolButton::clicked, this, slot);
         return button;
     };
     auto* paths = new QHBoxLayout;
     paths->addWidget(new QLabel(trText("Left:"), this));
-    leftPathEdit = new QLineEdit(this);
+    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = new QLineEdit(this);
     leftPathEdit->setPlaceholderText(placeholder);
     paths->addWidget(leftPathEdit, 1);
-    paths->addWidget(browseButton(&VersionCompareWidget::onBrowseLeft));
+    paths->addWidget(browseButton(TwoSidedFrame::Left));
     paths->addSpacing(4);
     swapButton = new QPushButton(trText("↔ Swap"), this);
-    connect(swapButton, &QPushButton::clicked, this, &VersionCompareWidget::onSwap);
+    frame.setSwapButton(swapButton);
     paths->addWidget(swapButton);
     paths->addSpacing(4);
     paths->addWidget(new QLabel(trText("Right:"), this));
-    rightPathEdit = new QLineEdit(this);
+    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = new QLineEdit(this);
     rightPathEdit->setPlaceholderText(placeholder);
     paths->addWidget(rightPathEdit, 1);
-    paths->addWidget(browseButton(&VersionCompareWidget::onBrowseRight));
+    paths->addWidget(browseButton(TwoSidedFrame::Right));
+    connect(&frame, &TwoSidedFrame::browseRequested, this, &VersionCompareWidget::browse);
+    connect(&frame, &TwoSidedFrame::swapRequested, this, &VersionCompareWidget::onSwap);
     layout->addLayout(paths);
 
     resultTree = new QTreeWidget(this);
@@ -123,36 +124,24 @@ void VersionCompareWidget::tryCompare()
 
 void VersionCompareWidget::setPathsAndCompare(const QString& left, const QString& right)
 {
-    leftPathEdit->setText(left);
-    rightPathEdit->setText(right);
+    frame.setPaths(left, right);
     tryCompare();
 }
 
-void VersionCompareWidget::onBrowseLeft()
-{
-    browse(leftPathEdit, trText("Select left file"));
-}
-
-void VersionCompareWidget::onBrowseRight()
-{
-    browse(rightPathEdit, trText("Select right file"));
-}
-
-void VersionCompareWidget::browse(QLineEdit* edit, const QString& title)
+void VersionCompareWidget::browse(TwoSidedFrame::Side side)
 {
     const QString path = QFileDialog::getOpenFileName(
-        this, title, QString(), trText("PE files (*.exe *.dll *.ocx *.sys *.drv *.cpl *.scr *.msi);;All files (*)"));
+        this, side == TwoSidedFrame::Left ? trText("Select left file") : trText("Select right file"), QString(),
+        trText("PE files (*.exe *.dll *.ocx *.sys *.drv *.cpl *.scr *.msi);;All files (*)"));
     if (path.isEmpty())
         return;
-    edit->setText(path);
+    frame.pathEdit(side)->setText(path);
     tryCompare();
 }
 
 void VersionCompareWidget::onSwap()
 {
-    const QString left = leftPathEdit->text();
-    leftPathEdit->setText(rightPathEdit->text());
-    rightPathEdit->setText(left);
+    frame.swapPaths();
     tryCompare();
 }
 

@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -31,6 +32,9 @@ public:
     // The main window writes both files, then calls tryCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
     QPushButton* swapButton = nullptr;
     QTreeWidget* resultTree = nullptr;
     QLabel* summaryLabel = nullptr;
@@ -50,8 +54,6 @@ signals:
     void tabTitleChanged(QString title);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
     void onSwap();
 
@@ -62,7 +64,7 @@ protected:
 private:
     QTreeWidgetItem* addGroupItem(const QString& title);
     void addCompareRow(QTreeWidgetItem* group, const QString& name, const QString& left, const QString& right);
-    void browse(QLineEdit* edit, const QString& title);
+    void browse(TwoSidedFrame::Side side);
     void showContextMenu(const QPoint& position);
 
     BackgroundRun compareRun;

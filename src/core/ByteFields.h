@@ -24,8 +24,6 @@ public:
         return offset >= 0 && length >= 0 && offset <= m_size && length <= m_size - offset;
     }
 
-    quint8 u8(qint64 offset) const { return holds(offset, 1) ? m_data[offset] : 0; }
-
     quint16 le16(qint64 offset) const
     {
         return holds(offset, 2) ? quint16(m_data[offset] | m_data[offset + 1] << 8) : 0;
@@ -34,14 +32,6 @@ public:
     quint32 le32(qint64 offset) const
     {
         return holds(offset, 4) ? quint32(le16(offset)) | quint32(le16(offset + 2)) << 16 : 0;
-    }
-
-    quint32 be32(qint64 offset) const
-    {
-        if (!holds(offset, 4))
-            return 0;
-        return quint32(m_data[offset]) << 24 | quint32(m_data[offset + 1]) << 16 | quint32(m_data[offset + 2]) << 8
-               | quint32(m_data[offset + 3]);
     }
 
 private:

@@ -116,16 +116,3 @@ void CompareContentsDialog::updateSelectionSummary(const QString& leftPath, cons
     rightSummaryLabel->setText(summary(rightPath));
 }
 
-QString CompareContentsDialog::formatSizeShort(qint64 bytes)
-{
-    if (bytes < 1024)
-        return QStringLiteral("%1 B").arg(bytes);
-    const auto scaled = [bytes](double unit, const char* suffix) {
-        return QString::number(double(bytes) / unit, 'f', 2) + QLatin1String(suffix);
-    };
-    if (bytes < 1048576)
-        return scaled(1024.0, " KB");
-    if (bytes < 1073741824)
-        return scaled(1048576.0, " MB");
-    return scaled(1073741824.0, " GB");
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ByteSizeText.h"
 #include "folder/FolderDiffItem.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ public:
     CompareMethod selectedMethod() const;
     void updateSelectionSummary(const QString& leftPath, const QString& rightPath);
     // "1023 B", "1.50 KB", "1.00 MB": two decimals with a '.' whatever the locale.
-    static QString formatSizeShort(qint64 bytes);
+    static QString formatSizeShort(qint64 bytes) { return formatByteSize(bytes, ByteSizeForm::TwoDecimals); }
 
     QLabel* leftSummaryLabel = nullptr;
     QLabel* rightSummaryLabel = nullptr;

@@ -66,10 +66,10 @@ void FolderCompareWidget::refreshThemeIcons()
 {
     // Icons of the folder compare's own that the set does not draw yet fall back to the shared
     // tool-bar glyph of the same meaning.
-    const std::pair<QToolButton*, const char*> buttons[] = {
+    const std::pair<QAbstractButton*, const char*> buttons[] = {
         {showAllButton, "all.png"},         {showDiffButton, "diff.png"},
         {showSameButton, "same.png"},       {refreshButton, "folder/refresh.png"},
-        {swapButton, "swap.png"},           {cancelButton, "cancel.png"},
+        {frame.swapButton, "swap.png"},     {cancelButton, "cancel.png"},
         {actionsButton, "actions.png"},     {rulesButton, "rules.png"},
         {legendButton, "legend.png"},       {expandAllButton, "expand.png"},
         {collapseAllButton, "collapse.png"}, {exportButton, "export.png"},

@@ -34,21 +34,13 @@ QString cleanedEditPath(const QLineEdit* edit)
 
 } // namespace
 
-void FolderCompareWidget::onBrowseLeft()
+void FolderCompareWidget::browseSide(TwoSidedFrame::Side side)
 {
-    browseSide(leftPathEdit, trText("Select left folder"));
-}
-
-void FolderCompareWidget::onBrowseRight()
-{
-    browseSide(rightPathEdit, trText("Select right folder"));
-}
-
-void FolderCompareWidget::browseSide(QLineEdit* pathEdit, const QString& title)
-{
-    const QString folder = QFileDialog::getExistingDirectory(this, title);
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, side == TwoSidedFrame::Left ? trText("Select left folder") : trText("Select right folder"));
     if (folder.isEmpty())
         return;
+    QLineEdit* pathEdit = frame.pathEdit(side);
     pathEdit->setText(folder);
     emit pathEdit->editingFinished();
 }
@@ -216,11 +208,6 @@ void FolderCompareWidget::onRefresh()
     loadCurrentLevel();
 }
 
-void FolderCompareWidget::onFolderCompareFinished(int runGeneration, QList<FolderDiffItem> items, bool cancelled)
-{
-    showRunResult(runGeneration, indexFolderRows(std::move(items)), cancelled);
-}
-
 void FolderCompareWidget::showRunResult(int runGeneration, FolderTreeIndex index, bool cancelled)
 {
     if (runGeneration != generation)
@@ -243,11 +230,6 @@ void FolderCompareWidget::showRunResult(int runGeneration, FolderTreeIndex index
     statusBar->contentCompared = runKind == 1;
     statusBar->update();
     emit comparisonFinished(leftRoot, rightRoot);
-}
-
-void FolderCompareWidget::onContentsCompareStarted(int, CompareMethod method)
-{
-    contentMethod = method;
 }
 
 QString FolderCompareWidget::resolvedSidePath(const QTreeWidgetItem* item, bool left) const

@@ -164,11 +164,6 @@ void FolderCompareWidget::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem*
     }
 }
 
-void FolderCompareWidget::populateTrees(const QList<FolderDiffItem>& rows)
-{
-    populateFromIndex(indexFolderRows(rows));
-}
-
 void FolderCompareWidget::populateFromIndex(FolderTreeIndex index)
 {
     clearTrees();
@@ -370,15 +365,8 @@ void FolderCompareWidget::rebuildCenterStatuses()
 
 void FolderCompareWidget::onSwapSides()
 {
-    const QString left = leftPathEdit->text();
-    leftPathEdit->setText(rightPathEdit->text());
-    rightPathEdit->setText(left);
+    frame.swapPaths();
     applyPathsAndLoad();
-}
-
-void FolderCompareWidget::onNavigateUp()
-{
-    // The whole tree is always shown, so there is no level above the roots to go to.
 }
 
 void FolderCompareWidget::onExpandAll()

@@ -96,20 +96,21 @@ void FolderCompareWidget::setupUI()
     mainLayout->setSpacing(0);
 
     buildToolBar();
-    mainLayout->addWidget(toolBar);
+    mainLayout->addWidget(frame.toolBar);
     filterBar = buildFilterBar();
     mainLayout->addWidget(filterBar);
 
     leftPane = new FolderCompareSidePane(this, true, trText("Left folder path..."));
     rightPane = new FolderCompareSidePane(this, false, trText("Right folder path..."));
-    leftPathEdit = leftPane->pathEdit;
-    rightPathEdit = rightPane->pathEdit;
+    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = leftPane->pathEdit;
+    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = rightPane->pathEdit;
     leftTree = leftPane->tree;
     rightTree = rightPane->tree;
     leftPane->browseButton->setToolTip(trText("Browse left folder"));
     rightPane->browseButton->setToolTip(trText("Browse right folder"));
-    connect(leftPane->browseButton, &QToolButton::clicked, this, &FolderCompareWidget::onBrowseLeft);
-    connect(rightPane->browseButton, &QToolButton::clicked, this, &FolderCompareWidget::onBrowseRight);
+    frame.setBrowseButton(TwoSidedFrame::Left, leftPane->browseButton);
+    frame.setBrowseButton(TwoSidedFrame::Right, rightPane->browseButton);
+    connect(&frame, &TwoSidedFrame::browseRequested, this, &FolderCompareWidget::browseSide);
     connect(leftPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
     connect(rightPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
 
@@ -165,7 +166,7 @@ void FolderCompareWidget::setupUI()
     splitter->setStretchFactor(1, 1);
     mainLayout->addWidget(splitter, 1);
 
-    statusLabel = new QLabel;
+    frame.statusLabel = statusLabel = new QLabel;
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
     mainLayout->addWidget(statusLabel);
 
@@ -192,11 +193,11 @@ void FolderCompareWidget::setupUI()
 
 void FolderCompareWidget::buildToolBar()
 {
-    toolBar = new QToolBar;
+    QToolBar* toolBar = frame.toolBar = new QToolBar;
     toolBar->setObjectName(QStringLiteral("underIconToolBar"));
     toolBar->setMovable(false);
     toolBar->setFloatable(false);
-    const auto add = [this](const QString& text, bool checkable, const QString& toolTip) {
+    const auto add = [toolBar](const QString& text, bool checkable, const QString& toolTip) {
         QToolButton* button = makeUnderIconButton(text, checkable);
         if (!toolTip.isEmpty())
             button->setToolTip(toolTip);
@@ -222,12 +223,12 @@ void FolderCompareWidget::buildToolBar()
 
     toolBar->addSeparator();
     refreshButton = add(trText("Refresh"), false, trText("Reload folder listing"));
-    swapButton = add(trText("Swap"), false, trText("Swap left and right sides"));
+    frame.setSwapButton(add(trText("Swap"), false, trText("Swap left and right sides")));
     cancelButton = add(trText("Cancel"), false, trText("Cancel the current comparison"));
     cancelButton->setObjectName(QStringLiteral("pathActionBtn"));
     cancelButton->setEnabled(false);
     connect(refreshButton, &QToolButton::clicked, this, &FolderCompareWidget::onRefresh);
-    connect(swapButton, &QToolButton::clicked, this, &FolderCompareWidget::onSwapSides);
+    connect(&frame, &TwoSidedFrame::swapRequested, this, &FolderCompareWidget::onSwapSides);
     connect(cancelButton, &QToolButton::clicked, this, &FolderCompareWidget::onCancelCompare);
 
     toolBar->addSeparator();
@@ -466,11 +467,6 @@ void FolderCompareWidget::updateSideSummary()
     statusLabel->setText(leftText + QString(10, QLatin1Char(' ')) + rightText);
 }
 
-QString FolderCompareWidget::formatSizeKB(qint64 bytes)
-{
-    return QStringLiteral("%1 KB").arg(QLocale().toString((bytes + 1023) / 1024));
-}
-
 QString FolderCompareWidget::formatCount(qint64 n)
 {
     return n < 1 ? QString() : QLocale().toString(n);
@@ -479,7 +475,7 @@ QString FolderCompareWidget::formatCount(qint64 n)
 void FolderCompareWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    setupUnderIconToolBar(toolBar);
+    setupUnderIconToolBar(frame.toolBar);
     if (!readyLogged) {
         readyLogged = true;
         logFolderDrop(trText("Folder compare ready: drag folders from Explorer to the left/right pane."));

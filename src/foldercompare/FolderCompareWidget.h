@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "core/ByteSizeText.h"
 #include "folder/FileOperations.h"
 #include "folder/FolderDiffItem.h"
 #include "folder/FolderSessionSettings.h"
@@ -9,6 +10,7 @@
 #include "foldercompare/FolderTreeIndex.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 
 #include <QJsonObject>
@@ -34,7 +36,6 @@ class QLineEdit;
 class QMenu;
 class QMimeData;
 class QTextEdit;
-class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -59,6 +60,9 @@ public:
     // The main window writes both roots before applyPathsAndLoad; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
     // What a session records besides the roots.
     const FolderSessionSettings& sessionSettings() const { return settings; }
@@ -93,7 +97,7 @@ public:
     // Display order: folders before files, then case-insensitive natural order per component.
     static bool treeOrderLess(const FolderDiffItem& a, const FolderDiffItem& b);
     // "%1 KB" of the bytes rounded up; formatCount is empty below 1.
-    static QString formatSizeKB(qint64 bytes);
+    static QString formatSizeKB(qint64 bytes) { return formatByteSize(bytes, ByteSizeForm::RoundedUpKB); }
     static QString formatCount(qint64 n);
 
 signals:
@@ -104,15 +108,12 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
     void onShowAll();
     void onShowDifferences();
     void onShowIdentical();
     void onRefresh();
     void onSwapSides();
-    void onNavigateUp();
     void onItemDoubleClicked(QTreeWidgetItem* item, int column);
     void onNameFilterChanged();
     void onAdvancedFilter();
@@ -123,8 +124,6 @@ public slots:
     // The tree's context menu for the item at `pos` (viewport coordinates of the sending tree).
     void onTreeContextMenu(QPoint pos);
     void onCancelCompare();
-    void onFolderCompareFinished(int runGeneration, QList<FolderDiffItem> items, bool cancelled);
-    void onContentsCompareStarted(int runGeneration, CompareMethod method);
     void onExpandAll();
     void onCollapseAll();
     void onItemExpanded(QTreeWidgetItem* item);
@@ -202,7 +201,6 @@ public:
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
 
     // Trees.
-    void populateTrees(const QList<FolderDiffItem>& rows);
     void applyViewFilter();
     void rebuildCenterStatuses();
     void setPairStatus(QTreeWidgetItem* item, int status);
@@ -218,8 +216,7 @@ public:
     TreeLineTreeWidget* leftTree = nullptr;
     TreeLineTreeWidget* rightTree = nullptr;
     QTextEdit* logPanel = nullptr;
-    QLabel* statusLabel = nullptr;
-    QToolBar* toolBar = nullptr;
+    QLabel* statusLabel = nullptr; // the frame's
     QToolButton* showAllButton = nullptr;
     QToolButton* showDiffButton = nullptr;
     QToolButton* showSameButton = nullptr;
@@ -228,7 +225,6 @@ public:
     FolderStatusBar* statusBar = nullptr;
     QAction* compareContentsAction = nullptr;
     QToolButton* refreshButton = nullptr;
-    QToolButton* swapButton = nullptr;
     QToolButton* actionsButton = nullptr;
     QToolButton* rulesButton = nullptr;
     QToolButton* legendButton = nullptr;
@@ -289,7 +285,7 @@ private:
     void populateFromIndex(FolderTreeIndex index);
 
     void setupUI();
-    void browseSide(QLineEdit* pathEdit, const QString& title);
+    void browseSide(TwoSidedFrame::Side side);
     void buildToolBar();
     QWidget* buildFilterBar();
     void setupTree(TreeLineTreeWidget* tree);

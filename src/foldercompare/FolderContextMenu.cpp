@@ -6,9 +6,9 @@
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "kit/Icons.h"
+#include "kit/MenuEntries.h"
 #include "platform/ExternalOpener.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -17,8 +17,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-
-#include <functional>
 
 namespace {
 
@@ -102,19 +100,22 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         return owner && treesAtOpen == treeGeneration && entryIndexOf(item) >= 0 ? item : nullptr;
     };
 
-    auto* menu = new QMenu(tree);
-    const auto add = [menu](const QString& text, std::function<void()> handler) {
-        QAction* action = menu->addAction(text);
-        QObject::connect(action, &QAction::triggered, menu, [handler] { handler(); });
-        return action;
+    const bool both = t.thisExists && t.otherExists;
+    const auto syncTo = [this, t](bool leftToRight, bool mirror) {
+        return [this, t, leftToRight, mirror] {
+            if (mirror)
+                mirrorToSide(t.pairLeft, t.pairRight, leftToRight);
+            else
+                updateSide(t.pairLeft, t.pairRight, leftToRight);
+        };
     };
-
-    if (t.isFolder) {
-        add(trText("Open folder"), [this, liveItem] {
+    using E = MenuEntry;
+    const QList<MenuEntry> entries = {
+        E::action(trText("Open folder"), [this, liveItem] {
             if (QTreeWidgetItem* live = liveItem())
                 expandFolderLazily(live, false);
-        });
-        add(trText("Open subfolders"), [this, liveItem] {
+        }, t.isFolder),
+        E::action(trText("Open subfolders"), [this, liveItem] {
             QTreeWidgetItem* live = liveItem();
             if (!live)
                 return;
@@ -125,141 +126,110 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
             expandSubtree(live);
             waitCursor.hide();
             applyViewFilter();
-        });
-        if (item->isExpanded() || item->childCount() > 0) {
-            add(trText("Close subfolders"), [liveItem] {
-                if (QTreeWidgetItem* live = liveItem()) {
-                    live->setExpanded(false);
-                    if (QTreeWidgetItem* partner = partnerItem(live))
-                        partner->setExpanded(false);
-                }
-            });
-        }
-        if (t.thisExists) {
-            add(trText("Set as base folder (&B)"), [this, t] {
-                (t.clickedLeft ? leftPathEdit : rightPathEdit)->setText(t.thisPath);
-                (t.clickedLeft ? rightPathEdit : leftPathEdit)->setText(t.otherPath);
-                applyPathsAndLoad();
-            });
-        }
-        if (t.thisExists && t.otherExists) {
-            add(trText("Set as base on other side (&H)"), [this, t] {
-                (t.clickedLeft ? leftPathEdit : rightPathEdit)->setText(t.thisRoot);
-                (t.clickedLeft ? rightPathEdit : leftPathEdit)->setText(t.otherPath);
-                applyPathsAndLoad();
-            });
-        }
-    }
-    add(trText("Open in new view (&O)"), [this, t] {
-        if (t.isFolder)
-            emit openFolderCompare(t.thisPath, t.otherPath);
-        else
-            emit openTextCompare(t.thisPath, t.otherPath);
-    });
-    if (!t.isFolder && t.thisExists) {
-        QMenu* openWith = menu->addMenu(trText("Open with (&W)"));
-        QObject::connect(openWith->addAction(trText("System default")), &QAction::triggered, this,
-                         [this, t] { openWithDefaultAfterAsking(t.thisPath); });
-        QObject::connect(openWith->addAction(trText("Notepad")), &QAction::triggered, this,
-                         [this, t] { opener->openInTextEditor(t.thisPath); });
-        QObject::connect(openWith->addAction(trText("WordPad")), &QAction::triggered, this,
-                         [this, t] { opener->openInRichTextEditor(t.thisPath); });
-    }
-    QAction* compare = add(trText("Compare..."), [this, t] {
-        if (t.isFolder)
-            onCompare();
-        else
-            emit openTextCompare(t.thisPath, t.otherPath);
-    });
-    compare->setShortcut(QKeySequence(Qt::Key_F7));
-    QAction* align = add(trText("Alignment (&L)..."), [this, liveItem] {
-        if (QTreeWidgetItem* live = liveItem())
-            onManualAlign(live);
-    });
-    align->setShortcut(QKeySequence(Qt::Key_F6));
-    align->setEnabled(t.status == LeftOnly || t.status == RightOnly);
-    align->setToolTip(trText("Pair left-only or right-only items with a unique item on the other side"));
-    if (t.isFolder && t.thisExists && t.otherExists)
-        add(trText("Compare contents (&C)..."), [this] { onCompare(); });
-    menu->addSeparator();
-
-    if (t.thisExists) {
-        QAction* copy = add(trText("Copy to %1 side (&V)...").arg(otherSide), [this, t, liveItem] {
-            copyToOtherSide(t.thisPath, t.otherPath, liveItem());
-        });
-        copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-        copy->setIcon(arrow);
-        add(trText("Move to %1 side (&M)...").arg(otherSide), [this, t] { moveToOtherSide(t.thisPath, t.otherPath); })
-            ->setIcon(arrow);
-        add(trText("Copy to folder (&F)..."), [this, t] { copyToFolder(t.thisPath, t.fileName); });
-        add(trText("Move to folder (&V)..."), [this, t] { moveToFolder(t.thisPath, t.fileName); });
-        add(trText("Delete (&D)..."), [this, t] { deletePath(t.thisPath); });
-        add(trText("Rename (&R)"), [this, t] { renamePath(t.thisPath, t.fileName); })
-            ->setShortcut(QKeySequence(Qt::Key_F2));
-        add(trText("Properties (&A)..."), [this, t] { showProperties(t.thisPath); });
-    }
-    menu->addSeparator();
-
-    QAction* accept = add(trText("Accept (&T)..."), [this] { emit openFolderSync(leftRoot, rightRoot); });
-    accept->setEnabled(!leftRoot.isEmpty() && !rightRoot.isEmpty());
-    add(trText("Exclude (&E)"), [this, t] {
-        excludedNames.insert(t.fileName);
-        applyViewFilter();
-    });
-    add(trText("New folder (&N)..."), [this, t] { createFolder(t.thisPath, t.isFolder, t.thisExists); })
-        ->setShortcut(QKeySequence(Qt::Key_Insert));
-    add(trText("Copy file path (&I)"), [t] {
-        QApplication::clipboard()->setText(QDir::toNativeSeparators(t.thisPath), QClipboard::Clipboard);
-    });
-    QAction* ignored = menu->addAction(trText("Ignored (&G)"));
-    ignored->setCheckable(true);
-    ignored->setChecked(ignoredNames.contains(t.fileName));
-    connect(ignored, &QAction::toggled, this, [this, t](bool checked) {
-        if (checked)
-            ignoredNames.insert(t.fileName);
-        else
-            ignoredNames.remove(t.fileName);
-        applyViewFilter();
-    });
-    add(trText("Refresh selection (&S)"), [this, t, liveItem] {
-        if (!t.isFolder) {
-            loadCurrentLevel();
-        } else if (QTreeWidgetItem* live = liveItem()) {
-            expandFolderLazily(live, true);
-        }
-    })->setShortcut(QKeySequence(QStringLiteral("Shift+F5")));
-
-    QMenu* sync = menu->addMenu(themedIcon(QStringLiteral("home_folder_sync.png")), trText("Synchronize (&Z)"));
-    const auto addSyncAction = [this, sync, t](const QString& text, bool leftToRight, bool mirror) {
-        connect(sync->addAction(text), &QAction::triggered, this, [this, t, leftToRight, mirror] {
-            if (mirror)
-                mirrorToSide(t.pairLeft, t.pairRight, leftToRight);
+        }, t.isFolder),
+        E::action(trText("Close subfolders"), [liveItem] {
+            if (QTreeWidgetItem* live = liveItem()) {
+                live->setExpanded(false);
+                if (QTreeWidgetItem* partner = partnerItem(live))
+                    partner->setExpanded(false);
+            }
+        }, t.isFolder && (item->isExpanded() || item->childCount() > 0)),
+        E::action(trText("Set as base folder (&B)"), [this, t] {
+            (t.clickedLeft ? leftPathEdit : rightPathEdit)->setText(t.thisPath);
+            (t.clickedLeft ? rightPathEdit : leftPathEdit)->setText(t.otherPath);
+            applyPathsAndLoad();
+        }, t.isFolder && t.thisExists),
+        E::action(trText("Set as base on other side (&H)"), [this, t] {
+            (t.clickedLeft ? leftPathEdit : rightPathEdit)->setText(t.thisRoot);
+            (t.clickedLeft ? rightPathEdit : leftPathEdit)->setText(t.otherPath);
+            applyPathsAndLoad();
+        }, t.isFolder && both),
+        E::action(trText("Open in new view (&O)"), [this, t] {
+            if (t.isFolder)
+                emit openFolderCompare(t.thisPath, t.otherPath);
             else
-                updateSide(t.pairLeft, t.pairRight, leftToRight);
-        });
-    };
-    if (t.leftExists)
-        addSyncAction(trText("Update %1 side (&R)...").arg(trText("Right")), true, false);
-    if (t.rightExists)
-        addSyncAction(trText("Update %1 side (&L)...").arg(trText("Left")), false, false);
-    if (t.leftExists && t.rightExists) {
-        connect(sync->addAction(trText("Update both sides (&B)...")), &QAction::triggered, this,
-                [this, t] { updateBothSides(t.pairLeft, t.pairRight); });
-        sync->addSeparator();
-    }
-    if (t.leftExists)
-        addSyncAction(trText("Mirror to %1 side (&G)...").arg(trText("Right")), true, true);
-    if (t.rightExists)
-        addSyncAction(trText("Mirror to %1 side (&F)...").arg(trText("Left")), false, true);
-    menu->addSeparator();
+                emit openTextCompare(t.thisPath, t.otherPath);
+        }),
+        E::submenu(trText("Open with (&W)"), {
+            E::action(trText("System default"), [this, t] { openWithDefaultAfterAsking(t.thisPath); }),
+            E::action(trText("Notepad"), [this, t] { opener->openInTextEditor(t.thisPath); }),
+            E::action(trText("WordPad"), [this, t] { opener->openInRichTextEditor(t.thisPath); }),
+        }, !t.isFolder && t.thisExists),
+        E::action(trText("Compare..."), [this, t] {
+            if (t.isFolder)
+                onCompare();
+            else
+                emit openTextCompare(t.thisPath, t.otherPath);
+        }).withShortcut(QKeySequence(Qt::Key_F7)),
+        E::action(trText("Alignment (&L)..."), [this, liveItem] {
+            if (QTreeWidgetItem* live = liveItem())
+                onManualAlign(live);
+        }).withShortcut(QKeySequence(Qt::Key_F6))
+            .enabledWhen(t.status == LeftOnly || t.status == RightOnly)
+            .withToolTip(trText("Pair left-only or right-only items with a unique item on the other side")),
+        E::action(trText("Compare contents (&C)..."), [this] { onCompare(); }, t.isFolder && both),
+        E::separator(),
 
-    QMenu* explorer = menu->addMenu(trText("Explorer (&X)"));
-    connect(explorer->addAction(trText("Browse")), &QAction::triggered, this, [this, t] {
-        opener->browseFolder(t.isFolder ? t.thisPath : QFileInfo(t.thisPath).absolutePath());
-    });
-    connect(explorer->addAction(trText("Show in Explorer")), &QAction::triggered, this,
-            [this, t] { opener->showInFileManager(t.thisPath); });
-    add(trText("Export HTML report..."), [this] { onExportHtml(); });
+        E::action(trText("Copy to %1 side (&V)...").arg(otherSide), [this, t, liveItem] {
+            copyToOtherSide(t.thisPath, t.otherPath, liveItem());
+        }, t.thisExists).withShortcut(QKeySequence(QStringLiteral("Ctrl+R"))).withIcon(arrow),
+        E::action(trText("Move to %1 side (&M)...").arg(otherSide), [this, t] {
+            moveToOtherSide(t.thisPath, t.otherPath);
+        }, t.thisExists).withIcon(arrow),
+        E::action(trText("Copy to folder (&F)..."), [this, t] { copyToFolder(t.thisPath, t.fileName); }, t.thisExists),
+        E::action(trText("Move to folder (&V)..."), [this, t] { moveToFolder(t.thisPath, t.fileName); }, t.thisExists),
+        E::action(trText("Delete (&D)..."), [this, t] { deletePath(t.thisPath); }, t.thisExists),
+        E::action(trText("Rename (&R)"), [this, t] { renamePath(t.thisPath, t.fileName); }, t.thisExists)
+            .withShortcut(QKeySequence(Qt::Key_F2)),
+        E::action(trText("Properties (&A)..."), [this, t] { showProperties(t.thisPath); }, t.thisExists),
+        E::separator(),
+
+        E::action(trText("Accept (&T)..."), [this] { emit openFolderSync(leftRoot, rightRoot); })
+            .enabledWhen(!leftRoot.isEmpty() && !rightRoot.isEmpty()),
+        E::action(trText("Exclude (&E)"), [this, t] {
+            excludedNames.insert(t.fileName);
+            applyViewFilter();
+        }),
+        E::action(trText("New folder (&N)..."), [this, t] { createFolder(t.thisPath, t.isFolder, t.thisExists); })
+            .withShortcut(QKeySequence(Qt::Key_Insert)),
+        E::action(trText("Copy file path (&I)"), [t] {
+            QApplication::clipboard()->setText(QDir::toNativeSeparators(t.thisPath), QClipboard::Clipboard);
+        }),
+        E::checkable(trText("Ignored (&G)"), ignoredNames.contains(t.fileName), [this, t](bool checked) {
+            if (checked)
+                ignoredNames.insert(t.fileName);
+            else
+                ignoredNames.remove(t.fileName);
+            applyViewFilter();
+        }),
+        E::action(trText("Refresh selection (&S)"), [this, t, liveItem] {
+            if (!t.isFolder) {
+                loadCurrentLevel();
+            } else if (QTreeWidgetItem* live = liveItem()) {
+                expandFolderLazily(live, true);
+            }
+        }).withShortcut(QKeySequence(QStringLiteral("Shift+F5"))),
+        E::submenu(trText("Synchronize (&Z)"), {
+            E::action(trText("Update %1 side (&R)...").arg(trText("Right")), syncTo(true, false), t.leftExists),
+            E::action(trText("Update %1 side (&L)...").arg(trText("Left")), syncTo(false, false), t.rightExists),
+            E::action(trText("Update both sides (&B)..."), [this, t] { updateBothSides(t.pairLeft, t.pairRight); },
+                      both),
+            E::separator(both),
+            E::action(trText("Mirror to %1 side (&G)...").arg(trText("Right")), syncTo(true, true), t.leftExists),
+            E::action(trText("Mirror to %1 side (&F)...").arg(trText("Left")), syncTo(false, true), t.rightExists),
+        }).withIcon(themedIcon(QStringLiteral("home_folder_sync.png"))),
+        E::separator(),
+
+        E::submenu(trText("Explorer (&X)"), {
+            E::action(trText("Browse"), [this, t] {
+                opener->browseFolder(t.isFolder ? t.thisPath : QFileInfo(t.thisPath).absolutePath());
+            }),
+            E::action(trText("Show in Explorer"), [this, t] { opener->showInFileManager(t.thisPath); }),
+        }),
+        E::action(trText("Export HTML report..."), [this] { onExportHtml(); }),
+    };
+    auto* menu = new QMenu(tree);
+    addMenuEntries(menu, entries);
     return menu;
 }
 

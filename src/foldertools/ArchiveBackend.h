@@ -3,7 +3,7 @@
 #include "core/CancelFlag.h"
 #include "foldertools/ArchiveListing.h"
 #include "foldertools/ArchiveNames.h"
-#include "foldertools/FileSizeText.h"
+#include "core/ByteSizeText.h"
 
 #include <QHash>
 #include <QString>

@@ -140,9 +140,9 @@ void ArchiveCompareWidget::setupUI()
 {
     modeCombo = new QComboBox(this);
     resultStack = new QStackedWidget(this);
-    leftPathEdit = new DropLineEdit(this);
-    rightPathEdit = new DropLineEdit(this);
-    statusLabel = new QLabel(trText("Lists archive members and compares path and size by default. "
+    frame.pathEdits[TwoSidedFrame::Left] = leftPathEdit = new DropLineEdit(this);
+    frame.pathEdits[TwoSidedFrame::Right] = rightPathEdit = new DropLineEdit(this);
+    frame.statusLabel = statusLabel = new QLabel(trText("Lists archive members and compares path and size by default. "
                                     "Double-click an item to extract one member temporarily for text compare."),
                              this);
     manifestTree = new QTreeWidget(this);
@@ -151,23 +151,22 @@ void ArchiveCompareWidget::setupUI()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    const auto pathRow = [&](const QString& caption, DropLineEdit* edit, const QMargins& margins) {
+    const auto pathRow = [&](TwoSidedFrame::Side side, const QString& caption, const QMargins& margins) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(margins);
         row->addWidget(new QLabel(caption, this));
+        QLineEdit* edit = frame.pathEdit(side);
         edit->setPlaceholderText(trText("zip/7z/tar…"));
         row->addWidget(edit, 1);
-        auto* browse = new QToolButton(this);
+        QToolButton* browse = frame.makeBrowseButton(side, this);
         browse->setIcon(QIcon(QStringLiteral(":/icons/open.png")));
         browse->setToolTip(trText("Select archive"));
         row->addWidget(browse);
         outer->addLayout(row);
-        return browse;
     };
-    connect(pathRow(trText("Left   :"), leftPathEdit, QMargins(6, 6, 6, 2)), &QToolButton::clicked, this,
-            &ArchiveCompareWidget::onBrowseLeft);
-    connect(pathRow(trText("Right:"), rightPathEdit, QMargins(6, 0, 6, 4)), &QToolButton::clicked, this,
-            &ArchiveCompareWidget::onBrowseRight);
+    pathRow(TwoSidedFrame::Left, trText("Left   :"), QMargins(6, 6, 6, 2));
+    pathRow(TwoSidedFrame::Right, trText("Right:"), QMargins(6, 0, 6, 4));
+    connect(&frame, &TwoSidedFrame::browseRequested, this, &ArchiveCompareWidget::browse);
 
     auto* modeRow = new QHBoxLayout;
     modeRow->setContentsMargins(6, 0, 6, 4);
@@ -215,21 +214,11 @@ QString ArchiveCompareWidget::rightExtractFolder() const
     return rightTempDir ? rightTempDir->path() : QString();
 }
 
-void ArchiveCompareWidget::onBrowseLeft()
-{
-    browseInto(leftPathEdit);
-}
-
-void ArchiveCompareWidget::onBrowseRight()
-{
-    browseInto(rightPathEdit);
-}
-
-void ArchiveCompareWidget::browseInto(DropLineEdit* edit)
+void ArchiveCompareWidget::browse(TwoSidedFrame::Side side)
 {
     const QString path = QFileDialog::getOpenFileName(this, trText("Select archive"), QString(), archiveDialogFilter());
     if (!path.isEmpty())
-        edit->setText(path);
+        frame.pathEdit(side)->setText(path);
 }
 
 void ArchiveCompareWidget::onCompare()

@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "foldertools/ArchiveListing.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QHash>
 #include <QString>
@@ -50,6 +51,9 @@ public:
     // The main window writes both archives, then calls onCompare; a session reads them back.
     DropLineEdit* leftPathEdit = nullptr;
     DropLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
     QLabel* statusLabel = nullptr;
     FolderCompareWidget* folderCompare = nullptr;
     QTreeWidget* manifestTree = nullptr;
@@ -75,15 +79,13 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
     void onCancel();
     void onManifestItemDoubleClicked(QTreeWidgetItem* item, int column);
 
 private:
     void setupUI();
-    void browseInto(DropLineEdit* edit);
+    void browse(TwoSidedFrame::Side side);
     void compareArchiveLists();
     void compareArchivesExtracted();
     void showLists(const ArchiveListsOutcome& outcome);

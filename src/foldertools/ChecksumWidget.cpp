@@ -125,18 +125,16 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     algorithmCombo->setCurrentIndex(kDefaultAlgorithmIndex);
     grid->addWidget(new QLabel(trText("Algorithm:"), this), 0, 0);
     grid->addWidget(algorithmCombo, 0, 1, 1, 2);
-    leftPathEdit = new DropLineEdit(this);
+    frame.pathEdits[TwoSidedFrame::Left] = leftPathEdit = new DropLineEdit(this);
     leftPathEdit->setPlaceholderText(trText("Drop or browse file…"));
-    browseLeftButton = new QToolButton(this);
     grid->addWidget(new QLabel(trText("Left file:"), this), 1, 0);
     grid->addWidget(leftPathEdit, 1, 1);
-    grid->addWidget(browseLeftButton, 1, 2);
-    rightPathEdit = new DropLineEdit(this);
+    grid->addWidget(frame.makeBrowseButton(TwoSidedFrame::Left, this), 1, 2);
+    frame.pathEdits[TwoSidedFrame::Right] = rightPathEdit = new DropLineEdit(this);
     rightPathEdit->setPlaceholderText(trText("Optional: compare checksum…"));
-    browseRightButton = new QToolButton(this);
     grid->addWidget(new QLabel(trText("Right file:"), this), 2, 0);
     grid->addWidget(rightPathEdit, 2, 1);
-    grid->addWidget(browseRightButton, 2, 2);
+    grid->addWidget(frame.makeBrowseButton(TwoSidedFrame::Right, this), 2, 2);
     layout->addLayout(grid);
 
     auto* buttons = new QHBoxLayout;
@@ -181,13 +179,12 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     matchLabel->setObjectName(QStringLiteral("matchLabel"));
     matchLabel->setWordWrap(true);
     layout->addWidget(matchLabel);
-    statusLabel = new QLabel(this);
-    statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    layout->addWidget(statusLabel);
+    frame.statusLabel = new QLabel(this);
+    frame.statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    layout->addWidget(frame.statusLabel);
     layout->addStretch();
 
-    connect(browseLeftButton, &QToolButton::clicked, this, &ChecksumWidget::onBrowseLeft);
-    connect(browseRightButton, &QToolButton::clicked, this, &ChecksumWidget::onBrowseRight);
+    connect(&frame, &TwoSidedFrame::browseRequested, this, &ChecksumWidget::browse);
     connect(computeButton, &QPushButton::clicked, this, &ChecksumWidget::onCompute);
     connect(cancelButton, &QPushButton::clicked, this, &ChecksumWidget::onCancel);
     connect(copyLeftButton, &QPushButton::clicked, this, &ChecksumWidget::onCopyLeft);
@@ -213,8 +210,7 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
 
 void ChecksumWidget::refreshTheme()
 {
-    browseLeftButton->setIcon(themedIcon(QStringLiteral("open.png")));
-    browseRightButton->setIcon(themedIcon(QStringLiteral("open.png")));
+    frame.refreshIcons();
     updateChecksumMatch();
 }
 
@@ -252,22 +248,12 @@ void ChecksumWidget::onAlgorithmChanged()
         onCompute();
 }
 
-void ChecksumWidget::onBrowseLeft()
-{
-    browseInto(leftPathEdit);
-}
-
-void ChecksumWidget::onBrowseRight()
-{
-    browseInto(rightPathEdit);
-}
-
-void ChecksumWidget::browseInto(QLineEdit* pathEdit)
+void ChecksumWidget::browse(TwoSidedFrame::Side side)
 {
     const QString path = QFileDialog::getOpenFileName(this, trText("Select file"));
     if (path.isEmpty())
         return;
-    pathEdit->setText(path);
+    frame.pathEdit(side)->setText(path);
     onCompute();
 }
 
@@ -276,7 +262,7 @@ void ChecksumWidget::onCompute()
     const QString left = leftPathEdit->text().trimmed();
     const QString right = rightPathEdit->text().trimmed();
     if (left.isEmpty() && right.isEmpty()) {
-        statusLabel->setText(trText("Select at least one file"));
+        frame.statusLabel->setText(trText("Select at least one file"));
         return;
     }
     int algorithm = algorithmCombo->currentIndex();
@@ -292,14 +278,14 @@ void ChecksumWidget::onCompute()
         [this](const ChecksumOutcome& outcome) { onComputed(outcome); },
         [this](int percent) { showProgress(percent); });
     cancelButton->setEnabled(true);
-    statusLabel->setText(trText("Computing %1...").arg(runAlgorithmName));
+    frame.statusLabel->setText(trText("Computing %1...").arg(runAlgorithmName));
 }
 
 void ChecksumWidget::showProgress(int percent)
 {
     // "Cancelling..." stays until the run ends.
     if (!cancelRequested)
-        statusLabel->setText(trText("Computing %1... %2%").arg(runAlgorithmName).arg(percent));
+        frame.statusLabel->setText(trText("Computing %1... %2%").arg(runAlgorithmName).arg(percent));
 }
 
 void ChecksumWidget::onCancel()
@@ -308,7 +294,7 @@ void ChecksumWidget::onCancel()
         return;
     cancelRequested = true;
     computeRun.requestCancel();
-    statusLabel->setText(trText("Cancelling..."));
+    frame.statusLabel->setText(trText("Cancelling..."));
 }
 
 void ChecksumWidget::endRun()
@@ -323,7 +309,7 @@ void ChecksumWidget::abandonRun()
         return;
     computeRun.cancel();
     endRun();
-    statusLabel->setText(trText("Checksum cancelled"));
+    frame.statusLabel->setText(trText("Checksum cancelled"));
 }
 
 bool ChecksumWidget::showSide(Side side, const QString& digest, const QString& error, const QString& algorithmName)
@@ -333,7 +319,7 @@ bool ChecksumWidget::showSide(Side side, const QString& digest, const QString& e
         digestOf(side).clear();
         captionOf(side)->setText(left ? trText("Left:") : trText("Right:"));
         resultLabelOf(side)->setText(trText("error"));
-        statusLabel->setText(error);
+        frame.statusLabel->setText(error);
         updateChecksumMatch();
         return false;
     }
@@ -349,7 +335,7 @@ void ChecksumWidget::onComputed(const ChecksumOutcome& outcome)
     const bool cancelled = outcome.cancelled || cancelRequested;
     endRun();
     if (cancelled) {
-        statusLabel->setText(trText("Checksum cancelled"));
+        frame.statusLabel->setText(trText("Checksum cancelled"));
         return;
     }
     const QString algorithmName = QString::fromLatin1(kAlgorithmNames[outcome.algorithm]);
@@ -366,7 +352,7 @@ void ChecksumWidget::onComputed(const ChecksumOutcome& outcome)
     } else {
         emit tabTitleChanged(QFileInfo(left.isEmpty() ? right : left).fileName());
     }
-    statusLabel->setText(trText("Computed %1").arg(algorithmName));
+    frame.statusLabel->setText(trText("Computed %1").arg(algorithmName));
 }
 
 void ChecksumWidget::onCopyLeft()

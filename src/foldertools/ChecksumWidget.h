@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QString>
 #include <QWidget>
@@ -12,7 +13,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 struct ChecksumOutcome;
 
 // The checksum tool: the MD5, SHA-1, SHA-256 or CRC-32 digest of one file, or of two side by side
@@ -33,6 +33,9 @@ public:
     // The main window writes the paths before calling onCompute; a session reads them back.
     DropLineEdit* leftPathEdit = nullptr;
     DropLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
     QComboBox* algorithmCombo = nullptr;
 
     bool isComputing() const { return computeRun.isRunning(); }
@@ -44,8 +47,6 @@ signals:
     void comparisonFinished(const QString& leftPath, const QString& rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     // Starts computing the digests of the given paths; a computation still going is dropped.
     void onCompute();
     // Stops the running computation; the digests shown before it stay.
@@ -56,7 +57,7 @@ public slots:
 private:
     enum class Side { Left, Right };
     // Puts a chosen file into the path field and computes.
-    void browseInto(QLineEdit* pathEdit);
+    void browse(TwoSidedFrame::Side side);
     void onComputed(const ChecksumOutcome& outcome);
     // Shows one side's outcome; false (with the side marked as failed) when it has no digest.
     bool showSide(Side side, const QString& digest, const QString& error, const QString& algorithmName);
@@ -78,11 +79,8 @@ private:
     QLabel* rightCaption = nullptr;
     QLabel* rightResultLabel = nullptr;
     QLabel* matchLabel = nullptr;
-    QLabel* statusLabel = nullptr;
     QPushButton* computeButton = nullptr;
     QPushButton* cancelButton = nullptr;
-    QToolButton* browseLeftButton = nullptr;
-    QToolButton* browseRightButton = nullptr;
     // The digests shown, as upper-case hex; empty where a side shows none.
     QString leftDigest;
     QString rightDigest;

@@ -3,6 +3,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "foldertools/CsvField.h"
+#include "core/ByteSizeText.h"
 #include "foldertools/DiskSize.h"
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/SharePercentDelegate.h"

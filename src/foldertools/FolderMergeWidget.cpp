@@ -51,15 +51,6 @@ FolderMergeWidget::FolderMergeWidget(QWidget* parent)
 
 FolderMergeWidget::~FolderMergeWidget() = default;
 
-QString FolderMergeWidget::mergeSizeText(qint64 size)
-{
-    if (size < 0)
-        return QStringLiteral("-");
-    if (size < 1024)
-        return QStringLiteral("%1 B").arg(size);
-    return QStringLiteral("%1 KB").arg(size / 1024);
-}
-
 QString FolderMergeWidget::mergeStatusText(int status)
 {
     const FolderMergeLook* look = folderMergeLook(status);
@@ -75,23 +66,29 @@ void FolderMergeWidget::setupUI()
     auto* grid = new QGridLayout;
     grid->setSpacing(4);
     const auto addFolderRow = [this, grid](int row, const QString& caption, const QString& placeholder,
-                                           void (FolderMergeWidget::*browse)()) {
+                                           QPushButton** browse) {
         grid->addWidget(new QLabel(caption, this), row, 0);
         auto* field = new QLineEdit(this);
         field->setPlaceholderText(placeholder);
         grid->addWidget(field, row, 1);
-        auto* button = new QPushButton(QIcon(QStringLiteral(":/icons/open.png")), QString(), this);
-        button->setFixedWidth(30);
-        connect(button, &QPushButton::clicked, this, browse);
-        grid->addWidget(button, row, 2);
+        *browse = new QPushButton(QIcon(QStringLiteral(":/icons/open.png")), QString(), this);
+        (*browse)->setFixedWidth(30);
+        grid->addWidget(*browse, row, 2);
         return field;
     };
-    basePathEdit = addFolderRow(0, trText("Base folder:"), trText("Common ancestor / base version…"),
-                                &FolderMergeWidget::onBrowseBase);
-    leftPathEdit = addFolderRow(1, trText("Left (mine):"), trText("Local modified version…"),
-                                &FolderMergeWidget::onBrowseLeft);
-    rightPathEdit = addFolderRow(2, trText("Right (theirs):"), trText("Remote modified version…"),
-                                 &FolderMergeWidget::onBrowseRight);
+    QPushButton* browse = nullptr;
+    basePathEdit = addFolderRow(0, trText("Base folder:"), trText("Common ancestor / base version…"), &browse);
+    connect(browse, &QPushButton::clicked, this, &FolderMergeWidget::onBrowseBase);
+    frame.pathEdits[TwoSidedFrame::Left] = leftPathEdit =
+        addFolderRow(1, trText("Left (mine):"), trText("Local modified version…"), &browse);
+    frame.setBrowseButton(TwoSidedFrame::Left, browse);
+    frame.pathEdits[TwoSidedFrame::Right] = rightPathEdit =
+        addFolderRow(2, trText("Right (theirs):"), trText("Remote modified version…"), &browse);
+    frame.setBrowseButton(TwoSidedFrame::Right, browse);
+    connect(&frame, &TwoSidedFrame::browseRequested, this, [this](TwoSidedFrame::Side side) {
+        browseInto(frame.pathEdit(side),
+                   side == TwoSidedFrame::Left ? trText("Select left folder") : trText("Select right folder"));
+    });
     layout->addLayout(grid);
 
     auto* row = new QHBoxLayout;
@@ -147,16 +144,6 @@ void FolderMergeWidget::browseInto(QLineEdit* field, const QString& title)
 void FolderMergeWidget::onBrowseBase()
 {
     browseInto(basePathEdit, trText("Select base folder"));
-}
-
-void FolderMergeWidget::onBrowseLeft()
-{
-    browseInto(leftPathEdit, trText("Select left folder"));
-}
-
-void FolderMergeWidget::onBrowseRight()
-{
-    browseInto(rightPathEdit, trText("Select right folder"));
 }
 
 void FolderMergeWidget::setRunning(bool comparing, bool merging)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "core/ByteSizeText.h"
 #include "foldertools/FolderMergeCompare.h"
 #include "foldertools/FolderMergeTree.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QList>
 #include <QWidget>
@@ -37,6 +39,8 @@ public:
     QLineEdit* basePathEdit = nullptr;
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // The left and right paths above with their browse buttons; the base is this tool's own.
+    TwoSidedFrame frame;
     QComboBox* filterCombo = nullptr;
     QTreeWidget* resultTree = nullptr;
     QLabel* summaryLabel = nullptr;
@@ -44,7 +48,7 @@ public:
     bool isBusy() const { return compareRun.isRunning() || mergeRun.isRunning(); }
 
     // "-" for an absent file (a negative size), bytes below 1 KiB, whole KiB above.
-    static QString mergeSizeText(qint64 size);
+    static QString mergeSizeText(qint64 size) { return formatByteSize(size, ByteSizeForm::WholeKB); }
     // The fixed text of a FolderMergeStatus.
     static QString mergeStatusText(int status);
 
@@ -55,8 +59,6 @@ signals:
 
 public slots:
     void onBrowseBase();
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
     void onMerge();
     void onFilterChanged(int index);

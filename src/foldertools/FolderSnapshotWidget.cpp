@@ -1,7 +1,7 @@
 #include "foldertools/FolderSnapshotWidget.h"
 
 #include "core/Translate.h"
-#include "foldertools/FileSizeText.h"
+#include "core/ByteSizeText.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -87,23 +87,22 @@ FolderSnapshotWidget::FolderSnapshotWidget(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    const auto sideRow = [this, layout](const QString& caption, const QString& tip, QLineEdit*& edit,
-                                        void (FolderSnapshotWidget::*browseSlot)()) {
+    const auto sideRow = [this, layout](TwoSidedFrame::Side side, const QString& caption, const QString& tip) {
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(caption, this));
-        edit = new QLineEdit(this);
+        QLineEdit* edit = frame.pathEdits[side] = new QLineEdit(this);
         row->addWidget(edit, 1);
-        auto* browseButton = new QToolButton(this);
+        QToolButton* browseButton = frame.makeBrowseButton(side, this);
         browseButton->setIcon(QIcon(QStringLiteral(":/icons/open.png")));
         browseButton->setToolTip(tip);
-        connect(browseButton, &QToolButton::clicked, this, browseSlot);
         row->addWidget(browseButton);
         layout->addLayout(row);
     };
-    sideRow(trText("Left   (folder or .sqsnapshot):"), trText("Browse left"), leftPathEdit,
-            &FolderSnapshotWidget::onBrowseLeft);
-    sideRow(trText("Right(folder or .sqsnapshot):"), trText("Browse right"), rightPathEdit,
-            &FolderSnapshotWidget::onBrowseRight);
+    sideRow(TwoSidedFrame::Left, trText("Left   (folder or .sqsnapshot):"), trText("Browse left"));
+    sideRow(TwoSidedFrame::Right, trText("Right(folder or .sqsnapshot):"), trText("Browse right"));
+    leftPathEdit = frame.pathEdit(TwoSidedFrame::Left);
+    rightPathEdit = frame.pathEdit(TwoSidedFrame::Right);
+    connect(&frame, &TwoSidedFrame::browseRequested, this, &FolderSnapshotWidget::browse);
 
     auto* actions = new QHBoxLayout;
     auto* create = new QPushButton(trText("Create snapshot from left…"), this);
@@ -126,29 +125,20 @@ FolderSnapshotWidget::FolderSnapshotWidget(QWidget* parent) : QWidget(parent)
     resultTree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     layout->addWidget(resultTree, 1);
 
-    statusLabel = new QLabel(
+    statusLabel = frame.statusLabel = new QLabel(
         trText("Snapshots are JSON (.sqsnapshot). Compare two snapshots or snapshot ↔ live folder."), this);
     layout->addWidget(statusLabel);
 }
 
-void FolderSnapshotWidget::browse(QLineEdit* edit, const QString& fileTitle, const QString& folderTitle)
+void FolderSnapshotWidget::browse(TwoSidedFrame::Side side)
 {
-    QString chosen = QFileDialog::getOpenFileName(this, fileTitle, QString(),
+    const bool left = side == TwoSidedFrame::Left;
+    QString chosen = QFileDialog::getOpenFileName(this, left ? trText("Left side") : trText("Right side"), QString(),
                                                   trText("Snapshot (*.sqsnapshot);;All files (*.*)"));
     if (chosen.isEmpty())
-        chosen = QFileDialog::getExistingDirectory(this, folderTitle);
+        chosen = QFileDialog::getExistingDirectory(this, left ? trText("Left folder") : trText("Right folder"));
     if (!chosen.isEmpty())
-        edit->setText(chosen);
-}
-
-void FolderSnapshotWidget::onBrowseLeft()
-{
-    browse(leftPathEdit, trText("Left side"), trText("Left folder"));
-}
-
-void FolderSnapshotWidget::onBrowseRight()
-{
-    browse(rightPathEdit, trText("Right side"), trText("Right folder"));
+        frame.pathEdit(side)->setText(chosen);
 }
 
 void FolderSnapshotWidget::onCreateSnapshot()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "kit/TwoSidedFrame.h"
 #include "foldertools/FolderSnapshot.h"
 #include "kit/ToolTab.h"
 
@@ -29,6 +30,9 @@ public:
     // The main window writes both sides, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
     QTreeWidget* resultTree = nullptr;
     QLabel* statusLabel = nullptr;
     QCheckBox* sha256Check = nullptr;
@@ -45,12 +49,10 @@ public slots:
     void onCompare();
 
 private slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCreateSnapshot();
 
 private:
-    void browse(QLineEdit* edit, const QString& fileTitle, const QString& folderTitle);
+    void browse(TwoSidedFrame::Side side);
     void showCompare(const SnapshotPairCompare& compare, const QString& left, const QString& right);
 
     BackgroundRun run;

@@ -130,7 +130,7 @@ void FolderSyncWidget::setupUI()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    toolBar = new QToolBar(this);
+    QToolBar* toolBar = frame.toolBar = new QToolBar(this);
     analyzeButton = makeUnderIconButton(trText("Analyze"), false);
     analyzeButton->setToolTip(trText("Scan folders and build a sync plan"));
     cancelButton = makeUnderIconButton(trText("Cancel"), false);
@@ -161,14 +161,16 @@ void FolderSyncWidget::setupUI()
     auto* paths = new QHBoxLayout;
     paths->setContentsMargins(4, 4, 4, 4);
     paths->setSpacing(4);
-    leftPathEdit = new DropLineEdit(DropLineEdit::Takes::Folder, this);
+    frame.pathEdits[TwoSidedFrame::Left] = leftPathEdit = new DropLineEdit(DropLineEdit::Takes::Folder, this);
     leftPathEdit->setPlaceholderText(trText("Left folder path…"));
-    rightPathEdit = new DropLineEdit(DropLineEdit::Takes::Folder, this);
+    frame.pathEdits[TwoSidedFrame::Right] = rightPathEdit = new DropLineEdit(DropLineEdit::Takes::Folder, this);
     rightPathEdit->setPlaceholderText(trText("Right folder path…"));
     auto* browseLeft = new QPushButton(QStringLiteral("..."), this);
     browseLeft->setFixedWidth(30);
+    frame.setBrowseButton(TwoSidedFrame::Left, browseLeft);
     auto* browseRight = new QPushButton(QStringLiteral("..."), this);
     browseRight->setFixedWidth(30);
+    frame.setBrowseButton(TwoSidedFrame::Right, browseRight);
     paths->addWidget(new QLabel(trText("Left:"), this));
     paths->addWidget(leftPathEdit, 1);
     paths->addWidget(browseLeft);
@@ -206,7 +208,7 @@ void FolderSyncWidget::setupUI()
     progressBar->setVisible(false);
     progressBar->setTextVisible(true);
     progressBar->setFixedHeight(18);
-    statusLabel = new QLabel(this);
+    QLabel* statusLabel = frame.statusLabel = new QLabel(this);
     statusLabel->setObjectName(QStringLiteral("syncStatus"));
     statusLabel->setStyleSheet(QStringLiteral("QLabel { font-size: 11px; }"));
     bottom->addWidget(progressBar);
@@ -218,30 +220,23 @@ void FolderSyncWidget::setupUI()
     connect(syncButton, &QToolButton::clicked, this, &FolderSyncWidget::onSyncNow);
     connect(directionCombo, &QComboBox::currentIndexChanged, this, &FolderSyncWidget::onDirectionChanged);
     connect(filterCombo, &QComboBox::currentTextChanged, this, &FolderSyncWidget::onNameFilterChanged);
-    connect(browseLeft, &QPushButton::clicked, this, &FolderSyncWidget::onBrowseLeft);
-    connect(browseRight, &QPushButton::clicked, this, &FolderSyncWidget::onBrowseRight);
+    connect(&frame, &TwoSidedFrame::browseRequested, this, &FolderSyncWidget::browse);
     connect(planTree, &QTreeWidget::customContextMenuRequested, this, &FolderSyncWidget::onItemContextMenu);
 }
 
 void FolderSyncWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    setupUnderIconToolBar(toolBar);
+    setupUnderIconToolBar(frame.toolBar);
 }
 
-void FolderSyncWidget::onBrowseLeft()
+void FolderSyncWidget::browse(TwoSidedFrame::Side side)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(this, trText("Select left folder"), leftPathEdit->text());
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, side == TwoSidedFrame::Left ? trText("Select left folder") : trText("Select right folder"),
+        frame.pathText(side));
     if (!chosen.isEmpty())
-        leftPathEdit->setText(chosen);
-}
-
-void FolderSyncWidget::onBrowseRight()
-{
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, trText("Select right folder"), rightPathEdit->text());
-    if (!chosen.isEmpty())
-        rightPathEdit->setText(chosen);
+        frame.pathEdit(side)->setText(chosen);
 }
 
 void FolderSyncWidget::appendLog(const QString& message)
@@ -407,7 +402,7 @@ void FolderSyncWidget::refreshCounts(bool wholePlan)
         if (wholePlan || isShown(item))
             ++counts[item.action >= Skip && item.action <= DeleteLeft ? item.action : Skip];
     }
-    statusLabel->setText(trText("Copy right: %1 | Copy left: %2 | Delete: %3 | Skip: %4 | Total: %5")
+    frame.statusLabel->setText(trText("Copy right: %1 | Copy left: %2 | Delete: %3 | Skip: %4 | Total: %5")
                              .arg(counts[CopyToRight])
                              .arg(counts[CopyToLeft])
                              .arg(counts[DeleteRight] + counts[DeleteLeft])

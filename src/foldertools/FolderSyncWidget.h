@@ -4,6 +4,7 @@
 #include "folder/FolderDiffItem.h"
 #include "folder/SyncPlan.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 
 #include <QList>
@@ -15,7 +16,6 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QTextEdit;
-class QToolBar;
 class QToolButton;
 class QTreeWidget;
 struct SyncRunOutcome;
@@ -40,14 +40,15 @@ public:
     // The main window writes both folders, then calls onAnalyze; a session reads them back.
     DropLineEdit* leftPathEdit = nullptr;
     DropLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
 signals:
     void tabTitleChanged(QString title);
     void comparisonFinished(QString leftPath, QString rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onAnalyze();
     void onSyncNow();
     void onDirectionChanged(int index);
@@ -67,6 +68,7 @@ private:
     };
 
     void setupUI();
+    void browse(TwoSidedFrame::Side side);
     void onAnalyzeFinished(const Analysis& analysis);
     void onSyncFinished(const SyncRunOutcome& outcome);
     QStringList stepLines(const QList<SyncStepOutcome>& steps) const;
@@ -85,14 +87,12 @@ private:
     QToolButton* analyzeButton = nullptr;
     QToolButton* syncButton = nullptr;
     QProgressBar* progressBar = nullptr;
-    QLabel* statusLabel = nullptr;
     QList<SyncPlanItem> plan;
     QString leftRoot;
     QString rightRoot;
     QString nameFilter;
     QList<QRegularExpression> patterns; // of nameFilter; none shows every row
     QToolButton* cancelButton = nullptr;
-    QToolBar* toolBar = nullptr;
     int direction = LeftToRight;
     // Set while a confirmed plan is being carried out: the list and the plan stay as confirmed.
     bool syncing = false;

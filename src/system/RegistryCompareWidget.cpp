@@ -54,24 +54,25 @@ void RegistryCompareWidget::setupUI()
 
     auto* grid = new QGridLayout;
     grid->setSpacing(4);
-    auto sideRow = [this, grid](int row, const QString& caption, const QString& placeholder, QLineEdit** edit,
-                                QToolButton** browse) {
+    auto sideRow = [this, grid](TwoSidedFrame::Side side, const QString& caption, const QString& placeholder) {
+        const int row = side;
         grid->addWidget(new QLabel(caption, this), row, 0);
         auto* fields = new QHBoxLayout;
-        *edit = new QLineEdit(this);
-        (*edit)->setPlaceholderText(placeholder);
-        (*edit)->setAcceptDrops(false);
-        *browse = new QToolButton(this);
-        (*browse)->setText(trText("Browse…"));
-        (*browse)->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        fields->addWidget(*edit, 1);
-        fields->addWidget(*browse);
+        QLineEdit* edit = frame.pathEdits[side] = new QLineEdit(this);
+        edit->setPlaceholderText(placeholder);
+        edit->setAcceptDrops(false);
+        QToolButton* browse = frame.makeBrowseButton(side, this);
+        browse->setText(trText("Browse…"));
+        browse->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        fields->addWidget(edit, 1);
+        fields->addWidget(browse);
         grid->addLayout(fields, row, 1);
     };
-    sideRow(0, trText("Left :"), trText("Registry path HKCU\\Software\\... or snapshot .hiv file"), &leftPathEdit,
-            &browseLeftButton);
-    sideRow(1, trText("Right:"), trText("Registry path HKLM\\SOFTWARE\\... or snapshot .hiv file"), &rightPathEdit,
-            &browseRightButton);
+    sideRow(TwoSidedFrame::Left, trText("Left :"), trText("Registry path HKCU\\Software\\... or snapshot .hiv file"));
+    sideRow(TwoSidedFrame::Right, trText("Right:"),
+            trText("Registry path HKLM\\SOFTWARE\\... or snapshot .hiv file"));
+    leftPathEdit = frame.pathEdit(TwoSidedFrame::Left);
+    rightPathEdit = frame.pathEdit(TwoSidedFrame::Right);
     layout->addLayout(grid);
 
     auto* actions = new QHBoxLayout;
@@ -98,7 +99,7 @@ void RegistryCompareWidget::setupUI()
     busyIndicator->setRange(0, 0);
     busyIndicator->setFixedWidth(160);
     busyIndicator->hide();
-    statusLabel = new QLabel(this);
+    QLabel* statusLabel = frame.statusLabel = new QLabel(this);
     statusLabel->setMinimumWidth(180);
     actions->addWidget(compareButton);
     actions->addWidget(cancelButton);
@@ -144,8 +145,7 @@ void RegistryCompareWidget::setupUI()
 
     connect(compareButton, &QPushButton::clicked, this, &RegistryCompareWidget::onCompare);
     connect(cancelButton, &QPushButton::clicked, this, &RegistryCompareWidget::onCancel);
-    connect(browseLeftButton, &QToolButton::clicked, this, &RegistryCompareWidget::onBrowseLeft);
-    connect(browseRightButton, &QToolButton::clicked, this, &RegistryCompareWidget::onBrowseRight);
+    connect(&frame, &TwoSidedFrame::browseRequested, this, &RegistryCompareWidget::browse);
     connect(filterCombo, &QComboBox::currentIndexChanged, this, &RegistryCompareWidget::onFilterChanged);
     connect(resultTree, &QTreeWidget::itemClicked, this, &RegistryCompareWidget::onItemClicked);
     connect(resultTree, &QTreeWidget::itemExpanded, this, &RegistryCompareWidget::fillKeyItem);
@@ -161,15 +161,15 @@ void RegistryCompareWidget::refreshTheme()
     // A style sheet reads the palette when it is set: set again, it takes the new theme's.
     detailLabel->setStyleSheet(QStringLiteral("QLabel { padding: 8px; background: palette(base); border: 1px solid "
                                               "palette(mid); border-radius: 2px; }"));
-    browseLeftButton->setIcon(themedIcon(QStringLiteral("open.png")));
-    browseRightButton->setIcon(themedIcon(QStringLiteral("open.png")));
+    frame.refreshIcons();
 }
 
 void RegistryCompareWidget::setBusy(bool busy)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{compareButton, exportSnapshotButton, exportButton,
-                                                            leftPathEdit, rightPathEdit, browseLeftButton,
-                                                            browseRightButton, filterCombo})
+                                                            leftPathEdit, rightPathEdit,
+                                                            frame.browseButtons[TwoSidedFrame::Left],
+                                                            frame.browseButtons[TwoSidedFrame::Right], filterCombo})
         control->setEnabled(!busy);
     cancelButton->setVisible(busy);
     busyIndicator->setVisible(busy);
@@ -188,11 +188,11 @@ void RegistryCompareWidget::onCompare()
     const QString left = leftPathEdit->text().trimmed();
     const QString right = rightPathEdit->text().trimmed();
     if (left.isEmpty() || right.isEmpty()) {
-        statusLabel->setText(trText("Enter both paths (registry path or .hiv snapshot file)"));
+        frame.statusLabel->setText(trText("Enter both paths (registry path or .hiv snapshot file)"));
         return;
     }
     setBusy(true);
-    statusLabel->setText(trText("Reading and comparing…"));
+    frame.statusLabel->setText(trText("Reading and comparing…"));
     compareRun.start(
         this,
         [left, right](const CancelFlag& cancel) { return registryCompareWorker(left, right, &cancel); },
@@ -204,7 +204,7 @@ void RegistryCompareWidget::onCancel()
     if (!compareRun.isRunning())
         return;
     compareRun.requestCancel();
-    statusLabel->setText(trText("Cancelling…"));
+    frame.statusLabel->setText(trText("Cancelling…"));
 }
 
 void RegistryCompareWidget::onCompareFinished(RegistryCompareResult result)
@@ -217,7 +217,7 @@ void RegistryCompareWidget::onCompareFinished(RegistryCompareResult result)
         values.clear();
         treeNodes.clear();
         resultTree->clear();
-        statusLabel->setText(result.error);
+        frame.statusLabel->setText(result.error);
         return;
     }
     keys = std::move(result.keys);
@@ -227,7 +227,7 @@ void RegistryCompareWidget::onCompareFinished(RegistryCompareResult result)
     leftOnlyCount = result.leftOnlyCount;
     rightOnlyCount = result.rightOnlyCount;
     onFilterChanged(filterCombo->currentIndex());
-    statusLabel->setText(trText("%1 value(s): %2 same, %3 different, %4 left only, %5 right only")
+    frame.statusLabel->setText(trText("%1 value(s): %2 same, %3 different, %4 left only, %5 right only")
                              .arg(differentCount + sameCount + leftOnlyCount + rightOnlyCount)
                              .arg(sameCount)
                              .arg(differentCount)
@@ -243,22 +243,12 @@ QString RegistryCompareWidget::chooseFile(const QString& title, const QString& p
                           : QFileDialog::getSaveFileName(this, title, proposed, filter);
 }
 
-void RegistryCompareWidget::browseInto(QLineEdit* edit)
+void RegistryCompareWidget::browse(TwoSidedFrame::Side side)
 {
     const QString path = QFileDialog::getOpenFileName(this, trText("Select registry snapshot (.hiv)"), QString(),
                                                       trText("Registry snapshots (*.hiv *.dat);;All files (*.*)"));
     if (!path.isEmpty())
-        edit->setText(path);
-}
-
-void RegistryCompareWidget::onBrowseLeft()
-{
-    browseInto(leftPathEdit);
-}
-
-void RegistryCompareWidget::onBrowseRight()
-{
-    browseInto(rightPathEdit);
+        frame.pathEdit(side)->setText(path);
 }
 
 void RegistryCompareWidget::snapshotFromSide(QLineEdit* edit, const QString& alreadySnapshot, const QString& notValid)

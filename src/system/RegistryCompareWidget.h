@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 #include "system/RegistryCompare.h"
 #include "system/RegistrySnapshotExport.h"
@@ -38,6 +39,9 @@ public:
     // The main window writes both sides, then calls onCompare; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
     // Asks for the file an export or a snapshot is written to: the standard save dialog unless a
     // test puts its own; empty when none was chosen.
@@ -58,8 +62,6 @@ public slots:
     void onFilterChanged(int index);
     void onItemClicked(QTreeWidgetItem* item, int column);
     void onExport();
-    void onBrowseLeft();
-    void onBrowseRight();
     void onSnapshotFromLeft();
     void onSnapshotFromRight();
     void onSnapshotCustom();
@@ -73,7 +75,7 @@ private:
     void setBusy(bool busy);
     void snapshotFromSide(QLineEdit* edit, const QString& alreadySnapshot, const QString& notValid);
     QString chooseFile(const QString& title, const QString& proposed, const QString& filter);
-    void browseInto(QLineEdit* edit);
+    void browse(TwoSidedFrame::Side side);
 
     // The tree (RegistryCompareTree.cpp): one node per key item, built at each rebuild; small
     // results are shown whole and expanded, big ones fill a key's rows when it is first opened.
@@ -104,8 +106,6 @@ private:
     QList<TreeNode> treeNodes;
     int listedFilter = 0;
 
-    QToolButton* browseLeftButton = nullptr;
-    QToolButton* browseRightButton = nullptr;
     QPushButton* compareButton = nullptr;
     QPushButton* cancelButton = nullptr;
     QComboBox* filterCombo = nullptr;
@@ -113,7 +113,6 @@ private:
     QPushButton* exportButton = nullptr;
     QTreeWidget* resultTree = nullptr;
     QProgressBar* busyIndicator = nullptr;
-    QLabel* statusLabel = nullptr;
     QLabel* detailLabel = nullptr;
 
     WaitCursor waitCursor;

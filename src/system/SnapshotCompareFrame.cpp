@@ -63,7 +63,7 @@ SnapshotCompareFrame::SnapshotCompareFrame(SnapshotToolTexts toolTexts, std::uni
     resultTree->header()->setStretchLastSection(true);
     layout->addWidget(resultTree, 1);
 
-    statusLabel = new QLabel(texts.intro, this);
+    frame.statusLabel = statusLabel = new QLabel(texts.intro, this);
     layout->addWidget(statusLabel);
 }
 
@@ -77,19 +77,17 @@ void SnapshotCompareFrame::addSideRow(SnapshotSide side)
     auto* edit = new QLineEdit(this);
     edit->setPlaceholderText(left ? texts.leftPlaceholder : texts.rightPlaceholder);
     row->addWidget(edit, 1);
-    (left ? leftPathEdit : rightPathEdit) = edit;
-    row->addWidget(makeIconButton(this, trText("Capture"), ":/icons/capture.png",
-                                  [this, left] { left ? onCaptureLeft() : onCaptureRight(); }));
-    row->addWidget(makeIconButton(this, trText("Load…"), ":/icons/load.png",
-                                  [this, left] { left ? onLoadLeft() : onLoadRight(); }));
-    row->addWidget(makeIconButton(this, trText("Save…"), ":/icons/save.png",
-                                  [this, left] { left ? onSaveLeft() : onSaveRight(); }));
+    QLineEdit*& named = left ? leftPathEdit : rightPathEdit;
+    named = frame.pathEdits[left ? TwoSidedFrame::Left : TwoSidedFrame::Right] = edit;
+    row->addWidget(makeIconButton(this, trText("Capture"), ":/icons/capture.png", [this, side] { captureSide(side); }));
+    row->addWidget(makeIconButton(this, trText("Load…"), ":/icons/load.png", [this, side] { loadSide(side); }));
+    row->addWidget(makeIconButton(this, trText("Save…"), ":/icons/save.png", [this, side] { saveSide(side); }));
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
 QLineEdit* SnapshotCompareFrame::pathEdit(SnapshotSide side) const
 {
-    return side == SnapshotSide::Left ? leftPathEdit : rightPathEdit;
+    return frame.pathEdit(side == SnapshotSide::Left ? TwoSidedFrame::Left : TwoSidedFrame::Right);
 }
 
 bool SnapshotCompareFrame::isLiveLabel(const QString& trimmed) const
@@ -115,8 +113,7 @@ bool SnapshotCompareFrame::mayWrite()
 void SnapshotCompareFrame::setPathsAndCompare(const QString& left, const QString& right)
 {
     store->dropAll();
-    leftPathEdit->setText(left);
-    rightPathEdit->setText(right);
+    frame.setPaths(left, right);
     onCompare();
 }
 
@@ -159,13 +156,6 @@ void SnapshotCompareFrame::saveSide(SnapshotSide side)
     QString error;
     statusLabel->setText(store->save(side, path, &error) ? trText("Saved %1").arg(path) : error);
 }
-
-void SnapshotCompareFrame::onCaptureLeft() { captureSide(SnapshotSide::Left); }
-void SnapshotCompareFrame::onCaptureRight() { captureSide(SnapshotSide::Right); }
-void SnapshotCompareFrame::onLoadLeft() { loadSide(SnapshotSide::Left); }
-void SnapshotCompareFrame::onLoadRight() { loadSide(SnapshotSide::Right); }
-void SnapshotCompareFrame::onSaveLeft() { saveSide(SnapshotSide::Left); }
-void SnapshotCompareFrame::onSaveRight() { saveSide(SnapshotSide::Right); }
 
 void SnapshotCompareFrame::onCompare()
 {

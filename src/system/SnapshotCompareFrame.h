@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 #include "system/HeldSnapshots.h"
 
 #include <QStringList>
@@ -52,6 +53,9 @@ public:
     // A session reads both sides back from here; an empty side stands for the live system.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
     QTreeWidget* resultTree = nullptr;
     QLabel* statusLabel = nullptr;
 
@@ -64,14 +68,6 @@ signals:
 
 public slots:
     void onCompare();
-
-private slots:
-    void onCaptureLeft();
-    void onCaptureRight();
-    void onLoadLeft();
-    void onLoadRight();
-    void onSaveLeft();
-    void onSaveRight();
 
 protected:
     SnapshotCompareFrame(SnapshotToolTexts texts, std::unique_ptr<SnapshotStore> store, QWidget* parent);

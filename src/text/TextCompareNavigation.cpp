@@ -253,9 +253,7 @@ void TextCompareWidget::onSwapSides()
     // Asked before the fields change, so that a refusal leaves the tab exactly as it was.
     if (compareFollows && !isComparing() && !confirmDiscardEdits())
         return;
-    const QString left = leftPathEdit->text();
-    leftPathEdit->setText(rightPathEdit->text());
-    rightPathEdit->setText(left);
+    frame.swapPaths();
     if (!compareFollows)
         return;
     if (compareRun.isRunning()) {

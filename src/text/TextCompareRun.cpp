@@ -563,16 +563,6 @@ void TextCompareWidget::browseSide(Side side)
     onCompare();
 }
 
-void TextCompareWidget::onBrowseLeft()
-{
-    browseSide(Side::Left);
-}
-
-void TextCompareWidget::onBrowseRight()
-{
-    browseSide(Side::Right);
-}
-
 void TextCompareWidget::reloadSide(Side side)
 {
     const bool left = side == Side::Left;

@@ -144,7 +144,7 @@ void TextCompareWidget::setupUI()
     auto* statusRow = new QHBoxLayout;
     statusRow->setContentsMargins(6, 3, 6, 3);
     statusRow->setSpacing(8);
-    statusLabel = new QLabel(trText("Ready"));
+    frame.statusLabel = statusLabel = new QLabel(trText("Ready"));
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
     connect(statusLabel, &QLabel::linkActivated, this, &TextCompareWidget::onStatusLinkActivated);
     headerLabel = new QLabel;
@@ -215,7 +215,8 @@ QToolBar* TextCompareWidget::buildToolBar()
     QToolButton* swap =
         addThemedButton(bar, trText("Swap"), false, QStringLiteral("swap.png"),
                         trText("Swap left and right sides"));
-    connect(swap, &QToolButton::clicked, this, &TextCompareWidget::onSwapSides);
+    frame.setSwapButton(swap);
+    connect(&frame, &TwoSidedFrame::swapRequested, this, &TextCompareWidget::onSwapSides);
     bar->addSeparator();
 
     QToolButton* reload =
@@ -336,8 +337,11 @@ QWidget* TextCompareWidget::buildPathBar()
         addSide(&rightPathEdit, &saveRightButton, trText("Right file path..."),
                 trText("Browse right file"), trText("Save right file"));
 
-    connect(browseLeft, &QPushButton::clicked, this, &TextCompareWidget::onBrowseLeft);
-    connect(browseRight, &QPushButton::clicked, this, &TextCompareWidget::onBrowseRight);
+    frame.pathEdits = {leftPathEdit, rightPathEdit};
+    frame.setBrowseButton(TwoSidedFrame::Left, browseLeft);
+    frame.setBrowseButton(TwoSidedFrame::Right, browseRight);
+    connect(&frame, &TwoSidedFrame::browseRequested, this,
+            [this](TwoSidedFrame::Side side) { browseSide(side == TwoSidedFrame::Left ? Side::Left : Side::Right); });
     connect(saveLeftButton, &QPushButton::clicked, this, &TextCompareWidget::onSaveLeft);
     connect(saveRightButton, &QPushButton::clicked, this, &TextCompareWidget::onSaveRight);
     // editingFinished comes on Return and when a changed field loses the focus. returnPressed is

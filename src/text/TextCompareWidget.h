@@ -4,6 +4,7 @@
 #include "core/FileStamp.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 #include "diff/DiffLine.h"
 #include "diff/TextCompareWorker.h"
@@ -102,6 +103,9 @@ public:
     // panes and the Edit button.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // Both sides' shared parts: the paths above with their browse buttons, the swap button and
+    // the status line (the tool bar, which fits itself to the width, stays with the tool).
+    TwoSidedFrame frame;
     DiffTextEdit* leftPane = nullptr;
     DiffTextEdit* rightPane = nullptr;
     QToolButton* editButton = nullptr;
@@ -113,8 +117,6 @@ signals:
     void openBinaryCompare(QString leftPath, QString rightPath);
 
 public slots:
-    void onBrowseLeft();
-    void onBrowseRight();
     void onCompare();
     void onNextDiff();
     void onPrevDiff();
@@ -337,7 +339,7 @@ private:
     DiffMapWidget* diffMap = nullptr;
     SyntaxHighlighter* leftHighlighter = nullptr;
     SyntaxHighlighter* rightHighlighter = nullptr;
-    QLabel* statusLabel = nullptr;
+    QLabel* statusLabel = nullptr; // the frame's
     QLabel* headerLabel = nullptr;
     QToolButton* showAllButton = nullptr;
     QToolButton* showDiffButton = nullptr;

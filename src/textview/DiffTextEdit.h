@@ -201,7 +201,6 @@ private:
     int sideLine(int row) const;
     int rowAtGutterY(int y) const;
     bool blockHasSideLine(int blockStart) const;
-    void paintOverlays(QPaintEvent* event);
     QFont foldLabelFont() const;
     void paintFoldMarker(QPainter& painter, const FoldRegion& region, int top, int h);
     void paintCopyArrow(QPainter& painter, int row, int top, int h);

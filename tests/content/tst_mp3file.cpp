@@ -1,4 +1,4 @@
-#include "content/ByteSizeText.h"
+#include "core/ByteSizeText.h"
 #include "content/Mp3File.h"
 #include "Mp3Builder.h"
 #include "TestFiles.h"

@@ -57,6 +57,21 @@ QStringList entryTexts(QMenu* menu)
     return out;
 }
 
+// The whole menu in order: "-" for a separator, a submenu as "Text > first | second".
+QStringList menuLayout(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            out << QStringLiteral("-");
+        else if (action->menu())
+            out << action->text() + " > " + menuLayout(action->menu()).join(" | ");
+        else
+            out << action->text();
+    }
+    return out;
+}
+
 } // namespace
 
 class FolderContextMenuTest : public QObject
@@ -79,6 +94,13 @@ class FolderContextMenuTest : public QObject
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY(!widget.busy);
         widget.onExpandAll();
+    }
+
+    // The menu of the row of `relative` in the left or the right tree.
+    static QMenu* menuOnRow(FolderCompareWidget& widget, bool leftTree, const QString& relative)
+    {
+        QTreeWidget* tree = leftTree ? widget.leftTree : widget.rightTree;
+        return widget.buildTreeContextMenu(tree, findItem(tree, relative));
     }
 
 private slots:
@@ -135,8 +157,7 @@ private slots:
         QFETCH(bool, alignEnabled);
         FolderCompareWidget widget;
         loadInto(widget);
-        QTreeWidget* tree = leftTree ? widget.leftTree : widget.rightTree;
-        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(tree, findItem(tree, relative)));
+        std::unique_ptr<QMenu> menu(menuOnRow(widget, leftTree, relative));
         QVERIFY(menu);
         const QStringList shown = entryTexts(menu.get());
         for (const QString& text : present)
@@ -154,6 +175,54 @@ private slots:
         QCOMPARE(actionNamed(menu.get(), QStringLiteral("Refresh selection (&S)"))->shortcut(),
                  QKeySequence(QStringLiteral("Shift+F5")));
         QVERIFY(actionNamed(menu.get(), QStringLiteral("Accept (&T)..."))->isEnabled());
+    }
+
+    void wholeMenuInOrder_data()
+    {
+        QTest::addColumn<bool>("leftTree");
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QStringList>("layout");
+        const QStringList tail{"Accept (&T)...", "Exclude (&E)", "New folder (&N)...", "Copy file path (&I)",
+                               "Ignored (&G)", "Refresh selection (&S)"};
+        const QString explorer = "Explorer (&X) > Browse | Show in Explorer";
+        const QString fullSync = "Synchronize (&Z) > Update Right side (&R)... | Update Left side (&L)... | "
+                                 "Update both sides (&B)... | - | Mirror to Right side (&G)... | "
+                                 "Mirror to Left side (&F)...";
+        QTest::newRow("folder pair from the left")
+            << true << "both"
+            << QStringList{"Open folder", "Open subfolders", "Close subfolders", "Set as base folder (&B)",
+                           "Set as base on other side (&H)", "Open in new view (&O)", "Compare...",
+                           "Alignment (&L)...", "Compare contents (&C)...", "-", "Copy to Right side (&V)...",
+                           "Move to Right side (&M)...", "Copy to folder (&F)...", "Move to folder (&V)...",
+                           "Delete (&D)...", "Rename (&R)", "Properties (&A)...", "-"}
+                   + tail + QStringList{fullSync, "-", explorer, "Export HTML report..."};
+        QTest::newRow("left-only file from the right")
+            << false << "only.txt"
+            << QStringList{"Open in new view (&O)", "Compare...", "Alignment (&L)...", "-", "-"} + tail
+                   + QStringList{"Synchronize (&Z) > Update Right side (&R)... | Mirror to Right side (&G)...", "-",
+                                 explorer, "Export HTML report..."};
+        QTest::newRow("file pair from the right")
+            << false << "pair.txt"
+            << QStringList{"Open in new view (&O)", "Open with (&W) > System default | Notepad | WordPad",
+                           "Compare...", "Alignment (&L)...", "-", "Copy to Left side (&V)...",
+                           "Move to Left side (&M)...", "Copy to folder (&F)...", "Move to folder (&V)...",
+                           "Delete (&D)...", "Rename (&R)", "Properties (&A)...", "-"}
+                   + tail + QStringList{fullSync, "-", explorer, "Export HTML report..."};
+    }
+
+    void wholeMenuInOrder()
+    {
+        QFETCH(bool, leftTree);
+        QFETCH(QString, relative);
+        QFETCH(QStringList, layout);
+        FolderCompareWidget widget;
+        loadInto(widget);
+        std::unique_ptr<QMenu> menu(menuOnRow(widget, leftTree, relative));
+        QVERIFY(menu);
+        QCOMPARE(menuLayout(menu.get()), layout);
+        QVERIFY(!actionNamed(menu.get(), QStringLiteral("Synchronize (&Z)"))->icon().isNull());
+        QCOMPARE(actionNamed(menu.get(), QStringLiteral("Alignment (&L)..."))->toolTip(),
+                 QStringLiteral("Pair left-only or right-only items with a unique item on the other side"));
     }
 
     void copyEntryHasShortcutAndArrow()

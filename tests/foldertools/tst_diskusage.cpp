@@ -1,3 +1,4 @@
+#include "core/ByteSizeText.h"
 #include "foldertools/DiskSize.h"
 #include "foldertools/DiskUsageWidget.h"
 #include "foldertools/FolderInfo.h"

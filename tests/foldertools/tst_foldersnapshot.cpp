@@ -2,7 +2,7 @@
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 #include "TreeRows.h"
-#include "foldertools/FileSizeText.h"
+#include "core/ByteSizeText.h"
 #include "foldertools/FolderSnapshot.h"
 #include "foldertools/FolderSnapshotWidget.h"
 

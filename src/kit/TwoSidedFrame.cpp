@@ -1,0 +1,59 @@
+#include "kit/TwoSidedFrame.h"
+
+#include "kit/Icons.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QToolButton>
+
+TwoSidedFrame::TwoSidedFrame(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QString TwoSidedFrame::pathText(Side side) const
+{
+    return pathEdits[side]->text();
+}
+
+void TwoSidedFrame::setPaths(const QString& left, const QString& right)
+{
+    pathEdits[Left]->setText(left);
+    pathEdits[Right]->setText(right);
+}
+
+void TwoSidedFrame::swapPaths()
+{
+    const QString left = pathEdits[Left]->text();
+    pathEdits[Left]->setText(pathEdits[Right]->text());
+    pathEdits[Right]->setText(left);
+}
+
+void TwoSidedFrame::setBrowseButton(Side side, QAbstractButton* button)
+{
+    browseButtons[side] = button;
+    connect(button, &QAbstractButton::clicked, this, [this, side] { emit browseRequested(side); });
+}
+
+QToolButton* TwoSidedFrame::makeBrowseButton(Side side, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    setBrowseButton(side, button);
+    return button;
+}
+
+void TwoSidedFrame::setSwapButton(QAbstractButton* button)
+{
+    swapButton = button;
+    connect(button, &QAbstractButton::clicked, this, &TwoSidedFrame::swapRequested);
+}
+
+void TwoSidedFrame::refreshIcons()
+{
+    for (QAbstractButton* browse : browseButtons) {
+        if (browse)
+            browse->setIcon(themedIcon(QStringLiteral("open.png")));
+    }
+    if (swapButton)
+        swapButton->setIcon(themedIcon(QStringLiteral("swap.png")));
+}

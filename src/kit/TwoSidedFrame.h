@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+// The parts every two-sided tool has: a path per side with its browse button, a swap button, the
+// tool bar and the status line. Each tool lays them out its own way; the frame holds them per side,
+// so a tool writes one browse handler that takes the side, never a left and a right twin.
+class TwoSidedFrame : public QObject
+{
+    Q_OBJECT
+public:
+    enum Side { Left, Right };
+    static constexpr int SideCount = 2;
+
+    explicit TwoSidedFrame(QObject* parent = nullptr);
+
+    // Filled by the tool while it builds its widgets; the widgets belong to the tool.
+    std::array<QLineEdit*, SideCount> pathEdits{};
+    std::array<QAbstractButton*, SideCount> browseButtons{};
+    QAbstractButton* swapButton = nullptr;
+    QToolBar* toolBar = nullptr;
+    QLabel* statusLabel = nullptr;
+
+    QLineEdit* pathEdit(Side side) const { return pathEdits[side]; }
+    // The text of a side's path as typed.
+    QString pathText(Side side) const;
+    void setPaths(const QString& left, const QString& right);
+    // Exchanges the texts of the two paths.
+    void swapPaths();
+
+    // `button`'s clicks ask for `side`'s browse (browseRequested).
+    void setBrowseButton(Side side, QAbstractButton* button);
+    // A tool button for `side`'s browse, set as its browse button; its themed icon comes from
+    // refreshIcons.
+    QToolButton* makeBrowseButton(Side side, QWidget* parent);
+    // `button`'s clicks ask for a swap (swapRequested).
+    void setSwapButton(QAbstractButton* button);
+    // The themed "open" icon on both browse buttons, and the "swap" icon on the swap button when
+    // there is one; called again after a theme switch.
+    void refreshIcons();
+
+signals:
+    void browseRequested(TwoSidedFrame::Side side);
+    void swapRequested();
+};

@@ -1,0 +1,77 @@
+// The parts a two-sided tool shares: each side's browse button asks for its own side, swap
+// exchanges the paths whole, and the icons follow the theme.
+
+#include "kit/TwoSidedFrame.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+class TestTwoSidedFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void browseButtonsAskForTheirSide_data()
+    {
+        QTest::addColumn<int>("clicked");
+        QTest::newRow("left") << int(TwoSidedFrame::Left);
+        QTest::newRow("right") << int(TwoSidedFrame::Right);
+    }
+
+    void browseButtonsAskForTheirSide()
+    {
+        QFETCH(int, clicked);
+        QWidget tool;
+        TwoSidedFrame frame;
+        QToolButton* left = frame.makeBrowseButton(TwoSidedFrame::Left, &tool);
+        auto* right = new QPushButton(&tool);
+        frame.setBrowseButton(TwoSidedFrame::Right, right);
+        QCOMPARE(left->parentWidget(), &tool);
+        QCOMPARE(frame.browseButtons[TwoSidedFrame::Left], left);
+        QSignalSpy browse(&frame, &TwoSidedFrame::browseRequested);
+        QSignalSpy swap(&frame, &TwoSidedFrame::swapRequested);
+        (clicked == TwoSidedFrame::Left ? static_cast<QAbstractButton*>(left) : right)->click();
+        QCOMPARE(browse.size(), 1);
+        QCOMPARE(browse.at(0).at(0).value<TwoSidedFrame::Side>(), TwoSidedFrame::Side(clicked));
+        QCOMPARE(swap.size(), 0);
+    }
+
+    void swapExchangesThePathsWhole()
+    {
+        QWidget tool;
+        TwoSidedFrame frame;
+        frame.pathEdits = {new QLineEdit(&tool), new QLineEdit(&tool)};
+        auto* swapButton = new QPushButton(&tool);
+        frame.setSwapButton(swapButton);
+        QSignalSpy swap(&frame, &TwoSidedFrame::swapRequested);
+        swapButton->click();
+        QCOMPARE(swap.size(), 1);
+
+        frame.setPaths(QStringLiteral("  /left/a b.txt"), QString());
+        frame.swapPaths();
+        QCOMPARE(frame.pathText(TwoSidedFrame::Left), QString());
+        QCOMPARE(frame.pathText(TwoSidedFrame::Right), QStringLiteral("  /left/a b.txt"));
+        frame.swapPaths();
+        QCOMPARE(frame.pathEdit(TwoSidedFrame::Left)->text(), QStringLiteral("  /left/a b.txt"));
+    }
+
+    void iconsOnTheButtonsThereAre()
+    {
+        QWidget tool;
+        TwoSidedFrame frame;
+        QToolButton* left = frame.makeBrowseButton(TwoSidedFrame::Left, &tool);
+        QVERIFY(left->icon().isNull());
+        frame.refreshIcons(); // no right browse and no swap button: nothing to set there
+        QVERIFY(!left->icon().isNull());
+        auto* swapButton = new QToolButton(&tool);
+        frame.setSwapButton(swapButton);
+        frame.refreshIcons();
+        QVERIFY(!swapButton->icon().isNull());
+    }
+};
+
+QTEST_MAIN(TestTwoSidedFrame)
+#include "tst_twosidedframe.moc"
