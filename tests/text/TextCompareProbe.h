@@ -113,9 +113,10 @@ public:
     // Waits for the compare that follows typing, however slowly the machine gets to it.
     bool waitRediff()
     {
-        for (int i = 0; i < 1000 && w.rediffTimer->isActive(); ++i)
+        const auto pending = [this] { return w.rediffTimer->isActive() || w.liveRun.isRunning(); };
+        for (int i = 0; i < 1000 && pending(); ++i)
             QTest::qWait(10);
-        return !w.rediffTimer->isActive();
+        return !pending();
     }
 
     static QString paneText(DiffTextEdit* pane) { return pane->toPlainText(); }
