@@ -20,9 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -74,8 +71,14 @@ void TextCompareWidget::showRecompare(PaneRecompareResult result)
         leftHiddenLines += std::max(0, int(leftFile.text.lines.size()) - rowLinesOf(Side::Left));
         rightHiddenLines += std::max(0, int(rightFile.text.lines.size()) - rowLinesOf(Side::Right));
     }
-    leftPane->applyUpdate(result.leftUpdate);
-    rightPane->applyUpdate(result.rightUpdate);
+    {
+        // Each pane keeps the row at its top on its text. Keeping them in step meanwhile would
+        // move the second pane by the first one's new row numbers.
+        const QScopedValueRollback<bool> syncing(syncingScroll, true);
+        leftPane->applyUpdate(result.leftUpdate);
+        rightPane->applyUpdate(result.rightUpdate);
+    }
+    alignPaneRows(leftPane, rightPane);
     rebuildDiffBlockIndex(-1);
     highlightBlockRange(-1, -1);
     diffMap->setLines(diffRows);

@@ -119,6 +119,10 @@ public:
         return !pending();
     }
 
+    // Starts the re-compare of the panes at once, as the pause after typing would.
+    void rediffNow() { w.rediffEditedText(); }
+    QThread* liveThread() const { return w.liveRun.latestThread(); }
+
     static QString paneText(DiffTextEdit* pane) { return pane->toPlainText(); }
 
 private:
