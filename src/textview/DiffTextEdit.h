@@ -54,9 +54,10 @@ public:
     void setLines(const QList<DiffLine>& lines, bool leftSide);
     // Brings the pane to new rows of the same side with few block edits (see PaneUpdate).
     void updateLines(const QList<DiffLine>& lines);
-    // What the document holds now, with every row in it. The first one after setLines walks the
-    // document; the pane then keeps its copy up to date as the document changes, and the next
-    // ones cost nothing.
+    // What the document holds now, with every row in it. The pane makes a copy of its blocks at
+    // the first snapshot or edit after setLines (from its rows while the document shows them as
+    // given, else by a walk over the document) and keeps it up to date as the document changes,
+    // so that a snapshot costs nothing.
     PaneSnapshot snapshot();
     // Whether the document is still as the snapshot the update was planned from saw it.
     bool canApply(const PaneUpdate& update) const;
