@@ -184,6 +184,8 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
     showMode = ShowAll;
     applyBlockVisibility();
     highlightDiffLines();
+    if (allRowsShown())
+        noteRowsShown(false);
     queueNextSlice();
 }
 
@@ -226,10 +228,12 @@ void DiffTextEdit::appendSlice(int count)
     // The new rows follow the folds and the show mode in force; the rows before them are as
     // they were.
     applyBlockVisibility(firstNew);
-    if (allRowsShown())
+    if (allRowsShown()) {
+        noteRowsShown(false);
         emit allRowsShownChanged();
-    else
+    } else {
         queueNextSlice();
+    }
 }
 
 void DiffTextEdit::showAllRows()
@@ -263,10 +267,13 @@ void DiffTextEdit::keepMirror()
 {
     if (mirrorKept)
         return;
-    if (documentShowsRows())
+    if (documentShowsRows()) {
         mirror = paneShowing(rowsInDocument, leftSide);
-    else
+        if (!rowsMarked)
+            mirror.fillerMarks.fill(false);
+    } else {
         walkDocumentIntoMirror();
+    }
     mirrorKept = true;
     rowsHeld = false;
     rowsInDocument = {};
@@ -293,9 +300,10 @@ void DiffTextEdit::walkDocumentIntoMirror()
     }
 }
 
-void DiffTextEdit::noteRowsShown()
+void DiffTextEdit::noteRowsShown(bool marked)
 {
     rowsInDocument = lines;
+    rowsMarked = marked;
     rowsRevision = contentRevision;
     rowsHeld = true;
 }
@@ -445,7 +453,7 @@ void DiffTextEdit::markFillerRows()
     }
     dropMirror();
     if (allRowsShown())
-        noteRowsShown();
+        noteRowsShown(true);
 }
 
 void DiffTextEdit::applyFillerMarks()

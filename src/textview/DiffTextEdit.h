@@ -206,7 +206,9 @@ private:
     void walkDocumentIntoMirror();
     void dropMirror();
     void followContentsChange(int position, int added);
-    void noteRowsShown();
+    // The document now shows every row as given, with the filler marks the rows call for when
+    // `marked`, else with none.
+    void noteRowsShown(bool marked);
     bool documentShowsRows() const;
     void resetRowCaches();
     void applyFillerMarks();
@@ -254,6 +256,7 @@ private:
     QList<DiffLine> rowsInDocument;
     quint64 rowsRevision = 0;
     bool rowsHeld = false;
+    bool rowsMarked = false;
 
     // Rows whose blocks are in the document; setLines adds the rest in slices.
     int filledRows = 0;

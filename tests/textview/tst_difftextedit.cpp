@@ -210,6 +210,7 @@ private slots:
     void updateLinesKeepsTheTopRowInView();
     void snapshotFollowsEveryChange_data();
     void snapshotFollowsEveryChange();
+    void snapshotOfRowsShownInSlices();
     void updatePlannedBeforeAChangeIsRefused();
     void rowBackgroundsFollowKindAndSide_data();
     void rowBackgroundsFollowKindAndSide();
@@ -538,26 +539,43 @@ void TestDiffTextEdit::snapshotFollowsEveryChange()
 {
     QFETCH(QString, edit);
     for (const bool leftSide : {true, false}) {
-        // The copy is made at the first snapshot, or at the first change when that comes first.
+        // The copy is made at the first snapshot, or at the first change when that comes first;
+        // from rows shown with their filler marks or, before the owner asked for them, without.
         for (const bool snapshotFirst : {true, false}) {
-            DiffTextEdit view;
-            view.setLines(rowsFromKinds(QStringLiteral("EEMAEREE")), leftSide);
-            view.markFillerRows();
-            const PaneSnapshot walkedBefore = walkedPane(view);
-            if (snapshotFirst) {
-                const PaneSnapshot before = view.snapshot();
-                QCOMPARE(before.texts, walkedBefore.texts);
-                QCOMPARE(before.fillerMarks, walkedBefore.fillerMarks);
-            }
+            for (const bool marked : {true, false}) {
+                DiffTextEdit view;
+                view.setLines(rowsFromKinds(QStringLiteral("EEMAEREE")), leftSide);
+                if (marked)
+                    view.markFillerRows();
+                const PaneSnapshot walkedBefore = walkedPane(view);
+                if (snapshotFirst) {
+                    const PaneSnapshot before = view.snapshot();
+                    QCOMPARE(before.texts, walkedBefore.texts);
+                    QCOMPARE(before.fillerMarks, walkedBefore.fillerMarks);
+                }
 
-            editView(view, edit);
-            const PaneSnapshot after = view.snapshot();
-            const PaneSnapshot walked = walkedPane(view);
-            QCOMPARE(after.texts, walked.texts);
-            QCOMPARE(after.fillerMarks, walked.fillerMarks);
-            QCOMPARE(after.leftSide, leftSide);
+                editView(view, edit);
+                const PaneSnapshot after = view.snapshot();
+                const PaneSnapshot walked = walkedPane(view);
+                QCOMPARE(after.texts, walked.texts);
+                QCOMPARE(after.fillerMarks, walked.fillerMarks);
+                QCOMPARE(after.leftSide, leftSide);
+            }
         }
     }
+}
+
+// Rows that come in slices are shown as given once the last slice is in.
+void TestDiffTextEdit::snapshotOfRowsShownInSlices()
+{
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(kindRuns(QStringLiteral("3000E 1A 3000E"))), true);
+    QVERIFY(!view.allRowsShown());
+    QTRY_VERIFY(view.allRowsShown());
+    insertAt(view, 2999, 0, QStringLiteral("x\n"));
+    const PaneSnapshot walked = walkedPane(view);
+    QCOMPARE(view.snapshot().texts, walked.texts);
+    QCOMPARE(view.snapshot().fillerMarks, walked.fillerMarks);
 }
 
 // An update made from what the pane held is of no use once the pane changed: applied, its block
