@@ -1,8 +1,8 @@
 // How long the text compare holds the window while a user edits a 100,000-line pair: typing a
-// word into a line (the live re-compare that follows it), typing a line that becomes a removed and
-// added pair, and Ctrl+End / Ctrl+Home with editing off and on. For each it prints the longest gap
-// between two turns of the event loop from the key press until the re-compare is shown. Run
-// offscreen:
+// word into a line (the live re-compare that follows it), the same a dozen times over both panes
+// (the longest and the typical of those), typing a line that becomes a removed and added pair,
+// and Ctrl+End / Ctrl+Home with editing off and on. For each it prints the longest gap between
+// two turns of the event loop from the key press until the re-compare is shown. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_typing
 #include "LoopWatch.h"
 #include "CppLines.h"
@@ -18,6 +18,8 @@
 #include <QTextBlock>
 #include <QTextStream>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +92,14 @@ int main(int argc, char** argv)
     out << "  Ctrl+Home, editing on: " << qRound(keyGap(widget.leftPane, Qt::Key_Home)) << " ms" << Qt::endl;
     out << "  typing a word in line 50,000 and the re-compare after it: "
         << qRound(typeAndWait(widget, widget.leftPane, 50000, QStringLiteral("abc"))) << " ms" << Qt::endl;
+    QList<double> rounds;
+    for (int round = 0; round < 12; ++round) {
+        DiffTextEdit* pane = round % 2 == 0 ? widget.rightPane : widget.leftPane;
+        rounds << typeAndWait(widget, pane, 8000 + 7000 * round, QStringLiteral("word"));
+    }
+    std::sort(rounds.begin(), rounds.end());
+    out << "  typing a word, 12 times over both panes: longest " << qRound(rounds.last()) << " ms, typical (median) "
+        << qRound((rounds[5] + rounds[6]) / 2) << " ms" << Qt::endl;
     out << "  typing that makes line 60,000 a removed and added pair: "
         << qRound(typeAndWait(widget, widget.leftPane, 60000, QStringLiteral(" xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")))
         << " ms" << Qt::endl;

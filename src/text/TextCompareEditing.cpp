@@ -8,6 +8,7 @@
 #include "core/Translate.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextCompareWorker.h"
+#include "text/PaneRecompare.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
 #include "textview/SyntaxHighlighter.h"
@@ -19,26 +20,65 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 
+// The panes are taken as they stand and compared on a worker, so the window goes on answering
+// however large the files are. An edit meanwhile makes that run stale: its rows are never shown,
+// and the edit's own re-compare follows.
 void TextCompareWidget::rediffEditedText()
 {
     rediffTimer->stop();
-    leftFile.text = sideLines(Side::Left);
-    rightFile.text = sideLines(Side::Right);
-    diffRows = compareSides();
+    liveRun.start(
+        this, [job = paneRecompareJob()](const CancelFlag& cancel) { return recomparePanes(job, &cancel); },
+        [this](PaneRecompareResult result) { showRecompare(std::move(result)); });
+}
+
+void TextCompareWidget::flushPendingRediff()
+{
+    if (!rediffTimer->isActive() && !liveRun.isRunning())
+        return;
+    rediffTimer->stop();
+    liveRun.cancel();
+    showRecompare(recomparePanes(paneRecompareJob(), nullptr));
+}
+
+PaneRecompareJob TextCompareWidget::paneRecompareJob()
+{
+    PaneRecompareJob job;
+    job.left = {leftPane->snapshot(), leftFile.text};
+    job.right = {rightPane->snapshot(), rightFile.text};
+    job.rows = diffRows;
+    job.settings = settings;
+    return job;
+}
+
+void TextCompareWidget::showRecompare(PaneRecompareResult result)
+{
+    // Every change to a pane makes a re-compare in flight stale; this is a last guard, as rows
+    // applied to other text than they were made from would overwrite the user's lines.
+    if (!leftPane->canApply(result.leftUpdate) || !rightPane->canApply(result.rightUpdate)) {
+        rediffTimer->start();
+        return;
+    }
+    leftFile.text = std::move(result.leftLines);
+    rightFile.text = std::move(result.rightLines);
+    diffRows = std::move(result.rows);
+    rulesLeftOut = result.rulesLeftOut;
     if (settings.ignoreBlankLines) {
         leftHiddenLines += std::max(0, int(leftFile.text.lines.size()) - rowLinesOf(Side::Left));
         rightHiddenLines += std::max(0, int(rightFile.text.lines.size()) - rowLinesOf(Side::Right));
     }
-    leftPane->updateLines(diffRows);
-    rightPane->updateLines(diffRows);
+    {
+        // Each pane keeps the row at its top on its text. Keeping them in step meanwhile would
+        // move the second pane by the first one's new row numbers.
+        const QScopedValueRollback<bool> syncing(syncingScroll, true);
+        leftPane->applyUpdate(result.leftUpdate);
+        rightPane->applyUpdate(result.rightUpdate);
+    }
+    alignPaneRows(leftPane, rightPane);
     rebuildDiffBlockIndex(-1);
     highlightBlockRange(-1, -1);
     diffMap->setLines(diffRows);
@@ -46,54 +86,9 @@ void TextCompareWidget::rediffEditedText()
     applyEditLock();
 }
 
-void TextCompareWidget::flushPendingRediff()
-{
-    if (rediffTimer->isActive())
-        rediffEditedText();
-}
-
-// The lines of a side as its pane holds them now: every text block except the filler blocks that
-// are still empty. A block that shows what it showed keeps its line exactly as it was read
-// (carriage returns, the characters the pane shows a stand-in for, the part of a row shown cut)
-// and its line break; an edited block gets back what the edit left of them.
 TextLines TextCompareWidget::sideLines(Side side) const
 {
-    // Rows still waiting for their slice are lines all the same.
-    paneOf(side)->showAllRows();
-    TextLines before;
-    QStringList beforeShown;
-    before.lines.reserve(diffRows.size());
-    beforeShown.reserve(diffRows.size());
-    for (const DiffLine& row : diffRows) {
-        before.lines.append(textOf(row, side));
-        beforeShown.append(DiffTextEdit::shownText(before.lines.constLast()));
-    }
-    before.endings = rowEndings(side);
-
-    const QTextDocument* document = paneOf(side)->document();
-    QStringList shown;
-    QList<bool> fillers;
-    // An empty document still has one block; it holds no line.
-    if (!(document->isEmpty() && diffRows.isEmpty())) {
-        shown.reserve(document->blockCount());
-        fillers.reserve(document->blockCount());
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            shown.append(block.text());
-            fillers.append(shown.constLast().isEmpty()
-                           && block.blockFormat().boolProperty(kNoLineHereProperty));
-        }
-    }
-    const TextLines now = recoverPaneLines(before, beforeShown, shown);
-    TextLines lines;
-    lines.lines.reserve(now.lines.size());
-    lines.endings.reserve(now.lines.size());
-    for (qsizetype i = 0; i < now.lines.size(); ++i) {
-        if (fillers[i])
-            continue;
-        lines.lines.append(now.lines[i]);
-        lines.endings.append(now.endings[i]);
-    }
-    return lines;
+    return paneLines(paneOf(side)->snapshot(), diffRows, fileOf(side).text);
 }
 
 void TextCompareWidget::onLeftEncodingChanged(int)

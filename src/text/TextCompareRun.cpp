@@ -6,9 +6,9 @@
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "diff/BinarySniff.h"
-#include "core/Concurrently.h"
 #include "diff/TextCompareWorker.h"
 #include "diff/TextEncoding.h"
+#include "text/PaneRecompare.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
 
@@ -22,20 +22,11 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 namespace {
 
 // Larger files are refused before anything is read: a text diff of them would hold the whole
 // content several times in memory, and folder compare or a split serves them better.
 constexpr qint64 kMaxCompareFileBytes = 50LL * 1024 * 1024;
-
-// How long the unimportant-text rules may hold the GUI thread in a re-diff after an edit: long
-// enough for any sensible rule on a large file, short enough not to pass for a hang.
-constexpr int kRulesOnGuiThreadMs = 1500;
 
 // The line ending that the line-ending combo should show for a side whose breaks
 // summarizeLineEndings summed up so: a file that keeps to one kind shows it, anything else
@@ -359,64 +350,21 @@ void TextCompareWidget::takeLinesFromRows(Side side, const QList<LineEnding>& en
 
 QList<LineEnding> TextCompareWidget::rowEndings(Side side) const
 {
-    const TextLines& text = fileOf(side).text;
-    QList<LineEnding> endings;
-    endings.reserve(diffRows.size());
-    for (const DiffLine& row : diffRows) {
-        const int number = lineOf(row, side);
-        endings.append(number >= 1 ? text.endings.value(number - 1, LineEnding::None)
-                                   : LineEnding::None);
-    }
-    return endings;
+    return rowLineEndings(diffRows, side == Side::Left, fileOf(side).text);
 }
 
-// The re-diffs after an edit or an encoding pick run on the GUI thread. Unimportant-text rules
-// come from anywhere and are tried on every line, and one that backtracks badly can take a long
-// while on each: past kRulesOnGuiThreadMs the rules are given up for this re-diff, which is done
-// without them, so that the window never hangs on them. The next full compare, on its worker,
+// The re-diffs after an encoding pick or of the text shown run on the GUI thread: the rules get
+// the same budget as in the re-compare after an edit, and the next full compare, on its worker,
 // applies them again.
 QList<DiffLine> TextCompareWidget::compareSides()
 {
-    const auto compare = [this](const TextSessionSettings& options, const CancelFlag* cancel) {
-        return compareUserLines(leftFile.text.lines, rightFile.text.lines, options,
-                                settings.leftReplaceFind, settings.leftReplaceWith,
-                                settings.rightReplaceFind, settings.rightReplaceWith, cancel);
-    };
-    rulesLeftOut = false;
-    if (settings.unimportantText.isEmpty())
-        return compare(settings, nullptr);
-
-    CancelFlag expired(false);
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::thread watchdog;
-    const bool watched = startThread(watchdog, [&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!finished.wait_for(lock, std::chrono::milliseconds(kRulesOnGuiThreadMs), [&] { return done; }))
-            expired = true;
-    });
-    if (!watched)
-        return compare(settings, nullptr);
-    QList<DiffLine> rows = compare(settings, &expired);
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        done = true;
-    }
-    finished.notify_one();
-    watchdog.join();
-    // A run that saw the flag has no rows; one that ended before it was raised is whole.
-    if (!expired || !rows.isEmpty()
-        || (leftFile.text.lines.isEmpty() && rightFile.text.lines.isEmpty()))
-        return rows;
-    rulesLeftOut = true;
-    TextSessionSettings withoutRules = settings;
-    withoutRules.unimportantText.clear();
-    return compare(withoutRules, nullptr);
+    return compareWithinRuleBudget(leftFile.text.lines, rightFile.text.lines, settings, nullptr, &rulesLeftOut);
 }
 
 void TextCompareWidget::showResult()
 {
+    // Rows made from what the panes held before are of no use any more.
+    liveRun.cancel();
     leftPane->setLines(diffRows, true);
     rightPane->setLines(diffRows, false);
     diffMap->setLines(diffRows);

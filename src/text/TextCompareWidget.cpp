@@ -456,6 +456,8 @@ void TextCompareWidget::connectPanes()
             if (restylingPanes)
                 return;
             dirtyOf(side) = true;
+            // A re-compare still going was made from the text before this edit.
+            liveRun.cancel();
             rediffTimer->start();
         });
         connect(pane, &DiffTextEdit::arrowClicked, this,

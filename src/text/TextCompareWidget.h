@@ -10,6 +10,7 @@
 #include "diff/TextCompareWorker.h"
 #include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
+#include "text/PaneRecompare.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QDateTime>
@@ -258,7 +259,10 @@ private:
 
     // Live editing, pane sync and the format bars (TextCompareEditing.cpp).
     void rediffEditedText();
+    // Brings the rows up to the panes' text now, when typing has not been re-compared yet.
     void flushPendingRediff();
+    PaneRecompareJob paneRecompareJob();
+    void showRecompare(PaneRecompareResult result);
     TextLines sideLines(Side side) const;
     void changeEncoding(Side side);
     void noteEncodingChoices();
@@ -416,13 +420,16 @@ private:
     // would leave them out.
     int leftHiddenLines = 0;
     int rightHiddenLines = 0;
-    // The unimportant-text rules took too long in the last re-diff on the GUI thread, which was
+    // The unimportant-text rules took too long in the last re-diff of the panes' text, which was
     // then done without them; the summary says so until the next compare.
     bool rulesLeftOut = false;
     // Pattern searches of the find bar run here, so a pattern that backtracks badly never holds
     // the window; a new search text makes the one still going stale. Closing does not wait for
     // one: it ends on its own.
     BackgroundRun findRun{BackgroundRun::kNoStopWait};
+    // The re-compare after typing. Closing does not wait for it: it holds copies only and its
+    // result is dropped.
+    BackgroundRun liveRun{BackgroundRun::kNoStopWait};
     // Last, so that it is destroyed first: it cancels a running compare without waiting for it.
     // The pipeline sees the flag within moments; a worker still going then ends on its own, with
     // nothing left to report to, so closing the tab never holds the window.

@@ -5,6 +5,7 @@
 #include "textview/BookkeepingEdit.h"
 #include "textview/DiffColours.h"
 #include "textview/LineNumberArea.h"
+#include "textview/PaneUpdate.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -19,7 +20,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStringList>
-#include <QStringView>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QHelpEvent>
@@ -27,7 +27,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -123,6 +122,8 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
         if (!settingText)
             emit userEdited();
     });
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { followContentsChange(position, added); });
 
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setCornerWidget(nullptr);
@@ -153,6 +154,10 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
 {
     lines = newLines;
     leftSide = newLeftSide;
+    // A pane that is only looked at needs no copy of its blocks.
+    dropMirror();
+    rowsHeld = false;
+    rowsInDocument = {};
 
     // The first rows are shown at once and the rest follow in slices, one per turn of the event
     // loop: a document of a hundred thousand lines takes about a second to build.
@@ -179,6 +184,8 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
     showMode = ShowAll;
     applyBlockVisibility();
     highlightDiffLines();
+    if (allRowsShown())
+        noteRowsShown(false);
     queueNextSlice();
 }
 
@@ -221,10 +228,12 @@ void DiffTextEdit::appendSlice(int count)
     // The new rows follow the folds and the show mode in force; the rows before them are as
     // they were.
     applyBlockVisibility(firstNew);
-    if (allRowsShown())
+    if (allRowsShown()) {
+        noteRowsShown(false);
         emit allRowsShownChanged();
-    else
+    } else {
         queueNextSlice();
+    }
 }
 
 void DiffTextEdit::showAllRows()
@@ -235,48 +244,148 @@ void DiffTextEdit::showAllRows()
 
 void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
 {
-    showAllRows();
-    QStringList target;
-    target.reserve(qMax<qsizetype>(1, newLines.size()));
-    for (const DiffLine& row : newLines)
-        target << paneText(row, leftSide);
-    if (target.isEmpty())
-        target << QString(); // a document always keeps one block
+    applyUpdate(planPaneUpdate(snapshot(), newLines));
+}
 
-    // The pane must show row i in block i after every update. When the rows no longer match
-    // the blocks (the edit changed where the other side's lines fall), the pane is brought to
-    // the rows' texts with as few block edits as possible.
+PaneSnapshot DiffTextEdit::snapshot()
+{
+    // Rows still waiting for their slice are rows all the same.
+    showAllRows();
+    keepMirror();
+    mirror.leftSide = leftSide;
+    mirror.revision = contentRevision;
+    return mirror;
+}
+
+bool DiffTextEdit::canApply(const PaneUpdate& update) const
+{
+    return update.revision == contentRevision;
+}
+
+// From then on followContentsChange keeps the copy up to date.
+void DiffTextEdit::keepMirror()
+{
+    if (mirrorKept)
+        return;
+    if (documentShowsRows()) {
+        mirror = paneShowing(rowsInDocument, leftSide);
+        if (!rowsMarked)
+            mirror.fillerMarks.fill(false);
+    } else {
+        walkDocumentIntoMirror();
+    }
+    mirrorKept = true;
+    rowsHeld = false;
+    rowsInDocument = {};
+}
+
+// A walk over every block: slow on a large document, and needed only where the pane was edited
+// in other ways than through its rows.
+void DiffTextEdit::walkDocumentIntoMirror()
+{
+    const QTextDocument* doc = document();
+    mirror.texts.clear();
+    mirror.fillerMarks.clear();
+    mirror.texts.reserve(doc->blockCount());
+    mirror.fillerMarks.reserve(doc->blockCount());
+    // The blocks share a handful of formats: each one is asked once for its mark.
+    QHash<int, bool> markOfFormat;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        mirror.texts.append(block.text());
+        const int format = block.blockFormatIndex();
+        auto known = markOfFormat.constFind(format);
+        if (known == markOfFormat.cend())
+            known = markOfFormat.insert(format, block.blockFormat().boolProperty(kFillerProperty));
+        mirror.fillerMarks.append(*known);
+    }
+}
+
+void DiffTextEdit::noteRowsShown(bool marked)
+{
+    rowsInDocument = lines;
+    rowsMarked = marked;
+    rowsRevision = contentRevision;
+    rowsHeld = true;
+}
+
+bool DiffTextEdit::documentShowsRows() const
+{
+    return rowsHeld && rowsRevision == contentRevision;
+}
+
+void DiffTextEdit::dropMirror()
+{
+    mirror = PaneSnapshot();
+    mirrorKept = false;
+}
+
+// The blocks before the one at `position` and after the one at `position + added` are as they
+// were, the ones before in the same places and the ones after at the same distance from the end;
+// the blocks in between replace as many old ones as it takes to give the new block count.
+void DiffTextEdit::followContentsChange(int position, int added)
+{
+    // The first change to a pane that showed its rows: the copy starts from them, and takes the
+    // change as any other.
+    if (!mirrorKept && !mirrorByHand && documentShowsRows())
+        keepMirror();
+    ++contentRevision;
+    if (mirrorByHand || !mirrorKept)
+        return;
+    const QTextDocument* doc = document();
+    const auto blockAt = [doc](int at) {
+        const QTextBlock block = doc->findBlock(at);
+        return block.isValid() ? block : doc->lastBlock();
+    };
+    QTextBlock block = blockAt(position);
+    const int first = block.blockNumber();
+    const int newSpan = blockAt(position + added).blockNumber() - first + 1;
+    const int oldSpan = newSpan - (doc->blockCount() - int(mirror.texts.size()));
+    if (oldSpan < 0 || first + oldSpan > mirror.texts.size()) {
+        // Not a change this reading can follow: the next snapshot walks the document again.
+        dropMirror();
+        return;
+    }
+    const int common = qMin(oldSpan, newSpan);
+    if (newSpan > oldSpan) {
+        mirror.texts.insert(first + common, newSpan - common, QString());
+        mirror.fillerMarks.insert(first + common, newSpan - common, false);
+    } else {
+        mirror.texts.remove(first + common, oldSpan - common);
+        mirror.fillerMarks.remove(first + common, oldSpan - common);
+    }
+    for (int i = first; i < first + newSpan; ++i, block = block.next()) {
+        mirror.texts[i] = block.text();
+        mirror.fillerMarks[i] = block.blockFormat().boolProperty(kFillerProperty);
+    }
+}
+
+void DiffTextEdit::applyUpdate(const PaneUpdate& update)
+{
+    // The pane must show row i in block i after every update; when the rows no longer match the
+    // blocks (an edit changed where the other side's lines fall), the update's few block edits
+    // bring it there.
     const QScrollBar* scroll = verticalScrollBar();
     const QTextBlock oldTop = firstVisibleBlock();
     const int topLineOffset = qMax(0, scroll->value() - oldTop.firstLineNumber());
-    int newTop = -1;
-    // The raw text keeps every character as typed and separates blocks by U+2029, which no
-    // block holds; splitting it is much cheaper than asking each block for its text.
-    const QString raw = document()->toRawText();
-    const QList<QStringView> current = QStringView(raw).split(QChar::ParagraphSeparator);
-    lines = newLines;
-    if (!std::equal(current.cbegin(), current.cend(), target.cbegin(), target.cend()))
-        newTop = rebuildPane(current, target, oldTop.blockNumber());
-    else
-        markFillerRows();
+    const int oldTopNumber = qBound(0, oldTop.blockNumber(), update.oldCount - 1);
+    lines = update.rows;
+    rebuildPane(update);
     // The pane now holds a block for every row.
     filledRows = int(lines.size());
     resetRowCaches();
     computeFoldRegions();
     applyBlockVisibility();
-    if (newTop >= 0) {
-        const QTextBlock top = document()->findBlockByNumber(newTop);
+    if (!update.edits.isEmpty()) {
+        const QTextBlock top = document()->findBlockByNumber(update.newIndexOf(oldTopNumber));
         verticalScrollBar()->setValue(top.firstLineNumber() + qMin(topLineOffset, qMax(0, top.lineCount() - 1)));
     }
     highlightDiffLines();
     updateLineNumberAreaWidth(0);
 }
 
-int DiffTextEdit::rebuildPane(const QList<QStringView>& current, const QStringList& target, int oldTopBlock)
+void DiffTextEdit::rebuildPane(const PaneUpdate& update)
 {
     QTextDocument* doc = document();
-    const int oldCount = current.size();
-    const int newCount = target.size();
 
     // Where the view's cursor and selection lie, as (block, column), to put them back on the
     // same text afterwards.
@@ -288,70 +397,63 @@ int DiffTextEdit::rebuildPane(const QList<QStringView>& current, const QStringLi
     const int anchorColumn = viewCursor.anchor() - anchorBlock.position();
     const int positionColumn = viewCursor.position() - positionBlock.position();
 
-    int prefix = 0;
-    while (prefix < qMin(oldCount, newCount) && current[prefix] == target[prefix])
-        ++prefix;
-    int suffix = 0;
-    while (suffix < qMin(oldCount, newCount) - prefix
-           && current[oldCount - 1 - suffix] == target[newCount - 1 - suffix])
-        ++suffix;
-
-    QList<int> newIndexOf(oldCount);
-    for (int i = 0; i < prefix; ++i)
-        newIndexOf[i] = i;
-    for (int i = 0; i < suffix; ++i)
-        newIndexOf[oldCount - 1 - i] = newCount - 1 - i;
-
     const QSignalBlocker blocker(this);
-    settingText = true;
-    std::optional<BookkeepingEdit> editBlock(std::in_place, doc);
-    const int oldEnd = oldCount - suffix;
-    const int newEnd = newCount - suffix;
-    int block = prefix; // the block of the document being worked on
-    int oldIndex = prefix;
-    int row = prefix;
-    while (row < newEnd) {
-        const bool oldLeft = oldIndex < oldEnd;
-        if (oldLeft && current[oldIndex] == target[row]) {
-            newIndexOf[oldIndex++] = block++;
-            ++row;
-        } else if (oldIndex + 1 < oldEnd && current[oldIndex + 1] == target[row]) {
-            removeBlockAt(doc, block);
-            newIndexOf[oldIndex++] = block;
-        } else if (oldLeft && (row + 1 >= newEnd || target[row + 1] != current[oldIndex])) {
-            replaceBlockText(doc, block, target[row]);
-            newIndexOf[oldIndex++] = block++;
-            ++row;
-        } else {
-            insertBlockAt(doc, block++, target[row++]);
+    const QScopedValueRollback<bool> quiet(settingText, true);
+    {
+        // The update says what the blocks hold afterwards.
+        const QScopedValueRollback<bool> byHand(mirrorByHand, true);
+        // The edits and the marks are one step, joined to the user's edit in the history.
+        const BookkeepingEdit bookkeeping(doc);
+        for (const PaneUpdate::BlockEdit& edit : update.edits) {
+            switch (edit.kind) {
+            case PaneUpdate::EditKind::Replace:
+                replaceBlockText(doc, edit.block, edit.text);
+                break;
+            case PaneUpdate::EditKind::Insert:
+                insertBlockAt(doc, edit.block, edit.text);
+                break;
+            case PaneUpdate::EditKind::Remove:
+                removeBlockAt(doc, edit.block);
+                break;
+            }
+        }
+        QTextBlock block;
+        for (const int number : update.markBlocks) {
+            block = block.isValid() && block.blockNumber() + 1 == number ? block.next()
+                                                                         : doc->findBlockByNumber(number);
+            const bool filler = update.fillerMarks[number];
+            if (block.blockFormat().boolProperty(kFillerProperty) != filler)
+                setFillerMark(block, filler);
         }
     }
-    while (oldIndex < oldEnd) {
-        removeBlockAt(doc, block);
-        newIndexOf[oldIndex++] = qMin(block, newCount - 1);
-    }
-    // The marks go in the same undo step as the blocks they belong to.
-    applyFillerMarks();
-    editBlock.reset();
+    mirror.texts = update.texts;
+    mirror.fillerMarks = update.fillerMarks;
+    mirrorKept = true;
+    if (update.edits.isEmpty())
+        return;
 
     const auto positionIn = [&](int oldRow, int column) {
-        const QTextBlock now = doc->findBlockByNumber(newIndexOf.value(oldRow));
+        const QTextBlock now = doc->findBlockByNumber(update.newIndexOf(qBound(0, oldRow, update.oldCount - 1)));
         return now.position() + qBound(0, column, now.length() - 1);
     };
     QTextCursor restored(doc);
     restored.setPosition(positionIn(anchorRow, anchorColumn));
     restored.setPosition(positionIn(positionRow, positionColumn), QTextCursor::KeepAnchor);
     setTextCursor(restored);
-    settingText = false;
-    return newIndexOf.value(qBound(0, oldTopBlock, oldCount - 1));
 }
 
 void DiffTextEdit::markFillerRows()
 {
     const QSignalBlocker blocker(this);
     const QScopedValueRollback<bool> marking(settingText, true);
-    const BookkeepingEdit bookkeeping(document());
-    applyFillerMarks();
+    {
+        const QScopedValueRollback<bool> byHand(mirrorByHand, true);
+        const BookkeepingEdit bookkeeping(document());
+        applyFillerMarks();
+    }
+    dropMirror();
+    if (allRowsShown())
+        noteRowsShown(true);
 }
 
 void DiffTextEdit::applyFillerMarks()

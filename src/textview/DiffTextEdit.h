@@ -2,6 +2,7 @@
 
 #include "kit/ThemeAware.h"
 #include "diff/DiffLine.h"
+#include "textview/PaneUpdate.h"
 
 #include <QHash>
 #include <QList>
@@ -51,7 +52,19 @@ public:
     ~DiffTextEdit() override;
 
     void setLines(const QList<DiffLine>& lines, bool leftSide);
+    // Brings the pane to new rows of the same side with few block edits (see PaneUpdate).
     void updateLines(const QList<DiffLine>& lines);
+    // What the document holds now, with every row in it. The pane makes a copy of its blocks at
+    // the first snapshot or edit after setLines (from its rows while the document shows them as
+    // given, else by a walk over the document) and keeps it up to date as the document changes,
+    // so that a snapshot costs nothing.
+    PaneSnapshot snapshot();
+    // Whether the document is still as the snapshot the update was planned from saw it.
+    bool canApply(const PaneUpdate& update) const;
+    // Brings the pane to the update's rows; canApply(update) must hold. The edits and mark
+    // changes join the last undo step, so undo passes over them with the user's edit; the cursor,
+    // the selection and the row at the top stay on their text.
+    void applyUpdate(const PaneUpdate& update);
     void computeFoldRegions();
     // From row `firstRow` on; the rows above keep what they show.
     void applyBlockVisibility(int firstRow = 0);
@@ -186,9 +199,17 @@ private:
     int gutterWidthFor(int blocks) const;
     void setGutterWidth(int width);
     void placeLineNumberArea(int width);
-    // Brings the blocks from `current` to `target` with few block edits, joined to the last undo
-    // step, keeping the cursor on its text; returns where the block `oldTopBlock` went.
-    int rebuildPane(const QList<QStringView>& current, const QStringList& target, int oldTopBlock);
+    // The update's block edits and mark changes as one bookkeeping step, the cursor kept on its
+    // text.
+    void rebuildPane(const PaneUpdate& update);
+    void keepMirror();
+    void walkDocumentIntoMirror();
+    void dropMirror();
+    void followContentsChange(int position, int added);
+    // The document now shows every row as given, with the filler marks the rows call for when
+    // `marked`, else with none.
+    void noteRowsShown(bool marked);
+    bool documentShowsRows() const;
     void resetRowCaches();
     void applyFillerMarks();
     void queueNextSlice();
@@ -220,6 +241,21 @@ private:
     int highlightEnd = -1;
     int currentLine = -1;
     bool settingText = false;
+
+    // Every change to the document counts here, so that an update planned from a snapshot is
+    // applied only to what the snapshot saw.
+    quint64 contentRevision = 0;
+    // The blocks' texts and marks, kept from the first edit or snapshot after setLines on.
+    PaneSnapshot mirror;
+    bool mirrorKept = false;
+    // A change whose outcome the pane sets in `mirror` itself.
+    bool mirrorByHand = false;
+    // The rows whose texts and marks the document shows exactly, while no change came after
+    // `rowsRevision`: the copy is made from them, far quicker than from the document.
+    QList<DiffLine> rowsInDocument;
+    quint64 rowsRevision = 0;
+    bool rowsHeld = false;
+    bool rowsMarked = false;
 
     // Rows whose blocks are in the document; setLines adds the rest in slices.
     int filledRows = 0;

@@ -113,10 +113,15 @@ public:
     // Waits for the compare that follows typing, however slowly the machine gets to it.
     bool waitRediff()
     {
-        for (int i = 0; i < 1000 && w.rediffTimer->isActive(); ++i)
+        const auto pending = [this] { return w.rediffTimer->isActive() || w.liveRun.isRunning(); };
+        for (int i = 0; i < 1000 && pending(); ++i)
             QTest::qWait(10);
-        return !w.rediffTimer->isActive();
+        return !pending();
     }
+
+    // Starts the re-compare of the panes at once, as the pause after typing would.
+    void rediffNow() { w.rediffEditedText(); }
+    QThread* liveThread() const { return w.liveRun.latestThread(); }
 
     static QString paneText(DiffTextEdit* pane) { return pane->toPlainText(); }
 

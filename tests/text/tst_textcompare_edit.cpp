@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -58,6 +60,9 @@ private slots:
     void typedTextBecomesLinesWhileFillersStayOut();
     void undoRestoresTheTextBeforeAnEditThatMovedTheRows_data();
     void undoRestoresTheTextBeforeAnEditThatMovedTheRows();
+    void liveRecompareKeepsWhatTheUserSees_data();
+    void liveRecompareKeepsWhatTheUserSees();
+    void onlyTheNewestRecompareIsShown();
     void savesInTheChosenLineEndingAndEncoding_data();
     void savesInTheChosenLineEndingAndEncoding();
     void failedSaveKeepsTheFileAndTheEdits_data();
@@ -454,6 +459,107 @@ void TestTextCompareEdit::undoRestoresTheTextBeforeAnEditThatMovedTheRows()
     QVERIFY(probe.waitRediff());
     QCOMPARE(edited->toPlainText(), shown);
     QCOMPARE(other->toPlainText(), shown);
+}
+
+void TestTextCompareEdit::liveRecompareKeepsWhatTheUserSees_data()
+{
+    QTest::addColumn<bool>("left");
+    QTest::newRow("a left line becomes a removed and added pair") << true;
+    QTest::newRow("a right line becomes a removed and added pair") << false;
+}
+
+// The user looks at the rows from line 201 on, with the cursor on line 251 of one pane and a
+// selection in the other; a line far above the view is changed so much that the re-compare
+// gives both panes a row more there. The panes take only that row: the view, the cursor and the
+// selection stay on their text, and undo takes the edit back.
+void TestTextCompareEdit::liveRecompareKeepsWhatTheUserSees()
+{
+    QFETCH(bool, left);
+    QByteArray content;
+    for (int i = 1; i <= 400; ++i)
+        content += "line " + QByteArray::number(i) + "\n";
+    const QString leftPath = file(QStringLiteral("live-left.txt"), content);
+    const QString rightPath = file(QStringLiteral("live-right.txt"), content);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.resize(900, 600);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QVERIFY(probe.compare(leftPath, rightPath));
+    widget.editButton->setChecked(true);
+    DiffTextEdit* edited = left ? widget.leftPane : widget.rightPane;
+    DiffTextEdit* other = left ? widget.rightPane : widget.leftPane;
+
+    QTextCursor caret(edited->document()->findBlockByNumber(250));
+    caret.setPosition(caret.position() + 4);
+    edited->setTextCursor(caret);
+    QTextCursor selection(other->document()->findBlockByNumber(299));
+    selection.setPosition(selection.position() + 2);
+    selection.setPosition(other->document()->findBlockByNumber(300).position() + 3, QTextCursor::KeepAnchor);
+    other->setTextCursor(selection);
+    edited->verticalScrollBar()->setValue(200);
+    QCOMPARE(edited->firstRowSpan().block.text(), QStringLiteral("line 201"));
+    QCOMPARE(other->firstRowSpan().block.text(), QStringLiteral("line 201"));
+    const QString selected = other->textCursor().selectedText();
+
+    const QString inserted = QStringLiteral(" XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
+    QTextCursor typing(edited->document()->findBlockByNumber(99));
+    typing.movePosition(QTextCursor::EndOfBlock);
+    typing.insertText(inserted);
+    QVERIFY(probe.waitRediff());
+
+    const QList<DiffLine>& rows = probe.rows();
+    QCOMPARE(rows.size(), 401);
+    QCOMPARE(int(std::count_if(rows.cbegin(), rows.cend(), [](const DiffLine& row) { return row.kind != Equal; })), 2);
+    QVERIFY(rowHolding(rows, QStringLiteral("line 100") + inserted) >= 0);
+    for (DiffTextEdit* pane : {edited, other})
+        QCOMPARE(pane->blockCount(), 401);
+    QCOMPARE(edited->firstRowSpan().block.text(), QStringLiteral("line 201"));
+    QCOMPARE(other->firstRowSpan().block.text(), QStringLiteral("line 201"));
+    QCOMPARE(edited->firstRowSpan().row, other->firstRowSpan().row);
+    QCOMPARE(edited->textCursor().block().text(), QStringLiteral("line 251"));
+    QCOMPARE(edited->textCursor().positionInBlock(), 4);
+    QCOMPARE(other->textCursor().selectedText(), selected);
+
+    QTest::keyClick(edited, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(probe.waitRediff());
+    QCOMPARE(edited->toPlainText(), QString::fromLatin1(content.chopped(1)));
+    QCOMPARE(other->toPlainText(), QString::fromLatin1(content.chopped(1)));
+    QCOMPARE(probe.rows().size(), 400);
+    QVERIFY(std::all_of(probe.rows().cbegin(), probe.rows().cend(), [](const DiffLine& row) { return row.kind == Equal; }));
+}
+
+// An edit made while the re-compare of the one before is still on its way makes that run stale:
+// its rows, which would give the other pane a filler row, never reach the panes.
+void TestTextCompareEdit::onlyTheNewestRecompareIsShown()
+{
+    const QByteArray original = "alpha\nbeta\ngamma\n";
+    const QString leftPath = file(QStringLiteral("newest-left.txt"), original);
+    const QString rightPath = file(QStringLiteral("newest-right.txt"), original);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(leftPath, rightPath));
+    widget.editButton->setChecked(true);
+    const QString shown = widget.leftPane->toPlainText();
+
+    QTextCursor cursor(widget.leftPane->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    widget.leftPane->setTextCursor(cursor);
+    widget.leftPane->insertPlainText(QStringLiteral(" XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"));
+    probe.rediffNow();
+    const QPointer<QThread> firstRun = probe.liveThread();
+    QVERIFY(firstRun);
+    QSignalSpy rightChanges(widget.rightPane->document(), &QTextDocument::contentsChange);
+    widget.leftPane->undoEdit();
+    QVERIFY(probe.waitRediff());
+    // The first run's outcome was posted before its thread ended.
+    QTRY_VERIFY(firstRun.isNull());
+
+    QCOMPARE(rightChanges.count(), 0);
+    QCOMPARE(widget.leftPane->toPlainText(), shown);
+    QCOMPARE(widget.rightPane->toPlainText(), shown);
+    QCOMPARE(probe.rows().size(), 3);
+    QVERIFY(std::all_of(probe.rows().cbegin(), probe.rows().cend(), [](const DiffLine& row) { return row.kind == Equal; }));
 }
 
 void TestTextCompareEdit::savesInTheChosenLineEndingAndEncoding_data()

@@ -774,8 +774,8 @@ private slots:
         QVERIFY(!probe.busy());
     }
 
-    // The re-diff after an edit runs on the GUI thread: there the same rule is given up after a
-    // while, the edit is compared without it, and the summary says so.
+    // The re-compare after an edit gives the same rule a while only, so that the edit's rows do
+    // not wait on it: the edit is then compared without it, and the summary says so.
     void pathologicalRuleDoesNotHoldTheEditing()
     {
         QTemporaryDir dir;

@@ -79,6 +79,90 @@ QString expectedBackgrounds(const QList<DiffLine>& rows, bool leftSide)
     return mask;
 }
 
+// The blocks' texts and filler marks, read block by block: what a snapshot must hold.
+PaneSnapshot walkedPane(const DiffTextEdit& view)
+{
+    PaneSnapshot pane;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+        pane.texts << block.text();
+        pane.fillerMarks << block.blockFormat().boolProperty(DiffTextEdit::kFillerProperty);
+    }
+    return pane;
+}
+
+void insertAt(DiffTextEdit& view, int block, int column, const QString& text)
+{
+    QTextCursor cursor(view.document()->findBlockByNumber(block));
+    cursor.setPosition(cursor.position() + column);
+    cursor.insertText(text);
+}
+
+void removeBetween(DiffTextEdit& view, int from, int to)
+{
+    QTextCursor cursor(view.document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+// Edits made to a view as a user or its owner makes them, by name.
+void editView(DiffTextEdit& view, const QString& edit)
+{
+    QTextDocument* doc = view.document();
+    if (edit == QLatin1String("characters typed inside a line")) {
+        insertAt(view, 1, 2, QStringLiteral("xyz"));
+    } else if (edit == QLatin1String("Return splits a line")) {
+        insertAt(view, 0, 3, QStringLiteral("\n"));
+    } else if (edit == QLatin1String("text typed into the filler row")) {
+        insertAt(view, 3, 0, QStringLiteral("new"));
+    } else if (edit == QLatin1String("lines pasted at the top")) {
+        insertAt(view, 0, 0, QStringLiteral("p\nq\n"));
+    } else if (edit == QLatin1String("a selection over three lines removed")) {
+        removeBetween(view, doc->findBlockByNumber(1).position() + 2, doc->findBlockByNumber(4).position() + 1);
+    } else if (edit == QLatin1String("the last line removed with its break")) {
+        removeBetween(view, doc->lastBlock().position() - 1, doc->characterCount() - 1);
+    } else if (edit == QLatin1String("everything removed")) {
+        removeBetween(view, 0, doc->characterCount() - 1);
+    } else if (edit == QLatin1String("a filler mark set on a line")) {
+        DiffTextEdit::setFillerMark(doc->findBlockByNumber(4), true);
+    } else if (edit == QLatin1String("edits undone and redone")) {
+        insertAt(view, 2, 0, QStringLiteral("abc"));
+        insertAt(view, 5, 0, QStringLiteral("x\n"));
+        doc->undo();
+        doc->undo();
+        doc->redo();
+    } else if (edit == QLatin1String("new rows between two edits")) {
+        insertAt(view, 1, 0, QStringLiteral("more\n"));
+        view.updateLines(rowsFromKinds(QStringLiteral("EMAEERE")));
+        insertAt(view, 0, 0, QStringLiteral("z"));
+    } else if (edit == QLatin1String("a hundred edits anywhere")) {
+        // The same sequence every run: a small linear congruential generator.
+        quint32 seed = 52;
+        const auto next = [&seed](int bound) {
+            seed = seed * 1664525u + 1013904223u;
+            return int((seed >> 8) % quint32(qMax(1, bound)));
+        };
+        const QStringList pieces{QStringLiteral("a"), QStringLiteral("\n"), QStringLiteral("bc\nd"), QString()};
+        for (int i = 0; i < 100; ++i) {
+            const int size = doc->characterCount() - 1;
+            const int at = next(size + 1);
+            switch (next(4)) {
+            case 0:
+                removeBetween(view, at, qMin(size, at + next(6)));
+                break;
+            case 1:
+                doc->undo();
+                break;
+            default: {
+                QTextCursor cursor(doc);
+                cursor.setPosition(at);
+                cursor.insertText(pieces[next(int(pieces.size()))]);
+            }
+            }
+        }
+    }
+}
+
 QStringList paneLines(const DiffTextEdit& view)
 {
     return view.toPlainText().split(QLatin1Char('\n'));
@@ -124,6 +208,10 @@ private slots:
     void everyBlockKeepsItsRowAfterAnEdit_data();
     void everyBlockKeepsItsRowAfterAnEdit();
     void updateLinesKeepsTheTopRowInView();
+    void snapshotFollowsEveryChange_data();
+    void snapshotFollowsEveryChange();
+    void snapshotOfRowsShownInSlices();
+    void updatePlannedBeforeAChangeIsRefused();
     void rowBackgroundsFollowKindAndSide_data();
     void rowBackgroundsFollowKindAndSide();
     void changedCharactersAreHighlighted_data();
@@ -433,6 +521,80 @@ void TestDiffTextEdit::updateLinesKeepsTheTopRowInView()
     QCOMPARE(right.blockCount(), 301);
     QCOMPARE(right.firstRowSpan().block.text(), QStringLiteral("line 150"));
     QCOMPARE(right.firstRowSpan().row, 151);
+}
+
+void TestDiffTextEdit::snapshotFollowsEveryChange_data()
+{
+    QTest::addColumn<QString>("edit");
+    for (const char* edit : {"characters typed inside a line", "Return splits a line", "text typed into the filler row",
+                             "lines pasted at the top", "a selection over three lines removed",
+                             "the last line removed with its break", "everything removed", "a filler mark set on a line",
+                             "edits undone and redone", "new rows between two edits", "a hundred edits anywhere"})
+        QTest::newRow(edit) << QString::fromLatin1(edit);
+}
+
+// A snapshot is the pane's own copy of its blocks, kept up to date from the document's change
+// notifications; it must say what a walk over the blocks says, whatever changed them.
+void TestDiffTextEdit::snapshotFollowsEveryChange()
+{
+    QFETCH(QString, edit);
+    for (const bool leftSide : {true, false}) {
+        // The copy is made at the first snapshot, or at the first change when that comes first;
+        // from rows shown with their filler marks or, before the owner asked for them, without.
+        for (const bool snapshotFirst : {true, false}) {
+            for (const bool marked : {true, false}) {
+                DiffTextEdit view;
+                view.setLines(rowsFromKinds(QStringLiteral("EEMAEREE")), leftSide);
+                if (marked)
+                    view.markFillerRows();
+                const PaneSnapshot walkedBefore = walkedPane(view);
+                if (snapshotFirst) {
+                    const PaneSnapshot before = view.snapshot();
+                    QCOMPARE(before.texts, walkedBefore.texts);
+                    QCOMPARE(before.fillerMarks, walkedBefore.fillerMarks);
+                }
+
+                editView(view, edit);
+                const PaneSnapshot after = view.snapshot();
+                const PaneSnapshot walked = walkedPane(view);
+                QCOMPARE(after.texts, walked.texts);
+                QCOMPARE(after.fillerMarks, walked.fillerMarks);
+                QCOMPARE(after.leftSide, leftSide);
+            }
+        }
+    }
+}
+
+// Rows that come in slices are shown as given once the last slice is in.
+void TestDiffTextEdit::snapshotOfRowsShownInSlices()
+{
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(kindRuns(QStringLiteral("3000E 1A 3000E"))), true);
+    QVERIFY(!view.allRowsShown());
+    QTRY_VERIFY(view.allRowsShown());
+    insertAt(view, 2999, 0, QStringLiteral("x\n"));
+    const PaneSnapshot walked = walkedPane(view);
+    QCOMPARE(view.snapshot().texts, walked.texts);
+    QCOMPARE(view.snapshot().fillerMarks, walked.fillerMarks);
+}
+
+// An update made from what the pane held is of no use once the pane changed: applied, its block
+// edits would land on other text.
+void TestDiffTextEdit::updatePlannedBeforeAChangeIsRefused()
+{
+    DiffTextEdit view;
+    view.setLines(rowsFromKinds(QStringLiteral("EEE")), true);
+    const PaneUpdate update = planPaneUpdate(view.snapshot(), rowsFromKinds(QStringLiteral("EAE")));
+    QVERIFY(view.canApply(update));
+    insertAt(view, 1, 0, QStringLiteral("typed "));
+    QVERIFY(!view.canApply(update));
+
+    const PaneUpdate fresh = planPaneUpdate(view.snapshot(), rowsFromKinds(QStringLiteral("EAE")));
+    QVERIFY(view.canApply(fresh));
+    view.applyUpdate(fresh);
+    QCOMPARE(view.blockCount(), 3);
+    QVERIFY(walkedPane(view).fillerMarks[1]);
+    QCOMPARE(view.snapshot().texts, walkedPane(view).texts);
 }
 
 void TestDiffTextEdit::rowBackgroundsFollowKindAndSide_data()

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/CancelFlag.h"
+#include "diff/DiffLine.h"
+#include "diff/TextLines.h"
+#include "diff/TextSessionSettings.h"
+#include "textview/PaneUpdate.h"
+
+#include <QList>
+#include <QStringList>
+
+// The compare again of what the text compare tab's two panes hold after the user edited them:
+// the lines behind each pane, the rows of those lines, and the updates that bring each pane to
+// its side of the rows. All of it is worked out from snapshots of the panes, so that it runs on
+// a worker while the user goes on typing.
+
+// One pane as the re-compare starts from it.
+struct EditedPane {
+    PaneSnapshot pane;
+    // The side's lines as they were when the pane was last brought to the rows; the rows' line
+    // numbers of this side index them.
+    TextLines lines;
+};
+
+struct PaneRecompareJob {
+    EditedPane left;
+    EditedPane right;
+    QList<DiffLine> rows; // what both panes were last brought to
+    TextSessionSettings settings;
+};
+
+struct PaneRecompareResult {
+    TextLines leftLines;
+    TextLines rightLines;
+    QList<DiffLine> rows;
+    PaneUpdate leftUpdate;
+    PaneUpdate rightUpdate;
+    // The unimportant-text rules took too long and the rows were made without them.
+    bool rulesLeftOut = false;
+};
+
+// The break each row's line of one side had, one per row; None for a row without a line there.
+QList<LineEnding> rowLineEndings(const QList<DiffLine>& rows, bool leftSide, const TextLines& lines);
+
+// The lines a pane holds now: every block but the filler blocks that are still empty. A block
+// that shows what it showed keeps its line exactly as it was read (carriage returns, the
+// characters the pane shows a stand-in for, the part of a row shown cut) and its line break; an
+// edited block gets back what the edit left of them.
+TextLines paneLines(const PaneSnapshot& pane, const QList<DiffLine>& rows, const TextLines& lines);
+
+// The rows of two sides' lines under `settings`, its replacement rules included. Unimportant-text
+// rules come from anywhere and are tried on every line, and one that backtracks badly can take a
+// long while on each: past kRuleBudgetMs they are given up, `rulesLeftOut` is raised and the rows
+// are made without them, so that an edit is never left waiting on them. A raised `cancel` ends
+// the work with no rows.
+QList<DiffLine> compareWithinRuleBudget(const QStringList& leftLines, const QStringList& rightLines,
+                                        const TextSessionSettings& settings, const CancelFlag* cancel,
+                                        bool* rulesLeftOut);
+// Long enough for any sensible rule on a large file, short enough not to pass for a hang.
+constexpr int kRuleBudgetMs = 1500;
+
+// The whole re-compare; a run that `cancel` stops has an incomplete result, never to be shown.
+PaneRecompareResult recomparePanes(const PaneRecompareJob& job, const CancelFlag* cancel);
