@@ -40,13 +40,19 @@ void ThreeWayMergeWidget::setupUI()
     layout->setSpacing(6);
 
     auto* files = new QHBoxLayout;
-    files->addWidget(addFileColumn(trText("Base"), &ThreeWayMergeWidget::onBrowseBase, &basePathEdit), 1);
-    files->addWidget(addFileColumn(trText("Left branch"), &ThreeWayMergeWidget::onBrowseLeft, &leftPathEdit), 1);
-    files->addWidget(addFileColumn(trText("Right branch"), &ThreeWayMergeWidget::onBrowseRight, &rightPathEdit), 1);
+    QPushButton* browse = nullptr;
+    files->addWidget(addFileColumn(trText("Base"), &basePathEdit, &browse), 1);
+    connect(browse, &QPushButton::clicked, this, &ThreeWayMergeWidget::onBrowseBase);
+    files->addWidget(addFileColumn(trText("Left branch"), &leftPathEdit, &browse), 1);
+    frame.setBrowseButton(TwoSidedFrame::Left, browse);
+    files->addWidget(addFileColumn(trText("Right branch"), &rightPathEdit, &browse), 1);
+    frame.setBrowseButton(TwoSidedFrame::Right, browse);
+    frame.pathEdits = {leftPathEdit, rightPathEdit};
+    connect(&frame, &TwoSidedFrame::browseRequested, this, &ThreeWayMergeWidget::browse);
     layout->addLayout(files);
 
     buildToolBar();
-    layout->addWidget(toolBar);
+    layout->addWidget(frame.toolBar);
 
     const auto group = [this](const QString& title, QWidget* content) {
         auto* box = new QGroupBox(title, this);
@@ -82,7 +88,7 @@ void ThreeWayMergeWidget::setupUI()
     splitter->setHandleWidth(3);
     layout->addWidget(splitter, 1);
 
-    statusLabel = new QLabel(trText("Ready"), this);
+    frame.statusLabel = statusLabel = new QLabel(trText("Ready"), this);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     layout->addWidget(statusLabel);
 
@@ -97,8 +103,7 @@ void ThreeWayMergeWidget::setupUI()
     updateConflictStatus();
 }
 
-QWidget* ThreeWayMergeWidget::addFileColumn(const QString& title, void (ThreeWayMergeWidget::*browse)(),
-                                            QLineEdit** edit)
+QWidget* ThreeWayMergeWidget::addFileColumn(const QString& title, QLineEdit** edit, QPushButton** browse)
 {
     auto* column = new QWidget(this);
     auto* columnLayout = new QVBoxLayout(column);
@@ -106,10 +111,9 @@ QWidget* ThreeWayMergeWidget::addFileColumn(const QString& title, void (ThreeWay
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(title, column));
     row->addStretch(1);
-    auto* button = new QPushButton(QStringLiteral("..."), column);
-    button->setFixedWidth(70);
-    connect(button, &QPushButton::clicked, this, browse);
-    row->addWidget(button);
+    *browse = new QPushButton(QStringLiteral("..."), column);
+    (*browse)->setFixedWidth(70);
+    row->addWidget(*browse);
     columnLayout->addLayout(row);
     *edit = new QLineEdit(column);
     (*edit)->setPlaceholderText(trText("Drop or browse file..."));
@@ -119,21 +123,23 @@ QWidget* ThreeWayMergeWidget::addFileColumn(const QString& title, void (ThreeWay
 
 void ThreeWayMergeWidget::buildToolBar()
 {
-    toolBar = new QToolBar(this);
-    const auto add = [this](const QString& text, const char* icon, const QString& toolTip,
-                            void (ThreeWayMergeWidget::*slot)()) {
+    QToolBar* toolBar = frame.toolBar = new QToolBar(this);
+    const auto add = [this, toolBar](const QString& text, const char* icon, const QString& toolTip,
+                                     void (ThreeWayMergeWidget::*slot)()) {
         QToolButton* button = makeUnderIconButton(text, false);
         // Resource images used as they are: these icons have no theme variants.
         if (icon)
             button->setIcon(QIcon(QString::fromLatin1(icon)));
         if (!toolTip.isEmpty())
             button->setToolTip(toolTip);
-        connect(button, &QToolButton::clicked, this, slot);
+        if (slot)
+            connect(button, &QToolButton::clicked, this, slot);
         toolBar->addWidget(button);
         return button;
     };
     mergeButton = add(trText("Merge"), ":/icons/play.png", trText("Three-way merge"), &ThreeWayMergeWidget::onMerge);
-    swapButton = add(trText("Swap L/R"), nullptr, QString(), &ThreeWayMergeWidget::onSwapLR);
+    frame.setSwapButton(add(trText("Swap L/R"), nullptr, QString(), nullptr));
+    connect(&frame, &TwoSidedFrame::swapRequested, this, &ThreeWayMergeWidget::onSwapLR);
     toolBar->addSeparator();
     conflictLabel = new QLabel(toolBar);
     conflictLabel->setObjectName(QStringLiteral("conflictLabel"));
@@ -159,17 +165,17 @@ void ThreeWayMergeWidget::buildToolBar()
 void ThreeWayMergeWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (toolBar) {
-        setupUnderIconToolBar(toolBar);
-        fitUnderIconToolBar(toolBar, width());
+    if (frame.toolBar) {
+        setupUnderIconToolBar(frame.toolBar);
+        fitUnderIconToolBar(frame.toolBar, width());
     }
 }
 
 void ThreeWayMergeWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (toolBar)
-        fitUnderIconToolBar(toolBar, width());
+    if (frame.toolBar)
+        fitUnderIconToolBar(frame.toolBar, width());
 }
 
 void ThreeWayMergeWidget::onBrowseBase()
@@ -177,14 +183,10 @@ void ThreeWayMergeWidget::onBrowseBase()
     browseInto(basePathEdit, trText("Select base file"));
 }
 
-void ThreeWayMergeWidget::onBrowseLeft()
+void ThreeWayMergeWidget::browse(TwoSidedFrame::Side side)
 {
-    browseInto(leftPathEdit, trText("Select left branch file"));
-}
-
-void ThreeWayMergeWidget::onBrowseRight()
-{
-    browseInto(rightPathEdit, trText("Select right branch file"));
+    browseInto(frame.pathEdit(side), side == TwoSidedFrame::Left ? trText("Select left branch file")
+                                                                 : trText("Select right branch file"));
 }
 
 void ThreeWayMergeWidget::browseInto(QLineEdit* edit, const QString& title)
@@ -207,9 +209,7 @@ void ThreeWayMergeWidget::showInPane(DiffTextEdit* pane, const QString& text)
 
 void ThreeWayMergeWidget::onSwapLR()
 {
-    const QString left = leftPathEdit->text();
-    leftPathEdit->setText(rightPathEdit->text());
-    rightPathEdit->setText(left);
+    frame.swapPaths();
     const QList<DiffLine> leftRows = leftPane->rows();
     leftPane->setLines(rightPane->rows(), false);
     rightPane->setLines(leftRows, false);

@@ -6,6 +6,7 @@
 #include "diff/ThreeWayMerge.h"
 #include "diff/ThreeWayMergeJob.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QList>
 #include <QMessageBox>
@@ -18,8 +19,8 @@ class MergeConflictHighlighter;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QSplitter;
-class QToolBar;
 class QToolButton;
 
 // The tool of a "merge" tab: a base file and two branches merged three ways. Each branch is shown
@@ -46,6 +47,9 @@ public:
     QLineEdit* basePathEdit = nullptr;
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
+    // The left and right paths above with their browse buttons, the swap button, the tool bar and
+    // the status line; the base is this tool's own.
+    TwoSidedFrame frame;
 
     // True while the files are read and merged, before the result is shown.
     bool isMerging() const { return mergeRun.isRunning() || !pendingMergedLines.isEmpty(); }
@@ -60,8 +64,6 @@ signals:
 
 public slots:
     void onBrowseBase();
-    void onBrowseLeft();
-    void onBrowseRight();
     void onMerge();
     void onSave();
     void onSaveAs();
@@ -89,7 +91,8 @@ private:
 
     void setupUI();
     void buildToolBar();
-    QWidget* addFileColumn(const QString& title, void (ThreeWayMergeWidget::*browse)(), QLineEdit** edit);
+    QWidget* addFileColumn(const QString& title, QLineEdit** edit, QPushButton** browse);
+    void browse(TwoSidedFrame::Side side);
     void browseInto(QLineEdit* edit, const QString& title);
     void showInPane(DiffTextEdit* pane, const QString& text);
     void showMerge(const QString& base, const QString& left, const QString& right, ThreeWayMergeOutcome outcome);
@@ -124,17 +127,15 @@ private:
                                     QMessageBox::StandardButton preferred);
 
     QToolButton* mergeButton = nullptr;
-    QToolButton* swapButton = nullptr;
     QToolButton* saveButton = nullptr;
     QToolButton* saveAsButton = nullptr;
     DiffTextEdit* leftPane = nullptr;
     QPlainTextEdit* mergedEdit = nullptr;
     DiffTextEdit* rightPane = nullptr;
     MergeConflictHighlighter* conflictHighlighter = nullptr;
-    QLabel* statusLabel = nullptr;
+    QLabel* statusLabel = nullptr; // the frame's
     QLabel* conflictLabel = nullptr;
     QSplitter* splitter = nullptr;
-    QToolBar* toolBar = nullptr;
     QString saveDir;
     QString saveName;
     QList<ConflictBlock> conflicts;

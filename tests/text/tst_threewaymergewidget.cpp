@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -115,6 +116,8 @@ private slots:
     void unsavedMergedTextIsAskedAbout();
     void dropsFillThePaths_data();
     void dropsFillThePaths();
+    void browseButtonsFillTheirOwnPath_data();
+    void browseButtonsFillTheirOwnPath();
     void swapExchangesTheBranchesOnly();
     void aSecondMergeReplacesARunningOne();
     void takingAnEmptySectionLeavesNoLine_data();
@@ -785,6 +788,41 @@ void ThreeWayMergeWidgetTests::dropsFillThePaths()
         QVERIFY(probe.merged().startsWith(QStringLiteral("[Base file preview: base.txt]\n\n")));
 }
 
+void ThreeWayMergeWidgetTests::browseButtonsFillTheirOwnPath_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("base") << 0 << "Select base file";
+    QTest::newRow("left branch") << 1 << "Select left branch file";
+    QTest::newRow("right branch") << 2 << "Select right branch file";
+}
+
+void ThreeWayMergeWidgetTests::browseButtonsFillTheirOwnPath()
+{
+    QFETCH(int, button);
+    QFETCH(QString, title);
+    ThreeWayMergeWidget w;
+    QList<QPushButton*> browseButtons;
+    for (QPushButton* candidate : w.findChildren<QPushButton*>()) {
+        if (candidate->text() == QLatin1String("..."))
+            browseButtons << candidate;
+    }
+    QCOMPARE(browseButtons.size(), 3);
+    QList<QLineEdit*> edits{w.basePathEdit, w.leftPathEdit, w.rightPathEdit};
+    for (QLineEdit* edit : edits)
+        edit->setText(QStringLiteral("unchanged"));
+    QSignalSpy finished(&w, &ThreeWayMergeWidget::comparisonFinished);
+    ModalAnswers answers({ModalAnswers::chooseFile(at("left.txt"))});
+    browseButtons.at(button)->click();
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.titles, QStringList{title});
+    for (int i = 0; i < edits.size(); ++i)
+        QCOMPARE(edits.at(i)->text(), i == button ? at("left.txt") : QStringLiteral("unchanged"));
+    // Browsing only fills the path: no merge starts.
+    QVERIFY(!w.isMerging());
+    QCOMPARE(finished.count(), 0);
+}
+
 void ThreeWayMergeWidgetTests::swapExchangesTheBranchesOnly()
 {
     ThreeWayMergeWidget w;
@@ -792,7 +830,7 @@ void ThreeWayMergeWidgetTests::swapExchangesTheBranchesOnly()
     merge(w);
     const QStringList leftRows = ThreeWayMergeWidgetTest::branchTexts(probe.leftPane());
     const QStringList rightRows = ThreeWayMergeWidgetTest::branchTexts(probe.rightPane());
-    w.onSwapLR();
+    w.frame.swapButton->click();
     QCOMPARE(w.leftPathEdit->text(), at("right.txt"));
     QCOMPARE(w.rightPathEdit->text(), at("left.txt"));
     QCOMPARE(ThreeWayMergeWidgetTest::branchTexts(probe.leftPane()), rightRows);
