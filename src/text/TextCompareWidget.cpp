@@ -94,12 +94,12 @@ void TextCompareWidget::setupUI()
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
 
-    toolBar = buildToolBar();
+    frame.toolBar = buildToolBar();
     rediffTimer = new QTimer(this);
     rediffTimer->setSingleShot(true);
     rediffTimer->setInterval(kRediffDelayMs);
-    setupUnderIconToolBar(toolBar);
-    mainLayout->addWidget(toolBar);
+    setupUnderIconToolBar(frame.toolBar);
+    mainLayout->addWidget(frame.toolBar);
 
     auto* titleBar = new QWidget;
     titleBar->setObjectName(QStringLiteral("textSessionTitleBar"));
@@ -581,8 +581,8 @@ void TextCompareWidget::createShortcuts()
 void TextCompareWidget::refreshThemeIcons()
 {
     refreshThemedIcons(this);
-    setupUnderIconToolBar(toolBar);
-    fitUnderIconToolBar(toolBar, width());
+    setupUnderIconToolBar(frame.toolBar);
+    fitUnderIconToolBar(frame.toolBar, width());
     leftPane->refreshTheme();
     rightPane->refreshTheme();
     {
@@ -653,17 +653,17 @@ void TextCompareWidget::dropEvent(QDropEvent* event)
 void TextCompareWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (toolBar) {
-        setupUnderIconToolBar(toolBar);
-        fitUnderIconToolBar(toolBar, width());
+    if (frame.toolBar) {
+        setupUnderIconToolBar(frame.toolBar);
+        fitUnderIconToolBar(frame.toolBar, width());
     }
 }
 
 void TextCompareWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (toolBar)
-        fitUnderIconToolBar(toolBar, width());
+    if (frame.toolBar)
+        fitUnderIconToolBar(frame.toolBar, width());
 }
 
 QComboBox* TextCompareWidget::encodingComboOf(Side side) const

@@ -104,8 +104,8 @@ public:
     // panes and the Edit button.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
-    // Both sides' shared parts: the paths above with their browse buttons, the swap button and
-    // the status line (the tool bar, which fits itself to the width, stays with the tool).
+    // Both sides' shared parts: the paths above with their browse buttons, the swap button, the
+    // tool bar and the status line.
     TwoSidedFrame frame;
     DiffTextEdit* leftPane = nullptr;
     DiffTextEdit* rightPane = nullptr;
@@ -373,7 +373,6 @@ private:
     bool rightDirty = false;
     QString comparedLeftPath;
     QString comparedRightPath;
-    QToolBar* toolBar = nullptr;
     QToolButton* copyToRightButton = nullptr;
     QToolButton* copyToLeftButton = nullptr;
     bool editMode = false;
