@@ -187,6 +187,7 @@ void GitCompareWidget::setupUI()
     browseButton->setToolTip(trText("Select Git repository"));
     toolBar->addWidget(browseButton);
     setupUnderIconToolBar(toolBar);
+    keepUnderIconToolBarFitted(toolBar, this);
     layout->addWidget(toolBar);
 
     auto* refsRow = new QHBoxLayout;
@@ -238,19 +239,6 @@ void GitCompareWidget::setupUI()
     connect(compareButton, &QPushButton::clicked, this, &GitCompareWidget::onRefresh);
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &GitCompareWidget::updateRefEdits);
     connect(resultTree, &QTreeWidget::itemDoubleClicked, this, &GitCompareWidget::onItemDoubleClicked);
-}
-
-void GitCompareWidget::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    setupUnderIconToolBar(toolBar);
-    fitUnderIconToolBar(toolBar, width());
-}
-
-void GitCompareWidget::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fitUnderIconToolBar(toolBar, width());
 }
 
 void GitCompareWidget::refreshTheme()

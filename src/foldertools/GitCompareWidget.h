@@ -10,8 +10,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QResizeEvent;
-class QShowEvent;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
@@ -66,10 +64,6 @@ signals:
     void openTextCompare(QString leftPath, QString rightPath);
     void tabTitleChanged(QString title);
     void comparisonFinished(QString repoPath, QString rightPath);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void onBrowseRepo();

@@ -2,6 +2,7 @@
 
 #include "kit/Icons.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLayout>
@@ -176,6 +177,45 @@ void fitUnderIconToolBar(QToolBar* toolBar, int width)
     }
     toolBar->setProperty(kCompactProperty, true);
     toolBar->layout()->invalidate();
+}
+
+namespace {
+
+// Watches the tool's show and resize events; a child of the tool bar, so it goes with it.
+class UnderIconToolBarFitter : public QObject
+{
+public:
+    UnderIconToolBarFitter(QToolBar* toolBar, QWidget* tool)
+        : QObject(toolBar)
+        , toolBar(toolBar)
+        , tool(tool)
+    {
+        tool->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == tool) {
+            if (event->type() == QEvent::Show) {
+                setupUnderIconToolBar(toolBar);
+                fitUnderIconToolBar(toolBar, tool->width());
+            } else if (event->type() == QEvent::Resize) {
+                fitUnderIconToolBar(toolBar, tool->width());
+            }
+        }
+        return false;
+    }
+
+private:
+    QToolBar* toolBar;
+    QWidget* tool;
+};
+
+} // namespace
+
+void keepUnderIconToolBarFitted(QToolBar* toolBar, QWidget* tool)
+{
+    new UnderIconToolBarFitter(toolBar, tool);
 }
 
 QPushButton* makeIconButton(QWidget* parent, const QString& text, const char* iconPath,

@@ -34,6 +34,9 @@ void giveTextRoom(QPushButton* button);
 // instead of going into an overflow that may itself be pushed out of sight. Call it on every
 // resize and after setupUnderIconToolBar, which brings the labels back.
 void fitUnderIconToolBar(QToolBar* toolBar, int width);
+// Keeps a styled tool bar fitted to `tool`, the widget it sits in: styled again and fitted each time
+// `tool` is shown, fitted again on each of its resizes, for as long as the tool bar lives.
+void keepUnderIconToolBarFitted(QToolBar* toolBar, QWidget* tool);
 // A push button child of parent with a 16 x 16 icon from a UTF-8 resource path (may be null);
 // onClicked runs on every click for as long as parent lives.
 QPushButton* makeIconButton(QWidget* parent, const QString& text, const char* iconPath,

@@ -99,6 +99,7 @@ void TextCompareWidget::setupUI()
     rediffTimer->setSingleShot(true);
     rediffTimer->setInterval(kRediffDelayMs);
     setupUnderIconToolBar(frame.toolBar);
+    keepUnderIconToolBarFitted(frame.toolBar, this);
     mainLayout->addWidget(frame.toolBar);
 
     auto* titleBar = new QWidget;
@@ -648,22 +649,6 @@ void TextCompareWidget::dropEvent(QDropEvent* event)
     (toLeft ? leftPathEdit : rightPathEdit)->setText(files.first());
     if (!(toLeft ? rightPathEdit : leftPathEdit)->text().isEmpty())
         onCompare();
-}
-
-void TextCompareWidget::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (frame.toolBar) {
-        setupUnderIconToolBar(frame.toolBar);
-        fitUnderIconToolBar(frame.toolBar, width());
-    }
-}
-
-void TextCompareWidget::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (frame.toolBar)
-        fitUnderIconToolBar(frame.toolBar, width());
 }
 
 QComboBox* TextCompareWidget::encodingComboOf(Side side) const

@@ -160,22 +160,7 @@ void ThreeWayMergeWidget::buildToolBar()
     saveButton = add(trText("Save"), nullptr, trText("Save merge"), &ThreeWayMergeWidget::onSave);
     saveAsButton = add(trText("Save as"), nullptr, QString(), &ThreeWayMergeWidget::onSaveAs);
     setupUnderIconToolBar(toolBar);
-}
-
-void ThreeWayMergeWidget::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (frame.toolBar) {
-        setupUnderIconToolBar(frame.toolBar);
-        fitUnderIconToolBar(frame.toolBar, width());
-    }
-}
-
-void ThreeWayMergeWidget::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (frame.toolBar)
-        fitUnderIconToolBar(frame.toolBar, width());
+    keepUnderIconToolBarFitted(toolBar, this);
 }
 
 void ThreeWayMergeWidget::onBrowseBase()

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 int textAdvanceAt11Pixels(const QToolButton& button)
@@ -158,6 +159,49 @@ private slots:
             QCOMPARE(start->width(), wideWidth);
             QCOMPARE(start->maximumWidth(), wideWidth);
         }
+    }
+
+    // Shown or resized, the tool's bar shows labels when it fits and icons only when it does not;
+    // a button added after the bar was styled is styled when the tool is shown.
+    void barFollowsTheToolsWidth_data()
+    {
+        QTest::addColumn<int>("shownWidth");
+        QTest::addColumn<int>("resizedWidth");
+        QTest::newRow("shown wide, made narrow") << 1600 << 200;
+        QTest::newRow("shown narrow, made wide") << 200 << 1600;
+    }
+    void barFollowsTheToolsWidth()
+    {
+        QFETCH(int, shownWidth);
+        QFETCH(int, resizedWidth);
+        const auto styleAt = [](int width) {
+            return width > 1000 ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+        };
+        QWidget tool;
+        auto* toolBar = new QToolBar(&tool);
+        (new QVBoxLayout(&tool))->addWidget(toolBar);
+        QList<QToolButton*> buttons;
+        for (const QString& text : {QStringLiteral("Compare both"), QStringLiteral("Previous difference"),
+                                    QStringLiteral("Next difference"), QStringLiteral("Swap the sides")})
+            buttons << addUnderIconButton(toolBar, text, false, QIcon(), QString());
+        setupUnderIconToolBar(toolBar);
+        keepUnderIconToolBarFitted(toolBar, &tool);
+        auto* late = new QToolButton;
+        late->setText(QStringLiteral("Late"));
+        toolBar->addWidget(late);
+        QVERIFY(late->font().pixelSize() != 11);
+        buttons << late;
+
+        tool.resize(shownWidth, 200);
+        tool.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tool));
+        QCOMPARE(late->font().pixelSize(), 11);
+        for (QToolButton* button : std::as_const(buttons))
+            QCOMPARE(button->toolButtonStyle(), styleAt(shownWidth));
+
+        tool.resize(resizedWidth, 200);
+        for (QToolButton* button : std::as_const(buttons))
+            QTRY_COMPARE(button->toolButtonStyle(), styleAt(resizedWidth));
     }
 
     void iconButton_data()
