@@ -8,7 +8,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -111,10 +110,8 @@ void BinaryCompareWidget::setStatus(const QString& text)
 
 void BinaryCompareWidget::browse(TwoSidedFrame::Side side)
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, side == TwoSidedFrame::Left ? trText("Select left file") : trText("Select right file"));
-    if (!path.isEmpty())
-        frame.pathEdit(side)->setText(path);
+    frame.chooseFile(side, this,
+                     side == TwoSidedFrame::Left ? trText("Select left file") : trText("Select right file"));
 }
 
 void BinaryCompareWidget::onCompare()

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -279,11 +278,9 @@ void ImageCompareWidget::refreshTheme()
 
 void ImageCompareWidget::browse(TwoSidedFrame::Side side)
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, side == TwoSidedFrame::Left ? trText("Select left image") : trText("Select right image"), QString(),
-        trText("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All files (*)"));
-    if (!path.isEmpty())
-        frame.pathEdit(side)->setText(path);
+    frame.chooseFile(side, this,
+                     side == TwoSidedFrame::Left ? trText("Select left image") : trText("Select right image"),
+                     trText("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All files (*)"));
 }
 
 void ImageCompareWidget::onCompare()

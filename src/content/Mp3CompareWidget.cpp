@@ -11,7 +11,6 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -180,13 +179,11 @@ void Mp3CompareWidget::tryCompare()
 
 void Mp3CompareWidget::browse(TwoSidedFrame::Side side)
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, side == TwoSidedFrame::Left ? trText("Select left MP3 file") : trText("Select right MP3 file"),
-        QString(), trText("MP3 files (*.mp3);;All files (*)"));
-    if (path.isEmpty())
-        return;
-    frame.pathEdit(side)->setText(path);
-    tryCompare();
+    if (frame.chooseFile(side, this,
+                         side == TwoSidedFrame::Left ? trText("Select left MP3 file")
+                                                     : trText("Select right MP3 file"),
+                         trText("MP3 files (*.mp3);;All files (*)")))
+        tryCompare();
 }
 
 void Mp3CompareWidget::onCompare()

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -208,11 +207,9 @@ void TableCompareWidget::setPathsAndCompare(const QString& left, const QString& 
 
 void TableCompareWidget::browse(TwoSidedFrame::Side side)
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, side == TwoSidedFrame::Left ? trText("Select left file") : trText("Select right file"), QString(),
-        QStringLiteral("CSV/TSV (*.csv *.tsv *.txt);;All Files (*)"));
-    if (!path.isEmpty())
-        frame.pathEdit(side)->setText(path);
+    frame.chooseFile(side, this,
+                     side == TwoSidedFrame::Left ? trText("Select left file") : trText("Select right file"),
+                     QStringLiteral("CSV/TSV (*.csv *.tsv *.txt);;All Files (*)"));
 }
 
 void TableCompareWidget::onCompareButton()

@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -130,13 +129,10 @@ void VersionCompareWidget::setPathsAndCompare(const QString& left, const QString
 
 void VersionCompareWidget::browse(TwoSidedFrame::Side side)
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, side == TwoSidedFrame::Left ? trText("Select left file") : trText("Select right file"), QString(),
-        trText("PE files (*.exe *.dll *.ocx *.sys *.drv *.cpl *.scr *.msi);;All files (*)"));
-    if (path.isEmpty())
-        return;
-    frame.pathEdit(side)->setText(path);
-    tryCompare();
+    if (frame.chooseFile(side, this,
+                         side == TwoSidedFrame::Left ? trText("Select left file") : trText("Select right file"),
+                         trText("PE files (*.exe *.dll *.ocx *.sys *.drv *.cpl *.scr *.msi);;All files (*)")))
+        tryCompare();
 }
 
 void VersionCompareWidget::onSwap()

@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -216,9 +215,7 @@ QString ArchiveCompareWidget::rightExtractFolder() const
 
 void ArchiveCompareWidget::browse(TwoSidedFrame::Side side)
 {
-    const QString path = QFileDialog::getOpenFileName(this, trText("Select archive"), QString(), archiveDialogFilter());
-    if (!path.isEmpty())
-        frame.pathEdit(side)->setText(path);
+    frame.chooseFile(side, this, trText("Select archive"), archiveDialogFilter());
 }
 
 void ArchiveCompareWidget::onCompare()

@@ -11,7 +11,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -250,11 +249,8 @@ void ChecksumWidget::onAlgorithmChanged()
 
 void ChecksumWidget::browse(TwoSidedFrame::Side side)
 {
-    const QString path = QFileDialog::getOpenFileName(this, trText("Select file"));
-    if (path.isEmpty())
-        return;
-    frame.pathEdit(side)->setText(path);
-    onCompute();
+    if (frame.chooseFile(side, this, trText("Select file")))
+        onCompute();
 }
 
 void ChecksumWidget::onCompute()

@@ -3,6 +3,7 @@
 #include "kit/Icons.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -27,6 +28,15 @@ void TwoSidedFrame::swapPaths()
     const QString left = pathEdits[Left]->text();
     pathEdits[Left]->setText(pathEdits[Right]->text());
     pathEdits[Right]->setText(left);
+}
+
+bool TwoSidedFrame::chooseFile(Side side, QWidget* tool, const QString& title, const QString& filter)
+{
+    const QString path = QFileDialog::getOpenFileName(tool, title, QString(), filter);
+    if (path.isEmpty())
+        return false;
+    pathEdits[side]->setText(path);
+    return true;
 }
 
 void TwoSidedFrame::setBrowseButton(Side side, QAbstractButton* button)

@@ -37,6 +37,9 @@ public:
     void setPaths(const QString& left, const QString& right);
     // Exchanges the texts of the two paths.
     void swapPaths();
+    // Asks for an existing file for `side` in an open-file dialog over `tool`; the chosen file
+    // replaces the side's path. False when the user cancels: the path stays as it was.
+    bool chooseFile(Side side, QWidget* tool, const QString& title, const QString& filter = QString());
 
     // `button`'s clicks ask for `side`'s browse (browseRequested).
     void setBrowseButton(Side side, QAbstractButton* button);

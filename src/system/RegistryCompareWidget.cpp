@@ -245,10 +245,8 @@ QString RegistryCompareWidget::chooseFile(const QString& title, const QString& p
 
 void RegistryCompareWidget::browse(TwoSidedFrame::Side side)
 {
-    const QString path = QFileDialog::getOpenFileName(this, trText("Select registry snapshot (.hiv)"), QString(),
-                                                      trText("Registry snapshots (*.hiv *.dat);;All files (*.*)"));
-    if (!path.isEmpty())
-        frame.pathEdit(side)->setText(path);
+    frame.chooseFile(side, this, trText("Select registry snapshot (.hiv)"),
+                     trText("Registry snapshots (*.hiv *.dat);;All files (*.*)"));
 }
 
 void RegistryCompareWidget::snapshotFromSide(QLineEdit* edit, const QString& alreadySnapshot, const QString& notValid)

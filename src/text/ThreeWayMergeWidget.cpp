@@ -165,20 +165,15 @@ void ThreeWayMergeWidget::buildToolBar()
 
 void ThreeWayMergeWidget::onBrowseBase()
 {
-    browseInto(basePathEdit, trText("Select base file"));
+    const QString path = QFileDialog::getOpenFileName(this, trText("Select base file"));
+    if (!path.isEmpty())
+        basePathEdit->setText(path);
 }
 
 void ThreeWayMergeWidget::browse(TwoSidedFrame::Side side)
 {
-    browseInto(frame.pathEdit(side), side == TwoSidedFrame::Left ? trText("Select left branch file")
-                                                                 : trText("Select right branch file"));
-}
-
-void ThreeWayMergeWidget::browseInto(QLineEdit* edit, const QString& title)
-{
-    const QString path = QFileDialog::getOpenFileName(this, title);
-    if (!path.isEmpty())
-        edit->setText(path);
+    frame.chooseFile(side, this,
+                     side == TwoSidedFrame::Left ? trText("Select left branch file") : trText("Select right branch file"));
 }
 
 // A branch shown before any merge: its own lines, numbered, nothing marked.

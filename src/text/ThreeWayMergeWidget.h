@@ -91,7 +91,6 @@ private:
     void buildToolBar();
     QWidget* addFileColumn(const QString& title, QLineEdit** edit, QPushButton** browse);
     void browse(TwoSidedFrame::Side side);
-    void browseInto(QLineEdit* edit, const QString& title);
     void showInPane(DiffTextEdit* pane, const QString& text);
     void showMerge(const QString& base, const QString& left, const QString& right, ThreeWayMergeOutcome outcome);
 

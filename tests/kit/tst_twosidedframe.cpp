@@ -1,11 +1,14 @@
 // The parts a two-sided tool shares: each side's browse button asks for its own side, swap
-// exchanges the paths whole, and the icons follow the theme.
+// exchanges the paths whole, a chosen file fills its own side, and the icons follow the theme.
 
 #include "kit/TwoSidedFrame.h"
+#include "ModalAnswers.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -56,6 +59,40 @@ private slots:
         QCOMPARE(frame.pathText(TwoSidedFrame::Right), QStringLiteral("  /left/a b.txt"));
         frame.swapPaths();
         QCOMPARE(frame.pathEdit(TwoSidedFrame::Left)->text(), QStringLiteral("  /left/a b.txt"));
+    }
+
+    void aChosenFileReplacesItsSidesPathOnly_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("left, chosen") << int(TwoSidedFrame::Left) << true;
+        QTest::newRow("right, chosen") << int(TwoSidedFrame::Right) << true;
+        QTest::newRow("left, cancelled") << int(TwoSidedFrame::Left) << false;
+    }
+
+    void aChosenFileReplacesItsSidesPathOnly()
+    {
+        QFETCH(int, side);
+        QFETCH(bool, choose);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("chosen one.txt"));
+        QFile made(file);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+        QWidget tool;
+        TwoSidedFrame frame;
+        frame.pathEdits = {new QLineEdit(&tool), new QLineEdit(&tool)};
+        frame.setPaths(QStringLiteral("/left/before"), QStringLiteral("/right/before"));
+        ModalAnswers answers({ModalAnswers::chooseFile(choose ? file : QString())});
+        QCOMPARE(frame.chooseFile(TwoSidedFrame::Side(side), &tool, QStringLiteral("Pick one"),
+                                  QStringLiteral("Text (*.txt)")),
+                 choose);
+        QCOMPARE(answers.titles, QStringList{QStringLiteral("Pick one")});
+        const QString left = choose && side == TwoSidedFrame::Left ? file : QStringLiteral("/left/before");
+        const QString right = choose && side == TwoSidedFrame::Right ? file : QStringLiteral("/right/before");
+        QCOMPARE(frame.pathText(TwoSidedFrame::Left), left);
+        QCOMPARE(frame.pathText(TwoSidedFrame::Right), right);
     }
 
     void iconsOnTheButtonsThereAre()
