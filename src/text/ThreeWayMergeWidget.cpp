@@ -172,8 +172,8 @@ void ThreeWayMergeWidget::onBrowseBase()
 
 void ThreeWayMergeWidget::browse(TwoSidedFrame::Side side)
 {
-    frame.chooseFile(side, this,
-                     side == TwoSidedFrame::Left ? trText("Select left branch file") : trText("Select right branch file"));
+    frame.chooseFile(side, this, side == TwoSidedFrame::Left ? trText("Select left branch file")
+                                                             : trText("Select right branch file"));
 }
 
 // A branch shown before any merge: its own lines, numbered, nothing marked.
