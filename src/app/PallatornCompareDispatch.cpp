@@ -11,7 +11,6 @@
 #include "core/Translate.h"
 #include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
-#include "session/SessionTypes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,8 +135,7 @@ void PallatornCompare::setPendingRight(const QString& path)
         setPendingLeft(path);
         return;
     }
-    const char* mode = pendingLeftIsDir && isFolder(path) ? SessionType::Folder : SessionType::Text;
-    openCompare(QLatin1String(mode), pendingLeftPath, path);
+    openCompare(QLatin1String(autoPairKind(pendingLeftIsDir && isFolder(path)).keyword), pendingLeftPath, path);
     pendingLeftPath.clear();
     pendingLeftIsDir = false;
     statusBar()->showMessage(trText("Compare opened"), kCompareOpenedMessageMs);
@@ -145,7 +143,9 @@ void PallatornCompare::setPendingRight(const QString& path)
 
 void PallatornCompare::openCompare(const QString& mode, const QString& left, const QString& right)
 {
-    const QString type = mode == QLatin1String("diff") ? QLatin1String(SessionType::Text) : mode;
+    // "diff" is the text compare's flag.
+    const QString type =
+        mode == QLatin1String("diff") ? QLatin1String(toolKindOfFlag(QStringLiteral("--diff"))->keyword) : mode;
     const SessionTabEntry record{QString(), type, left, right, QString(), {}, {}};
     // A report target is spent on the first compare that can write one.
     const auto takeReport = [this](QWidget* tool) {
@@ -161,9 +161,7 @@ void PallatornCompare::openCompare(const QString& mode, const QString& left, con
 
     const ToolKind* kind = toolKindOf(type);
     if (!kind || kind->pairTitle == PairTitle::None) {
-        // Two folders are compared as folders, anything else as text.
-        const char* chosen = isFolder(left) && isFolder(right) ? SessionType::Folder : SessionType::Text;
-        openCompare(QLatin1String(chosen), left, right);
+        openCompare(QLatin1String(autoPairKind(isFolder(left) && isFolder(right)).keyword), left, right);
         return;
     }
     QString title;

@@ -120,6 +120,16 @@ struct Entry {
         kind.toolsMenuIcon = icon;
         return *this;
     }
+    Entry& pairedWithoutMode(AutoPair pairs)
+    {
+        kind.autoPair = pairs;
+        return *this;
+    }
+    Entry& withBase()
+    {
+        kind.recordHasBase = true;
+        return *this;
+    }
     Entry& commandLine(int place, const char* flag, const char* help, PairTitle pairTitle,
                        OnePath onePath = OnePath::Waits, const char* onePathTitle = nullptr)
     {
@@ -158,12 +168,14 @@ const std::vector<ToolKind> kToolKinds = {
         .tile(1, 2, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare"))
         .menu(11, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare(&F)"), "FolderCompare")
         .commandLine(2, "folder", QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare mode"), PairTitle::FolderNames)
+        .pairedWithoutMode(AutoPair::TwoFolders)
         .kind,
     tool<FolderMergeWidget, TitleHook | OpensMerge>(SessionType::FolderMerge, &PallatornCompare::onNewFolderMerge)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
         .restored(RecordNeeds::Nothing)
         .tile(2, 3, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
         .menu(21, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge(&O)"), "FolderMerge")
+        .withBase()
         .kind,
     tool<FolderSyncWidget>(SessionType::Sync, &PallatornCompare::onNewFolderSync)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync %1"))
@@ -176,6 +188,7 @@ const std::vector<ToolKind> kToolKinds = {
         .tile(4, 1, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare"))
         .menu(12, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare(&I)"), "TextCompare")
         .commandLine(1, "diff", QT_TRANSLATE_NOOP("Ombrelayne", "Text compare mode"), PairTitle::FileNames)
+        .pairedWithoutMode(AutoPair::Otherwise)
         .kind,
     tool<TextEditWidget>(SessionType::TextEdit, &PallatornCompare::onNewTextCompareEdit)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1"))
@@ -186,6 +199,7 @@ const std::vector<ToolKind> kToolKinds = {
         .restored(RecordNeeds::BasePath)
         .tile(5, 5, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge"))
         .menu(13, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge(&E)"), "TextMerge")
+        .withBase()
         .kind,
     tool<TableCompareWidget>(SessionType::Table, &PallatornCompare::onNewTableCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Table compare %1"))
@@ -326,6 +340,15 @@ std::vector<const ToolKind*> toolKindsByPlace(int ToolKind::*place)
     std::sort(placed.begin(), placed.end(),
               [place](const ToolKind* a, const ToolKind* b) { return a->*place < b->*place; });
     return placed;
+}
+
+const ToolKind& autoPairKind(bool twoFolders)
+{
+    const AutoPair wanted = twoFolders ? AutoPair::TwoFolders : AutoPair::Otherwise;
+    const auto found = std::find_if(kToolKinds.begin(), kToolKinds.end(),
+                                    [wanted](const ToolKind& kind) { return kind.autoPair == wanted; });
+    Q_ASSERT(found != kToolKinds.end());
+    return *found;
 }
 
 const ToolKind* toolKindOfFlag(const QString& argument)

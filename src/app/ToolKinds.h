@@ -55,6 +55,10 @@ enum class OnePath {
     FileRecord,
 };
 
+// Which two paths given with no mode of their own a tool opens: the pairing of the file manager's
+// verbs, and the command line without a mode.
+enum class AutoPair { Never, TwoFolders, Otherwise };
+
 // Everything the main window knows of one kind of tool besides what the tool tells through its
 // ToolTab: how it is made and wired, its titles and icon, and where it shows on the Home page, in
 // the menus and in the session tree. One entry per tool in ToolKinds.cpp, the window's only list
@@ -104,6 +108,9 @@ struct ToolKind {
     PairTitle pairTitle = PairTitle::None;
     OnePath onePath = OnePath::Waits;
     const char* onePathTitle = nullptr; // translated; %1 is the name
+    AutoPair autoPair = AutoPair::Never;
+    // Its records hold a base path beside the two sides, which the user may edit.
+    bool recordHasBase = false;
 };
 
 inline constexpr int kFlagsAfterSides = 100;
@@ -117,9 +124,12 @@ std::vector<const ToolKind*> toolKindsByPlace(int ToolKind::*place);
 
 // The entry of a session type keyword; null for a word that names no tool.
 const ToolKind* toolKindOf(const QString& keyword);
-// The entry of a command-line argument that is a tool's mode flag ("--binary"); null for any
-// other argument.
+// The entry of a command-line argument that is a tool's mode flag (its flag after two dashes);
+// null for any other argument.
 const ToolKind* toolKindOfFlag(const QString& argument);
+
+// The tool that opens two paths given with no mode: two folders or anything else.
+const ToolKind& autoPairKind(bool twoFolders);
 
 // The tool in a tab, as the window knows it; null for a widget that is no tool.
 ToolTab* toolTabOf(QWidget* widget);
