@@ -60,8 +60,8 @@ enum class OnePath {
 enum class AutoPair { Never, TwoFolders, Otherwise };
 
 // Everything the main window knows of one kind of tool besides what the tool tells through its
-// ToolTab: how it is made and wired, its titles and icon, and where it shows on the Home page, in
-// the menus and in the session tree. One entry per tool in ToolKinds.cpp, the window's only list
+// ToolTab: how it is made and wired, its titles and icon, where it shows on the Home page, in the
+// menus and in the session tree, and its mode on the command line. One entry per tool in ToolKinds.cpp, the window's only list
 // of its tools.
 struct ToolKind {
     const char* keyword = nullptr; // the session type keyword
