@@ -185,7 +185,7 @@ bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
         if (widget->isWindow())
             setDarkTitleBar(widget, themeMode == 1);
     }
-    if (routeFolderDrop(watched, event) || routeShellDrop(watched, event))
+    if (routeToolDrop(watched, event) || routeShellDrop(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-class FolderCompareWidget;
 class QJsonArray;
 class InstanceServer;
 class QAction;
@@ -70,9 +69,6 @@ public:
     // the tree is rebuilt with it.
     void setSessionTreeToday(const QDate& day);
 
-    // Connects a folder compare's drops, requests and start to the window, before its tab exists.
-    void hookFolderCompareWidget(FolderCompareWidget* widget);
-
 public slots:
     // The New commands: an empty tool tab, numbered by the one counter they share.
     void onNewTextCompare();
@@ -101,14 +97,17 @@ public slots:
 
     // Further tabs that tools ask for.
     void onOpenTextCompare(const QString& leftPath, const QString& rightPath);
+    // The same for a pair of files of a tool whose runs are recorded whole: the text compare is
+    // not recorded on its own.
+    void onOpenTextCompareInRun(const QString& leftPath, const QString& rightPath);
     void onOpenBinaryCompare(const QString& leftPath, const QString& rightPath);
     void onOpenFolderCompare(const QString& leftPath, const QString& rightPath);
     void onOpenFolderSync(const QString& leftPath, const QString& rightPath);
     // A folder merge asks for the three-way merge of one file.
     void onOpenThreeWayMerge(const QString& basePath, const QString& leftPath, const QString& rightPath);
-    // A folder compare is recorded when it starts, named "left <--> right" after the two folder
-    // names; its tab takes that name.
-    void onFolderCompareStarted(QString leftPath, QString rightPath);
+    // A tool comparing two folders is recorded when its run starts, named "left <--> right" after
+    // the two folder names; its tab takes that name.
+    void onFolderPairRunStarted(QString leftPath, QString rightPath);
 
     void onCloseTab(int index);
     void onCloseCurrentTab();
@@ -179,7 +178,9 @@ private:
     void startInstanceServer();
     // The channel closes the moment the window begins to quit.
     void stopTakingStarts();
-    bool routeFolderDrop(QObject* watched, QEvent* event);
+    // A tool that takes routed drops gets them, and the tab area takes none; before its tab exists.
+    void routeDropsTo(QWidget* tool);
+    bool routeToolDrop(QObject* watched, QEvent* event);
     // Files and folders dropped on a Home tile open that tool with them; dropped on the tab bar,
     // they open the compare they call for, as on the command line.
     bool routeShellDrop(QObject* watched, QEvent* event);
@@ -194,6 +195,7 @@ private:
     void openNewTool(const char* keyword);
     // A new tool of that kind in a new current tab, wired like every tab of its kind; not tagged.
     QWidget* openToolTab(const char* keyword, const QString& title);
+    void openTextCompareTab(const QString& leftPath, const QString& rightPath, bool recorded);
     // Whether the tool may go: its unsaved edits are saved or given up, or the user keeps it.
     bool mayCloseTool(QWidget* tool);
     // The one question before unsaved edits would be lost: Save, Discard or Cancel.

@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QStatusBar>
 
 #include <utility>
@@ -23,28 +22,6 @@ namespace {
 
 // How long the status bar shows that a verb's pair was opened.
 constexpr int kCompareOpenedMessageMs = 3000;
-
-const QHash<QString, QString>& modeFlags()
-{
-    static const QHash<QString, QString> flags{
-        {QStringLiteral("--diff"), QStringLiteral("text")},
-        {QStringLiteral("--folder"), QStringLiteral("folder")},
-        {QStringLiteral("--sync"), QStringLiteral("sync")},
-        {QStringLiteral("--binary"), QStringLiteral("binary")},
-        {QStringLiteral("--table"), QStringLiteral("table")},
-        {QStringLiteral("--image"), QStringLiteral("image")},
-        {QStringLiteral("--registry"), QStringLiteral("registry")},
-        {QStringLiteral("--version-compare"), QStringLiteral("version")},
-        {QStringLiteral("--git"), QStringLiteral("git")},
-        {QStringLiteral("--archive"), QStringLiteral("archive")},
-        {QStringLiteral("--checksum"), QStringLiteral("checksum")},
-        {QStringLiteral("--duplicate"), QStringLiteral("duplicate")},
-        {QStringLiteral("--snapshot"), QStringLiteral("snapshot")},
-        {QStringLiteral("--diskusage"), QStringLiteral("diskusage")},
-        {QStringLiteral("--browse"), QStringLiteral("archivebrowse")},
-    };
-    return flags;
-}
 
 QString absolute(const QString& path)
 {
@@ -81,8 +58,8 @@ void PallatornCompare::handleArguments(const QStringList& arguments)
             reportPath = absolute(arguments.at(++i));
         } else if ((argument == QLatin1String("--lang") || argument == QLatin1String("--theme")) && hasValue) {
             ++i;
-        } else if (modeFlags().contains(argument)) {
-            mode = modeFlags().value(argument);
+        } else if (const ToolKind* kind = toolKindOfFlag(argument)) {
+            mode = QLatin1String(kind->keyword);
         } else if (!argument.startsWith(QLatin1Char('-'))) {
             positional << argument;
         }
@@ -109,21 +86,33 @@ void PallatornCompare::handleArguments(const QStringList& arguments)
 void PallatornCompare::openForOnePath(const QString& mode, const QString& path)
 {
     const QFileInfo info(path);
-    if (mode == QLatin1String("git")) {
+    const ToolKind* kind = toolKindOf(mode);
+    switch (kind ? kind->onePath : OnePath::Waits) {
+    case OnePath::AsPair:
         openCompare(mode, path, QString());
-    } else if (mode == QLatin1String("checksum")) {
-        QWidget* tool = openToolTab("checksum", fileNameOf(path));
+        return;
+    case OnePath::NamedTab: {
+        QWidget* tool = openToolTab(kind->keyword, fileNameOf(path));
         registerTab(tool, mode);
         fillAndStartTool(tool, {QString(), mode, path, QString(), QString(), {}, {}});
-    } else if (mode == QLatin1String("duplicate") && info.isDir()) {
-        openSessionRecord({trText("Duplicates: %1").arg(folderNameOf(path)), mode, path, {}, {}, {}, {}});
-    } else if (mode == QLatin1String("diskusage") && info.isDir()) {
-        openSessionRecord({trText("Disk usage: %1").arg(folderNameOf(path)), mode, path, {}, {}, {}, {}});
-    } else if (mode == QLatin1String("archivebrowse") && info.isFile()) {
-        openSessionRecord({trText("Browse: %1").arg(fileNameOf(path)), mode, path, {}, {}, {}, {}});
-    } else {
-        setPendingLeft(path);
+        return;
     }
+    case OnePath::FolderRecord:
+        if (info.isDir()) {
+            openSessionRecord({trText(kind->onePathTitle).arg(folderNameOf(path)), mode, path, {}, {}, {}, {}});
+            return;
+        }
+        break;
+    case OnePath::FileRecord:
+        if (info.isFile()) {
+            openSessionRecord({trText(kind->onePathTitle).arg(fileNameOf(path)), mode, path, {}, {}, {}, {}});
+            return;
+        }
+        break;
+    case OnePath::Waits:
+        break;
+    }
+    setPendingLeft(path);
 }
 
 void PallatornCompare::setPendingLeft(const QString& path)
@@ -146,9 +135,7 @@ void PallatornCompare::setPendingRight(const QString& path)
         setPendingLeft(path);
         return;
     }
-    const QString mode =
-        pendingLeftIsDir && isFolder(path) ? QStringLiteral("folder") : QStringLiteral("text");
-    openCompare(mode, pendingLeftPath, path);
+    openCompare(QLatin1String(autoPairKind(pendingLeftIsDir && isFolder(path)).keyword), pendingLeftPath, path);
     pendingLeftPath.clear();
     pendingLeftIsDir = false;
     statusBar()->showMessage(trText("Compare opened"), kCompareOpenedMessageMs);
@@ -156,7 +143,9 @@ void PallatornCompare::setPendingRight(const QString& path)
 
 void PallatornCompare::openCompare(const QString& mode, const QString& left, const QString& right)
 {
-    const QString type = mode == QLatin1String("diff") ? QStringLiteral("text") : mode;
+    // "diff" is the text compare's flag.
+    const QString type =
+        mode == QLatin1String("diff") ? QLatin1String(toolKindOfFlag(QStringLiteral("--diff"))->keyword) : mode;
     const SessionTabEntry record{QString(), type, left, right, QString(), {}, {}};
     // A report target is spent on the first compare that can write one.
     const auto takeReport = [this](QWidget* tool) {
@@ -170,43 +159,46 @@ void PallatornCompare::openCompare(const QString& mode, const QString& left, con
         });
     };
 
-    if (type == QLatin1String("text")) {
-        QWidget* tool = openToolTab("text", filePairName(left, right));
+    const ToolKind* kind = toolKindOf(type);
+    if (!kind || kind->pairTitle == PairTitle::None) {
+        openCompare(QLatin1String(autoPairKind(isFolder(left) && isFolder(right)).keyword), left, right);
+        return;
+    }
+    QString title;
+    switch (kind->pairTitle) {
+    case PairTitle::None:
+    case PairTitle::FileNames:
+        title = filePairName(left, right);
+        break;
+    case PairTitle::FolderNames:
+        title = QStringLiteral("%1 <-> %2").arg(folderNameOf(left), folderNameOf(right));
+        break;
+    case PairTitle::SyncFolders:
+        title = trText("Sync %1 <-> %2").arg(folderNameOf(left), folderNameOf(right));
+        break;
+    case PairTitle::KeyNames:
+        title = QStringLiteral("%1 <-> %2").arg(keyName(left), keyName(right));
+        break;
+    case PairTitle::Repository:
+        title = QStringLiteral("Git: %1").arg(folderNameOf(left));
+        break;
+    }
+    QWidget* tool = openToolTab(kind->keyword, title);
+    // A tool whose runs the window records nowhere else is recorded here, as it opens.
+    const bool recordedHere = kind->tagging == TabTagging::RecordPaths && !kind->recordsRunStart;
+    if (kind->tagging != TabTagging::RecordPaths)
         registerTab(tool, type);
-        takeReport(tool);
-        fillAndStartTool(tool, record);
-    } else if (mode == QLatin1String("folder")) {
-        QWidget* tool = openToolTab(
-            "folder", QStringLiteral("%1 <-> %2").arg(folderNameOf(left), folderNameOf(right)));
-        setTabSessionProperties(tool, mode, left, right, QString());
-        takeReport(tool);
-        fillAndStartTool(tool, record);
-    } else if (mode == QLatin1String("sync")) {
-        QWidget* tool =
-            openToolTab("sync", trText("Sync %1 <-> %2").arg(folderNameOf(left), folderNameOf(right)));
-        registerTab(tool, mode);
-        fillAndStartTool(tool, record);
-    } else if (mode == QLatin1String("registry") || mode == QLatin1String("version")) {
-        const bool registry = mode == QLatin1String("registry");
-        const QString title = registry ? QStringLiteral("%1 <-> %2").arg(keyName(left), keyName(right))
-                                       : filePairName(left, right);
-        QWidget* tool = openToolTab(registry ? "registry" : "version", title);
-        fillAndStartTool(tool, record);
-        addSessionHistory(mode, title, left, right, QString(), nullptr);
-    } else if (mode == QLatin1String("git")) {
-        QWidget* tool = openToolTab("git", QStringLiteral("Git: %1").arg(folderNameOf(left)));
-        registerTab(tool, mode);
+    else if (kind->recordsRunStart)
+        setTabSessionProperties(tool, type, left, right, QString());
+    takeReport(tool);
+    if (kind->pairTitle == PairTitle::Repository) {
         // A file stands for the repository it is in.
         const QFileInfo info(left);
         if (info.isDir() || info.isFile())
             fillAndStartTool(tool, pathsEntry(QString(), info.isDir() ? left : info.absolutePath(), right));
-    } else if (mode == QLatin1String("binary") || mode == QLatin1String("table") || mode == QLatin1String("image")
-               || mode == QLatin1String("archive") || mode == QLatin1String("checksum")) {
-        QWidget* tool = openToolTab(toolKindOf(mode)->keyword, filePairName(left, right));
-        registerTab(tool, mode);
-        fillAndStartTool(tool, record);
     } else {
-        openCompare(isFolder(left) && isFolder(right) ? QStringLiteral("folder") : QStringLiteral("text"), left,
-                    right);
+        fillAndStartTool(tool, record);
     }
+    if (recordedHere)
+        addSessionHistory(type, title, left, right, QString(), nullptr);
 }

@@ -1,13 +1,14 @@
-// Files and folders dragged from a file manager reach the folder compare under the mouse,
-// whichever child Qt would hand the drag to: the window watches every drag of the application.
+// Files and folders dragged from a file manager reach the tool under the mouse that takes routed
+// drops (the folder compare), whichever child Qt would hand the drag to: the window watches every
+// drag of the application.
 // Dropped on a Home tile they open that tool; on the tab bar, the compare they call for.
 
 #include "app/PallatornCompare.h"
 
+#include "app/ToolKinds.h"
 #include "core/DiagnosticLog.h"
 #include "kit/SideFileDrops.h"
-#include "session/SessionTypes.h"
-#include "foldercompare/FolderCompareWidget.h"
+#include "kit/ToolTab.h"
 #include "foldercompare/FolderDropData.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QStackedWidget>
 #include <QToolButton>
 
 namespace {
@@ -26,11 +28,18 @@ QString mimeFormatList(const QMimeData* mime)
     return mime ? mime->formats().join(QStringLiteral(", ")) : QStringLiteral("(null)");
 }
 
-FolderCompareWidget* folderCompareAt(QWidget* widget)
+bool takesRoutedDrops(QWidget* widget)
+{
+    const ToolTab* tool = toolTabOf(widget);
+    return tool && tool->takesRoutedDrops();
+}
+
+// The tool taking routed drops that the widget is part of; null when there is none.
+QWidget* dropTakerAt(QWidget* widget)
 {
     for (; widget; widget = widget->parentWidget()) {
-        if (auto* folderCompare = qobject_cast<FolderCompareWidget*>(widget))
-            return folderCompare;
+        if (takesRoutedDrops(widget))
+            return widget;
     }
     return nullptr;
 }
@@ -73,16 +82,31 @@ bool PallatornCompare::routeShellDrop(QObject* receiver, QEvent* event)
 
 void PallatornCompare::openDroppedOnTool(const QString& keyword, const QStringList& paths)
 {
+    // A tool of three files takes the middle one of three as its base.
+    const ToolKind* kind = toolKindOf(keyword);
+    const bool withBase = kind && kind->needs == RecordNeeds::BasePath && paths.size() >= 3;
     const QString left = paths.value(0);
-    const QString right = paths.value(paths.size() >= 3 && keyword == QLatin1String(SessionType::Merge) ? 2 : 1);
-    const QString base = keyword == QLatin1String(SessionType::Merge) && paths.size() >= 3 ? paths.at(1) : QString();
+    const QString right = paths.value(withBase ? 2 : 1);
+    const QString base = withBase ? paths.at(1) : QString();
     const QString name = right.isEmpty() ? QFileInfo(left).fileName()
                                          : QStringLiteral("%1 <-> %2").arg(QFileInfo(left).fileName(),
                                                                             QFileInfo(right).fileName());
     openSessionRecord({name, keyword, left, right, base, {}, {}});
 }
 
-bool PallatornCompare::routeFolderDrop(QObject* receiver, QEvent* event)
+void PallatornCompare::routeDropsTo(QWidget* widget)
+{
+    toolTabOf(widget)->prepareRoutedDrops();
+    const int index = tabWidget->indexOf(widget);
+    qInfo().noquote() << QStringLiteral("[FolderDrop] routeDropsTo tabIndex=%1").arg(index);
+    appendDiagnosticLog(QStringLiteral("Session"), QStringLiteral("routeDropsTo tabIndex=%1").arg(index));
+    // Drops are decided by the tool and the window's router, never by the tab area.
+    tabWidget->setAcceptDrops(false);
+    if (auto* pages = tabWidget->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        pages->setAcceptDrops(false);
+}
+
+bool PallatornCompare::routeToolDrop(QObject* receiver, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
@@ -91,14 +115,11 @@ bool PallatornCompare::routeFolderDrop(QObject* receiver, QEvent* event)
     auto* receiverWidget = qobject_cast<QWidget*>(receiver);
     const QPoint global = receiverWidget ? receiverWidget->mapToGlobal(drop->position().toPoint()) : QCursor::pos();
 
-    FolderCompareWidget* target = folderCompareAt(QApplication::widgetAt(global));
+    QWidget* target = dropTakerAt(QApplication::widgetAt(global));
     QWidget* current = tabWidget ? tabWidget->currentWidget() : nullptr;
-    if (!target) {
-        auto* currentFolderCompare = qobject_cast<FolderCompareWidget*>(current);
-        if (currentFolderCompare && currentFolderCompare->isVisible()
-            && currentFolderCompare->rect().contains(currentFolderCompare->mapFromGlobal(global)))
-            target = currentFolderCompare;
-    }
+    if (!target && takesRoutedDrops(current) && current->isVisible()
+        && current->rect().contains(current->mapFromGlobal(global)))
+        target = current;
 
     const QMimeData* mime = drop->mimeData();
     if (type != QEvent::DragMove) {
@@ -116,17 +137,18 @@ bool PallatornCompare::routeFolderDrop(QObject* receiver, QEvent* event)
     }
     if (!target)
         return false;
+    ToolTab* tool = toolTabOf(target);
     if (!mimeHasFileDrop(mime)) {
         if (type == QEvent::DragEnter)
-            target->logFolderDrop(
+            tool->logRoutedDrop(
                 QStringLiteral("Drag rejected: no URL in Explorer data | formats=%1").arg(mimeFormatList(mime)));
         return false;
     }
     if (type == QEvent::DragEnter) {
-        target->logFolderDrop(QStringLiteral("Drag accepted"));
+        tool->logRoutedDrop(QStringLiteral("Drag accepted"));
     } else if (type == QEvent::Drop) {
-        target->logFolderDrop(QStringLiteral("Drop complete, writing paths\u2026"));
-        target->deliverFolderDrop(mime, target->mapFromGlobal(global));
+        tool->logRoutedDrop(QStringLiteral("Drop complete, writing paths\u2026"));
+        tool->takeRoutedDrop(mime, target->mapFromGlobal(global));
     }
     // A copy, whatever the drag proposed: a move would let the file manager delete the folder.
     drop->setDropAction(Qt::CopyAction);

@@ -3,9 +3,8 @@
 #include "app/PallatornCompare.h"
 
 #include "app/TabSession.h"
-#include "foldercompare/FolderCompareWidget.h"
+#include "app/ToolKinds.h"
 #include "session/SessionHistory.h"
-#include "session/SessionTypes.h"
 
 #include <QDir>
 #include <QStatusBar>
@@ -41,12 +40,14 @@ void PallatornCompare::loadSessionHistory()
     sessionHistory = storedSessionHistory();
 }
 
-void PallatornCompare::onFolderCompareStarted(QString leftPath, QString rightPath)
+void PallatornCompare::onFolderPairRunStarted(QString leftPath, QString rightPath)
 {
+    auto* widget = qobject_cast<QWidget*>(sender());
+    const ToolTab* tool = toolTabOf(widget);
+    if (!tool)
+        return;
     // The name of a drive or file-system root is empty.
     const QString title = QStringLiteral("%1 <--> %2").arg(QDir(leftPath).dirName(), QDir(rightPath).dirName());
-    auto* folderTab = qobject_cast<FolderCompareWidget*>(sender());
-    if (folderTab)
-        retitleTab(folderTab, title);
-    addSessionHistory(QLatin1String(SessionType::Folder), title, leftPath, rightPath, QString(), folderTab);
+    retitleTab(widget, title);
+    addSessionHistory(tool->toolKind(), title, leftPath, rightPath, QString(), widget);
 }

@@ -6,14 +6,11 @@
 #include "app/PallatornCompare.h"
 
 #include "app/TabSession.h"
-#include "core/DiagnosticLog.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
-#include "foldercompare/FolderCompareWidget.h"
 #include "session/SessionTypes.h"
 
 #include <QFileInfo>
-#include <QStackedWidget>
 #include <QTabWidget>
 
 namespace {
@@ -36,32 +33,21 @@ QString folderSideTitle(const QString& path)
 
 } // namespace
 
-void PallatornCompare::hookFolderCompareWidget(FolderCompareWidget* widget)
+void PallatornCompare::onOpenTextCompare(const QString& leftPath, const QString& rightPath)
 {
-    if (!widget)
-        return;
-    // Its children refuse drops and pass them on, so a drop anywhere on the tab reaches it.
-    widget->setAcceptDrops(true);
-    widget->setupDropRouting();
-    const int index = tabWidget->indexOf(widget);
-    qInfo().noquote() << QStringLiteral("[FolderDrop] hookFolderCompareWidget tabIndex=%1").arg(index);
-    appendDiagnosticLog(QStringLiteral("Session"), QStringLiteral("hookFolderCompareWidget tabIndex=%1").arg(index));
-    // Drops are decided by the folder compare and the window's router, never by the tab area.
-    tabWidget->setAcceptDrops(false);
-    if (auto* pages = tabWidget->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        pages->setAcceptDrops(false);
-    connect(widget, &FolderCompareWidget::openTextCompare, this, &PallatornCompare::onOpenTextCompare);
-    connect(widget, &FolderCompareWidget::openFolderCompare, this, &PallatornCompare::onOpenFolderCompare);
-    connect(widget, &FolderCompareWidget::openFolderSync, this, &PallatornCompare::onOpenFolderSync);
-    connect(widget, &FolderCompareWidget::comparisonStarted, this, &PallatornCompare::onFolderCompareStarted);
+    openTextCompareTab(leftPath, rightPath, true);
 }
 
-void PallatornCompare::onOpenTextCompare(const QString& leftPath, const QString& rightPath)
+void PallatornCompare::onOpenTextCompareInRun(const QString& leftPath, const QString& rightPath)
+{
+    openTextCompareTab(leftPath, rightPath, false);
+}
+
+void PallatornCompare::openTextCompareTab(const QString& leftPath, const QString& rightPath, bool recorded)
 {
     const QString title = QStringLiteral("%1 <-> %2").arg(sideTitle(leftPath), sideTitle(rightPath));
     QWidget* tool = openToolTab(SessionType::Text, title);
-    // The files of a folder compare are recorded with the folder compare, not one by one.
-    if (!qobject_cast<FolderCompareWidget*>(sender()))
+    if (recorded)
         registerTab(tool, QLatin1String(SessionType::Text));
     fillAndStartTool(tool, pathsEntry(QString(), leftPath, rightPath));
 }

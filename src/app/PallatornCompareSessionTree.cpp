@@ -201,7 +201,8 @@ void PallatornCompare::editHistoryEntry(int index)
     if (index < 0 || index >= sessionHistory.size())
         return;
     SessionTabEntry entry = sessionHistory.at(index);
-    const bool hasBase = entry.type == QLatin1String("merge") || entry.type == QLatin1String("foldermerge");
+    const ToolKind* kind = toolKindOf(entry.type);
+    const bool hasBase = kind && kind->recordHasBase;
 
     QDialog dialog(this);
     dialog.setWindowTitle(trText("Edit session"));

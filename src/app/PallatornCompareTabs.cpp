@@ -32,7 +32,10 @@ QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title
     const ToolKind* kind = toolKindOf(QLatin1String(keyword));
     Q_ASSERT(kind);
     QWidget* tool = kind->create();
-    // Wired before it shows in a tab, so that its requests reach the window from the start.
+    // Wired before it shows in a tab, so that its drops and requests reach the window from the
+    // start.
+    if (toolTabOf(tool)->takesRoutedDrops())
+        routeDropsTo(tool);
     kind->wire(tool, this);
     // Many tabs shorten their titles; the icon tells the tool and the tool tip the whole title.
     tool->setProperty("toolIconId", kind->iconId);

@@ -43,8 +43,11 @@ enum Wiring : unsigned {
     OpensBinary = 1u << 2,
     OpensFolder = 1u << 3,
     OpensMerge = 1u << 4,
-    // The folder compare's drops, requests and start (hookFolderCompareWidget).
-    FolderHooks = 1u << 5,
+    OpensSync = 1u << 5,
+    // The text compares it opens belong to its own run and are not recorded on their own.
+    OpensTextInRun = 1u << 6,
+    // Its runs of two folders are recorded when they start.
+    RecordsFolderPairStart = 1u << 7,
 };
 
 template <class Tool>
@@ -61,8 +64,6 @@ void wire(QWidget* widget, PallatornCompare* window)
     auto* tool = qobject_cast<Tool*>(widget);
     if (!tool)
         return;
-    if constexpr ((Wires & FolderHooks) != 0)
-        window->hookFolderCompareWidget(tool);
     if constexpr ((Wires & TitleHook) != 0)
         QObject::connect(tool, &Tool::tabTitleChanged, window,
                          [window, tool](const QString& title) { window->retitleTab(tool, title); });
@@ -74,6 +75,12 @@ void wire(QWidget* widget, PallatornCompare* window)
         QObject::connect(tool, &Tool::openFolderCompare, window, &PallatornCompare::onOpenFolderCompare);
     if constexpr ((Wires & OpensMerge) != 0)
         QObject::connect(tool, &Tool::openThreeWayMerge, window, &PallatornCompare::onOpenThreeWayMerge);
+    if constexpr ((Wires & OpensSync) != 0)
+        QObject::connect(tool, &Tool::openFolderSync, window, &PallatornCompare::onOpenFolderSync);
+    if constexpr ((Wires & OpensTextInRun) != 0)
+        QObject::connect(tool, &Tool::openTextCompare, window, &PallatornCompare::onOpenTextCompareInRun);
+    if constexpr ((Wires & RecordsFolderPairStart) != 0)
+        QObject::connect(tool, &Tool::comparisonStarted, window, &PallatornCompare::onFolderPairRunStarted);
 }
 
 // One entry, written as the tool's class and keyword followed by what sets it apart.
@@ -113,6 +120,27 @@ struct Entry {
         kind.toolsMenuIcon = icon;
         return *this;
     }
+    Entry& pairedWithoutMode(AutoPair pairs)
+    {
+        kind.autoPair = pairs;
+        return *this;
+    }
+    Entry& withBase()
+    {
+        kind.recordHasBase = true;
+        return *this;
+    }
+    Entry& commandLine(int place, const char* flag, const char* help, PairTitle pairTitle,
+                       OnePath onePath = OnePath::Waits, const char* onePathTitle = nullptr)
+    {
+        kind.flagPlace = place;
+        kind.flag = flag;
+        kind.flagHelp = help;
+        kind.pairTitle = pairTitle;
+        kind.onePath = onePath;
+        kind.onePathTitle = onePathTitle;
+        return *this;
+    }
 };
 
 template <class Tool, unsigned Wires = TitleHook>
@@ -124,34 +152,43 @@ Entry tool(const char* keyword, void (PallatornCompare::*openNew)())
     kind.create = &create<Tool>;
     kind.wire = &wire<Tool, Wires>;
     kind.openNew = openNew;
+    kind.recordsRunStart = (Wires & RecordsFolderPairStart) != 0;
     return {kind};
 }
 
-// The folder compare's title and requests go through the folder hooks; the three-way merge keeps
-// the title its tab was given. The folder, registry and version compares record their runs
-// elsewhere or not at all.
+// The folder compare is titled when its run starts; the three-way merge keeps the title its tab
+// was given. The folder, registry and version compares record their runs
+// elsewhere or not at all: the registry and version compares opened from the command line are
+// recorded as they open.
 const std::vector<ToolKind> kToolKinds = {
-    tool<FolderCompareWidget, FolderHooks>(SessionType::Folder, &PallatornCompare::onNewFolderCompare)
+    tool<FolderCompareWidget, OpensTextInRun | OpensFolder | OpensSync | RecordsFolderPairStart>(
+        SessionType::Folder, &PallatornCompare::onNewFolderCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare %1"))
         .restored(RecordNeeds::LeftPath, TabTagging::RecordPaths)
         .tile(1, 2, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare"))
         .menu(11, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare(&F)"), "FolderCompare")
+        .commandLine(2, "folder", QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare mode"), PairTitle::FolderNames)
+        .pairedWithoutMode(AutoPair::TwoFolders)
         .kind,
     tool<FolderMergeWidget, TitleHook | OpensMerge>(SessionType::FolderMerge, &PallatornCompare::onNewFolderMerge)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
         .restored(RecordNeeds::Nothing)
         .tile(2, 3, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
         .menu(21, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge(&O)"), "FolderMerge")
+        .withBase()
         .kind,
     tool<FolderSyncWidget>(SessionType::Sync, &PallatornCompare::onNewFolderSync)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync %1"))
         .tile(3, 8, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync"))
         .menu(22, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync(&Y)"), "FolderSync")
+        .commandLine(3, "sync", QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync mode"), PairTitle::SyncFolders)
         .kind,
     tool<TextCompareWidget, TitleHook | OpensBinary>(SessionType::Text, &PallatornCompare::onNewTextCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text compare %1"))
         .tile(4, 1, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare"))
         .menu(12, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare(&I)"), "TextCompare")
+        .commandLine(1, "diff", QT_TRANSLATE_NOOP("Ombrelayne", "Text compare mode"), PairTitle::FileNames)
+        .pairedWithoutMode(AutoPair::Otherwise)
         .kind,
     tool<TextEditWidget>(SessionType::TextEdit, &PallatornCompare::onNewTextCompareEdit)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1"))
@@ -162,16 +199,19 @@ const std::vector<ToolKind> kToolKinds = {
         .restored(RecordNeeds::BasePath)
         .tile(5, 5, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge"))
         .menu(13, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge(&E)"), "TextMerge")
+        .withBase()
         .kind,
     tool<TableCompareWidget>(SessionType::Table, &PallatornCompare::onNewTableCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Table compare %1"))
         .tile(11, 6, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare"))
         .menu(14, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare(&T)"), "TableCompare")
+        .commandLine(5, "table", QT_TRANSLATE_NOOP("Ombrelayne", "Table compare mode"), PairTitle::FileNames)
         .kind,
     tool<BinaryCompareWidget>(SessionType::Binary, &PallatornCompare::onNewBinaryCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare %1"))
         .tile(7, 4, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare"))
         .menu(15, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare(&H)"), "HexCompare")
+        .commandLine(4, "binary", QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare mode"), PairTitle::FileNames)
         .kind,
     tool<Mp3CompareWidget>(SessionType::Mp3, &PallatornCompare::onNewMp3Compare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare %1"))
@@ -182,46 +222,58 @@ const std::vector<ToolKind> kToolKinds = {
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Image compare %1"))
         .tile(9, 7, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare"))
         .menu(16, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare(&P)"), "ImageCompare")
+        .commandLine(6, "image", QT_TRANSLATE_NOOP("Ombrelayne", "Image compare mode"), PairTitle::FileNames)
         .kind,
     tool<RegistryCompareWidget>(SessionType::Registry, &PallatornCompare::onNewRegistryCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare %1"))
         .restored(RecordNeeds::LeftPath, TabTagging::RecordPaths)
         .tile(10, 11, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare"))
         .menu(31, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare(&R)"), "RegistryCompare")
+        .commandLine(101, "registry", QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare mode"), PairTitle::KeyNames)
         .kind,
     tool<VersionCompareWidget>(SessionType::Version, &PallatornCompare::onNewVersionCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Version compare %1"))
         .restored(RecordNeeds::LeftPath, TabTagging::RecordPaths)
         .tile(12, 16, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare"))
         .menu(32, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare(&V)"), "VersionCompare")
+        .commandLine(10, "version-compare", QT_TRANSLATE_NOOP("Ombrelayne", "Version info compare mode"),
+                     PairTitle::FileNames)
         .kind,
     tool<GitCompareWidget, TitleHook | OpensText>(SessionType::Git, &PallatornCompare::onNewGitCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Git compare %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"))
         .tile(13, 9, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"))
         .menu(41, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare(&G)"), "GitCompare")
+        .commandLine(7, "git", QT_TRANSLATE_NOOP("Ombrelayne", "Git repository compare mode"),
+                     PairTitle::Repository, OnePath::AsPair)
         .kind,
     tool<ArchiveCompareWidget, TitleHook | OpensText | OpensFolder>(SessionType::Archive,
                                                                     &PallatornCompare::onNewArchiveCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare %1"))
         .tile(14, 10, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare"))
         .menu(42, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare(&A)"), "ArchiveCompare")
+        .commandLine(8, "archive", QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare mode"), PairTitle::FileNames)
         .kind,
     tool<ChecksumWidget>(SessionType::Checksum, &PallatornCompare::onNewChecksumTool)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Checksum %1"))
         .tile(15, 12, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum"))
         .menu(43, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum(&K)"), "Checksum")
+        .commandLine(9, "checksum", QT_TRANSLATE_NOOP("Ombrelayne", "Checksum verification mode"),
+                     PairTitle::FileNames, OnePath::NamedTab)
         .kind,
     tool<DuplicateFinderWidget>(SessionType::Duplicate, &PallatornCompare::onNewDuplicateFinder)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
         .tile(16, 18, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
         .menu(51, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder(&D)"), "DuplicateFinder")
         .toolsMenu(11, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
+        .commandLine(102, "duplicate", QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder mode"),
+                     PairTitle::None, OnePath::FolderRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates: %1"))
         .kind,
     tool<FolderSnapshotWidget>(SessionType::Snapshot, &PallatornCompare::onNewFolderSnapshot)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
         .tile(17, 19, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
         .menu(52, QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot(&N)"), "FolderSnapshot")
         .toolsMenu(12, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
+        .commandLine(103, "snapshot", QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot mode"), PairTitle::None)
         .kind,
     tool<SftpCompareWidget, TitleHook | OpensText>(SessionType::Sftp, &PallatornCompare::onNewSftpCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare %1"), QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
@@ -242,6 +294,8 @@ const std::vector<ToolKind> kToolKinds = {
         .tile(20, 21, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
         .menu(54, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage(&U)"), "DiskUsage")
         .toolsMenu(14, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
+        .commandLine(104, "diskusage", QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage mode"),
+                     PairTitle::None, OnePath::FolderRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage: %1"))
         .kind,
     tool<ServiceSnapshotWidget>(SessionType::Service, &PallatornCompare::onNewServiceSnapshot)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
@@ -264,6 +318,8 @@ const std::vector<ToolKind> kToolKinds = {
         .restored(RecordNeeds::LeftPath, TabTagging::RegisterWithLeftPath)
         .tile(0, 10, nullptr)
         .toolsMenu(1, QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"), 17)
+        .commandLine(105, "browse", QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse mode"),
+                     PairTitle::None, OnePath::FileRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Browse: %1"))
         .kind,
 };
 
@@ -284,6 +340,26 @@ std::vector<const ToolKind*> toolKindsByPlace(int ToolKind::*place)
     std::sort(placed.begin(), placed.end(),
               [place](const ToolKind* a, const ToolKind* b) { return a->*place < b->*place; });
     return placed;
+}
+
+const ToolKind& autoPairKind(bool twoFolders)
+{
+    const AutoPair wanted = twoFolders ? AutoPair::TwoFolders : AutoPair::Otherwise;
+    const auto found = std::find_if(kToolKinds.begin(), kToolKinds.end(),
+                                    [wanted](const ToolKind& kind) { return kind.autoPair == wanted; });
+    Q_ASSERT(found != kToolKinds.end());
+    return *found;
+}
+
+const ToolKind* toolKindOfFlag(const QString& argument)
+{
+    if (!argument.startsWith(QLatin1String("--")))
+        return nullptr;
+    for (const ToolKind& kind : kToolKinds) {
+        if (kind.flag && QStringView(argument).mid(2) == QLatin1String(kind.flag))
+            return &kind;
+    }
+    return nullptr;
 }
 
 const ToolKind* toolKindOf(const QString& keyword)

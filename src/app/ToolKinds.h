@@ -23,9 +23,45 @@ enum class TabTagging {
     RegisterWithLeftPath,
 };
 
+// The title of the tab a tool's command-line mode opens on two paths.
+enum class PairTitle {
+    // The mode opens two paths as no mode does.
+    None,
+    // "a <-> b" of the files' names.
+    FileNames,
+    // "a <-> b" of the folders' names.
+    FolderNames,
+    // "Sync a <-> b" of the folders' names (translated).
+    SyncFolders,
+    // "a <-> b" of the registry keys' own names.
+    KeyNames,
+    // "Git: a" of the first path's folder; a file stands for the repository it is in, and a
+    // path that names nothing leaves the tool empty.
+    Repository,
+};
+
+// What a tool's command-line mode does with one path.
+enum class OnePath {
+    // The path waits for its pair, as the file manager's left side does.
+    Waits,
+    // Opened as two paths, the second empty.
+    AsPair,
+    // A tab titled with the path's file name.
+    NamedTab,
+    // A folder opens as a reopened session titled onePathTitle with the folder's name; a file
+    // waits.
+    FolderRecord,
+    // The same for a file with its name; a folder waits.
+    FileRecord,
+};
+
+// Which two paths given with no mode of their own a tool opens: the pairing of the file manager's
+// verbs, and the command line without a mode.
+enum class AutoPair { Never, TwoFolders, Otherwise };
+
 // Everything the main window knows of one kind of tool besides what the tool tells through its
-// ToolTab: how it is made and wired, its titles and icon, and where it shows on the Home page, in
-// the menus and in the session tree. One entry per tool in ToolKinds.cpp, the window's only list
+// ToolTab: how it is made and wired, its titles and icon, where it shows on the Home page, in the
+// menus and in the session tree, and its mode on the command line. One entry per tool in ToolKinds.cpp, the window's only list
 // of its tools.
 struct ToolKind {
     const char* keyword = nullptr; // the session type keyword
@@ -60,7 +96,24 @@ struct ToolKind {
     // -1: no icon.
     const char* toolsMenuText = nullptr;
     int toolsMenuIcon = -1;
+    // Its runs of two folders are recorded when they start, by the window.
+    bool recordsRunStart = false;
+    // Its mode on the command line: the flag without its dashes, and its help (translated); null:
+    // no mode of its own.
+    const char* flag = nullptr;
+    const char* flagHelp = nullptr;
+    // Its flag's place in the help, ascending; places below kFlagsAfterSides come before the
+    // report and side options, the others after them.
+    int flagPlace = 0;
+    PairTitle pairTitle = PairTitle::None;
+    OnePath onePath = OnePath::Waits;
+    const char* onePathTitle = nullptr; // translated; %1 is the name
+    AutoPair autoPair = AutoPair::Never;
+    // Its records hold a base path beside the two sides, which the user may edit.
+    bool recordHasBase = false;
 };
+
+inline constexpr int kFlagsAfterSides = 100;
 
 // Every tool, in the order of the session tree's New items.
 const std::vector<ToolKind>& toolKinds();
@@ -71,6 +124,12 @@ std::vector<const ToolKind*> toolKindsByPlace(int ToolKind::*place);
 
 // The entry of a session type keyword; null for a word that names no tool.
 const ToolKind* toolKindOf(const QString& keyword);
+// The entry of a command-line argument that is a tool's mode flag (its flag after two dashes);
+// null for any other argument.
+const ToolKind* toolKindOfFlag(const QString& argument);
+
+// The tool that opens two paths given with no mode: two folders or anything else.
+const ToolKind& autoPairKind(bool twoFolders);
 
 // The tool in a tab, as the window knows it; null for a widget that is no tool.
 ToolTab* toolTabOf(QWidget* widget);

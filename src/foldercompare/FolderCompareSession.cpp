@@ -18,6 +18,13 @@ QString FolderCompareWidget::toolKind() const
     return QLatin1String(SessionType::Folder);
 }
 
+// Its children refuse drops and pass them on, so a drop anywhere on the tab reaches it.
+void FolderCompareWidget::prepareRoutedDrops()
+{
+    setAcceptDrops(true);
+    setupDropRouting();
+}
+
 bool FolderCompareWidget::captureSession(SessionCapture* capture) const
 {
     *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(),

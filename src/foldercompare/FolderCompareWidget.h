@@ -56,6 +56,10 @@ public:
     bool captureSession(SessionCapture* capture) const override;
     void restoreSession(const SessionTabEntry& record) override;
     bool writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done) override;
+    bool takesRoutedDrops() const override { return true; }
+    void prepareRoutedDrops() override;
+    void logRoutedDrop(const QString& message) override { logFolderDrop(message); }
+    void takeRoutedDrop(const QMimeData* mime, QPoint position) override { deliverFolderDrop(mime, position); }
 
     // The main window writes both roots before applyPathsAndLoad; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;

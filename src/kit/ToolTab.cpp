@@ -12,6 +12,10 @@ bool ToolTab::writeReportWhenDone(QObject*, const QString&, const ReportDone&)
     return false;
 }
 
+void ToolTab::logRoutedDrop(const QString&) {}
+
+void ToolTab::takeRoutedDrop(const QMimeData*, QPoint) {}
+
 void ToolTab::switchEditing(bool) {}
 
 bool ToolTab::canRunEditCommand(EditCommand) const

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
 
+class QMimeData;
 class QObject;
 struct SessionCapture;
 struct SessionTabEntry;
@@ -47,6 +49,16 @@ public:
     // `context` lives. False, and nothing is called, for a tool that writes no report.
     using ReportDone = std::function<void(bool written, const QString& reason)>;
     virtual bool writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done);
+
+    // Files dragged from a file manager anywhere over the tool, whichever child Qt would hand the
+    // drag to, which the window passes on to the tool; false for a tool that takes none this way.
+    virtual bool takesRoutedDrops() const { return false; }
+    // Makes the tool the one drop target of its children, before its tab exists.
+    virtual void prepareRoutedDrops() {}
+    // A step of a routed drag, for the tool's drop log.
+    virtual void logRoutedDrop(const QString& message);
+    // The files dropped, at a position in the tool.
+    virtual void takeRoutedDrop(const QMimeData* mime, QPoint position);
 
     // Text the user edited and has not saved yet, which the window asks about before a close.
     virtual bool hasUnsavedChanges() const { return false; }

@@ -114,6 +114,32 @@ private slots:
         QTest::newRow("one file waits for its pair") << QStringList{"a.txt"} << QStringList{};
         QTest::newRow("an unknown option is ignored") << QStringList{"--frobnicate", "a.txt", "b.txt"}
                                                       << QStringList{text};
+        QTest::newRow("diff") << QStringList{"--diff", "d1", "d2"} << QStringList{"TextCompareWidget: d1 <-> d2"};
+        QTest::newRow("table") << QStringList{"--table", "a.txt", "b.txt"}
+                               << QStringList{"TableCompareWidget: a.txt <-> b.txt"};
+        QTest::newRow("image") << QStringList{"--image", "a.txt", "b.txt"}
+                               << QStringList{"ImageCompareWidget: a.txt <-> b.txt"};
+        QTest::newRow("checksum of two files") << QStringList{"--checksum", "a.txt", "b.txt"}
+                                               << QStringList{"ChecksumWidget: a.txt <-> b.txt"};
+        QTest::newRow("checksum of one file") << QStringList{"--checksum", "a.txt"}
+                                              << QStringList{"ChecksumWidget: a.txt"};
+        QTest::newRow("sync") << QStringList{"--sync", "d1", "d2"} << QStringList{"FolderSyncWidget: Sync d1 <-> d2"};
+        QTest::newRow("version") << QStringList{"--version-compare", "a.txt", "b.txt"}
+                                 << QStringList{"VersionCompareWidget: a.txt <-> b.txt"};
+        QTest::newRow("git of a folder") << QStringList{"--git", "d1", "d2"}
+                                         << QStringList{"GitCompareWidget: Git: d1"};
+        QTest::newRow("browse with two paths is as auto") << QStringList{"--browse", "a.txt", "b.txt"}
+                                                          << QStringList{text};
+        QTest::newRow("disk usage with two paths is as auto") << QStringList{"--diskusage", "d1", "d2"}
+                                                              << QStringList{folders};
+        QTest::newRow("duplicates of a file waits for its pair") << QStringList{"--duplicate", "a.txt"}
+                                                                 << QStringList{};
+        QTest::newRow("disk usage of a file waits for its pair") << QStringList{"--diskusage", "a.txt"}
+                                                                 << QStringList{};
+        QTest::newRow("browse of a file") << QStringList{"--browse", "a.txt"}
+                                          << QStringList{"ArchiveBrowseWidget: Browse: a.txt"};
+        QTest::newRow("browse of a folder waits for its pair") << QStringList{"--browse", "d1"} << QStringList{};
+        QTest::newRow("table of one file waits for its pair") << QStringList{"--table", "a.txt"} << QStringList{};
     }
     void dispatchOpens()
     {
@@ -150,6 +176,10 @@ private slots:
         QVERIFY(tool);
         QCOMPARE(tool->leftPathEdit->text(), QStringLiteral("HKCU\\Software\\X"));
         QCOMPARE(tool->rightPathEdit->text(), QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"));
+        // Named by the keys' own names, and recorded as it opens.
+        QCOMPARE(toolTabs(window), QStringList{QStringLiteral("RegistryCompareWidget: X <-> Y")});
+        QCOMPARE(window.sessionHistoryEntries().size(), 1);
+        QCOMPARE(window.sessionHistoryEntries().last().type, QStringLiteral("registry"));
     }
 
     // The one-folder tools scan what they are given, retitle their tabs and reach the history.

@@ -321,7 +321,7 @@ private slots:
         QVERIFY(tabs);
         auto* folder = new FolderCompareWidget;
         const int index = tabs->addTab(folder, "Folder compare");
-        connect(folder, &FolderCompareWidget::comparisonStarted, &window, &PallatornCompare::onFolderCompareStarted);
+        connect(folder, &FolderCompareWidget::comparisonStarted, &window, &PallatornCompare::onFolderPairRunStarted);
         emit folder->comparisonStarted(left, right);
 
         QCOMPARE(tabs->tabText(index), title);
