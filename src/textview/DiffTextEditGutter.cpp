@@ -5,6 +5,7 @@
 #include "kit/Theme.h"
 #include "textview/DiffBlocks.h"
 #include "textview/LineNumberArea.h"
+#include "textview/UnwrappedResize.h"
 
 #include <QFontMetrics>
 #include <QIcon>
@@ -89,7 +90,8 @@ void DiffTextEdit::updateLineNumberArea(const QRect& rect, int dy)
 
 void DiffTextEdit::resizeEvent(QResizeEvent* event)
 {
-    QPlainTextEdit::resizeEvent(event);
+    QResizeEvent passed = resizeForLayout(*this, *event);
+    QPlainTextEdit::resizeEvent(&passed);
     placeLineNumberArea(lineNumberAreaWidth());
     queueRowShadingUpdate();
 }

@@ -222,6 +222,8 @@ private slots:
     void foldedRegionLabelStandsAfterItsRow_data();
     void veryLongRowsGetOneChangeMark_data();
     void largeResultsAreShownInSlices();
+    void resizingKeepsRowsWholeUnlessWrapped_data();
+    void resizingKeepsRowsWholeUnlessWrapped();
     void veryLongRowsGetOneChangeMark();
     void foldedRegionLabelStandsAfterItsRow();
     void findWrapsAndHighlightsMatches();
@@ -777,6 +779,44 @@ void TestDiffTextEdit::largeResultsAreShownInSlices()
     // The slice an earlier fill queued is still waiting: handed out now, it adds nothing.
     QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
     QCOMPARE(view.blockCount(), 3);
+}
+
+void TestDiffTextEdit::resizingKeepsRowsWholeUnlessWrapped_data()
+{
+    QTest::addColumn<bool>("wrapped");
+    QTest::newRow("no wrap: one line, scrolled sideways") << false;
+    QTest::newRow("word wrap: broken at the new width") << true;
+}
+
+// A view that does not wrap passes its resizes on with the old width, to spare every block a
+// layout: the long row must still stay one line that the horizontal scroll bar reaches, and a
+// wrapping view must still break it anew.
+void TestDiffTextEdit::resizingKeepsRowsWholeUnlessWrapped()
+{
+    QFETCH(bool, wrapped);
+    QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEE"));
+    rows[1].leftText = QString(400, QLatin1Char('x'));
+    DiffTextEdit view;
+    view.setLineWrapMode(wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    view.setLines(rows, true);
+    showView(view);
+    const QTextBlock longRow = view.document()->findBlockByNumber(1);
+    const int linesAtFirst = longRow.layout()->lineCount();
+
+    view.resize(250, 600);
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
+    if (wrapped) {
+        QVERIFY(longRow.layout()->lineCount() > linesAtFirst);
+    } else {
+        QCOMPARE(longRow.layout()->lineCount(), 1);
+        QCOMPARE(longRow.lineCount(), 1);
+        QVERIFY(view.horizontalScrollBar()->maximum() > 0);
+        const int narrowRange = view.horizontalScrollBar()->maximum();
+        view.resize(400, 600);
+        QCoreApplication::processEvents();
+        QCOMPARE(view.horizontalScrollBar()->maximum(), narrowRange - 150);
+    }
 }
 
 using Marks = QList<QPair<int, int>>;
