@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -137,7 +138,7 @@ QList<QPair<int, int>> matchLineLists(const Lines& left, const Lines& right, con
         return {};
     if (std::int64_t(leftIds.size()) * std::int64_t(rightIds.size()) <= kExactLineCells)
         return matchIdSequences(leftIds, rightIds, kExactLineCells);
-    return matchByShortestEdit(leftIds, rightIds, cancel);
+    return matchByShortestEdit(std::move(leftIds), std::move(rightIds), cancel);
 }
 
 // Empty when `cancel` was seen.
