@@ -74,7 +74,8 @@ private:
     QStringView textOf(int id) const
     {
         const std::size_t line = m_firstLines[std::size_t(id - 1)];
-        return line < m_leftCount ? lineView(m_left, qsizetype(line)) : lineView(m_right, qsizetype(line - m_leftCount));
+        return line < m_leftCount ? lineView(m_left, qsizetype(line))
+                                  : lineView(m_right, qsizetype(line - m_leftCount));
     }
 
     // The slot that holds the text, or the empty one where it belongs.
