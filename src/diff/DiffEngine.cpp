@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,10 +21,11 @@ namespace {
 // stays as tight as the table where a text repeats whole blocks; characters take the run search.
 constexpr std::int64_t kExactLineCells = 400000;
 constexpr std::int64_t kExactCharCells = 200000;
-// From this many rows on, the match's freed tables (tens of megabytes) are handed back before
-// the rows are made. Below it they are small enough that keeping them for reuse, already
-// faulted in, costs less than faulting them in again.
-constexpr std::size_t kReturnMemoryRows = 500000;
+// From this many rows on, the match's freed tables (megabytes) are handed back before the rows
+// are made: once earlier large blocks have come and gone, the allocator serves tables of this
+// size from its heap and keeps what they freed. Far below it they are small enough that keeping
+// them for reuse, already faulted in, costs less than faulting them in again.
+constexpr std::size_t kReturnMemoryRows = 50000;
 
 // The gap search never looks further than this many right lines past the next one, unless the
 // caller's minimum window is larger; it bounds the similarity tests per left line.
@@ -137,7 +139,7 @@ QList<QPair<int, int>> matchLineLists(const Lines& left, const Lines& right, con
         return {};
     if (std::int64_t(leftIds.size()) * std::int64_t(rightIds.size()) <= kExactLineCells)
         return matchIdSequences(leftIds, rightIds, kExactLineCells);
-    return matchByShortestEdit(leftIds, rightIds, cancel);
+    return matchByShortestEdit(std::move(leftIds), std::move(rightIds), cancel);
 }
 
 // Empty when `cancel` was seen.

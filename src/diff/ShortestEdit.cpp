@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -216,9 +218,9 @@ private:
             m_yPosition.assign(m_idCount, 0);
         }
         for (int i = s.xBegin; i < s.xEnd; ++i)
-            ++m_xCount[std::size_t(m_x[i])];
+            countOnce(m_xCount[std::size_t(m_x[i])]);
         for (int j = s.yBegin; j < s.yEnd; ++j) {
-            ++m_yCount[std::size_t(m_y[j])];
+            countOnce(m_yCount[std::size_t(m_y[j])]);
             m_yPosition[std::size_t(m_y[j])] = j;
         }
         // The right positions of the unique ids in left order; the longest ascending chain of
@@ -272,31 +274,59 @@ private:
     std::vector<int> m_forward;
     std::vector<int> m_backward;
     const int m_bound;
-    // By id, for the unique lines of one stretch: how often it occurs on each side, and where
-    // on the right. Kept at zero between stretches.
+    // Counts only to two: all that is asked is whether an id occurs once.
+    static void countOnce(std::uint8_t& count) { count = std::uint8_t(std::min(count + 1, 2)); }
+
+    // By id, for the unique lines of one stretch: how often it occurs on each side (once, or
+    // more), and where on the right. Kept at zero between stretches.
     const std::size_t m_idCount;
-    std::vector<int> m_xCount;
-    std::vector<int> m_yCount;
+    std::vector<std::uint8_t> m_xCount;
+    std::vector<std::uint8_t> m_yCount;
     std::vector<int> m_yPosition;
 };
 
-// The elements of seq[begin, end) whose id occurs in `present`: their ids and where they are.
-void keepPresent(const std::vector<int>& seq, int begin, int end, const std::vector<char>& present,
-                 std::vector<int>& ids, std::vector<int>& positions)
+// Keeps, in place at the front of `seq`, the elements of seq[begin, end) whose id occurs in
+// `present`, and marks in `kept` (by position from `begin`) which ones they were. The rest of
+// `seq` is let go: the kept ids and the marks are all the search and the pairing need.
+void keepPresent(std::vector<int>& seq, int begin, int end, const std::vector<char>& present,
+                 std::vector<bool>& kept)
 {
+    kept.assign(std::size_t(end - begin), false);
+    std::size_t out = 0;
     for (int k = begin; k < end; ++k) {
         const int id = seq[std::size_t(k)];
         if (present[std::size_t(id)]) {
-            ids.push_back(id);
-            positions.push_back(k);
+            seq[out++] = id;
+            kept[std::size_t(k - begin)] = true;
         }
     }
+    seq.resize(out);
+    seq.shrink_to_fit();
 }
+
+// Walks the positions of a middle stretch from `begin` on that `kept` marks: next() is the
+// position of the following kept element.
+class KeptPositions
+{
+public:
+    KeptPositions(const std::vector<bool>& kept, int begin) : m_kept(kept), m_begin(begin) {}
+
+    int next()
+    {
+        while (!m_kept[m_at])
+            ++m_at;
+        return m_begin + int(m_at++);
+    }
+
+private:
+    const std::vector<bool>& m_kept;
+    const int m_begin;
+    std::size_t m_at = 0;
+};
 
 } // namespace
 
-QList<QPair<int, int>> matchByShortestEdit(const std::vector<int>& a, const std::vector<int>& b,
-                                           const CancelFlag* cancel)
+QList<QPair<int, int>> matchByShortestEdit(std::vector<int> a, std::vector<int> b, const CancelFlag* cancel)
 {
     const int n = int(a.size());
     const int m = int(b.size());
@@ -321,31 +351,49 @@ QList<QPair<int, int>> matchByShortestEdit(const std::vector<int>& a, const std:
         inA[std::size_t(a[std::size_t(k)])] = 1;
     for (int k = prefix; k < m - suffix; ++k)
         inB[std::size_t(b[std::size_t(k)])] = 1;
-    std::vector<int> x;
-    std::vector<int> xAt;
-    std::vector<int> y;
-    std::vector<int> yAt;
-    keepPresent(a, prefix, n - suffix, inB, x, xAt);
-    keepPresent(b, prefix, m - suffix, inA, y, yAt);
+    // The sequences become the searched elements themselves, so that no copy of them is held.
+    std::vector<bool> xKept;
+    std::vector<bool> yKept;
+    keepPresent(a, prefix, n - suffix, inB, xKept);
+    keepPresent(b, prefix, m - suffix, inA, yKept);
+    std::vector<int>& x = a;
+    std::vector<int>& y = b;
+    inA = std::vector<char>();
+    inB = std::vector<char>();
 
-    EditSearch search(x.data(), int(x.size()), y.data(), int(y.size()), maxId);
-    if (!search.run(cancel))
-        return {};
+    std::vector<char> xChanged;
+    std::vector<char> yChanged;
+    {
+        // The search's tables go before the pairs are made.
+        EditSearch search(x.data(), int(x.size()), y.data(), int(y.size()), maxId);
+        if (!search.run(cancel))
+            return {};
+        xChanged = std::move(search.xChanged);
+        yChanged = std::move(search.yChanged);
+    }
+    const std::size_t xCount = x.size();
+    const std::size_t yCount = y.size();
+    x = std::vector<int>();
+    y = std::vector<int>();
 
     QList<QPair<int, int>> pairs;
-    pairs.reserve(prefix + suffix + qsizetype(std::min(x.size(), y.size())));
+    pairs.reserve(prefix + suffix + qsizetype(std::min(xCount, yCount)));
     for (int k = 0; k < prefix; ++k)
         pairs.append(qMakePair(k, k));
     // The unchanged elements of both sides are as many and in the same order: pair them off.
+    KeptPositions xAt(xKept, prefix);
+    KeptPositions yAt(yKept, prefix);
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < x.size() && j < y.size()) {
-        if (search.xChanged[i]) {
+    while (i < xCount && j < yCount) {
+        if (xChanged[i]) {
+            xAt.next();
             ++i;
-        } else if (search.yChanged[j]) {
+        } else if (yChanged[j]) {
+            yAt.next();
             ++j;
         } else {
-            pairs.append(qMakePair(xAt[i], yAt[j]));
+            pairs.append(qMakePair(xAt.next(), yAt.next()));
             ++i;
             ++j;
         }

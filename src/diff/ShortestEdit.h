@@ -16,7 +16,8 @@
 // Common ends are taken first, and elements whose id does not occur on the other side are set
 // aside as changed before the search: they can never match, and real files have many of them.
 //
-// The pairs come ascending in both. `cancel` is looked at between the stretches the search is
-// split into; a cancelled search returns no pairs.
-QList<QPair<int, int>> matchByShortestEdit(const std::vector<int>& a, const std::vector<int>& b,
+// The sequences are taken by value and worked on in place: a caller that moves them in holds no
+// second copy while the search runs. The pairs come ascending in both. `cancel` is looked at
+// between the stretches the search is split into; a cancelled search returns no pairs.
+QList<QPair<int, int>> matchByShortestEdit(std::vector<int> a, std::vector<int> b,
                                            const CancelFlag* cancel = nullptr);

@@ -135,27 +135,30 @@ bool readSideBytes(const QString& path, QByteArray* bytes)
     return file.error() == QFileDevice::NoError;
 }
 
-DecodedSource decodeSource(const QByteArray& raw, const QString& encodingId, const CancelFlag* cancel)
+DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const CancelFlag* cancel)
 {
     DecodedSource side;
     side.bytes.size = raw.size();
     side.bytes.lineEndings = summarizeLineEndings(raw);
+    QString text;
     if (encodingId == QLatin1String("auto")) {
         // Detection and decoding in one go: detection alone may walk the whole file.
         DetectedText detected = decodeDetected(raw);
         side.bytes.detectedLabel = detected.label;
         side.bytes.decodeReport = TextDecodeReport{detected.codecName, detected.bytesReplaced};
         side.file.codecName = detected.codecName;
-        if (!isCancelled(cancel))
-            side.file.text = splitTextLines(std::move(detected.text));
+        text = std::move(detected.text);
     } else {
         side.bytes.detectedLabel = detectEncoding(raw);
         side.file.codecName = usableCodecName(resolveCodecName(encodingId, raw));
-        QString text = decodeText(raw, side.file.codecName, &side.bytes.decodeReport);
-        if (!isCancelled(cancel))
-            side.file.text = splitTextLines(std::move(text));
+        text = decodeText(raw, side.file.codecName, &side.bytes.decodeReport);
     }
     side.bytes.utf8ByteOrderMark = side.bytes.detectedLabel == QLatin1String("UTF-8 BOM");
+    // All that is kept of the bytes is known now: they go before the line list is made, so that
+    // the bytes, the text and the lines are never all held at once.
+    raw = QByteArray();
+    if (!isCancelled(cancel))
+        side.file.text = splitTextLines(std::move(text));
     return side;
 }
 
@@ -191,11 +194,11 @@ TextCompareInput readCompareInput(const TextCompareJob& job, const CancelFlag* c
         leftRaw.size() + rightRaw.size() >= kConcurrentBytes,
         [&] {
             if (job.leftPresent)
-                left = decodeSource(leftRaw, job.leftEncodingId, cancel);
+                left = decodeSource(std::move(leftRaw), job.leftEncodingId, cancel);
         },
         [&] {
             if (job.rightPresent)
-                right = decodeSource(rightRaw, job.rightEncodingId, cancel);
+                right = decodeSource(std::move(rightRaw), job.rightEncodingId, cancel);
         });
     if (isCancelled(cancel))
         return failedInput(trText("Compare cancelled"));

@@ -93,12 +93,13 @@ void applyReplacementRules(QStringList* lines, const QStringList& find, const QS
 bool readSideBytes(const QString& path, QByteArray* bytes);
 
 // A side's bytes decoded in `encodingId` ("auto": the encoding detected for them): its lines and
-// what is kept of the bytes. A raised `cancel` leaves the text unsplit, with no lines.
+// what is kept of the bytes. A raised `cancel` leaves the text unsplit, with no lines. Bytes
+// handed over (moved in) are let go before the lines are made.
 struct DecodedSource {
     SourceBytesFacts bytes;
     DecodedFile file;
 };
-DecodedSource decodeSource(const QByteArray& raw, const QString& encodingId, const CancelFlag* cancel = nullptr);
+DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const CancelFlag* cancel = nullptr);
 
 // "CRLF", "LF", "CR", "Mixed" or "N/A". UTF-16 text with a byte order mark is read in code units.
 // In a text with line feeds a lone carriage return is part of a line and counts as no break.

@@ -256,22 +256,26 @@ private slots:
     {
         QTest::addColumn<int>("leftCount");
         QTest::addColumn<int>("rightCount");
-        QTest::newRow("short lists") << 300 << 500;
-        QTest::newRow("long lists") << 9000 << 14000;
-        QTest::newRow("long right list only") << 10 << 30000;
-        QTest::newRow("empty right list") << 25000 << 0;
+        QTest::addColumn<int>("sharedTexts");
+        QTest::newRow("short lists") << 300 << 500 << 3000;
+        QTest::newRow("long lists") << 9000 << 14000 << 3000;
+        QTest::newRow("long right list only") << 10 << 30000 << 3000;
+        QTest::newRow("empty right list") << 25000 << 0 << 3000;
+        // Far more distinct texts than a quarter of the lines: the table grows.
+        QTest::newRow("nearly all texts distinct") << 30000 << 40000 << 1000000;
     }
     void lineIds()
     {
         QFETCH(int, leftCount);
         QFETCH(int, rightCount);
+        QFETCH(int, sharedTexts);
         SeededRandom random{std::uint64_t(leftCount + rightCount)};
         // Texts shared by both sides, and texts of each side's own, all repeated.
         const auto pickLines = [&](int count, const QString& own) {
             QStringList lines;
             for (int k = 0; k < count; ++k)
-                lines << (random.chance(50) ? QStringLiteral("shared %1").arg(random.below(3000))
-                                            : QStringLiteral("%1 %2").arg(own).arg(random.below(2000)));
+                lines << (random.chance(50) ? QStringLiteral("shared %1").arg(random.below(sharedTexts))
+                                            : QStringLiteral("%1 %2").arg(own).arg(random.below(sharedTexts * 2 / 3)));
             return lines;
         };
         const QStringList left = pickLines(leftCount, QStringLiteral("left"));
