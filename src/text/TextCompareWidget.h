@@ -28,6 +28,7 @@
 #include <functional>
 
 class DiffMapWidget;
+class DiffRowsView;
 class DiffTextEdit;
 class QAction;
 class QActionGroup;
@@ -111,6 +112,11 @@ public:
     DiffTextEdit* rightPane = nullptr;
     QToolButton* editButton = nullptr;
 
+    // A result of more rows than this is shown read-only in two row views instead of the
+    // editable panes, whose documents would hold about 200 bytes per row per pane besides a copy
+    // of the text: a million-line pair would take ten times its size. Edit fills the panes.
+    static constexpr int kReadOnlyRowLimit = 250000;
+
 signals:
     void tabTitleChanged(QString title);
     void comparisonFinished(QString leftPath, QString rightPath);
@@ -193,7 +199,11 @@ private:
     QWidget* buildFormatBar(bool left, QComboBox** typeCombo, QComboBox** encodingCombo,
                             QComboBox** eolCombo);
     QWidget* buildFindBar();
+    QWidget* buildReadOnlyNotice();
     void connectPanes();
+    void connectRowsViews();
+    // Every view of both sides takes the font size one of them was zoomed to.
+    void matchFontSize(int pointSize);
     void alignPaneRows(DiffTextEdit* from, DiffTextEdit* to);
     void matchHorizontalScrollBars();
     void colourShownRows(Side side);
@@ -225,8 +235,13 @@ private:
     void recordFileStamps(const QString& leftPath, const QString& rightPath);
     void recordFileStamp(Side side, const QString& path);
     void browseSide(Side side);
-    // Shows diffRows, new from a compare or a decoding, in both panes and the map.
+    // Shows diffRows, new from a compare or a decoding, in both panes (or, above the row limit,
+    // the read-only row views) and the map.
     void showResult();
+    // Puts diffRows into the views that show them (rowsReadOnly says which); the others hold none.
+    void placeRows();
+    // The user asked to edit a result shown read-only: its rows go into the panes.
+    void editLargeResult();
     void updateCompareSummary();
     void selectComboData(QComboBox* combo, const QString& id);
     // With the combo's signals blocked, makes the item whose data is `id` current, else the one
@@ -274,15 +289,8 @@ private:
     void onPaneArrowClicked(int row, Side source);
 
     // The find bar (TextCompareFind.cpp).
-    // Where a pattern matched, by side: row, start in the row and length.
-    struct RegexMatch {
-        int row = 0;
-        int start = 0;
-        int length = 0;
-    };
     void clearFindHighlights();
     void startRegexSearch(const QRegularExpression& re);
-    void showRegexMatches(DiffTextEdit* pane, const QList<RegexMatch>& matches);
 
     // Options pushed into the tab (TextCompareOptions.cpp).
     void applyPreset(const QString& id);
@@ -330,6 +338,9 @@ private:
         return side == Side::Left ? row.leftLine : row.rightLine;
     }
     DiffTextEdit* paneOf(Side side) const { return side == Side::Left ? leftPane : rightPane; }
+    DiffRowsView* rowsViewOf(Side side) const { return side == Side::Left ? leftRowsView : rightRowsView; }
+    // The view that shows the side's rows now.
+    DiffRowsPane* shownPane(Side side) const;
     QComboBox* encodingComboOf(Side side) const;
     bool& dirtyOf(Side side) { return side == Side::Left ? leftDirty : rightDirty; }
     bool readOnlyOf(Side side) const;
@@ -339,6 +350,13 @@ private:
 
     QTimer* rediffTimer = nullptr;
     DiffMapWidget* diffMap = nullptr;
+    DiffRowsView* leftRowsView = nullptr;
+    DiffRowsView* rightRowsView = nullptr;
+    // The line above the views that says the result is shown read-only, with its Edit button.
+    QWidget* readOnlyNotice = nullptr;
+    // The result shown is larger than readOnlyRowLimit and shown in the row views.
+    bool rowsReadOnly = false;
+    int readOnlyRowLimit = kReadOnlyRowLimit;
     SyntaxHighlighter* leftHighlighter = nullptr;
     SyntaxHighlighter* rightHighlighter = nullptr;
     QLabel* statusLabel = nullptr; // the frame's

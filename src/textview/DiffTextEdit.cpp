@@ -30,11 +30,6 @@
 
 namespace {
 
-// Ctrl+wheel zoom stays within these sizes: below 6 points text is unreadable, above 48 a
-// screen holds too few rows to compare anything.
-constexpr int kMinZoomPointSize = 6;
-constexpr int kMaxZoomPointSize = 48;
-
 // What stands for the rest of a row that is shown cut.
 QString cutMark(qsizetype hidden)
 {
@@ -129,9 +124,7 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
     setCornerWidget(nullptr);
     viewport()->setCursor(Qt::IBeamCursor);
 
-    QFont font(QStringLiteral("Consolas"), 10);
-    font.setStyleHint(QFont::Monospace);
-    setFont(font);
+    setFont(diffViewFont());
     // The gutter width follows the font, so it is set once the font is in place.
     updateLineNumberAreaWidth(0);
 }
@@ -777,6 +770,88 @@ bool DiffTextEdit::findPrevious(const QString& text)
     return true;
 }
 
+int DiffTextEdit::countMatches(const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    int count = 0;
+    for (QTextCursor match = document()->find(text, 0); !match.isNull(); match = document()->find(text, match))
+        ++count;
+    return count;
+}
+
+QStringList DiffTextEdit::rowTexts()
+{
+    showAllRows();
+    QStringList texts;
+    texts.reserve(document()->blockCount());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        texts << block.text();
+    return texts;
+}
+
+// The matches join the search highlights, so they stay when the pane next redraws its row
+// shading or diff marks.
+void DiffTextEdit::showMatches(const QList<TextMatch>& matches)
+{
+    QTextCharFormat format;
+    format.setBackground(diffColours().searchMatch);
+    searchSelections.clear();
+    searchSelections.reserve(matches.size());
+    for (const TextMatch& match : matches) {
+        const QTextBlock block = document()->findBlockByNumber(match.row);
+        if (!block.isValid() || match.start + match.length > block.length() - 1)
+            continue; // the row was edited while the search ran
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + match.start);
+        cursor.setPosition(block.position() + match.start + match.length, QTextCursor::KeepAnchor);
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = cursor;
+        selection.format = format;
+        searchSelections.append(selection);
+    }
+    applyExtraSelections();
+}
+
+void DiffTextEdit::clearMatches()
+{
+    searchSelections.clear();
+    applyExtraSelections();
+}
+
+void DiffTextEdit::showRows(DiffShowMode mode)
+{
+    setShowMode(mode);
+    applyBlockVisibility();
+    highlightDiffLines();
+}
+
+QPair<int, int> DiffTextEdit::rowsInView() const
+{
+    RowSpan span = firstRowSpan();
+    if (!span.block.isValid() || lines.isEmpty())
+        return {-1, -1};
+    const int n = int(lines.size());
+    const int first = qBound(0, span.row, n - 1);
+    int last = first;
+    const int height = viewport()->height();
+    for (; span.block.isValid(); span = nextRowSpan(span)) {
+        last = qBound(0, span.row, n - 1);
+        if (span.bottom() >= height)
+            break;
+    }
+    return {first, qMax(first, last)};
+}
+
+void DiffTextEdit::follow(QObject* receiver, const std::function<void()>& changed,
+                          const std::function<void(int)>& currentRow)
+{
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, receiver, changed);
+    connect(this, &QPlainTextEdit::blockCountChanged, receiver, changed);
+    connect(this, &QPlainTextEdit::updateRequest, receiver, changed);
+    connect(this, &DiffTextEdit::currentLineChanged, receiver, currentRow);
+}
+
 void DiffTextEdit::refreshTheme()
 {
     setCornerWidget(nullptr);
@@ -809,7 +884,7 @@ void DiffTextEdit::wheelEvent(QWheelEvent* event)
         return;
     }
     const int current = font().pointSize();
-    const int size = qBound(kMinZoomPointSize, current + (event->angleDelta().y() > 0 ? 1 : -1), kMaxZoomPointSize);
+    const int size = zoomedPointSize(current, event->angleDelta().y());
     if (size != current) {
         QFont zoomed = font();
         zoomed.setPointSize(size);
