@@ -110,6 +110,9 @@ public:
     TwoSidedFrame frame;
     DiffTextEdit* leftPane = nullptr;
     DiffTextEdit* rightPane = nullptr;
+    // What shows a result above the row limit instead of the panes.
+    DiffRowsView* leftRowsView = nullptr;
+    DiffRowsView* rightRowsView = nullptr;
     QToolButton* editButton = nullptr;
 
     // A result of more rows than this is shown read-only in two row views instead of the
@@ -350,8 +353,6 @@ private:
 
     QTimer* rediffTimer = nullptr;
     DiffMapWidget* diffMap = nullptr;
-    DiffRowsView* leftRowsView = nullptr;
-    DiffRowsView* rightRowsView = nullptr;
     // The line above the views that says the result is shown read-only, with its Edit button.
     QWidget* readOnlyNotice = nullptr;
     // The result shown is larger than readOnlyRowLimit and shown in the row views.

@@ -647,6 +647,11 @@ void DiffRowsView::mouseMoveEvent(QMouseEvent* event)
     moveCurrentTo(row, true);
 }
 
+void DiffRowsView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
 void DiffRowsView::wheelEvent(QWheelEvent* event)
 {
     if (!(event->modifiers() & Qt::ControlModifier)) {
