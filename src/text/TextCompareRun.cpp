@@ -412,7 +412,7 @@ void TextCompareWidget::editLargeResult()
     setShowMode(showMode);
     highlightBlockRange(highlightFirst, highlightLast);
     const int row = current >= 0 ? current : top;
-    if (row > 0) {
+    if (current >= 0 || top > 0) {
         leftPane->goToLine(row);
         rightPane->goToLine(row);
     }

@@ -1,6 +1,12 @@
 #include "textview/DiffRowsPane.h"
 
-#include <QtGlobal>
+#include "core/Translate.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QWheelEvent>
+#include <QWidget>
 
 namespace {
 
@@ -11,9 +17,25 @@ constexpr int kMaxZoomPointSize = 48;
 
 } // namespace
 
-int zoomedPointSize(int current, int wheelDelta)
+int zoomFontByWheel(QWidget* view, const QWheelEvent* event)
 {
-    return qBound(kMinZoomPointSize, current + (wheelDelta > 0 ? 1 : -1), kMaxZoomPointSize);
+    const int current = view->font().pointSize();
+    const int size = qBound(kMinZoomPointSize, current + (event->angleDelta().y() > 0 ? 1 : -1), kMaxZoomPointSize);
+    if (size == current)
+        return 0;
+    QFont zoomed = view->font();
+    zoomed.setPointSize(size);
+    view->setFont(zoomed);
+    return size;
+}
+
+void addClipboardActions(QMenu* menu, bool canCopy, const std::function<void()>& copy,
+                         const std::function<void()>& selectAll)
+{
+    QAction* copyAction = menu->addAction(trText("Copy"), copy);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(canCopy);
+    menu->addAction(trText("Select all"), selectAll)->setShortcut(QKeySequence::SelectAll);
 }
 
 QFont diffViewFont()

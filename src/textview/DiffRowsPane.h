@@ -67,7 +67,15 @@ public:
                         const std::function<void(int)>& currentRow) = 0;
 };
 
-// Ctrl+wheel zoom of a view's font: one point a notch, within readable sizes.
-int zoomedPointSize(int current, int wheelDelta);
+class QMenu;
+class QWheelEvent;
+class QWidget;
+
+// Ctrl+wheel zoom of a view's font: one point a notch, within readable sizes. The new point
+// size, or 0 when the font stays as it was.
+int zoomFontByWheel(QWidget* view, const QWheelEvent* event);
+// Copy (enabled when `canCopy`) and Select all, as every diff view's context menu offers them.
+void addClipboardActions(QMenu* menu, bool canCopy, const std::function<void()>& copy,
+                         const std::function<void()>& selectAll);
 // The font a diff view starts with.
 QFont diffViewFont();

@@ -11,12 +11,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -555,6 +557,21 @@ bool DiffRowsView::event(QEvent* event)
     return QAbstractScrollArea::event(event);
 }
 
+bool DiffRowsView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int row = rowAt(help->pos());
+        const QString tip = row >= 0 ? DiffTextEdit::rowToolTipOf(lines.at(row), leftSide) : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 void DiffRowsView::keyPressEvent(QKeyEvent* event)
 {
     if (event == QKeySequence::Copy) {
@@ -658,24 +675,15 @@ void DiffRowsView::wheelEvent(QWheelEvent* event)
         QAbstractScrollArea::wheelEvent(event);
         return;
     }
-    const int current = font().pointSize();
-    const int size = zoomedPointSize(current, event->angleDelta().y());
-    if (size != current) {
-        QFont zoomed = font();
-        zoomed.setPointSize(size);
-        setFont(zoomed);
+    if (const int size = zoomFontByWheel(this, event))
         emit fontZoomChanged(size);
-    }
     event->accept();
 }
 
 void DiffRowsView::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    QAction* copyAction = menu.addAction(trText("Copy"), this, &DiffRowsView::copy);
-    copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setEnabled(hasSelection());
-    menu.addAction(trText("Select all"), this, &DiffRowsView::selectAll)->setShortcut(QKeySequence::SelectAll);
+    addClipboardActions(&menu, hasSelection(), [this] { copy(); }, [this] { selectAll(); });
     menu.exec(event->globalPos());
 }
 

@@ -883,12 +883,7 @@ void DiffTextEdit::wheelEvent(QWheelEvent* event)
         QPlainTextEdit::wheelEvent(event);
         return;
     }
-    const int current = font().pointSize();
-    const int size = zoomedPointSize(current, event->angleDelta().y());
-    if (size != current) {
-        QFont zoomed = font();
-        zoomed.setPointSize(size);
-        setFont(zoomed);
+    if (const int size = zoomFontByWheel(this, event)) {
         updateLineNumberAreaWidth(0);
         lineNumberArea->update();
         emit fontZoomChanged(size);
@@ -922,10 +917,7 @@ void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)
         redoAction->setEnabled(document()->isRedoAvailable());
         menu.addSeparator();
     }
-    QAction* copyAction = menu.addAction(trText("Copy"), this, &QPlainTextEdit::copy);
-    copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setEnabled(textCursor().hasSelection());
-    menu.addAction(trText("Select all"), this, &QPlainTextEdit::selectAll)->setShortcut(QKeySequence::SelectAll);
+    addClipboardActions(&menu, textCursor().hasSelection(), [this] { copy(); }, [this] { selectAll(); });
     menu.addSeparator();
     menu.addAction(trText("Go to line..."), this, [this] {
         const int count = blockCount();

@@ -158,6 +158,7 @@ public:
 
     // What the pane's tool tip says over a row; empty for most rows.
     QString rowToolTip(int row) const;
+    static QString rowToolTipOf(const DiffLine& row, bool leftSide);
 
     // The search highlights: filled by highlightAllMatches, or by the owner, who then calls
     // applyExtraSelections.

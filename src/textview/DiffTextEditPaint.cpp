@@ -111,13 +111,17 @@ bool DiffTextEdit::isInlineDiffCapped(int row) const
 
 QString DiffTextEdit::rowToolTip(int row) const
 {
+    return row >= 0 && row < lines.size() ? rowToolTipOf(lines[row], leftSide) : QString();
+}
+
+QString DiffTextEdit::rowToolTipOf(const DiffLine& row, bool leftSide)
+{
     QStringList tips;
-    if (row >= 0 && row < lines.size()
-        && (leftSide ? lines[row].leftText : lines[row].rightText).size() > kMaxShownRowChars)
+    if ((leftSide ? row.leftText : row.rightText).size() > kMaxShownRowChars)
         tips << trText("This row is shown cut after %1 characters; it is compared and kept whole, and "
                        "this side cannot be edited.")
                     .arg(kMaxShownRowChars);
-    if (isInlineDiffCapped(row))
+    if (::isInlineDiffCapped(row))
         tips << trText("This row is too long to compare character by character: its change is marked from the "
                        "first to the last character that differs.");
     return tips.join(QLatin1Char('\n'));
