@@ -65,14 +65,10 @@ void DiffRowsView::setRows(const QList<DiffLine>& rows, bool newLeftSide)
     searchMatches.clear();
     found = {-1, 0, 0};
     widestRow = 0;
-    // The longest row sets the first horizontal range; tabs may widen it once such a row is
-    // laid out.
-    const QFontMetrics metrics(font());
     qsizetype longest = 0;
     for (const DiffLine& row : std::as_const(lines))
         longest = qMax(longest, (leftSide ? row.leftText : row.rightText).size());
-    widestRow = int(qMin<qsizetype>(longest, DiffTextEdit::kMaxShownRowChars + 16))
-        * metrics.horizontalAdvance(QLatin1Char('0'));
+    longestRow = int(qMin<qsizetype>(longest, DiffTextEdit::kMaxShownRowChars + 16));
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     updateScrollBars();
@@ -143,7 +139,8 @@ void DiffRowsView::updateScrollBars()
     const int charWidth = QFontMetrics(font()).horizontalAdvance(QLatin1Char('0'));
     horizontalScrollBar()->setSingleStep(qMax(1, charWidth));
     horizontalScrollBar()->setPageStep(qMax(1, textWidth));
-    horizontalScrollBar()->setRange(0, qMax(0, widestRow + charWidth - textWidth));
+    const int widest = qMax(widestRow, longestRow * charWidth);
+    horizontalScrollBar()->setRange(0, qMax(0, widest + charWidth - textWidth));
 }
 
 QPair<int, int> DiffRowsView::rowsInView() const
@@ -457,30 +454,34 @@ void DiffRowsView::paintEvent(QPaintEvent*)
     const int last = qMin(count - 1, top + height / h);
     const QPair<int, int> selection = selectedRows();
     const bool dark = isDarkTheme();
-    const int textLeft = gutter + kTextMargin - horizontalScrollBar()->value();
+    const int textLeft = kTextMargin - horizontalScrollBar()->value();
+    // The rows' part of the viewport, right of the gutter, from its own left edge.
+    const int rowWidth = width - gutter;
     int frameTop = -1;
     int frameBottom = -1;
 
-    painter.setClipRect(gutter, 0, width - gutter, height);
+    painter.save();
+    painter.translate(gutter, 0);
+    painter.setClipRect(0, 0, rowWidth, height);
     for (int index = top; index <= last; ++index) {
         const int row = rowOfShown(index);
         const int y = (index - top) * h;
         const DiffLine& line = lines.at(row);
+        const bool selected = selection.first >= 0 && row >= selection.first && row <= selection.second;
         // The panes shade every other row in the light theme.
         if (!dark && row % 2 == 1)
-            painter.fillRect(gutter, y, width - gutter, h, QColor(244, 244, 245));
+            painter.fillRect(0, y, rowWidth, h, QColor(244, 244, 245));
         const RowColours look = rowColours(line.kind, leftSide);
         if (look.background.isValid())
-            painter.fillRect(gutter, y, width - gutter, h, look.background);
-        if (selection.first >= 0 && row >= selection.first && row <= selection.second)
-            painter.fillRect(gutter, y, width - gutter, h, palette().highlight());
+            painter.fillRect(0, y, rowWidth, h, look.background);
+        if (selected)
+            painter.fillRect(0, y, rowWidth, h, palette().highlight());
         if (sideLine(row) < 1) {
-            paintFillerRow(painter, y, h, width);
+            paintFillerRow(painter, y, h, rowWidth);
         } else {
             QTextLayout layout;
             layoutRow(layout, row);
             widestRow = qMax(widestRow, int(layout.lineAt(0).naturalTextWidth()));
-            const bool selected = selection.first >= 0 && row >= selection.first && row <= selection.second;
             painter.setPen(selected ? palette().highlightedText().color()
                                     : look.text.isValid() ? look.text : palette().text().color());
             layout.draw(&painter, QPointF(textLeft, y));
@@ -491,19 +492,19 @@ void DiffRowsView::paintEvent(QPaintEvent*)
             frameBottom = y + h;
         }
     }
-    painter.setClipping(false);
-    // A frame whose block goes on below the viewport has no bottom edge in view.
+    // A frame whose block goes on above or below the viewport has no edge there in view.
     if (frameTop >= 0) {
         const bool goesOn = last + 1 < count && rowOfShown(last + 1) <= highlightEnd;
         const bool startedAbove = top > 0 && rowOfShown(top) > highlightStart;
         paintBlockFrame(painter, startedAbove ? frameTop - 4 : frameTop, goesOn ? frameBottom + 4 : frameBottom,
-                        width);
+                        rowWidth);
     }
     if (currentLine >= 0 && count > 0) {
         const int index = shownIndexOf(currentLine);
         if (index >= top && index <= last && rowOfShown(index) == currentLine)
-            paintCurrentRowFrame(painter, (index - top) * h, h, width);
+            paintCurrentRowFrame(painter, (index - top) * h, h, rowWidth);
     }
+    painter.restore();
 
     // The gutter: line numbers of this side.
     painter.fillRect(0, 0, gutter, height, gutterColour());
@@ -532,6 +533,7 @@ void DiffRowsView::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        widestRow = 0;
         updateScrollBars();
         viewport()->update();
         emit viewChanged();

@@ -117,8 +117,9 @@ private:
     int highlightStart = -1;
     int highlightEnd = -1;
     int selectionAnchor = -1;
-    // The widest row laid out so far, in pixels: the horizontal range grows as wider rows come
-    // into view.
+    // The horizontal range: the most characters a row shows, widened to the widest row laid
+    // out so far (in pixels) as rows with tabs come into view.
+    int longestRow = 0;
     int widestRow = 0;
     QString searchText;
     QList<TextMatch> searchMatches;
