@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -224,6 +225,8 @@ void TestDiffRowsView::copyGivesTheSelectedLinesOfThisSide()
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pointOfRow(view, from));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, pointOfRow(view, to));
     QCOMPARE(view.selectedRows(), qMakePair(qMin(from, to), qMax(from, to)));
+    // A click gives the view the keys, as it does a pane.
+    QTRY_VERIFY(view.hasFocus());
     QApplication::clipboard()->clear();
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), copied);
@@ -237,6 +240,14 @@ void TestDiffRowsView::copyGivesTheSelectedLinesOfThisSide()
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pointOfRow(view, 0));
     QVERIFY(!view.hasSelection());
     QCOMPARE(view.currentLineIndex(), 0);
+    // A drag selects the rows it passes over.
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, pointOfRow(view, 1));
+    const QPoint end = pointOfRow(view, 3);
+    QMouseEvent move(QEvent::MouseMove, end, view.viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, end);
+    QCOMPARE(view.selectedRows(), qMakePair(1, 3));
 }
 
 void TestDiffRowsView::rowsArePaintedInTheirKindsColours_data()
