@@ -3,8 +3,10 @@
 #include "core/Translate.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -43,4 +45,12 @@ QFont diffViewFont()
     QFont font(QStringLiteral("Consolas"), 10);
     font.setStyleHint(QFont::Monospace);
     return font;
+}
+
+void showRowToolTip(const QHelpEvent* help, const QString& tip, QWidget* over)
+{
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, over);
 }

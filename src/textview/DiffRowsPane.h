@@ -67,6 +67,7 @@ public:
                         const std::function<void(int)>& currentRow) = 0;
 };
 
+class QHelpEvent;
 class QMenu;
 class QWheelEvent;
 class QWidget;
@@ -74,6 +75,9 @@ class QWidget;
 // Ctrl+wheel zoom of a view's font: one point a notch, within readable sizes. The new point
 // size, or 0 when the font stays as it was.
 int zoomFontByWheel(QWidget* view, const QWheelEvent* event);
+// A row's tool tip where the help event asks for one; none (the last one hidden) when `tip` is
+// empty.
+void showRowToolTip(const QHelpEvent* help, const QString& tip, QWidget* over);
 // Copy (enabled when `canCopy`) and Select all, as every diff view's context menu offers them.
 void addClipboardActions(QMenu* menu, bool canCopy, const std::function<void()>& copy,
                          const std::function<void()>& selectAll);

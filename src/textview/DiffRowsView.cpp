@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
-#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -564,11 +563,7 @@ bool DiffRowsView::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos());
-        const QString tip = row >= 0 ? DiffTextEdit::rowToolTipOf(lines.at(row), leftSide) : QString();
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, viewport());
+        showRowToolTip(help, row >= 0 ? DiffTextEdit::rowToolTipOf(lines.at(row), leftSide) : QString(), viewport());
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);

@@ -23,7 +23,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -895,11 +894,7 @@ bool DiffTextEdit::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const QString tip = rowToolTip(cursorForPosition(help->pos()).blockNumber());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, viewport());
+        showRowToolTip(help, rowToolTip(cursorForPosition(help->pos()).blockNumber()), viewport());
         return true;
     }
     return QPlainTextEdit::viewportEvent(event);

@@ -6,13 +6,16 @@
 #include "kit/Theme.h"
 #include "textview/DiffColours.h"
 #include "textview/DiffRowsView.h"
+#include "textview/DiffTextEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace {
@@ -56,6 +59,7 @@ private slots:
     void rowsArePaintedInTheirKindsColours();
     void ctrlWheelZooms();
     void patternMatchesAreMarkedInTheirRows();
+    void aVeryLongRowIsShownCutWithItsToolTip();
 };
 
 void TestDiffRowsView::scrollShowsTheRowsOfThatPosition_data()
@@ -333,6 +337,26 @@ void TestDiffRowsView::patternMatchesAreMarkedInTheirRows()
     QVERIFY(!rowDiffers(2));
     view.clearMatches();
     QCOMPARE(view.viewport()->grab().toImage(), before);
+}
+
+void TestDiffRowsView::aVeryLongRowIsShownCutWithItsToolTip()
+{
+    DiffRowsView view;
+    showView(view);
+    QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EM"));
+    rows[1].leftText = QString(3 * DiffTextEdit::kMaxShownRowChars, QLatin1Char('x'));
+    view.setRows(rows, true);
+    view.viewport()->repaint();
+    // The range reaches the cut and its mark, not the whole row.
+    const int charWidth = QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('0'));
+    QVERIFY(view.horizontalScrollBar()->maximum() > (DiffTextEdit::kMaxShownRowChars - 100) * charWidth);
+    QVERIFY(view.horizontalScrollBar()->maximum() < (DiffTextEdit::kMaxShownRowChars + 100) * charWidth);
+    const QPoint point = pointOfRow(view, 1);
+    QHelpEvent help(QEvent::ToolTip, point, view.viewport()->mapToGlobal(point));
+    QApplication::sendEvent(view.viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(QString::number(DiffTextEdit::kMaxShownRowChars)), qPrintable(QToolTip::text()));
+    QVERIFY(QToolTip::text().contains(QLatin1Char('\n'))); // cut, and too long for a character diff
 }
 
 QTEST_MAIN(TestDiffRowsView)
