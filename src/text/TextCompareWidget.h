@@ -47,7 +47,8 @@ class SyntaxHighlighter;
 // The tool of a "text" tab: two text files read and compared on a worker thread, shown side by
 // side in two aligned diff panes with the overview strip at the far left. Both panes can be
 // unlocked for editing; edits are re-compared live, blocks can be copied across and either side
-// can be saved back to its file.
+// can be saved back to its file. A result of very many rows is shown read-only in two row views
+// instead, until the user asks to edit it.
 //
 // The code is split by role: construction and theme (TextCompareWidget.cpp), the compare run and
 // its result (TextCompareRun.cpp), navigation, filters, block copy and swap
