@@ -495,8 +495,8 @@ void DiffRowsView::paintEvent(QPaintEvent*)
     if (frameTop >= 0) {
         const bool goesOn = last + 1 < count && rowOfShown(last + 1) <= highlightEnd;
         const bool startedAbove = top > 0 && rowOfShown(top) > highlightStart;
-        paintBlockFrame(painter, startedAbove ? frameTop - 4 : frameTop, goesOn ? frameBottom + 4 : frameBottom,
-                        rowWidth);
+        paintBlockFrame(painter, startedAbove ? frameTop - 2 * kBlockFramePenWidth : frameTop,
+                        goesOn ? frameBottom + 2 * kBlockFramePenWidth : frameBottom, rowWidth);
     }
     if (currentLine >= 0 && count > 0) {
         const int index = shownIndexOf(currentLine);

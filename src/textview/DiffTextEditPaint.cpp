@@ -25,10 +25,6 @@ namespace {
 // selections that the editor would walk on every paint.
 constexpr int kSelectionMarginRows = 100;
 
-// Width of the frame pen around the highlighted diff block; a frame edge this far below the
-// viewport cannot show.
-constexpr int kFramePenWidth = 2;
-
 // Room between a folded row's text and the label that says how many rows the fold holds.
 constexpr int kFoldLabelGap = 16;
 
@@ -297,7 +293,7 @@ void DiffTextEdit::paintEvent(QPaintEvent* event)
         int frameBottom = -1;
         for (RowSpan span = firstRowSpan(); span.block.isValid() && span.row <= highlightEnd;
              span = nextRowSpan(span)) {
-            if (span.top >= viewportHeight + kFramePenWidth) {
+            if (span.top >= viewportHeight + kBlockFramePenWidth) {
                 // Every later row lies below the viewport as well: the frame cannot start there
                 // and its bottom edge cannot show, so walking on to the end of the range is wasted.
                 if (span.row >= highlightStart)

@@ -5,13 +5,6 @@
 #include <QPainter>
 #include <QPen>
 
-namespace {
-
-// Width of the frame pen around the highlighted diff block.
-constexpr int kFramePenWidth = 2;
-
-} // namespace
-
 void paintFillerRow(QPainter& painter, int top, int height, int width)
 {
     painter.setPen(QPen(QColor(200, 200, 200, 140), 1));
@@ -22,7 +15,7 @@ void paintFillerRow(QPainter& painter, int top, int height, int width)
 
 void paintBlockFrame(QPainter& painter, int top, int bottom, int width)
 {
-    painter.setPen(QPen(QColor(70, 130, 200), kFramePenWidth, Qt::SolidLine));
+    painter.setPen(QPen(QColor(70, 130, 200), kBlockFramePenWidth, Qt::SolidLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(0, top + 1, width - 2, bottom - top - 2));
 }

@@ -10,7 +10,9 @@ class QPainter;
 // A row where this side has no line: parallel lines rising at 45 degrees, 6 pixels apart, over
 // the whole width.
 void paintFillerRow(QPainter& painter, int top, int height, int width);
-// The frame around the diff block the user is at.
+// The frame around the diff block the user is at, drawn with a pen this wide: a frame edge this
+// far outside the viewport cannot show.
+constexpr int kBlockFramePenWidth = 2;
 void paintBlockFrame(QPainter& painter, int top, int bottom, int width);
 // The dotted frame of the current row.
 void paintCurrentRowFrame(QPainter& painter, int top, int height, int width);
