@@ -243,6 +243,12 @@ void TestTextCompareReadOnly::onlyCopyingIsOfferedUntilEdit()
     QCOMPARE(copied.size(), kLimit + 2);
     QCOMPARE(copied.at(kLimit), QStringLiteral("added %1").arg(kLimit));
     QCOMPARE(copied.last(), QStringLiteral("right %1 text").arg(kLimit + 2));
+
+    // Nothing was edited, and the report is made from every row.
+    QVERIFY(!widget->hasUnsavedChanges());
+    const QString report = widget->buildHtmlReport();
+    QVERIFY(report.contains(QStringLiteral("same 0")));
+    QVERIFY(report.contains(QStringLiteral("added %1").arg(kLimit)));
 }
 
 void TestTextCompareReadOnly::editGivesTheEditablePanesWithEveryRow_data()
