@@ -3,7 +3,9 @@
 #include "core/Translate.h"
 
 #include <QAction>
+#include <QAbstractScrollArea>
 #include <QHelpEvent>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QMenu>
 #include <QToolTip>
@@ -53,4 +55,16 @@ void showRowToolTip(const QHelpEvent* help, const QString& tip, QWidget* over)
         QToolTip::hideText();
     else
         QToolTip::showText(help->globalPos(), tip, over);
+}
+
+void addGoToLineAction(QMenu* menu, DiffRowsPane* pane, int current)
+{
+    menu->addAction(trText("Go to line..."), [pane, current] {
+        const int count = pane->rowCount();
+        bool ok = false;
+        const int line = QInputDialog::getInt(pane->paneWidget(), trText("Go to line"),
+                                              trText("Line number (1-%1):").arg(count), current + 1, 1, count, 1, &ok);
+        if (ok)
+            pane->goToLine(line - 1);
+    });
 }

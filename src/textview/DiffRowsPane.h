@@ -78,6 +78,9 @@ int zoomFontByWheel(QWidget* view, const QWheelEvent* event);
 // A row's tool tip where the help event asks for one; none (the last one hidden) when `tip` is
 // empty.
 void showRowToolTip(const QHelpEvent* help, const QString& tip, QWidget* over);
+// "Go to line..." in a view's context menu: asks for a row of `pane` (starting at `current`) and
+// goes there.
+void addGoToLineAction(QMenu* menu, DiffRowsPane* pane, int current);
 // Copy (enabled when `canCopy`) and Select all, as every diff view's context menu offers them.
 void addClipboardActions(QMenu* menu, bool canCopy, const std::function<void()>& copy,
                          const std::function<void()>& selectAll);

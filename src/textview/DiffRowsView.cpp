@@ -681,6 +681,8 @@ void DiffRowsView::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     addClipboardActions(&menu, hasSelection(), [this] { copy(); }, [this] { selectAll(); });
+    menu.addSeparator();
+    addGoToLineAction(&menu, this, qMax(0, currentLine >= 0 ? currentLine : rowsInView().first));
     menu.exec(event->globalPos());
 }
 

@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFont>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QMetaObject>
@@ -914,14 +913,7 @@ void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)
     }
     addClipboardActions(&menu, textCursor().hasSelection(), [this] { copy(); }, [this] { selectAll(); });
     menu.addSeparator();
-    menu.addAction(trText("Go to line..."), this, [this] {
-        const int count = blockCount();
-        bool ok = false;
-        const int line = QInputDialog::getInt(this, trText("Go to line"), trText("Line number (1-%1):").arg(count),
-                                              textCursor().blockNumber() + 1, 1, count, 1, &ok);
-        if (ok)
-            goToLine(line - 1);
-    });
+    addGoToLineAction(&menu, this, textCursor().blockNumber());
     menu.addSeparator();
     menu.addAction(trText("Unfold all identical regions"), this, &DiffTextEdit::unfoldAll);
     QAction* wrapAction = menu.addAction(trText("Word wrap"));
