@@ -2,8 +2,10 @@
 //   QT_QPA_PLATFORM=offscreen bench_textcompare_window LEFT RIGHT [--runs N]
 //       the time from the start of a compare to the first screen of rows painted, beside GNU diff
 //       on the same files (the two taking turns, best of N, default 3), and the process's peak
-//       memory while the first compare is shown, and once the panes hold every row, against the
-//       size of the inputs
+//       memory while the first compare is shown, and once every row has been on screen (a large
+//       pair, in the read-only views: scrolled from top to bottom, every page painted, then to
+//       some rows at random; a smaller one: once the panes hold every row), against the size of
+//       the inputs
 //   QT_QPA_PLATFORM=offscreen bench_textcompare_window --close LEFT RIGHT
 //       closes the tab at several moments of a running compare: how long closing held the window,
 //       and how long the worker then took to end on its own
@@ -11,6 +13,7 @@
 #include "BestOf.h"
 #include "ProcessStatus.h"
 #include "text/TextCompareWidget.h"
+#include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QApplication>
@@ -19,6 +22,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +60,31 @@ double firstScreenMs(const QString& left, const QString& right, TextCompareWidge
     return timer.nsecsElapsed() / 1e6;
 }
 
+// Every page of the read-only views painted, from the top to the bottom, then a few rows at
+// random, as a user who looks through the whole result would see it; the number of pages.
+int paintEveryPage(TextCompareWidget& widget)
+{
+    DiffRowsView* views[] = {widget.leftRowsView, widget.rightRowsView};
+    QScrollBar* bar = widget.leftRowsView->verticalScrollBar();
+    int pages = 0;
+    for (int value = 0;; value += bar->pageStep()) {
+        bar->setValue(std::min(value, bar->maximum()));
+        for (DiffRowsView* view : views)
+            view->viewport()->repaint();
+        ++pages;
+        if (value >= bar->maximum())
+            break;
+    }
+    QRandomGenerator random(47);
+    const int rows = int(widget.leftRowsView->rows().size());
+    for (int i = 0; i < 20; ++i) {
+        widget.leftRowsView->goToLine(random.bounded(rows));
+        widget.repaint();
+        ++pages;
+    }
+    return pages;
+}
+
 int threadCount()
 {
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
@@ -80,12 +110,23 @@ int measureWindow(const QString& left, const QString& right, int runs)
                     "the start: %.2fx the inputs (%.1f MiB)\n",
                     run + 1, gnu, own, own / gnu, peakKiB / 1024, (peakKiB - startKiB) / 1024,
                     (peakKiB - startKiB) / 1024.0 / inputMiB, inputMiB);
-        // The panes go on taking rows in slices after the first screen: the peak once all are in.
-        while (!widget.leftPane->allRowsShown() || !widget.rightPane->allRowsShown())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const qint64 filledKiB = statusKiB("VmHWM");
-        std::printf("       with every row in the panes: peak %lld MiB above the start: %.2fx the inputs\n",
-                    (filledKiB - startKiB) / 1024, (filledKiB - startKiB) / 1024.0 / inputMiB);
+        if (widget.leftRowsView->isVisible()) {
+            QElapsedTimer scrolling;
+            scrolling.start();
+            const int pages = paintEveryPage(widget);
+            const qint64 scrolledKiB = statusKiB("VmHWM");
+            std::printf("       read-only, every row painted (%d pages in %.1f s): peak %lld MiB above the start: "
+                        "%.2fx the inputs\n",
+                        pages, scrolling.nsecsElapsed() / 1e9, (scrolledKiB - startKiB) / 1024,
+                        (scrolledKiB - startKiB) / 1024.0 / inputMiB);
+        } else {
+            // The panes go on taking rows in slices after the first screen: the peak once all are in.
+            while (!widget.leftPane->allRowsShown() || !widget.rightPane->allRowsShown())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const qint64 filledKiB = statusKiB("VmHWM");
+            std::printf("       with every row in the panes: peak %lld MiB above the start: %.2fx the inputs\n",
+                        (filledKiB - startKiB) / 1024, (filledKiB - startKiB) / 1024.0 / inputMiB);
+        }
         bestGnu = bestGnu < 0 ? gnu : std::min(bestGnu, gnu);
         bestOwn = bestOwn < 0 ? own : std::min(bestOwn, own);
     }

@@ -5291,5 +5291,13 @@ Continue?</source>
         <source>A file that Ombrelayne did not write is in the way: %1</source>
         <translation>已有一个并非 Ombrelayne 写入的文件占用了该位置：%1</translation>
     </message>
+    <message>
+        <source>These files are large, so they are shown read-only to keep memory low.</source>
+        <translation>这些文件很大，为节省内存以只读方式显示。</translation>
+    </message>
+    <message>
+        <source>Show the files in the editable panes; this takes much more memory</source>
+        <translation>在可编辑窗格中显示这些文件；这会占用多得多的内存</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QToolButton>
@@ -11,11 +12,18 @@ namespace {
 
 using Command = ToolTab::EditCommand;
 
-// The pane that undo, redo and the clipboard commands reach: the right one while it has the
+// The view that undo, redo and the clipboard commands reach: the right one while it has the
 // keyboard focus, the left one otherwise.
-DiffTextEdit* focusedPane(DiffTextEdit* left, DiffTextEdit* right)
+template <class View>
+View* focusedPane(View* left, View* right)
 {
     return right && right->hasFocus() ? right : left;
+}
+
+// A result shown read-only offers copying and selecting only.
+bool rowsViewAllows(const DiffRowsView* view, Command command)
+{
+    return command == Command::SelectAll || (command == Command::Copy && view->hasSelection());
 }
 
 bool canUndoOrRedo(const DiffTextEdit* pane, bool redo)
@@ -89,6 +97,8 @@ void TextCompareWidget::switchEditing(bool on)
 
 bool TextCompareWidget::canRunEditCommand(EditCommand command) const
 {
+    if (rowsReadOnly)
+        return rowsViewAllows(focusedPane(leftRowsView, rightRowsView), command);
     if (isOneSide(command))
         return canUndoOrRedo(editableSidePane(this, isLeftSide(command)), isRedo(command));
     const DiffTextEdit* pane = focusedPane(leftPane, rightPane);
@@ -99,6 +109,16 @@ bool TextCompareWidget::canRunEditCommand(EditCommand command) const
 
 void TextCompareWidget::runEditCommand(EditCommand command)
 {
+    if (rowsReadOnly) {
+        DiffRowsView* view = focusedPane(leftRowsView, rightRowsView);
+        if (!rowsViewAllows(view, command))
+            return;
+        if (command == Command::Copy)
+            view->copy();
+        else
+            view->selectAll();
+        return;
+    }
     if (isOneSide(command)) {
         if (DiffTextEdit* pane = editableSidePane(this, isLeftSide(command)))
             undoOrRedo(pane, isRedo(command));

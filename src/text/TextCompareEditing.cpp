@@ -88,6 +88,9 @@ void TextCompareWidget::showRecompare(PaneRecompareResult result)
 
 TextLines TextCompareWidget::sideLines(Side side) const
 {
+    // Rows shown read-only are as read: nothing was edited.
+    if (rowsReadOnly)
+        return fileOf(side).text;
     return paneLines(paneOf(side)->snapshot(), diffRows, fileOf(side).text);
 }
 
@@ -295,8 +298,8 @@ void TextCompareWidget::onMapRowActivated(int row)
 {
     if (row >= 0 && row < diffRows.size() && diffRows[row].kind != Equal)
         selectBlockAt(row);
-    leftPane->goToLine(row);
-    rightPane->goToLine(row);
+    shownPane(Side::Left)->goToLine(row);
+    shownPane(Side::Right)->goToLine(row);
 }
 
 void TextCompareWidget::onPaneArrowClicked(int row, Side source)

@@ -4,34 +4,13 @@
 #include "text/TextCompareWidget.h"
 
 #include "core/Translate.h"
-#include "textview/DiffColours.h"
-#include "textview/DiffTextEdit.h"
+#include "textview/DiffRowsPane.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextBlock>
-#include <QTextDocument>
 
 namespace {
-
-QStringList rowTexts(const QTextDocument* document)
-{
-    QStringList rows;
-    rows.reserve(document->blockCount());
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        rows << block.text();
-    return rows;
-}
-
-// Occurrences of a plain text as the panes find it: case-insensitive, not overlapping.
-int countOccurrences(const QTextDocument* document, const QString& text)
-{
-    int count = 0;
-    for (QTextCursor match = document->find(text, 0); !match.isNull(); match = document->find(text, match))
-        ++count;
-    return count;
-}
 
 QString countText(int left, int right)
 {
@@ -52,8 +31,8 @@ void TextCompareWidget::onFindNext()
     const QString text = findEdit->text();
     if (text.isEmpty())
         return;
-    leftPane->findNext(text);
-    rightPane->findNext(text);
+    shownPane(Side::Left)->findNext(text);
+    shownPane(Side::Right)->findNext(text);
 }
 
 void TextCompareWidget::onFindPrev()
@@ -61,8 +40,8 @@ void TextCompareWidget::onFindPrev()
     const QString text = findEdit->text();
     if (text.isEmpty())
         return;
-    leftPane->findPrevious(text);
-    rightPane->findPrevious(text);
+    shownPane(Side::Left)->findPrevious(text);
+    shownPane(Side::Right)->findPrevious(text);
 }
 
 void TextCompareWidget::onFindClose()
@@ -75,10 +54,8 @@ void TextCompareWidget::onFindClose()
 void TextCompareWidget::clearFindHighlights()
 {
     findRun.cancel();
-    for (DiffTextEdit* pane : {leftPane, rightPane}) {
-        pane->searchSelections.clear();
-        pane->applyExtraSelections();
-    }
+    for (const Side side : {Side::Left, Side::Right})
+        shownPane(side)->clearMatches();
 }
 
 void TextCompareWidget::onFindTextChanged(const QString& text)
@@ -96,14 +73,15 @@ void TextCompareWidget::onFindTextChanged(const QString& text)
     }
 
     findRun.cancel();
-    leftPane->highlightAllMatches(text);
-    rightPane->highlightAllMatches(text);
+    DiffRowsPane* left = shownPane(Side::Left);
+    DiffRowsPane* right = shownPane(Side::Right);
+    left->highlightAllMatches(text);
+    right->highlightAllMatches(text);
     if (text.isEmpty()) {
         findCountLabel->clear();
         return;
     }
-    findCountLabel->setText(
-        countText(countOccurrences(leftPane->document(), text), countOccurrences(rightPane->document(), text)));
+    findCountLabel->setText(countText(left->countMatches(text), right->countMatches(text)));
     onFindNext();
 }
 
@@ -112,11 +90,9 @@ void TextCompareWidget::onFindTextChanged(const QString& text)
 // own, so a match never spans two rows.
 void TextCompareWidget::startRegexSearch(const QRegularExpression& re)
 {
-    leftPane->showAllRows();
-    rightPane->showAllRows();
-    const QStringList leftRows = rowTexts(leftPane->document());
-    const QStringList rightRows = rowTexts(rightPane->document());
-    using Matches = QList<RegexMatch>;
+    const QStringList leftRows = shownPane(Side::Left)->rowTexts();
+    const QStringList rightRows = shownPane(Side::Right)->rowTexts();
+    using Matches = QList<TextMatch>;
     findRun.start(
         this,
         [re, leftRows, rightRows](const CancelFlag& cancel) {
@@ -127,7 +103,7 @@ void TextCompareWidget::startRegexSearch(const QRegularExpression& re)
                     while (it.hasNext()) {
                         const QRegularExpressionMatch match = it.next();
                         if (match.capturedLength() > 0)
-                            found.append(RegexMatch{row, int(match.capturedStart()), int(match.capturedLength())});
+                            found.append(TextMatch{row, int(match.capturedStart()), int(match.capturedLength())});
                     }
                 }
                 return found;
@@ -137,32 +113,8 @@ void TextCompareWidget::startRegexSearch(const QRegularExpression& re)
             return qMakePair(std::move(left), std::move(right));
         },
         [this](QPair<Matches, Matches> found) {
-            showRegexMatches(leftPane, found.first);
-            showRegexMatches(rightPane, found.second);
+            shownPane(Side::Left)->showMatches(found.first);
+            shownPane(Side::Right)->showMatches(found.second);
             findCountLabel->setText(countText(int(found.first.size()), int(found.second.size())));
         });
-}
-
-// The matches join the pane's search highlights, so they stay when the pane next redraws its row
-// shading or diff marks.
-void TextCompareWidget::showRegexMatches(DiffTextEdit* pane, const QList<RegexMatch>& matches)
-{
-    QTextCharFormat format;
-    format.setBackground(diffColours().searchMatch);
-    QTextDocument* document = pane->document();
-    pane->searchSelections.clear();
-    pane->searchSelections.reserve(matches.size());
-    for (const RegexMatch& match : matches) {
-        const QTextBlock block = document->findBlockByNumber(match.row);
-        if (!block.isValid() || match.start + match.length > block.length() - 1)
-            continue; // the row was edited while the search ran
-        QTextCursor cursor(block);
-        cursor.setPosition(block.position() + match.start);
-        cursor.setPosition(block.position() + match.start + match.length, QTextCursor::KeepAnchor);
-        QTextEdit::ExtraSelection selection;
-        selection.cursor = cursor;
-        selection.format = format;
-        pane->searchSelections.append(selection);
-    }
-    pane->applyExtraSelections();
 }

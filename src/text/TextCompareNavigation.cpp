@@ -46,8 +46,8 @@ QPair<int, int> TextCompareWidget::blockRangeAt(int row) const
 
 void TextCompareWidget::highlightBlockRange(int first, int last)
 {
-    leftPane->setHighlightRange(first, last);
-    rightPane->setHighlightRange(first, last);
+    shownPane(Side::Left)->setHighlightRange(first, last);
+    shownPane(Side::Right)->setHighlightRange(first, last);
     diffMap->setHighlightRange(first, last);
 }
 
@@ -64,8 +64,8 @@ void TextCompareWidget::goToBlock(int index)
 {
     currentBlock = index;
     const int row = blockStarts[currentBlock];
-    leftPane->goToLine(row);
-    rightPane->goToLine(row);
+    shownPane(Side::Left)->goToLine(row);
+    shownPane(Side::Right)->goToLine(row);
     const QPair<int, int> range = blockRangeAt(row);
     highlightBlockRange(range.first, range.second);
     statusLabel->setText(trText("Diff %1/%2").arg(currentBlock + 1).arg(blockStarts.size()));
@@ -201,11 +201,8 @@ void TextCompareWidget::setShowMode(int mode)
     showAllButton->setChecked(mode == 0);
     showDiffButton->setChecked(mode == 1);
     showSameButton->setChecked(mode == 2);
-    for (DiffTextEdit* pane : {leftPane, rightPane}) {
-        pane->setShowMode(static_cast<DiffShowMode>(mode));
-        pane->applyBlockVisibility();
-        pane->highlightDiffLines();
-    }
+    for (const Side side : {Side::Left, Side::Right})
+        shownPane(side)->showRows(static_cast<DiffShowMode>(mode));
 }
 
 void TextCompareWidget::onShowAll()
@@ -266,8 +263,8 @@ void TextCompareWidget::onSwapSides()
 
 void TextCompareWidget::onGotoLine()
 {
-    DiffTextEdit* pane = rightPane->hasFocus() ? rightPane : leftPane;
-    const int rows = std::max(pane->document()->blockCount(), int(pane->rows().size()));
+    DiffRowsPane* pane = shownPane(shownPane(Side::Right)->paneWidget()->hasFocus() ? Side::Right : Side::Left);
+    const int rows = pane->rowCount();
     bool accepted = false;
     int value = 0;
     {
@@ -279,15 +276,16 @@ void TextCompareWidget::onGotoLine()
     if (!accepted)
         return;
     pane->goToLine(value - 1);
-    pane->setFocus();
+    pane->paneWidget()->setFocus();
 }
 
 bool TextCompareWidget::canEditSide(Side side) const
 {
     // A side with a row shown cut cannot be edited: its text is no longer all of the row. Nor can
-    // one whose rows are still being put into its pane.
+    // one whose rows are still being put into its pane, or a result shown read-only.
     const DiffTextEdit* pane = paneOf(side);
-    return editMode && !isComparing() && !readOnlyOf(side) && pane->allRowsShown() && !pane->hasCutRows();
+    return editMode && !isComparing() && !readOnlyOf(side) && !rowsReadOnly && pane->allRowsShown()
+        && !pane->hasCutRows();
 }
 
 void TextCompareWidget::onEditModeToggled(bool enabled)
@@ -296,6 +294,9 @@ void TextCompareWidget::onEditModeToggled(bool enabled)
     if (editButton)
         editButton->setToolTip(enabled ? trText("Editing enabled — click to lock text panes")
                                        : trText("Enable editing left and right text"));
+    // Editing a result shown read-only is what its Edit button is for.
+    if (enabled && rowsReadOnly)
+        editLargeResult();
     applyEditLock();
 }
 

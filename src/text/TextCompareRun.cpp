@@ -10,6 +10,7 @@
 #include "diff/TextEncoding.h"
 #include "text/PaneRecompare.h"
 #include "textview/DiffMapWidget.h"
+#include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QComboBox>
@@ -365,15 +366,9 @@ void TextCompareWidget::showResult()
 {
     // Rows made from what the panes held before are of no use any more.
     liveRun.cancel();
-    leftPane->setLines(diffRows, true);
-    rightPane->setLines(diffRows, false);
+    rowsReadOnly = diffRows.size() > readOnlyRowLimit;
+    placeRows();
     diffMap->setLines(diffRows);
-    // The marks serve editing, which waits for all rows; a pane still taking its rows in slices
-    // gets them with its last slice.
-    if (leftPane->allRowsShown())
-        leftPane->markFillerRows();
-    if (rightPane->allRowsShown())
-        rightPane->markFillerRows();
     // Every new result shows all rows again, as the panes themselves do.
     showMode = 0;
     showAllButton->setChecked(true);
@@ -381,6 +376,47 @@ void TextCompareWidget::showResult()
     showSameButton->setChecked(false);
     rebuildDiffBlockIndex(-1);
     highlightBlockRange(-1, -1);
+}
+
+void TextCompareWidget::placeRows()
+{
+    const QList<DiffLine> none;
+    for (const Side side : {Side::Left, Side::Right}) {
+        const bool left = side == Side::Left;
+        DiffTextEdit* pane = paneOf(side);
+        pane->setLines(rowsReadOnly ? none : diffRows, left);
+        // The marks serve editing, which waits for all rows; a pane still taking its rows in
+        // slices gets them with its last slice.
+        if (pane->allRowsShown())
+            pane->markFillerRows();
+        rowsViewOf(side)->setRows(rowsReadOnly ? diffRows : none, left);
+        pane->setVisible(!rowsReadOnly);
+        rowsViewOf(side)->setVisible(rowsReadOnly);
+    }
+    readOnlyNotice->setVisible(rowsReadOnly);
+    diffMap->setEditor(shownPane(Side::Left));
+    applyEditLock();
+}
+
+void TextCompareWidget::editLargeResult()
+{
+    if (!rowsReadOnly)
+        return;
+    const int current = leftRowsView->currentLineIndex();
+    const int highlightFirst = leftRowsView->highlightFirst();
+    const int highlightLast = leftRowsView->highlightLast();
+    const int top = leftRowsView->rowsInView().first;
+    rowsReadOnly = false;
+    placeRows();
+    // The panes show what the views showed: the same rows, mode, block and current row.
+    setShowMode(showMode);
+    highlightBlockRange(highlightFirst, highlightLast);
+    const int row = current >= 0 ? current : top;
+    if (current >= 0 || top > 0) {
+        leftPane->goToLine(row);
+        rightPane->goToLine(row);
+    }
+    switchEditing(true);
 }
 
 void TextCompareWidget::updateCompareSummary()

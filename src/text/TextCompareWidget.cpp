@@ -6,6 +6,7 @@
 #include "core/Translate.h"
 #include "diff/TextOptionsStore.h"
 #include "textview/DiffMapWidget.h"
+#include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
 #include "textview/EncodingCombo.h"
 #include "textview/SyntaxHighlighter.h"
@@ -126,6 +127,8 @@ void TextCompareWidget::setupUI()
     headerLayout->addWidget(
         buildFormatBar(false, &rightTypeCombo, &rightEncodingCombo, &rightEolCombo), 1);
     contentLayout->addWidget(headerBar);
+    readOnlyNotice = buildReadOnlyNotice();
+    contentLayout->addWidget(readOnlyNotice);
 
     leftPane = new DiffTextEdit;
     rightPane = new DiffTextEdit;
@@ -140,6 +143,12 @@ void TextCompareWidget::setupUI()
     panesLayout->setSpacing(0);
     panesLayout->addWidget(leftPane, 1);
     panesLayout->addWidget(rightPane, 1);
+    leftRowsView = new DiffRowsView;
+    rightRowsView = new DiffRowsView;
+    for (DiffRowsView* view : {leftRowsView, rightRowsView}) {
+        panesLayout->addWidget(view, 1);
+        view->hide();
+    }
     contentLayout->addWidget(panes, 1);
 
     auto* statusRow = new QHBoxLayout;
@@ -165,6 +174,7 @@ void TextCompareWidget::setupUI()
     mainLayout->addLayout(body, 1);
 
     connectPanes();
+    connectRowsViews();
     createShortcuts();
     applyEditLock();
 }
@@ -397,6 +407,24 @@ QWidget* TextCompareWidget::buildFormatBar(bool left, QComboBox** typeCombo,
     return bar;
 }
 
+QWidget* TextCompareWidget::buildReadOnlyNotice()
+{
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("readOnlyNotice"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 3, 8, 3);
+    layout->setSpacing(8);
+    auto* text = new QLabel(trText("These files are large, so they are shown read-only to keep memory low."));
+    text->setWordWrap(true);
+    layout->addWidget(text, 1);
+    auto* edit = new QPushButton(trText("Edit"));
+    edit->setToolTip(trText("Show the files in the editable panes; this takes much more memory"));
+    connect(edit, &QPushButton::clicked, this, &TextCompareWidget::editLargeResult);
+    layout->addWidget(edit);
+    bar->hide();
+    return bar;
+}
+
 QWidget* TextCompareWidget::buildFindBar()
 {
     auto* bar = new QWidget;
@@ -487,16 +515,44 @@ void TextCompareWidget::connectPanes()
         });
         connect(pane->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
                 &TextCompareWidget::matchHorizontalScrollBars);
-        connect(
-            pane, &DiffTextEdit::fontZoomChanged, this,
-            [other](int pointSize) {
-                if (other->font().pointSize() == pointSize)
+        connect(pane, &DiffTextEdit::fontZoomChanged, this, &TextCompareWidget::matchFontSize,
+                Qt::DirectConnection);
+    }
+}
+
+// The row views are kept in step as the panes are: the same rows at the top, the same column at
+// the left, the current row marked in both.
+void TextCompareWidget::connectRowsViews()
+{
+    for (const Side side : {Side::Left, Side::Right}) {
+        DiffRowsView* view = rowsViewOf(side);
+        DiffRowsView* other = rowsViewOf(otherSide(side));
+        // A horizontal scroll bar on one side only would leave the views a row apart.
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        connect(view, &DiffRowsView::lineActivated, other, &DiffRowsView::setCurrentLine);
+        for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+            const auto barOf = [orientation](DiffRowsView* of) {
+                return orientation == Qt::Vertical ? of->verticalScrollBar() : of->horizontalScrollBar();
+            };
+            connect(barOf(view), &QScrollBar::valueChanged, this, [this, other, barOf](int value) {
+                if (syncingScroll)
                     return;
-                QFont font = other->font();
-                font.setPointSize(pointSize);
-                other->setFont(font);
-            },
-            Qt::DirectConnection);
+                const QScopedValueRollback<bool> syncing(syncingScroll, true);
+                barOf(other)->setValue(value);
+            });
+        }
+        connect(view, &DiffRowsView::fontZoomChanged, this, &TextCompareWidget::matchFontSize);
+    }
+}
+
+void TextCompareWidget::matchFontSize(int pointSize)
+{
+    for (QWidget* view : std::initializer_list<QWidget*>{leftPane, rightPane, leftRowsView, rightRowsView}) {
+        if (view->font().pointSize() == pointSize)
+            continue;
+        QFont font = view->font();
+        font.setPointSize(pointSize);
+        view->setFont(font);
     }
 }
 
@@ -568,8 +624,8 @@ void TextCompareWidget::createShortcuts()
     bind(QKeySequence(Qt::ALT | Qt::Key_Up), &TextCompareWidget::onPrevDiff);
     bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), &TextCompareWidget::onCopyLeftToRight);
     bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), &TextCompareWidget::onCopyRightToLeft);
-    bind(QKeySequence(QStringLiteral("Ctrl+1")), [this]() { leftPane->setFocus(); });
-    bind(QKeySequence(QStringLiteral("Ctrl+2")), [this]() { rightPane->setFocus(); });
+    bind(QKeySequence(QStringLiteral("Ctrl+1")), [this]() { shownPane(Side::Left)->paneWidget()->setFocus(); });
+    bind(QKeySequence(QStringLiteral("Ctrl+2")), [this]() { shownPane(Side::Right)->paneWidget()->setFocus(); });
     bind(QKeySequence(QStringLiteral("Ctrl+F")), &TextCompareWidget::onFind);
     bind(QKeySequence(Qt::Key_F3), &TextCompareWidget::onFindNext);
     bind(QKeySequence(Qt::SHIFT | Qt::Key_F3), &TextCompareWidget::onFindPrev);
@@ -584,8 +640,8 @@ void TextCompareWidget::refreshThemeIcons()
     refreshThemedIcons(this);
     setupUnderIconToolBar(frame.toolBar);
     fitUnderIconToolBar(frame.toolBar, width());
-    leftPane->refreshTheme();
-    rightPane->refreshTheme();
+    for (ThemeAware* view : std::initializer_list<ThemeAware*>{leftPane, rightPane, leftRowsView, rightRowsView})
+        view->refreshTheme();
     {
         const QScopedValueRollback<bool> restyling(restylingPanes, true);
         leftHighlighter->refreshColours();
@@ -654,6 +710,13 @@ void TextCompareWidget::dropEvent(QDropEvent* event)
 QComboBox* TextCompareWidget::encodingComboOf(Side side) const
 {
     return side == Side::Left ? leftEncodingCombo : rightEncodingCombo;
+}
+
+DiffRowsPane* TextCompareWidget::shownPane(Side side) const
+{
+    if (rowsReadOnly)
+        return rowsViewOf(side);
+    return paneOf(side);
 }
 
 bool TextCompareWidget::readOnlyOf(Side side) const

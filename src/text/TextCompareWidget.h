@@ -28,6 +28,7 @@
 #include <functional>
 
 class DiffMapWidget;
+class DiffRowsView;
 class DiffTextEdit;
 class QAction;
 class QActionGroup;
@@ -46,7 +47,8 @@ class SyntaxHighlighter;
 // The tool of a "text" tab: two text files read and compared on a worker thread, shown side by
 // side in two aligned diff panes with the overview strip at the far left. Both panes can be
 // unlocked for editing; edits are re-compared live, blocks can be copied across and either side
-// can be saved back to its file.
+// can be saved back to its file. A result of very many rows is shown read-only in two row views
+// instead, until the user asks to edit it.
 //
 // The code is split by role: construction and theme (TextCompareWidget.cpp), the compare run and
 // its result (TextCompareRun.cpp), navigation, filters, block copy and swap
@@ -109,7 +111,15 @@ public:
     TwoSidedFrame frame;
     DiffTextEdit* leftPane = nullptr;
     DiffTextEdit* rightPane = nullptr;
+    // What shows a result above the row limit instead of the panes.
+    DiffRowsView* leftRowsView = nullptr;
+    DiffRowsView* rightRowsView = nullptr;
     QToolButton* editButton = nullptr;
+
+    // A result of more rows than this is shown read-only in two row views instead of the
+    // editable panes, whose documents would hold about 200 bytes per row per pane besides a copy
+    // of the text: a million-line pair would take ten times its size. Edit fills the panes.
+    static constexpr int kReadOnlyRowLimit = 250000;
 
 signals:
     void tabTitleChanged(QString title);
@@ -193,7 +203,11 @@ private:
     QWidget* buildFormatBar(bool left, QComboBox** typeCombo, QComboBox** encodingCombo,
                             QComboBox** eolCombo);
     QWidget* buildFindBar();
+    QWidget* buildReadOnlyNotice();
     void connectPanes();
+    void connectRowsViews();
+    // Every view of both sides takes the font size one of them was zoomed to.
+    void matchFontSize(int pointSize);
     void alignPaneRows(DiffTextEdit* from, DiffTextEdit* to);
     void matchHorizontalScrollBars();
     void colourShownRows(Side side);
@@ -225,8 +239,13 @@ private:
     void recordFileStamps(const QString& leftPath, const QString& rightPath);
     void recordFileStamp(Side side, const QString& path);
     void browseSide(Side side);
-    // Shows diffRows, new from a compare or a decoding, in both panes and the map.
+    // Shows diffRows, new from a compare or a decoding, in both panes (or, above the row limit,
+    // the read-only row views) and the map.
     void showResult();
+    // Puts diffRows into the views that show them (rowsReadOnly says which); the others hold none.
+    void placeRows();
+    // The user asked to edit a result shown read-only: its rows go into the panes.
+    void editLargeResult();
     void updateCompareSummary();
     void selectComboData(QComboBox* combo, const QString& id);
     // With the combo's signals blocked, makes the item whose data is `id` current, else the one
@@ -274,15 +293,8 @@ private:
     void onPaneArrowClicked(int row, Side source);
 
     // The find bar (TextCompareFind.cpp).
-    // Where a pattern matched, by side: row, start in the row and length.
-    struct RegexMatch {
-        int row = 0;
-        int start = 0;
-        int length = 0;
-    };
     void clearFindHighlights();
     void startRegexSearch(const QRegularExpression& re);
-    void showRegexMatches(DiffTextEdit* pane, const QList<RegexMatch>& matches);
 
     // Options pushed into the tab (TextCompareOptions.cpp).
     void applyPreset(const QString& id);
@@ -330,6 +342,9 @@ private:
         return side == Side::Left ? row.leftLine : row.rightLine;
     }
     DiffTextEdit* paneOf(Side side) const { return side == Side::Left ? leftPane : rightPane; }
+    DiffRowsView* rowsViewOf(Side side) const { return side == Side::Left ? leftRowsView : rightRowsView; }
+    // The view that shows the side's rows now.
+    DiffRowsPane* shownPane(Side side) const;
     QComboBox* encodingComboOf(Side side) const;
     bool& dirtyOf(Side side) { return side == Side::Left ? leftDirty : rightDirty; }
     bool readOnlyOf(Side side) const;
@@ -339,6 +354,11 @@ private:
 
     QTimer* rediffTimer = nullptr;
     DiffMapWidget* diffMap = nullptr;
+    // The line above the views that says the result is shown read-only, with its Edit button.
+    QWidget* readOnlyNotice = nullptr;
+    // The result shown is larger than readOnlyRowLimit and shown in the row views.
+    bool rowsReadOnly = false;
+    int readOnlyRowLimit = kReadOnlyRowLimit;
     SyntaxHighlighter* leftHighlighter = nullptr;
     SyntaxHighlighter* rightHighlighter = nullptr;
     QLabel* statusLabel = nullptr; // the frame's

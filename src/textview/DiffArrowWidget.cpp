@@ -53,13 +53,19 @@ QList<ArrowBlock> DiffArrowWidget::computeVisibleBlocks(const DiffTextEdit* view
     return blocks;
 }
 
+// The strip stands beside an editable pane only: its arrows copy into one.
+const DiffTextEdit* DiffArrowWidget::view() const
+{
+    return dynamic_cast<const DiffTextEdit*>(followed());
+}
+
 DiffArrowWidget::Hit DiffArrowWidget::hitTest(const QPoint& point) const
 {
     Hit hit;
-    if (!editor || lines.isEmpty())
+    if (!view() || lines.isEmpty())
         return hit;
     const int y = point.y();
-    for (const ArrowBlock& block : computeVisibleBlocks(editor, lines, height())) {
+    for (const ArrowBlock& block : computeVisibleBlocks(view(), lines, height())) {
         if (y < block.top || y >= block.bottom)
             continue;
         hit.line = block.firstLine;
@@ -104,7 +110,7 @@ void DiffArrowWidget::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     const bool dark = isDarkTheme();
     painter.fillRect(rect(), dark ? QColor(42, 42, 46) : QColor(228, 228, 232));
-    if (!editor || lines.isEmpty())
+    if (!view() || lines.isEmpty())
         return;
 
     const QPixmap toRight = QIcon(QStringLiteral(":/icons/arrow_right.png")).pixmap(kIconSize, kIconSize);
@@ -114,7 +120,7 @@ void DiffArrowWidget::paintEvent(QPaintEvent* /*event*/)
     const QPen highlightedPen(dark ? QColor(90, 140, 210) : QColor(50, 110, 190), 2);
     const QPen idlePen(dark ? QColor(100, 110, 130) : QColor(140, 150, 170), 1);
 
-    for (const ArrowBlock& block : computeVisibleBlocks(editor, lines, height())) {
+    for (const ArrowBlock& block : computeVisibleBlocks(view(), lines, height())) {
         painter.setPen(highlightOverlaps(block.firstLine, block.lastLine) ? highlightedPen : idlePen);
         painter.drawLine(3, block.top + 1, 3, block.bottom - 1);
         painter.drawLine(w - 3, block.top + 1, w - 3, block.bottom - 1);

@@ -2,6 +2,8 @@
 
 #include "textview/DiffViewStrip.h"
 
+class DiffTextEdit;
+
 // One diff block as it lies in the followed view's viewport.
 struct ArrowBlock {
     int firstLine = 0;
@@ -40,6 +42,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const DiffTextEdit* view() const;
+
     int hoveredLine = -1;
     bool hoveredRightToLeft = false;
 };

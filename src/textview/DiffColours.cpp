@@ -1,6 +1,7 @@
 #include "textview/DiffColours.h"
 
 #include "kit/Theme.h"
+#include "diff/DiffLine.h"
 
 const DiffColours& diffColours()
 {
@@ -20,4 +21,21 @@ const DiffColours& diffColours()
         QColor(20, 20, 20),
         QColor(110, 100, 0)};
     return isDarkTheme() ? dark : light;
+}
+
+RowColours rowColours(int kind, bool leftSide)
+{
+    const DiffColours& colours = diffColours();
+    RowColours look;
+    if (kind == Added && !leftSide) {
+        look.background = colours.addedRow;
+        look.text = colours.addedText;
+    } else if (kind == Removed && leftSide) {
+        look.background = colours.removedRow;
+    } else if (kind == Modified) {
+        look.background = leftSide ? colours.modifiedLeftRow : colours.modifiedRightRow;
+        look.changed = leftSide ? colours.changedLeft : colours.changedRight;
+        look.changedText = leftSide ? colours.changedLeftText : colours.changedRightText;
+    }
+    return look;
 }

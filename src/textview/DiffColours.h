@@ -21,3 +21,13 @@ struct DiffColours {
 
 // The colours of the theme in force.
 const DiffColours& diffColours();
+
+// How a row of one kind looks on one side, in the theme in force: its background and text colour
+// (invalid where the row keeps the view's own), and the marks of its changed characters.
+struct RowColours {
+    QColor background;
+    QColor text;
+    QColor changed;
+    QColor changedText;
+};
+RowColours rowColours(int kind, bool leftSide);

@@ -3,7 +3,7 @@
 #include "kit/Theme.h"
 #include "core/Translate.h"
 #include "textview/DiffBlocks.h"
-#include "textview/DiffTextEdit.h"
+#include "textview/DiffRowsPane.h"
 #include "textview/PixelRound.h"
 
 #include <QMouseEvent>
@@ -55,16 +55,17 @@ DiffMapWidget::DiffMapWidget(QWidget* parent)
 
 DiffMapWidget::~DiffMapWidget() = default;
 
-void DiffMapWidget::setEditor(DiffTextEdit* view)
+void DiffMapWidget::setEditor(DiffRowsPane* view)
 {
     DiffViewStrip::setEditor(view);
-    if (!view)
-        return;
-    currentLine = view->currentLineIndex();
-    connect(view, &DiffTextEdit::currentLineChanged, this, [this](int line) {
-        currentLine = line;
-        update();
-    });
+    currentLine = view ? view->currentLineIndex() : -1;
+    update();
+}
+
+void DiffMapWidget::followCurrentRow(int row)
+{
+    currentLine = row;
+    update();
 }
 
 void DiffMapWidget::setLines(const QList<DiffLine>& rows)
@@ -83,13 +84,14 @@ void DiffMapWidget::setLines(const QList<DiffLine>& rows)
 void DiffMapWidget::jumpToY(int y)
 {
     const int n = lines.size();
-    if (!editor || n == 0 || height() == 0)
+    DiffRowsPane* view = followed();
+    if (!view || n == 0 || height() == 0)
         return;
     const double fraction = qBound(0.0, double(y) / height(), 1.0);
     int row = qBound(0, int(fraction * n), n - 1);
     if (lines[row].kind != Equal)
         row = diffBlockStart(lines, row);
-    editor->goToLine(row);
+    view->goToLine(row);
     emit comparisonLineActivated(row);
 }
 
@@ -158,20 +160,11 @@ void DiffMapWidget::paintEvent(QPaintEvent* /*event*/)
     }
     flush();
 
-    if (editor) {
-        RowSpan span = editor->firstRowSpan();
-        if (span.block.isValid()) {
-            const int first = qBound(0, span.row, n - 1);
-            int last = first;
-            const int viewportHeight = editor->viewport()->height();
-            for (; span.block.isValid(); span = editor->nextRowSpan(span)) {
-                last = qBound(0, span.row, n - 1);
-                if (span.bottom() >= viewportHeight)
-                    break;
-            }
-            last = qMax(last, first);
-            const double top = rowY(first);
-            const QRectF frame(g.trackLeft(), top, g.frame, qMax(4.0, rowY(last + 1) - top));
+    if (const DiffRowsPane* view = followed()) {
+        const QPair<int, int> shown = view->rowsInView();
+        if (shown.first >= 0) {
+            const double top = rowY(shown.first);
+            const QRectF frame(g.trackLeft(), top, g.frame, qMax(4.0, rowY(shown.second + 1) - top));
             painter.setPen(QPen(dark ? QColor(230, 230, 230) : QColor(60, 60, 60), 1, Qt::SolidLine));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));

@@ -13,7 +13,7 @@ public:
     explicit DiffMapWidget(QWidget* parent = nullptr);
     ~DiffMapWidget() override;
 
-    void setEditor(DiffTextEdit* view) override;
+    void setEditor(DiffRowsPane* view) override;
     void setLines(const QList<DiffLine>& rows) override;
 
 signals:
@@ -25,6 +25,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void followCurrentRow(int row) override;
 
 private:
     void jumpToY(int y);

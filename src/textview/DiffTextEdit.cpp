@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFont>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QMetaObject>
@@ -23,17 +22,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
 
 namespace {
-
-// Ctrl+wheel zoom stays within these sizes: below 6 points text is unreadable, above 48 a
-// screen holds too few rows to compare anything.
-constexpr int kMinZoomPointSize = 6;
-constexpr int kMaxZoomPointSize = 48;
 
 // What stands for the rest of a row that is shown cut.
 QString cutMark(qsizetype hidden)
@@ -129,9 +122,7 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
     setCornerWidget(nullptr);
     viewport()->setCursor(Qt::IBeamCursor);
 
-    QFont font(QStringLiteral("Consolas"), 10);
-    font.setStyleHint(QFont::Monospace);
-    setFont(font);
+    setFont(diffViewFont());
     // The gutter width follows the font, so it is set once the font is in place.
     updateLineNumberAreaWidth(0);
 }
@@ -777,6 +768,88 @@ bool DiffTextEdit::findPrevious(const QString& text)
     return true;
 }
 
+int DiffTextEdit::countMatches(const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    int count = 0;
+    for (QTextCursor match = document()->find(text, 0); !match.isNull(); match = document()->find(text, match))
+        ++count;
+    return count;
+}
+
+QStringList DiffTextEdit::rowTexts()
+{
+    showAllRows();
+    QStringList texts;
+    texts.reserve(document()->blockCount());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        texts << block.text();
+    return texts;
+}
+
+// The matches join the search highlights, so they stay when the pane next redraws its row
+// shading or diff marks.
+void DiffTextEdit::showMatches(const QList<TextMatch>& matches)
+{
+    QTextCharFormat format;
+    format.setBackground(diffColours().searchMatch);
+    searchSelections.clear();
+    searchSelections.reserve(matches.size());
+    for (const TextMatch& match : matches) {
+        const QTextBlock block = document()->findBlockByNumber(match.row);
+        if (!block.isValid() || match.start + match.length > block.length() - 1)
+            continue; // the row was edited while the search ran
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + match.start);
+        cursor.setPosition(block.position() + match.start + match.length, QTextCursor::KeepAnchor);
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = cursor;
+        selection.format = format;
+        searchSelections.append(selection);
+    }
+    applyExtraSelections();
+}
+
+void DiffTextEdit::clearMatches()
+{
+    searchSelections.clear();
+    applyExtraSelections();
+}
+
+void DiffTextEdit::showRows(DiffShowMode mode)
+{
+    setShowMode(mode);
+    applyBlockVisibility();
+    highlightDiffLines();
+}
+
+QPair<int, int> DiffTextEdit::rowsInView() const
+{
+    RowSpan span = firstRowSpan();
+    if (!span.block.isValid() || lines.isEmpty())
+        return {-1, -1};
+    const int n = int(lines.size());
+    const int first = qBound(0, span.row, n - 1);
+    int last = first;
+    const int height = viewport()->height();
+    for (; span.block.isValid(); span = nextRowSpan(span)) {
+        last = qBound(0, span.row, n - 1);
+        if (span.bottom() >= height)
+            break;
+    }
+    return {first, qMax(first, last)};
+}
+
+void DiffTextEdit::follow(QObject* receiver, const std::function<void()>& changed,
+                          const std::function<void(int)>& currentRow)
+{
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, receiver, changed);
+    connect(this, &QPlainTextEdit::blockCountChanged, receiver, changed);
+    connect(this, &QPlainTextEdit::updateRequest, receiver, changed);
+    connect(this, &DiffTextEdit::currentLineChanged, receiver, currentRow);
+}
+
 void DiffTextEdit::refreshTheme()
 {
     setCornerWidget(nullptr);
@@ -808,12 +881,7 @@ void DiffTextEdit::wheelEvent(QWheelEvent* event)
         QPlainTextEdit::wheelEvent(event);
         return;
     }
-    const int current = font().pointSize();
-    const int size = qBound(kMinZoomPointSize, current + (event->angleDelta().y() > 0 ? 1 : -1), kMaxZoomPointSize);
-    if (size != current) {
-        QFont zoomed = font();
-        zoomed.setPointSize(size);
-        setFont(zoomed);
+    if (const int size = zoomFontByWheel(this, event)) {
         updateLineNumberAreaWidth(0);
         lineNumberArea->update();
         emit fontZoomChanged(size);
@@ -825,11 +893,7 @@ bool DiffTextEdit::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const QString tip = rowToolTip(cursorForPosition(help->pos()).blockNumber());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, viewport());
+        showRowToolTip(help, rowToolTip(cursorForPosition(help->pos()).blockNumber()), viewport());
         return true;
     }
     return QPlainTextEdit::viewportEvent(event);
@@ -847,19 +911,9 @@ void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)
         redoAction->setEnabled(document()->isRedoAvailable());
         menu.addSeparator();
     }
-    QAction* copyAction = menu.addAction(trText("Copy"), this, &QPlainTextEdit::copy);
-    copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setEnabled(textCursor().hasSelection());
-    menu.addAction(trText("Select all"), this, &QPlainTextEdit::selectAll)->setShortcut(QKeySequence::SelectAll);
+    addClipboardActions(&menu, textCursor().hasSelection(), [this] { copy(); }, [this] { selectAll(); });
     menu.addSeparator();
-    menu.addAction(trText("Go to line..."), this, [this] {
-        const int count = blockCount();
-        bool ok = false;
-        const int line = QInputDialog::getInt(this, trText("Go to line"), trText("Line number (1-%1):").arg(count),
-                                              textCursor().blockNumber() + 1, 1, count, 1, &ok);
-        if (ok)
-            goToLine(line - 1);
-    });
+    addGoToLineAction(&menu, this, textCursor().blockNumber());
     menu.addSeparator();
     menu.addAction(trText("Unfold all identical regions"), this, &DiffTextEdit::unfoldAll);
     QAction* wrapAction = menu.addAction(trText("Word wrap"));

@@ -2,6 +2,8 @@
 
 #include "kit/ThemeAware.h"
 #include "diff/DiffLine.h"
+#include "textview/DiffRowsPane.h"
+#include "textview/InlineChanges.h"
 #include "textview/PaneUpdate.h"
 
 #include <QHash>
@@ -23,13 +25,6 @@ struct FoldRegion {
     bool folded = false;
 };
 
-// Which rows a view shows.
-enum DiffShowMode : int {
-    ShowAll = 0,
-    ShowDifferences = 1,
-    ShowIdentical = 2,
-};
-
 // One block of the view as it lies in the viewport, in whole pixels from the viewport's top.
 // A hidden block takes no space (height 0).
 struct RowSpan {
@@ -43,7 +38,7 @@ struct RowSpan {
 
 // One side of a line-aligned diff: block i of the document always shows row i of `lines`, so a
 // row index, a block number and the line index of every signal are one number.
-class DiffTextEdit : public QPlainTextEdit, public ThemeAware
+class DiffTextEdit : public QPlainTextEdit, public ThemeAware, public DiffRowsPane
 {
     Q_OBJECT
 
@@ -71,16 +66,26 @@ public:
     void setShowMode(DiffShowMode mode);
     void toggleFold(int regionStartLine);
     void unfoldAll();
-    void setCurrentLine(int line);
-    void goToLine(int line);
+    void setCurrentLine(int line) override;
+    void goToLine(int line) override;
     void setLineText(int line, const QString& text);
     // Rows `first` onwards take `texts`, one each, with the folds worked out once for all.
     void setLineTexts(int first, const QStringList& texts);
     void markLinesEqual(int first, int last);
-    void setHighlightRange(int first, int last);
-    void highlightAllMatches(const QString& text);
-    bool findNext(const QString& text);
-    bool findPrevious(const QString& text);
+    void setHighlightRange(int first, int last) override;
+    void highlightAllMatches(const QString& text) override;
+    int countMatches(const QString& text) const override;
+    bool findNext(const QString& text) override;
+    bool findPrevious(const QString& text) override;
+    QStringList rowTexts() override;
+    void showMatches(const QList<TextMatch>& matches) override;
+    void clearMatches() override;
+    // The show mode, applied.
+    void showRows(DiffShowMode mode) override;
+    QPair<int, int> rowsInView() const override;
+    QAbstractScrollArea* paneWidget() override { return this; }
+    void follow(QObject* receiver, const std::function<void()>& changed,
+                const std::function<void(int)>& currentRow) override;
     void queueRowShadingUpdate();
     void applyExtraSelections();
 
@@ -95,11 +100,13 @@ public:
 
     void refreshTheme() override;
 
-    const QList<DiffLine>& rows() const { return lines; }
+    const QList<DiffLine>& rows() const override { return lines; }
+    // While the user types, the document may hold more blocks than there are rows.
+    int rowCount() const override { return qMax(blockCount(), int(lines.size())); }
     bool showsLeftSide() const { return leftSide; }
     const QList<FoldRegion>& regions() const { return foldRegions; }
     int currentShowMode() const { return showMode; }
-    int currentLineIndex() const { return currentLine; }
+    int currentLineIndex() const override { return currentLine; }
     int highlightFirst() const { return highlightStart; }
     int highlightLast() const { return highlightEnd; }
 
@@ -114,10 +121,7 @@ public:
     QRect foldLabelRect(const RowSpan& span) const;
     QString foldLabelText(int row) const;
 
-    // A Modified row with a side longer than this gets one change mark from its first to its
-    // last differing character instead of a character diff, whose work grows with the square of
-    // the length and which would split the row into thousands of marks.
-    static constexpr int kMaxInlineDiffChars = 10000;
+    static constexpr int kMaxInlineDiffChars = ::kMaxInlineDiffChars;
     bool isInlineDiffCapped(int row) const;
     // A row longer than this is shown cut, with a mark that counts what is left out: one text
     // line of a megabyte takes seconds to lay out and to paint. The row itself stays whole.
@@ -154,6 +158,7 @@ public:
 
     // What the pane's tool tip says over a row; empty for most rows.
     QString rowToolTip(int row) const;
+    static QString rowToolTipOf(const DiffLine& row, bool leftSide);
 
     // The search highlights: filled by highlightAllMatches, or by the owner, who then calls
     // applyExtraSelections.

@@ -5,6 +5,7 @@
 #include "kit/Theme.h"
 #include "textview/DiffBlocks.h"
 #include "textview/LineNumberArea.h"
+#include "textview/RowMarks.h"
 #include "textview/UnwrappedResize.h"
 
 #include <QFontMetrics>
@@ -24,9 +25,6 @@ constexpr int kArrowCentre = 31;
 constexpr int kNumberLeft = 44;
 constexpr int kNumberRightMargin = 5;
 constexpr int kFixedGutterWidth = 52; // everything but the digits
-// Line numbers read at better than 5:1 on the dark gutter.
-const QColor kDarkGutter(45, 45, 45);
-const QColor kDarkLineNumber(165, 165, 165);
 
 void drawCopyArrow(QPainter& painter, bool leftSide, int cy, int size, bool hovered)
 {
@@ -146,11 +144,9 @@ void DiffTextEdit::setCopyArrowsShown(bool shown)
 void DiffTextEdit::lineNumberAreaPaintEvent(QPaintEvent* event)
 {
     QPainter painter(lineNumberArea);
-    const bool dark = isDarkTheme();
     const QRect area = event->rect();
-    // In dark, a grey a step off the text's base rather than black, which glares beside it.
-    painter.fillRect(area, dark ? kDarkGutter : QColor(240, 240, 240));
-    painter.setPen(dark ? QColor(70, 70, 70) : QColor(200, 200, 200));
+    painter.fillRect(area, gutterColour());
+    painter.setPen(gutterLineColour());
     painter.drawLine(kFoldColumnEnd, area.top(), kFoldColumnEnd, area.bottom());
 
     const int n = lines.size();
@@ -169,7 +165,7 @@ void DiffTextEdit::lineNumberAreaPaintEvent(QPaintEvent* event)
             paintCopyArrow(painter, row, span.top, h);
         const int number = sideLine(row);
         if (number > 0) {
-            painter.setPen(dark ? kDarkLineNumber : QColor(130, 130, 130));
+            painter.setPen(lineNumberColour());
             painter.setFont(font());
             painter.drawText(QRect(kNumberLeft, span.top, width - kNumberLeft - kNumberRightMargin, numberHeight),
                              Qt::AlignRight, QString::number(number));

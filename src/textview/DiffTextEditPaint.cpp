@@ -4,8 +4,9 @@
 #include "kit/Theme.h"
 #include "core/Translate.h"
 #include "textview/DiffColours.h"
-#include "diff/DiffEngine.h"
+#include "textview/InlineChanges.h"
 #include "textview/PixelRound.h"
+#include "textview/RowMarks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMetaObject>
@@ -23,10 +24,6 @@ namespace {
 // that a scroll step seldom needs a rebuild while a large diff never builds thousands of
 // selections that the editor would walk on every paint.
 constexpr int kSelectionMarginRows = 100;
-
-// Width of the frame pen around the highlighted diff block; a frame edge this far below the
-// viewport cannot show.
-constexpr int kFramePenWidth = 2;
 
 // Room between a folded row's text and the label that says how many rows the fold holds.
 constexpr int kFoldLabelGap = 16;
@@ -53,23 +50,6 @@ bool sameSelections(const QList<QTextEdit::ExtraSelection>& a, const QList<QText
             return false;
     }
     return true;
-}
-
-// One range over `own` from the first to the last character where it differs from `other`: the
-// work of a single pass, whatever the length.
-QList<QPair<int, int>> spanOfChange(const QString& other, const QString& own)
-{
-    const qsizetype shorter = qMin(other.size(), own.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && other[prefix] == own[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && other[other.size() - 1 - suffix] == own[own.size() - 1 - suffix])
-        ++suffix;
-    const qsizetype length = own.size() - prefix - suffix;
-    if (length <= 0)
-        return {};
-    return {{int(prefix), int(length)}};
 }
 
 } // namespace
@@ -122,20 +102,22 @@ DiffTextEdit::RowWindow DiffTextEdit::visibleRowWindow() const
 
 bool DiffTextEdit::isInlineDiffCapped(int row) const
 {
-    if (row < 0 || row >= lines.size() || lines[row].kind != Modified)
-        return false;
-    return lines[row].leftText.size() > kMaxInlineDiffChars || lines[row].rightText.size() > kMaxInlineDiffChars;
+    return row >= 0 && row < lines.size() && ::isInlineDiffCapped(lines[row]);
 }
 
 QString DiffTextEdit::rowToolTip(int row) const
 {
+    return row >= 0 && row < lines.size() ? rowToolTipOf(lines[row], leftSide) : QString();
+}
+
+QString DiffTextEdit::rowToolTipOf(const DiffLine& row, bool leftSide)
+{
     QStringList tips;
-    if (row >= 0 && row < lines.size()
-        && (leftSide ? lines[row].leftText : lines[row].rightText).size() > kMaxShownRowChars)
+    if ((leftSide ? row.leftText : row.rightText).size() > kMaxShownRowChars)
         tips << trText("This row is shown cut after %1 characters; it is compared and kept whole, and "
                        "this side cannot be edited.")
                     .arg(kMaxShownRowChars);
-    if (isInlineDiffCapped(row))
+    if (::isInlineDiffCapped(row))
         tips << trText("This row is too long to compare character by character: its change is marked from the "
                        "first to the last character that differs.");
     return tips.join(QLatin1Char('\n'));
@@ -144,13 +126,8 @@ QString DiffTextEdit::rowToolTip(int row) const
 const QList<QPair<int, int>>& DiffTextEdit::changedRangesOf(int row)
 {
     auto it = changedRangesCache.find(row);
-    if (it == changedRangesCache.end()) {
-        const DiffLine& line = lines.at(row);
-        const QString& own = leftSide ? line.leftText : line.rightText;
-        const QString& other = leftSide ? line.rightText : line.leftText;
-        it = changedRangesCache.insert(row, isInlineDiffCapped(row) ? spanOfChange(other, own)
-                                                                     : changedRanges(other, own));
-    }
+    if (it == changedRangesCache.end())
+        it = changedRangesCache.insert(row, inlineChangedRanges(lines.at(row), leftSide));
     return *it;
 }
 
@@ -164,24 +141,16 @@ void DiffTextEdit::rebuildDiffSelections(const RowWindow& window)
     QTextBlock block = document()->findBlockByNumber(window.first);
     for (int i = window.first; i <= last && block.isValid(); ++i, block = block.next()) {
         const DiffLine& row = lines.at(i); // read only: the rows may still be shared
-        QColor background;
-        QColor foreground;
-        if (row.kind == Added && !leftSide) {
-            background = colours.addedRow;
-            foreground = colours.addedText;
-        } else if (row.kind == Removed && leftSide) {
-            background = colours.removedRow;
-        } else if (row.kind == Modified) {
-            background = leftSide ? colours.modifiedLeftRow : colours.modifiedRightRow;
-        }
+        const RowColours look = rowColours(row.kind, leftSide);
+        const QColor& background = look.background;
+        const QColor& foreground = look.text;
         if (background.isValid()) {
             diffSelections.append(fullWidthSelection(block, background, foreground));
             if (row.kind == Modified && !row.leftText.isEmpty() && !row.rightText.isEmpty()) {
                 QTextCharFormat changed;
-                changed.setBackground(leftSide ? colours.changedLeft : colours.changedRight);
-                const QColor changedText = leftSide ? colours.changedLeftText : colours.changedRightText;
-                if (changedText.isValid())
-                    changed.setForeground(changedText);
+                changed.setBackground(look.changed);
+                if (look.changedText.isValid())
+                    changed.setForeground(look.changedText);
                 const int ownLength = (leftSide ? row.leftText : row.rightText).size();
                 // Ranges count in the stored text, which may hold carriage returns that the
                 // block does not; they are kept inside the block.
@@ -301,14 +270,10 @@ void DiffTextEdit::paintEvent(QPaintEvent* event)
     const int n = lines.size();
     const QList<RowSpan> spans = rowSpans(viewportHeight);
 
-    // Filler rows: parallel lines rising at 45 degrees, 6 pixels apart.
-    painter.setPen(QPen(QColor(200, 200, 200, 140), 1));
     for (const RowSpan& span : spans) {
         if (!span.block.isVisible() || span.bottom() < 0 || span.row >= n || sideLine(span.row) > 0)
             continue;
-        const int s = qMax(span.height - 1, 4);
-        for (int x = -s; x < viewportWidth - 1; x += 6)
-            painter.drawLine(x, span.top + s, x + s, span.top);
+        paintFillerRow(painter, span.top, span.height, viewportWidth);
     }
 
     // The label of a folded region stands after its first row's text, where it can be read whole;
@@ -328,7 +293,7 @@ void DiffTextEdit::paintEvent(QPaintEvent* event)
         int frameBottom = -1;
         for (RowSpan span = firstRowSpan(); span.block.isValid() && span.row <= highlightEnd;
              span = nextRowSpan(span)) {
-            if (span.top >= viewportHeight + kFramePenWidth) {
+            if (span.top >= viewportHeight + kBlockFramePenWidth) {
                 // Every later row lies below the viewport as well: the frame cannot start there
                 // and its bottom edge cannot show, so walking on to the end of the range is wasted.
                 if (span.row >= highlightStart)
@@ -341,22 +306,16 @@ void DiffTextEdit::paintEvent(QPaintEvent* event)
                 frameTop = span.top;
             frameBottom = span.bottom();
         }
-        if (frameTop >= 0 && frameBottom > frameTop) {
-            painter.setPen(QPen(QColor(70, 130, 200), kFramePenWidth, Qt::SolidLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRect(0, frameTop + 1, viewportWidth - 2, frameBottom - frameTop - 2));
-        }
+        if (frameTop >= 0 && frameBottom > frameTop)
+            paintBlockFrame(painter, frameTop, frameBottom, viewportWidth);
     }
 
     if (currentLine >= 0) {
         for (const RowSpan& span : spans) {
             if (span.row != currentLine)
                 continue;
-            if (span.block.isVisible()) {
-                painter.setPen(QPen(QColor(120, 140, 180), 1, Qt::DotLine));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(QRect(1, span.top + 1, viewportWidth - 3, span.height - 2));
-            }
+            if (span.block.isVisible())
+                paintCurrentRowFrame(painter, span.top, span.height, viewportWidth);
             break;
         }
     }

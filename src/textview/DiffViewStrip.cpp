@@ -1,7 +1,8 @@
 #include "textview/DiffViewStrip.h"
 
-#include "textview/DiffTextEdit.h"
+#include "textview/DiffRowsPane.h"
 
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 
 DiffViewStrip::DiffViewStrip(QWidget* parent)
@@ -9,19 +10,26 @@ DiffViewStrip::DiffViewStrip(QWidget* parent)
 {
 }
 
-void DiffViewStrip::setEditor(DiffTextEdit* view)
+void DiffViewStrip::setEditor(DiffRowsPane* view)
 {
-    if (editor) {
-        disconnect(editor, nullptr, this, nullptr);
-        disconnect(editor->verticalScrollBar(), nullptr, this, nullptr);
+    if (DiffRowsPane* previous = followed()) {
+        QAbstractScrollArea* area = previous->paneWidget();
+        disconnect(area, nullptr, this, nullptr);
+        disconnect(area->verticalScrollBar(), nullptr, this, nullptr);
     }
-    editor = view;
-    if (!view)
-        return;
-    const auto repaint = [this] { update(); };
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
-    connect(view, &QPlainTextEdit::blockCountChanged, this, repaint);
-    connect(view, &QPlainTextEdit::updateRequest, this, repaint);
+    followedPane = view;
+    followedWidget = view ? view->paneWidget() : nullptr;
+    if (view)
+        view->follow(this, [this] { update(); }, [this](int row) { followCurrentRow(row); });
+}
+
+DiffRowsPane* DiffViewStrip::followed() const
+{
+    return followedWidget ? followedPane : nullptr;
+}
+
+void DiffViewStrip::followCurrentRow(int)
+{
 }
 
 void DiffViewStrip::setLines(const QList<DiffLine>& rows)

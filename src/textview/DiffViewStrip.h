@@ -7,18 +7,18 @@
 #include <QPointer>
 #include <QWidget>
 
-class DiffTextEdit;
+class DiffRowsPane;
 
-// What the strips beside a DiffTextEdit share: a copy of the view's rows, the view they follow
+// What the strips beside a diff view share: a copy of the view's rows, the view they follow
 // and the diff block the owner has highlighted. A strip repaints whenever the followed view
-// scrolls, changes its block count or repaints part of itself.
+// scrolls or repaints part of itself.
 class DiffViewStrip : public QWidget, public ThemeAware
 {
 public:
     explicit DiffViewStrip(QWidget* parent);
 
     // Drops the connections of the view followed so far; null follows nothing.
-    virtual void setEditor(DiffTextEdit* view);
+    virtual void setEditor(DiffRowsPane* view);
     virtual void setLines(const QList<DiffLine>& rows);
     void setHighlightRange(int first, int last);
 
@@ -28,8 +28,14 @@ protected:
     bool highlightOverlaps(int first, int last) const;
 
     QList<DiffLine> lines;
-    // Not owned; cleared by Qt when the view goes first.
-    QPointer<DiffTextEdit> editor;
+    // The row the followed view calls current.
+    virtual void followCurrentRow(int row);
+    // The view followed, while it lives; not owned.
+    DiffRowsPane* followed() const;
+
+    // Guards `followedPane`: cleared by Qt when the view goes first.
+    QPointer<QObject> followedWidget;
+    DiffRowsPane* followedPane = nullptr;
     int highlightStart = -1;
     int highlightEnd = -1;
 };

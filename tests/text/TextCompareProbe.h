@@ -125,6 +125,18 @@ public:
 
     static QString paneText(DiffTextEdit* pane) { return pane->toPlainText(); }
 
+    // Results of more rows than `rows` are shown read-only.
+    void setReadOnlyRowLimit(int rows) { w.readOnlyRowLimit = rows; }
+    bool rowsReadOnly() const { return w.rowsReadOnly; }
+    QWidget* readOnlyNotice() const { return w.readOnlyNotice; }
+    QPushButton* readOnlyEditButton() const { return w.readOnlyNotice->findChild<QPushButton*>(); }
+    QToolButton* showButton(int mode) const
+    {
+        return mode == 0 ? w.showAllButton : mode == 1 ? w.showDiffButton : w.showSameButton;
+    }
+    // A click on the diff map at `row`.
+    void activateMapRow(int row) { w.onMapRowActivated(row); }
+
 private:
     TextCompareWidget& w;
 };

@@ -1,6 +1,7 @@
 #include "textview/DiffMapWidget.h"
 
 #include "textview/DiffViewFixtures.h"
+#include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ private slots:
     void paintsBarsTrackAndPointer();
     void framesTheRowsTheViewShows();
     void followsOnlyTheLatestView();
+    void followsAReadOnlyRowsView();
 };
 
 void TestDiffMapWidget::clickGoesToTheRowOrItsBlock_data()
@@ -182,6 +184,41 @@ void TestDiffMapWidget::followsOnlyTheLatestView()
     QCOMPARE(image.pixelColor(5, 101), QColor(232, 232, 232));
     other.setCurrentLine(50);
     QCOMPARE(fixture.image().pixelColor(5, 101), QColor(0, 112, 192));
+}
+
+// The map serves the read-only view of a large result as it serves a pane: it frames the rows in
+// view, points at the current row and moves the view where it is clicked.
+void TestDiffMapWidget::followsAReadOnlyRowsView()
+{
+    MapFixture fixture(kindRuns(QStringLiteral("100E")));
+    const QList<DiffLine> rows = rowsFromKinds(kindRuns(QStringLiteral("5000E 100M 4900E")));
+    DiffRowsView view;
+    view.resize(400, 300);
+    view.show();
+    view.setRows(rows, true);
+    fixture.map.setEditor(&view);
+    fixture.map.setLines(rows);
+
+    // A click at the middle of the strip: the modified block at row 5000 comes into view.
+    QSignalSpy activated(&fixture.map, &DiffMapWidget::comparisonLineActivated);
+    QTest::mouseClick(&fixture.map, Qt::LeftButton, {}, QPoint(30, kMapHeight / 2 + 1));
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.first().first().toInt(), 5000);
+    QCOMPARE(view.currentLineIndex(), 5000);
+    QVERIFY(view.rowsInView().first <= 5000 && 5000 <= view.rowsInView().second);
+    const QImage image = fixture.image();
+    QCOMPARE(image.pixelColor(5, kMapHeight / 2), QColor(0, 112, 192));
+    const QColor frame(60, 60, 60);
+    const auto frameAt = [&frame](const QImage& shot, int y) {
+        return shot.pixelColor(16, y) == frame || shot.pixelColor(17, y) == frame;
+    };
+    QVERIFY(!frameAt(image, 10));
+    // Scrolled to the top, the frame follows.
+    view.verticalScrollBar()->setValue(0);
+    QVERIFY(frameAt(fixture.image(), 0) || frameAt(fixture.image(), 1));
+    // The pane followed before moves the pointer no more.
+    fixture.view.setCurrentLine(10);
+    QCOMPARE(fixture.image().pixelColor(5, kMapHeight / 2), QColor(0, 112, 192));
 }
 
 QTEST_MAIN(TestDiffMapWidget)

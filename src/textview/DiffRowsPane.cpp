@@ -1,0 +1,70 @@
+#include "textview/DiffRowsPane.h"
+
+#include "core/Translate.h"
+
+#include <QAction>
+#include <QAbstractScrollArea>
+#include <QHelpEvent>
+#include <QInputDialog>
+#include <QKeySequence>
+#include <QMenu>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace {
+
+// Ctrl+wheel zoom stays within these sizes: below 6 points text is unreadable, above 48 a
+// screen holds too few rows to compare anything.
+constexpr int kMinZoomPointSize = 6;
+constexpr int kMaxZoomPointSize = 48;
+
+} // namespace
+
+int zoomFontByWheel(QWidget* view, const QWheelEvent* event)
+{
+    const int current = view->font().pointSize();
+    const int size = qBound(kMinZoomPointSize, current + (event->angleDelta().y() > 0 ? 1 : -1), kMaxZoomPointSize);
+    if (size == current)
+        return 0;
+    QFont zoomed = view->font();
+    zoomed.setPointSize(size);
+    view->setFont(zoomed);
+    return size;
+}
+
+void addClipboardActions(QMenu* menu, bool canCopy, const std::function<void()>& copy,
+                         const std::function<void()>& selectAll)
+{
+    QAction* copyAction = menu->addAction(trText("Copy"), copy);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(canCopy);
+    menu->addAction(trText("Select all"), selectAll)->setShortcut(QKeySequence::SelectAll);
+}
+
+QFont diffViewFont()
+{
+    QFont font(QStringLiteral("Consolas"), 10);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
+void showRowToolTip(const QHelpEvent* help, const QString& tip, QWidget* over)
+{
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, over);
+}
+
+void addGoToLineAction(QMenu* menu, DiffRowsPane* pane, int current)
+{
+    menu->addAction(trText("Go to line..."), [pane, current] {
+        const int count = pane->rowCount();
+        bool ok = false;
+        const int line = QInputDialog::getInt(pane->paneWidget(), trText("Go to line"),
+                                              trText("Line number (1-%1):").arg(count), current + 1, 1, count, 1, &ok);
+        if (ok)
+            pane->goToLine(line - 1);
+    });
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "kit/ThemeAware.h"
+#include "diff/DiffLine.h"
+#include "textview/DiffRowsPane.h"
+
+#include <QAbstractScrollArea>
+#include <QList>
+#include <QString>
+
+class QTextLayout;
+
+// One side of an aligned diff, read-only, painted straight from the rows: only the rows in view
+// are laid out, and nothing else is kept besides the rows themselves (which share their texts
+// with the compared files' lines). It serves results too large for an editable pane, whose
+// document costs several times the text per row. Scrolling counts in rows shown: the scroll bar
+// value is the index of the top one among the rows the show mode lets through.
+class DiffRowsView : public QAbstractScrollArea, public ThemeAware, public DiffRowsPane
+{
+    Q_OBJECT
+
+public:
+    explicit DiffRowsView(QWidget* parent = nullptr);
+    ~DiffRowsView() override;
+
+    // New rows, all shown, with no current row, frame, selection or search.
+    void setRows(const QList<DiffLine>& rows, bool leftSide);
+    bool showsLeftSide() const { return leftSide; }
+
+    QAbstractScrollArea* paneWidget() override { return this; }
+    const QList<DiffLine>& rows() const override { return lines; }
+    int rowCount() const override { return int(lines.size()); }
+    void setCurrentLine(int row) override;
+    int currentLineIndex() const override { return currentLine; }
+    void setHighlightRange(int first, int last) override;
+    int highlightFirst() const { return highlightStart; }
+    int highlightLast() const { return highlightEnd; }
+    void goToLine(int row) override;
+    void showRows(DiffShowMode mode) override;
+    DiffShowMode currentShowMode() const { return showMode; }
+    QPair<int, int> rowsInView() const override;
+    void highlightAllMatches(const QString& text) override;
+    int countMatches(const QString& text) const override;
+    bool findNext(const QString& text) override;
+    bool findPrevious(const QString& text) override;
+    QStringList rowTexts() override;
+    void showMatches(const QList<TextMatch>& matches) override;
+    void clearMatches() override;
+    void follow(QObject* receiver, const std::function<void()>& changed,
+                const std::function<void(int)>& currentRow) override;
+
+    // The rows the show mode lets through, and which of them is at the top.
+    int shownRowCount() const;
+    int rowOfShown(int index) const;
+    int topShownIndex() const;
+    // Rows whose full height fits in the viewport.
+    int rowsPerPage() const;
+    // The match findNext or findPrevious went to; row -1 when none.
+    TextMatch foundMatch() const { return found; }
+    // Where a point of the viewport lies: the row there, -1 below the last one.
+    int rowAt(const QPoint& point) const;
+
+    // The selection is a run of rows, from the row it started at to the current one.
+    bool hasSelection() const { return selectionAnchor >= 0; }
+    QPair<int, int> selectedRows() const;
+    // This side's lines of the selected rows that are shown, one a line; rows without a line on
+    // this side give none.
+    QString selectedText() const;
+    void copy() const;
+    void selectAll();
+
+    void refreshTheme() override;
+
+signals:
+    void lineActivated(int row);
+    void currentLineChanged(int row);
+    void fontZoomChanged(int pointSize);
+    // What the view shows changed without a scroll (new rows, show mode, size, font).
+    void viewChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    int rowHeight() const;
+    int gutterWidth() const;
+    int shownIndexOf(int row) const;
+    void updateScrollBars();
+    void scrollToShown(int index);
+    // Makes `row` current and keeps it on screen; `extend` grows the selection to it, else the
+    // selection starts over there.
+    void moveCurrentTo(int row, bool extend);
+    void layoutRow(QTextLayout& layout, int row) const;
+    QList<TextMatch> matchesIn(int row) const;
+    bool findFrom(const QString& text, bool forward);
+    void revealColumn(int row, int position);
+    QString ownText(int row) const;
+    int sideLine(int row) const;
+
+    QList<DiffLine> lines;
+    bool leftSide = true;
+    DiffShowMode showMode = ShowAll;
+    // The rows shown, by index, while the show mode hides some; empty while it shows all.
+    QList<int> shownRows;
+    int currentLine = -1;
+    int highlightStart = -1;
+    int highlightEnd = -1;
+    int selectionAnchor = -1;
+    // The horizontal range: the most characters a row shows, widened to the widest row laid
+    // out so far (in pixels) as rows with tabs come into view.
+    int longestRow = 0;
+    int widestRow = 0;
+    QString searchText;
+    QList<TextMatch> searchMatches;
+    TextMatch found{-1, 0, 0};
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+
+class QPainter;
+
+// What every diff view paints over its rows the same way, in viewport coordinates.
+
+// A row where this side has no line: parallel lines rising at 45 degrees, 6 pixels apart, over
+// the whole width.
+void paintFillerRow(QPainter& painter, int top, int height, int width);
+// The frame around the diff block the user is at, drawn with a pen this wide: a frame edge this
+// far outside the viewport cannot show.
+constexpr int kBlockFramePenWidth = 2;
+void paintBlockFrame(QPainter& painter, int top, int bottom, int width);
+// The dotted frame of the current row.
+void paintCurrentRowFrame(QPainter& painter, int top, int height, int width);
+
+// The gutter's ground and its line numbers, in the theme in force: the numbers read at better
+// than 5:1 on the dark gutter, which is a grey a step off the text's base rather than black.
+QColor gutterColour();
+QColor gutterLineColour();
+QColor lineNumberColour();

@@ -1,0 +1,333 @@
+// A result above the row limit is shown read-only in the row views, with the panes' documents
+// left empty; navigation, the map, find, the show mode and copying reach every row of it; Edit
+// gives the editable panes with every row; a smaller result uses the panes as before. The limit
+// is lowered here, so the fixtures stay small.
+
+#include "TextCompareProbe.h"
+#include "textview/DiffRowsView.h"
+#include "textview/DiffViewFixtures.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kLimit = 100;
+
+// Rows whose left line starts with `prefix`.
+int leftLinesStartingWith(const QList<DiffLine>& rows, const QString& prefix)
+{
+    return int(std::count_if(rows.cbegin(), rows.cend(),
+                             [&prefix](const DiffLine& row) { return row.leftText.startsWith(prefix); }));
+}
+
+bool inView(const DiffRowsPane* view, int row)
+{
+    const QPair<int, int> shown = view->rowsInView();
+    return shown.first <= row && row <= shown.second;
+}
+
+// Lines "line N" with every tenth one changed on the right.
+QByteArray numberedLines(int count, bool edited)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += (edited && i % 10 == 5 ? QByteArray("changed ") : QByteArray("line ")) + QByteArray::number(i) + '\n';
+    return text;
+}
+
+} // namespace
+
+class TestTextCompareReadOnly : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        unexpected = std::make_unique<UnexpectedDialogs>();
+        widget = std::make_unique<TextCompareWidget>();
+        probe = std::make_unique<TextCompareWidgetTest>(*widget);
+        probe->setReadOnlyRowLimit(kLimit);
+        widget->resize(1000, 700);
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    }
+    void cleanup()
+    {
+        probe.reset();
+        widget.reset();
+        QCOMPARE(unexpected->titles, QStringList());
+    }
+    void resultShowsInTheFormItsSizeCalls_data();
+    void resultShowsInTheFormItsSizeCalls();
+    void navigationReachesRowsFarFromTheFirstScreen();
+    void showModeFiltersTheViews_data();
+    void showModeFiltersTheViews();
+    void findCoversEveryRow_data();
+    void findCoversEveryRow();
+    void onlyCopyingIsOfferedUntilEdit();
+    void editGivesTheEditablePanesWithEveryRow_data();
+    void editGivesTheEditablePanesWithEveryRow();
+    void swapAndRecompareKeepTheReadOnlyFormAndTheZoom();
+
+private:
+    std::unique_ptr<UnexpectedDialogs> unexpected;
+    std::unique_ptr<TextCompareWidget> widget;
+    std::unique_ptr<TextCompareWidgetTest> probe;
+};
+
+void TestTextCompareReadOnly::resultShowsInTheFormItsSizeCalls_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("above the limit") << kLimit + 1 << true;
+    QTest::newRow("far above the limit") << 50 * kLimit << true;
+    QTest::newRow("at the limit") << kLimit << false;
+    QTest::newRow("small") << 3 << false;
+}
+
+void TestTextCompareReadOnly::resultShowsInTheFormItsSizeCalls()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, readOnly);
+
+    const QList<DiffLine> result = rowsFromKinds(QString(rows - 2, QLatin1Char('E')) + QStringLiteral("AR"));
+    probe->deliver(result);
+    QVERIFY(probe->waitIdle());
+    QCOMPARE(probe->rowsReadOnly(), readOnly);
+    QCOMPARE(probe->readOnlyNotice()->isVisible(), readOnly);
+    for (const bool left : {true, false}) {
+        DiffTextEdit* pane = left ? widget->leftPane : widget->rightPane;
+        DiffRowsView* view = left ? widget->leftRowsView : widget->rightRowsView;
+        QCOMPARE(pane->isVisible(), !readOnly);
+        QCOMPARE(view->isVisible(), readOnly);
+        QCOMPARE(view->rows().size(), readOnly ? rows : 0);
+        QCOMPARE(view->showsLeftSide(), left);
+        // The panes' documents hold no rows of a result shown read-only.
+        QCOMPARE(pane->document()->blockCount(), readOnly ? 1 : rows);
+        QCOMPARE(pane->toPlainText().isEmpty(), readOnly);
+    }
+    // The summary counts every row either way.
+    QVERIFY2(probe->status().contains(QStringLiteral("added 1, removed 1")), qPrintable(probe->status()));
+}
+
+void TestTextCompareReadOnly::navigationReachesRowsFarFromTheFirstScreen()
+{
+    probe->deliver(rowsFromKinds(kindRuns("2000E 3M 3000E 2A 100E")));
+    QVERIFY(probe->rowsReadOnly());
+    DiffRowsView* left = widget->leftRowsView;
+    DiffRowsView* right = widget->rightRowsView;
+
+    widget->onNextDiff();
+    widget->onNextDiff();
+    QCOMPARE(probe->currentBlock(), 1);
+    for (DiffRowsView* view : {left, right}) {
+        QCOMPARE(view->currentLineIndex(), 5003);
+        QVERIFY(inView(view, 5003));
+        QCOMPARE(view->highlightFirst(), 5003);
+        QCOMPARE(view->highlightLast(), 5004);
+    }
+    QCOMPARE(left->topShownIndex(), right->topShownIndex());
+
+    widget->onPrevDiff();
+    QVERIFY(inView(left, 2000) && inView(right, 2000));
+    QCOMPARE(left->highlightLast(), 2002);
+
+    // The map: a click far down shows that row in both views.
+    probe->activateMapRow(4500);
+    QVERIFY(inView(left, 4500) && inView(right, 4500));
+    QCOMPARE(right->currentLineIndex(), 4500);
+
+    // Scrolling one view scrolls the other.
+    left->verticalScrollBar()->setValue(3210);
+    QCOMPARE(right->topShownIndex(), 3210);
+    // A row clicked in one is current in both.
+    const int h = QFontMetrics(right->font()).height();
+    QTest::mouseClick(right->viewport(), Qt::LeftButton, {}, QPoint(100, 2 * h + h / 2));
+    QCOMPARE(right->currentLineIndex(), 3212);
+    QCOMPARE(left->currentLineIndex(), 3212);
+}
+
+void TestTextCompareReadOnly::showModeFiltersTheViews_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("firstRow");
+    QTest::newRow("differences") << 1 << 5 << 2000;
+    QTest::newRow("identical") << 2 << 5100 << 0;
+    QTest::newRow("all") << 0 << 5105 << 0;
+}
+
+void TestTextCompareReadOnly::showModeFiltersTheViews()
+{
+    QFETCH(int, mode);
+    QFETCH(int, shown);
+    QFETCH(int, firstRow);
+
+    probe->deliver(rowsFromKinds(kindRuns("2000E 3M 3000E 2A 100E")));
+    probe->showButton(mode)->click();
+    for (DiffRowsView* view : {widget->leftRowsView, widget->rightRowsView}) {
+        QCOMPARE(view->shownRowCount(), shown);
+        QCOMPARE(int(view->currentShowMode()), mode);
+        QCOMPARE(view->rowsInView().first, firstRow);
+    }
+    // Stepping to a difference lands on it in the mode in force.
+    widget->onNextDiff();
+    widget->onNextDiff();
+    if (mode != 2)
+        QVERIFY(inView(widget->leftRowsView, 5003));
+}
+
+void TestTextCompareReadOnly::findCoversEveryRow_data()
+{
+    QTest::addColumn<bool>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("row");
+
+    QTest::newRow("plain text far down") << false << QStringLiteral("SAME 4999") << QStringLiteral("L: 1  R: 1") << 4999;
+    QTest::newRow("only one side") << false << QStringLiteral("added 5004") << QStringLiteral("L: 0  R: 1") << 5004;
+    QTest::newRow("pattern") << true << QStringLiteral("^same 49+9$") << QStringLiteral("L: 2  R: 2") << -1;
+}
+
+void TestTextCompareReadOnly::findCoversEveryRow()
+{
+    QFETCH(bool, pattern);
+    QFETCH(QString, text);
+    QFETCH(QString, count);
+    QFETCH(int, row);
+
+    probe->deliver(rowsFromKinds(kindRuns("2000E 3M 3000E 2A 100E")));
+    widget->onFind();
+    probe->regexCheck()->setChecked(pattern);
+    probe->findEdit()->setText(text);
+    QTRY_COMPARE(probe->findCount(), count);
+    if (row < 0)
+        return;
+    DiffRowsView* right = widget->rightRowsView;
+    QCOMPARE(right->foundMatch().row, row);
+    QVERIFY(inView(right, row));
+    // Next goes round to the same match, the only one.
+    widget->onFindNext();
+    QCOMPARE(right->foundMatch().row, row);
+}
+
+void TestTextCompareReadOnly::onlyCopyingIsOfferedUntilEdit()
+{
+    probe->deliver(rowsFromKinds(QString(kLimit, QLatin1Char('E')) + QStringLiteral("ARM")));
+    widget->switchEditing(false);
+    using Command = ToolTab::EditCommand;
+    for (const Command command : {Command::Undo, Command::Redo, Command::Cut, Command::Paste, Command::UndoLeft,
+                                  Command::RedoRight, Command::Copy})
+        QVERIFY(!widget->canRunEditCommand(command));
+    QVERIFY(widget->canRunEditCommand(Command::SelectAll));
+    QVERIFY(!probe->copyButton(true)->isEnabled());
+    QVERIFY(!probe->copyButton(false)->isEnabled());
+    QVERIFY(!probe->saveButton(true)->isEnabled());
+
+    widget->rightRowsView->setFocus();
+    QTRY_VERIFY(widget->rightRowsView->hasFocus());
+    widget->runEditCommand(Command::SelectAll);
+    QVERIFY(widget->canRunEditCommand(Command::Copy));
+    QApplication::clipboard()->clear();
+    widget->runEditCommand(Command::Copy);
+    const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    // The right side's lines: the added one, the modified one, no filler for the removed row.
+    QCOMPARE(copied.size(), kLimit + 2);
+    QCOMPARE(copied.at(kLimit), QStringLiteral("added %1").arg(kLimit));
+    QCOMPARE(copied.last(), QStringLiteral("right %1 text").arg(kLimit + 2));
+
+    // Nothing was edited, and the report is made from every row.
+    QVERIFY(!widget->hasUnsavedChanges());
+    const QString report = widget->buildHtmlReport();
+    QVERIFY(report.contains(QStringLiteral("same 0")));
+    QVERIFY(report.contains(QStringLiteral("added %1").arg(kLimit)));
+}
+
+void TestTextCompareReadOnly::editGivesTheEditablePanesWithEveryRow_data()
+{
+    QTest::addColumn<bool>("throughToolBar");
+    QTest::newRow("the notice's Edit") << false;
+    QTest::newRow("the tool bar's Edit") << true;
+}
+
+void TestTextCompareReadOnly::editGivesTheEditablePanesWithEveryRow()
+{
+    QFETCH(bool, throughToolBar);
+
+    const QList<DiffLine> rows = rowsFromKinds(kindRuns("3000E 3M 4000E 2A 5R 100E"));
+    probe->deliver(rows);
+    widget->onNextDiff();
+    widget->onNextDiff();
+    if (throughToolBar)
+        widget->editButton->click();
+    else
+        probe->readOnlyEditButton()->click();
+
+    QVERIFY(!probe->rowsReadOnly());
+    QVERIFY(!probe->readOnlyNotice()->isVisible());
+    QVERIFY(widget->leftPane->isVisible() && !widget->leftRowsView->isVisible());
+    QVERIFY(widget->leftRowsView->rows().isEmpty() && widget->rightRowsView->rows().isEmpty());
+    QVERIFY(widget->editButton->isChecked());
+    QVERIFY(probe->waitIdle());
+    QCOMPARE(widget->leftPane->document()->blockCount(), int(rows.size()));
+    QCOMPARE(widget->rightPane->document()->blockCount(), int(rows.size()));
+    QCOMPARE(widget->leftPane->document()->findBlockByNumber(7002).text(), QStringLiteral("same 7002"));
+    // Editable once every row is in, at the difference the views were at.
+    QTRY_VERIFY(!widget->leftPane->isReadOnly() && !widget->rightPane->isReadOnly());
+    QCOMPARE(widget->leftPane->highlightFirst(), 7003);
+    QCOMPARE(widget->leftPane->currentLineIndex(), 7003);
+    QVERIFY(probe->copyButton(true)->isEnabled());
+
+    // A new result of that size is read-only again.
+    probe->deliver(rows);
+    QVERIFY(probe->rowsReadOnly());
+    QVERIFY(widget->leftPane->toPlainText().isEmpty());
+    QVERIFY(widget->leftPane->isReadOnly());
+}
+
+void TestTextCompareReadOnly::swapAndRecompareKeepTheReadOnlyFormAndTheZoom()
+{
+    QTemporaryDir dir;
+    const QString left = writeTestFile(dir, QStringLiteral("a.txt"), numberedLines(3 * kLimit, false));
+    const QString right = writeTestFile(dir, QStringLiteral("b.txt"), numberedLines(3 * kLimit, true));
+    QVERIFY(probe->compare(left, right));
+    QVERIFY(probe->rowsReadOnly());
+    QVERIFY(widget->leftRowsView->rows().size() >= 3 * kLimit);
+    QCOMPARE(leftLinesStartingWith(widget->leftRowsView->rows(), QStringLiteral("changed")), 0);
+
+    // Ctrl+wheel on one view zooms both, and the panes with them.
+    const int before = widget->leftRowsView->font().pointSize();
+    QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget->leftRowsView->viewport(), &wheel);
+    for (QWidget* view : std::initializer_list<QWidget*>{widget->leftRowsView, widget->rightRowsView,
+                                                         widget->leftPane, widget->rightPane})
+        QCOMPARE(view->font().pointSize(), before + 1);
+
+    widget->onSwapSides();
+    QVERIFY(probe->waitIdle());
+    QVERIFY(probe->rowsReadOnly());
+    QCOMPARE(leftLinesStartingWith(widget->leftRowsView->rows(), QStringLiteral("changed")), 3 * kLimit / 10);
+    QCOMPARE(widget->rightRowsView->font().pointSize(), before + 1);
+    QSignalSpy zoomed(widget->rightRowsView, &DiffRowsView::fontZoomChanged);
+    QApplication::sendEvent(widget->rightRowsView->viewport(), &wheel);
+    QCOMPARE(zoomed.size(), 1);
+    QCOMPARE(widget->leftRowsView->font().pointSize(), before + 2);
+
+    // The Minor toggle re-compares: still too large for the panes.
+    probe->minorButton()->click();
+    QVERIFY(probe->waitIdle());
+    QVERIFY(probe->rowsReadOnly());
+    QVERIFY(widget->leftPane->toPlainText().isEmpty());
+}
+
+QTEST_MAIN(TestTextCompareReadOnly)
+#include "tst_textcompare_readonly.moc"

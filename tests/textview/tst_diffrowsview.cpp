@@ -1,0 +1,363 @@
+// The read-only row view: which rows it shows for a scroll position and a show mode, how keys,
+// the mouse and the wheel move it, find over every row, copying a selection, and that it paints
+// the rows as the panes colour them.
+
+#include "DiffViewFixtures.h"
+#include "kit/Theme.h"
+#include "textview/DiffColours.h"
+#include "textview/DiffRowsView.h"
+#include "textview/DiffTextEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
+
+namespace {
+
+void showView(DiffRowsView& view)
+{
+    view.resize(500, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+}
+
+// The point in the middle of a row's text, when the row is on screen.
+QPoint pointOfRow(const DiffRowsView& view, int row)
+{
+    const int h = QFontMetrics(view.font()).height();
+    for (int y = h / 2; y < view.viewport()->height(); y += h) {
+        if (view.rowAt(QPoint(200, y)) == row)
+            return QPoint(200, y);
+    }
+    return QPoint(-1, -1);
+}
+
+} // namespace
+
+class TestDiffRowsView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scrollShowsTheRowsOfThatPosition_data();
+    void scrollShowsTheRowsOfThatPosition();
+    void keysMoveTheCurrentRow_data();
+    void keysMoveTheCurrentRow();
+    void goToLineBringsAFarRowIntoView();
+    void findGoesOverEveryRow_data();
+    void findGoesOverEveryRow();
+    void copyGivesTheSelectedLinesOfThisSide_data();
+    void copyGivesTheSelectedLinesOfThisSide();
+    void rowsArePaintedInTheirKindsColours_data();
+    void rowsArePaintedInTheirKindsColours();
+    void ctrlWheelZooms();
+    void patternMatchesAreMarkedInTheirRows();
+    void aVeryLongRowIsShownCutWithItsToolTip();
+};
+
+void TestDiffRowsView::scrollShowsTheRowsOfThatPosition_data()
+{
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("scroll");
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<int>("shownRows");
+
+    QTest::newRow("top of all rows") << kindRuns("300E 10M 300E") << int(ShowAll) << 0 << 0 << 610;
+    QTest::newRow("far down all rows") << kindRuns("300E 10M 300E") << int(ShowAll) << 450 << 450 << 610;
+    QTest::newRow("differences only") << kindRuns("300E 10M 300E 5A") << int(ShowDifferences) << 0 << 300 << 15;
+    QTest::newRow("differences, second run") << kindRuns("10E 100R 300E 100A 200E") << int(ShowDifferences) << 100
+                                             << 410 << 200;
+    QTest::newRow("identical only") << kindRuns("10M 300E 10A 300E") << int(ShowIdentical) << 300 << 320 << 600;
+}
+
+void TestDiffRowsView::scrollShowsTheRowsOfThatPosition()
+{
+    QFETCH(QString, kinds);
+    QFETCH(int, mode);
+    QFETCH(int, scroll);
+    QFETCH(int, firstRow);
+    QFETCH(int, shownRows);
+
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rowsFromKinds(kinds), true);
+    view.showRows(DiffShowMode(mode));
+    QCOMPARE(view.shownRowCount(), shownRows);
+    view.verticalScrollBar()->setValue(scroll);
+    const QPair<int, int> inView = view.rowsInView();
+    QCOMPARE(inView.first, firstRow);
+    // As many rows below it as fit, or up to the last one shown.
+    const int expectedLast = view.rowOfShown(qMin(view.topShownIndex() + view.rowsPerPage(), shownRows - 1));
+    QVERIFY2(inView.second >= view.rowOfShown(qMin(view.topShownIndex() + view.rowsPerPage() - 1, shownRows - 1))
+                 && inView.second <= expectedLast,
+             qPrintable(QString::number(inView.second)));
+    QCOMPARE(view.rowAt(QPoint(10, 1)), firstRow);
+    // The last page ends at the last row shown.
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    QCOMPARE(view.rowsInView().second, view.rowOfShown(shownRows - 1));
+}
+
+void TestDiffRowsView::keysMoveTheCurrentRow_data()
+{
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<int>("currentRow");
+    QTest::addColumn<bool>("selection");
+
+    const QKeyCombination down(Qt::Key_Down);
+    QTest::newRow("down twice") << QList<QKeyCombination>{down, down} << 1 << false;
+    QTest::newRow("page down") << QList<QKeyCombination>{down, QKeyCombination(Qt::Key_PageDown)} << -2 << false;
+    QTest::newRow("ctrl+end") << QList<QKeyCombination>{QKeyCombination(Qt::ControlModifier, Qt::Key_End)} << 999
+                              << false;
+    QTest::newRow("ctrl+end, ctrl+home")
+        << QList<QKeyCombination>{QKeyCombination(Qt::ControlModifier, Qt::Key_End),
+                                  QKeyCombination(Qt::ControlModifier, Qt::Key_Home)}
+        << 0 << false;
+    QTest::newRow("shift+down selects") << QList<QKeyCombination>{down, QKeyCombination(Qt::ShiftModifier, Qt::Key_Down),
+                                                                  QKeyCombination(Qt::ShiftModifier, Qt::Key_Down)}
+                                        << 2 << true;
+}
+
+void TestDiffRowsView::keysMoveTheCurrentRow()
+{
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(int, currentRow);
+    QFETCH(bool, selection);
+
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rowsFromKinds(kindRuns("500E 10M 490E")), true);
+    view.setFocus();
+    for (const QKeyCombination key : keys)
+        QTest::keyClick(&view, key.key(), key.keyboardModifiers());
+    // -2: a page below the first row.
+    const int expected = currentRow == -2 ? view.rowsPerPage() : currentRow;
+    QCOMPARE(view.currentLineIndex(), expected);
+    const QPair<int, int> inView = view.rowsInView();
+    QVERIFY(inView.first <= expected && expected <= inView.second);
+    QCOMPARE(view.hasSelection(), selection);
+}
+
+void TestDiffRowsView::goToLineBringsAFarRowIntoView()
+{
+    DiffRowsView left;
+    showView(left);
+    left.setRows(rowsFromKinds(kindRuns("5000E 3A 5000E")), true);
+    QSignalSpy current(&left, &DiffRowsView::currentLineChanged);
+    QSignalSpy activated(&left, &DiffRowsView::lineActivated);
+    left.goToLine(5001);
+    QCOMPARE(left.currentLineIndex(), 5001);
+    QCOMPARE(current.size(), 1);
+    QCOMPARE(activated.size(), 1);
+    const QPair<int, int> inView = left.rowsInView();
+    // In the middle of the viewport.
+    QVERIFY(inView.first < 5001 && 5001 < inView.second);
+    QVERIFY(qAbs((inView.first + inView.second) / 2 - 5001) <= 1);
+    // Under a show mode that hides it, the first row shown after it comes.
+    left.showRows(ShowDifferences);
+    left.goToLine(7000);
+    QCOMPARE(left.rowsInView().first, 5000);
+}
+
+void TestDiffRowsView::findGoesOverEveryRow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<int>("count");
+
+    // Rows 0..9999 are "same N"; "same 9999" is far below the first screen.
+    QTest::newRow("far row, any case") << QStringLiteral("SAME 9999") << true << QList<int>{9999, 9999} << 1;
+    QTest::newRow("forward, round the end") << QStringLiteral("same 999") << true
+                                            << QList<int>{999, 9990, 9991, 9992} << 11;
+    QTest::newRow("backward, round the start") << QStringLiteral("same 999") << false
+                                               << QList<int>{9999, 9998, 9997} << 11;
+    QTest::newRow("none") << QStringLiteral("absent") << true << QList<int>{-1} << 0;
+}
+
+void TestDiffRowsView::findGoesOverEveryRow()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, forward);
+    QFETCH(QList<int>, rows);
+    QFETCH(int, count);
+
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rowsFromKinds(QString(10000, QLatin1Char('E'))), false);
+    QCOMPARE(view.countMatches(text), count);
+    for (const int row : rows) {
+        QCOMPARE(forward ? view.findNext(text) : view.findPrevious(text), row >= 0);
+        if (row < 0)
+            continue;
+        QCOMPARE(view.foundMatch().row, row);
+        const QPair<int, int> inView = view.rowsInView();
+        QVERIFY(inView.first <= row && row <= inView.second);
+    }
+}
+
+void TestDiffRowsView::copyGivesTheSelectedLinesOfThisSide_data()
+{
+    QTest::addColumn<bool>("leftSide");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("copied");
+
+    // Rows: 0 same, 1 removed, 2 added, 3 same.
+    QTest::newRow("left, filler left out") << true << 0 << 3 << QStringLiteral("same 0\nremoved 1\nsame 3");
+    QTest::newRow("right, selected upwards") << false << 3 << 1 << QStringLiteral("added 2\nsame 3");
+    QTest::newRow("one row") << false << 2 << 2 << QStringLiteral("added 2");
+}
+
+void TestDiffRowsView::copyGivesTheSelectedLinesOfThisSide()
+{
+    QFETCH(bool, leftSide);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, copied);
+
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rowsFromKinds(QStringLiteral("ERAE")), leftSide);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pointOfRow(view, from));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, pointOfRow(view, to));
+    QCOMPARE(view.selectedRows(), qMakePair(qMin(from, to), qMax(from, to)));
+    // A click gives the view the keys, as it does a pane.
+    QTRY_VERIFY(view.hasFocus());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+
+    // Select all takes every row of the side.
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    view.copy();
+    QCOMPARE(QApplication::clipboard()->text(), leftSide ? QStringLiteral("same 0\nremoved 1\nsame 3")
+                                                         : QStringLiteral("same 0\nadded 2\nsame 3"));
+    // A plain click starts over: one row, no selection.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pointOfRow(view, 0));
+    QVERIFY(!view.hasSelection());
+    QCOMPARE(view.currentLineIndex(), 0);
+    // A drag selects the rows it passes over.
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, pointOfRow(view, 1));
+    const QPoint end = pointOfRow(view, 3);
+    QMouseEvent move(QEvent::MouseMove, end, view.viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, end);
+    QCOMPARE(view.selectedRows(), qMakePair(1, 3));
+}
+
+void TestDiffRowsView::rowsArePaintedInTheirKindsColours_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestDiffRowsView::rowsArePaintedInTheirKindsColours()
+{
+    QFETCH(bool, dark);
+    qApp->setProperty("appDarkTheme", dark);
+    DiffRowsView left;
+    DiffRowsView right;
+    showView(left);
+    showView(right);
+    // Rows: 0 removed, 1 added, 2 modified whose text differs in its middle, 3 same.
+    QList<DiffLine> rows = rowsFromKinds(QStringLiteral("RAME"));
+    rows[2].leftText = QStringLiteral("abc xxxxxxxx def");
+    rows[2].rightText = QStringLiteral("abc yyyyyyyy def");
+    left.setRows(rows, true);
+    right.setRows(rows, false);
+    left.refreshTheme();
+    right.refreshTheme();
+    const QImage leftImage = left.viewport()->grab().toImage();
+    const QImage rightImage = right.viewport()->grab().toImage();
+    const int h = QFontMetrics(left.font()).height();
+    // Far right of each row, where no text lies.
+    const auto groundOf = [h](const QImage& image, int row) { return image.pixelColor(image.width() - 5, row * h + h / 2); };
+    QCOMPARE(groundOf(leftImage, 0), rowColours(Removed, true).background);
+    QCOMPARE(groundOf(rightImage, 1), rowColours(Added, false).background);
+    QCOMPARE(groundOf(leftImage, 2), rowColours(Modified, true).background);
+    QCOMPARE(groundOf(rightImage, 2), rowColours(Modified, false).background);
+    // The changed characters carry the mark colour somewhere in their row.
+    const QColor mark = rowColours(Modified, true).changed;
+    bool marked = false;
+    for (int x = 0; x < leftImage.width() && !marked; ++x)
+        marked = leftImage.pixelColor(x, 2 * h + 1) == mark;
+    if (mark.alpha() == 255)
+        QVERIFY(marked);
+    qApp->setProperty("appDarkTheme", false);
+}
+
+void TestDiffRowsView::ctrlWheelZooms()
+{
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rowsFromKinds(QString(200, QLatin1Char('E'))), true);
+    const int before = view.font().pointSize();
+    const int pageBefore = view.rowsPerPage();
+    QSignalSpy zoomed(&view, &DiffRowsView::fontZoomChanged);
+    QWheelEvent wheel(QPointF(50, 50), view.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+    QCOMPARE(view.font().pointSize(), before + 1);
+    QCOMPARE(zoomed.size(), 1);
+    QCOMPARE(zoomed.first().first().toInt(), before + 1);
+    QVERIFY(view.rowsPerPage() <= pageBefore);
+    // New rows keep the size.
+    view.setRows(rowsFromKinds(QString(20, QLatin1Char('E'))), true);
+    QCOMPARE(view.font().pointSize(), before + 1);
+}
+
+void TestDiffRowsView::patternMatchesAreMarkedInTheirRows()
+{
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rowsFromKinds(QStringLiteral("EEE")), true);
+    const QImage before = view.viewport()->grab().toImage();
+    view.showMatches({TextMatch{1, 0, 4}});
+    const QImage marked = view.viewport()->grab().toImage();
+    const int h = QFontMetrics(view.font()).height();
+    const auto rowDiffers = [&](int row) {
+        for (int y = row * h; y < (row + 1) * h; ++y)
+            for (int x = 0; x < before.width(); ++x)
+                if (before.pixel(x, y) != marked.pixel(x, y))
+                    return true;
+        return false;
+    };
+    QVERIFY(!rowDiffers(0));
+    QVERIFY(rowDiffers(1));
+    QVERIFY(!rowDiffers(2));
+    view.clearMatches();
+    QCOMPARE(view.viewport()->grab().toImage(), before);
+}
+
+void TestDiffRowsView::aVeryLongRowIsShownCutWithItsToolTip()
+{
+    DiffRowsView view;
+    showView(view);
+    QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EM"));
+    rows[1].leftText = QString(3 * DiffTextEdit::kMaxShownRowChars, QLatin1Char('x'));
+    view.setRows(rows, true);
+    view.viewport()->repaint();
+    // The range reaches the cut and its mark, not the whole row.
+    const int charWidth = QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('0'));
+    QVERIFY(view.horizontalScrollBar()->maximum() > (DiffTextEdit::kMaxShownRowChars - 100) * charWidth);
+    QVERIFY(view.horizontalScrollBar()->maximum() < (DiffTextEdit::kMaxShownRowChars + 100) * charWidth);
+    const QPoint point = pointOfRow(view, 1);
+    QHelpEvent help(QEvent::ToolTip, point, view.viewport()->mapToGlobal(point));
+    QApplication::sendEvent(view.viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(QString::number(DiffTextEdit::kMaxShownRowChars)), qPrintable(QToolTip::text()));
+    QVERIFY(QToolTip::text().contains(QLatin1Char('\n'))); // cut, and too long for a character diff
+}
+
+QTEST_MAIN(TestDiffRowsView)
+#include "tst_diffrowsview.moc"
