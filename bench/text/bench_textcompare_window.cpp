@@ -4,8 +4,8 @@
 //       on the same files (the two taking turns, best of N, default 3), and the process's peak
 //       memory while the first compare is shown, and once every row has been on screen (a large
 //       pair, in the read-only views: scrolled from top to bottom, every page painted, then to
-//       some rows at random; a smaller one: once the panes hold every row), against the size of
-//       the inputs
+//       some rows at random; a smaller one: once the panes hold every row, and after two window
+//       resizes), against the size of the inputs
 //   QT_QPA_PLATFORM=offscreen bench_textcompare_window --close LEFT RIGHT
 //       closes the tab at several moments of a running compare: how long closing held the window,
 //       and how long the worker then took to end on its own
@@ -126,6 +126,14 @@ int measureWindow(const QString& left, const QString& right, int runs)
             const qint64 filledKiB = statusKiB("VmHWM");
             std::printf("       with every row in the panes: peak %lld MiB above the start: %.2fx the inputs\n",
                         (filledKiB - startKiB) / 1024, (filledKiB - startKiB) / 1024.0 / inputMiB);
+            // A narrower and a wider window: each width change used to lay out every row anew.
+            for (const int width : {1000, 1600}) {
+                widget.resize(width, 900);
+                QCoreApplication::processEvents();
+            }
+            const qint64 resizedKiB = statusKiB("VmHWM");
+            std::printf("       after two window resizes: peak %lld MiB above the start: %.2fx the inputs\n",
+                        (resizedKiB - startKiB) / 1024, (resizedKiB - startKiB) / 1024.0 / inputMiB);
         }
         bestGnu = bestGnu < 0 ? gnu : std::min(bestGnu, gnu);
         bestOwn = bestOwn < 0 ? own : std::min(bestOwn, own);
