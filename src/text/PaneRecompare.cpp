@@ -16,25 +16,25 @@ constexpr std::chrono::milliseconds kCancelLook(50);
 
 } // namespace
 
-QList<LineEnding> rowLineEndings(const QList<DiffLine>& rows, bool leftSide, const TextLines& lines)
+QList<LineEnding> rowLineEndings(const DiffRows& rows, bool leftSide, const TextLines& lines)
 {
     QList<LineEnding> endings;
     endings.reserve(rows.size());
-    for (const DiffLine& row : rows) {
-        const int number = leftSide ? row.leftLine : row.rightLine;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const int number = rows.line(row, leftSide);
         endings.append(number >= 1 ? lines.endings.value(number - 1, LineEnding::None) : LineEnding::None);
     }
     return endings;
 }
 
-TextLines paneLines(const PaneSnapshot& pane, const QList<DiffLine>& rows, const TextLines& lines)
+TextLines paneLines(const PaneSnapshot& pane, const DiffRows& rows, const TextLines& lines)
 {
     TextLines before;
     QStringList beforeShown;
     before.lines.reserve(rows.size());
     beforeShown.reserve(rows.size());
-    for (const DiffLine& row : rows) {
-        before.lines.append(pane.leftSide ? row.leftText : row.rightText);
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        before.lines.append(rows.text(row, pane.leftSide));
         beforeShown.append(DiffTextEdit::shownText(before.lines.constLast()));
     }
     before.endings = rowLineEndings(rows, pane.leftSide, lines);
@@ -62,7 +62,8 @@ QList<DiffLine> compareWithinRuleBudget(const QStringList& leftLines, const QStr
     const auto compare = [&](const TextSessionSettings& options, const CancelFlag* flag) {
         return compareUserLines(leftLines, rightLines, options, settings.leftReplaceFind,
                                 settings.leftReplaceWith, settings.rightReplaceFind,
-                                settings.rightReplaceWith, flag);
+                                settings.rightReplaceWith, flag)
+            .toList();
     };
     *rulesLeftOut = false;
     if (settings.unimportantText.isEmpty())
