@@ -33,7 +33,8 @@ public:
     // No rows yet; rows appended take their texts from these lines by number.
     DiffRows(QStringList leftLines, QStringList rightLines);
     // The rows as given, texts and all.
-    DiffRows(const QList<DiffLine>& rows); // NOLINT: any list of rows stands for itself
+    // Converts implicitly, so that callers holding a list of rows pass it as it is.
+    DiffRows(const QList<DiffLine>& rows);
     DiffRows(std::initializer_list<DiffLine> rows);
 
     void reserve(qsizetype size) { rows.reserve(size); }
@@ -64,9 +65,7 @@ public:
     // Puts `line` at `row`, texts and all: the rows hold their own texts from then on.
     void setRow(qsizetype row, const DiffLine& line);
 
-    // The lists the texts are read from: by line number, or by row where rows hold their own.
-    const QStringList& leftLines() const { return left; }
-    const QStringList& rightLines() const { return right; }
+    // The rows hold their own texts (made from DiffLine values, or changed in place).
     bool textsByRow() const { return ownTexts; }
 
     class const_iterator
@@ -116,5 +115,3 @@ private:
 // A row's kind, from whichever form holds the rows.
 inline int rowKind(const QList<DiffLine>& rows, qsizetype row) { return rows[row].kind; }
 inline int rowKind(const DiffRows& rows, qsizetype row) { return rows.kind(row); }
-
-Q_DECLARE_METATYPE(DiffRows)

@@ -55,15 +55,13 @@ TextLines paneLines(const PaneSnapshot& pane, const DiffRows& rows, const TextLi
     return kept;
 }
 
-QList<DiffLine> compareWithinRuleBudget(const QStringList& leftLines, const QStringList& rightLines,
-                                        const TextSessionSettings& settings, const CancelFlag* cancel,
-                                        bool* rulesLeftOut)
+DiffRows compareWithinRuleBudget(const QStringList& leftLines, const QStringList& rightLines,
+                                 const TextSessionSettings& settings, const CancelFlag* cancel, bool* rulesLeftOut)
 {
     const auto compare = [&](const TextSessionSettings& options, const CancelFlag* flag) {
         return compareUserLines(leftLines, rightLines, options, settings.leftReplaceFind,
                                 settings.leftReplaceWith, settings.rightReplaceFind,
-                                settings.rightReplaceWith, flag)
-            .toList();
+                                settings.rightReplaceWith, flag);
     };
     *rulesLeftOut = false;
     if (settings.unimportantText.isEmpty())
@@ -86,7 +84,7 @@ QList<DiffLine> compareWithinRuleBudget(const QStringList& leftLines, const QStr
     });
     if (!watched)
         return compare(settings, cancel);
-    QList<DiffLine> rows = compare(settings, &stop);
+    DiffRows rows = compare(settings, &stop);
     {
         const std::lock_guard<std::mutex> lock(mutex);
         done = true;
@@ -115,7 +113,8 @@ PaneRecompareResult recomparePanes(const PaneRecompareJob& job, const CancelFlag
                                           cancel, &result.rulesLeftOut);
     if (isCancelled(cancel))
         return result;
-    result.leftUpdate = planPaneUpdate(job.left.pane, result.rows);
-    result.rightUpdate = planPaneUpdate(job.right.pane, result.rows);
+    const QList<DiffLine> paneRows = result.rows.toList();
+    result.leftUpdate = planPaneUpdate(job.left.pane, paneRows);
+    result.rightUpdate = planPaneUpdate(job.right.pane, paneRows);
     return result;
 }

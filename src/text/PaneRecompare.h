@@ -33,7 +33,7 @@ struct PaneRecompareJob {
 struct PaneRecompareResult {
     TextLines leftLines;
     TextLines rightLines;
-    QList<DiffLine> rows;
+    DiffRows rows; // reading their texts from leftLines and rightLines
     PaneUpdate leftUpdate;
     PaneUpdate rightUpdate;
     // The unimportant-text rules took too long and the rows were made without them.
@@ -53,10 +53,9 @@ TextLines paneLines(const PaneSnapshot& pane, const DiffRows& rows, const TextLi
 // rules come from anywhere and are tried on every line, and one that backtracks badly can take a
 // long while on each: past kRuleBudgetMs they are given up, `rulesLeftOut` is raised and the rows
 // are made without them, so that an edit is never left waiting on them. A raised `cancel` ends
-// the work with no rows.
-QList<DiffLine> compareWithinRuleBudget(const QStringList& leftLines, const QStringList& rightLines,
-                                        const TextSessionSettings& settings, const CancelFlag* cancel,
-                                        bool* rulesLeftOut);
+// the work with no rows. The rows read their texts from the lists given.
+DiffRows compareWithinRuleBudget(const QStringList& leftLines, const QStringList& rightLines,
+                                 const TextSessionSettings& settings, const CancelFlag* cancel, bool* rulesLeftOut);
 // Long enough for any sensible rule on a large file, short enough not to pass for a hang.
 constexpr int kRuleBudgetMs = 1500;
 

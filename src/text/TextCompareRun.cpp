@@ -357,7 +357,7 @@ QList<LineEnding> TextCompareWidget::rowEndings(Side side) const
 // The re-diffs after an encoding pick or of the text shown run on the GUI thread: the rules get
 // the same budget as in the re-compare after an edit, and the next full compare, on its worker,
 // applies them again.
-QList<DiffLine> TextCompareWidget::compareSides()
+DiffRows TextCompareWidget::compareSides()
 {
     return compareWithinRuleBudget(leftFile.text.lines, rightFile.text.lines, settings, nullptr, &rulesLeftOut);
 }

@@ -259,7 +259,7 @@ private:
     void takeLinesFromRows(Side side, const QList<LineEnding>& endings);
     QList<LineEnding> rowEndings(Side side) const;
     // The rows of the sides' lines, on the GUI thread; see rulesLeftOut.
-    QList<DiffLine> compareSides();
+    DiffRows compareSides();
     // A compare that reads the files again without asking about changes on disk.
     void compareReloading();
 

@@ -11,8 +11,8 @@
 class QTextLayout;
 
 // One side of an aligned diff, read-only, painted straight from the rows: only the rows in view
-// are laid out, and nothing else is kept besides the rows themselves (which share their texts
-// with the compared files' lines). It serves results too large for an editable pane, whose
+// are laid out, and nothing else is kept besides the rows themselves (which read their texts
+// from the compared files' lines). It serves results too large for an editable pane, whose
 // document costs several times the text per row. Scrolling counts in rows shown: the scroll bar
 // value is the index of the top one among the rows the show mode lets through.
 class DiffRowsView : public QAbstractScrollArea, public ThemeAware, public DiffRowsPane
