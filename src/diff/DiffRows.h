@@ -32,8 +32,8 @@ public:
     DiffRows() = default;
     // No rows yet; rows appended take their texts from these lines by number.
     DiffRows(QStringList leftLines, QStringList rightLines);
-    // The rows as given, texts and all.
-    // Converts implicitly, so that callers holding a list of rows pass it as it is.
+    // The rows as given, texts and all. Implicit, so that callers holding a list of rows (the
+    // three-way merge, tests) pass it as it is.
     DiffRows(const QList<DiffLine>& rows);
     DiffRows(std::initializer_list<DiffLine> rows);
 
