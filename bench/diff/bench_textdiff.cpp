@@ -214,8 +214,8 @@ int runWorker(const QString& leftPath, const QString& rightPath, bool strict, in
                 (keptKiB - startKiB) / 1024.0 / inputMiB);
 
     qsizetype kinds[4] = {};
-    for (const DiffLine& row : outcome.rows)
-        ++kinds[row.kind];
+    for (qsizetype row = 0; row < outcome.rows.size(); ++row)
+        ++kinds[outcome.rows.kind(row)];
     std::printf("  %lld + %lld lines, %lld rows: %lld equal, %lld modified, %lld removed, %lld added\n",
                 qlonglong(leftLines.size()), qlonglong(rightLines.size()), qlonglong(outcome.rows.size()),
                 qlonglong(kinds[Equal]), qlonglong(kinds[Modified]), qlonglong(kinds[Removed]),
@@ -289,12 +289,12 @@ qsizetype gnuChangedLines(const QString& left, const QString& right)
 }
 
 // The lines our rows mark changed: every line of a row that is not equal.
-qsizetype ownChangedLines(const QList<DiffLine>& rows)
+qsizetype ownChangedLines(const DiffRows& rows)
 {
     qsizetype changed = 0;
-    for (const DiffLine& row : rows) {
-        if (row.kind != Equal)
-            changed += (row.leftLine >= 1) + (row.rightLine >= 1);
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (rows.kind(row) != Equal)
+            changed += (rows.leftLine(row) >= 1) + (rows.rightLine(row) >= 1);
     }
     return changed;
 }

@@ -250,6 +250,12 @@ RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, const Di
     return alignedKinds(left, right, options, cancel);
 }
 
+RowKinds alignedRowKinds(const QStringList& left, const QStringList& right, const DiffOptions& options,
+                         const CancelFlag* cancel)
+{
+    return alignedKinds(left, right, options, cancel);
+}
+
 RowKinds positionalRowKinds(const LineForms& left, const LineForms& right)
 {
     return positionalKinds(left, right);
@@ -259,20 +265,24 @@ RowKinds positionalRowKinds(const LineForms& left, const LineForms& right)
 // sides its kind has a line on.
 QList<DiffLine> rowsOfKinds(const RowKinds& kinds)
 {
+    return rowsOfKinds(kinds, {}, {}).toList();
+}
+
+DiffRows rowsOfKinds(const RowKinds& kinds, const QStringList& leftLines, const QStringList& rightLines)
+{
     // The rows are the last large block of a run, made when the match's tables are gone: for
     // long texts the freed memory goes back first, so that the two do not both count towards
     // the peak.
     if (kinds.size() >= kReturnMemoryRows)
         returnFreedMemory();
-    QList<DiffLine> rows;
+    DiffRows rows(leftLines, rightLines);
     rows.reserve(qsizetype(kinds.size()));
-    adviseHugePages(rows.constData(), rows.capacity() * qsizetype(sizeof(DiffLine)));
     int left = 0;
     int right = 0;
     for (const RowKinds::value_type kind : kinds) {
         const int leftLine = kind != Added ? ++left : -1;
         const int rightLine = kind != Removed ? ++right : -1;
-        rows.append(DiffLine{kind, QString(), QString(), leftLine, rightLine});
+        rows.append(kind, leftLine, rightLine);
     }
     return rows;
 }

@@ -2,6 +2,7 @@
 
 #include "core/CancelFlag.h"
 #include "diff/DiffLine.h"
+#include "diff/DiffRows.h"
 #include "diff/LineForms.h"
 
 #include <QList>
@@ -55,9 +56,13 @@ QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right
 using RowKinds = std::vector<quint8>;
 RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, const DiffOptions& options,
                          const CancelFlag* cancel = nullptr);
+RowKinds alignedRowKinds(const QStringList& left, const QStringList& right, const DiffOptions& options,
+                         const CancelFlag* cancel = nullptr);
 RowKinds positionalRowKinds(const LineForms& left, const LineForms& right);
 // Rows with their kinds and 1-based line numbers, and empty texts.
 QList<DiffLine> rowsOfKinds(const RowKinds& kinds);
+// The same rows, reading their texts from `leftLines` and `rightLines` by number.
+DiffRows rowsOfKinds(const RowKinds& kinds, const QStringList& leftLines, const QStringList& rightLines);
 
 // The runs of `text` that the character matcher leaves unmatched against `other`.
 QList<QPair<int, int>> changedRanges(const QString& other, const QString& text);

@@ -240,10 +240,10 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
     return outcome;
 }
 
-QList<DiffLine> compareUserLines(const QStringList& leftLines, const QStringList& rightLines,
-                                 const TextSessionSettings& settings, const QStringList& leftFind,
-                                 const QStringList& leftWith, const QStringList& rightFind,
-                                 const QStringList& rightWith, const CancelFlag* cancel)
+DiffRows compareUserLines(const QStringList& leftLines, const QStringList& rightLines,
+                          const TextSessionSettings& settings, const QStringList& leftFind,
+                          const QStringList& leftWith, const QStringList& rightFind,
+                          const QStringList& rightWith, const CancelFlag* cancel)
 {
     QStringList left = leftLines;
     QStringList right = rightLines;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
-#include "diff/DiffLine.h"
+#include "diff/DiffRows.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
@@ -40,7 +40,7 @@ struct SourceBytesFacts {
 struct TextCompareOutcome {
     QString failure; // "Compare cancelled", "Cannot open … file: …" or the refusal of a path that is
                      // not a regular file; empty when there are rows
-    QList<DiffLine> rows;
+    DiffRows rows; // reading their texts from leftFile's and rightFile's lines
     QString leftPath;
     QString rightPath;
     QString header; // "Left: <encoding> [<line endings>] | Right: …"
@@ -77,11 +77,12 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
 
 // Rows for two sides' lines. The replacement rules of each side and the pipeline's normalising
 // shape only what is compared: every row holds the lines as given, and a side without a line in
-// a row has an empty text there. A run that `cancel` stops gets no rows.
-QList<DiffLine> compareUserLines(const QStringList& leftLines, const QStringList& rightLines,
-                                 const TextSessionSettings& settings, const QStringList& leftFind,
-                                 const QStringList& leftWith, const QStringList& rightFind,
-                                 const QStringList& rightWith, const CancelFlag* cancel = nullptr);
+// a row has an empty text there. The rows read their texts from the lists given, which they share.
+// A run that `cancel` stops gets no rows.
+DiffRows compareUserLines(const QStringList& leftLines, const QStringList& rightLines,
+                          const TextSessionSettings& settings, const QStringList& leftFind,
+                          const QStringList& leftWith, const QStringList& rightFind,
+                          const QStringList& rightWith, const CancelFlag* cancel = nullptr);
 
 // Replaces, line by line and rule by rule, every find[i] by with[i] (empty when missing); an
 // empty find text is skipped. Plain, case-sensitive text; the number of lines never changes.

@@ -154,13 +154,18 @@ LineForms::Form formOf(const QString& line, const QString& normalized, std::vect
 }
 
 // The rows of two sides' lines as the options align them: kinds and 1-based numbers of the
-// caller's lines, no texts. Empty when `cancel` was seen.
-QList<DiffLine> numberedRows(const QStringList& leftLines, const QStringList& rightLines,
-                             const TextSessionSettings& settings, const CancelFlag* cancel)
+// caller's lines, whose texts are read from `shownLeft` and `shownRight`. Empty when `cancel`
+// was seen.
+DiffRows numberedRows(const QStringList& leftLines, const QStringList& rightLines, const QStringList& shownLeft,
+                      const QStringList& shownRight, const TextSessionSettings& settings, const CancelFlag* cancel)
 {
     constexpr int kUnaligned = 3;
-    if (settings.alignAlgorithm != kUnaligned && !needsNormalization(settings))
-        return alignedLineNumbers(leftLines, rightLines, diffOptionsFor(settings), cancel);
+    if (settings.alignAlgorithm != kUnaligned && !needsNormalization(settings)) {
+        const RowKinds kinds = alignedRowKinds(leftLines, rightLines, diffOptionsFor(settings), cancel);
+        if (isCancelled(cancel))
+            return {};
+        return rowsOfKinds(kinds, shownLeft, shownRight);
+    }
     RowKinds kinds;
     std::vector<int> leftSource;
     std::vector<int> rightSource;
@@ -180,17 +185,14 @@ QList<DiffLine> numberedRows(const QStringList& leftLines, const QStringList& ri
     }
     if (isCancelled(cancel))
         return {};
-    QList<DiffLine> rows = rowsOfKinds(kinds);
+    DiffRows rows = rowsOfKinds(kinds, shownLeft, shownRight);
     if (!leftSource.empty() || !rightSource.empty()) {
         const auto sourceNumber = [](const std::vector<int>& source, int number) {
-            return source.empty() ? number : source[std::size_t(number - 1)] + 1;
+            return number < 1 || source.empty() ? number : source[std::size_t(number - 1)] + 1;
         };
-        for (DiffLine& row : rows) {
-            if (row.leftLine >= 1)
-                row.leftLine = sourceNumber(leftSource, row.leftLine);
-            if (row.rightLine >= 1)
-                row.rightLine = sourceNumber(rightSource, row.rightLine);
-        }
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            rows.setLines(row, sourceNumber(leftSource, rows.leftLine(row)),
+                          sourceNumber(rightSource, rows.rightLine(row)));
     }
     return rows;
 }
@@ -199,17 +201,17 @@ QList<DiffLine> numberedRows(const QStringList& leftLines, const QStringList& ri
 // `textOf(row, left)` is the compared text of the row's line on that side. False when `cancel`
 // stopped it.
 template <typename TextOf>
-bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& rules, QList<DiffLine>& rows,
+bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& rules, DiffRows& rows,
                           const TextOf& textOf, const CancelFlag* cancel)
 {
     if (settings.orphanLinesAlwaysImportant || rules.isEmpty())
         return true;
-    for (DiffLine& row : rows) {
+    for (qsizetype row = 0; row < rows.size(); ++row) {
         if (isCancelled(cancel))
             return false;
-        if ((row.kind == Removed && rules.covers(textOf(row, true)))
-            || (row.kind == Added && rules.covers(textOf(row, false))))
-            row.kind = Equal;
+        const int kind = rows.kind(row);
+        if ((kind == Removed && rules.covers(textOf(row, true))) || (kind == Added && rules.covers(textOf(row, false))))
+            rows.setKind(row, Equal);
     }
     return true;
 }
@@ -227,43 +229,26 @@ void showDemotedOnBothSides(QList<DiffLine>& rows)
     }
 }
 
-// A line as rows hold it: without one final carriage return when line endings are not compared.
-QString rowText(const QString& line, bool stripCarriageReturn)
-{
-    return stripCarriageReturn && line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line;
-}
-
 QStringView comparedText(const QStringList& lines, int number, bool stripCarriageReturn)
 {
     const QStringView line = lines[number - 1];
     return stripCarriageReturn ? withoutFinalCarriageReturn(line) : line;
 }
 
-// The rows of two sides' lines with unimportant orphans demoted (as equal rows with one line)
-// and each line's text as `shown(left, index)` gives it, on one thread: the lines share one
-// text, so every copy of a line touches its one reference count, which threads would only take
-// turns at.
-template <typename Shown>
-QList<DiffLine> rowsShowing(const QStringList& leftLines, const QStringList& rightLines,
-                            const TextSessionSettings& settings, const CancelFlag* cancel, const Shown& shown)
+// The rows of two sides' lines with unimportant orphans demoted (as equal rows with one line),
+// reading their texts from `shownLeft` and `shownRight`.
+DiffRows rowsShowing(const QStringList& leftLines, const QStringList& rightLines, const QStringList& shownLeft,
+                     const QStringList& shownRight, const TextSessionSettings& settings, const CancelFlag* cancel)
 {
     const LineRules rules(settings.unimportantText);
     const bool strip = !settings.compareLineEndings;
-    QList<DiffLine> rows = numberedRows(leftLines, rightLines, settings, cancel);
-    const auto textOf = [&](const DiffLine& row, bool left) {
-        return left ? comparedText(leftLines, row.leftLine, strip) : comparedText(rightLines, row.rightLine, strip);
+    DiffRows rows = numberedRows(leftLines, rightLines, shownLeft, shownRight, settings, cancel);
+    const auto textOf = [&](qsizetype row, bool left) {
+        return left ? comparedText(leftLines, rows.leftLine(row), strip)
+                    : comparedText(rightLines, rows.rightLine(row), strip);
     };
     if (isCancelled(cancel) || !demoteCoveredOrphans(settings, rules, rows, textOf, cancel))
         return {};
-    for (qsizetype k = 0; k < rows.size(); ++k) {
-        if (std::size_t(k) % kLinesPerCancelLook == 0 && isCancelled(cancel))
-            return {};
-        DiffLine& row = rows[k];
-        if (row.leftLine >= 1)
-            row.leftText = shown(true, row.leftLine - 1);
-        if (row.rightLine >= 1)
-            row.rightText = shown(false, row.rightLine - 1);
-    }
     return rows;
 }
 
@@ -290,20 +275,25 @@ bool needsNormalization(const TextSessionSettings& settings)
 QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList& rightLines,
                                 const TextSessionSettings& settings, const CancelFlag* cancel)
 {
-    const bool strip = !settings.compareLineEndings;
-    QList<DiffLine> rows = rowsShowing(leftLines, rightLines, settings, cancel, [&](bool left, int k) {
-        return rowText((left ? leftLines : rightLines)[k], strip);
-    });
+    QList<DiffLine> rows = rowsShowing(leftLines, rightLines, leftLines, rightLines, settings, cancel).toList();
+    // Rows hold a line without one final carriage return when line endings are not compared.
+    if (!settings.compareLineEndings) {
+        for (DiffLine& row : rows) {
+            for (QString* text : {&row.leftText, &row.rightText}) {
+                if (text->endsWith(QLatin1Char('\r')))
+                    text->chop(1);
+            }
+        }
+    }
     showDemotedOnBothSides(rows);
     return rows;
 }
 
-QList<DiffLine> computeTextDiffShowing(const QStringList& comparedLeft, const QStringList& comparedRight,
-                                       const QStringList& shownLeft, const QStringList& shownRight,
-                                       const TextSessionSettings& settings, const CancelFlag* cancel)
+DiffRows computeTextDiffShowing(const QStringList& comparedLeft, const QStringList& comparedRight,
+                                const QStringList& shownLeft, const QStringList& shownRight,
+                                const TextSessionSettings& settings, const CancelFlag* cancel)
 {
-    return rowsShowing(comparedLeft, comparedRight, settings, cancel,
-                       [&](bool left, int k) { return (left ? shownLeft : shownRight).value(k); });
+    return rowsShowing(comparedLeft, comparedRight, shownLeft, shownRight, settings, cancel);
 }
 
 LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings, const CancelFlag* cancel)
@@ -377,8 +367,11 @@ QString normalizeLine(const QString& line, const TextSessionSettings& settings)
 
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows)
 {
-    const auto textOf = [](const DiffLine& row, bool left) { return QStringView(left ? row.leftText : row.rightText); };
-    demoteCoveredOrphans(settings, LineRules(settings.unimportantText), rows, textOf, nullptr);
+    DiffRows compact(rows);
+    const auto textOf = [&](qsizetype row, bool left) { return QStringView(left ? rows[row].leftText : rows[row].rightText); };
+    demoteCoveredOrphans(settings, LineRules(settings.unimportantText), compact, textOf, nullptr);
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        rows[row].kind = compact.kind(row);
     showDemotedOnBothSides(rows);
     return rows;
 }

@@ -3,6 +3,7 @@
 #include "core/CancelFlag.h"
 #include "diff/DiffEngine.h"
 #include "diff/DiffLine.h"
+#include "diff/DiffRows.h"
 #include "diff/LineForms.h"
 #include "diff/TextSessionSettings.h"
 
@@ -22,10 +23,11 @@ QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList&
 
 // computeTextDiff of `comparedLeft` and `comparedRight`, whose rows hold instead the lines of the
 // same numbers in `shownLeft` and `shownRight` (such as the user's lines before replacement
-// rules changed them), as they are; a side without a line in a row has an empty text there.
-QList<DiffLine> computeTextDiffShowing(const QStringList& comparedLeft, const QStringList& comparedRight,
-                                       const QStringList& shownLeft, const QStringList& shownRight,
-                                       const TextSessionSettings& settings, const CancelFlag* cancel = nullptr);
+// rules changed them), as they are; a side without a line in a row has an empty text there. The
+// rows read those texts from the lists, which they share.
+DiffRows computeTextDiffShowing(const QStringList& comparedLeft, const QStringList& comparedRight,
+                                const QStringList& shownLeft, const QStringList& shownRight,
+                                const TextSessionSettings& settings, const CancelFlag* cancel = nullptr);
 
 // The parts of computeTextDiff, for callers that run or time them one by one.
 

@@ -16,25 +16,25 @@ constexpr std::chrono::milliseconds kCancelLook(50);
 
 } // namespace
 
-QList<LineEnding> rowLineEndings(const QList<DiffLine>& rows, bool leftSide, const TextLines& lines)
+QList<LineEnding> rowLineEndings(const DiffRows& rows, bool leftSide, const TextLines& lines)
 {
     QList<LineEnding> endings;
     endings.reserve(rows.size());
-    for (const DiffLine& row : rows) {
-        const int number = leftSide ? row.leftLine : row.rightLine;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const int number = rows.line(row, leftSide);
         endings.append(number >= 1 ? lines.endings.value(number - 1, LineEnding::None) : LineEnding::None);
     }
     return endings;
 }
 
-TextLines paneLines(const PaneSnapshot& pane, const QList<DiffLine>& rows, const TextLines& lines)
+TextLines paneLines(const PaneSnapshot& pane, const DiffRows& rows, const TextLines& lines)
 {
     TextLines before;
     QStringList beforeShown;
     before.lines.reserve(rows.size());
     beforeShown.reserve(rows.size());
-    for (const DiffLine& row : rows) {
-        before.lines.append(pane.leftSide ? row.leftText : row.rightText);
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        before.lines.append(rows.text(row, pane.leftSide));
         beforeShown.append(DiffTextEdit::shownText(before.lines.constLast()));
     }
     before.endings = rowLineEndings(rows, pane.leftSide, lines);
@@ -55,9 +55,8 @@ TextLines paneLines(const PaneSnapshot& pane, const QList<DiffLine>& rows, const
     return kept;
 }
 
-QList<DiffLine> compareWithinRuleBudget(const QStringList& leftLines, const QStringList& rightLines,
-                                        const TextSessionSettings& settings, const CancelFlag* cancel,
-                                        bool* rulesLeftOut)
+DiffRows compareWithinRuleBudget(const QStringList& leftLines, const QStringList& rightLines,
+                                 const TextSessionSettings& settings, const CancelFlag* cancel, bool* rulesLeftOut)
 {
     const auto compare = [&](const TextSessionSettings& options, const CancelFlag* flag) {
         return compareUserLines(leftLines, rightLines, options, settings.leftReplaceFind,
@@ -85,7 +84,7 @@ QList<DiffLine> compareWithinRuleBudget(const QStringList& leftLines, const QStr
     });
     if (!watched)
         return compare(settings, cancel);
-    QList<DiffLine> rows = compare(settings, &stop);
+    DiffRows rows = compare(settings, &stop);
     {
         const std::lock_guard<std::mutex> lock(mutex);
         done = true;
@@ -114,7 +113,8 @@ PaneRecompareResult recomparePanes(const PaneRecompareJob& job, const CancelFlag
                                           cancel, &result.rulesLeftOut);
     if (isCancelled(cancel))
         return result;
-    result.leftUpdate = planPaneUpdate(job.left.pane, result.rows);
-    result.rightUpdate = planPaneUpdate(job.right.pane, result.rows);
+    const QList<DiffLine> paneRows = result.rows.toList();
+    result.leftUpdate = planPaneUpdate(job.left.pane, paneRows);
+    result.rightUpdate = planPaneUpdate(job.right.pane, paneRows);
     return result;
 }

@@ -191,8 +191,10 @@ void TextCompareWidget::changeEncoding(Side side)
 
 int TextCompareWidget::rowLinesOf(Side side) const
 {
-    return int(std::count_if(diffRows.cbegin(), diffRows.cend(),
-                             [side](const DiffLine& row) { return lineOf(row, side) >= 1; }));
+    int lines = 0;
+    for (qsizetype row = 0; row < diffRows.size(); ++row)
+        lines += diffRows.line(row, side == Side::Left) >= 1 ? 1 : 0;
+    return lines;
 }
 
 // While blank lines are ignored the rows leave them out, so the panes do not show them and a
@@ -296,7 +298,7 @@ void TextCompareWidget::setPaneLanguage(Side side, const QString& id)
 
 void TextCompareWidget::onMapRowActivated(int row)
 {
-    if (row >= 0 && row < diffRows.size() && diffRows[row].kind != Equal)
+    if (row >= 0 && row < diffRows.size() && diffRows.kind(row) != Equal)
         selectBlockAt(row);
     shownPane(Side::Left)->goToLine(row);
     shownPane(Side::Right)->goToLine(row);

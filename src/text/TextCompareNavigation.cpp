@@ -39,7 +39,7 @@ void TextCompareWidget::rebuildDiffBlockIndex(int preferred)
 
 QPair<int, int> TextCompareWidget::blockRangeAt(int row) const
 {
-    if (row < 0 || row >= diffRows.size() || diffRows[row].kind == Equal)
+    if (row < 0 || row >= diffRows.size() || diffRows.kind(row) == Equal)
         return {-1, -1};
     return {diffBlockStart(diffRows, row), diffBlockEnd(diffRows, row)};
 }
@@ -135,7 +135,7 @@ void TextCompareWidget::copyBlock(int row, Side target)
     // The breaks of the target's lines that the copy replaces, for the lines it brings in.
     QList<LineEnding> replacedEndings;
     for (int i = range.first; i <= range.second; ++i) {
-        DiffLine& current = diffRows[i];
+        const DiffLine current = diffRows.at(i);
         oldNumbers.append(lineOf(current, target));
         texts.append(lineOf(current, source) >= 1 ? textOf(current, source) : QString());
         if (lineOf(current, target) >= 1 && lineOf(current, source) < 1)
@@ -146,10 +146,11 @@ void TextCompareWidget::copyBlock(int row, Side target)
     // All rows in one call: the pane works out its folds once, not once per row of the block.
     pane->setLineTexts(range.first, texts);
     for (int i = range.first; i <= range.second; ++i) {
-        DiffLine& current = diffRows[i];
+        DiffLine current = diffRows.at(i);
         DiffTextEdit::setFillerMark(document->findBlockByNumber(i), lineOf(current, source) < 1);
         textOf(current, target) = texts[i - range.first];
         current.kind = Equal;
+        diffRows.setRow(i, current);
     }
     cursor.endEditBlock();
 
@@ -157,7 +158,7 @@ void TextCompareWidget::copyBlock(int row, Side target)
     int shift = 0;
     int lastNumber = 0;
     for (int i = 0; i < diffRows.size(); ++i) {
-        DiffLine& current = diffRows[i];
+        DiffLine current = diffRows.at(i);
         int& number = lineOf(current, target);
         if (i >= range.first && i <= range.second) {
             const bool hadLine = oldNumbers[i - range.first] >= 1;
@@ -178,12 +179,14 @@ void TextCompareWidget::copyBlock(int row, Side target)
         }
         if (number >= 1)
             lastNumber = number;
+        diffRows.setLines(i, current.leftLine, current.rightLine);
     }
 
     takeLinesFromRows(target, endings);
 
-    leftPane->updateLines(diffRows);
-    rightPane->updateLines(diffRows);
+    const QList<DiffLine> rows = diffRows.toList();
+    leftPane->updateLines(rows);
+    rightPane->updateLines(rows);
     highlightBlockRange(-1, -1);
     diffMap->setLines(diffRows);
     rebuildDiffBlockIndex(currentBlock);

@@ -223,7 +223,7 @@ void TextCompareWidget::onTextCompareFailed(quint64 runGeneration, const QString
     queueRerunIfPending();
 }
 
-void TextCompareWidget::onTextCompareFinished(quint64 runGeneration, QList<DiffLine> diff,
+void TextCompareWidget::onTextCompareFinished(quint64 runGeneration, DiffRows diff,
                                               QString leftPath, QString rightPath,
                                               QString encodingLabel, QString resultLeftSuffix,
                                               QString resultRightSuffix, bool cancelled,
@@ -341,9 +341,9 @@ void TextCompareWidget::takeLinesFromRows(Side side, const QList<LineEnding>& en
 {
     TextLines lines;
     for (int i = 0; i < diffRows.size(); ++i) {
-        if (lineOf(diffRows[i], side) < 1)
+        if (diffRows.line(i, side == Side::Left) < 1)
             continue;
-        lines.lines.append(textOf(diffRows[i], side));
+        lines.lines.append(diffRows.text(i, side == Side::Left));
         lines.endings.append(endings.value(i, LineEnding::None));
     }
     fileOf(side).text = std::move(lines);
@@ -357,7 +357,7 @@ QList<LineEnding> TextCompareWidget::rowEndings(Side side) const
 // The re-diffs after an encoding pick or of the text shown run on the GUI thread: the rules get
 // the same budget as in the re-compare after an edit, and the next full compare, on its worker,
 // applies them again.
-QList<DiffLine> TextCompareWidget::compareSides()
+DiffRows TextCompareWidget::compareSides()
 {
     return compareWithinRuleBudget(leftFile.text.lines, rightFile.text.lines, settings, nullptr, &rulesLeftOut);
 }
@@ -380,11 +380,12 @@ void TextCompareWidget::showResult()
 
 void TextCompareWidget::placeRows()
 {
-    const QList<DiffLine> none;
+    const DiffRows none;
+    const QList<DiffLine> paneRows = rowsReadOnly ? QList<DiffLine>() : diffRows.toList();
     for (const Side side : {Side::Left, Side::Right}) {
         const bool left = side == Side::Left;
         DiffTextEdit* pane = paneOf(side);
-        pane->setLines(rowsReadOnly ? none : diffRows, left);
+        pane->setLines(paneRows, left);
         // The marks serve editing, which waits for all rows; a pane still taking its rows in
         // slices gets them with its last slice.
         if (pane->allRowsShown())
@@ -426,12 +427,13 @@ void TextCompareWidget::updateCompareSummary()
     int modified = 0;
     int leftLines = 0;
     int rightLines = 0;
-    for (const DiffLine& row : std::as_const(diffRows)) {
-        added += row.kind == Added;
-        removed += row.kind == Removed;
-        modified += row.kind == Modified;
-        leftLines += row.leftLine >= 1;
-        rightLines += row.rightLine >= 1;
+    for (qsizetype row = 0; row < diffRows.size(); ++row) {
+        const int kind = diffRows.kind(row);
+        added += kind == Added;
+        removed += kind == Removed;
+        modified += kind == Modified;
+        leftLines += diffRows.leftLine(row) >= 1;
+        rightLines += diffRows.rightLine(row) >= 1;
     }
     QString summary =
         trText("Compare done: %1 diffs (added %2, removed %3, modified %4) | Left: %5 lines, "

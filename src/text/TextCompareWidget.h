@@ -7,6 +7,7 @@
 #include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 #include "diff/DiffLine.h"
+#include "diff/DiffRows.h"
 #include "diff/TextCompareWorker.h"
 #include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
@@ -150,7 +151,7 @@ public slots:
     // `encodingLabel` is the header line "Left: … | Right: …"; the suffixes are those of the file
     // names as they are; `cancelled` says the flag was raised during the run. The files hold the
     // lines the rows' line numbers index; without them the rows' own texts stand for the lines.
-    void onTextCompareFinished(quint64 generation, QList<DiffLine> diff, QString leftPath,
+    void onTextCompareFinished(quint64 generation, DiffRows diff, QString leftPath,
                                QString rightPath, QString encodingLabel, QString leftSuffix,
                                QString rightSuffix, bool cancelled, SourceBytesFacts leftBytes,
                                SourceBytesFacts rightBytes, DecodedFile leftFile = {},
@@ -258,7 +259,7 @@ private:
     void takeLinesFromRows(Side side, const QList<LineEnding>& endings);
     QList<LineEnding> rowEndings(Side side) const;
     // The rows of the sides' lines, on the GUI thread; see rulesLeftOut.
-    QList<DiffLine> compareSides();
+    DiffRows compareSides();
     // A compare that reads the files again without asking about changes on disk.
     void compareReloading();
 
@@ -381,7 +382,7 @@ private:
     QLineEdit* findEdit = nullptr;
     QLabel* findCountLabel = nullptr;
     QCheckBox* regexCheck = nullptr;
-    QList<DiffLine> diffRows;
+    DiffRows diffRows;
     QList<int> blockStarts;
     int currentBlock = -1;
     bool syncingScroll = false;

@@ -27,7 +27,7 @@ DiffArrowWidget::DiffArrowWidget(QWidget* parent)
 
 DiffArrowWidget::~DiffArrowWidget() = default;
 
-QList<ArrowBlock> DiffArrowWidget::computeVisibleBlocks(const DiffTextEdit* view, const QList<DiffLine>& rows,
+QList<ArrowBlock> DiffArrowWidget::computeVisibleBlocks(const DiffTextEdit* view, const DiffRows& rows,
                                                         int height)
 {
     QList<ArrowBlock> blocks;
@@ -37,17 +37,17 @@ QList<ArrowBlock> DiffArrowWidget::computeVisibleBlocks(const DiffTextEdit* view
     for (RowSpan span = view->firstRowSpan(); span.block.isValid() && span.top < height;
          span = view->nextRowSpan(span)) {
         const int row = span.row;
-        if (!span.block.isVisible() || row >= n || rows[row].kind == Equal)
+        if (!span.block.isVisible() || row >= n || rows.kind(row) == Equal)
             continue;
         const int bottom = span.top + qMax(1, span.height);
         if (!blocks.isEmpty() && blocks.last().lastLine == row - 1) {
             ArrowBlock& block = blocks.last();
             block.lastLine = row;
             block.bottom = bottom;
-            if (rows[row].kind == Modified)
+            if (rows.kind(row) == Modified)
                 block.kind = Modified;
         } else {
-            blocks.append({row, row, span.top, bottom, rows[row].kind});
+            blocks.append({row, row, span.top, bottom, rows.kind(row)});
         }
     }
     return blocks;

@@ -28,7 +28,7 @@ public:
     explicit DiffArrowWidget(QWidget* parent = nullptr);
     ~DiffArrowWidget() override;
 
-    static QList<ArrowBlock> computeVisibleBlocks(const DiffTextEdit* view, const QList<DiffLine>& rows, int height);
+    static QList<ArrowBlock> computeVisibleBlocks(const DiffTextEdit* view, const DiffRows& rows, int height);
     Hit hitTest(const QPoint& point) const;
 
 signals:

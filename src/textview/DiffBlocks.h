@@ -1,29 +1,33 @@
 #pragma once
 
 #include "diff/DiffLine.h"
+#include "diff/DiffRows.h"
 
 #include <QList>
 
 // A diff block is a maximal run of consecutive rows that are not Equal.
 
 // Whether `row` is the first row of a diff block.
-inline bool isDiffBlockStart(const QList<DiffLine>& rows, int row)
+template <typename Rows>
+bool isDiffBlockStart(const Rows& rows, int row)
 {
-    return rows[row].kind != Equal && (row == 0 || rows[row - 1].kind == Equal);
+    return rowKind(rows, row) != Equal && (row == 0 || rowKind(rows, row - 1) == Equal);
 }
 
 // The first row of the diff block that holds `row` (which must not be Equal).
-inline int diffBlockStart(const QList<DiffLine>& rows, int row)
+template <typename Rows>
+int diffBlockStart(const Rows& rows, int row)
 {
-    while (row > 0 && rows[row - 1].kind != Equal)
+    while (row > 0 && rowKind(rows, row - 1) != Equal)
         --row;
     return row;
 }
 
 // The last row of the diff block that starts at or holds `row`.
-inline int diffBlockEnd(const QList<DiffLine>& rows, int row)
+template <typename Rows>
+int diffBlockEnd(const Rows& rows, int row)
 {
-    while (row + 1 < rows.size() && rows[row + 1].kind != Equal)
+    while (row + 1 < rows.size() && rowKind(rows, row + 1) != Equal)
         ++row;
     return row;
 }

@@ -68,11 +68,11 @@ void DiffMapWidget::followCurrentRow(int row)
     update();
 }
 
-void DiffMapWidget::setLines(const QList<DiffLine>& rows)
+void DiffMapWidget::setLines(const DiffRows& rows)
 {
     diffBlocks.clear();
     for (int start = 0; start < rows.size(); ++start) {
-        if (rows[start].kind == Equal)
+        if (rows.kind(start) == Equal)
             continue;
         const int last = diffBlockEnd(rows, start);
         diffBlocks.append({start, last});
@@ -89,7 +89,7 @@ void DiffMapWidget::jumpToY(int y)
         return;
     const double fraction = qBound(0.0, double(y) / height(), 1.0);
     int row = qBound(0, int(fraction * n), n - 1);
-    if (lines[row].kind != Equal)
+    if (lines.kind(row) != Equal)
         row = diffBlockStart(lines, row);
     view->goToLine(row);
     emit comparisonLineActivated(row);

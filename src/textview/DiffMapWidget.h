@@ -14,7 +14,7 @@ public:
     ~DiffMapWidget() override;
 
     void setEditor(DiffRowsPane* view) override;
-    void setLines(const QList<DiffLine>& rows) override;
+    void setLines(const DiffRows& rows) override;
 
 signals:
     void comparisonLineActivated(int alignedLineIndex);

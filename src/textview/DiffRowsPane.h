@@ -36,7 +36,6 @@ public:
     virtual ~DiffRowsPane() = default;
 
     virtual QAbstractScrollArea* paneWidget() = 0;
-    virtual const QList<DiffLine>& rows() const = 0;
     // The rows a Go to line may reach.
     virtual int rowCount() const = 0;
 

@@ -52,7 +52,7 @@ DiffRowsView::DiffRowsView(QWidget* parent)
 
 DiffRowsView::~DiffRowsView() = default;
 
-void DiffRowsView::setRows(const QList<DiffLine>& rows, bool newLeftSide)
+void DiffRowsView::setRows(const DiffRows& rows, bool newLeftSide)
 {
     lines = rows;
     leftSide = newLeftSide;
@@ -65,8 +65,8 @@ void DiffRowsView::setRows(const QList<DiffLine>& rows, bool newLeftSide)
     found = {-1, 0, 0};
     widestRow = 0;
     qsizetype longest = 0;
-    for (const DiffLine& row : std::as_const(lines))
-        longest = qMax(longest, (leftSide ? row.leftText : row.rightText).size());
+    for (qsizetype row = 0; row < lines.size(); ++row)
+        longest = qMax(longest, lines.text(row, leftSide).size());
     longestRow = int(qMin<qsizetype>(longest, DiffTextEdit::kMaxShownRowChars + 16));
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -81,13 +81,12 @@ void DiffRowsView::setRows(const QList<DiffLine>& rows, bool newLeftSide)
 
 QString DiffRowsView::ownText(int row) const
 {
-    const DiffLine& line = lines.at(row);
-    return leftSide ? line.leftText : line.rightText;
+    return lines.text(row, leftSide);
 }
 
 int DiffRowsView::sideLine(int row) const
 {
-    return leftSide ? lines.at(row).leftLine : lines.at(row).rightLine;
+    return lines.line(row, leftSide);
 }
 
 int DiffRowsView::rowHeight() const
@@ -196,7 +195,7 @@ void DiffRowsView::showRows(DiffShowMode mode)
     shownRows.clear();
     if (mode != ShowAll) {
         for (int row = 0; row < lines.size(); ++row) {
-            if ((lines.at(row).kind == Equal) == (mode == ShowIdentical))
+            if ((lines.kind(row) == Equal) == (mode == ShowIdentical))
                 shownRows.append(row);
         }
     }
@@ -279,8 +278,8 @@ int DiffRowsView::countMatches(const QString& text) const
     if (text.isEmpty())
         return 0;
     int count = 0;
-    for (const DiffLine& line : lines) {
-        const QString& own = leftSide ? line.leftText : line.rightText;
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        const QString own = lines.text(row, leftSide);
         for (qsizetype at = own.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
              at = own.indexOf(text, at + text.size(), Qt::CaseInsensitive))
             ++count;
@@ -350,8 +349,8 @@ QStringList DiffRowsView::rowTexts()
 {
     QStringList texts;
     texts.reserve(lines.size());
-    for (const DiffLine& line : std::as_const(lines))
-        texts << (leftSide ? line.leftText : line.rightText);
+    for (qsizetype row = 0; row < lines.size(); ++row)
+        texts << lines.text(row, leftSide);
     return texts;
 }
 

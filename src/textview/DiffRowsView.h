@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/ThemeAware.h"
-#include "diff/DiffLine.h"
+#include "diff/DiffRows.h"
 #include "textview/DiffRowsPane.h"
 
 #include <QAbstractScrollArea>
@@ -11,8 +11,8 @@
 class QTextLayout;
 
 // One side of an aligned diff, read-only, painted straight from the rows: only the rows in view
-// are laid out, and nothing else is kept besides the rows themselves (which share their texts
-// with the compared files' lines). It serves results too large for an editable pane, whose
+// are laid out, and nothing else is kept besides the rows themselves (which read their texts
+// from the compared files' lines). It serves results too large for an editable pane, whose
 // document costs several times the text per row. Scrolling counts in rows shown: the scroll bar
 // value is the index of the top one among the rows the show mode lets through.
 class DiffRowsView : public QAbstractScrollArea, public ThemeAware, public DiffRowsPane
@@ -24,11 +24,11 @@ public:
     ~DiffRowsView() override;
 
     // New rows, all shown, with no current row, frame, selection or search.
-    void setRows(const QList<DiffLine>& rows, bool leftSide);
+    void setRows(const DiffRows& rows, bool leftSide);
     bool showsLeftSide() const { return leftSide; }
 
     QAbstractScrollArea* paneWidget() override { return this; }
-    const QList<DiffLine>& rows() const override { return lines; }
+    const DiffRows& rows() const { return lines; }
     int rowCount() const override { return int(lines.size()); }
     void setCurrentLine(int row) override;
     int currentLineIndex() const override { return currentLine; }
@@ -108,7 +108,7 @@ private:
     QString ownText(int row) const;
     int sideLine(int row) const;
 
-    QList<DiffLine> lines;
+    DiffRows lines;
     bool leftSide = true;
     DiffShowMode showMode = ShowAll;
     // The rows shown, by index, while the show mode hides some; empty while it shows all.

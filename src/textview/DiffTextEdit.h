@@ -100,7 +100,7 @@ public:
 
     void refreshTheme() override;
 
-    const QList<DiffLine>& rows() const override { return lines; }
+    const QList<DiffLine>& rows() const { return lines; }
     // While the user types, the document may hold more blocks than there are rows.
     int rowCount() const override { return qMax(blockCount(), int(lines.size())); }
     bool showsLeftSide() const { return leftSide; }

@@ -32,7 +32,7 @@ void DiffViewStrip::followCurrentRow(int)
 {
 }
 
-void DiffViewStrip::setLines(const QList<DiffLine>& rows)
+void DiffViewStrip::setLines(const DiffRows& rows)
 {
     lines = rows;
     update();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/ThemeAware.h"
-#include "diff/DiffLine.h"
+#include "diff/DiffRows.h"
 
 #include <QList>
 #include <QPointer>
@@ -19,7 +19,7 @@ public:
 
     // Drops the connections of the view followed so far; null follows nothing.
     virtual void setEditor(DiffRowsPane* view);
-    virtual void setLines(const QList<DiffLine>& rows);
+    virtual void setLines(const DiffRows& rows);
     void setHighlightRange(int first, int last);
 
     void refreshTheme() override;
@@ -27,7 +27,7 @@ public:
 protected:
     bool highlightOverlaps(int first, int last) const;
 
-    QList<DiffLine> lines;
+    DiffRows lines;
     // The row the followed view calls current.
     virtual void followCurrentRow(int row);
     // The view followed, while it lives; not owned.

@@ -996,7 +996,7 @@ private:
     static bool showsDifference(QWidget* tool)
     {
         if (auto* text = qobject_cast<TextCompareWidget*>(tool)) {
-            const QList<DiffLine> rows = TextCompareWidgetTest(*text).rows();
+            const QList<DiffLine> rows = TextCompareWidgetTest(*text).rows().toList();
             return std::any_of(rows.begin(), rows.end(), [](const DiffLine& row) {
                 return row.leftText == QLatin1String("two") && row.kind != DiffLineKind::Equal;
             });

@@ -280,11 +280,12 @@ private slots:
         TextCompareOutcome expected;
         expected.header = QStringLiteral("Left: UTF-8 [CRLF] | Right: UTF-8 [LF]");
         // Compared as rewritten, shown as read.
-        expected.rows = computeTextDiff(leftCompared, rightCompared, job.settings);
-        for (DiffLine& row : expected.rows) {
+        QList<DiffLine> expectedRows = computeTextDiff(leftCompared, rightCompared, job.settings);
+        for (DiffLine& row : expectedRows) {
             row.leftText = row.leftLine >= 1 ? leftLines[row.leftLine - 1] : QString();
             row.rightText = row.rightLine >= 1 ? rightLines[row.rightLine - 1] : QString();
         }
+        expected.rows = expectedRows;
         expected.leftPath = job.leftPath;
         expected.rightPath = job.rightPath;
         expected.leftSuffix = expected.rightSuffix = QStringLiteral("txt");

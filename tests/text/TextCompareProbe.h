@@ -48,7 +48,7 @@ public:
     bool rightDirty() const { return w.rightDirty; }
     int currentBlock() const { return w.currentBlock; }
     QList<int> blockStarts() const { return w.blockStarts; }
-    const QList<DiffLine>& rows() const { return w.diffRows; }
+    const DiffRows& rows() const { return w.diffRows; }
     QComboBox* encodingCombo(bool left) const
     {
         return left ? w.leftEncodingCombo : w.rightEncodingCombo;

@@ -224,7 +224,7 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(true);
 
-    const int row = rowHolding(probe.rows(), block);
+    const int row = rowHolding(probe.rows().toList(), block);
     QVERIFY(row >= 0);
     DiffTextEdit* target = toRight ? widget.rightPane : widget.leftPane;
     const QString before = target->toPlainText();
@@ -302,7 +302,7 @@ void TestTextCompareEdit::blockCopyKeepsTextTypedJustBefore()
     typeInto(pane, typed);
     QVERIFY(pane->toPlainText().contains(line + typed));
 
-    const int row = rowHolding(probe.rows(), QStringLiteral("value = 1"));
+    const int row = rowHolding(probe.rows().toList(), QStringLiteral("value = 1"));
     QVERIFY(row >= 0);
     emit widget.leftPane->arrowClicked(row);
     QVERIFY(probe.waitRediff());
@@ -508,7 +508,7 @@ void TestTextCompareEdit::liveRecompareKeepsWhatTheUserSees()
     typing.insertText(inserted);
     QVERIFY(probe.waitRediff());
 
-    const QList<DiffLine>& rows = probe.rows();
+    const QList<DiffLine> rows = probe.rows().toList();
     QCOMPARE(rows.size(), 401);
     QCOMPARE(int(std::count_if(rows.cbegin(), rows.cend(), [](const DiffLine& row) { return row.kind != Equal; })), 2);
     QVERIFY(rowHolding(rows, QStringLiteral("line 100") + inserted) >= 0);

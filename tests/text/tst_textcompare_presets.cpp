@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(widget.sessionSettings().ignoreWhitespace, ignoreWhitespace);
         QCOMPARE(widget.sessionSettings().leftPath, left);
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(differingRows(probe.rows()), differing);
+        QCOMPARE(differingRows(probe.rows().toList()), differing);
         QCOMPARE(widget.leftPathEdit->text(), left);
     }
 

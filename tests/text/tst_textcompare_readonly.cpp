@@ -301,7 +301,7 @@ void TestTextCompareReadOnly::swapAndRecompareKeepTheReadOnlyFormAndTheZoom()
     QVERIFY(probe->compare(left, right));
     QVERIFY(probe->rowsReadOnly());
     QVERIFY(widget->leftRowsView->rows().size() >= 3 * kLimit);
-    QCOMPARE(leftLinesStartingWith(widget->leftRowsView->rows(), QStringLiteral("changed")), 0);
+    QCOMPARE(leftLinesStartingWith(widget->leftRowsView->rows().toList(), QStringLiteral("changed")), 0);
 
     // Ctrl+wheel on one view zooms both, and the panes with them.
     const int before = widget->leftRowsView->font().pointSize();
@@ -315,7 +315,7 @@ void TestTextCompareReadOnly::swapAndRecompareKeepTheReadOnlyFormAndTheZoom()
     widget->onSwapSides();
     QVERIFY(probe->waitIdle());
     QVERIFY(probe->rowsReadOnly());
-    QCOMPARE(leftLinesStartingWith(widget->leftRowsView->rows(), QStringLiteral("changed")), 3 * kLimit / 10);
+    QCOMPARE(leftLinesStartingWith(widget->leftRowsView->rows().toList(), QStringLiteral("changed")), 3 * kLimit / 10);
     QCOMPARE(widget->rightRowsView->font().pointSize(), before + 1);
     QSignalSpy zoomed(widget->rightRowsView, &DiffRowsView::fontZoomChanged);
     QApplication::sendEvent(widget->rightRowsView->viewport(), &wheel);

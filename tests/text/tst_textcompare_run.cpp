@@ -376,7 +376,7 @@ void TestTextCompareRun::ignoresStaleResults()
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
     const QString status = probe.status();
-    const QList<DiffLine> rows = probe.rows();
+    const QList<DiffLine> rows = probe.rows().toList();
     QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
 
     const quint64 stale = probe.generation() - 1;

@@ -1,0 +1,75 @@
+#include "diff/DiffRows.h"
+
+DiffRows::DiffRows(QStringList leftLines, QStringList rightLines)
+    : left(std::move(leftLines)), right(std::move(rightLines))
+{
+}
+
+DiffRows::DiffRows(const QList<DiffLine>& lines) : ownTexts(true)
+{
+    rows.reserve(lines.size());
+    left.reserve(lines.size());
+    right.reserve(lines.size());
+    for (const DiffLine& line : lines) {
+        rows.append(Row{line.kind, line.leftLine, line.rightLine});
+        left.append(line.leftText);
+        right.append(line.rightText);
+    }
+}
+
+DiffRows::DiffRows(std::initializer_list<DiffLine> lines) : DiffRows(QList<DiffLine>(lines)) {}
+
+QString DiffRows::text(qsizetype row, bool leftSide) const
+{
+    const QStringList& lines = leftSide ? left : right;
+    if (ownTexts)
+        return lines[row];
+    const int number = line(row, leftSide);
+    return number >= 1 ? lines.value(number - 1) : QString();
+}
+
+DiffLine DiffRows::at(qsizetype row) const
+{
+    const Row& kept = rows[row];
+    return DiffLine{kept.kind, text(row, true), text(row, false), kept.leftLine, kept.rightLine};
+}
+
+QList<DiffLine> DiffRows::toList() const
+{
+    QList<DiffLine> lines;
+    lines.reserve(size());
+    for (qsizetype row = 0; row < size(); ++row)
+        lines.append(at(row));
+    return lines;
+}
+
+void DiffRows::setLines(qsizetype row, int leftLine, int rightLine)
+{
+    rows[row].leftLine = leftLine;
+    rows[row].rightLine = rightLine;
+}
+
+void DiffRows::setRow(qsizetype row, const DiffLine& line)
+{
+    ownRowTexts();
+    rows[row] = Row{line.kind, line.leftLine, line.rightLine};
+    left[row] = line.leftText;
+    right[row] = line.rightText;
+}
+
+void DiffRows::ownRowTexts()
+{
+    if (ownTexts)
+        return;
+    QStringList leftTexts;
+    QStringList rightTexts;
+    leftTexts.reserve(size());
+    rightTexts.reserve(size());
+    for (qsizetype row = 0; row < size(); ++row) {
+        leftTexts.append(text(row, true));
+        rightTexts.append(text(row, false));
+    }
+    left = std::move(leftTexts);
+    right = std::move(rightTexts);
+    ownTexts = true;
+}

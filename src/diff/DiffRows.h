@@ -1,0 +1,117 @@
+#pragma once
+
+#include "diff/DiffLine.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+
+// The rows of an aligned line diff, kept small: a row holds its kind and its two line numbers
+// only, and its texts are read from the two sides' line lists (shared with whoever holds them,
+// never copied). A million-row result then costs 12 bytes a row instead of 64.
+//
+// Rows made from DiffLine values hold those values' texts instead, one a row on each side, so
+// that any rows (texts that are no line of a list: a line kept on both sides of an equal row,
+// an edited pane's text) go in and come back out as they were; so do rows changed in place.
+class DiffRows
+{
+public:
+    // What a row keeps besides its texts.
+    struct Row {
+        qint32 kind = Equal;
+        qint32 leftLine = -1;
+        qint32 rightLine = -1;
+    };
+
+    static_assert(sizeof(Row) == 12, "a row keeps three 32-bit numbers and nothing else");
+
+    DiffRows() = default;
+    // No rows yet; rows appended take their texts from these lines by number.
+    DiffRows(QStringList leftLines, QStringList rightLines);
+    // The rows as given, texts and all. Implicit, so that callers holding a list of rows (the
+    // three-way merge, tests) pass it as it is.
+    DiffRows(const QList<DiffLine>& rows);
+    DiffRows(std::initializer_list<DiffLine> rows);
+
+    void reserve(qsizetype size) { rows.reserve(size); }
+    // A row whose texts are the lines its numbers give (none where a number is below 1). Only for
+    // rows that read their texts from lines.
+    void append(int kind, int leftLine, int rightLine) { rows.append(Row{kind, leftLine, rightLine}); }
+
+    qsizetype size() const { return rows.size(); }
+    bool isEmpty() const { return rows.isEmpty(); }
+    int kind(qsizetype row) const { return rows[row].kind; }
+    int leftLine(qsizetype row) const { return rows[row].leftLine; }
+    int rightLine(qsizetype row) const { return rows[row].rightLine; }
+    int line(qsizetype row, bool left) const { return left ? leftLine(row) : rightLine(row); }
+    QString leftText(qsizetype row) const { return text(row, true); }
+    QString rightText(qsizetype row) const { return text(row, false); }
+    QString text(qsizetype row, bool left) const;
+
+    DiffLine at(qsizetype row) const;
+    DiffLine operator[](qsizetype row) const { return at(row); }
+    // The row, or a default one past the ends.
+    DiffLine value(qsizetype row) const { return row >= 0 && row < size() ? at(row) : DiffLine(); }
+    QList<DiffLine> toList() const;
+
+    // Changes in place that leave the texts as they are: a row reading lines reads the lines of
+    // its new numbers.
+    void setKind(qsizetype row, int kind) { rows[row].kind = kind; }
+    void setLines(qsizetype row, int leftLine, int rightLine);
+    // Puts `line` at `row`, texts and all: the rows hold their own texts from then on.
+    void setRow(qsizetype row, const DiffLine& line);
+
+    // The rows hold their own texts (made from DiffLine values, or changed in place).
+    bool textsByRow() const { return ownTexts; }
+
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = DiffLine;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = DiffLine;
+
+        const_iterator(const DiffRows* rows, qsizetype row) : owner(rows), index(row) {}
+        DiffLine operator*() const { return owner->at(index); }
+        const_iterator& operator++()
+        {
+            ++index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++index;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return index == other.index; }
+        bool operator!=(const const_iterator& other) const { return index != other.index; }
+
+    private:
+        const DiffRows* owner;
+        qsizetype index;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+private:
+    // Every row's texts become its own.
+    void ownRowTexts();
+
+    QList<Row> rows;
+    QStringList left;
+    QStringList right;
+    bool ownTexts = false;
+};
+
+// A row's kind, from whichever form holds the rows.
+inline int rowKind(const QList<DiffLine>& rows, qsizetype row) { return rows[row].kind; }
+inline int rowKind(const DiffRows& rows, qsizetype row) { return rows.kind(row); }

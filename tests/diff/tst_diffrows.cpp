@@ -1,0 +1,141 @@
+#include "diff/DiffRows.h"
+
+#include <QTest>
+
+namespace {
+
+// A row as one line of text, so that a comparison shows what differs.
+QString describe(const DiffLine& row)
+{
+    return QStringLiteral("%1 %2:%3 %4|%5").arg(row.kind).arg(row.leftLine).arg(row.rightLine).arg(row.leftText, row.rightText);
+}
+
+QStringList describe(const QList<DiffLine>& rows)
+{
+    QStringList lines;
+    for (const DiffLine& row : rows)
+        lines << describe(row);
+    return lines;
+}
+
+// Every row through each accessor.
+QStringList describeEach(const DiffRows& rows)
+{
+    QStringList lines;
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        lines << describe(DiffLine{rows.kind(row), rows.leftText(row), rows.rightText(row), rows.leftLine(row),
+                                   rows.rightLine(row)});
+    return lines;
+}
+
+const QStringList kLeft{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
+const QStringList kRight{QStringLiteral("one"), QStringLiteral("2"), QStringLiteral("three"), QStringLiteral("four")};
+
+// Rows of kLeft against kRight that read their texts from the lists.
+DiffRows rowsOfLines()
+{
+    DiffRows rows(kLeft, kRight);
+    rows.append(Equal, 1, 1);
+    rows.append(Modified, 2, 2);
+    rows.append(Equal, 3, 3);
+    rows.append(Added, -1, 4);
+    return rows;
+}
+
+} // namespace
+
+class DiffRowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listComesBackAsItWas_data()
+    {
+        QTest::addColumn<QList<DiffLine>>("list");
+        QTest::newRow("no rows") << QList<DiffLine>();
+        QTest::newRow("equal, modified, removed and added rows")
+            << QList<DiffLine>{{Equal, "a", "a", 1, 1}, {Modified, "b", "B", 2, 2},
+                               {Removed, "c", QString(), 3, -1}, {Added, QString(), "d", -1, 3}};
+        QTest::newRow("an equal row showing its one line on both sides")
+            << QList<DiffLine>{{Equal, "  ", "  ", -1, 1}, {Equal, "x", "x", 1, 2}};
+        QTest::newRow("texts that are no line of a file")
+            << QList<DiffLine>{{Equal, "a\r", "a", 4, 9}, {Modified, QString(), QString(), 5, 10}};
+    }
+
+    void listComesBackAsItWas()
+    {
+        QFETCH(QList<DiffLine>, list);
+        const DiffRows rows(list);
+        QCOMPARE(rows.size(), list.size());
+        QCOMPARE(describe(rows.toList()), describe(list));
+        QCOMPARE(describeEach(rows), describe(list));
+        QStringList iterated;
+        for (const DiffLine& row : rows)
+            iterated << describe(row);
+        QCOMPARE(iterated, describe(list));
+    }
+
+    void textsAreTheLinesTheNumbersGive_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("equal row") << 0 << "one" << "one";
+        QTest::newRow("modified row") << 1 << "two" << "2";
+        QTest::newRow("added row: no left line, no left text") << 3 << QString() << "four";
+    }
+
+    void textsAreTheLinesTheNumbersGive()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        const DiffRows rows = rowsOfLines();
+        QCOMPARE(rows.leftText(row), left);
+        QCOMPARE(rows.rightText(row), right);
+        QCOMPARE(rows.at(row).leftText, left);
+        QCOMPARE(rows.value(row).rightText, right);
+        // The texts are the lists' own, not copies of them.
+        if (rows.leftLine(row) >= 1)
+            QCOMPARE(rows.leftText(row).constData(), kLeft[rows.leftLine(row) - 1].constData());
+        QCOMPARE(rows.rightText(row).constData(), kRight[rows.rightLine(row) - 1].constData());
+        QVERIFY(rows.leftText(3).isNull());
+        QCOMPARE(describe(rows.value(rows.size())), describe(DiffLine()));
+    }
+
+    void rowChangedInPlace_data()
+    {
+        QTest::addColumn<bool>("fromLines");
+        QTest::newRow("rows reading lines") << true;
+        QTest::newRow("rows made from a list") << false;
+    }
+
+    // A block copied across: the row takes the other side's text and becomes equal, the rows
+    // after it are renumbered, and every other row keeps its texts.
+    void rowChangedInPlace()
+    {
+        QFETCH(bool, fromLines);
+        DiffRows rows = fromLines ? rowsOfLines() : DiffRows(rowsOfLines().toList());
+        const QStringList before = describeEach(rows);
+        rows.setRow(1, DiffLine{Equal, QStringLiteral("2"), QStringLiteral("2"), 2, 2});
+        rows.setRow(3, DiffLine{Equal, QStringLiteral("four"), QStringLiteral("four"), 4, 4});
+        rows.setKind(2, Modified);
+        rows.setLines(0, 1, 1);
+        QCOMPARE(describeEach(rows), (QStringList{before[0], QStringLiteral("0 2:2 2|2"), QStringLiteral("3 3:3 three|three"),
+                                                  QStringLiteral("0 4:4 four|four")}));
+        QCOMPARE(describe(rows.toList()), describeEach(rows));
+        QVERIFY(rows.textsByRow());
+    }
+
+    // Line numbers changed on rows that read lines bring the texts of the new lines.
+    void renumberedRowsReadTheirNewLines()
+    {
+        DiffRows rows = rowsOfLines();
+        rows.setLines(1, 3, 3);
+        QCOMPARE(describe(rows.at(1)), QStringLiteral("3 3:3 three|three"));
+        QVERIFY(!rows.textsByRow());
+    }
+};
+
+QTEST_APPLESS_MAIN(DiffRowsTest)
+#include "tst_diffrows.moc"
