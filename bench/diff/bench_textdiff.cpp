@@ -150,7 +150,7 @@ void printLoad()
 
 // The pipeline once more stage by stage through its public functions, to see where its time
 // goes.
-void printStages(const QStringList& leftLines, const QStringList& rightLines, const TextSessionSettings& settings)
+void printStages(const LineList& leftLines, const LineList& rightLines, const TextSessionSettings& settings)
 {
     std::printf("pipeline stages one by one\n");
     StageClock stages;
@@ -199,8 +199,8 @@ int runWorker(const QString& leftPath, const QString& rightPath, bool strict, in
     const double totalMs = bestMs(runs, [&] { return textCompareWorker(job, nullptr); });
     const double readMs = bestMs(runs, [&] { return readCompareInput(job, nullptr); });
     const TextCompareInput input = readCompareInput(job, nullptr);
-    const QStringList& leftLines = input.leftFile.text.lines;
-    const QStringList& rightLines = input.rightFile.text.lines;
+    const LineList& leftLines = input.leftFile.text.lines;
+    const LineList& rightLines = input.rightFile.text.lines;
     const double pipelineMs =
         bestMs(runs, [&] { return compareUserLines(leftLines, rightLines, job.settings, {}, {}, {}, {}); });
 

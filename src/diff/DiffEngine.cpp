@@ -193,7 +193,7 @@ RowKinds positionalKinds(const Lines& left, const Lines& right)
 }
 
 // Rows of both lists' own lines, texts and all.
-QList<DiffLine> rowsWithTexts(const RowKinds& kinds, const QStringList& left, const QStringList& right)
+QList<DiffLine> rowsWithTexts(const RowKinds& kinds, const LineList& left, const LineList& right)
 {
     QList<DiffLine> rows = rowsOfKinds(kinds);
     for (DiffLine& row : rows) {
@@ -207,7 +207,7 @@ QList<DiffLine> rowsWithTexts(const RowKinds& kinds, const QStringList& left, co
 
 } // namespace
 
-QList<QPair<int, int>> matchLines(const QStringList& left, const QStringList& right)
+QList<QPair<int, int>> matchLines(const LineList& left, const LineList& right)
 {
     return matchLineLists(left, right, nullptr);
 }
@@ -222,17 +222,17 @@ QList<QPair<int, int>> matchChars(const QString& left, const QString& right)
     return matchIdSequences(a, b, kExactCharCells);
 }
 
-QList<DiffLine> diffLines(const QStringList& left, const QStringList& right, const DiffOptions& options)
+QList<DiffLine> diffLines(const LineList& left, const LineList& right, const DiffOptions& options)
 {
     return rowsWithTexts(alignedKinds(left, right, options, nullptr), left, right);
 }
 
-QList<DiffLine> diffLinesPositional(const QStringList& left, const QStringList& right)
+QList<DiffLine> diffLinesPositional(const LineList& left, const LineList& right)
 {
     return rowsWithTexts(positionalKinds(left, right), left, right);
 }
 
-QList<DiffLine> alignedLineNumbers(const QStringList& left, const QStringList& right, const DiffOptions& options,
+QList<DiffLine> alignedLineNumbers(const LineList& left, const LineList& right, const DiffOptions& options,
                                    const CancelFlag* cancel)
 {
     return rowsOfKinds(alignedKinds(left, right, options, cancel));
@@ -250,7 +250,7 @@ RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, const Di
     return alignedKinds(left, right, options, cancel);
 }
 
-RowKinds alignedRowKinds(const QStringList& left, const QStringList& right, const DiffOptions& options,
+RowKinds alignedRowKinds(const LineList& left, const LineList& right, const DiffOptions& options,
                          const CancelFlag* cancel)
 {
     return alignedKinds(left, right, options, cancel);
@@ -268,7 +268,7 @@ QList<DiffLine> rowsOfKinds(const RowKinds& kinds)
     return rowsOfKinds(kinds, {}, {}).toList();
 }
 
-DiffRows rowsOfKinds(const RowKinds& kinds, const QStringList& leftLines, const QStringList& rightLines)
+DiffRows rowsOfKinds(const RowKinds& kinds, const LineList& leftLines, const LineList& rightLines)
 {
     // The rows are the last large block of a run, made when the match's tables are gone: for
     // long texts the freed memory goes back first, so that the two do not both count towards

@@ -28,23 +28,23 @@ struct DiffOptions {
 // A common subsequence of two line lists: the longest one while the lists are small; above
 // 400000 cells one from a shortest edit script, the longest one too unless thousands of edits
 // meet in one stretch, where it is then near the longest.
-QList<QPair<int, int>> matchLines(const QStringList& left, const QStringList& right);
+QList<QPair<int, int>> matchLines(const LineList& left, const LineList& right);
 
 // The same over the code units of two strings (exact up to 200000 cells).
 QList<QPair<int, int>> matchChars(const QString& left, const QString& right);
 
 // Aligned rows: matched lines become Equal anchors, the gaps between anchors are filled by
 // pairing similar lines (Modified) and the rest (Removed, Added).
-QList<DiffLine> diffLines(const QStringList& left, const QStringList& right, const DiffOptions& options);
+QList<DiffLine> diffLines(const LineList& left, const LineList& right, const DiffOptions& options);
 
 // Row i against row i, for the unaligned mode.
-QList<DiffLine> diffLinesPositional(const QStringList& left, const QStringList& right);
+QList<DiffLine> diffLinesPositional(const LineList& left, const LineList& right);
 
 // For the text pipeline, which takes the rows' texts from the lines the user sees: the rows of
 // diffLines with their line numbers only and empty texts, for lines as they are or in the forms
 // they are compared in. `cancel` is looked at while the lines are matched and while gaps are
 // paired; a cancelled run gets no rows.
-QList<DiffLine> alignedLineNumbers(const QStringList& left, const QStringList& right, const DiffOptions& options,
+QList<DiffLine> alignedLineNumbers(const LineList& left, const LineList& right, const DiffOptions& options,
                                    const CancelFlag* cancel = nullptr);
 QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right, const DiffOptions& options,
                                    const CancelFlag* cancel = nullptr);
@@ -56,13 +56,13 @@ QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right
 using RowKinds = std::vector<quint8>;
 RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, const DiffOptions& options,
                          const CancelFlag* cancel = nullptr);
-RowKinds alignedRowKinds(const QStringList& left, const QStringList& right, const DiffOptions& options,
+RowKinds alignedRowKinds(const LineList& left, const LineList& right, const DiffOptions& options,
                          const CancelFlag* cancel = nullptr);
 RowKinds positionalRowKinds(const LineForms& left, const LineForms& right);
 // Rows with their kinds and 1-based line numbers, and empty texts.
 QList<DiffLine> rowsOfKinds(const RowKinds& kinds);
 // The same rows, reading their texts from `leftLines` and `rightLines` by number.
-DiffRows rowsOfKinds(const RowKinds& kinds, const QStringList& leftLines, const QStringList& rightLines);
+DiffRows rowsOfKinds(const RowKinds& kinds, const LineList& leftLines, const LineList& rightLines);
 
 // The runs of `text` that the character matcher leaves unmatched against `other`.
 QList<QPair<int, int>> changedRanges(const QString& other, const QString& text);

@@ -1,6 +1,6 @@
 #include "diff/DiffRows.h"
 
-DiffRows::DiffRows(QStringList leftLines, QStringList rightLines)
+DiffRows::DiffRows(LineList leftLines, LineList rightLines)
     : left(std::move(leftLines)), right(std::move(rightLines))
 {
 }
@@ -21,7 +21,7 @@ DiffRows::DiffRows(std::initializer_list<DiffLine> lines) : DiffRows(QList<DiffL
 
 QString DiffRows::text(qsizetype row, bool leftSide) const
 {
-    const QStringList& lines = leftSide ? left : right;
+    const LineList& lines = leftSide ? left : right;
     if (ownTexts)
         return lines[row];
     const int number = line(row, leftSide);
@@ -53,8 +53,8 @@ void DiffRows::setRow(qsizetype row, const DiffLine& line)
 {
     ownRowTexts();
     rows[row] = Row{line.kind, line.leftLine, line.rightLine};
-    left[row] = line.leftText;
-    right[row] = line.rightText;
+    left.replace(row, line.leftText);
+    right.replace(row, line.rightText);
 }
 
 void DiffRows::ownRowTexts()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diff/DiffLine.h"
+#include "diff/LineList.h"
 
 #include <QList>
 #include <QString>
@@ -31,7 +32,7 @@ public:
 
     DiffRows() = default;
     // No rows yet; rows appended take their texts from these lines by number.
-    DiffRows(QStringList leftLines, QStringList rightLines);
+    DiffRows(LineList leftLines, LineList rightLines);
     // The rows as given, texts and all. Implicit, so that callers holding a list of rows (the
     // three-way merge, tests) pass it as it is.
     DiffRows(const QList<DiffLine>& rows);
@@ -107,8 +108,8 @@ private:
     void ownRowTexts();
 
     QList<Row> rows;
-    QStringList left;
-    QStringList right;
+    LineList left;
+    LineList right;
     bool ownTexts = false;
 };
 

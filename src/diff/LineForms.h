@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diff/LineList.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -20,7 +22,7 @@ struct LineForms {
         std::int32_t length;
     };
 
-    const QStringList* source = nullptr;
+    const LineList* source = nullptr;
     std::vector<Form> forms;
     std::vector<int> sourceIndex; // the source line of each form; empty when form k is of line k
     std::vector<QString> owned;
@@ -34,11 +36,11 @@ struct LineForms {
         const Form form = forms[std::size_t(k)];
         if (form.start < 0)
             return owned[std::size_t(-1 - form.start)];
-        return QStringView((*source)[sourceLine(k)]).sliced(form.start, form.length);
+        return source->view(sourceLine(k)).sliced(form.start, form.length);
     }
 };
 
-// The text of line k of a list, as the matchers read lines of either kind.
+// The text of line k of a list, as the matchers read lines of any kind (LineList has its own).
 inline QStringView lineView(const QStringList& lines, qsizetype k)
 {
     return lines[k];

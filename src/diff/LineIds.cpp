@@ -180,6 +180,8 @@ void internLines(const Lines& left, const Lines& right, std::vector<int>& leftId
     }
 }
 
+template void internLines(const LineList&, const LineList&, std::vector<int>&, std::vector<int>&,
+                          const CancelFlag*);
 template void internLines(const QStringList&, const QStringList&, std::vector<int>&, std::vector<int>&,
                           const CancelFlag*);
 template void internLines(const LineForms&, const LineForms&, std::vector<int>&, std::vector<int>&,

@@ -107,6 +107,17 @@ constexpr qsizetype kLinesPerCancelLook = 1024;
 // From this many bytes on both sides together, the sides are decoded on two threads.
 constexpr qsizetype kConcurrentBytes = 1 << 20;
 
+// The lines as the replacement rules make them: the same lines, shared, where there are none.
+LineList replacedLines(const LineList& lines, const QStringList& find, const QStringList& with,
+                       const CancelFlag* cancel)
+{
+    if (find.isEmpty())
+        return lines;
+    QStringList replaced = lines.toStringList();
+    applyReplacementRules(&replaced, find, with, cancel);
+    return replaced;
+}
+
 TextCompareInput failedInput(const QString& message)
 {
     TextCompareInput input;
@@ -240,15 +251,13 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
     return outcome;
 }
 
-DiffRows compareUserLines(const QStringList& leftLines, const QStringList& rightLines,
+DiffRows compareUserLines(const LineList& leftLines, const LineList& rightLines,
                           const TextSessionSettings& settings, const QStringList& leftFind,
                           const QStringList& leftWith, const QStringList& rightFind,
                           const QStringList& rightWith, const CancelFlag* cancel)
 {
-    QStringList left = leftLines;
-    QStringList right = rightLines;
-    applyReplacementRules(&left, leftFind, leftWith, cancel);
-    applyReplacementRules(&right, rightFind, rightWith, cancel);
+    const LineList left = replacedLines(leftLines, leftFind, leftWith, cancel);
+    const LineList right = replacedLines(rightLines, rightFind, rightWith, cancel);
     if (isCancelled(cancel))
         return {};
     // What is shown and saved is the user's own text, not what the rules made of it.

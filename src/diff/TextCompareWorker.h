@@ -79,7 +79,7 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
 // shape only what is compared: every row holds the lines as given, and a side without a line in
 // a row has an empty text there. The rows read their texts from the lists given, which they share.
 // A run that `cancel` stops gets no rows.
-DiffRows compareUserLines(const QStringList& leftLines, const QStringList& rightLines,
+DiffRows compareUserLines(const LineList& leftLines, const LineList& rightLines,
                           const TextSessionSettings& settings, const QStringList& leftFind,
                           const QStringList& leftWith, const QStringList& rightFind,
                           const QStringList& rightWith, const CancelFlag* cancel = nullptr);

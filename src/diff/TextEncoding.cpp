@@ -373,7 +373,7 @@ DetectedText decodeDetected(const QByteArray& bytes, std::size_t minPieceBytes)
 
 QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
 {
-    return splitTextLines(decodeText(bytes, encodingId, report)).lines;
+    return splitTextLines(decodeText(bytes, encodingId, report)).lines.toStringList();
 }
 
 QByteArray encodeText(const QString& text, const QString& encodingId, const QByteArray& sourceBytes,

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <new>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -60,8 +60,9 @@ TextLines splitTextLines(QString text, std::size_t minPieceCharacters)
         return result;
     // The lines share the text instead of each holding a copy: no allocation per line, and no
     // copy of the text. Each break (its carriage return, for a CR LF) becomes the 0 that ends
-    // the line before it, which QString promises after its text; a text shared with the caller
-    // gets a copy of its own first.
+    // the line before it, which QString promises after its text, so that a line read from the
+    // list is a QString like any other; a text shared with the caller gets a copy of its own
+    // first.
     text.detach();
     char16_t* const characters = text.data_ptr().data();
     const QStringView view(text);
@@ -78,11 +79,16 @@ TextLines splitTextLines(QString text, std::size_t minPieceCharacters)
     // A break at the very end ends the last line; it starts none.
     const qsizetype count = firstLine[pieces.count] + (view.back() != separator ? 1 : 0);
 
-    QArrayDataPointer<QString> lines(QTypedArrayData<QString>::allocate(count));
-    adviseHugePages(lines.data(), count * qsizetype(sizeof(QString)));
+    // A line is where it lies in the text, in 32 bits: a text too long for that (billions of
+    // characters) has its lines as strings instead.
+    const bool spansFit = text.size() <= std::numeric_limits<qint32>::max();
+    QList<LineList::Span> spans(spansFit ? count : 0);
+    adviseHugePages(spans.data(), spans.size() * qsizetype(sizeof(LineList::Span)));
+    QStringList strings;
+    if (!spansFit)
+        strings.resize(count);
     result.endings.resize(count);
     LineEnding* const endings = result.endings.data();
-    QTypedArrayData<char16_t>* const shared = text.data_ptr().d_ptr();
     runOnPieces(pieces, [&](std::size_t k, std::size_t begin, std::size_t end) {
         const QStringView piece = view.first(qsizetype(end));
         qsizetype index = firstLine[k];
@@ -97,19 +103,15 @@ TextLines splitTextLines(QString text, std::size_t minPieceCharacters)
                 ending = LineEnding::CrLf;
             }
             characters[start + length] = 0;
-            // The line is a QString like any other: it holds a reference to the whole text (taken
-            // below, for all lines at once), and one that is changed while the text is shared
-            // gets a copy of its own first.
-            new (lines.data() + index) QString(QString::DataPointer(shared, characters + start, length));
+            if (spansFit)
+                spans[index] = LineList::Span{qint32(start), qint32(length)};
+            else
+                strings[index] = view.sliced(start, length).toString();
             endings[index] = ending;
             start = lineEnd + 1;
         }
     });
-    lines.size = count;
-    // One count for all the lines, where threads taking a reference each would only take turns
-    // at the one counter.
-    shared->ref_.fetchAndAddRelaxed(int(count));
-    result.lines = QStringList(std::move(lines));
+    result.lines = spansFit ? LineList::ofText(std::move(text), std::move(spans)) : LineList(std::move(strings));
     return result;
 }
 

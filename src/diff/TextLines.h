@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Concurrently.h"
+#include "diff/LineList.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +14,7 @@
 enum class LineEnding : quint8 { None, Lf, CrLf, Cr };
 
 struct TextLines {
-    QStringList lines;         // without their breaks; a carriage return inside a line is text
+    LineList lines;            // without their breaks; a carriage return inside a line is text
     QList<LineEnding> endings; // one per line; None for a last line without a break
 };
 

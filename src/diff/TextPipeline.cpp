@@ -156,8 +156,8 @@ LineForms::Form formOf(const QString& line, const QString& normalized, std::vect
 // The rows of two sides' lines as the options align them: kinds and 1-based numbers of the
 // caller's lines, whose texts are read from `shownLeft` and `shownRight`. Empty when `cancel`
 // was seen.
-DiffRows numberedRows(const QStringList& leftLines, const QStringList& rightLines, const QStringList& shownLeft,
-                      const QStringList& shownRight, const TextSessionSettings& settings, const CancelFlag* cancel)
+DiffRows numberedRows(const LineList& leftLines, const LineList& rightLines, const LineList& shownLeft,
+                      const LineList& shownRight, const TextSessionSettings& settings, const CancelFlag* cancel)
 {
     constexpr int kUnaligned = 3;
     if (settings.alignAlgorithm != kUnaligned && !needsNormalization(settings)) {
@@ -229,16 +229,16 @@ void showDemotedOnBothSides(QList<DiffLine>& rows)
     }
 }
 
-QStringView comparedText(const QStringList& lines, int number, bool stripCarriageReturn)
+QStringView comparedText(const LineList& lines, int number, bool stripCarriageReturn)
 {
-    const QStringView line = lines[number - 1];
+    const QStringView line = lines.view(number - 1);
     return stripCarriageReturn ? withoutFinalCarriageReturn(line) : line;
 }
 
 // The rows of two sides' lines with unimportant orphans demoted (as equal rows with one line),
 // reading their texts from `shownLeft` and `shownRight`.
-DiffRows rowsShowing(const QStringList& leftLines, const QStringList& rightLines, const QStringList& shownLeft,
-                     const QStringList& shownRight, const TextSessionSettings& settings, const CancelFlag* cancel)
+DiffRows rowsShowing(const LineList& leftLines, const LineList& rightLines, const LineList& shownLeft,
+                     const LineList& shownRight, const TextSessionSettings& settings, const CancelFlag* cancel)
 {
     const LineRules rules(settings.unimportantText);
     const bool strip = !settings.compareLineEndings;
@@ -272,7 +272,7 @@ bool needsNormalization(const TextSessionSettings& settings)
            || !settings.importantEverythingElse || !settings.importantCharacterCase || !settings.compareLineEndings;
 }
 
-QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList& rightLines,
+QList<DiffLine> computeTextDiff(const LineList& leftLines, const LineList& rightLines,
                                 const TextSessionSettings& settings, const CancelFlag* cancel)
 {
     QList<DiffLine> rows = rowsShowing(leftLines, rightLines, leftLines, rightLines, settings, cancel).toList();
@@ -289,14 +289,14 @@ QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList&
     return rows;
 }
 
-DiffRows computeTextDiffShowing(const QStringList& comparedLeft, const QStringList& comparedRight,
-                                const QStringList& shownLeft, const QStringList& shownRight,
+DiffRows computeTextDiffShowing(const LineList& comparedLeft, const LineList& comparedRight,
+                                const LineList& shownLeft, const LineList& shownRight,
                                 const TextSessionSettings& settings, const CancelFlag* cancel)
 {
     return rowsShowing(comparedLeft, comparedRight, shownLeft, shownRight, settings, cancel);
 }
 
-LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings, const CancelFlag* cancel)
+LineForms normalizedForms(const LineList& lines, const TextSessionSettings& settings, const CancelFlag* cancel)
 {
     // Long lists are normalised in pieces at once, each piece with rules of its own (a compiled
     // pattern is not shared between threads) and its forms where its lines are; where lines
@@ -324,7 +324,10 @@ LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& s
         for (std::size_t i = begin; i < end; ++i) {
             if ((i - begin) % linesPerLook == 0 && isCancelled(cancel))
                 break;
-            const QString& line = lines[qsizetype(i)];
+            // The line borrowed where it lies, without a reference taken on the shared text by
+            // every thread for every line.
+            const QStringView lineText = lines.view(qsizetype(i));
+            const QString line = QString::fromRawData(lineText.data(), lineText.size());
             if (settings.ignoreBlankLines && QStringView(line).trimmed().isEmpty())
                 continue;
             if (settings.ignoreBlankLines)

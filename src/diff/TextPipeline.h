@@ -18,15 +18,15 @@
 // `cancel` is looked at between the pipeline's steps, between lines while the unimportant-text
 // rules (patterns from anywhere, tried on every line) are applied, while lines are matched and
 // while rows are made; a run found cancelled ends with no rows.
-QList<DiffLine> computeTextDiff(const QStringList& leftLines, const QStringList& rightLines,
+QList<DiffLine> computeTextDiff(const LineList& leftLines, const LineList& rightLines,
                                 const TextSessionSettings& settings, const CancelFlag* cancel = nullptr);
 
 // computeTextDiff of `comparedLeft` and `comparedRight`, whose rows hold instead the lines of the
 // same numbers in `shownLeft` and `shownRight` (such as the user's lines before replacement
 // rules changed them), as they are; a side without a line in a row has an empty text there. The
 // rows read those texts from the lists, which they share.
-DiffRows computeTextDiffShowing(const QStringList& comparedLeft, const QStringList& comparedRight,
-                                const QStringList& shownLeft, const QStringList& shownRight,
+DiffRows computeTextDiffShowing(const LineList& comparedLeft, const LineList& comparedRight,
+                                const LineList& shownLeft, const LineList& shownRight,
                                 const TextSessionSettings& settings, const CancelFlag* cancel = nullptr);
 
 // The parts of computeTextDiff, for callers that run or time them one by one.
@@ -41,7 +41,7 @@ QString normalizeLine(const QString& line, const TextSessionSettings& settings);
 // pipeline holds them while it matches: where each normalised line lies in its line, and a text
 // of its own only where normalising changed a line inside. `lines` must outlive the forms. A
 // raised `cancel` ends the forms where it is seen (with unimportant-text rules, at that line).
-LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings,
+LineForms normalizedForms(const LineList& lines, const TextSessionSettings& settings,
                           const CancelFlag* cancel = nullptr);
 // Unmatched lines that a rule covers become Equal rows, unless orphans are always important.
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows);

@@ -55,7 +55,7 @@ TextLines paneLines(const PaneSnapshot& pane, const DiffRows& rows, const TextLi
     return kept;
 }
 
-DiffRows compareWithinRuleBudget(const QStringList& leftLines, const QStringList& rightLines,
+DiffRows compareWithinRuleBudget(const LineList& leftLines, const LineList& rightLines,
                                  const TextSessionSettings& settings, const CancelFlag* cancel, bool* rulesLeftOut)
 {
     const auto compare = [&](const TextSessionSettings& options, const CancelFlag* flag) {

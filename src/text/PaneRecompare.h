@@ -54,7 +54,7 @@ TextLines paneLines(const PaneSnapshot& pane, const DiffRows& rows, const TextLi
 // long while on each: past kRuleBudgetMs they are given up, `rulesLeftOut` is raised and the rows
 // are made without them, so that an edit is never left waiting on them. A raised `cancel` ends
 // the work with no rows. The rows read their texts from the lists given.
-DiffRows compareWithinRuleBudget(const QStringList& leftLines, const QStringList& rightLines,
+DiffRows compareWithinRuleBudget(const LineList& leftLines, const LineList& rightLines,
                                  const TextSessionSettings& settings, const CancelFlag* cancel, bool* rulesLeftOut);
 // Long enough for any sensible rule on a large file, short enough not to pass for a hang.
 constexpr int kRuleBudgetMs = 1500;

@@ -1,0 +1,66 @@
+#include "diff/LineList.h"
+
+LineList LineList::ofText(QString text, QList<Span> spans)
+{
+    LineList lines;
+    lines.text = std::move(text);
+    lines.spans = std::move(spans);
+    lines.compact = true;
+    return lines;
+}
+
+QStringView LineList::view(qsizetype k) const
+{
+    if (!compact)
+        return list[k];
+    const Span span = spans[k];
+    return QStringView(text.constData() + span.start, span.length);
+}
+
+QString LineList::at(qsizetype k) const
+{
+    if (!compact)
+        return list[k];
+    // The line is a QString like any other that holds a reference to the whole text: one that
+    // is changed while the text is shared gets a copy of its own first.
+    const Span span = spans[k];
+    QString::DataPointer& whole = const_cast<QString&>(text).data_ptr();
+    QTypedArrayData<char16_t>* const shared = whole.d_ptr();
+    if (!shared)
+        return QString(text.constData() + span.start, span.length);
+    shared->ref();
+    return QString(QString::DataPointer(shared, whole.data() + span.start, span.length));
+}
+
+QStringList LineList::toStringList() const
+{
+    if (!compact)
+        return list;
+    QStringList lines;
+    lines.reserve(size());
+    for (qsizetype k = 0; k < size(); ++k)
+        lines.append(at(k));
+    return lines;
+}
+
+QStringList& LineList::strings()
+{
+    if (compact) {
+        list = toStringList();
+        text = QString();
+        spans = QList<Span>();
+        compact = false;
+    }
+    return list;
+}
+
+bool LineList::operator==(const LineList& other) const
+{
+    if (size() != other.size())
+        return false;
+    for (qsizetype k = 0; k < size(); ++k) {
+        if (view(k) != other.view(k))
+            return false;
+    }
+    return true;
+}

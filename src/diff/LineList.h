@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+
+// One side's lines, kept small for long files. A list split from a text holds that text once and
+// where each line lies in it: 8 bytes a line, where a list of strings takes 24 for each line's
+// QString besides. A line read from it is a QString that shares the text's storage, so nothing is
+// copied. The first change in place, and a list made from a QStringList, hold the lines as a
+// plain QStringList instead, with the same texts. Copies share whichever form they hold.
+class LineList
+{
+public:
+    // Where a line lies in the text, in UTF-16 code units.
+    struct Span {
+        qint32 start = 0;
+        qint32 length = 0;
+    };
+
+    LineList() = default;
+    // Implicit, so that callers holding or building a QStringList pass it as it is.
+    LineList(QStringList lines) : list(std::move(lines)) {}
+    LineList(std::initializer_list<QString> lines) : list(lines) {}
+    // The lines at `spans` of `text`. The text must not change while the list holds it.
+    static LineList ofText(QString text, QList<Span> spans);
+
+    qsizetype size() const { return compact ? spans.size() : list.size(); }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return size() == 0; }
+
+    QString at(qsizetype k) const;
+    QString operator[](qsizetype k) const { return at(k); }
+    QString value(qsizetype k, const QString& fallback = QString()) const
+    {
+        return k >= 0 && k < size() ? at(k) : fallback;
+    }
+    QString first() const { return at(0); }
+    QString last() const { return at(size() - 1); }
+    QString constLast() const { return last(); }
+    // Line k without making a QString, valid while the list lives.
+    QStringView view(qsizetype k) const;
+
+    QStringList toStringList() const;
+    // The list holds its lines as a plain QStringList (no copy of any text).
+    bool holdsStrings() const { return !compact; }
+
+    // Changes in place: each turns a list split from a text into a QStringList of the same
+    // lines first.
+    void append(const QString& line) { strings().append(line); }
+    void append(const QStringList& lines) { strings().append(lines); }
+    void insert(qsizetype k, const QString& line) { strings().insert(k, line); }
+    void replace(qsizetype k, const QString& line) { strings().replace(k, line); }
+    void removeAt(qsizetype k) { strings().removeAt(k); }
+    void removeLast() { strings().removeLast(); }
+    void reserve(qsizetype size) { strings().reserve(size); }
+    void clear() { *this = LineList(); }
+    // The lines as a QStringList to change in place.
+    QStringList& strings();
+
+    bool operator==(const LineList& other) const;
+    bool operator!=(const LineList& other) const { return !(*this == other); }
+
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = QString;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = QString;
+
+        const_iterator(const LineList* lines, qsizetype k) : owner(lines), index(k) {}
+        QString operator*() const { return owner->at(index); }
+        const_iterator& operator++()
+        {
+            ++index;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return index == other.index; }
+        bool operator!=(const const_iterator& other) const { return index != other.index; }
+
+    private:
+        const LineList* owner;
+        qsizetype index;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+private:
+    QString text;
+    QList<Span> spans;
+    QStringList list;
+    bool compact = false;
+};
+
+// The text of line k of a list, as the matchers read lines.
+inline QStringView lineView(const LineList& lines, qsizetype k)
+{
+    return lines.view(k);
+}
