@@ -222,7 +222,7 @@ private slots:
                 QCOMPARE(pieces.codecName, whole.codecName);
                 QCOMPARE(pieces.text, whole.text);
                 const TextLines lines = splitTextLines(pieces.text, minPiece);
-                QCOMPARE(lines.lines, wholeLines.lines);
+                QCOMPARE(lines.lines.toStringList(), wholeLines.lines.toStringList());
                 QVERIFY(lines.endings == wholeLines.endings);
             }
         }

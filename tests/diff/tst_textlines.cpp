@@ -60,7 +60,7 @@ private slots:
         const QString before(text.constData(), text.size()); // a copy of its own, not a shared one
         const TextLines split = splitTextLines(text);
         QCOMPARE(text, before);
-        QCOMPARE(split.lines, lines);
+        QCOMPARE(split.lines.toStringList(), lines);
         QCOMPARE(endingCodes(split.endings), endings);
         // The lines share the text's storage, yet each ends in a 0 like any QString, and the
         // text they came from is left as it was.
@@ -79,7 +79,7 @@ private slots:
         first += QLatin1String(" more");
         first.prepend(QLatin1Char('>'));
         QCOMPARE(first, QStringLiteral(">one more"));
-        QCOMPARE(split.lines, (QStringList{"one", "two", "three"}));
+        QCOMPARE(split.lines.toStringList(), (QStringList{"one", "two", "three"}));
         QString second = split.lines[1];
         split = TextLines();
         second += QLatin1Char('!');
@@ -170,7 +170,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, endings);
         const TextLines now = recoverPaneLines(TextLines{before, endingsFromCodes(beforeEndings)}, shown);
-        QCOMPARE(now.lines, lines);
+        QCOMPARE(now.lines.toStringList(), lines);
         QCOMPARE(endingCodes(now.endings), endings);
     }
 };
