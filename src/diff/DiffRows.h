@@ -1,15 +1,14 @@
 #pragma once
 
 #include "diff/DiffLine.h"
+#include "diff/IndexedIterator.h"
 #include "diff/LineList.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <cstddef>
 #include <initializer_list>
-#include <iterator>
 
 // The rows of an aligned line diff, kept small: a row holds its kind and its two line numbers
 // only, and its texts are read from the two sides' line lists (shared with whoever holds them,
@@ -69,35 +68,7 @@ public:
     // The rows hold their own texts (made from DiffLine values, or changed in place).
     bool textsByRow() const { return ownTexts; }
 
-    class const_iterator
-    {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = DiffLine;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = DiffLine;
-
-        const_iterator(const DiffRows* rows, qsizetype row) : owner(rows), index(row) {}
-        DiffLine operator*() const { return owner->at(index); }
-        const_iterator& operator++()
-        {
-            ++index;
-            return *this;
-        }
-        const_iterator operator++(int)
-        {
-            const_iterator before = *this;
-            ++index;
-            return before;
-        }
-        bool operator==(const const_iterator& other) const { return index == other.index; }
-        bool operator!=(const const_iterator& other) const { return index != other.index; }
-
-    private:
-        const DiffRows* owner;
-        qsizetype index;
-    };
+    using const_iterator = IndexedIterator<DiffRows, DiffLine>;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
     const_iterator cbegin() const { return begin(); }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "diff/IndexedIterator.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
-#include <cstddef>
 #include <initializer_list>
-#include <iterator>
 
 // One side's lines, kept small for long files. A list split from a text holds that text once and
 // where each line lies in it: 8 bytes a line, where a list of strings takes 24 for each line's
@@ -66,29 +66,7 @@ public:
     bool operator==(const LineList& other) const;
     bool operator!=(const LineList& other) const { return !(*this == other); }
 
-    class const_iterator
-    {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = QString;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = QString;
-
-        const_iterator(const LineList* lines, qsizetype k) : owner(lines), index(k) {}
-        QString operator*() const { return owner->at(index); }
-        const_iterator& operator++()
-        {
-            ++index;
-            return *this;
-        }
-        bool operator==(const const_iterator& other) const { return index == other.index; }
-        bool operator!=(const const_iterator& other) const { return index != other.index; }
-
-    private:
-        const LineList* owner;
-        qsizetype index;
-    };
+    using const_iterator = IndexedIterator<LineList, QString>;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
     const_iterator cbegin() const { return begin(); }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstddef>
+#include <iterator>
+
+// Iteration by value over a container that makes each item on reading (`owner->at(index)`), for
+// lists that keep their items in a smaller form than the one they hand out.
+template <typename Owner, typename Value>
+class IndexedIterator
+{
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Value;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Value;
+
+    IndexedIterator(const Owner* items, qsizetype at) : owner(items), index(at) {}
+    Value operator*() const { return owner->at(index); }
+    IndexedIterator& operator++()
+    {
+        ++index;
+        return *this;
+    }
+    IndexedIterator operator++(int)
+    {
+        IndexedIterator before = *this;
+        ++index;
+        return before;
+    }
+    bool operator==(const IndexedIterator& other) const { return index == other.index; }
+    bool operator!=(const IndexedIterator& other) const { return index != other.index; }
+
+private:
+    const Owner* owner;
+    qsizetype index;
+};
