@@ -17,7 +17,7 @@
 // Rows made from DiffLine values hold those values' texts instead, one a row on each side, so
 // that any rows (texts that are no line of a list: a line kept on both sides of an equal row,
 // an edited pane's text) go in and come back out as they were; so do rows changed in place.
-class DiffRows
+class DiffRows : public IndexedItems<DiffRows, DiffLine>
 {
 public:
     // What a row keeps besides its texts.
@@ -67,12 +67,6 @@ public:
 
     // The rows hold their own texts (made from DiffLine values, or changed in place).
     bool textsByRow() const { return ownTexts; }
-
-    using const_iterator = IndexedIterator<DiffRows, DiffLine>;
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, size()}; }
-    const_iterator cbegin() const { return begin(); }
-    const_iterator cend() const { return end(); }
 
 private:
     // Every row's texts become its own.

@@ -37,3 +37,18 @@ private:
     const Owner* owner;
     qsizetype index;
 };
+
+// begin() and end() of such a container, over its size().
+template <typename Owner, typename Value>
+class IndexedItems
+{
+public:
+    using const_iterator = IndexedIterator<Owner, Value>;
+    const_iterator begin() const { return {owner(), 0}; }
+    const_iterator end() const { return {owner(), owner()->size()}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+private:
+    const Owner* owner() const { return static_cast<const Owner*>(this); }
+};

@@ -14,7 +14,7 @@
 // QString besides. A line read from it is a QString that shares the text's storage, so nothing is
 // copied. The first change in place, and a list made from a QStringList, hold the lines as a
 // plain QStringList instead, with the same texts. Copies share whichever form they hold.
-class LineList
+class LineList : public IndexedItems<LineList, QString>
 {
 public:
     // Where a line lies in the text, in UTF-16 code units.
@@ -65,12 +65,6 @@ public:
 
     bool operator==(const LineList& other) const;
     bool operator!=(const LineList& other) const { return !(*this == other); }
-
-    using const_iterator = IndexedIterator<LineList, QString>;
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, size()}; }
-    const_iterator cbegin() const { return begin(); }
-    const_iterator cend() const { return end(); }
 
 private:
     QString text;
