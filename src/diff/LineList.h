@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <initializer_list>
-
 // One side's lines, kept small for long files. A list split from a text holds that text once and
 // where each line lies in it: 8 bytes a line, where a list of strings takes 24 for each line's
 // QString besides. A line read from it is a QString that shares the text's storage, so nothing is
@@ -26,12 +24,10 @@ public:
     LineList() = default;
     // Implicit, so that callers holding or building a QStringList pass it as it is.
     LineList(QStringList lines) : list(std::move(lines)) {}
-    LineList(std::initializer_list<QString> lines) : list(lines) {}
     // The lines at `spans` of `text`. The text must not change while the list holds it.
     static LineList ofText(QString text, QList<Span> spans);
 
     qsizetype size() const { return compact ? spans.size() : list.size(); }
-    qsizetype count() const { return size(); }
     bool isEmpty() const { return size() == 0; }
 
     QString at(qsizetype k) const;
@@ -40,9 +36,7 @@ public:
     {
         return k >= 0 && k < size() ? at(k) : fallback;
     }
-    QString first() const { return at(0); }
-    QString last() const { return at(size() - 1); }
-    QString constLast() const { return last(); }
+    QString constLast() const { return at(size() - 1); }
     // Line k without making a QString, valid while the list lives.
     QStringView view(qsizetype k) const;
 
@@ -53,18 +47,14 @@ public:
     // Changes in place: each turns a list split from a text into a QStringList of the same
     // lines first.
     void append(const QString& line) { strings().append(line); }
-    void append(const QStringList& lines) { strings().append(lines); }
     void insert(qsizetype k, const QString& line) { strings().insert(k, line); }
     void replace(qsizetype k, const QString& line) { strings().replace(k, line); }
-    void removeAt(qsizetype k) { strings().removeAt(k); }
     void removeLast() { strings().removeLast(); }
     void reserve(qsizetype size) { strings().reserve(size); }
-    void clear() { *this = LineList(); }
     // The lines as a QStringList to change in place.
     QStringList& strings();
 
     bool operator==(const LineList& other) const;
-    bool operator!=(const LineList& other) const { return !(*this == other); }
 
 private:
     QString text;
