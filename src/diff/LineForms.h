@@ -6,14 +6,16 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 // The forms in which one side's lines are compared, kept small for long files. Nearly every
-// normalised line is a piece of its source line (trimmed, or the line itself), so such a form is
-// only where the piece lies in the line: 8 bytes, where a list of strings would take 24 and more.
-// Only a line that normalising changed inside holds a text of its own. The source lines must
-// outlive their forms.
+// normalised line is its source line without a final carriage return and with the whitespace at
+// the ends that the options ignore cut off: such a form takes one bit, and is found again from
+// the line when it is read. Only the other forms are kept: where the piece lies in the line, or
+// for a line that normalising changed inside, a text of its own. The source lines must outlive
+// their forms.
 struct LineForms {
     // A piece of the source line from `start` on, or, where `start` is negative, the text
     // owned[-1 - start].
@@ -23,20 +25,40 @@ struct LineForms {
     };
 
     const LineList* source = nullptr;
-    std::vector<Form> forms;
+    bool trimLeading = false;  // the plain form has no whitespace at its start
+    bool trimTrailing = false; // nor at its end
     std::vector<int> sourceIndex; // the source line of each form; empty when form k is of line k
+    std::vector<bool> kept;       // form k is in `forms`, not the plain one
+    std::vector<int> keptAt;      // the numbers of the forms in `forms`, ascending
+    std::vector<Form> forms;
     std::vector<QString> owned;
 
-    qsizetype size() const { return qsizetype(forms.size()); }
+    qsizetype size() const { return qsizetype(kept.size()); }
 
     int sourceLine(qsizetype k) const { return sourceIndex.empty() ? int(k) : sourceIndex[std::size_t(k)]; }
 
+    // The plain form of a line.
+    QStringView plainForm(QStringView line) const
+    {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        while (trimLeading && !line.isEmpty() && line.front().isSpace())
+            line = line.sliced(1);
+        while (trimTrailing && !line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        return line;
+    }
+
     QStringView at(qsizetype k) const
     {
-        const Form form = forms[std::size_t(k)];
+        const QStringView line = source->view(sourceLine(k));
+        if (!kept[std::size_t(k)])
+            return plainForm(line);
+        const auto found = std::lower_bound(keptAt.cbegin(), keptAt.cend(), int(k));
+        const Form form = forms[std::size_t(found - keptAt.cbegin())];
         if (form.start < 0)
             return owned[std::size_t(-1 - form.start)];
-        return source->view(sourceLine(k)).sliced(form.start, form.length);
+        return line.sliced(form.start, form.length);
     }
 };
 

@@ -153,6 +153,25 @@ LineForms::Form formOf(const QString& line, const QString& normalized, std::vect
     return LineForms::Form{std::int32_t(-qsizetype(owned.size())), 0};
 }
 
+// Keeps in `lines` the forms that are not the plain form of their line, and which ones they are.
+void keepFormsNotPlain(LineForms& lines, std::vector<LineForms::Form>& forms)
+{
+    lines.kept.assign(forms.size(), false);
+    for (std::size_t k = 0; k < forms.size(); ++k) {
+        const LineForms::Form form = forms[k];
+        const QStringView line = lines.source->view(lines.sourceLine(qsizetype(k)));
+        const QStringView plain = lines.plainForm(line);
+        const bool isPlain = form.start >= 0 && form.length == plain.size()
+                             && (plain.isEmpty() || form.start == plain.data() - line.data());
+        if (isPlain)
+            continue;
+        lines.kept[k] = true;
+        lines.keptAt.push_back(int(k));
+        lines.forms.push_back(form);
+    }
+    forms = std::vector<LineForms::Form>();
+}
+
 // The rows of two sides' lines as the options align them: kinds and 1-based numbers of the
 // caller's lines, whose texts are read from `shownLeft` and `shownRight`. Empty when `cancel`
 // was seen.
@@ -303,7 +322,10 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
     // were left out the pieces then move together.
     LineForms result;
     result.source = &lines;
-    result.forms.resize(std::size_t(lines.size()));
+    result.trimLeading = !settings.importantLeadingWhitespace;
+    result.trimTrailing = !settings.importantTrailingWhitespace;
+    // Every form while the pieces make them; only those that are not plain are kept.
+    std::vector<LineForms::Form> forms(std::size_t(lines.size()));
     if (settings.ignoreBlankLines)
         result.sourceIndex.resize(std::size_t(lines.size()));
     struct Part {
@@ -332,7 +354,7 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
                 continue;
             if (settings.ignoreBlankLines)
                 result.sourceIndex[next] = int(i);
-            result.forms[next++] = formOf(line, normalizeWith(line, settings, rules, Piece::Borrowed), own.owned);
+            forms[next++] = formOf(line, normalizeWith(line, settings, rules, Piece::Borrowed), own.owned);
         }
         own.kept = next - begin;
     });
@@ -341,8 +363,8 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
         // Owned texts are numbered across all pieces.
         if (const std::int32_t base = std::int32_t(result.owned.size())) {
             for (std::size_t k = part.begin; k < part.begin + part.kept; ++k) {
-                if (result.forms[k].start < 0)
-                    result.forms[k].start -= base;
+                if (forms[k].start < 0)
+                    forms[k].start -= base;
             }
         }
         if (next != part.begin) {
@@ -350,16 +372,17 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
                 std::move(items.begin() + std::ptrdiff_t(part.begin),
                           items.begin() + std::ptrdiff_t(part.begin + part.kept), items.begin() + std::ptrdiff_t(next));
             };
-            moveDown(result.forms);
+            moveDown(forms);
             if (!result.sourceIndex.empty())
                 moveDown(result.sourceIndex);
         }
         std::move(part.owned.begin(), part.owned.end(), std::back_inserter(result.owned));
         next += part.kept;
     }
-    result.forms.resize(next);
+    forms.resize(next);
     if (!result.sourceIndex.empty())
         result.sourceIndex.resize(next);
+    keepFormsNotPlain(result, forms);
     return result;
 }
 

@@ -43,5 +43,9 @@ QString normalizeLine(const QString& line, const TextSessionSettings& settings);
 // raised `cancel` ends the forms where it is seen (with unimportant-text rules, at that line).
 LineForms normalizedForms(const LineList& lines, const TextSessionSettings& settings,
                           const CancelFlag* cancel = nullptr);
+// The forms read the list they were made from: a QStringList would become a list that is gone
+// when the call returns.
+LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings,
+                          const CancelFlag* cancel = nullptr) = delete;
 // Unmatched lines that a rule covers become Equal rows, unless orphans are always important.
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows);

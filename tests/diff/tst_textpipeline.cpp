@@ -170,6 +170,9 @@ private slots:
         QTest::newRow("covered line becomes empty")
             << "  keep // drop" << with([](TextSessionSettings& s) { s.unimportantText = QStringList{"//"}; }) << "";
         QTest::newRow("unchanged line") << "a b" << defaults << "a b";
+        QTest::newRow("blank lines ignored") << " a  b " << with([](TextSessionSettings& s) {
+            s.ignoreBlankLines = true;
+        }) << "a b";
     }
 
     void normalizedLine()
@@ -178,8 +181,19 @@ private slots:
         QFETCH(TextSessionSettings, settings);
         QFETCH(QString, expected);
         QCOMPARE(normalizeLine(line, settings), expected);
-        const QStringList lines{line};
+        const LineList lines = QStringList{line};
         QCOMPARE(normalizedForms(lines, settings).at(0).toString(), expected);
+        // Among other lines, over more lines than one piece normalises, every form is its line's.
+        QStringList many;
+        const QStringList others{line, QString(), QStringLiteral("  plain  "), QStringLiteral("x\r"), QStringLiteral(" \t ")};
+        for (int k = 0; k < 20000; ++k)
+            many << others[k % others.size()];
+        const LineList manyLines = many;
+        const LineForms forms = normalizedForms(manyLines, settings);
+        for (qsizetype k = 0; k < forms.size(); ++k)
+            QCOMPARE(forms.at(k).toString(), normalizeLine(many[forms.sourceLine(k)], settings));
+        const qsizetype blank = settings.ignoreBlankLines ? 2 * many.size() / others.size() : 0;
+        QCOMPARE(forms.size(), many.size() - blank);
     }
 
     void engineOptions_data()
@@ -247,7 +261,7 @@ private slots:
     void cancelledWhileRulesApply()
     {
         QFETCH(bool, raiseFirst);
-        const QStringList lines(3000, QString(30, QLatin1Char('a')) + QLatin1Char('!'));
+        const LineList lines = QStringList(3000, QString(30, QLatin1Char('a')) + QLatin1Char('!'));
         TextSessionSettings settings;
         settings.unimportantText = QStringList{"^(a+)+$"};
         CancelFlag cancel(raiseFirst);
