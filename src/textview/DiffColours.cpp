@@ -10,7 +10,8 @@ const DiffColours& diffColours()
         QColor(220, 232, 255), QColor(255, 232, 232),  QColor(255, 200, 100, 140),
         QColor(),              QColor(255, 180, 180, 200), QColor(204, 0, 0),
         QColor(248, 248, 248),
-        QColor(255, 255, 0, 140)};
+        QColor(255, 255, 0, 140),
+        QColor(244, 244, 245)};
     // Opaque throughout: a translucent mark over a dark row gives a colour nobody chose. The
     // changed characters set their own text colour, as syntax colours cannot be read on every
     // mark colour.
@@ -19,7 +20,8 @@ const DiffColours& diffColours()
         QColor(30, 50, 85),   QColor(74, 30, 30),    QColor(110, 80, 20),
         QColor(255, 255, 255), QColor(130, 40, 40),  QColor(255, 200, 200),
         QColor(20, 20, 20),
-        QColor(110, 100, 0)};
+        QColor(110, 100, 0),
+        QColor()};
     return isDarkTheme() ? dark : light;
 }
 

@@ -17,6 +17,7 @@ struct DiffColours {
     QColor changedRightText;
     QColor foldedRow;         // the first row of a folded region
     QColor searchMatch;
+    QColor alternateRow;      // every other row; invalid where the theme shades none
 };
 
 // The colours of the theme in force.

@@ -1,7 +1,6 @@
 #include "textview/DiffRowsView.h"
 
 #include "core/Translate.h"
-#include "kit/Theme.h"
 #include "textview/DiffColours.h"
 #include "textview/DiffTextEdit.h"
 #include "textview/InlineChanges.h"
@@ -35,6 +34,17 @@ int shownPosition(const QString& own, int position)
     position = qBound(0, position, int(own.size()));
     const int carriageReturns = int(QStringView(own).left(position).count(QLatin1Char('\r')));
     return qMin(position - carriageReturns, DiffTextEdit::kMaxShownRowChars);
+}
+
+// Where plain text is found in a row, as the panes find it: without regard to case, one match
+// after the other.
+QList<qsizetype> plainMatchStarts(const QString& own, const QString& text)
+{
+    QList<qsizetype> starts;
+    for (qsizetype at = own.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
+         at = own.indexOf(text, at + text.size(), Qt::CaseInsensitive))
+        starts.append(at);
+    return starts;
 }
 
 } // namespace
@@ -272,19 +282,14 @@ void DiffRowsView::highlightAllMatches(const QString& text)
     viewport()->update();
 }
 
-// Plain text is found as the panes find it: without regard to case, one match after the other.
 int DiffRowsView::countMatches(const QString& text) const
 {
     if (text.isEmpty())
         return 0;
-    int count = 0;
-    for (qsizetype row = 0; row < lines.size(); ++row) {
-        const QString own = lines.text(row, leftSide);
-        for (qsizetype at = own.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
-             at = own.indexOf(text, at + text.size(), Qt::CaseInsensitive))
-            ++count;
-    }
-    return count;
+    qsizetype count = 0;
+    for (qsizetype row = 0; row < lines.size(); ++row)
+        count += plainMatchStarts(lines.text(row, leftSide), text).size();
+    return int(count);
 }
 
 bool DiffRowsView::findNext(const QString& text)
@@ -372,9 +377,7 @@ QList<TextMatch> DiffRowsView::matchesIn(int row) const
 {
     QList<TextMatch> inRow;
     if (!searchText.isEmpty()) {
-        const QString own = ownText(row);
-        for (qsizetype at = own.indexOf(searchText, 0, Qt::CaseInsensitive); at >= 0;
-             at = own.indexOf(searchText, at + searchText.size(), Qt::CaseInsensitive))
+        for (const qsizetype at : plainMatchStarts(ownText(row), searchText))
             inRow.append({row, int(at), int(searchText.size())});
         return inRow;
     }
@@ -451,7 +454,7 @@ void DiffRowsView::paintEvent(QPaintEvent*)
     const int top = topShownIndex();
     const int last = qMin(count - 1, top + height / h);
     const QPair<int, int> selection = selectedRows();
-    const bool dark = isDarkTheme();
+    const QColor shade = diffColours().alternateRow;
     const int textLeft = kTextMargin - horizontalScrollBar()->value();
     // The rows' part of the viewport, right of the gutter, from its own left edge.
     const int rowWidth = width - gutter;
@@ -466,9 +469,8 @@ void DiffRowsView::paintEvent(QPaintEvent*)
         const int y = (index - top) * h;
         const DiffLine& line = lines.at(row);
         const bool selected = selection.first >= 0 && row >= selection.first && row <= selection.second;
-        // The panes shade every other row in the light theme.
-        if (!dark && row % 2 == 1)
-            painter.fillRect(0, y, rowWidth, h, QColor(244, 244, 245));
+        if (shade.isValid() && row % 2 == 1)
+            painter.fillRect(0, y, rowWidth, h, shade);
         const RowColours look = rowColours(line.kind, leftSide);
         if (look.background.isValid())
             painter.fillRect(0, y, rowWidth, h, look.background);

@@ -1,7 +1,6 @@
 // Row colours, in-line changes, row shading and the overlays painted over the text.
 #include "textview/DiffTextEdit.h"
 
-#include "kit/Theme.h"
 #include "core/Translate.h"
 #include "textview/DiffColours.h"
 #include "textview/InlineChanges.h"
@@ -218,8 +217,8 @@ void DiffTextEdit::updateRowShading()
 {
     shadingSelections.clear();
     const QList<RowSpan> spans = rowSpans(viewport()->height());
-    if (!isDarkTheme()) {
-        const QColor shade(244, 244, 245);
+    const QColor shade = diffColours().alternateRow;
+    if (shade.isValid()) {
         for (const RowSpan& span : spans) {
             if (span.block.isVisible() && span.row % 2 == 1)
                 shadingSelections.append(fullWidthSelection(span.block, shade));
