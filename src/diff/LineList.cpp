@@ -5,25 +5,38 @@ LineList LineList::ofText(QString text, QList<Span> spans)
     LineList lines;
     lines.text = std::move(text);
     lines.spans = std::move(spans);
-    lines.compact = true;
+    lines.form = Form::Utf16;
     return lines;
 }
 
-QStringView LineList::view(qsizetype k) const
+LineList LineList::ofLatin1(QByteArray text, QList<Span> spans)
 {
-    if (!compact)
+    LineList lines;
+    lines.latin1Text = std::move(text);
+    lines.spans = std::move(spans);
+    lines.form = Form::Latin1;
+    return lines;
+}
+
+LineText LineList::view(qsizetype k) const
+{
+    if (form == Form::Strings)
         return list[k];
     const Span span = spans[k];
+    if (form == Form::Latin1)
+        return QLatin1StringView(latin1Text.constData() + span.start, span.length);
     return QStringView(text.constData() + span.start, span.length);
 }
 
 QString LineList::at(qsizetype k) const
 {
-    if (!compact)
+    if (form == Form::Strings)
         return list[k];
+    const Span span = spans[k];
+    if (form == Form::Latin1)
+        return QString::fromLatin1(latin1Text.constData() + span.start, span.length);
     // The line is a QString like any other that holds a reference to the whole text: one that
     // is changed while the text is shared gets a copy of its own first.
-    const Span span = spans[k];
     QString::DataPointer& whole = const_cast<QString&>(text).data_ptr();
     QTypedArrayData<char16_t>* const shared = whole.d_ptr();
     if (!shared)
@@ -34,7 +47,7 @@ QString LineList::at(qsizetype k) const
 
 QStringList LineList::toStringList() const
 {
-    if (!compact)
+    if (form == Form::Strings)
         return list;
     QStringList lines;
     lines.reserve(size());
@@ -45,11 +58,12 @@ QStringList LineList::toStringList() const
 
 QStringList& LineList::strings()
 {
-    if (compact) {
+    if (form != Form::Strings) {
         list = toStringList();
         text = QString();
+        latin1Text = QByteArray();
         spans = QList<Span>();
-        compact = false;
+        form = Form::Strings;
     }
     return list;
 }
