@@ -1,7 +1,5 @@
 #include "diff/LineText.h"
 
-#include <QChar>
-
 #include <cstring>
 #include <type_traits>
 
@@ -78,22 +76,6 @@ std::uint64_t hashUtf16(const char16_t* data, qsizetype size, std::uint64_t hash
 }
 
 } // namespace
-
-LineText LineText::trimmedStart() const
-{
-    qsizetype start = 0;
-    while (start < m_size && QChar(at(start)).isSpace())
-        ++start;
-    return sliced(start);
-}
-
-LineText LineText::trimmedEnd() const
-{
-    qsizetype end = m_size;
-    while (end > 0 && QChar(at(end - 1)).isSpace())
-        --end;
-    return chopped(m_size - end);
-}
 
 bool operator==(LineText x, LineText y)
 {

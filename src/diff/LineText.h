@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
@@ -38,8 +39,31 @@ public:
         return !isEmpty() && back() == u'\r' ? chopped(1) : *this;
     }
     // Without whitespace at the start, at the end, or both.
-    LineText trimmedStart() const;
-    LineText trimmedEnd() const;
+    // Inline, with a loop for each width: the compared forms trim every line they read.
+    LineText trimmedStart() const
+    {
+        qsizetype start = 0;
+        if (m_wide) {
+            while (start < m_size && QChar::isSpace(wide()[start]))
+                ++start;
+        } else {
+            while (start < m_size && QChar::isSpace(narrow()[start]))
+                ++start;
+        }
+        return sliced(start);
+    }
+    LineText trimmedEnd() const
+    {
+        qsizetype end = m_size;
+        if (m_wide) {
+            while (end > 0 && QChar::isSpace(wide()[end - 1]))
+                --end;
+        } else {
+            while (end > 0 && QChar::isSpace(narrow()[end - 1]))
+                --end;
+        }
+        return sliced(0, end);
+    }
     LineText trimmed() const { return trimmedStart().trimmedEnd(); }
 
     // Where `piece`, a slice of this text, starts in it.
