@@ -1,20 +1,24 @@
 #include "diff/LineList.h"
 
-LineList LineList::ofText(QString text, QList<Span> spans)
+LineList LineList::ofSpans(Form form, QList<Span> spans)
 {
     LineList lines;
-    lines.text = std::move(text);
     lines.spans = std::move(spans);
-    lines.form = Form::Utf16;
+    lines.form = form;
+    return lines;
+}
+
+LineList LineList::ofText(QString text, QList<Span> spans)
+{
+    LineList lines = ofSpans(Form::Utf16, std::move(spans));
+    lines.text = std::move(text);
     return lines;
 }
 
 LineList LineList::ofLatin1(QByteArray text, QList<Span> spans)
 {
-    LineList lines;
+    LineList lines = ofSpans(Form::Latin1, std::move(spans));
     lines.latin1Text = std::move(text);
-    lines.spans = std::move(spans);
-    lines.form = Form::Latin1;
     return lines;
 }
 

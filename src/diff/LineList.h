@@ -67,6 +67,8 @@ public:
 private:
     enum class Form : quint8 { Strings, Utf16, Latin1 };
 
+    static LineList ofSpans(Form form, QList<Span> spans);
+
     QString text;
     QByteArray latin1Text;
     QList<Span> spans;

@@ -49,28 +49,28 @@ std::uint64_t hashLatin1(const unsigned char* data, qsizetype size, std::uint64_
     return hash;
 }
 
-std::uint64_t hashUtf16(const char16_t* data, qsizetype size, std::uint64_t hash)
+// Eight UTF-16 units, in two words of four.
+inline std::uint64_t stepUnits(std::uint64_t hash, std::uint64_t low, std::uint64_t high)
 {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "units are narrowed as little-endian words");
     constexpr std::uint64_t kHighBytes = 0xFF00FF00FF00FF00ull;
+    if (((low | high) & kHighBytes) == 0)
+        return step(hash, packedUnits(low) | (packedUnits(high) << 32));
+    return step(step(hash ^ kWideBits, low), high);
+}
+
+std::uint64_t hashUtf16(const char16_t* data, qsizetype size, std::uint64_t hash)
+{
     qsizetype i = 0;
     for (; i + 8 <= size; i += 8) {
-        std::uint64_t low;
-        std::uint64_t high;
-        std::memcpy(&low, data + i, 8);
-        std::memcpy(&high, data + i + 4, 8);
-        if (((low | high) & kHighBytes) == 0)
-            hash = step(hash, packedUnits(low) | (packedUnits(high) << 32));
-        else
-            hash = step(step(hash ^ kWideBits, low), high);
+        std::uint64_t units[2];
+        std::memcpy(units, data + i, 16);
+        hash = stepUnits(hash, units[0], units[1]);
     }
     if (i < size) {
         std::uint64_t units[2] = {0, 0};
         std::memcpy(units, data + i, std::size_t(size - i) * 2);
-        if (((units[0] | units[1]) & kHighBytes) == 0)
-            hash = step(hash, packedUnits(units[0]) | (packedUnits(units[1]) << 32));
-        else
-            hash = step(step(hash ^ kWideBits, units[0]), units[1]);
+        hash = stepUnits(hash, units[0], units[1]);
     }
     return hash;
 }
