@@ -60,6 +60,14 @@ QStringList LineList::toStringList() const
     return lines;
 }
 
+LineList LineList::widened() const
+{
+    if (form != Form::Latin1)
+        return *this;
+    // The zeros that end the lines in the bytes end them in the widened text too.
+    return ofText(QString::fromLatin1(latin1Text), spans);
+}
+
 QStringList& LineList::strings()
 {
     if (form != Form::Strings) {

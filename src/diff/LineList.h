@@ -47,6 +47,9 @@ public:
     LineText view(qsizetype k) const;
 
     QStringList toStringList() const;
+    // The same lines in UTF-16, the text widened once: lines read from it as QStrings then share
+    // it again. A list not held in 8 bits comes back as it is.
+    LineList widened() const;
     // The list holds its lines as a plain QStringList (no copy of any text).
     bool holdsStrings() const { return form == Form::Strings; }
     // The list holds a Latin-1 text.

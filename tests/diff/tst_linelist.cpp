@@ -130,6 +130,12 @@ private slots:
             QVERIFY(narrow.endings == wide.endings);
             QVERIFY(narrow.lines == wide.lines);
             QVERIFY(wide.lines == narrow.lines);
+            // Widened once, its lines share one UTF-16 text again.
+            const LineList widened = narrow.lines.widened();
+            QVERIFY(!widened.holdsLatin1());
+            compareLines(widened, wide.lines.toStringList());
+            for (qsizetype k = 0; k < widened.size(); ++k)
+                QCOMPARE(storageOf(widened.at(k)), storageOf(widened.at(0)));
         }
     }
 
