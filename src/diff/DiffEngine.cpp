@@ -5,7 +5,7 @@
 #include "diff/SequenceMatch.h"
 #include "diff/ShortestEdit.h"
 
-#include <QStringView>
+#include "diff/LineText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,9 +31,32 @@ constexpr std::size_t kReturnMemoryRows = 50000;
 // caller's minimum window is larger; it bounds the similarity tests per left line.
 constexpr int kMaxGapWindow = 512;
 
+// The code units of a text in their own width; Latin-1 bytes unsigned, as widening reads them.
+const char16_t* unitsOf(QStringView text) { return text.utf16(); }
+const unsigned char* unitsOf(QLatin1StringView text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
+// How many characters two texts have in common at their starts, and then at their ends (the
+// suffix not reaching into the prefix), read in the texts' own widths.
+template <typename X, typename Y>
+qsizetype commonEnds(X x, Y y)
+{
+    const qsizetype shorter = std::min(x.size(), y.size());
+    const auto* const xs = unitsOf(x);
+    const auto* const ys = unitsOf(y);
+    qsizetype prefix = 0;
+    while (prefix < shorter && char16_t(xs[prefix]) == char16_t(ys[prefix]))
+        ++prefix;
+    qsizetype suffix = 0;
+    const auto* const xe = xs + x.size();
+    const auto* const ye = ys + y.size();
+    while (suffix < shorter - prefix && char16_t(xe[-1 - suffix]) == char16_t(ye[-1 - suffix]))
+        ++suffix;
+    return prefix + suffix;
+}
+
 // Whether two texts are similar enough to pair: the common prefix plus the common suffix (the
 // suffix not reaching into the prefix) over the longer length, as a double.
-bool scoreReaches(QStringView x, QStringView y, double threshold)
+bool scoreReaches(LineText x, LineText y, double threshold)
 {
     const qsizetype longer = std::max(x.size(), y.size());
     if (longer == 0 || x == y)
@@ -42,17 +65,8 @@ bool scoreReaches(QStringView x, QStringView y, double threshold)
     // The score can never exceed shorter / longer; most unrelated lines stop here.
     if (double(shorter) / double(longer) < threshold)
         return false;
-    const QChar* xs = x.data();
-    const QChar* ys = y.data();
-    qsizetype prefix = 0;
-    while (prefix < shorter && xs[prefix] == ys[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    const QChar* xe = xs + x.size();
-    const QChar* ye = ys + y.size();
-    while (suffix < shorter - prefix && xe[-1 - suffix] == ye[-1 - suffix])
-        ++suffix;
-    return !(double(prefix + suffix) / double(longer) < threshold);
+    const qsizetype common = x.visit([&](auto xs) { return y.visit([&](auto ys) { return commonEnds(xs, ys); }); });
+    return !(double(common) / double(longer) < threshold);
 }
 
 // Rows are made in stretches of this many anchors, or gap lines, between two looks at the

@@ -36,6 +36,14 @@ DiffLine DiffRows::at(qsizetype row) const
 
 QList<DiffLine> DiffRows::toList() const
 {
+    // Lines held in 8 bits are widened once for all rows, so that the rows' texts share one
+    // UTF-16 text a side instead of each being a string of its own.
+    if (!ownTexts && (left.holdsLatin1() || right.holdsLatin1())) {
+        DiffRows wide = *this;
+        wide.left = left.widened();
+        wide.right = right.widened();
+        return wide.toList();
+    }
     QList<DiffLine> lines;
     lines.reserve(size());
     for (qsizetype row = 0; row < size(); ++row)
@@ -61,6 +69,8 @@ void DiffRows::ownRowTexts()
 {
     if (ownTexts)
         return;
+    left = left.widened();
+    right = right.widened();
     QStringList leftTexts;
     QStringList rightTexts;
     leftTexts.reserve(size());

@@ -38,20 +38,19 @@ struct LineForms {
     int sourceLine(qsizetype k) const { return sourceIndex.empty() ? int(k) : sourceIndex[std::size_t(k)]; }
 
     // The plain form of a line.
-    QStringView plainForm(QStringView line) const
+    LineText plainForm(LineText line) const
     {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        while (trimLeading && !line.isEmpty() && line.front().isSpace())
-            line = line.sliced(1);
-        while (trimTrailing && !line.isEmpty() && line.back().isSpace())
-            line.chop(1);
+        line = line.withoutFinalCarriageReturn();
+        if (trimLeading)
+            line = line.trimmedStart();
+        if (trimTrailing)
+            line = line.trimmedEnd();
         return line;
     }
 
-    QStringView at(qsizetype k) const
+    LineText at(qsizetype k) const
     {
-        const QStringView line = source->view(sourceLine(k));
+        const LineText line = source->view(sourceLine(k));
         if (!kept[std::size_t(k)])
             return plainForm(line);
         const auto found = std::lower_bound(keptAt.cbegin(), keptAt.cend(), int(k));
@@ -68,7 +67,7 @@ inline QStringView lineView(const QStringList& lines, qsizetype k)
     return lines[k];
 }
 
-inline QStringView lineView(const LineForms& lines, qsizetype k)
+inline LineText lineView(const LineForms& lines, qsizetype k)
 {
     return lines.at(k);
 }

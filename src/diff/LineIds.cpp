@@ -2,8 +2,7 @@
 
 #include "core/Concurrently.h"
 
-#include <QHashFunctions>
-#include <QStringView>
+#include "diff/LineText.h"
 
 #include <cstdint>
 
@@ -22,8 +21,8 @@ constexpr std::size_t kLinesPerCancelLook = std::size_t(1) << 16;
 template <typename Lines>
 std::uint32_t hashOf(const Lines& lines, qsizetype k)
 {
-    const std::size_t hash = qHash(lineView(lines, k), 0);
-    return std::uint32_t(hash ^ (std::uint64_t(hash) >> 32));
+    const std::uint64_t hash = lineTextHash(lineView(lines, k));
+    return std::uint32_t(hash ^ (hash >> 32));
 }
 
 // An open-addressing table from line text to id. A slot holds the id and the text's hash; the
@@ -48,11 +47,11 @@ public:
 
     // The id of the text, or 0 when it has none yet. Changes nothing, so several threads may
     // look up at once while nobody adds.
-    int find(QStringView text, std::uint32_t hash) const { return m_slots[slotOf(text, hash)].id; }
+    int find(LineText text, std::uint32_t hash) const { return m_slots[slotOf(text, hash)].id; }
 
     // The id of line `line` (numbered through the left lines, then the right ones), given the
     // next one when its text has none yet.
-    int idOf(std::size_t line, QStringView text, std::uint32_t hash)
+    int idOf(std::size_t line, LineText text, std::uint32_t hash)
     {
         const std::size_t index = slotOf(text, hash);
         if (m_slots[index].id != 0)
@@ -71,7 +70,7 @@ private:
         int id; // 0: empty
     };
 
-    QStringView textOf(int id) const
+    LineText textOf(int id) const
     {
         const std::size_t line = m_firstLines[std::size_t(id - 1)];
         return line < m_leftCount ? lineView(m_left, qsizetype(line))
@@ -79,7 +78,7 @@ private:
     }
 
     // The slot that holds the text, or the empty one where it belongs.
-    std::size_t slotOf(QStringView text, std::uint32_t hash) const
+    std::size_t slotOf(LineText text, std::uint32_t hash) const
     {
         std::size_t index = hash & m_mask;
         for (;;) {

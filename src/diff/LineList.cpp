@@ -1,29 +1,46 @@
 #include "diff/LineList.h"
 
-LineList LineList::ofText(QString text, QList<Span> spans)
+LineList LineList::ofSpans(Form form, QList<Span> spans)
 {
     LineList lines;
-    lines.text = std::move(text);
     lines.spans = std::move(spans);
-    lines.compact = true;
+    lines.form = form;
     return lines;
 }
 
-QStringView LineList::view(qsizetype k) const
+LineList LineList::ofText(QString text, QList<Span> spans)
 {
-    if (!compact)
+    LineList lines = ofSpans(Form::Utf16, std::move(spans));
+    lines.text = std::move(text);
+    return lines;
+}
+
+LineList LineList::ofLatin1(QByteArray text, QList<Span> spans)
+{
+    LineList lines = ofSpans(Form::Latin1, std::move(spans));
+    lines.latin1Text = std::move(text);
+    return lines;
+}
+
+LineText LineList::view(qsizetype k) const
+{
+    if (form == Form::Strings)
         return list[k];
     const Span span = spans[k];
+    if (form == Form::Latin1)
+        return QLatin1StringView(latin1Text.constData() + span.start, span.length);
     return QStringView(text.constData() + span.start, span.length);
 }
 
 QString LineList::at(qsizetype k) const
 {
-    if (!compact)
+    if (form == Form::Strings)
         return list[k];
+    const Span span = spans[k];
+    if (form == Form::Latin1)
+        return QString::fromLatin1(latin1Text.constData() + span.start, span.length);
     // The line is a QString like any other that holds a reference to the whole text: one that
     // is changed while the text is shared gets a copy of its own first.
-    const Span span = spans[k];
     QString::DataPointer& whole = const_cast<QString&>(text).data_ptr();
     QTypedArrayData<char16_t>* const shared = whole.d_ptr();
     if (!shared)
@@ -34,7 +51,7 @@ QString LineList::at(qsizetype k) const
 
 QStringList LineList::toStringList() const
 {
-    if (!compact)
+    if (form == Form::Strings)
         return list;
     QStringList lines;
     lines.reserve(size());
@@ -43,13 +60,22 @@ QStringList LineList::toStringList() const
     return lines;
 }
 
+LineList LineList::widened() const
+{
+    if (form != Form::Latin1)
+        return *this;
+    // The zeros that end the lines in the bytes end them in the widened text too.
+    return ofText(QString::fromLatin1(latin1Text), spans);
+}
+
 QStringList& LineList::strings()
 {
-    if (compact) {
+    if (form != Form::Strings) {
         list = toStringList();
         text = QString();
+        latin1Text = QByteArray();
         spans = QList<Span>();
-        compact = false;
+        form = Form::Strings;
     }
     return list;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "diff/IndexedIterator.h"
+#include "diff/LineText.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,12 +12,14 @@
 // One side's lines, kept small for long files. A list split from a text holds that text once and
 // where each line lies in it: 8 bytes a line, where a list of strings takes 24 for each line's
 // QString besides. A line read from it is a QString that shares the text's storage, so nothing is
-// copied. The first change in place, and a list made from a QStringList, hold the lines as a
-// plain QStringList instead, with the same texts. Copies share whichever form they hold.
+// copied. A text that is all Latin-1 may be held in 8 bits, one byte a character: half of what
+// UTF-16 takes; a line read from it as a QString is then widened into one of its own. The first
+// change in place, and a list made from a QStringList, hold the lines as a plain QStringList
+// instead, with the same texts. Copies share whichever form they hold.
 class LineList : public IndexedItems<LineList, QString>
 {
 public:
-    // Where a line lies in the text, in UTF-16 code units.
+    // Where a line lies in the text, in its code units.
     struct Span {
         qint32 start = 0;
         qint32 length = 0;
@@ -26,8 +30,10 @@ public:
     LineList(QStringList lines) : list(std::move(lines)) {}
     // The lines at `spans` of `text`. The text must not change while the list holds it.
     static LineList ofText(QString text, QList<Span> spans);
+    // The same for a Latin-1 text, one character a byte.
+    static LineList ofLatin1(QByteArray text, QList<Span> spans);
 
-    qsizetype size() const { return compact ? spans.size() : list.size(); }
+    qsizetype size() const { return form == Form::Strings ? list.size() : spans.size(); }
     bool isEmpty() const { return size() == 0; }
 
     QString at(qsizetype k) const;
@@ -38,11 +44,16 @@ public:
     }
     QString constLast() const { return at(size() - 1); }
     // Line k without making a QString, valid while the list lives.
-    QStringView view(qsizetype k) const;
+    LineText view(qsizetype k) const;
 
     QStringList toStringList() const;
+    // The same lines in UTF-16, the text widened once: lines read from it as QStrings then share
+    // it again. A list not held in 8 bits comes back as it is.
+    LineList widened() const;
     // The list holds its lines as a plain QStringList (no copy of any text).
-    bool holdsStrings() const { return !compact; }
+    bool holdsStrings() const { return form == Form::Strings; }
+    // The list holds a Latin-1 text.
+    bool holdsLatin1() const { return form == Form::Latin1; }
 
     // Changes in place: each turns a list split from a text into a QStringList of the same
     // lines first.
@@ -57,14 +68,19 @@ public:
     bool operator==(const LineList& other) const;
 
 private:
+    enum class Form : quint8 { Strings, Utf16, Latin1 };
+
+    static LineList ofSpans(Form form, QList<Span> spans);
+
     QString text;
+    QByteArray latin1Text;
     QList<Span> spans;
     QStringList list;
-    bool compact = false;
+    Form form = Form::Strings;
 };
 
 // The text of line k of a list, as the matchers read lines.
-inline QStringView lineView(const LineList& lines, qsizetype k)
+inline LineText lineView(const LineList& lines, qsizetype k)
 {
     return lines.view(k);
 }

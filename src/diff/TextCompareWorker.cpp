@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #if defined(Q_OS_UNIX)
@@ -101,6 +104,39 @@ LineEndingCounts countLineEndings(qsizetype size, Unit unitAt)
     return counts;
 }
 
+// Whether the bytes are all below 0x80, looked at eight at a time.
+bool isPlainAscii(QByteArrayView bytes)
+{
+    const char* const data = bytes.data();
+    const qsizetype size = bytes.size();
+    std::uint64_t high = 0;
+    qsizetype i = 0;
+    // The words are or-ed together in stretches, so that the loop has no branch to take per word.
+    constexpr qsizetype kStretch = 4096;
+    for (; i + 8 <= size;) {
+        const qsizetype stop = std::min(size - (size - i) % 8, i + kStretch);
+        for (; i < stop; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            high |= word;
+        }
+        if (high & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < size; ++i)
+        high |= std::uint64_t(static_cast<unsigned char>(data[i]));
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+// Whether bytes decoded by `codecName` are their own Latin-1 text, one character a byte: plain
+// ASCII read by a converter that keeps ASCII as it is, and any bytes read as ISO-8859-1, which
+// maps every byte to the character of its value. Converters in which ASCII bytes may stand for
+// something else (UTF-16, ISO-2022, UTF-7, Shift-JIS and the like) never are.
+bool keepsBytesAsLatin1(const QString& codecName, bool ascii)
+{
+    return codecName == QLatin1String("ISO-8859-1") || (ascii && codecName == QLatin1String("UTF-8"));
+}
+
 // Lines are replaced in stretches of this many between two looks at the cancel flag.
 constexpr qsizetype kLinesPerCancelLook = 1024;
 
@@ -151,8 +187,14 @@ DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const Canc
     DecodedSource side;
     side.bytes.size = raw.size();
     side.bytes.lineEndings = summarizeLineEndings(raw);
+    const bool ascii = isPlainAscii(raw);
     QString text;
-    if (encodingId == QLatin1String("auto")) {
+    if (encodingId == QLatin1String("auto") && ascii) {
+        // What detection and decoding would say of plain ASCII, without either.
+        side.bytes.detectedLabel = QStringLiteral("ASCII");
+        side.file.codecName = usableCodecName(codecNameForLabel(side.bytes.detectedLabel));
+        side.bytes.decodeReport = TextDecodeReport{side.file.codecName, false};
+    } else if (encodingId == QLatin1String("auto")) {
         // Detection and decoding in one go: detection alone may walk the whole file.
         DetectedText detected = decodeDetected(raw);
         side.bytes.detectedLabel = detected.label;
@@ -160,11 +202,22 @@ DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const Canc
         side.file.codecName = detected.codecName;
         text = std::move(detected.text);
     } else {
-        side.bytes.detectedLabel = detectEncoding(raw);
+        side.bytes.detectedLabel = ascii ? QStringLiteral("ASCII") : detectEncoding(raw);
         side.file.codecName = usableCodecName(resolveCodecName(encodingId, raw));
-        text = decodeText(raw, side.file.codecName, &side.bytes.decodeReport);
+        if (keepsBytesAsLatin1(side.file.codecName, ascii))
+            side.bytes.decodeReport = TextDecodeReport{side.file.codecName, false};
+        else
+            text = decodeText(raw, side.file.codecName, &side.bytes.decodeReport);
     }
     side.bytes.utf8ByteOrderMark = side.bytes.detectedLabel == QLatin1String("UTF-8 BOM");
+    if (keepsBytesAsLatin1(side.file.codecName, ascii)) {
+        // The bytes are the Latin-1 text itself: they become the lines, in 8 bits (a text
+        // detection decoded on the way is let go first).
+        text = QString();
+        if (!isCancelled(cancel))
+            side.file.text = splitLatin1Lines(std::move(raw));
+        return side;
+    }
     // All that is kept of the bytes is known now: they go before the line list is made, so that
     // the bytes, the text and the lines are never all held at once.
     raw = QByteArray();

@@ -3,6 +3,7 @@
 #include "core/MemoryAdvice.h"
 #include "diff/LinePieces.h"
 
+#include <QByteArrayView>
 #include <QStringView>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -37,12 +39,13 @@ std::vector<qsizetype> shownPositions(const QString& original)
 
 // How often `unit` occurs in [begin, end). The count is kept in 16 bits over a block, where a
 // count the width of a size makes each compare of eight characters a dozen instructions.
-qsizetype countUnit(const char16_t* begin, const char16_t* end, char16_t unit)
+template <typename Unit>
+qsizetype countUnit(const Unit* begin, const Unit* end, Unit unit)
 {
     constexpr std::ptrdiff_t kBlock = 0xFFFF;
     qsizetype total = 0;
     while (begin < end) {
-        const char16_t* const stop = begin + std::min(end - begin, kBlock);
+        const Unit* const stop = begin + std::min(end - begin, kBlock);
         std::uint16_t count = 0;
         for (; begin < stop; ++begin)
             count += *begin == unit;
@@ -51,10 +54,41 @@ qsizetype countUnit(const char16_t* begin, const char16_t* end, char16_t unit)
     return total;
 }
 
-} // namespace
-
-TextLines splitTextLines(QString text, std::size_t minPieceCharacters)
+// What splitting needs of a UTF-16 text and of a Latin-1 one, one character a byte.
+char16_t* unitsOf(QString& text)
 {
+    return text.data_ptr().data();
+}
+
+char* unitsOf(QByteArray& text)
+{
+    return text.data();
+}
+
+QString lineString(QStringView line)
+{
+    return line.toString();
+}
+
+QString lineString(QByteArrayView line)
+{
+    return QString::fromLatin1(line);
+}
+
+LineList listOf(QString text, QList<LineList::Span> spans)
+{
+    return LineList::ofText(std::move(text), std::move(spans));
+}
+
+LineList listOf(QByteArray text, QList<LineList::Span> spans)
+{
+    return LineList::ofLatin1(std::move(text), std::move(spans));
+}
+
+template <typename Text>
+TextLines splitLines(Text text, std::size_t minPieceCharacters)
+{
+    using View = std::conditional_t<std::is_same_v<Text, QString>, QStringView, QByteArrayView>;
     TextLines result;
     if (text.isEmpty())
         return result;
@@ -64,20 +98,21 @@ TextLines splitTextLines(QString text, std::size_t minPieceCharacters)
     // list is a QString like any other; a text shared with the caller gets a copy of its own
     // first.
     text.detach();
-    char16_t* const characters = text.data_ptr().data();
-    const QStringView view(text);
-    const QChar separator = view.contains(QLatin1Char('\n')) ? QLatin1Char('\n') : QLatin1Char('\r');
-    const bool lineFeeds = separator == QLatin1Char('\n');
+    auto* const characters = unitsOf(text);
+    using Unit = std::remove_pointer_t<decltype(characters)>;
+    const View view(text);
+    const Unit separator = view.contains(Unit('\n')) ? Unit('\n') : Unit('\r');
+    const bool lineFeeds = separator == Unit('\n');
     // A large text is split on several threads: each piece counts its breaks, then fills its own
     // stretch of the one line list.
     const LinePieces pieces = cutAfterBreaks(view, separator, minPieceCharacters);
     std::array<qsizetype, kMaxPieces + 1> firstLine{};
     runOnPieces(pieces, [&](std::size_t k, std::size_t begin, std::size_t end) {
-        firstLine[k + 1] = countUnit(characters + begin, characters + end, separator.unicode());
+        firstLine[k + 1] = countUnit<Unit>(characters + begin, characters + end, separator);
     });
     std::partial_sum(firstLine.cbegin(), firstLine.cend(), firstLine.begin());
     // A break at the very end ends the last line; it starts none.
-    const qsizetype count = firstLine[pieces.count] + (view.back() != separator ? 1 : 0);
+    const qsizetype count = firstLine[pieces.count] + (characters[view.size() - 1] != separator ? 1 : 0);
 
     // A line is where it lies in the text, in 32 bits: a text too long for that (billions of
     // characters) has its lines as strings instead.
@@ -90,7 +125,7 @@ TextLines splitTextLines(QString text, std::size_t minPieceCharacters)
     result.endings.resize(count);
     LineEnding* const endings = result.endings.data();
     runOnPieces(pieces, [&](std::size_t k, std::size_t begin, std::size_t end) {
-        const QStringView piece = view.first(qsizetype(end));
+        const View piece = view.first(qsizetype(end));
         qsizetype index = firstLine[k];
         for (qsizetype start = qsizetype(begin); start < piece.size(); ++index) {
             const qsizetype at = piece.indexOf(separator, start);
@@ -98,7 +133,7 @@ TextLines splitTextLines(QString text, std::size_t minPieceCharacters)
             const qsizetype lineEnd = broken ? at : piece.size();
             qsizetype length = lineEnd - start;
             LineEnding ending = !broken ? LineEnding::None : lineFeeds ? LineEnding::Lf : LineEnding::Cr;
-            if (broken && lineFeeds && length > 0 && view[lineEnd - 1] == QLatin1Char('\r')) {
+            if (broken && lineFeeds && length > 0 && characters[lineEnd - 1] == Unit('\r')) {
                 --length;
                 ending = LineEnding::CrLf;
             }
@@ -106,13 +141,25 @@ TextLines splitTextLines(QString text, std::size_t minPieceCharacters)
             if (spansFit)
                 spans[index] = LineList::Span{qint32(start), qint32(length)};
             else
-                strings[index] = view.sliced(start, length).toString();
+                strings[index] = lineString(view.sliced(start, length));
             endings[index] = ending;
             start = lineEnd + 1;
         }
     });
-    result.lines = spansFit ? LineList::ofText(std::move(text), std::move(spans)) : LineList(std::move(strings));
+    result.lines = spansFit ? listOf(std::move(text), std::move(spans)) : LineList(std::move(strings));
     return result;
+}
+
+} // namespace
+
+TextLines splitTextLines(QString text, std::size_t minPieceCharacters)
+{
+    return splitLines(std::move(text), minPieceCharacters);
+}
+
+TextLines splitLatin1Lines(QByteArray text, std::size_t minPieceCharacters)
+{
+    return splitLines(std::move(text), minPieceCharacters);
 }
 
 QString lineEndingText(LineEnding ending)

@@ -3,6 +3,7 @@
 #include "core/Concurrently.h"
 #include "diff/LineList.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,9 @@ struct DecodedFile {
 // share the text's storage, so a text given as a temporary is not copied. A large text is split
 // in pieces of at least `minPieceCharacters` on several threads, to the same lines.
 TextLines splitTextLines(QString text, std::size_t minPieceCharacters = kBytesPerPiece);
+// The same for a text that is all Latin-1, one character a byte, whose lines are then kept in
+// 8 bits: the same lines and breaks as the text widened would give.
+TextLines splitLatin1Lines(QByteArray text, std::size_t minPieceCharacters = kBytesPerPiece);
 
 QString lineEndingText(LineEnding ending);
 // The break most lines end with; None when no line has one.

@@ -61,6 +61,19 @@ QStringView withoutFinalCarriageReturn(QStringView line)
     return line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line;
 }
 
+// A line as a QString that holds no copy of its own, valid until `scratch` is used again: a
+// UTF-16 line borrowed where it lies, a Latin-1 line widened into `scratch`, whose storage is
+// reused from line to line. A character lies at the same position in either.
+QString borrowedLine(LineText line, QString& scratch)
+{
+    if (line.isLatin1()) {
+        scratch = line.latin1();
+        return QString::fromRawData(scratch.constData(), scratch.size());
+    }
+    const QStringView units = line.utf16();
+    return QString::fromRawData(units.data(), units.size());
+}
+
 // How a normalised line that is a piece of its source line holds its text: as a copy of its
 // own, or borrowed from the source line, which must then outlive it. The pipeline borrows and
 // keeps only where the piece lies, so most lines are normalised without allocating anything.
@@ -159,10 +172,10 @@ void keepFormsNotPlain(LineForms& lines, std::vector<LineForms::Form>& forms)
     lines.kept.assign(forms.size(), false);
     for (std::size_t k = 0; k < forms.size(); ++k) {
         const LineForms::Form form = forms[k];
-        const QStringView line = lines.source->view(lines.sourceLine(qsizetype(k)));
-        const QStringView plain = lines.plainForm(line);
+        const LineText line = lines.source->view(lines.sourceLine(qsizetype(k)));
+        const LineText plain = lines.plainForm(line);
         const bool isPlain = form.start >= 0 && form.length == plain.size()
-                             && (plain.isEmpty() || form.start == plain.data() - line.data());
+                             && (plain.isEmpty() || form.start == line.offsetOf(plain));
         if (isPlain)
             continue;
         lines.kept[k] = true;
@@ -248,10 +261,10 @@ void showDemotedOnBothSides(QList<DiffLine>& rows)
     }
 }
 
-QStringView comparedText(const LineList& lines, int number, bool stripCarriageReturn)
+QString comparedText(const LineList& lines, int number, bool stripCarriageReturn, QString& scratch)
 {
-    const QStringView line = lines.view(number - 1);
-    return stripCarriageReturn ? withoutFinalCarriageReturn(line) : line;
+    const LineText line = lines.view(number - 1);
+    return borrowedLine(stripCarriageReturn ? line.withoutFinalCarriageReturn() : line, scratch);
 }
 
 // The rows of two sides' lines with unimportant orphans demoted (as equal rows with one line),
@@ -262,9 +275,10 @@ DiffRows rowsShowing(const LineList& leftLines, const LineList& rightLines, cons
     const LineRules rules(settings.unimportantText);
     const bool strip = !settings.compareLineEndings;
     DiffRows rows = numberedRows(leftLines, rightLines, shownLeft, shownRight, settings, cancel);
+    QString scratch;
     const auto textOf = [&](qsizetype row, bool left) {
-        return left ? comparedText(leftLines, rows.leftLine(row), strip)
-                    : comparedText(rightLines, rows.rightLine(row), strip);
+        return left ? comparedText(leftLines, rows.leftLine(row), strip, scratch)
+                    : comparedText(rightLines, rows.rightLine(row), strip, scratch);
     };
     if (isCancelled(cancel) || !demoteCoveredOrphans(settings, rules, rows, textOf, cancel))
         return {};
@@ -336,6 +350,7 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
     Part parts[kMaxPieces];
     runInPieces(std::size_t(lines.size()), kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
         const LineRules rules(settings.unimportantText);
+        QString scratch;
         // One badly backtracking rule may take a long while on each line: the flag is read
         // between lines whenever rules are tried, else between stretches of lines, and the rest
         // of the lines is then left alone.
@@ -346,12 +361,12 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
         for (std::size_t i = begin; i < end; ++i) {
             if ((i - begin) % linesPerLook == 0 && isCancelled(cancel))
                 break;
-            // The line borrowed where it lies, without a reference taken on the shared text by
-            // every thread for every line.
-            const QStringView lineText = lines.view(qsizetype(i));
-            const QString line = QString::fromRawData(lineText.data(), lineText.size());
-            if (settings.ignoreBlankLines && QStringView(line).trimmed().isEmpty())
+            const LineText lineText = lines.view(qsizetype(i));
+            if (settings.ignoreBlankLines && lineText.trimmed().isEmpty())
                 continue;
+            // The line borrowed, without a reference taken on the shared text by every thread
+            // for every line; its forms' positions hold in the line as the list keeps it.
+            const QString line = borrowedLine(lineText, scratch);
             if (settings.ignoreBlankLines)
                 result.sourceIndex[next] = int(i);
             forms[next++] = formOf(line, normalizeWith(line, settings, rules, Piece::Borrowed), own.owned);

@@ -294,6 +294,126 @@ private slots:
         QCOMPARE(describe(outcome), describe(expected));
     }
 
+    void latin1SidesStayInEightBits_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<bool>("latin1");
+        QTest::addColumn<QString>("label"); // empty: as detection says
+        QTest::addColumn<QString>("codec");
+        const QByteArray ascii("int a;\r\n\tb = 0;\n\nend");
+        QTest::newRow("ASCII, detected") << ascii << "auto" << true << "ASCII" << "ISO-8859-1";
+        QTest::newRow("ASCII read as UTF-8") << ascii << "UTF-8" << true << "ASCII" << "UTF-8";
+        QTest::newRow("ASCII read as ASCII") << ascii << "ASCII" << true << "ASCII" << "ISO-8859-1";
+        QTest::newRow("ASCII with a zero byte, detected") << QByteArray("a\0b\n", 4) << "auto" << true << "ASCII" << "ISO-8859-1";
+        QTest::newRow("Latin-1 bytes read as ASCII") << QByteArray("caf\xE9\n\xFF\n") << "ASCII" << true << "" << "ISO-8859-1";
+        QTest::newRow("UTF-8 with a mark read as ASCII") << QByteArray("\xEF\xBB\xBF" "a\n") << "ASCII" << true << "UTF-8 BOM" << "ISO-8859-1";
+        QTest::newRow("CJK in UTF-8, detected") << QByteArray("a\n\xE4\xB8\xAD\n") << "auto" << false << "UTF-8" << "UTF-8";
+        QTest::newRow("e acute in UTF-8, detected") << QByteArray("caf\xC3\xA9\n") << "auto" << false << "UTF-8" << "UTF-8";
+        QTest::newRow("bytes that are not UTF-8 read as UTF-8") << QByteArray("a\xFF\n") << "UTF-8" << false << "" << "UTF-8";
+        QTest::newRow("ASCII read as UTF-16") << QByteArray("ab\ncd\n") << "UTF-16LE" << false << "ASCII" << "UTF-16LE";
+        QTest::newRow("ASCII read as Shift-JIS") << QByteArray("a\\b\n") << "Shift-JIS" << false << "ASCII" << "Shift-JIS";
+        QTest::newRow("ASCII read as GBK") << ascii << "GBK" << false << "ASCII" << "GB18030";
+    }
+
+    // A side kept in 8 bits has the lines, the breaks and the facts of the bytes decoded into
+    // UTF-16 as every other side is.
+    void latin1SidesStayInEightBits()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, encoding);
+        QFETCH(bool, latin1);
+        QFETCH(QString, label);
+        QFETCH(QString, codec);
+        const DecodedSource side = decodeSource(bytes, encoding);
+        QCOMPARE(side.file.text.lines.holdsLatin1(), latin1);
+
+        SourceBytesFacts facts;
+        QString text;
+        QString codecName;
+        if (encoding == QLatin1String("auto")) {
+            const DetectedText detected = decodeDetected(bytes);
+            facts.detectedLabel = detected.label;
+            facts.decodeReport = TextDecodeReport{detected.codecName, detected.bytesReplaced};
+            codecName = detected.codecName;
+            text = detected.text;
+        } else {
+            facts.detectedLabel = detectEncoding(bytes);
+            codecName = usableCodecName(resolveCodecName(encoding, bytes));
+            text = decodeText(bytes, codecName, &facts.decodeReport);
+        }
+        QCOMPARE(side.bytes.detectedLabel, label.isEmpty() ? facts.detectedLabel : label);
+        QCOMPARE(side.bytes.detectedLabel, facts.detectedLabel);
+        QCOMPARE(side.file.codecName, codec);
+        QCOMPARE(side.file.codecName, codecName);
+        QCOMPARE(side.bytes.decodeReport.codecName, facts.decodeReport.codecName);
+        QCOMPARE(side.bytes.decodeReport.bytesReplaced, facts.decodeReport.bytesReplaced);
+        QCOMPARE(side.bytes.utf8ByteOrderMark, facts.detectedLabel == QLatin1String("UTF-8 BOM"));
+        QCOMPARE(side.bytes.size, qint64(bytes.size()));
+        QCOMPARE(side.bytes.lineEndings, summarizeLineEndings(bytes));
+        const TextLines expected = splitTextLines(text);
+        QCOMPARE(side.file.text.lines.toStringList(), expected.lines.toStringList());
+        QVERIFY(side.file.text.endings == expected.endings);
+    }
+
+    void mixedWidthsGiveTheRowsOfWideLines_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::newRow("default") << "default";
+        QTest::newRow("every difference important") << "strict";
+        QTest::newRow("ignore case") << "case";
+        QTest::newRow("collapsed, blank lines and line endings ignored") << "loose";
+        QTest::newRow("unimportant text") << "rules";
+        QTest::newRow("unaligned") << "unaligned";
+    }
+
+    // One side plain ASCII (kept in 8 bits), the other with a CJK character (UTF-16): the rows
+    // are those of the same lines all in UTF-16, matched, paired and demoted alike.
+    void mixedWidthsGiveTheRowsOfWideLines()
+    {
+        QFETCH(QString, options);
+        QByteArray left;
+        QByteArray right;
+        for (int k = 0; k < 300; ++k) {
+            const QByteArray line = "  value_" + QByteArray::number(k % 37) + " = compute(" + QByteArray::number(k) + ");";
+            left += line + (k % 3 == 0 ? "\r\n" : "\n");
+            if (k % 23 == 0)
+                right += "\xE4\xB8\xAD " + line + "\n"; // changed, similar
+            else if (k % 29 == 0)
+                right += "// " + QByteArray::number(k) + " INSERTED   \n" + line + "\n";
+            else if (k % 31 != 0)
+                right += (k % 7 == 0 ? QByteArray(line).toUpper() + "\t" : line) + "\n";
+        }
+        TextCompareJob job = jobOn(QStringLiteral("mixed-") + options, left, right);
+        TextSessionSettings& settings = job.settings;
+        if (options == QLatin1String("strict")) {
+            settings.ignoreWhitespace = false;
+            settings.applyIgnoreFlags();
+        } else if (options == QLatin1String("case")) {
+            settings.ignoreCase = true;
+            settings.applyIgnoreFlags();
+        } else if (options == QLatin1String("loose")) {
+            settings.importantEverythingElse = false;
+            settings.ignoreBlankLines = true;
+            settings.ignoreLineEndings = true;
+            settings.applyIgnoreFlags();
+        } else if (options == QLatin1String("rules")) {
+            settings.unimportantText = QStringList{QStringLiteral("^// \\d+ inserted"), QStringLiteral("INSERTED")};
+        } else if (options == QLatin1String("unaligned")) {
+            settings.alignAlgorithm = 3;
+        }
+        const TextCompareOutcome outcome = textCompareWorker(job, nullptr);
+        QVERIFY(outcome.leftFile.text.lines.holdsLatin1());
+        QVERIFY(!outcome.rightFile.text.lines.holdsLatin1());
+
+        const LineList wideLeft = outcome.leftFile.text.lines.toStringList();
+        const LineList wideRight = outcome.rightFile.text.lines.toStringList();
+        TextCompareOutcome expected = outcome;
+        expected.rows = compareUserLines(wideLeft, wideRight, settings, {}, {}, {}, {});
+        QCOMPARE(describe(outcome), describe(expected));
+        QVERIFY(outcome.rows.size() > 300);
+    }
+
     // Large files are read, decoded and split in pieces on several threads: every byte and every
     // line comes back in its place, the header as for any file.
     void largeFilesComeBackWhole()
