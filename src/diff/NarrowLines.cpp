@@ -175,13 +175,12 @@ qsizetype lineCount(const Byte* begin, const Byte* end, Byte separator)
 
 } // namespace
 
-bool splitNarrowLines(QByteArray& bytes, ByteText encoding, NarrowLines* lines)
+bool splitUtf8Lines(QByteArray& bytes, NarrowLines* lines)
 {
     if (bytes.size() > std::numeric_limits<qint32>::max())
         return false;
-    const bool utf8 = encoding == ByteText::Utf8;
     const auto* const all = reinterpret_cast<const Byte*>(bytes.constData());
-    if (utf8 && !isValidUtf8(all, all + bytes.size()))
+    if (!isValidUtf8(all, all + bytes.size()))
         return false;
     *lines = NarrowLines();
     lines->narrow = std::move(bytes);
@@ -189,7 +188,7 @@ bool splitNarrowLines(QByteArray& bytes, ByteText encoding, NarrowLines* lines)
     QByteArray& narrow = lines->narrow;
     Byte* const base = reinterpret_cast<Byte*>(narrow.data());
     const Byte* const end = base + narrow.size();
-    const Byte* const first = utf8 && narrow.startsWith("\xEF\xBB\xBF") ? base + 3 : base;
+    const Byte* const first = narrow.startsWith("\xEF\xBB\xBF") ? base + 3 : base;
     if (first == end) {
         narrow = QByteArray();
         return true;
@@ -213,7 +212,7 @@ bool splitNarrowLines(QByteArray& bytes, ByteText encoding, NarrowLines* lines)
             ending = LineEnding::CrLf;
         }
         bool wide = false;
-        lines->spans[index] = utf8 ? placer.placeUtf8(start, contentEnd, &wide) : placer.placeAsIs(start, contentEnd);
+        lines->spans[index] = placer.placeUtf8(start, contentEnd, &wide);
         if (wide) {
             lines->inWide.resize(std::size_t(count));
             lines->inWide[std::size_t(index)] = true;

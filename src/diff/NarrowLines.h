@@ -9,15 +9,9 @@
 
 #include <vector>
 
-// How a side's bytes stand for characters, where its lines can be made from the bytes directly.
-enum class ByteText : quint8 {
-    Latin1, // every byte is the character of the same number
-    Utf8,   // a byte order mark at the start is skipped, as the decoder skips it
-};
-
-// A side's lines made straight from its bytes, with no UTF-16 text of the whole: each line whose
-// characters all lie in Latin-1 (any ASCII line, and most lines of real sources) is kept one byte
-// a character, in the bytes' own buffer; only the others are kept in UTF-16.
+// A side's lines made straight from its UTF-8 bytes, with no UTF-16 text of the whole: each line
+// whose characters all lie in Latin-1 (any ASCII line, and most lines of real sources) is kept one
+// byte a character, in the bytes' own buffer; only the others are kept in UTF-16.
 struct NarrowLines {
     QByteArray narrow;           // the 8-bit lines, one after another
     QString wide;                // the lines with a character above U+00FF
@@ -26,8 +20,8 @@ struct NarrowLines {
     QList<LineEnding> endings;   // as splitTextLines gives them
 };
 
-// The lines that decoding the bytes and splitTextLines would give, with the same breaks. Takes
-// `bytes` and returns true; returns false with `bytes` as they were for UTF-8 that is not valid
-// (where replacement characters go is the decoder's to say) and for a text too long for 32-bit
-// spans.
-bool splitNarrowLines(QByteArray& bytes, ByteText encoding, NarrowLines* lines);
+// The lines that decoding the bytes as UTF-8 (a byte order mark at the start skipped) and
+// splitTextLines would give, with the same breaks. Takes `bytes` and returns true; returns false
+// with `bytes` as they were for UTF-8 that is not valid (where replacement characters go is the
+// decoder's to say) and for a text too long for 32-bit spans.
+bool splitUtf8Lines(QByteArray& bytes, NarrowLines* lines);

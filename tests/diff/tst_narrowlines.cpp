@@ -41,40 +41,33 @@ private slots:
     void sameLinesAsTheDecodedText_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("encoding");
         QTest::addColumn<bool>("anyWide");
-        const int utf8 = int(ByteText::Utf8);
-        const int latin1 = int(ByteText::Latin1);
-        QTest::newRow("empty") << QByteArray() << utf8 << false;
-        QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << utf8 << false;
-        QTest::newRow("mark then lines") << QByteArray("\xEF\xBB\xBFone\ntwo\n") << utf8 << false;
-        QTest::newRow("line feeds") << QByteArray("a\nbb\n\nccc") << utf8 << false;
-        QTest::newRow("final break") << QByteArray("a\nb\n") << utf8 << false;
-        QTest::newRow("only a break") << QByteArray("\n") << utf8 << false;
-        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n\r\nc") << utf8 << false;
-        QTest::newRow("cr kept inside") << QByteArray("a\rb\r\r\nc\r") << utf8 << false;
-        QTest::newRow("cr only") << QByteArray("a\rb\r\rc") << utf8 << false;
-        QTest::newRow("latin-1 from utf-8") << QByteArray("caf\xC3\xA9\nna\xC3\xAFve\r\nplain\n") << utf8 << false;
-        QTest::newRow("wide then narrow") << QByteArray("\xE4\xB8\xAD\nafter\nn\xC3\xA9\n") << utf8 << true;
-        QTest::newRow("beyond the plane") << QByteArray("x\xF0\x9F\x98\x80y\n") << utf8 << true;
-        QTest::newRow("mark inside") << QByteArray("a\n\xEF\xBB\xBF" "b\n") << utf8 << true;
-        QTest::newRow("nul bytes") << QByteArray("a\0b\nc", 5) << utf8 << false;
-        QTest::newRow("mixed") << mixedText(7) << utf8 << true;
-        QTest::newRow("mixed, cr only") << mixedText(11).replace('\n', "") << utf8 << true;
-        QTest::newRow("latin-1 bytes") << QByteArray("caf\xE9\r\n\xFF\x80\n\xEF\xBB\xBFkept") << latin1 << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << false;
+        QTest::newRow("mark then lines") << QByteArray("\xEF\xBB\xBFone\ntwo\n") << false;
+        QTest::newRow("line feeds") << QByteArray("a\nbb\n\nccc") << false;
+        QTest::newRow("final break") << QByteArray("a\nb\n") << false;
+        QTest::newRow("only a break") << QByteArray("\n") << false;
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n\r\nc") << false;
+        QTest::newRow("cr kept inside") << QByteArray("a\rb\r\r\nc\r") << false;
+        QTest::newRow("cr only") << QByteArray("a\rb\r\rc") << false;
+        QTest::newRow("latin-1 from utf-8") << QByteArray("caf\xC3\xA9\nna\xC3\xAFve\r\nplain\n") << false;
+        QTest::newRow("wide then narrow") << QByteArray("\xE4\xB8\xAD\nafter\nn\xC3\xA9\n") << true;
+        QTest::newRow("beyond the plane") << QByteArray("x\xF0\x9F\x98\x80y\n") << true;
+        QTest::newRow("mark inside") << QByteArray("a\n\xEF\xBB\xBF" "b\n") << true;
+        QTest::newRow("nul bytes") << QByteArray("a\0b\nc", 5) << false;
+        QTest::newRow("mixed") << mixedText(7) << true;
+        QTest::newRow("mixed, cr only") << mixedText(11).replace('\n', "") << true;
     }
 
     void sameLinesAsTheDecodedText()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, encoding);
         QFETCH(bool, anyWide);
-        const auto byteText = ByteText(encoding);
-        const TextLines expected = splitTextLines(
-            decodeText(bytes, byteText == ByteText::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("ISO-8859-1")));
+        const TextLines expected = splitTextLines(decodeText(bytes, QStringLiteral("UTF-8")));
 
         NarrowLines lines;
-        QVERIFY(splitNarrowLines(bytes, byteText, &lines));
+        QVERIFY(splitUtf8Lines(bytes, &lines));
         QVERIFY(bytes.isEmpty());
         QCOMPARE(lines.spans.size(), expected.lines.size());
         QCOMPARE(lines.endings, expected.endings);
@@ -101,7 +94,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QByteArray before = bytes;
         NarrowLines lines;
-        QVERIFY(!splitNarrowLines(bytes, ByteText::Utf8, &lines));
+        QVERIFY(!splitUtf8Lines(bytes, &lines));
         QCOMPARE(bytes, before);
     }
 };
