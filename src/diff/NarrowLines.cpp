@@ -107,17 +107,17 @@ public:
     }
 
     // The line [begin, end) of valid UTF-8, decoded: narrow where every character fits in a byte.
-    LineList::Span placeUtf8(const Byte* begin, const Byte* end, bool* wide)
+    LineList::Span placeUtf8(const Byte* begin, const Byte* end)
     {
-        *wide = false;
         if (isAscii(begin, end))
             return placeAsIs(begin, end);
-        for (const Byte* p = begin; p < end && !*wide;) {
+        bool wide = false;
+        for (const Byte* p = begin; p < end && !wide;) {
             const int length = sequenceLength(p, end);
-            *wide = codePointAt(p, length) > 0xFF;
+            wide = codePointAt(p, length) > 0xFF;
             p += length;
         }
-        return *wide ? placeWide(begin, end) : placeLatin1(begin, end);
+        return wide ? placeWide(begin, end) : placeLatin1(begin, end);
     }
 
     // The break [end, next) after a line placed at its own place is passed over, not copied.
@@ -156,7 +156,7 @@ private:
             }
             p += length;
         }
-        return LineList::Span{start, qint32(wide.size()) - start};
+        return LineList::Span{-1 - start, qint32(wide.size()) - start};
     }
 
     Byte* const m_base;
@@ -211,12 +211,7 @@ bool splitUtf8Lines(QByteArray& bytes, NarrowLines* lines)
             --contentEnd;
             ending = LineEnding::CrLf;
         }
-        bool wide = false;
-        lines->spans[index] = placer.placeUtf8(start, contentEnd, &wide);
-        if (wide) {
-            lines->inWide.resize(std::size_t(count));
-            lines->inWide[std::size_t(index)] = true;
-        }
+        lines->spans[index] = placer.placeUtf8(start, contentEnd);
         lines->endings[index] = ending;
         start = found ? lineEnd + 1 : end;
         placer.passBreak(contentEnd, start);

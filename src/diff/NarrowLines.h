@@ -7,16 +7,13 @@
 #include <QList>
 #include <QString>
 
-#include <vector>
-
 // A side's lines made straight from its UTF-8 bytes, with no UTF-16 text of the whole: each line
 // whose characters all lie in Latin-1 (any ASCII line, and most lines of real sources) is kept one
 // byte a character, in the bytes' own buffer; only the others are kept in UTF-16.
 struct NarrowLines {
     QByteArray narrow;           // the 8-bit lines, one after another
     QString wide;                // the lines with a character above U+00FF
-    QList<LineList::Span> spans; // into `narrow`, or into `wide` for a line marked in `inWide`
-    std::vector<bool> inWide;    // empty when no line is wide
+    QList<LineList::Span> spans; // into `narrow`; a line in `wide` starts at -1 - start there
     QList<LineEnding> endings;   // as splitTextLines gives them
 };
 

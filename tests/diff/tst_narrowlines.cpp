@@ -13,9 +13,8 @@ namespace {
 QString lineOf(const NarrowLines& lines, qsizetype k)
 {
     const LineList::Span span = lines.spans[k];
-    const bool wide = !lines.inWide.empty() && lines.inWide[std::size_t(k)];
-    return wide ? lines.wide.mid(span.start, span.length)
-                : QString::fromLatin1(lines.narrow.constData() + span.start, span.length);
+    return span.start < 0 ? lines.wide.mid(-1 - span.start, span.length)
+                          : QString::fromLatin1(lines.narrow.constData() + span.start, span.length);
 }
 
 // Lines of every kind the splitter tells apart, in a random order.
@@ -73,7 +72,7 @@ private slots:
         QCOMPARE(lines.endings, expected.endings);
         for (qsizetype k = 0; k < expected.lines.size(); ++k)
             QCOMPARE(lineOf(lines, k), expected.lines.at(k));
-        QCOMPARE(!lines.inWide.empty(), anyWide);
+        QCOMPARE(!lines.wide.isEmpty(), anyWide);
     }
 
     // Where the bytes are not valid UTF-8, the decoder places the replacement characters: the
