@@ -1,0 +1,102 @@
+// A side's lines made straight from its bytes, narrow where they can be, against the lines that
+// decoding the bytes and splitting the text give.
+
+#include "diff/NarrowLines.h"
+#include "diff/TextEncoding.h"
+#include "diff/TextLines.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+QString lineOf(const NarrowLines& lines, qsizetype k)
+{
+    const LineList::Span span = lines.spans[k];
+    return span.start < 0 ? lines.wide.mid(-1 - span.start, span.length)
+                          : QString::fromLatin1(lines.narrow.constData() + span.start, span.length);
+}
+
+// Lines of every kind the splitter tells apart, in a random order.
+QByteArray mixedText(quint32 seed)
+{
+    const QByteArray pieces[] = {"plain ascii line", "", "caf\xC3\xA9 \xC3\xBF", "\xE4\xB8\xAD\xE6\x96\x87",
+                                 "emoji \xF0\x9F\x98\x80 end", "tab\there", "\xC2\x80\xC2\xA0", "\xEF\xBB\xBF" "mid mark"};
+    const QByteArray breaks[] = {"\n", "\r\n", "\r\r\n"};
+    QRandomGenerator random(seed);
+    QByteArray text;
+    for (int k = 0; k < 400; ++k)
+        text += pieces[random.bounded(int(std::size(pieces)))] + breaks[random.bounded(int(std::size(breaks)))];
+    return text;
+}
+
+} // namespace
+
+class TestNarrowLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameLinesAsTheDecodedText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("anyWide");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << false;
+        QTest::newRow("mark then lines") << QByteArray("\xEF\xBB\xBFone\ntwo\n") << false;
+        QTest::newRow("line feeds") << QByteArray("a\nbb\n\nccc") << false;
+        QTest::newRow("final break") << QByteArray("a\nb\n") << false;
+        QTest::newRow("only a break") << QByteArray("\n") << false;
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n\r\nc") << false;
+        QTest::newRow("cr kept inside") << QByteArray("a\rb\r\r\nc\r") << false;
+        QTest::newRow("cr only") << QByteArray("a\rb\r\rc") << false;
+        QTest::newRow("latin-1 from utf-8") << QByteArray("caf\xC3\xA9\nna\xC3\xAFve\r\nplain\n") << false;
+        QTest::newRow("wide then narrow") << QByteArray("\xE4\xB8\xAD\nafter\nn\xC3\xA9\n") << true;
+        QTest::newRow("beyond the plane") << QByteArray("x\xF0\x9F\x98\x80y\n") << true;
+        QTest::newRow("mark inside") << QByteArray("a\n\xEF\xBB\xBF" "b\n") << true;
+        QTest::newRow("nul bytes") << QByteArray("a\0b\nc", 5) << false;
+        QTest::newRow("mixed") << mixedText(7) << true;
+        QTest::newRow("mixed, cr only") << mixedText(11).replace('\n', "") << true;
+    }
+
+    void sameLinesAsTheDecodedText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, anyWide);
+        const TextLines expected = splitTextLines(decodeText(bytes, QStringLiteral("UTF-8")));
+
+        NarrowLines lines;
+        QVERIFY(splitUtf8Lines(bytes, &lines));
+        QVERIFY(bytes.isEmpty());
+        QCOMPARE(lines.spans.size(), expected.lines.size());
+        QCOMPARE(lines.endings, expected.endings);
+        for (qsizetype k = 0; k < expected.lines.size(); ++k)
+            QCOMPARE(lineOf(lines, k), expected.lines.at(k));
+        QCOMPARE(!lines.wide.isEmpty(), anyWide);
+    }
+
+    // Where the bytes are not valid UTF-8, the decoder places the replacement characters: the
+    // splitter leaves the bytes for it, untouched.
+    void invalidUtf8IsLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("lone continuation") << QByteArray("ok\n\x80 bad\n");
+        QTest::newRow("overlong") << QByteArray("ok\n\xC0\xAF\n");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80\n");
+        QTest::newRow("above the last plane") << QByteArray("\xF4\x90\x80\x80\n");
+        QTest::newRow("cut at the end") << QByteArray("caf\xC3\xA9\n\xE4\xB8");
+        QTest::newRow("latin-1 bytes") << QByteArray("caf\xE9\n");
+    }
+
+    void invalidUtf8IsLeftAlone()
+    {
+        QFETCH(QByteArray, bytes);
+        const QByteArray before = bytes;
+        NarrowLines lines;
+        QVERIFY(!splitUtf8Lines(bytes, &lines));
+        QCOMPARE(bytes, before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNarrowLines)
+#include "tst_narrowlines.moc"
