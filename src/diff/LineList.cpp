@@ -15,10 +15,11 @@ LineList LineList::ofText(QString text, QList<Span> spans)
     return lines;
 }
 
-LineList LineList::ofLatin1(QByteArray text, QList<Span> spans)
+LineList LineList::ofLatin1(QByteArray text, QList<Span> spans, QString wide)
 {
     LineList lines = ofSpans(Form::Latin1, std::move(spans));
     lines.latin1Text = std::move(text);
+    lines.text = std::move(wide);
     return lines;
 }
 
@@ -27,9 +28,9 @@ LineText LineList::view(qsizetype k) const
     if (form == Form::Strings)
         return list[k];
     const Span span = spans[k];
-    if (form == Form::Latin1)
+    if (form == Form::Latin1 && span.start >= 0)
         return QLatin1StringView(latin1Text.constData() + span.start, span.length);
-    return QStringView(text.constData() + span.start, span.length);
+    return QStringView(text.constData() + wideStart(span), span.length);
 }
 
 QString LineList::at(qsizetype k) const
@@ -38,7 +39,8 @@ QString LineList::at(qsizetype k) const
         return list[k];
     const Span span = spans[k];
     if (form == Form::Latin1)
-        return QString::fromLatin1(latin1Text.constData() + span.start, span.length);
+        return span.start >= 0 ? QString::fromLatin1(latin1Text.constData() + span.start, span.length)
+                               : QString(text.constData() + wideStart(span), span.length);
     // The line is a QString like any other that holds a reference to the whole text: one that
     // is changed while the text is shared gets a copy of its own first.
     QString::DataPointer& whole = const_cast<QString&>(text).data_ptr();
@@ -64,8 +66,23 @@ LineList LineList::widened() const
 {
     if (form != Form::Latin1)
         return *this;
-    // The zeros that end the lines in the bytes end them in the widened text too.
-    return ofText(QString::fromLatin1(latin1Text), spans);
+    // Each line is followed by a zero, as in a text split in place, so that a line read from the
+    // widened list ends where a QString's text must.
+    qsizetype total = 0;
+    for (const Span& span : spans)
+        total += span.length + 1;
+    QString whole(total, Qt::Uninitialized);
+    QList<Span> wideSpans(spans.size());
+    char16_t* out = whole.data_ptr().data();
+    for (qsizetype k = 0; k < spans.size(); ++k) {
+        const qint32 start = qint32(out - whole.data_ptr().data());
+        const LineText line = view(k);
+        for (qsizetype i = 0; i < line.size(); ++i)
+            *out++ = line.at(i);
+        *out++ = 0;
+        wideSpans[k] = Span{start, spans[k].length};
+    }
+    return ofText(std::move(whole), std::move(wideSpans));
 }
 
 QStringList& LineList::strings()

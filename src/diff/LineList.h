@@ -12,10 +12,11 @@
 // One side's lines, kept small for long files. A list split from a text holds that text once and
 // where each line lies in it: 8 bytes a line, where a list of strings takes 24 for each line's
 // QString besides. A line read from it is a QString that shares the text's storage, so nothing is
-// copied. A text that is all Latin-1 may be held in 8 bits, one byte a character: half of what
-// UTF-16 takes; a line read from it as a QString is then widened into one of its own. The first
-// change in place, and a list made from a QStringList, hold the lines as a plain QStringList
-// instead, with the same texts. Copies share whichever form they hold.
+// copied. A text may be held in 8 bits, one byte a character, half of what UTF-16 takes, with the
+// few lines that have a character beyond Latin-1 in UTF-16 beside it; a line read from it as a
+// QString is then widened into one of its own. The first change in place, and a list made from
+// a QStringList, hold the lines as a plain QStringList instead, with the same texts. Copies share
+// whichever form they hold.
 class LineList : public IndexedItems<LineList, QString>
 {
 public:
@@ -30,8 +31,9 @@ public:
     LineList(QStringList lines) : list(std::move(lines)) {}
     // The lines at `spans` of `text`. The text must not change while the list holds it.
     static LineList ofText(QString text, QList<Span> spans);
-    // The same for a Latin-1 text, one character a byte.
-    static LineList ofLatin1(QByteArray text, QList<Span> spans);
+    // The same for a Latin-1 text, one character a byte. A line with a character beyond Latin-1
+    // lies in `wide` instead, at -1 - its span's start: such lines are few in most texts.
+    static LineList ofLatin1(QByteArray text, QList<Span> spans, QString wide = QString());
 
     qsizetype size() const { return form == Form::Strings ? list.size() : spans.size(); }
     bool isEmpty() const { return size() == 0; }
@@ -52,7 +54,7 @@ public:
     LineList widened() const;
     // The list holds its lines as a plain QStringList (no copy of any text).
     bool holdsStrings() const { return form == Form::Strings; }
-    // The list holds a Latin-1 text.
+    // The list holds its lines in 8 bits (and any line beyond Latin-1 in UTF-16 beside them).
     bool holdsLatin1() const { return form == Form::Latin1; }
 
     // Changes in place: each turns a list split from a text into a QStringList of the same
@@ -71,8 +73,11 @@ private:
     enum class Form : quint8 { Strings, Utf16, Latin1 };
 
     static LineList ofSpans(Form form, QList<Span> spans);
+    // Where a line of `text` starts: a line beyond Latin-1 in a list held in 8 bits has its start
+    // stored as -1 - start, apart from the starts in the 8-bit text.
+    static qint32 wideStart(Span span) { return span.start >= 0 ? span.start : -1 - span.start; }
 
-    QString text;
+    QString text; // in 8 bits, the lines beyond Latin-1
     QByteArray latin1Text;
     QList<Span> spans;
     QStringList list;

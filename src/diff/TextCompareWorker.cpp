@@ -6,6 +6,7 @@
 #include "core/MemoryAdvice.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
+#include "diff/Utf8Lines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -182,42 +183,56 @@ bool readSideBytes(const QString& path, QByteArray* bytes)
     return file.error() == QFileDevice::NoError;
 }
 
+// The side's lines straight from its bytes, where the converter allows: bytes that are their own
+// Latin-1 text, and valid UTF-8, need no UTF-16 text of the whole and are kept in 8 bits where
+// their characters fit. False, with the bytes untouched, where they are to be decoded.
+bool splitWithoutDecoding(QByteArray& raw, const QString& codecName, bool ascii, TextLines* lines)
+{
+    if (keepsBytesAsLatin1(codecName, ascii)) {
+        *lines = splitLatin1Lines(std::move(raw));
+        return true;
+    }
+    return codecName == QLatin1String("UTF-8") && splitUtf8Lines(raw, lines);
+}
+
 DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const CancelFlag* cancel)
 {
     DecodedSource side;
     side.bytes.size = raw.size();
     side.bytes.lineEndings = summarizeLineEndings(raw);
-    const bool ascii = isPlainAscii(raw);
-    QString text;
-    if (encodingId == QLatin1String("auto") && ascii) {
-        // What detection and decoding would say of plain ASCII, without either.
-        side.bytes.detectedLabel = QStringLiteral("ASCII");
-        side.file.codecName = usableCodecName(codecNameForLabel(side.bytes.detectedLabel));
-        side.bytes.decodeReport = TextDecodeReport{side.file.codecName, false};
-    } else if (encodingId == QLatin1String("auto")) {
-        // Detection and decoding in one go: detection alone may walk the whole file.
-        DetectedText detected = decodeDetected(raw);
-        side.bytes.detectedLabel = detected.label;
-        side.bytes.decodeReport = TextDecodeReport{detected.codecName, detected.bytesReplaced};
-        side.file.codecName = detected.codecName;
-        text = std::move(detected.text);
-    } else {
-        side.bytes.detectedLabel = ascii ? QStringLiteral("ASCII") : detectEncoding(raw);
-        side.file.codecName = usableCodecName(resolveCodecName(encodingId, raw));
-        if (keepsBytesAsLatin1(side.file.codecName, ascii))
-            side.bytes.decodeReport = TextDecodeReport{side.file.codecName, false};
-        else
-            text = decodeText(raw, side.file.codecName, &side.bytes.decodeReport);
-    }
-    side.bytes.utf8ByteOrderMark = side.bytes.detectedLabel == QLatin1String("UTF-8 BOM");
-    if (keepsBytesAsLatin1(side.file.codecName, ascii)) {
-        // The bytes are the Latin-1 text itself: they become the lines, in 8 bits (a text
-        // detection decoded on the way is let go first).
-        text = QString();
-        if (!isCancelled(cancel))
-            side.file.text = splitLatin1Lines(std::move(raw));
+    if (isCancelled(cancel))
         return side;
+    const bool ascii = isPlainAscii(raw);
+    QString& label = side.bytes.detectedLabel;
+    QString& codecName = side.file.codecName;
+    bool split = false;
+    QString text;
+    if (encodingId == QLatin1String("auto")) {
+        // Plain ASCII, and valid UTF-8, are what detection would call them without walking them.
+        label = ascii ? QStringLiteral("ASCII")
+                : raw.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8 BOM") : QStringLiteral("UTF-8");
+        codecName = usableCodecName(codecNameForLabel(label));
+        side.bytes.decodeReport = TextDecodeReport{codecName, false};
+        split = splitWithoutDecoding(raw, codecName, ascii, &side.file.text);
+        if (!split) {
+            // Detection and decoding in one go: detection alone may walk the whole file.
+            DetectedText detected = decodeDetected(raw);
+            label = detected.label;
+            codecName = detected.codecName;
+            side.bytes.decodeReport = TextDecodeReport{detected.codecName, detected.bytesReplaced};
+            text = std::move(detected.text);
+        }
+    } else {
+        label = ascii ? QStringLiteral("ASCII") : detectEncoding(raw);
+        codecName = usableCodecName(resolveCodecName(encodingId, raw));
+        side.bytes.decodeReport = TextDecodeReport{codecName, false};
+        split = splitWithoutDecoding(raw, codecName, ascii, &side.file.text);
+        if (!split)
+            text = decodeText(raw, codecName, &side.bytes.decodeReport);
     }
+    side.bytes.utf8ByteOrderMark = label == QLatin1String("UTF-8 BOM");
+    if (split)
+        return side;
     // All that is kept of the bytes is known now: they go before the line list is made, so that
     // the bytes, the text and the lines are never all held at once.
     raw = QByteArray();

@@ -70,6 +70,28 @@ private:
         return job;
     }
 
+    static TextSessionSettings mixedWidthSettings(const QString& options)
+    {
+        TextSessionSettings settings;
+        if (options == QLatin1String("strict")) {
+            settings.ignoreWhitespace = false;
+            settings.applyIgnoreFlags();
+        } else if (options == QLatin1String("case")) {
+            settings.ignoreCase = true;
+            settings.applyIgnoreFlags();
+        } else if (options == QLatin1String("loose")) {
+            settings.importantEverythingElse = false;
+            settings.ignoreBlankLines = true;
+            settings.ignoreLineEndings = true;
+            settings.applyIgnoreFlags();
+        } else if (options == QLatin1String("rules")) {
+            settings.unimportantText = QStringList{QStringLiteral("^// \\d+ inserted"), QStringLiteral("INSERTED")};
+        } else if (options == QLatin1String("unaligned")) {
+            settings.alignAlgorithm = 3;
+        }
+        return settings;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
@@ -308,8 +330,12 @@ private slots:
         QTest::newRow("ASCII with a zero byte, detected") << QByteArray("a\0b\n", 4) << "auto" << true << "ASCII" << "ISO-8859-1";
         QTest::newRow("Latin-1 bytes read as ASCII") << QByteArray("caf\xE9\n\xFF\n") << "ASCII" << true << "" << "ISO-8859-1";
         QTest::newRow("UTF-8 with a mark read as ASCII") << QByteArray("\xEF\xBB\xBF" "a\n") << "ASCII" << true << "UTF-8 BOM" << "ISO-8859-1";
-        QTest::newRow("CJK in UTF-8, detected") << QByteArray("a\n\xE4\xB8\xAD\n") << "auto" << false << "UTF-8" << "UTF-8";
-        QTest::newRow("e acute in UTF-8, detected") << QByteArray("caf\xC3\xA9\n") << "auto" << false << "UTF-8" << "UTF-8";
+        QTest::newRow("CJK in UTF-8, detected") << QByteArray("a\n\xE4\xB8\xAD\n") << "auto" << true << "UTF-8" << "UTF-8";
+        QTest::newRow("e acute in UTF-8, detected") << QByteArray("caf\xC3\xA9\n") << "auto" << true << "UTF-8" << "UTF-8";
+        QTest::newRow("e acute in UTF-8 read as UTF-8") << QByteArray("caf\xC3\xA9\n") << "UTF-8" << true << "UTF-8" << "UTF-8";
+        QTest::newRow("UTF-8 with a mark, detected") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n") << "auto" << true << "UTF-8 BOM" << "UTF-8";
+        QTest::newRow("overlong UTF-8, detected") << QByteArray("a\n\xC0\xAF\n") << "auto" << false << "UTF-8" << "UTF-8";
+        QTest::newRow("Latin-1 bytes, detected") << QByteArray("caf\xE9\n") << "auto" << false << "ANSI" << "GB18030";
         QTest::newRow("bytes that are not UTF-8 read as UTF-8") << QByteArray("a\xFF\n") << "UTF-8" << false << "" << "UTF-8";
         QTest::newRow("ASCII read as UTF-16") << QByteArray("ab\ncd\n") << "UTF-16LE" << false << "ASCII" << "UTF-16LE";
         QTest::newRow("ASCII read as Shift-JIS") << QByteArray("a\\b\n") << "Shift-JIS" << false << "ASCII" << "Shift-JIS";
@@ -367,8 +393,9 @@ private slots:
         QTest::newRow("unaligned") << "unaligned";
     }
 
-    // One side plain ASCII (kept in 8 bits), the other with a CJK character (UTF-16): the rows
-    // are those of the same lines all in UTF-16, matched, paired and demoted alike.
+    // One side plain ASCII (kept in 8 bits), the other with CJK characters: in UTF-8, with those
+    // lines in UTF-16 among 8-bit ones, or in UTF-16 throughout. The rows are those of the same
+    // lines all in UTF-16, matched, paired and demoted alike.
     void mixedWidthsGiveTheRowsOfWideLines()
     {
         QFETCH(QString, options);
@@ -384,34 +411,24 @@ private slots:
             else if (k % 31 != 0)
                 right += (k % 7 == 0 ? QByteArray(line).toUpper() + "\t" : line) + "\n";
         }
-        TextCompareJob job = jobOn(QStringLiteral("mixed-") + options, left, right);
-        TextSessionSettings& settings = job.settings;
-        if (options == QLatin1String("strict")) {
-            settings.ignoreWhitespace = false;
-            settings.applyIgnoreFlags();
-        } else if (options == QLatin1String("case")) {
-            settings.ignoreCase = true;
-            settings.applyIgnoreFlags();
-        } else if (options == QLatin1String("loose")) {
-            settings.importantEverythingElse = false;
-            settings.ignoreBlankLines = true;
-            settings.ignoreLineEndings = true;
-            settings.applyIgnoreFlags();
-        } else if (options == QLatin1String("rules")) {
-            settings.unimportantText = QStringList{QStringLiteral("^// \\d+ inserted"), QStringLiteral("INSERTED")};
-        } else if (options == QLatin1String("unaligned")) {
-            settings.alignAlgorithm = 3;
-        }
-        const TextCompareOutcome outcome = textCompareWorker(job, nullptr);
-        QVERIFY(outcome.leftFile.text.lines.holdsLatin1());
-        QVERIFY(!outcome.rightFile.text.lines.holdsLatin1());
+        const QString rightText = QString::fromUtf8(right);
+        QByteArray rightUtf16("\xFF\xFE");
+        rightUtf16.append(reinterpret_cast<const char*>(rightText.utf16()), rightText.size() * 2);
+        const TextSessionSettings settings = mixedWidthSettings(options);
+        for (const QByteArray& rightBytes : {right, rightUtf16}) {
+            TextCompareJob job = jobOn(QStringLiteral("mixed-") + options, left, rightBytes);
+            job.settings = settings;
+            const TextCompareOutcome outcome = textCompareWorker(job, nullptr);
+            QVERIFY(outcome.leftFile.text.lines.holdsLatin1());
+            QCOMPARE(outcome.rightFile.text.lines.holdsLatin1(), rightBytes == right);
 
-        const LineList wideLeft = outcome.leftFile.text.lines.toStringList();
-        const LineList wideRight = outcome.rightFile.text.lines.toStringList();
-        TextCompareOutcome expected = outcome;
-        expected.rows = compareUserLines(wideLeft, wideRight, settings, {}, {}, {}, {});
-        QCOMPARE(describe(outcome), describe(expected));
-        QVERIFY(outcome.rows.size() > 300);
+            const LineList wideLeft = outcome.leftFile.text.lines.toStringList();
+            const LineList wideRight = outcome.rightFile.text.lines.toStringList();
+            TextCompareOutcome expected = outcome;
+            expected.rows = compareUserLines(wideLeft, wideRight, settings, {}, {}, {}, {});
+            QCOMPARE(describe(outcome), describe(expected));
+            QVERIFY(outcome.rows.size() > 300);
+        }
     }
 
     // Large files are read, decoded and split in pieces on several threads: every byte and every

@@ -1,7 +1,7 @@
 // A side's lines made straight from its bytes, narrow where they can be, against the lines that
 // decoding the bytes and splitting the text give.
 
-#include "diff/NarrowLines.h"
+#include "diff/Utf8Lines.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextLines.h"
 
@@ -9,13 +9,6 @@
 #include <QTest>
 
 namespace {
-
-QString lineOf(const NarrowLines& lines, qsizetype k)
-{
-    const LineList::Span span = lines.spans[k];
-    return span.start < 0 ? lines.wide.mid(-1 - span.start, span.length)
-                          : QString::fromLatin1(lines.narrow.constData() + span.start, span.length);
-}
 
 // Lines of every kind the splitter tells apart, in a random order.
 QByteArray mixedText(quint32 seed)
@@ -65,14 +58,21 @@ private slots:
         QFETCH(bool, anyWide);
         const TextLines expected = splitTextLines(decodeText(bytes, QStringLiteral("UTF-8")));
 
-        NarrowLines lines;
+        TextLines lines;
         QVERIFY(splitUtf8Lines(bytes, &lines));
         QVERIFY(bytes.isEmpty());
-        QCOMPARE(lines.spans.size(), expected.lines.size());
+        QCOMPARE(lines.lines.size(), expected.lines.size());
         QCOMPARE(lines.endings, expected.endings);
-        for (qsizetype k = 0; k < expected.lines.size(); ++k)
-            QCOMPARE(lineOf(lines, k), expected.lines.at(k));
-        QCOMPARE(!lines.wide.isEmpty(), anyWide);
+        QVERIFY(lines.lines.isEmpty() || lines.lines.holdsLatin1());
+        int wideLines = 0;
+        for (qsizetype k = 0; k < expected.lines.size(); ++k) {
+            QCOMPARE(lines.lines.at(k), expected.lines.at(k));
+            QVERIFY(lines.lines.view(k) == expected.lines.view(k));
+            wideLines += !lines.lines.view(k).isLatin1();
+        }
+        QCOMPARE(wideLines > 0, anyWide);
+        // Widened for the panes, the lines are the same.
+        QCOMPARE(lines.lines.widened().toStringList(), expected.lines.toStringList());
     }
 
     // Where the bytes are not valid UTF-8, the decoder places the replacement characters: the
@@ -92,11 +92,11 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         const QByteArray before = bytes;
-        NarrowLines lines;
+        TextLines lines;
         QVERIFY(!splitUtf8Lines(bytes, &lines));
         QCOMPARE(bytes, before);
     }
 };
 
 QTEST_GUILESS_MAIN(TestNarrowLines)
-#include "tst_narrowlines.moc"
+#include "tst_utf8lines.moc"

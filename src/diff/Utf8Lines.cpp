@@ -1,4 +1,4 @@
-#include "diff/NarrowLines.h"
+#include "diff/Utf8Lines.h"
 
 #include "core/MemoryAdvice.h"
 
@@ -94,7 +94,7 @@ char32_t codePointAt(const Byte* p, int length)
 class LinePlacer
 {
 public:
-    LinePlacer(Byte* base, NarrowLines& lines) : m_base(base), m_out(base), m_lines(lines) {}
+    LinePlacer(Byte* base, QString& wide) : m_base(base), m_out(base), m_wide(wide) {}
 
     // The line [begin, end) as it is.
     LineList::Span placeAsIs(const Byte* begin, const Byte* end)
@@ -143,7 +143,7 @@ private:
 
     LineList::Span placeWide(const Byte* begin, const Byte* end)
     {
-        QString& wide = m_lines.wide;
+        QString& wide = m_wide;
         const qint32 start = qint32(wide.size());
         for (const Byte* p = begin; p < end;) {
             const int length = sequenceLength(p, end);
@@ -161,7 +161,7 @@ private:
 
     Byte* const m_base;
     Byte* m_out;
-    NarrowLines& m_lines;
+    QString& m_wide;
 };
 
 // How many lines the text has: one per separator, and one more for a last line without a break.
@@ -175,32 +175,30 @@ qsizetype lineCount(const Byte* begin, const Byte* end, Byte separator)
 
 } // namespace
 
-bool splitUtf8Lines(QByteArray& bytes, NarrowLines* lines)
+bool splitUtf8Lines(QByteArray& bytes, TextLines* lines)
 {
     if (bytes.size() > std::numeric_limits<qint32>::max())
         return false;
     const auto* const all = reinterpret_cast<const Byte*>(bytes.constData());
     if (!isValidUtf8(all, all + bytes.size()))
         return false;
-    *lines = NarrowLines();
-    lines->narrow = std::move(bytes);
+    QByteArray narrow = std::move(bytes);
     bytes = QByteArray();
-    QByteArray& narrow = lines->narrow;
+    *lines = TextLines();
     Byte* const base = reinterpret_cast<Byte*>(narrow.data());
     const Byte* const end = base + narrow.size();
     const Byte* const first = narrow.startsWith("\xEF\xBB\xBF") ? base + 3 : base;
-    if (first == end) {
-        narrow = QByteArray();
+    if (first == end)
         return true;
-    }
     const bool lineFeeds = std::memchr(first, '\n', std::size_t(end - first)) != nullptr;
     const Byte separator = lineFeeds ? '\n' : '\r';
     const qsizetype count = lineCount(first, end, separator);
-    lines->spans.resize(count);
-    adviseHugePages(lines->spans.data(), count * qsizetype(sizeof(LineList::Span)));
+    QList<LineList::Span> spans(count);
+    adviseHugePages(spans.data(), count * qsizetype(sizeof(LineList::Span)));
     lines->endings.resize(count);
 
-    LinePlacer placer(base, *lines);
+    QString wide;
+    LinePlacer placer(base, wide);
     const Byte* start = first;
     for (qsizetype index = 0; index < count; ++index) {
         const auto* const found = static_cast<const Byte*>(std::memchr(start, separator, std::size_t(end - start)));
@@ -211,7 +209,7 @@ bool splitUtf8Lines(QByteArray& bytes, NarrowLines* lines)
             --contentEnd;
             ending = LineEnding::CrLf;
         }
-        lines->spans[index] = placer.placeUtf8(start, contentEnd);
+        spans[index] = placer.placeUtf8(start, contentEnd);
         lines->endings[index] = ending;
         start = found ? lineEnd + 1 : end;
         placer.passBreak(contentEnd, start);
@@ -222,5 +220,6 @@ bool splitUtf8Lines(QByteArray& bytes, NarrowLines* lines)
         narrow.truncate(placer.narrowSize());
         narrow.squeeze();
     }
+    lines->lines = LineList::ofLatin1(std::move(narrow), std::move(spans), std::move(wide));
     return true;
 }
