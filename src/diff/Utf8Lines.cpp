@@ -220,6 +220,7 @@ bool splitUtf8Lines(QByteArray& bytes, TextLines* lines)
         narrow.truncate(placer.narrowSize());
         narrow.squeeze();
     }
+    wide.squeeze();
     lines->lines = LineList::ofLatin1(std::move(narrow), std::move(spans), std::move(wide));
     return true;
 }
