@@ -11,11 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 #if defined(Q_OS_UNIX)
@@ -103,30 +100,6 @@ LineEndingCounts countLineEndings(qsizetype size, Unit unitAt)
         }
     }
     return counts;
-}
-
-// Whether the bytes are all below 0x80, looked at eight at a time.
-bool isPlainAscii(QByteArrayView bytes)
-{
-    const char* const data = bytes.data();
-    const qsizetype size = bytes.size();
-    std::uint64_t high = 0;
-    qsizetype i = 0;
-    // The words are or-ed together in stretches, so that the loop has no branch to take per word.
-    constexpr qsizetype kStretch = 4096;
-    for (; i + 8 <= size;) {
-        const qsizetype stop = std::min(size - (size - i) % 8, i + kStretch);
-        for (; i < stop; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, data + i, 8);
-            high |= word;
-        }
-        if (high & 0x8080808080808080ull)
-            return false;
-    }
-    for (; i < size; ++i)
-        high |= std::uint64_t(static_cast<unsigned char>(data[i]));
-    return (high & 0x8080808080808080ull) == 0;
 }
 
 // Whether bytes decoded by `codecName` are their own Latin-1 text, one character a byte: plain

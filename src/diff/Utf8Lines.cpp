@@ -2,6 +2,7 @@
 
 #include "core/MemoryAdvice.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -15,19 +16,6 @@ bool isAsciiWord(const Byte* p)
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     return (word & 0x8080808080808080ull) == 0;
-}
-
-bool isAscii(const Byte* p, const Byte* end)
-{
-    for (; end - p >= 8; p += 8) {
-        if (!isAsciiWord(p))
-            return false;
-    }
-    for (; p < end; ++p) {
-        if (*p >= 0x80)
-            return false;
-    }
-    return true;
 }
 
 // The length of the UTF-8 sequence at p, or 0 where it is not one the decoder takes: overlong
@@ -109,7 +97,7 @@ public:
     // The line [begin, end) of valid UTF-8, decoded: narrow where every character fits in a byte.
     LineList::Span placeUtf8(const Byte* begin, const Byte* end)
     {
-        if (isAscii(begin, end))
+        if (isPlainAscii(QByteArrayView(begin, end)))
             return placeAsIs(begin, end);
         bool wide = false;
         for (const Byte* p = begin; p < end && !wide;) {
@@ -174,6 +162,29 @@ qsizetype lineCount(const Byte* begin, const Byte* end, Byte separator)
 }
 
 } // namespace
+
+bool isPlainAscii(QByteArrayView bytes)
+{
+    const char* const data = bytes.data();
+    const qsizetype size = bytes.size();
+    std::uint64_t high = 0;
+    qsizetype i = 0;
+    // The words are or-ed together in stretches, so that the loop has no branch to take per word.
+    constexpr qsizetype kStretch = 4096;
+    for (; i + 8 <= size;) {
+        const qsizetype stop = std::min(size - (size - i) % 8, i + kStretch);
+        for (; i < stop; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            high |= word;
+        }
+        if (high & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < size; ++i)
+        high |= std::uint64_t(static_cast<unsigned char>(data[i]));
+    return (high & 0x8080808080808080ull) == 0;
+}
 
 bool splitUtf8Lines(QByteArray& bytes, TextLines* lines)
 {
