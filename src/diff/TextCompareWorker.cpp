@@ -156,18 +156,6 @@ bool readSideBytes(const QString& path, QByteArray* bytes)
     return file.error() == QFileDevice::NoError;
 }
 
-// The side's lines straight from its bytes, where the converter allows: bytes that are their own
-// Latin-1 text, and valid UTF-8, need no UTF-16 text of the whole and are kept in 8 bits where
-// their characters fit. False, with the bytes untouched, where they are to be decoded.
-bool splitWithoutDecoding(QByteArray& raw, const QString& codecName, bool ascii, TextLines* lines)
-{
-    if (keepsBytesAsLatin1(codecName, ascii)) {
-        *lines = splitLatin1Lines(std::move(raw));
-        return true;
-    }
-    return codecName == QLatin1String("UTF-8") && splitUtf8Lines(raw, lines);
-}
-
 DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const CancelFlag* cancel)
 {
     DecodedSource side;
@@ -175,37 +163,32 @@ DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const Canc
     side.bytes.lineEndings = summarizeLineEndings(raw);
     if (isCancelled(cancel))
         return side;
+    const bool detected = encodingId == QLatin1String("auto");
+    const QString chosen = detected ? QString() : usableCodecName(resolveCodecName(encodingId, raw));
     const bool ascii = isPlainAscii(raw);
+    const bool utf8 = !ascii && (detected || chosen == QLatin1String("UTF-8")) && isValidUtf8(raw);
     QString& label = side.bytes.detectedLabel;
-    QString& codecName = side.file.codecName;
-    bool split = false;
-    QString text;
-    if (encodingId == QLatin1String("auto")) {
-        // Plain ASCII, and valid UTF-8, are what detection would call them without walking them.
-        label = ascii ? QStringLiteral("ASCII")
-                : raw.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8 BOM") : QStringLiteral("UTF-8");
-        codecName = usableCodecName(codecNameForLabel(label));
-        side.bytes.decodeReport = TextDecodeReport{codecName, false};
-        split = splitWithoutDecoding(raw, codecName, ascii, &side.file.text);
-        if (!split) {
-            // Detection and decoding in one go: detection alone may walk the whole file.
-            DetectedText detected = decodeDetected(raw);
-            label = detected.label;
-            codecName = detected.codecName;
-            side.bytes.decodeReport = TextDecodeReport{detected.codecName, detected.bytesReplaced};
-            text = std::move(detected.text);
-        }
-    } else {
-        label = ascii ? QStringLiteral("ASCII") : detectEncoding(raw);
-        codecName = usableCodecName(resolveCodecName(encodingId, raw));
-        side.bytes.decodeReport = TextDecodeReport{codecName, false};
-        split = splitWithoutDecoding(raw, codecName, ascii, &side.file.text);
-        if (!split)
-            text = decodeText(raw, codecName, &side.bytes.decodeReport);
-    }
+    // Plain ASCII and valid UTF-8 are what detection would call them, without walking them again.
+    if (ascii)
+        label = QStringLiteral("ASCII");
+    else if (detected && utf8)
+        label = raw.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8 BOM") : QStringLiteral("UTF-8");
+    else
+        label = detectEncoding(raw);
+    const QString& codecName = side.file.codecName = detected ? usableCodecName(codecNameForLabel(label)) : chosen;
     side.bytes.utf8ByteOrderMark = label == QLatin1String("UTF-8 BOM");
-    if (split)
+    side.bytes.decodeReport = TextDecodeReport{codecName, false};
+    // Bytes that are their own Latin-1 text, and valid UTF-8, become the lines without a UTF-16
+    // text of the whole, in 8 bits where their characters allow.
+    if (keepsBytesAsLatin1(codecName, ascii)) {
+        side.file.text = splitLatin1Lines(std::move(raw));
         return side;
+    }
+    if (utf8 && codecName == QLatin1String("UTF-8")) {
+        side.file.text = splitUtf8Lines(std::move(raw));
+        return side;
+    }
+    QString text = decodeText(raw, codecName, &side.bytes.decodeReport);
     // All that is kept of the bytes is known now: they go before the line list is made, so that
     // the bytes, the text and the lines are never all held at once.
     raw = QByteArray();

@@ -235,42 +235,6 @@ QString decodeUtf8(QByteArrayView bytes, std::size_t minPieceBytes, bool* valid)
     return text;
 }
 
-// decodeText, with UTF-8 decoded in pieces of at least `minPieceBytes`.
-QString decodeInPieces(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report,
-                       std::size_t minPieceBytes)
-{
-    QString codecName = resolveCodecName(encodingId, bytes);
-    // Stateless: an incomplete sequence at the very end becomes a replacement character instead
-    // of vanishing. A byte order mark at the start is still skipped.
-    QStringDecoder decoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid()) {
-        codecName = QStringLiteral("UTF-8");
-        decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    }
-    // UTF-8 is decoded in pieces; where they met bytes that did not decode, the text is null and
-    // one decoder over the whole decides.
-    QString text;
-    bool valid = true;
-    if (codecName == QLatin1String("UTF-8"))
-        text = decodeUtf8(bytes, minPieceBytes, &valid);
-    if (text.isNull())
-        text = decodeAll(decoder, bytes);
-    if (report) {
-        report->codecName = codecName;
-        // Valid UTF-8 has one encoding only, so the decoder's errors say all; Latin-1 gives back
-        // every byte. Other converters differ in whether they flag what they replace; the round
-        // trip is the question a save asks anyway.
-        if (codecName == QLatin1String("UTF-8") || codecName == QLatin1String("ISO-8859-1")) {
-            report->bytesReplaced = !valid;
-            return text;
-        }
-        QStringEncoder encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
-        const QByteArray again = encoder.encode(text);
-        const qsizetype mark = skippedMarkLength(codecName, bytes);
-        report->bytesReplaced = QByteArrayView(again) != QByteArrayView(bytes).sliced(mark);
-    }
-    return text;
-}
 
 } // namespace
 
@@ -340,35 +304,40 @@ QString usableCodecName(const QString& codecName)
                                                                       : QStringLiteral("UTF-8");
 }
 
-QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)
+QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report,
+                   std::size_t minPieceBytes)
 {
-    return decodeInPieces(bytes, encodingId, report, kBytesPerPiece);
-}
-
-DetectedText decodeDetected(const QByteArray& bytes, std::size_t minPieceBytes)
-{
-    DetectedText detected;
-    // A text whose sample is plain ASCII is nearly always plain ASCII or UTF-8 throughout. One
-    // decode as UTF-8 tells which, where detection would walk the whole text and decoding then
-    // read it again: without errors, it found UTF-8 just where detection would have.
-    const Utf8Walk sample = walkUtf8(bytes, 0, kDetectionSample);
-    if (!sample.invalid && !sample.multiByte) {
-        bool valid = true;
-        QString text = decodeUtf8(bytes, minPieceBytes, &valid);
-        if (valid) {
-            // Plain ASCII decodes to as many characters as it has bytes, whatever converter reads it.
-            detected.label = text.size() == bytes.size() ? QStringLiteral("ASCII") : QStringLiteral("UTF-8");
-            detected.codecName = usableCodecName(codecNameForLabel(detected.label));
-            detected.text = std::move(text);
-            return detected;
-        }
+    QString codecName = resolveCodecName(encodingId, bytes);
+    // Stateless: an incomplete sequence at the very end becomes a replacement character instead
+    // of vanishing. A byte order mark at the start is still skipped.
+    QStringDecoder decoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid()) {
+        codecName = QStringLiteral("UTF-8");
+        decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     }
-    detected.label = detectEncoding(bytes);
-    detected.codecName = usableCodecName(codecNameForLabel(detected.label));
-    TextDecodeReport report;
-    detected.text = decodeInPieces(bytes, detected.codecName, &report, minPieceBytes);
-    detected.bytesReplaced = report.bytesReplaced;
-    return detected;
+    // UTF-8 is decoded in pieces; where they met bytes that did not decode, the text is null and
+    // one decoder over the whole decides.
+    QString text;
+    bool valid = true;
+    if (codecName == QLatin1String("UTF-8"))
+        text = decodeUtf8(bytes, minPieceBytes, &valid);
+    if (text.isNull())
+        text = decodeAll(decoder, bytes);
+    if (report) {
+        report->codecName = codecName;
+        // Valid UTF-8 has one encoding only, so the decoder's errors say all; Latin-1 gives back
+        // every byte. Other converters differ in whether they flag what they replace; the round
+        // trip is the question a save asks anyway.
+        if (codecName == QLatin1String("UTF-8") || codecName == QLatin1String("ISO-8859-1")) {
+            report->bytesReplaced = !valid;
+            return text;
+        }
+        QStringEncoder encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
+        const QByteArray again = encoder.encode(text);
+        const qsizetype mark = skippedMarkLength(codecName, bytes);
+        report->bytesReplaced = QByteArrayView(again) != QByteArrayView(bytes).sliced(mark);
+    }
+    return text;
 }
 
 QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report)

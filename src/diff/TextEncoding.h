@@ -49,20 +49,11 @@ QString codecNameForLabel(const QString& label);
 QString usableCodecName(const QString& codecName);
 
 // Never fails: a name without a converter decodes as UTF-8, and bytes that do not decode become
-// replacement characters (reported in `report`). A byte order mark at the start is skipped.
-QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report = nullptr);
-
-// Bytes decoded as "auto" decodes them: the label detectEncoding gives them, the converter
-// that decodes them (usableCodecName of codecNameForLabel) and the text decodeText gives.
-struct DetectedText {
-    QString label;
-    QString codecName;
-    QString text;
-    bool bytesReplaced = false; // as in TextDecodeReport
-};
-// A large text is decoded in pieces of at least `minPieceBytes` on several threads, to the same
-// result.
-DetectedText decodeDetected(const QByteArray& bytes, std::size_t minPieceBytes = kBytesPerPiece);
+// replacement characters (reported in `report`). A byte order mark at the start is skipped. A
+// large UTF-8 text is decoded in pieces of at least `minPieceBytes` on several threads, to the
+// same text.
+QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report = nullptr,
+                   std::size_t minPieceBytes = kBytesPerPiece);
 
 // The decoded text's lines (splitTextLines): broken at line feeds, or at carriage returns in a
 // text without line feeds.

@@ -45,20 +45,6 @@ int sequenceLength(const Byte* p, const Byte* end)
     return 0;
 }
 
-bool isValidUtf8(const Byte* p, const Byte* end)
-{
-    while (p < end) {
-        if (end - p >= 8 && isAsciiWord(p)) {
-            p += 8;
-            continue;
-        }
-        const int length = sequenceLength(p, end);
-        if (length == 0)
-            return false;
-        p += length;
-    }
-    return true;
-}
 
 // The code point of the valid sequence of `length` bytes at p.
 char32_t codePointAt(const Byte* p, int length)
@@ -186,27 +172,41 @@ bool isPlainAscii(QByteArrayView bytes)
     return (high & 0x8080808080808080ull) == 0;
 }
 
-bool splitUtf8Lines(QByteArray& bytes, TextLines* lines)
+bool isValidUtf8(QByteArrayView bytes)
 {
+    const auto* p = reinterpret_cast<const Byte*>(bytes.data());
+    const Byte* const end = p + bytes.size();
+    while (p < end) {
+        if (end - p >= 8 && isAsciiWord(p)) {
+            p += 8;
+            continue;
+        }
+        const int length = sequenceLength(p, end);
+        if (length == 0)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+TextLines splitUtf8Lines(QByteArray bytes)
+{
+    // A text too long for 32-bit spans (billions of characters) has its lines as strings.
     if (bytes.size() > std::numeric_limits<qint32>::max())
-        return false;
-    const auto* const all = reinterpret_cast<const Byte*>(bytes.constData());
-    if (!isValidUtf8(all, all + bytes.size()))
-        return false;
+        return splitTextLines(QString::fromUtf8(bytes));
+    TextLines lines;
     QByteArray narrow = std::move(bytes);
-    bytes = QByteArray();
-    *lines = TextLines();
     Byte* const base = reinterpret_cast<Byte*>(narrow.data());
     const Byte* const end = base + narrow.size();
     const Byte* const first = narrow.startsWith("\xEF\xBB\xBF") ? base + 3 : base;
     if (first == end)
-        return true;
+        return lines;
     const bool lineFeeds = std::memchr(first, '\n', std::size_t(end - first)) != nullptr;
     const Byte separator = lineFeeds ? '\n' : '\r';
     const qsizetype count = lineCount(first, end, separator);
     QList<LineList::Span> spans(count);
     adviseHugePages(spans.data(), count * qsizetype(sizeof(LineList::Span)));
-    lines->endings.resize(count);
+    lines.endings.resize(count);
 
     QString wide;
     LinePlacer placer(base, wide);
@@ -221,7 +221,7 @@ bool splitUtf8Lines(QByteArray& bytes, TextLines* lines)
             ending = LineEnding::CrLf;
         }
         spans[index] = placer.placeUtf8(start, contentEnd);
-        lines->endings[index] = ending;
+        lines.endings[index] = ending;
         start = found ? lineEnd + 1 : end;
         placer.passBreak(contentEnd, start);
     }
@@ -232,6 +232,6 @@ bool splitUtf8Lines(QByteArray& bytes, TextLines* lines)
         narrow.squeeze();
     }
     wide.squeeze();
-    lines->lines = LineList::ofLatin1(std::move(narrow), std::move(spans), std::move(wide));
-    return true;
+    lines.lines = LineList::ofLatin1(std::move(narrow), std::move(spans), std::move(wide));
+    return lines;
 }

@@ -336,6 +336,9 @@ private slots:
         QTest::newRow("UTF-8 with a mark, detected") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n") << "auto" << true << "UTF-8 BOM" << "UTF-8";
         QTest::newRow("overlong UTF-8, detected") << QByteArray("a\n\xC0\xAF\n") << "auto" << false << "UTF-8" << "UTF-8";
         QTest::newRow("Latin-1 bytes, detected") << QByteArray("caf\xE9\n") << "auto" << false << "ANSI" << "GB18030";
+        // Past the first 8 KiB, where detection takes a text for ASCII: read as ISO-8859-1.
+        QTest::newRow("Latin-1 byte late, detected")
+            << QByteArray("ab\n").repeated(3000) + "caf\xE9\n" << "auto" << true << "ASCII" << "ISO-8859-1";
         QTest::newRow("bytes that are not UTF-8 read as UTF-8") << QByteArray("a\xFF\n") << "UTF-8" << false << "" << "UTF-8";
         QTest::newRow("ASCII read as UTF-16") << QByteArray("ab\ncd\n") << "UTF-16LE" << false << "ASCII" << "UTF-16LE";
         QTest::newRow("ASCII read as Shift-JIS") << QByteArray("a\\b\n") << "Shift-JIS" << false << "ASCII" << "Shift-JIS";
@@ -357,17 +360,10 @@ private slots:
         SourceBytesFacts facts;
         QString text;
         QString codecName;
-        if (encoding == QLatin1String("auto")) {
-            const DetectedText detected = decodeDetected(bytes);
-            facts.detectedLabel = detected.label;
-            facts.decodeReport = TextDecodeReport{detected.codecName, detected.bytesReplaced};
-            codecName = detected.codecName;
-            text = detected.text;
-        } else {
-            facts.detectedLabel = detectEncoding(bytes);
-            codecName = usableCodecName(resolveCodecName(encoding, bytes));
-            text = decodeText(bytes, codecName, &facts.decodeReport);
-        }
+        facts.detectedLabel = detectEncoding(bytes);
+        codecName = usableCodecName(encoding == QLatin1String("auto") ? codecNameForLabel(facts.detectedLabel)
+                                                                      : resolveCodecName(encoding, bytes));
+        text = decodeText(bytes, codecName, &facts.decodeReport);
         QCOMPARE(side.bytes.detectedLabel, label.isEmpty() ? facts.detectedLabel : label);
         QCOMPARE(side.bytes.detectedLabel, facts.detectedLabel);
         QCOMPARE(side.file.codecName, codec);

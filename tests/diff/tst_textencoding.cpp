@@ -74,19 +74,6 @@ private slots:
         QCOMPARE(detectEncoding(bytes), label);
     }
 
-    // Detecting and decoding in one go gives what detecting, then decoding, gives.
-    void detectedDecoding_data() { detection_data(); }
-
-    void detectedDecoding()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, label);
-        const DetectedText detected = decodeDetected(bytes);
-        QCOMPARE(detected.label, label);
-        QCOMPARE(detected.codecName, usableCodecName(codecNameForLabel(label)));
-        QCOMPARE(detected.text, decodeText(bytes, detected.codecName));
-    }
-
     void decoding_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -213,15 +200,17 @@ private slots:
             const bool utf16 = bytes.startsWith("\xFF\xFE");
             QByteArray text = bytes;
             text.insert(utf16 ? 2 : bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0, QByteArray((utf16 ? 2 : 1) * longer, 'z'));
-            const DetectedText whole = decodeDetected(text, kOnePiece);
-            const TextLines wholeLines = splitTextLines(whole.text, kOnePiece);
+            TextDecodeReport wholeReport;
+            const QString whole = decodeText(text, QStringLiteral("auto"), &wholeReport, kOnePiece);
+            const TextLines wholeLines = splitTextLines(whole, kOnePiece);
             const auto size = std::size_t(text.size());
             for (const std::size_t minPiece : {std::size_t(1), size / 3, size / 2}) {
-                const DetectedText pieces = decodeDetected(text, minPiece);
-                QCOMPARE(pieces.label, whole.label);
-                QCOMPARE(pieces.codecName, whole.codecName);
-                QCOMPARE(pieces.text, whole.text);
-                const TextLines lines = splitTextLines(pieces.text, minPiece);
+                TextDecodeReport report;
+                const QString pieces = decodeText(text, QStringLiteral("auto"), &report, minPiece);
+                QCOMPARE(report.codecName, wholeReport.codecName);
+                QCOMPARE(report.bytesReplaced, wholeReport.bytesReplaced);
+                QCOMPARE(pieces, whole);
+                const TextLines lines = splitTextLines(pieces, minPiece);
                 QCOMPARE(lines.lines.toStringList(), wholeLines.lines.toStringList());
                 QVERIFY(lines.endings == wholeLines.endings);
             }

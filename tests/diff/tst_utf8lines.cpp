@@ -58,9 +58,8 @@ private slots:
         QFETCH(bool, anyWide);
         const TextLines expected = splitTextLines(decodeText(bytes, QStringLiteral("UTF-8")));
 
-        TextLines lines;
-        QVERIFY(splitUtf8Lines(bytes, &lines));
-        QVERIFY(bytes.isEmpty());
+        QVERIFY(isValidUtf8(bytes));
+        const TextLines lines = splitUtf8Lines(bytes);
         QCOMPARE(lines.lines.size(), expected.lines.size());
         QCOMPARE(lines.endings, expected.endings);
         QVERIFY(lines.lines.isEmpty() || lines.lines.holdsLatin1());
@@ -75,26 +74,28 @@ private slots:
         QCOMPARE(lines.lines.widened().toStringList(), expected.lines.toStringList());
     }
 
-    // Where the bytes are not valid UTF-8, the decoder places the replacement characters: the
-    // splitter leaves the bytes for it, untouched.
-    void invalidUtf8IsLeftAlone_data()
+    // Where the bytes are not valid UTF-8, the decoder places the replacement characters: such
+    // bytes are left to it.
+    void invalidUtf8IsToldApart_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("lone continuation") << QByteArray("ok\n\x80 bad\n");
         QTest::newRow("overlong") << QByteArray("ok\n\xC0\xAF\n");
+        QTest::newRow("overlong, three bytes") << QByteArray("\xE0\x80\x80\n");
         QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80\n");
         QTest::newRow("above the last plane") << QByteArray("\xF4\x90\x80\x80\n");
         QTest::newRow("cut at the end") << QByteArray("caf\xC3\xA9\n\xE4\xB8");
         QTest::newRow("latin-1 bytes") << QByteArray("caf\xE9\n");
+        QTest::newRow("past the first eight bytes") << QByteArray("plain ascii text\xFF");
     }
 
-    void invalidUtf8IsLeftAlone()
+    void invalidUtf8IsToldApart()
     {
         QFETCH(QByteArray, bytes);
-        const QByteArray before = bytes;
-        TextLines lines;
-        QVERIFY(!splitUtf8Lines(bytes, &lines));
-        QCOMPARE(bytes, before);
+        QVERIFY(!isValidUtf8(bytes));
+        TextDecodeReport report;
+        decodeText(bytes, QStringLiteral("UTF-8"), &report);
+        QVERIFY(report.bytesReplaced);
     }
 };
 
