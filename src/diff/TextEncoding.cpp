@@ -235,7 +235,6 @@ QString decodeUtf8(QByteArrayView bytes, std::size_t minPieceBytes, bool* valid)
     return text;
 }
 
-
 } // namespace
 
 QString detectEncoding(const QByteArray& bytes)
