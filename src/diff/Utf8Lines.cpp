@@ -1,6 +1,7 @@
 #include "diff/Utf8Lines.h"
 
 #include "core/MemoryAdvice.h"
+#include "diff/LinePieces.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -62,89 +63,67 @@ char32_t codePointAt(const Byte* p, int length)
     }
 }
 
-// Lays the lines out in the bytes' own buffer, each at or before where it began: no character
-// takes more bytes in Latin-1 than in UTF-8. Lines stay where they are, breaks and all, until one
-// is decoded shorter or moves to the wide text; from there on they are packed.
-class LinePlacer
+// The first byte at or after p that is not ASCII, or end.
+const Byte* nextHighByte(const Byte* p, const Byte* end)
 {
-public:
-    LinePlacer(Byte* base, QString& wide) : m_base(base), m_out(base), m_wide(wide) {}
-
-    // The line [begin, end) as it is.
-    LineList::Span placeAsIs(const Byte* begin, const Byte* end)
-    {
-        const qint32 start = qint32(m_out - m_base);
-        if (m_out != begin)
-            std::memmove(m_out, begin, std::size_t(end - begin));
-        m_out += end - begin;
-        return LineList::Span{start, qint32(end - begin)};
+    for (; end - p >= 8; p += 8) {
+        if (!isAsciiWord(p))
+            break;
     }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
 
-    // The line [begin, end) of valid UTF-8, decoded: narrow where every character fits in a byte.
-    LineList::Span placeUtf8(const Byte* begin, const Byte* end)
-    {
-        if (isPlainAscii(QByteArrayView(begin, end)))
-            return placeAsIs(begin, end);
-        bool wide = false;
-        for (const Byte* p = begin; p < end && !wide;) {
-            const int length = sequenceLength(p, end);
-            wide = codePointAt(p, length) > 0xFF;
-            p += length;
-        }
-        return wide ? placeWide(begin, end) : placeLatin1(begin, end);
+// Decodes the line [begin, end) of valid UTF-8 that has a character beyond ASCII: in place, one
+// byte a character, where all fit in Latin-1 (no character takes more bytes in Latin-1 than in
+// UTF-8, so the line only gets shorter), else onto the end of `wide`. Returns where it lies.
+LineList::Span placeDecoded(Byte* base, Byte* begin, const Byte* end, QString& wide)
+{
+    bool beyondLatin1 = false;
+    for (const Byte* p = begin; p < end && !beyondLatin1;) {
+        const int length = sequenceLength(p, end);
+        beyondLatin1 = codePointAt(p, length) > 0xFF;
+        p += length;
     }
-
-    // The break [end, next) after a line placed at its own place is passed over, not copied.
-    void passBreak(const Byte* end, const Byte* next)
-    {
-        if (m_out == end)
-            m_out = const_cast<Byte*>(next);
-    }
-
-    qsizetype narrowSize() const { return m_out - m_base; }
-
-private:
-    LineList::Span placeLatin1(const Byte* begin, const Byte* end)
-    {
-        const qint32 start = qint32(m_out - m_base);
+    if (!beyondLatin1) {
+        Byte* out = begin;
         for (const Byte* p = begin; p < end;) {
             const int length = sequenceLength(p, end);
-            *m_out++ = Byte(codePointAt(p, length));
+            *out++ = Byte(codePointAt(p, length));
             p += length;
         }
-        return LineList::Span{start, qint32(m_out - m_base) - start};
+        return LineList::Span{qint32(begin - base), qint32(out - begin)};
     }
-
-    LineList::Span placeWide(const Byte* begin, const Byte* end)
-    {
-        QString& wide = m_wide;
-        const qint32 start = qint32(wide.size());
-        for (const Byte* p = begin; p < end;) {
-            const int length = sequenceLength(p, end);
-            const char32_t point = codePointAt(p, length);
-            if (point > 0xFFFF) {
-                const QChar pair[2] = {QChar::highSurrogate(point), QChar::lowSurrogate(point)};
-                wide.append(pair, 2);
-            } else {
-                wide.append(QChar(char16_t(point)));
-            }
-            p += length;
+    const qint32 start = qint32(wide.size());
+    for (const Byte* p = begin; p < end;) {
+        const int length = sequenceLength(p, end);
+        const char32_t point = codePointAt(p, length);
+        if (point > 0xFFFF) {
+            const QChar pair[2] = {QChar::highSurrogate(point), QChar::lowSurrogate(point)};
+            wide.append(pair, 2);
+        } else {
+            wide.append(QChar(char16_t(point)));
         }
-        return LineList::Span{-1 - start, qint32(wide.size()) - start};
+        p += length;
     }
+    return LineList::Span{-1 - start, qint32(wide.size()) - start};
+}
 
-    Byte* const m_base;
-    Byte* m_out;
-    QString& m_wide;
-};
-
-// How many lines the text has: one per separator, and one more for a last line without a break.
-qsizetype lineCount(const Byte* begin, const Byte* end, Byte separator)
+// Moves the 8-bit lines together at the start of the buffer, for a text whose lines were mostly
+// decoded shorter or moved to the wide text. Returns the size they take.
+qsizetype packNarrowLines(Byte* base, LineList::Span* spans, qsizetype count)
 {
-    qsizetype count = 0;
-    for (const Byte* p = begin; (p = static_cast<const Byte*>(std::memchr(p, separator, std::size_t(end - p)))); ++p)
-        ++count;
-    return count + (end[-1] != separator ? 1 : 0);
+    Byte* out = base;
+    for (qsizetype k = 0; k < count; ++k) {
+        LineList::Span& span = spans[k];
+        if (span.start < 0)
+            continue;
+        std::memmove(out, base + span.start, std::size_t(span.length));
+        span.start = qint32(out - base);
+        out += span.length;
+    }
+    return out - base;
 }
 
 } // namespace
@@ -197,38 +176,50 @@ TextLines splitUtf8Lines(QByteArray bytes)
     TextLines lines;
     QByteArray narrow = std::move(bytes);
     Byte* const base = reinterpret_cast<Byte*>(narrow.data());
-    const Byte* const end = base + narrow.size();
-    const Byte* const first = narrow.startsWith("\xEF\xBB\xBF") ? base + 3 : base;
+    Byte* const end = base + narrow.size();
+    Byte* const first = narrow.startsWith("\xEF\xBB\xBF") ? base + 3 : base;
     if (first == end)
         return lines;
     const bool lineFeeds = std::memchr(first, '\n', std::size_t(end - first)) != nullptr;
     const Byte separator = lineFeeds ? '\n' : '\r';
-    const qsizetype count = lineCount(first, end, separator);
+    // A break at the very end ends the last line; it starts none.
+    const qsizetype count = countUnit<Byte>(first, end, separator) + (end[-1] != separator ? 1 : 0);
     QList<LineList::Span> spans(count);
     adviseHugePages(spans.data(), count * qsizetype(sizeof(LineList::Span)));
     lines.endings.resize(count);
 
+    LineList::Span* const spanAt = spans.data();
+    LineEnding* const endingAt = lines.endings.data();
     QString wide;
-    LinePlacer placer(base, wide);
-    const Byte* start = first;
+    // Lines stay where they lie; only those with a character beyond ASCII are decoded.
+    const Byte* high = nextHighByte(first, end);
+    qsizetype narrowLength = 0;
+    Byte* start = first;
     for (qsizetype index = 0; index < count; ++index) {
-        const auto* const found = static_cast<const Byte*>(std::memchr(start, separator, std::size_t(end - start)));
-        const Byte* const lineEnd = found ? found : end;
-        const Byte* contentEnd = lineEnd;
+        auto* const found = static_cast<Byte*>(std::memchr(start, separator, std::size_t(end - start)));
+        Byte* const lineEnd = found ? found : end;
+        Byte* contentEnd = lineEnd;
         LineEnding ending = !found ? LineEnding::None : lineFeeds ? LineEnding::Lf : LineEnding::Cr;
         if (found && lineFeeds && contentEnd > start && contentEnd[-1] == '\r') {
             --contentEnd;
             ending = LineEnding::CrLf;
         }
-        spans[index] = placer.placeUtf8(start, contentEnd);
-        lines.endings[index] = ending;
-        start = found ? lineEnd + 1 : end;
-        placer.passBreak(contentEnd, start);
+        if (high < contentEnd) {
+            spanAt[index] = placeDecoded(base, start, contentEnd, wide);
+            high = nextHighByte(lineEnd, end);
+        } else {
+            spanAt[index] = LineList::Span{qint32(start - base), qint32(contentEnd - start)};
+        }
+        if (spanAt[index].start >= 0)
+            narrowLength += spanAt[index].length;
+        endingAt[index] = ending;
+        start = found ? lineEnd + 1 : lineEnd;
     }
-    // Lines decoded shorter, or moved to the wide text, leave the buffer's end unused: it goes
-    // back rather than living as long as the lines (most of it, for a text in a non-Latin script).
-    if (placer.narrowSize() < narrow.size()) {
-        narrow.truncate(placer.narrowSize());
+    // Where most of the text was decoded shorter or moved to the wide text (a text in a
+    // non-Latin script), the 8-bit lines are moved together and the rest of the buffer goes back
+    // rather than living as long as the lines.
+    if (narrowLength < narrow.size() / 2) {
+        narrow.truncate(packNarrowLines(base, spanAt, count));
         narrow.squeeze();
     }
     wide.squeeze();

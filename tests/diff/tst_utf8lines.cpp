@@ -48,6 +48,9 @@ private slots:
         QTest::newRow("beyond the plane") << QByteArray("x\xF0\x9F\x98\x80y\n") << true;
         QTest::newRow("mark inside") << QByteArray("a\n\xEF\xBB\xBF" "b\n") << true;
         QTest::newRow("nul bytes") << QByteArray("a\0b\nc", 5) << false;
+        // Most of the text moves to the wide lines: the 8-bit lines left are moved together.
+        QTest::newRow("mostly wide") << "first\n" + QByteArray("\xE4\xB8\xAD\xE6\x96\x87\r\n").repeated(50)
+                                            + "caf\xC3\xA9 end\n\nlast" << true;
         QTest::newRow("mixed") << mixedText(7) << true;
         QTest::newRow("mixed, cr only") << mixedText(11).replace('\n', "") << true;
     }
