@@ -159,10 +159,10 @@ void printStages(const LineList& leftLines, const LineList& rightLines, const Te
         const LineForms left = normalizedForms(leftLines, settings);
         const LineForms right = normalizedForms(rightLines, settings);
         stages.lap("normalise");
-        const QList<DiffLine> rows = alignedLineNumbers(left, right, options);
+        const RowKinds kinds = alignedRowKinds(left, right, options);
         stages.lap("match and pair gaps");
     } else {
-        const QList<DiffLine> rows = alignedLineNumbers(leftLines, rightLines, options);
+        const RowKinds kinds = alignedRowKinds(leftLines, rightLines, options);
         stages.lap("match and pair gaps");
     }
 }

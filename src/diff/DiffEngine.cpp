@@ -246,18 +246,6 @@ QList<DiffLine> diffLinesPositional(const LineList& left, const LineList& right)
     return rowsWithTexts(positionalKinds(left, right), left, right);
 }
 
-QList<DiffLine> alignedLineNumbers(const LineList& left, const LineList& right, const DiffOptions& options,
-                                   const CancelFlag* cancel)
-{
-    return rowsOfKinds(alignedKinds(left, right, options, cancel));
-}
-
-QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right, const DiffOptions& options,
-                                   const CancelFlag* cancel)
-{
-    return rowsOfKinds(alignedKinds(left, right, options, cancel));
-}
-
 RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, const DiffOptions& options,
                          const CancelFlag* cancel)
 {

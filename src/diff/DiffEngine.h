@@ -40,19 +40,12 @@ QList<DiffLine> diffLines(const LineList& left, const LineList& right, const Dif
 // Row i against row i, for the unaligned mode.
 QList<DiffLine> diffLinesPositional(const LineList& left, const LineList& right);
 
-// For the text pipeline, which takes the rows' texts from the lines the user sees: the rows of
-// diffLines with their line numbers only and empty texts, for lines as they are or in the forms
-// they are compared in. `cancel` is looked at while the lines are matched and while gaps are
-// paired; a cancelled run gets no rows.
-QList<DiffLine> alignedLineNumbers(const LineList& left, const LineList& right, const DiffOptions& options,
-                                   const CancelFlag* cancel = nullptr);
-QList<DiffLine> alignedLineNumbers(const LineForms& left, const LineForms& right, const DiffOptions& options,
-                                   const CancelFlag* cancel = nullptr);
-
-// The kinds of the rows alignedLineNumbers gives, one byte a row, and those of
-// diffLinesPositional. Every line of each side lands in one row, in order, so the kinds alone say which lines
-// each row holds: a caller can let go of the forms before rowsOfKinds makes the rows, which
-// are many times larger. Empty when `cancel` was seen.
+// For the text pipeline, which takes the rows' texts from the lines the user sees: the kinds of
+// the rows diffLines gives, one byte a row, for lines as they are or in the forms they are
+// compared in, and those of diffLinesPositional. Every line of each side lands in one row, in
+// order, so the kinds alone say which lines each row holds: a caller can let go of the forms
+// before rowsOfKinds makes the rows. `cancel` is looked at while the lines are matched and while
+// gaps are paired; a cancelled run gets no kinds.
 using RowKinds = std::vector<quint8>;
 RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, const DiffOptions& options,
                          const CancelFlag* cancel = nullptr);

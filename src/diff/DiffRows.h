@@ -78,6 +78,8 @@ private:
     bool ownTexts = false;
 };
 
-// A row's kind, from whichever form holds the rows.
+// A row's kind, from whichever form holds the rows, and a change of it in place.
 inline int rowKind(const QList<DiffLine>& rows, qsizetype row) { return rows[row].kind; }
 inline int rowKind(const DiffRows& rows, qsizetype row) { return rows.kind(row); }
+inline void setRowKind(QList<DiffLine>& rows, qsizetype row, int kind) { rows[row].kind = kind; }
+inline void setRowKind(DiffRows& rows, qsizetype row, int kind) { rows.setKind(row, kind); }

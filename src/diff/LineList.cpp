@@ -97,6 +97,14 @@ QStringList& LineList::strings()
     return list;
 }
 
+void LineList::takeLatin1(QByteArray* text, QList<Span>* spans)
+{
+    Q_ASSERT(form == Form::Latin1 && this->text.isEmpty());
+    *text = std::move(latin1Text);
+    *spans = std::move(this->spans);
+    *this = LineList();
+}
+
 bool LineList::operator==(const LineList& other) const
 {
     if (size() != other.size())

@@ -66,6 +66,9 @@ public:
     void reserve(qsizetype size) { strings().reserve(size); }
     // The lines as a QStringList to change in place.
     QStringList& strings();
+    // Hands over the text and the spans of a list held in 8 bits with no line beyond Latin-1, for
+    // a caller that makes more of its lines (decodes them further), and leaves the list empty.
+    void takeLatin1(QByteArray* text, QList<Span>* spans);
 
     bool operator==(const LineList& other) const;
 

@@ -5,10 +5,8 @@
 #include <QByteArrayView>
 #include <QStringView>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 
 // A text cut for threads into consecutive pieces that end just after a line break, so that no
 // line is split between two pieces, nor in UTF-8 any multi-byte sequence, none of whose bytes is
@@ -32,21 +30,4 @@ void runOnPieces(const LinePieces& pieces, const Work& work)
         for (std::size_t k = first; k < last; ++k)
             work(k, pieces.cuts[k], pieces.cuts[k + 1]);
     });
-}
-
-// How often `unit` occurs in [begin, end). The count is kept in 16 bits over a block, where a
-// count the width of a size makes each compare of eight characters a dozen instructions.
-template <typename Unit>
-inline qsizetype countUnit(const Unit* begin, const Unit* end, Unit unit)
-{
-    constexpr std::ptrdiff_t kBlock = 0xFFFF;
-    qsizetype total = 0;
-    while (begin < end) {
-        const Unit* const stop = begin + std::min(end - begin, kBlock);
-        std::uint16_t count = 0;
-        for (; begin < stop; ++begin)
-            count += *begin == unit;
-        total += count;
-    }
-    return total;
 }

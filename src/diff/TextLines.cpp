@@ -37,6 +37,23 @@ std::vector<qsizetype> shownPositions(const QString& original)
     return positions;
 }
 
+// How often `unit` occurs in [begin, end). The count is kept in 16 bits over a block, where a
+// count the width of a size makes each compare of eight characters a dozen instructions.
+template <typename Unit>
+qsizetype countUnit(const Unit* begin, const Unit* end, Unit unit)
+{
+    constexpr std::ptrdiff_t kBlock = 0xFFFF;
+    qsizetype total = 0;
+    while (begin < end) {
+        const Unit* const stop = begin + std::min(end - begin, kBlock);
+        std::uint16_t count = 0;
+        for (; begin < stop; ++begin)
+            count += *begin == unit;
+        total += count;
+    }
+    return total;
+}
+
 // What splitting needs of a UTF-16 text and of a Latin-1 one, one character a byte.
 char16_t* unitsOf(QString& text)
 {

@@ -232,8 +232,8 @@ DiffRows numberedRows(const LineList& leftLines, const LineList& rightLines, con
 // Unmatched lines that a rule covers become Equal rows, unless orphans are always important;
 // `textOf(row, left)` is the compared text of the row's line on that side. False when `cancel`
 // stopped it.
-template <typename TextOf>
-bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& rules, DiffRows& rows,
+template <typename Rows, typename TextOf>
+bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& rules, Rows& rows,
                           const TextOf& textOf, const CancelFlag* cancel)
 {
     if (settings.orphanLinesAlwaysImportant || rules.isEmpty())
@@ -241,9 +241,9 @@ bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& 
     for (qsizetype row = 0; row < rows.size(); ++row) {
         if (isCancelled(cancel))
             return false;
-        const int kind = rows.kind(row);
+        const int kind = rowKind(rows, row);
         if ((kind == Removed && rules.covers(textOf(row, true))) || (kind == Added && rules.covers(textOf(row, false))))
-            rows.setKind(row, Equal);
+            setRowKind(rows, row, Equal);
     }
     return true;
 }
@@ -408,11 +408,11 @@ QString normalizeLine(const QString& line, const TextSessionSettings& settings)
 
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows)
 {
-    DiffRows compact(rows);
-    const auto textOf = [&](qsizetype row, bool left) { return QStringView(left ? rows[row].leftText : rows[row].rightText); };
-    demoteCoveredOrphans(settings, LineRules(settings.unimportantText), compact, textOf, nullptr);
-    for (qsizetype row = 0; row < rows.size(); ++row)
-        rows[row].kind = compact.kind(row);
+    const auto textOf = [&](qsizetype row, bool left) {
+        const DiffLine& line = rows.at(row);
+        return QStringView(left ? line.leftText : line.rightText);
+    };
+    demoteCoveredOrphans(settings, LineRules(settings.unimportantText), rows, textOf, nullptr);
     showDemotedOnBothSides(rows);
     return rows;
 }

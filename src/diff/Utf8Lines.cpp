@@ -1,8 +1,5 @@
 #include "diff/Utf8Lines.h"
 
-#include "core/MemoryAdvice.h"
-#include "diff/LinePieces.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -173,53 +170,40 @@ TextLines splitUtf8Lines(QByteArray bytes)
     // A text too long for 32-bit spans (billions of characters) has its lines as strings.
     if (bytes.size() > std::numeric_limits<qint32>::max())
         return splitTextLines(QString::fromUtf8(bytes));
-    TextLines lines;
-    QByteArray narrow = std::move(bytes);
-    Byte* const base = reinterpret_cast<Byte*>(narrow.data());
-    Byte* const end = base + narrow.size();
-    Byte* const first = narrow.startsWith("\xEF\xBB\xBF") ? base + 3 : base;
-    if (first == end)
-        return lines;
-    const bool lineFeeds = std::memchr(first, '\n', std::size_t(end - first)) != nullptr;
-    const Byte separator = lineFeeds ? '\n' : '\r';
-    // A break at the very end ends the last line; it starts none.
-    const qsizetype count = countUnit<Byte>(first, end, separator) + (end[-1] != separator ? 1 : 0);
-    QList<LineList::Span> spans(count);
-    adviseHugePages(spans.data(), count * qsizetype(sizeof(LineList::Span)));
-    lines.endings.resize(count);
+    const qsizetype mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (bytes.size() == mark)
+        return TextLines();
+    // No byte of a multi-byte sequence is a line feed or a carriage return: the lines break where
+    // the bytes read as Latin-1 break, and only those with a byte beyond ASCII are decoded.
+    TextLines lines = splitLatin1Lines(std::move(bytes));
+    QByteArray narrow;
+    QList<LineList::Span> spans;
+    lines.lines.takeLatin1(&narrow, &spans);
+    spans.first().start += mark;
+    spans.first().length -= mark;
 
+    Byte* const base = reinterpret_cast<Byte*>(narrow.data());
+    const Byte* const end = base + narrow.size();
     LineList::Span* const spanAt = spans.data();
-    LineEnding* const endingAt = lines.endings.data();
     QString wide;
-    // Lines stay where they lie; only those with a character beyond ASCII are decoded.
-    const Byte* high = nextHighByte(first, end);
+    const Byte* high = nextHighByte(base + mark, end);
     qsizetype narrowLength = 0;
-    Byte* start = first;
-    for (qsizetype index = 0; index < count; ++index) {
-        auto* const found = static_cast<Byte*>(std::memchr(start, separator, std::size_t(end - start)));
-        Byte* const lineEnd = found ? found : end;
-        Byte* contentEnd = lineEnd;
-        LineEnding ending = !found ? LineEnding::None : lineFeeds ? LineEnding::Lf : LineEnding::Cr;
-        if (found && lineFeeds && contentEnd > start && contentEnd[-1] == '\r') {
-            --contentEnd;
-            ending = LineEnding::CrLf;
-        }
+    for (qsizetype index = 0; index < spans.size(); ++index) {
+        LineList::Span& span = spanAt[index];
+        Byte* const start = base + span.start;
+        Byte* const contentEnd = start + span.length;
         if (high < contentEnd) {
-            spanAt[index] = placeDecoded(base, start, contentEnd, wide);
-            high = nextHighByte(lineEnd, end);
-        } else {
-            spanAt[index] = LineList::Span{qint32(start - base), qint32(contentEnd - start)};
+            span = placeDecoded(base, start, contentEnd, wide);
+            high = nextHighByte(contentEnd, end);
         }
-        if (spanAt[index].start >= 0)
-            narrowLength += spanAt[index].length;
-        endingAt[index] = ending;
-        start = found ? lineEnd + 1 : lineEnd;
+        if (span.start >= 0)
+            narrowLength += span.length;
     }
     // Where most of the text was decoded shorter or moved to the wide text (a text in a
     // non-Latin script), the 8-bit lines are moved together and the rest of the buffer goes back
     // rather than living as long as the lines.
     if (narrowLength < narrow.size() / 2) {
-        narrow.truncate(packNarrowLines(base, spanAt, count));
+        narrow.truncate(packNarrowLines(base, spanAt, spans.size()));
         narrow.squeeze();
     }
     wide.squeeze();
