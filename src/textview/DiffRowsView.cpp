@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -448,6 +449,7 @@ void DiffRowsView::paintEvent(QPaintEvent*)
     const int width = viewport()->width();
     const int height = viewport()->height();
     const int h = rowHeight();
+    const qreal baseline = QFontMetricsF(font()).ascent();
     const int gutter = gutterWidth();
     painter.fillRect(viewport()->rect(), palette().base());
     const int count = shownRowCount();
@@ -481,10 +483,18 @@ void DiffRowsView::paintEvent(QPaintEvent*)
         } else {
             QTextLayout layout;
             layoutRow(layout, row);
-            widestRow = qMax(widestRow, int(layout.lineAt(0).naturalTextWidth()));
+            const QTextLine textLine = layout.lineAt(0);
+            widestRow = qMax(widestRow, int(textLine.naturalTextWidth()));
             painter.setPen(selected ? palette().highlightedText().color()
                                     : look.text.isValid() ? look.text : palette().text().color());
-            layout.draw(&painter, QPointF(textLeft, y));
+            // A layout's line may be taller than the row: its height is rounded up where the
+            // font's is rounded to nearest, and a fallback font (CJK in a Latin font) is taller
+            // still. Its baseline stays on the row's and nothing it paints, the backgrounds of
+            // matches and changes included, leaves the row.
+            painter.save();
+            painter.setClipRect(0, y, rowWidth, h, Qt::IntersectClip);
+            layout.draw(&painter, QPointF(textLeft, y + baseline - textLine.ascent()));
+            painter.restore();
         }
         if (highlightStart >= 0 && row >= highlightStart && row <= highlightEnd) {
             if (frameTop < 0)

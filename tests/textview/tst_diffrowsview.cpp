@@ -58,6 +58,7 @@ private slots:
     void rowsArePaintedInTheirKindsColours_data();
     void rowsArePaintedInTheirKindsColours();
     void ctrlWheelZooms();
+    void patternMatchesAreMarkedInTheirRows_data();
     void patternMatchesAreMarkedInTheirRows();
     void aVeryLongRowIsShownCutWithItsToolTip();
 };
@@ -316,11 +317,23 @@ void TestDiffRowsView::ctrlWheelZooms()
     QCOMPARE(view.font().pointSize(), before + 1);
 }
 
+// A row's marks stay in the row, even where its text lays out taller than the view's font: a
+// text layout rounds its line's height up, and a fallback font for Chinese is taller still.
+void TestDiffRowsView::patternMatchesAreMarkedInTheirRows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("latin") << QStringLiteral("same 1");
+    QTest::newRow("chinese in a latin font") << QStringLiteral("相同的行 1");
+}
+
 void TestDiffRowsView::patternMatchesAreMarkedInTheirRows()
 {
+    QFETCH(QString, text);
     DiffRowsView view;
     showView(view);
-    view.setRows(rowsFromKinds(QStringLiteral("EEE")), true);
+    QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEE"));
+    rows[1].leftText = rows[1].rightText = text;
+    view.setRows(rows, true);
     const QImage before = view.viewport()->grab().toImage();
     view.showMatches({TextMatch{1, 0, 4}});
     const QImage marked = view.viewport()->grab().toImage();
