@@ -1,5 +1,6 @@
 #include "content/BinaryCompareWidget.h"
 
+#include "kit/ClosingWidget.h"
 #include "kit/Icons.h"
 #include "kit/ToolBarButtons.h"
 #include "core/RegularFile.h"
@@ -32,7 +33,10 @@ BinaryCompareWidget::BinaryCompareWidget(QWidget* parent)
         refusing->setAcceptDrops(false);
 }
 
-BinaryCompareWidget::~BinaryCompareWidget() = default;
+BinaryCompareWidget::~BinaryCompareWidget()
+{
+    disconnectDescendants(this);
+}
 
 void BinaryCompareWidget::setupUI()
 {

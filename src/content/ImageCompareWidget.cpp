@@ -5,6 +5,7 @@
 #include "content/PixelGrid.h"
 #include "core/Translate.h"
 #include "imagediff/ImageFileCompare.h"
+#include "kit/ClosingWidget.h"
 #include "kit/Icons.h"
 #include "kit/SideFileDrops.h"
 #include "kit/ToolBarButtons.h"
@@ -88,7 +89,10 @@ ImageCompareWidget::ImageCompareWidget(QWidget* parent)
     rightPathEdit->setAcceptDrops(false);
 }
 
-ImageCompareWidget::~ImageCompareWidget() = default;
+ImageCompareWidget::~ImageCompareWidget()
+{
+    disconnectDescendants(this);
+}
 
 void ImageCompareWidget::setupUI()
 {

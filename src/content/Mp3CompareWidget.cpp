@@ -1,5 +1,6 @@
 #include "content/Mp3CompareWidget.h"
 
+#include "kit/ClosingWidget.h"
 #include "kit/SideFileDrops.h"
 #include "content/ExistingFilePair.h"
 #include "content/Mp3CompareRows.h"
@@ -54,7 +55,10 @@ Mp3CompareWidget::Mp3CompareWidget(QWidget* parent)
         refusing->setAcceptDrops(false);
 }
 
-Mp3CompareWidget::~Mp3CompareWidget() = default;
+Mp3CompareWidget::~Mp3CompareWidget()
+{
+    disconnectDescendants(this);
+}
 
 void Mp3CompareWidget::setupUI()
 {

@@ -3,6 +3,7 @@
 #include "content/PairedScrolling.h"
 #include "content/TableGridModel.h"
 #include "core/Translate.h"
+#include "kit/ClosingWidget.h"
 #include "kit/Icons.h"
 #include "kit/ToolBarButtons.h"
 #include "table/TableCompareJob.h"
@@ -72,7 +73,10 @@ TableCompareWidget::TableCompareWidget(QWidget* parent)
         child->setAcceptDrops(false);
 }
 
-TableCompareWidget::~TableCompareWidget() = default;
+TableCompareWidget::~TableCompareWidget()
+{
+    disconnectDescendants(this);
+}
 
 void TableCompareWidget::setupUI()
 {

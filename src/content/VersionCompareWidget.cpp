@@ -1,5 +1,6 @@
 #include "content/VersionCompareWidget.h"
 
+#include "kit/ClosingWidget.h"
 #include "kit/SideFileDrops.h"
 #include "content/ExistingFilePair.h"
 #include "content/ToolCellColours.h"
@@ -43,7 +44,10 @@ VersionCompareWidget::VersionCompareWidget(QWidget* parent)
     rightPathEdit->setAcceptDrops(false);
 }
 
-VersionCompareWidget::~VersionCompareWidget() = default;
+VersionCompareWidget::~VersionCompareWidget()
+{
+    disconnectDescendants(this);
+}
 
 void VersionCompareWidget::setupUI()
 {

@@ -8,6 +8,7 @@
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/LegendDialog.h"
 #include "foldercompare/TreeLineTreeWidget.h"
+#include "kit/ClosingWidget.h"
 #include "kit/Icons.h"
 #include "platform/ExternalOpener.h"
 #include "platform/FileAttributes.h"
@@ -72,6 +73,7 @@ FolderCompareWidget::FolderCompareWidget(QWidget* parent)
 
 FolderCompareWidget::~FolderCompareWidget()
 {
+    disconnectDescendants(this);
     // The runs end (or are left to end on their own) before the trees they never touch go away.
     runner.stopAndWait();
     recheckRunner.stopAndWait();

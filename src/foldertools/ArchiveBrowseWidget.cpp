@@ -3,6 +3,7 @@
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldertools/ArchiveBackend.h"
+#include "kit/ClosingWidget.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -69,6 +70,7 @@ ArchiveBrowseWidget::ArchiveBrowseWidget(QWidget* parent)
 
 ArchiveBrowseWidget::~ArchiveBrowseWidget()
 {
+    disconnectDescendants(this);
     // Before the member files go: an extraction still writing among them is stopped first.
     memberRun.stopAndWait();
 }

@@ -5,6 +5,7 @@
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/ArchiveBackend.h"
 #include "foldertools/DropLineEdit.h"
+#include "kit/ClosingWidget.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -130,6 +131,7 @@ ArchiveCompareWidget::ArchiveCompareWidget(QWidget* parent)
 
 ArchiveCompareWidget::~ArchiveCompareWidget()
 {
+    disconnectDescendants(this);
     // Before the folders go: a program still extracting into them is stopped first.
     compareRun.stopAndWait();
     memberRun.stopAndWait();

@@ -1,5 +1,6 @@
 #include "foldertools/ChecksumWidget.h"
 
+#include "kit/ClosingWidget.h"
 #include "kit/Icons.h"
 #include "kit/Theme.h"
 #include "kit/ToolBarButtons.h"
@@ -205,6 +206,11 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
         }
     });
     refreshTheme();
+}
+
+ChecksumWidget::~ChecksumWidget()
+{
+    disconnectDescendants(this);
 }
 
 void ChecksumWidget::refreshTheme()

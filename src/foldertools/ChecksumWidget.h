@@ -23,6 +23,7 @@ class ChecksumWidget : public QWidget, public ThemeAware, public ToolTab
     Q_OBJECT
 public:
     explicit ChecksumWidget(QWidget* parent = nullptr);
+    ~ChecksumWidget() override;
 
     // What the main window knows of the tool (ToolTab).
     QString toolKind() const override;

@@ -7,6 +7,7 @@
 #include "foldertools/DiskSize.h"
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/SharePercentDelegate.h"
+#include "kit/ClosingWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -120,6 +121,11 @@ DiskUsageWidget::DiskUsageWidget(QWidget* parent)
     folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
     setupUI();
+}
+
+DiskUsageWidget::~DiskUsageWidget()
+{
+    disconnectDescendants(this);
 }
 
 void DiskUsageWidget::setupUI()

@@ -29,6 +29,7 @@ public:
     static constexpr int kScanStopWaitMs = 60000;
 
     explicit DiskUsageWidget(QWidget* parent = nullptr);
+    ~DiskUsageWidget() override;
 
     // What the main window knows of the tool (ToolTab).
     QString toolKind() const override;

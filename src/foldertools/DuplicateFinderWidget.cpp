@@ -2,6 +2,7 @@
 
 #include "core/Translate.h"
 #include "foldertools/DuplicateDeletion.h"
+#include "kit/ClosingWidget.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,6 +35,11 @@ DuplicateFinderWidget::DuplicateFinderWidget(QWidget* parent)
     qRegisterMetaType<DuplicateFinderGroup>();
     qRegisterMetaType<QList<DuplicateFinderGroup>>();
     setupUI();
+}
+
+DuplicateFinderWidget::~DuplicateFinderWidget()
+{
+    disconnectDescendants(this);
 }
 
 void DuplicateFinderWidget::setupUI()

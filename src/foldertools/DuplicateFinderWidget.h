@@ -25,6 +25,7 @@ public:
     static constexpr int kSearchStopWaitMs = 30000;
 
     explicit DuplicateFinderWidget(QWidget* parent = nullptr);
+    ~DuplicateFinderWidget() override;
 
     // What the main window knows of the tool (ToolTab).
     QString toolKind() const override;

@@ -1,6 +1,7 @@
 #include "foldertools/FolderMergeWidget.h"
 
 #include "core/Translate.h"
+#include "kit/ClosingWidget.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -49,7 +50,10 @@ FolderMergeWidget::FolderMergeWidget(QWidget* parent)
     setupUI();
 }
 
-FolderMergeWidget::~FolderMergeWidget() = default;
+FolderMergeWidget::~FolderMergeWidget()
+{
+    disconnectDescendants(this);
+}
 
 QString FolderMergeWidget::mergeStatusText(int status)
 {

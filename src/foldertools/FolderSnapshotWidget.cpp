@@ -2,6 +2,7 @@
 
 #include "core/Translate.h"
 #include "core/ByteSizeText.h"
+#include "kit/ClosingWidget.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -128,6 +129,11 @@ FolderSnapshotWidget::FolderSnapshotWidget(QWidget* parent) : QWidget(parent)
     statusLabel = frame.statusLabel = new QLabel(
         trText("Snapshots are JSON (.sqsnapshot). Compare two snapshots or snapshot ↔ live folder."), this);
     layout->addWidget(statusLabel);
+}
+
+FolderSnapshotWidget::~FolderSnapshotWidget()
+{
+    disconnectDescendants(this);
 }
 
 void FolderSnapshotWidget::browse(TwoSidedFrame::Side side)

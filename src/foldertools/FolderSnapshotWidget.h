@@ -20,6 +20,7 @@ class FolderSnapshotWidget : public QWidget, public ToolTab
     Q_OBJECT
 public:
     explicit FolderSnapshotWidget(QWidget* parent = nullptr);
+    ~FolderSnapshotWidget() override;
 
     // What the main window knows of the tool (ToolTab).
     QString toolKind() const override;

@@ -6,6 +6,7 @@
 #include "folder/FolderListing.h"
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/FolderSyncRun.h"
+#include "kit/ClosingWidget.h"
 #include "kit/ToolBarButtons.h"
 
 #include <QComboBox>
@@ -122,7 +123,10 @@ FolderSyncWidget::FolderSyncWidget(QWidget* parent)
     setupUI();
 }
 
-FolderSyncWidget::~FolderSyncWidget() = default;
+FolderSyncWidget::~FolderSyncWidget()
+{
+    disconnectDescendants(this);
+}
 
 void FolderSyncWidget::setupUI()
 {

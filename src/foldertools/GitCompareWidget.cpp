@@ -4,6 +4,7 @@
 #include "core/Translate.h"
 #include "foldertools/GitRunner.h"
 #include "foldertools/KeptTempFile.h"
+#include "kit/ClosingWidget.h"
 #include "kit/Icons.h"
 #include "kit/ToolBarButtons.h"
 
@@ -160,7 +161,10 @@ GitCompareWidget::GitCompareWidget(QWidget* parent)
     setupUI();
 }
 
-GitCompareWidget::~GitCompareWidget() = default;
+GitCompareWidget::~GitCompareWidget()
+{
+    disconnectDescendants(this);
+}
 
 void GitCompareWidget::setupUI()
 {

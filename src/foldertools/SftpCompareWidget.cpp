@@ -5,6 +5,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "foldertools/KeptTempFile.h"
+#include "kit/ClosingWidget.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -184,7 +185,10 @@ SftpCompareWidget::SftpCompareWidget(QWidget* parent)
     connect(resultTree, &QTreeWidget::itemDoubleClicked, this, &SftpCompareWidget::onItemDoubleClicked);
 }
 
-SftpCompareWidget::~SftpCompareWidget() = default;
+SftpCompareWidget::~SftpCompareWidget()
+{
+    disconnectDescendants(this);
+}
 
 void SftpCompareWidget::setPaths(const QString& localPath, const QString& remoteSpec)
 {

@@ -1,6 +1,7 @@
 #include "system/RegistryCompareWidget.h"
 
 #include "core/Translate.h"
+#include "kit/ClosingWidget.h"
 #include "kit/Icons.h"
 #include "kit/SideFileDrops.h"
 #include "system/RegistryPaths.h"
@@ -44,7 +45,10 @@ RegistryCompareWidget::RegistryCompareWidget(QWidget* parent)
 }
 
 // The run is stopped by compareRun's own destruction; the hives close with their handles.
-RegistryCompareWidget::~RegistryCompareWidget() = default;
+RegistryCompareWidget::~RegistryCompareWidget()
+{
+    disconnectDescendants(this);
+}
 
 void RegistryCompareWidget::setupUI()
 {

@@ -1,6 +1,7 @@
 #include "system/SnapshotCompareFrame.h"
 
 #include "core/Translate.h"
+#include "kit/ClosingWidget.h"
 #include "kit/ToolBarButtons.h"
 
 #include <QFileDialog>
@@ -67,7 +68,10 @@ SnapshotCompareFrame::SnapshotCompareFrame(SnapshotToolTexts toolTexts, std::uni
     layout->addWidget(statusLabel);
 }
 
-SnapshotCompareFrame::~SnapshotCompareFrame() = default;
+SnapshotCompareFrame::~SnapshotCompareFrame()
+{
+    disconnectDescendants(this);
+}
 
 void SnapshotCompareFrame::addSideRow(SnapshotSide side)
 {

@@ -1,5 +1,6 @@
 #include "text/TextCompareWidget.h"
 
+#include "kit/ClosingWidget.h"
 #include "kit/Icons.h"
 #include "kit/PresetMenus.h"
 #include "kit/ToolBarButtons.h"
@@ -79,7 +80,10 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
 
 // The compare run, destroyed first, raises its flag and waits a bounded time for it; the wait
 // cursor goes with its member.
-TextCompareWidget::~TextCompareWidget() = default;
+TextCompareWidget::~TextCompareWidget()
+{
+    disconnectDescendants(this);
+}
 
 void TextCompareWidget::setupUI()
 {

@@ -1,6 +1,7 @@
 #include "text/TextEditWidget.h"
 
 #include "core/Translate.h"
+#include "kit/ClosingWidget.h"
 #include "kit/Icons.h"
 #include "kit/ToolBarButtons.h"
 #include "text/TextLineNumberEdit.h"
@@ -79,7 +80,10 @@ TextEditWidget::TextEditWidget(QWidget* parent) : QWidget(parent)
     updateStatus();
 }
 
-TextEditWidget::~TextEditWidget() = default;
+TextEditWidget::~TextEditWidget()
+{
+    disconnectDescendants(this);
+}
 
 void TextEditWidget::buildToolBar()
 {

@@ -2,6 +2,7 @@
 #include "text/ThreeWayMergeWidget.h"
 
 #include "core/Translate.h"
+#include "kit/ClosingWidget.h"
 #include "kit/ToolBarButtons.h"
 #include "text/MergeConflictHighlighter.h"
 #include "textview/DiffTextEdit.h"
@@ -31,7 +32,10 @@ ThreeWayMergeWidget::ThreeWayMergeWidget(QWidget* parent)
     setupUI();
 }
 
-ThreeWayMergeWidget::~ThreeWayMergeWidget() = default;
+ThreeWayMergeWidget::~ThreeWayMergeWidget()
+{
+    disconnectDescendants(this);
+}
 
 void ThreeWayMergeWidget::setupUI()
 {

@@ -9,7 +9,9 @@
 #include "kit/ToolTab.h"
 #include "session/SessionTypes.h"
 
+#include <QLineEdit>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <QSettings>
 #include <QTabWidget>
@@ -33,6 +35,14 @@ SessionTabEntry capturedCurrentTab(PallatornCompare& window)
     if (!captureTabSession(tabs->currentWidget(), tabs->tabText(tabs->currentIndex()), &record))
         record.type = QStringLiteral("(not captured)");
     return record;
+}
+
+// A row for each tool, named and keyed by its session type.
+void addRowPerKind()
+{
+    QTest::addColumn<QString>("keyword");
+    for (const ToolKind& kind : toolKinds())
+        QTest::newRow(kind.keyword) << QString::fromLatin1(kind.keyword);
 }
 
 } // namespace
@@ -73,12 +83,7 @@ private slots:
 
     // An entry's factory and its New command make a tool of the entry's own kind, in a tab
     // showing the entry's icon.
-    void entryMakesItsOwnTool_data()
-    {
-        QTest::addColumn<QString>("keyword");
-        for (const ToolKind& kind : toolKinds())
-            QTest::newRow(kind.keyword) << QString::fromLatin1(kind.keyword);
-    }
+    void entryMakesItsOwnTool_data() { addRowPerKind(); }
     void entryMakesItsOwnTool()
     {
         QFETCH(QString, keyword);
@@ -98,6 +103,45 @@ private slots:
         QCOMPARE(opened->toolKind(), keyword);
         QCOMPARE(tabs->currentWidget()->property("toolIconId").toInt(), kind->iconId);
         QCOMPARE(tabs->currentWidget()->property("sq_session_type").toString(), keyword);
+    }
+
+    // A tool goes without running any of its own slots on its half-destroyed parts, whichever of
+    // its fields has the focus and was typed in. Closing a window takes the focus from its field only after the
+    // window's own destructor has run (a path field then ends its editing, a pane asks for a
+    // repaint), so each tool is made a window of its own here. The sanitizer run is what sees
+    // such a call; here it must at least not end the program.
+    void toolClosesWithFocusInAnyField_data() { addRowPerKind(); }
+    void toolClosesWithFocusInAnyField()
+    {
+        QFETCH(QString, keyword);
+        const ToolKind* kind = toolKindOf(keyword);
+        QVERIFY(kind && kind->create);
+        int fieldCount = 0;
+        for (int field = 0;; ++field) {
+            QPointer<QWidget> tool(kind->create());
+            tool->resize(1000, 700);
+            tool->show();
+            tool->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(tool));
+            QList<QWidget*> fields;
+            for (QWidget* child : tool->findChildren<QWidget*>())
+                if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus))
+                    fields << child;
+            fieldCount = qMax(fieldCount, int(fields.size()));
+            if (field < fields.size()) {
+                QWidget* focused = fields.at(field);
+                focused->setFocus(Qt::OtherFocusReason);
+                QVERIFY2(focused->hasFocus(), focused->metaObject()->className());
+                // A field the user typed in has an editing to end.
+                if (auto* edit = qobject_cast<QLineEdit*>(focused); edit && !edit->isReadOnly())
+                    QTest::keyClicks(edit, QStringLiteral("x"));
+            }
+            delete tool.data();
+            QVERIFY(!tool);
+            if (field >= fields.size())
+                break;
+        }
+        QVERIFY(fieldCount > 0);
     }
 
     // A session saved from a tab reopens, from a file, as the same session; saved again, it is
