@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced by run.sh and test.sh: installs what is missing (Debian 12, as root or through sudo),
-# then configures and builds into build/ with ccache.
+# then configures and builds with ccache.
 
 ensure_packages() {
     local p missing=()
@@ -38,22 +38,26 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev libqt6svg6 ccac
 # shellcheck disable=SC2034
 RUN_PACKAGES=(fonts-wqy-microhei qt6-image-formats-plugins)
 # The HTML report is checked by rendering it in a real browser, the desktop files the program
-# writes by desktop-file-validate, the MP3 reader on files a real encoder (lame) made.
+# writes by desktop-file-validate, the MP3 reader on files a real encoder (lame) made. The tests
+# see DejaVu and the Chinese font and no other.
 # shellcheck disable=SC2034
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" git openssh-client openssh-server p7zip-full tar xz-utils bzip2 lame
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" fonts-dejavu-core git openssh-client openssh-server p7zip-full tar xz-utils bzip2 lame
     libarchive-tools chromium desktop-file-utils rsync)
 
-# build_project <build type> [targets...]
+# build_project <build folder> <build type> [targets...]; CMAKE_OPTIONS adds configure options.
 build_project() {
-    local type="$1"
-    shift
+    local dir="$1" type="$2"
+    shift 2
     export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/root}/.cache/ccache}"
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
     SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2>/dev/null || echo 1700000000)"
     export SOURCE_DATE_EPOCH
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+    local options=()
+    read -r -a options <<<"${CMAKE_OPTIONS:-}"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+        "${options[@]}" >/dev/null
     local targets=()
     local t
     for t in "$@"; do targets+=(--target "$t"); done
-    cmake --build build -j"${JOBS:-$(nproc)}" "${targets[@]}"
+    cmake --build "$dir" -j"${JOBS:-$(nproc)}" "${targets[@]}"
 }
