@@ -1,5 +1,13 @@
 #include "core/FileSystemName.h"
 
+#include <QDir>
+
+#include <memory>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
@@ -103,4 +111,16 @@ QString readableFileSystemName(const QString& text)
             shown += c;
     }
     return shown;
+}
+
+QString absoluteFileSystemPath(const QString& path)
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+#if defined(Q_OS_UNIX)
+    // The current folder as the system names it, which need not be UTF-8 either.
+    if (const std::unique_ptr<char, void (*)(void*)> current{::getcwd(nullptr, 0), std::free})
+        return QDir::cleanPath(fileSystemString(QByteArrayView(current.get())) + QLatin1Char('/') + path);
+#endif
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }

@@ -16,3 +16,7 @@ QString fileSystemString(QByteArrayView bytes);
 QByteArray fileSystemBytes(const QString& text);
 // The text for people: each kept byte shown as "\xHH".
 QString readableFileSystemName(const QString& text);
+
+// `path` made absolute against the current folder and cleaned, its kept bytes kept: QFileInfo and
+// QDir take a relative path through the system's encoding, which has no room for them.
+QString absoluteFileSystemPath(const QString& path);

@@ -41,7 +41,7 @@ QString resolvedTarget(const QString& path)
     return QString();
 #else
     // Through the bytes of each name: QFileInfo cannot reach a name that is not UTF-8.
-    QString current = QFileInfo(path).absoluteFilePath();
+    QString current = absoluteFileSystemPath(path);
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         const QByteArray bytes = fileSystemBytes(current);
         struct stat info;
@@ -137,7 +137,7 @@ bool SafeFileWriter::open()
         return false;
     if (m_path.isEmpty())
         return fail(trText("No file name given"));
-    m_target = m_replaceLink ? QFileInfo(m_path).absoluteFilePath() : resolvedTarget(m_path);
+    m_target = m_replaceLink ? absoluteFileSystemPath(m_path) : resolvedTarget(m_path);
     if (m_target.isEmpty())
         return fail(trText("Too many levels of symbolic links"));
 #ifdef Q_OS_WIN

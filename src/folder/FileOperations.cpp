@@ -6,9 +6,7 @@
 #include "core/Translate.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 
@@ -234,7 +232,7 @@ QString nameKey(const QString& name)
 // rest appended.
 QString plannedCanonicalPath(const QString& path)
 {
-    QString current = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString current = absoluteFileSystemPath(path);
     QStringList rest;
     while (true) {
         if (char* real = ::realpath(fileSystemBytes(current).constData(), nullptr)) {
@@ -245,7 +243,7 @@ QString plannedCanonicalPath(const QString& path)
         }
         const int slash = int(current.lastIndexOf(QLatin1Char('/')));
         if (slash < 0)
-            return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+            return absoluteFileSystemPath(path);
         rest.prepend(current.mid(slash + 1));
         current = slash == 0 ? QStringLiteral("/") : current.left(slash);
     }

@@ -73,9 +73,7 @@ QString joinFolderPath(const QString& folder, const QString& name)
 
 QString absoluteFolderPath(const QString& path)
 {
-    if (path.isEmpty())
-        return {};
-    return QDir::cleanPath(QDir(path).absolutePath());
+    return absoluteFileSystemPath(path);
 }
 
 #if defined(Q_OS_UNIX)
