@@ -2894,6 +2894,14 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>文件在分析之后已被更改。</translation>
     </message>
     <message>
+        <source>The folder changed since the analysis.</source>
+        <translation>文件夹在分析之后已被更改。</translation>
+    </message>
+    <message>
+        <source>Something in it changed or appeared since the analysis and was kept.</source>
+        <translation>其中有内容在分析之后被更改或新出现，已予保留。</translation>
+    </message>
+    <message>
         <source>The file is read-only.</source>
         <translation>文件为只读。</translation>
     </message>

@@ -5,9 +5,11 @@
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
+#include "folder/FolderListing.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 
 #include <memory>
@@ -207,8 +209,9 @@ private:
             return failWith(reason, trText("There is nothing to delete."));
         if (refuseThroughLink(item, onRight ? m_rightRoot : m_leftRoot, path, reason))
             return false;
-        if (underRemovedFolder(item.name))
-            return true;
+        // Decided when its folder's row went through the folder entry by entry.
+        if (const auto decided = m_decidedBelow.constFind(index); decided != m_decidedBelow.cend())
+            return decided->isEmpty() || failWith(reason, *decided);
         const OnDisk entry = onDisk(path);
         if (!entry.exists)
             return failWith(reason, trText("There is nothing to delete."));
@@ -218,6 +221,7 @@ private:
                 return failWith(reason, trText("The folder exists on the other side."));
             if (!wholeSubtreeGoes(index, onRight ? DeleteRight : DeleteLeft))
                 return failWith(reason, trText("The folder holds entries that are not to be deleted."));
+            return removeAsAnalysed(path, item.name, rowsBelow(index), onRight, reason);
         } else {
             if (!unchangedSinceAnalysis(path, entry, onRight ? item.rightSize : item.leftSize,
                                         onRight ? item.rightModified : item.leftModified))
@@ -225,11 +229,67 @@ private:
             if (isReadOnlyFile(entry))
                 return failWith(reason, trText("The file is read-only."));
         }
+        return removePath(path, reason);
+    }
+
+    // The rows below the folder row at `index`, by name.
+    QHash<QString, int> rowsBelow(int index) const
+    {
+        QHash<QString, int> rows;
+        const QString& folder = m_plan.at(index).name;
+        for (int below = index + 1; below < m_plan.size() && isBelow(m_plan.at(below).name, folder); ++below)
+            rows.insert(m_plan.at(below).name, below);
+        return rows;
+    }
+
+    // Whether a listed entry is still what the analysis saw of `item` on that side: the same kind,
+    // and for a file its size and time. Both come from the same listing, so they compare as equals.
+    static bool listedAsAnalysed(const ListedEntry& entry, const SyncPlanItem& item, bool onRight)
+    {
+        const QDateTime& modified = onRight ? item.rightModified : item.leftModified;
+        if (entry.isDir != item.isDir || entry.isLink != (onRight ? item.rightIsLink : item.leftIsLink))
+            return false;
+        return entry.isDir
+               || (entry.size == (onRight ? item.rightSize : item.leftSize) && modified.isValid()
+                   && entry.modifiedMs == modified.toMSecsSinceEpoch());
+    }
+
+    // Removes the folder `name` at `path` the way the analysis saw it, deepest entries first: an
+    // entry goes only when a row below the folder describes it as it still is. What changed or
+    // appeared since stays, with every folder that holds it, and each row below gets the outcome
+    // its own step reports when the run reaches it. What a listing never shows (hidden entries,
+    // broken links) goes with its folder, as no row speaks for it.
+    bool removeAsAnalysed(const QString& path, const QString& name, const QHash<QString, int>& rows, bool onRight,
+                          QString* reason)
+    {
+        QList<ListedEntry> entries;
+        if (!listFolder(path, &entries, nullptr))
+            return failWith(reason, trText("The folder cannot be read: %1 (%2)")
+                                         .arg(readableFileSystemName(path), folderListingError(path)));
+        bool kept = false;
+        for (const ListedEntry& entry : std::as_const(entries)) {
+            const QString entryName = name + QLatin1Char('/') + entry.name;
+            const int row = rows.value(entryName, -1);
+            if (row < 0) {
+                kept = true;
+                continue;
+            }
+            QString why;
+            if (!listedAsAnalysed(entry, m_plan.at(row), onRight))
+                why = entry.isDir ? trText("The folder changed since the analysis.")
+                                  : trText("The file changed since the analysis.");
+            else if (entry.isDir && !entry.isLink)
+                removeAsAnalysed(entry.path, entryName, rows, onRight, &why);
+            else
+                removePath(entry.path, &why);
+            m_decidedBelow.insert(row, why);
+            kept = kept || !why.isEmpty();
+        }
+        if (kept)
+            return failWith(reason, trText("Something in it changed or appeared since the analysis and was kept."));
         if (!removePath(path, reason))
             return false;
-        // Only a folder took what was below it along; below a link nothing was deleted.
-        if (entry.isDir && !entry.isLink)
-            m_removed.insert(item.name);
+        m_removed.insert(name);
         return true;
     }
 
@@ -264,7 +324,9 @@ private:
     QString m_rightRoot;
     SyncRunOutcome* m_outcome;
     QSet<int> m_running;
-    QSet<QString> m_removed; // names removed with everything below them
+    QSet<QString> m_removed; // names of folders removed with everything below them
+    // Rows below a folder removed entry by entry: why each was kept, empty for one that went.
+    QHash<int, QString> m_decidedBelow;
     QSet<QString> m_knownFolders; // target folders known to exist
     QStringList m_createdOnRight; // folders this run made, parents before their children
     QStringList m_createdOnLeft;

@@ -103,7 +103,10 @@ private slots:
     void aChangedOrVanishedFileIsNotTouched();
     void aFolderGoesWholeOnlyWhenAllBelowItGoes_data();
     void aFolderGoesWholeOnlyWhenAllBelowItGoes();
+    void aFolderKeepsWhatChangedSinceTheAnalysis_data();
+    void aFolderKeepsWhatChangedSinceTheAnalysis();
     void namesThatAreNotUtf8AreSynced();
+    void relativeRootsKeepNamesThatAreNotUtf8();
     void createdFoldersTakeTheirSourceTime();
     void stepsReachTheLogAsTheRunGoes();
     void manyCopiesInBatchesSettleInPlanOrder();
@@ -329,6 +332,72 @@ void FolderSyncTest::aFolderGoesWholeOnlyWhenAllBelowItGoes()
     QCOMPARE(outcome.failed, failed);
 }
 
+void FolderSyncTest::aFolderKeepsWhatChangedSinceTheAnalysis_data()
+{
+    QTest::addColumn<QStringList>("removed"); // entries of R removed between the plan and the run
+    QTest::addColumn<QStringList>("written"); // then written there, as buildTree lines
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("succeeded");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<QString>("folderReason"); // why the folder's own row failed; empty: it went
+
+    const QString keptSome = QStringLiteral("Something in it changed or appeared since the analysis and was kept.");
+    // Planned: delete old, old/a.txt, old/sub and old/sub/b.txt on the right; old/.hidden is never
+    // listed, so no row speaks for it.
+    QTest::newRow("nothing changed: the folder goes whole, hidden entries too")
+        << QStringList{} << QStringList{} << QStringList{"k=k"} << 4 << 0 << QString();
+    QTest::newRow("an edited file stays, with its folder")
+        << QStringList{} << QStringList{"R/old/a.txt=edited meanwhile"}
+        << QStringList{"k=k", "old/", "old/.hidden=h", "old/a.txt=edited meanwhile"} << 2 << 2 << keptSome;
+    QTest::newRow("a new file stays, with the folders above it")
+        << QStringList{} << QStringList{"R/old/sub/new.txt=new"}
+        << QStringList{"k=k", "old/", "old/.hidden=h", "old/sub/", "old/sub/new.txt=new"} << 2 << 2 << keptSome;
+    QTest::newRow("an edit and a new file: only the untouched file goes")
+        << QStringList{} << QStringList{"R/old/a.txt=edited meanwhile", "R/old/sub/new.txt=new"}
+        << QStringList{"k=k", "old/", "old/.hidden=h", "old/a.txt=edited meanwhile", "old/sub/", "old/sub/new.txt=new"}
+        << 1 << 3 << keptSome;
+    QTest::newRow("a file that became a folder stays")
+        << QStringList{"R/old/sub/b.txt"} << QStringList{"R/old/sub/b.txt/inner=i"}
+        << QStringList{"k=k", "old/", "old/.hidden=h", "old/sub/", "old/sub/b.txt/", "old/sub/b.txt/inner=i"} << 1
+        << 3 << keptSome;
+    QTest::newRow("a renamed file stays under its new name; its old row finds nothing")
+        << QStringList{"R/old/a.txt"} << QStringList{"R/old/c.txt=a"}
+        << QStringList{"k=k", "old/", "old/.hidden=h", "old/c.txt=a"} << 2 << 2 << keptSome;
+    QTest::newRow("a hidden entry, which no analysis lists, goes with its folder")
+        << QStringList{} << QStringList{"R/old/sub/.cache=c"} << QStringList{"k=k"} << 4 << 0 << QString();
+}
+
+// A folder planned for deletion is checked entry by entry when its step runs: what changed or
+// appeared below it since the analysis is kept, with the folders that hold it, and every row says
+// what became of its own entry.
+void FolderSyncTest::aFolderKeepsWhatChangedSinceTheAnalysis()
+{
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, after);
+    QFETCH(int, succeeded);
+    QFETCH(int, failed);
+    QFETCH(QString, folderReason);
+
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/k=k", "R/k=k", "R/old/a.txt=a", "R/old/sub/b.txt=b", "R/old/.hidden=h"}));
+    const QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), LeftToRight);
+    QCOMPARE(runnableSteps(plan).size(), 4);
+    for (const QString& entry : removed)
+        QVERIFY(QFile::remove(dir.filePath(entry)));
+    QVERIFY(buildTree(dir.path(), written));
+
+    const SyncRunOutcome outcome =
+        runSyncPlan(plan, runnableSteps(plan), dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
+    QCOMPARE(treeState(dir.filePath("R")), after);
+    QCOMPARE(outcome.succeeded, succeeded);
+    QCOMPARE(outcome.failed, failed);
+    QCOMPARE(outcome.steps.size(), 4);
+    QCOMPARE(plan.at(outcome.steps.first().index).name, QStringLiteral("old"));
+    QCOMPARE(outcome.steps.first().reason, folderReason);
+}
+
 void FolderSyncTest::namesThatAreNotUtf8AreSynced()
 {
     QTemporaryDir dir;
@@ -348,6 +417,27 @@ void FolderSyncTest::namesThatAreNotUtf8AreSynced()
     QVERIFY(tool.log().contains(QLatin1String("Deleted on right: old\\xFF")));
     QCOMPARE(tool.tree()->topLevelItemCount(), 0);
     // QTemporaryDir cannot remove what it cannot name.
+    QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}), 0);
+}
+
+// Roots given relative to the current folder reach the same entries as absolute ones, whatever
+// bytes their names hold.
+void FolderSyncTest::relativeRootsKeepNamesThatAreNotUtf8()
+{
+    QTemporaryDir dir;
+    const QByteArray root = fileSystemBytes(dir.path());
+    QVERIFY(buildByteTree(root, {"L/caf\xE9.txt=new@5000", "L/n\xE9w/f\xFF.txt=f", "R/caf\xE9.txt=old",
+                                 "R/old\xFF/x.txt=x"}));
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const QList<SyncPlanItem> plan =
+        buildSyncPlan(compareFolderTree(QStringLiteral("L"), QStringLiteral("R"), QString(), Rules, nullptr, 0, {}),
+                      LeftToRight);
+    const SyncRunOutcome outcome =
+        runSyncPlan(plan, runnableSteps(plan), QStringLiteral("L"), QStringLiteral("R"), nullptr, nullptr);
+    QVERIFY(QDir::setCurrent(current));
+    QCOMPARE(outcome.failed, 0);
+    QCOMPARE(byteTreeState(dir.filePath("R")), (QStringList{"caf\\xE9.txt=new", "n\\xE9w/", "n\\xE9w/f\\xFF.txt=f"}));
     QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}), 0);
 }
 
