@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,25 +94,35 @@ public:
             settle(step, failWith(&step.reason, trText("The target file is read-only.")));
             return;
         }
-        // A failure here is the copy's own failure, with the reason it then finds.
-        QStringList* created = toRight ? &m_createdOnRight : &m_createdOnLeft;
-        const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')));
-        if (!m_knownFolders.contains(folder) && makeFolders(folder, created))
-            m_knownFolders.insert(folder);
         const OnDisk sourceEntry = onDisk(source);
+        if (!sourceEntry.exists) {
+            settle(step, failWith(&step.reason, trText("The source no longer exists.")));
+            return;
+        }
+        // A failure here is the copy's own failure, with the reason it then finds. The folders
+        // made for a step that fails go again.
+        QStringList made;
+        const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')));
+        if (!m_knownFolders.contains(folder) && makeFolders(folder, &made))
+            m_knownFolders.insert(folder);
+        const auto fail = [&] {
+            removeMadeFolders(made);
+            settle(step, false);
+        };
         // A link replaces a folder whole, as rsync -a --delete does; the folder's rows below are
         // the link's and do not run.
         if (sourceEntry.isLink && existing.isDir && !existing.isLink && !removePath(target, &step.reason)) {
-            settle(step, false);
+            fail();
             return;
         }
         std::unique_ptr<SafeFileWriter> written;
         OnDisk from;
-        if (!startPathCopy(source, target, sourceEntry.isLink ? onDisk(target) : existing, created, &written, &from,
+        if (!startPathCopy(source, target, sourceEntry.isLink ? onDisk(target) : existing, &made, &written, &from,
                            &step.reason)) {
-            settle(step, false);
+            fail();
             return;
         }
+        (toRight ? m_createdOnRight : m_createdOnLeft) << made;
         if (!written) {
             // A folder that takes a link's place comes whole: its rows below were the link's.
             settle(step, !(sourceEntry.isDir && !sourceEntry.isLink && existing.isLink)
@@ -176,6 +187,15 @@ private:
                 continue;
             const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
             ::utimensat(AT_FDCWD, fileSystemBytes(folder).constData(), times, 0);
+        }
+    }
+
+    // Deepest first; a folder something else has since been put into stays.
+    void removeMadeFolders(const QStringList& made)
+    {
+        for (auto folder = made.crbegin(); folder != made.crend(); ++folder) {
+            if (::rmdir(fileSystemBytes(*folder).constData()) == 0)
+                m_knownFolders.remove(*folder);
         }
     }
 

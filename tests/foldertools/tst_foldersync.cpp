@@ -114,6 +114,8 @@ private slots:
     void aLinkIsAnEntryOfItsOwn();
     void nothingRunsBehindALink();
     void aFailedCopySaysWhy();
+    void aFailedCopyLeavesNoFolderBehind_data();
+    void aFailedCopyLeavesNoFolderBehind();
 };
 
 void FolderSyncTest::planShowsFilteredRowsAndCounts()
@@ -260,6 +262,41 @@ void FolderSyncTest::aFailedCopySaysWhy()
     }
     QCOMPARE(failed, QStringList{"big.bin"});
     QCOMPARE(treeState(right), QStringList{"big.bin=old"});
+}
+
+void FolderSyncTest::aFailedCopyLeavesNoFolderBehind_data()
+{
+    QTest::addColumn<QString>("replacement"); // what stands at the source when the step runs, a buildTree line
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the source is gone") << QString() << QStringLiteral("The source no longer exists.");
+    QTest::newRow("the source became a pipe")
+        << QStringLiteral("L/d/e/f.txt|") << QStringLiteral("Not a file, a folder or a link.");
+}
+
+// A file's step that runs without its folders' steps makes the folders it needs, and takes them
+// away again when the copy fails.
+void FolderSyncTest::aFailedCopyLeavesNoFolderBehind()
+{
+    QFETCH(QString, replacement);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/d/e/f.txt=f", "R/"}));
+    const QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), LeftToRight);
+    QList<int> fileStep;
+    for (int i = 0; i < plan.size(); ++i) {
+        if (plan.at(i).name == QLatin1String("d/e/f.txt"))
+            fileStep << i;
+    }
+    QCOMPARE(fileStep.size(), 1);
+    QVERIFY(QFile::remove(dir.filePath("L/d/e/f.txt")));
+    if (!replacement.isEmpty())
+        QVERIFY(buildTree(dir.path(), {replacement}));
+    const SyncRunOutcome outcome =
+        runSyncPlan(plan, fileStep, dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
+    QCOMPARE(outcome.failed, 1);
+    QCOMPARE(outcome.steps.first().reason, reason);
+    QCOMPARE(treeState(dir.filePath("R")), QStringList());
 }
 
 void FolderSyncTest::aChangedOrVanishedFileIsNotTouched()
