@@ -318,6 +318,9 @@ public:
     // folders walked, parents before their contents.
     QStringList arrived;
     QStringList folders;
+    // What the walk made at the destination where nothing stood, parents before their contents:
+    // what a failed move takes away again.
+    QStringList made;
 
     bool copy(const QString& source, const QString& destination)
     {
@@ -330,8 +333,11 @@ public:
             return copyFile(source, from, destination);
         if (!from.isDir)
             return fail(m_run, trText("Not a file, a folder or a link: %1").arg(shown(source)));
+        const bool stood = onDisk(destination).exists;
         if (!ensureFolder(destination, m_run))
             return false;
+        if (!stood)
+            made << destination;
         folders << source;
         QList<OwnEntry> entries;
         QString reason;
@@ -347,15 +353,15 @@ public:
 private:
     bool copyFile(const QString& source, const OnDisk& from, const QString& destination)
     {
-        if (m_onlyNewer) {
-            const OnDisk to = onDisk(destination);
-            if (to.exists && !to.isLink && !(from.modifiedMs > to.modifiedMs)) {
-                fileDone(m_run);
-                return true;
-            }
+        const OnDisk to = onDisk(destination);
+        if (m_onlyNewer && to.exists && !to.isLink && !(from.modifiedMs > to.modifiedMs)) {
+            fileDone(m_run);
+            return true;
         }
         if (!copyOneFile(source, destination, m_run))
             return false;
+        if (!to.exists)
+            made << destination;
         arrived << source;
         return true;
     }
@@ -364,7 +370,8 @@ private:
     {
         if (stopWhenCancelled(m_run))
             return false;
-        if (m_onlyNewer && onDisk(destination).exists) {
+        const bool stood = onDisk(destination).exists;
+        if (m_onlyNewer && stood) {
             const struct timespec from = ownTime(source);
             const struct timespec to = ownTime(destination);
             if (!(from.tv_sec > to.tv_sec || (from.tv_sec == to.tv_sec && from.tv_nsec > to.tv_nsec))) {
@@ -375,6 +382,8 @@ private:
         QString reason;
         if (!makeFolders(parentOf(destination), nullptr, &reason) || !copyLinkEntry(source, destination, &reason))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
+        if (!stood)
+            made << destination;
         arrived << source;
         fileDone(m_run);
         return true;
@@ -629,14 +638,28 @@ bool movePath(const QString& source, const QString& destination, FileOperationRu
         return false;
     if (!onDisk(source).exists)
         return fail(state, trText("The source no longer exists: %1").arg(shown(source)));
-    if (!onDisk(destination).exists && makeFolders(parentOf(destination))) {
+    QStringList madeFolders;
+    if (!onDisk(destination).exists && makeFolders(parentOf(destination), &madeFolders)) {
         // Within one file system the entry just changes its name: nothing is copied.
         if (::rename(fileSystemBytes(source).constData(), fileSystemBytes(destination).constData()) == 0)
             return true;
     }
-    // Everything is copied before anything is removed, so a failure leaves the source whole.
+    // Everything is copied before anything is removed, so a failure leaves the source whole, and
+    // takes away what it had made of the copy.
     TreeWalk walk(state, true, false);
-    return walk.copy(source, destination) && removeArrivedSource(walk, state);
+    if (walk.copy(source, destination))
+        return removeArrivedSource(walk, state);
+    removeMadeEntries(madeFolders + walk.made);
+    return false;
+}
+
+void removeMadeEntries(const QStringList& made)
+{
+    for (auto path = made.crbegin(); path != made.crend(); ++path) {
+        const QByteArray bytes = fileSystemBytes(*path);
+        if (::rmdir(bytes.constData()) != 0 && errno == ENOTDIR)
+            ::unlink(bytes.constData());
+    }
 }
 
 bool removePath(const QString& path, QString* reason)

@@ -102,11 +102,17 @@ bool copyPathRecursive(const QString& source, const QString& destination, FileOp
 // Moves a file, a link or a folder, hidden entries included. A rename where it can (one file system, no
 // entry at the destination yet); otherwise everything is copied first, and only when all of it
 // has arrived are the copied files removed from the source, then its folders once empty. A failed
-// copy leaves the source whole.
+// copy leaves the source whole, and nothing of itself at the destination but the files it
+// replaced there.
 bool movePath(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
 
 // Removes a file, a link (never what it points to) or a folder with everything in it.
 bool removePath(const QString& path, QString* reason = nullptr);
+
+// Takes back what a failed step made where nothing stood (`made` lists it parents first): its
+// files and links, and its folders when they are empty again; a folder something else has since
+// been put into stays.
+void removeMadeEntries(const QStringList& made);
 
 // Copies the files of `source` that are missing at `destination` or newer than their copy there;
 // a folder is walked (hidden entries skipped), making the folders that are missing.

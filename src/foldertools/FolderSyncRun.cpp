@@ -16,7 +16,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -106,7 +105,9 @@ public:
         if (!m_knownFolders.contains(folder) && makeFolders(folder, &made))
             m_knownFolders.insert(folder);
         const auto fail = [&] {
-            removeMadeFolders(made);
+            removeMadeEntries(made);
+            for (const QString& gone : std::as_const(made))
+                m_knownFolders.remove(gone);
             settle(step, false);
         };
         // A link replaces a folder whole, as rsync -a --delete does; the folder's rows below are
@@ -187,15 +188,6 @@ private:
                 continue;
             const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
             ::utimensat(AT_FDCWD, fileSystemBytes(folder).constData(), times, 0);
-        }
-    }
-
-    // Deepest first; a folder something else has since been put into stays.
-    void removeMadeFolders(const QStringList& made)
-    {
-        for (auto folder = made.crbegin(); folder != made.crend(); ++folder) {
-            if (::rmdir(fileSystemBytes(*folder).constData()) == 0)
-                m_knownFolders.remove(*folder);
         }
     }
 

@@ -390,6 +390,27 @@ private slots:
                  qPrintable(run.reason));
         QCOMPARE(readTestFile(target), QByteArray("old"));
     }
+
+    // A move that runs out of room keeps its source whole and takes away the part of the copy it
+    // had made, folders included.
+    void aFailedMoveLeavesNoPartialCopy()
+    {
+        FullDisk disk;
+        if (!disk.reason().isEmpty())
+            QSKIP(qPrintable(disk.reason()));
+        makePair();
+        QVERIFY(writeFileContent(src + "/sub/deep/big.bin", QByteArray(256 * 1024, 'b')));
+        const QStringList before = treeState(src);
+        const QString target = disk.filePath(QStringLiteral("moved/here"));
+        QVERIFY(disk.fill());
+        FileOperationRun run;
+        const bool moved = movePath(src, target, &run);
+        disk.release();
+        QVERIFY(!moved);
+        QVERIFY2(run.reason.contains(disk.writeFailure()), qPrintable(run.reason));
+        QCOMPARE(treeState(src), before);
+        QVERIFY(!onDisk(disk.filePath(QStringLiteral("moved"))).exists);
+    }
 };
 
 QTEST_GUILESS_MAIN(FileOperationsTest)
