@@ -195,6 +195,24 @@ QString decodeAll(QStringDecoder& decoder, QByteArrayView bytes)
     return text;
 }
 
+// Every byte of `bytes` through the stateless `decoder` of `codecName`, an incomplete sequence at
+// the end included: Qt's own decoders (UTF-8, UTF-16, UTF-32, Latin-1) make it a replacement
+// character, but the system's (GB18030, Shift-JIS, EUC-JP...) let it vanish, so that a file
+// cut short compares equal to one without its last bytes. Those decode with state instead, and a
+// line feed after the end pushes out whatever sequence is left open, as the replacement they
+// give any broken sequence. A byte order mark at the start is skipped either way.
+QString decodeWhole(const QString& codecName, QStringDecoder& decoder, QByteArrayView bytes)
+{
+    if (QStringConverter::encodingForName(codecName.toLatin1().constData()))
+        return decodeAll(decoder, bytes);
+    QStringDecoder stateful(codecName.toLatin1().constData());
+    QString text = decodeAll(stateful, bytes);
+    const QString tail = stateful.decode(QByteArrayView("\n", 1));
+    if (tail.endsWith(QLatin1Char('\n')))
+        text += QStringView(tail).chopped(1);
+    return text;
+}
+
 // UTF-8 through stateless decoders, a large text in pieces on several threads. Pieces cut just
 // after line feeds decode as they would in one run, as long as a byte order mark at the start of
 // a later piece stays the character it is there. UTF-8 never gives more characters than it has
@@ -307,8 +325,6 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
                    std::size_t minPieceBytes)
 {
     QString codecName = resolveCodecName(encodingId, bytes);
-    // Stateless: an incomplete sequence at the very end becomes a replacement character instead
-    // of vanishing. A byte order mark at the start is still skipped.
     QStringDecoder decoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid()) {
         codecName = QStringLiteral("UTF-8");
@@ -321,7 +337,7 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
     if (codecName == QLatin1String("UTF-8"))
         text = decodeUtf8(bytes, minPieceBytes, &valid);
     if (text.isNull())
-        text = decodeAll(decoder, bytes);
+        text = decodeWhole(codecName, decoder, bytes);
     if (report) {
         report->codecName = codecName;
         // Valid UTF-8 has one encoding only, so the decoder's errors say all; Latin-1 gives back

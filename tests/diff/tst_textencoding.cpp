@@ -107,6 +107,17 @@ private slots:
         QTest::newRow("UTF-8 of a surrogate") << hex("61eda08062") << "UTF-8" << QString() << "UTF-8" << true;
         // A cut-off sequence at the end shows as a replacement instead of disappearing.
         QTest::newRow("UTF-8 cut off at the end") << hex("6162e4b8") << "UTF-8" << QString() << "UTF-8" << true;
+        // So does one of the system's converters, which would otherwise drop it.
+        QTest::newRow("GB18030 cut off at the end") << hex("6162630a81") << "auto" << QStringLiteral("abc\n\uFFFD")
+                                                    << "GB18030" << true;
+        QTest::newRow("UTF-8 cut off in a short file, read as ANSI")
+            << hex("6162630ac3") << "auto" << QStringLiteral("abc\n\uFFFD") << "GB18030" << true;
+        QTest::newRow("Shift-JIS cut off at the end") << hex("928682") << "Shift-JIS" << QStringLiteral("中\u001A")
+                                                      << "Shift-JIS" << true;
+        QTest::newRow("EUC-JP cut off at the end") << hex("a4b3a4") << "EUC-JP" << QStringLiteral("こ\u001A")
+                                                   << "EUC-JP" << true;
+        QTest::newRow("GB18030 whole at the end") << hex("d6d0cec40a") << "GBK" << QStringLiteral("中文\n")
+                                                  << "GB18030" << false;
         QTest::newRow("UTF-16 with an odd byte") << hex("fffe610062") << "auto" << QStringLiteral("a\uFFFD")
                                                  << "UTF-16LE" << true;
         QTest::newRow("unknown name falls back to UTF-8") << hex("c3a9") << "no such codec" << QStringLiteral("é")
