@@ -49,6 +49,8 @@ const char* const kGenres[] = {
     "Rhythmic Soul", "Freestyle", "Duet", "Punk Rock", "Drum Solo", "A Cappella", "Euro-House", "Dance Hall",
 };
 constexpr int kGenreCount = int(sizeof(kGenres) / sizeof(kGenres[0]));
+// The genre byte of an ID3v1 tag that names none.
+constexpr int kNoGenre = 255;
 
 // Layer III bit rates in kbit/s by bit-rate index 1 to 14.
 constexpr int kMpeg1Bitrates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
@@ -249,7 +251,8 @@ void readId3v1(QFile& file, Mp3Info* info)
     fill(&info->year, 93, 4);
     if (info->genre.isEmpty()) {
         const int genre = byteAt(tag, 127);
-        info->genre = genre < kGenreCount ? QString::fromLatin1(kGenres[genre]) : QString::number(genre);
+        if (genre != kNoGenre)
+            info->genre = genre < kGenreCount ? QString::fromLatin1(kGenres[genre]) : QString::number(genre);
     }
 }
 

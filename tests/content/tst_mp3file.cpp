@@ -424,7 +424,7 @@ private slots:
                                              << QStringList{"S", "", "", "", "Dance Hall", "011"};
         QTest::newRow("genres past the list are numbers") << audio + mp3::id3v1("S", {}, {}, {}, 126)
                                                           << QStringList{"S", "", "", "", "126", "011"};
-        QTest::newRow("an unset genre") << audio + mp3::id3v1("S") << QStringList{"S", "", "", "", "255", "011"};
+        QTest::newRow("genre 255 is none") << audio + mp3::id3v1("S") << QStringList{"S", "", "", "", "", "011"};
         QTest::newRow("the ID3v2 tag comes first")
             << mp3::id3v2(3, {{"TIT2", mp3::text("V2 title")}, {"TCON", mp3::text("Jazz")}}) + audio
                    + mp3::id3v1("V1 title", "V1 artist", {}, {}, 17)
