@@ -25,6 +25,8 @@ constexpr quint32 kXingFramesFlag = 0x1;
 constexpr quint32 kXingBytesFlag = 0x2;
 // A VBRI header starts 32 bytes after the frame header, whatever the version and channels.
 constexpr qint64 kVbriOffset = 32;
+// A file without a stream summary has its frames counted through a window of it this large.
+constexpr qint64 kFrameWindowBytes = 0x100000;
 // The tag is walked through a window of the file this large, so that many small frames cost few
 // reads and a tag of pictures is never held whole.
 constexpr qint64 kTagWindowBytes = 0x10000;
@@ -261,6 +263,7 @@ struct AudioHeader
     int bitrateKbps = 0;
     int sampleRate = 0;
     int samplesPerFrame = 0;
+    int frameBytes = 0; // the whole frame, header and padding included
     bool mpeg1 = false;
     bool mono = false;
 };
@@ -289,6 +292,9 @@ std::optional<AudioHeader> layer3HeaderAt(const QByteArray& bytes, qint64 at)
     header.mono = (byteAt(bytes, at + 3) >> 6) == 3;
     if (header.sampleRate <= 0 || header.bitrateKbps <= 0)
         return std::nullopt;
+    // A frame holds samplesPerFrame / 8 bytes for each bit per second over the sample rate.
+    const int padding = (b2 >> 1) & 1;
+    header.frameBytes = header.samplesPerFrame / 8 * header.bitrateKbps * 1000 / header.sampleRate + padding;
     return header;
 }
 
@@ -345,6 +351,46 @@ std::optional<StreamSummary> streamSummaryAt(const QByteArray& audio, qint64 at,
     return std::nullopt;
 }
 
+// The frames of a stream without a summary, each header read as a player meets it.
+struct FrameCount
+{
+    qint64 frames = 0;
+    qint64 bytes = 0;
+    qint64 samples = 0;
+};
+
+// Counts the frames from the one at `start` up to `end` (where a trailing tag begins). Where the
+// next header is not where the last frame ended, it is looked for further on, as a decoder
+// resynchronises past damage; a header of another sample rate is taken for damage too.
+FrameCount countFrames(QFile& file, qint64 start, qint64 end, const AudioHeader& first)
+{
+    FrameCount count;
+    QByteArray window;
+    qint64 windowStart = start;
+    for (qint64 at = start; at + kAudioHeaderBytes <= end;) {
+        if (at + kAudioHeaderBytes > windowStart + window.size()) {
+            if (!file.seek(at))
+                break;
+            window = file.read(qMin(kFrameWindowBytes, end - at));
+            windowStart = at;
+            if (window.size() < kAudioHeaderBytes)
+                break;
+        }
+        const std::optional<AudioHeader> header = layer3HeaderAt(window, at - windowStart);
+        if (!header || header->sampleRate != first.sampleRate) {
+            ++at;
+            continue;
+        }
+        if (at + header->frameBytes > end)
+            break;
+        ++count.frames;
+        count.bytes += header->frameBytes;
+        count.samples += header->samplesPerFrame;
+        at += header->frameBytes;
+    }
+    return count;
+}
+
 QString durationText(qint64 seconds)
 {
     const qint64 hours = seconds / 3600;
@@ -379,9 +425,20 @@ void readAudio(QFile& file, qint64 tagEnd, Mp3Info* info)
             info->duration = durationText(seconds);
             return;
         }
+        // Without a stream summary every frame is counted: the bit rate may vary from frame to
+        // frame, and only the frames tell the playing time. Where they do not make up most of
+        // the audio (a damaged stream, or a lone header), a constant bit rate equal to the first
+        // frame's is assumed instead, over the rest of the file.
+        const qint64 audioStart = tagEnd + at;
+        const qint64 audioEnd = info->fileSize - (info->hasId3v1 ? kId3v1Bytes : 0);
+        const FrameCount count = countFrames(file, audioStart, audioEnd, *header);
+        if (count.samples > 0 && count.bytes * 2 >= audioEnd - audioStart) {
+            info->bitrate = QStringLiteral("%1 kbps").arg(
+                qRound64(double(count.bytes) * 8 * header->sampleRate / (double(count.samples) * 1000)));
+            info->duration = durationText(count.samples / header->sampleRate);
+            return;
+        }
         info->bitrate = QStringLiteral("%1 kbps").arg(header->bitrateKbps);
-        // Without a stream summary a constant bit rate equal to the first frame's is assumed; the
-        // ID3v1 tag is counted in.
         info->duration = durationText((info->fileSize - tagEnd) * 8 / (qint64(header->bitrateKbps) * 1000));
         return;
     }

@@ -269,6 +269,11 @@ private slots:
                                                    << QStringList{"48", "22050 Hz", "0:00:30"};
         QTest::newRow("average 96 kbit/s at 22050 Hz") << QStringList{"--abr", "96"} << 22050
                                                        << QStringList{"55", "22050 Hz", "0:00:30"};
+        // Without the summary frame (-t) the frames themselves are counted.
+        QTest::newRow("variable, -V2, no summary") << QStringList{"-V2", "-t"} << 44100
+                                                   << QStringList{"106", "44100 Hz", "0:00:30"};
+        QTest::newRow("variable, -V6 at 22050 Hz, no summary") << QStringList{"-V6", "-t"} << 22050
+                                                               << QStringList{"48", "22050 Hz", "0:00:30"};
     }
 
     void encodedFiles()
