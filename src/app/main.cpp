@@ -86,11 +86,13 @@ int startWithoutDisplay(int argc, char* argv[], const QString& display)
 {
     QCoreApplication application(argc, argv);
     identifyApplication(&application);
-    if (forwardToRunningInstance(QCoreApplication::arguments()))
-        return 0;
+    // Help, version and a wrong option answer here, on this terminal, whether or not another
+    // instance runs.
     QCommandLineParser parser;
     declareCommandLine(parser);
     parser.process(application);
+    if (forwardToRunningInstance(QCoreApplication::arguments()))
+        return 0;
     const QString ways = trText("Start the program from a desktop session, over ssh with X forwarding "
                                 "(ssh -X), or in a virtual display (xvfb-run -a).");
     const QString problem = display.isEmpty()
@@ -116,13 +118,13 @@ int main(int argc, char* argv[])
     ensureFusionStyle();
     QApplication::setFont(defaultDisplayFont(currentUiLocale(), QFontDatabase::families()));
 
-    // A running instance takes over the whole command line, unparsed.
-    if (forwardToRunningInstance(QCoreApplication::arguments()))
-        return 0;
-
+    // Help, version and a wrong option answer here, on this terminal; then a running instance
+    // takes over the whole command line.
     QCommandLineParser parser;
     declareCommandLine(parser);
     parser.process(application);
+    if (forwardToRunningInstance(QCoreApplication::arguments()))
+        return 0;
 
     if (parser.isSet(QStringLiteral("theme"))) {
         const bool dark = themeValueIsDark(parser.value(QStringLiteral("theme")));

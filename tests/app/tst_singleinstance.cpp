@@ -231,6 +231,36 @@ private slots:
                                                elsewhere.filePath(QStringLiteral("out.html"))}));
     }
 
+    // Help, version and a wrong option answer on the start's own terminal even while an instance
+    // runs, and nothing is handed over.
+    void helpAndErrorsAnswerWhileAnInstanceRuns_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("--report <file>");
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << QStringLiteral("Sorrelquintair 1.0.0");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("a.txt")} << 1
+                                        << QStringLiteral("frobnicate");
+    }
+    void helpAndErrorsAnswerWhileAnInstanceRuns()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        InstanceServer server;
+        QVERIFY(server.listen(singleInstanceServerName()));
+        QSignalSpy spy(&server, &InstanceServer::messageReceived);
+        QProcess start;
+        start.start(QStringLiteral(OMBRELAYNE_EXE), arguments);
+        QVERIFY(start.waitForFinished(20000));
+        QCOMPARE(start.exitCode(), exitCode);
+        QVERIFY(QString::fromUtf8(start.readAllStandardOutput() + start.readAllStandardError()).contains(output));
+        QCoreApplication::processEvents();
+        QVERIFY(spy.isEmpty());
+    }
+
     void messageInPiecesArrivesWhole()
     {
         InstanceServer server;
