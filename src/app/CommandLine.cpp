@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ToolKinds.h"
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 
 #include <QCommandLineOption>
@@ -56,4 +57,13 @@ QString uiLocaleForLangValue(const QString& value)
     if (chinese.contains(lang))
         return QStringLiteral("zh_CN");
     return QString();
+}
+
+QStringList commandLineArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments << fileSystemString(QByteArrayView(argv[i]));
+    return arguments;
 }

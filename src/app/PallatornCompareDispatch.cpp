@@ -8,6 +8,7 @@
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "core/PathNames.h"
+#include "folder/FolderListing.h"
 #include "core/Translate.h"
 #include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
@@ -30,7 +31,8 @@ QString absolute(const QString& path)
 
 bool isFolder(const QString& path)
 {
-    return QFileInfo(path).isDir();
+    ListedEntry entry;
+    return listedEntryAt(path, &entry) && entry.isDir;
 }
 
 // A registry key is named by the part after its last backslash.

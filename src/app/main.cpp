@@ -91,7 +91,7 @@ int startWithoutDisplay(int argc, char* argv[], const QString& display)
     QCommandLineParser parser;
     declareCommandLine(parser);
     parser.process(application);
-    if (forwardToRunningInstance(QCoreApplication::arguments()))
+    if (forwardToRunningInstance(commandLineArguments(argc, argv)))
         return 0;
     const QString ways = trText("Start the program from a desktop session, over ssh with X forwarding "
                                 "(ssh -X), or in a virtual display (xvfb-run -a).");
@@ -123,7 +123,8 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     declareCommandLine(parser);
     parser.process(application);
-    if (forwardToRunningInstance(QCoreApplication::arguments()))
+    const QStringList arguments = commandLineArguments(argc, argv);
+    if (forwardToRunningInstance(arguments))
         return 0;
 
     if (parser.isSet(QStringLiteral("theme"))) {
@@ -148,6 +149,6 @@ int main(int argc, char* argv[])
 
     PallatornCompare window;
     window.show();
-    window.handleArguments(QCoreApplication::arguments());
+    window.handleArguments(arguments);
     return QApplication::exec();
 }

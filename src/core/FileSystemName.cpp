@@ -1,10 +1,12 @@
 #include "core/FileSystemName.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <memory>
 
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -123,4 +125,20 @@ QString absoluteFileSystemPath(const QString& path)
         return QDir::cleanPath(fileSystemString(QByteArrayView(current.get())) + QLatin1Char('/') + path);
 #endif
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra)
+{
+#if defined(Q_OS_UNIX)
+    const int descriptor = ::open(fileSystemBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    if (file.open(descriptor, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(descriptor);
+    return false;
+#else
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly | extra);
+#endif
 }

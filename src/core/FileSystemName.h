@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QByteArrayView>
 #include <QString>
 
@@ -20,3 +21,8 @@ QString readableFileSystemName(const QString& text);
 // `path` made absolute against the current folder and cleaned, its kept bytes kept: QFileInfo and
 // QDir take a relative path through the system's encoding, which has no room for them.
 QString absoluteFileSystemPath(const QString& path);
+
+class QFile;
+// Opens the file at `path` for reading (with `extra` modes such as Unbuffered) through its name's
+// bytes: QFile takes a name through the system's encoding, which has no room for kept bytes.
+bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra = {});

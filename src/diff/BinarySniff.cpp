@@ -1,5 +1,7 @@
 #include "diff/BinarySniff.h"
 
+#include "core/FileSystemName.h"
+
 #include <QFile>
 
 namespace {
@@ -24,6 +26,6 @@ bool looksLikeBinary(const QByteArray& head)
 
 bool fileLooksLikeBinary(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && looksLikeBinary(file.read(kBinarySniffBytes));
+    QFile file;
+    return openForReading(file, path) && looksLikeBinary(file.read(kBinarySniffBytes));
 }

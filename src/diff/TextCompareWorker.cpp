@@ -1,5 +1,6 @@
 #include "diff/TextCompareWorker.h"
 
+#include "core/FileSystemName.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "core/Concurrently.h"
@@ -141,8 +142,8 @@ TextCompareInput failedInput(const QString& message)
 // written.
 bool readSideBytes(const QString& path, QByteArray* bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile file;
+    if (!openForReading(file, path, QIODevice::Unbuffered))
         return false;
     QByteArray data(file.size(), Qt::Uninitialized);
     adviseHugePages(data.constData(), data.size());

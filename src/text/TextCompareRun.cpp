@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "core/FileStamp.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "diff/BinarySniff.h"
@@ -63,10 +64,7 @@ bool TextCompareWidget::isClipboardPlaceholder(const QString& path)
 
 bool TextCompareWidget::isExistingFile(const QString& path)
 {
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
+    return FileStamp::of(path).size >= 0;
 }
 
 void TextCompareWidget::onCompare()
@@ -96,8 +94,7 @@ void TextCompareWidget::onCompare()
         statusLabel->setText(trText("Neither file exists"));
         return;
     }
-    if ((leftExists && QFileInfo(leftPath).size() > kMaxCompareFileBytes)
-        || (rightExists && QFileInfo(rightPath).size() > kMaxCompareFileBytes)) {
+    if (FileStamp::of(leftPath).size > kMaxCompareFileBytes || FileStamp::of(rightPath).size > kMaxCompareFileBytes) {
         statusLabel->setText(
             trText("File too large (limit %1 MB). Use folder compare or split the file first.")
                 .arg(kMaxCompareFileBytes / (1024 * 1024)));

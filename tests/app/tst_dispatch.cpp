@@ -2,9 +2,11 @@
 // session files, the file manager's two-step pairing and the report target.
 
 #include "../HeadlessBrowser.h"
+#include "app/CommandLine.h"
 #include "app/InstanceServer.h"
 #include "app/PallatornCompare.h"
 #include "app/SingleInstance.h"
+#include "core/FileSystemName.h"
 #include "core/SettingsStores.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/DiskUsageWidget.h"
@@ -21,6 +23,13 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <tuple>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -164,6 +173,43 @@ private slots:
         TextCompareWidgetTest probe(*tool);
         QVERIFY(probe.waitIdle());
         QCOMPARE(window.sessionHistoryEntries().size(), 1);
+    }
+
+    // Names that are not UTF-8 reach the tools as the bytes they are, as a folder compare lists
+    // them: two such files open a text compare of them, two such folders a folder compare.
+    void namesThatAreNotUtf8AreTakenAsTheyAre()
+    {
+        const QByteArray folder = QFile::encodeName(root.path()) + '/';
+        QByteArrayList names{"lat\xE9in-a.txt", "lat\xE9in-b.txt", "d\xE9-1", "d\xE9-2"};
+        const auto write = [](const QByteArray& path, const QByteArray& content) {
+            const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const bool written = file >= 0 && ::write(file, content.constData(), size_t(content.size())) == content.size();
+            return ::close(file) == 0 && written;
+        };
+        QVERIFY(write(folder + names.at(0), "one\n") && write(folder + names.at(1), "two\n"));
+        QVERIFY(::mkdir((folder + names.at(2)).constData(), 0700) == 0);
+        QVERIFY(::mkdir((folder + names.at(3)).constData(), 0700) == 0);
+        for (const auto& [first, second, tool] : {std::tuple{0, 1, "TextCompareWidget"}, {2, 3, "FolderCompareWidget"}}) {
+            QByteArrayList argv{"ombrelayne", folder + names.at(first), folder + names.at(second)};
+            std::vector<char*> pointers;
+            for (QByteArray& argument : argv)
+                pointers.push_back(argument.data());
+            PallatornCompare window;
+            window.handleArguments(commandLineArguments(int(pointers.size()), pointers.data()));
+            QCOMPARE(toolTabs(window).size(), 1);
+            QVERIFY2(toolTabs(window).first().startsWith(QLatin1String(tool)), qPrintable(toolTabs(window).first()));
+            if (auto* text = qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget())) {
+                TextCompareWidgetTest probe(*text);
+                QVERIFY(probe.waitIdle());
+                QStringList sides[2];
+                for (qsizetype row = 0; row < probe.rows().size(); ++row) {
+                    for (const bool left : {true, false})
+                        sides[left] << probe.rows().text(row, left);
+                }
+                QVERIFY2(sides[true].contains(QStringLiteral("one")), qPrintable(probe.status()));
+                QVERIFY2(sides[false].contains(QStringLiteral("two")), qPrintable(probe.status()));
+            }
+        }
     }
 
     // Registry key paths name no file: they reach the registry compare as they were given.
