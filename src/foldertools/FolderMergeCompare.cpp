@@ -4,6 +4,7 @@
 #include "foldertools/FileDigestPool.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 
 #include <algorithm>
 #include <utility>
@@ -64,6 +65,37 @@ namespace {
 bool sameContent(const FolderHashEntry& a, const FolderHashEntry& b)
 {
     return !a.md5.isEmpty() && a.md5 == b.md5;
+}
+
+// Whether the merged folder keeps the path: it is dropped only where a deletion was taken.
+bool keptInMerge(int status)
+{
+    return status != LeftDeleted && status != RightDeleted && status != BothDeleted;
+}
+
+// A file that the merge keeps where it also keeps something below a folder of the same name (one
+// side added a file, the other a folder) cannot be written both ways: the file and everything
+// below the folder are conflicts for the user to settle.
+void markFileFolderClashes(QList<FolderMergeEntry>* entries)
+{
+    QHash<QString, qsizetype> kept;
+    for (qsizetype i = 0; i < entries->size(); ++i) {
+        if (keptInMerge(entries->at(i).status))
+            kept.insert(entries->at(i).relativePath, i);
+    }
+    for (qsizetype i = 0; i < entries->size(); ++i) {
+        FolderMergeEntry& entry = (*entries)[i];
+        if (!keptInMerge(entry.status))
+            continue;
+        for (qsizetype slash = entry.relativePath.lastIndexOf(QLatin1Char('/')); slash > 0;
+             slash = entry.relativePath.lastIndexOf(QLatin1Char('/'), slash - 1)) {
+            const auto file = kept.constFind(entry.relativePath.left(slash));
+            if (file != kept.cend()) {
+                entry.status = Conflict;
+                (*entries)[*file].status = Conflict;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -133,6 +165,7 @@ QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const Fold
         }
         entries.append(std::move(entry));
     }
+    markFileFolderClashes(&entries);
     return entries;
 }
 

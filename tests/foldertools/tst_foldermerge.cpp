@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QCryptographicHash>
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
@@ -176,6 +177,8 @@ class FolderMergeTest : public QObject
 private slots:
     void classification_data();
     void classification();
+    void aFileAgainstAFolderOfTheSameName_data();
+    void aFileAgainstAFolderOfTheSameName();
     void unreadableFileHasNoDigest();
     void fixtureCompare();
     void emptyFoldersStillFinish();
@@ -230,6 +233,56 @@ void FolderMergeTest::classification_data()
     QTest::newRow("unreadable base: the change cannot win")
         << kUnreadable << QByteArray("l") << QByteArray("r") << int(Conflict);
     QTest::newRow("deleted left, right unreadable") << QByteArray("b") << kAbsent << kUnreadable << int(Conflict);
+}
+
+void FolderMergeTest::aFileAgainstAFolderOfTheSameName_data()
+{
+    // Each tree as "path=content" entries; expected: "path status" for every path.
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::addColumn<QStringList>("expected");
+    const auto is = [](const char* path, int status) {
+        return QString::fromLatin1(path) + QLatin1Char(' ') + QLatin1String(statusName(status));
+    };
+    QTest::newRow("a file added left, a folder right")
+        << QStringList{} << QStringList{"x=l"} << QStringList{"x/y=r"}
+        << QStringList{is("x", Conflict), is("x/y", Conflict)};
+    QTest::newRow("deep below the folder")
+        << QStringList{} << QStringList{"a/b=l"} << QStringList{"a/b/c/d=r"}
+        << QStringList{is("a/b", Conflict), is("a/b/c/d", Conflict)};
+    QTest::newRow("a file deleted where the folder comes: no clash")
+        << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=b"}
+        << QStringList{is("x", LeftDeleted), is("x/y", LeftAdded)};
+    QTest::newRow("a changed file against a folder in its place")
+        << QStringList{"x=b"} << QStringList{"x=l"} << QStringList{"x/y=r"}
+        << QStringList{is("x", Conflict), is("x/y", Conflict)};
+    QTest::newRow("a name that only starts alike")
+        << QStringList{} << QStringList{"x=l"} << QStringList{"x-y/z=r"}
+        << QStringList{is("x", LeftAdded), is("x-y/z", RightAdded)};
+}
+
+// Where one side has a file and the other a folder of that name, the merged folder cannot hold
+// both: the user settles it, as with any other conflict.
+void FolderMergeTest::aFileAgainstAFolderOfTheSameName()
+{
+    QFETCH(QStringList, base);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    QFETCH(QStringList, expected);
+    const auto tree = [](const QStringList& files) {
+        FolderHashes hashes;
+        for (const QString& file : files) {
+            const QByteArray content = file.section(QLatin1Char('='), 1).toUtf8();
+            hashes.insert(file.section(QLatin1Char('='), 0, 0),
+                          FolderHashEntry{content.size(), QCryptographicHash::hash(content, QCryptographicHash::Md5)});
+        }
+        return hashes;
+    };
+    QStringList statuses;
+    for (const FolderMergeEntry& entry : classifyFolderTrees(tree(base), tree(left), tree(right)))
+        statuses << entry.relativePath + QLatin1Char(' ') + QLatin1String(statusName(entry.status));
+    QCOMPARE(statuses, expected);
 }
 
 void FolderMergeTest::classification()
