@@ -189,12 +189,13 @@ bool extractGitBlob(const QString& repoRoot, const QString& path, const QString&
         return false;
     // The path goes to git as its bytes (see runOutsideProgram). git writes the blob into the new
     // file itself, so a blob of any size passes through none of our memory; a run that fails
-    // takes its reserved file away, so no half content is handed on.
-    const OutsideProgramCall call =
-        gitCall(repoRoot,
-                {QStringLiteral("show"), QStringLiteral("--no-textconv"), QStringLiteral("--end-of-options"),
-                 ref + QLatin1Char(':') + QDir::fromNativeSeparators(path)},
-                cancel);
+    // takes its reserved file away, so no half content is handed on. cat-file reads the object
+    // as stored: show would also try "ref:path" as a file name, which fails for a long name.
+    const OutsideProgramCall call = gitCall(repoRoot,
+                                            {QStringLiteral("cat-file"), QStringLiteral("--end-of-options"),
+                                             QStringLiteral("blob"),
+                                             ref + QLatin1Char(':') + QDir::fromNativeSeparators(path)},
+                                            cancel);
     if (!judgeGitRun(runOutsideProgramIntoFile(call, name), nullptr)) {
         QFile::remove(name);
         return false;

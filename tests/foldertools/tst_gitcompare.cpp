@@ -652,15 +652,19 @@ void GitCompareTest::namesAreBytesEndToEnd()
     QVERIFY(git(bytesRepo, {"init", "-q"}));
     const QByteArray latin = "lat\xe9.txt";
     const QByteArray lineEnd = "new\nline.txt";
+    // As long as a name may be: git show cannot give its content, which it also tries as a file.
+    const QByteArray longest = QByteArray(251, 'a') + ".txt";
     const QByteArray root = QFile::encodeName(bytesRepo) + '/';
     int version = 0;
     for (const char* content : {"v1\n", "v2\n"}) {
         QVERIFY(writeByteNamedFile(root + latin, content));
+        QVERIFY(writeByteNamedFile(root + longest, content));
         QVERIFY(writeByteNamedFile(root + lineEnd, QByteArray(content) + QByteArray::number(version++)));
         QVERIFY(git(bytesRepo, {"add", "-A"}));
         QVERIFY(git(bytesRepo, {"commit", "-q", "-m", "version"}));
     }
     QVERIFY(writeByteNamedFile(root + latin, "v3\n"));
+    QVERIFY(writeByteNamedFile(root + longest, "v3\n"));
     QVERIFY(writeByteNamedFile(root + lineEnd, "v3\n"));
 
     GitCompareWidget tool;
@@ -669,7 +673,7 @@ void GitCompareTest::namesAreBytesEndToEnd()
     tool.setRepository(bytesRepo, refs);
     QTRY_COMPARE(finished.count(), 1);
     const QString latinName = fileSystemString(latin);
-    QCOMPARE(rowsOf(tool), (QStringList{"M " + latinName, "M new\nline.txt"}));
+    QCOMPARE(rowsOf(tool), (QStringList{"M " + QString::fromLatin1(longest), "M " + latinName, "M new\nline.txt"}));
     // Shown readable, each kept byte as "\xHH"; as many rows as git itself lists.
     QCOMPARE(rowFor(tool, latinName)->text(1), QStringLiteral("lat\\xE9.txt"));
     QByteArray reference;
@@ -687,6 +691,10 @@ void GitCompareTest::namesAreBytesEndToEnd()
     const QString rightFile = opened.at(0).at(1).toString();
     QCOMPARE(readTestFile(rightFile), right);
     QVERIFY(QFileInfo(rightFile).fileName().endsWith(".txt"));
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, QString::fromLatin1(longest)), 0);
+    QTRY_COMPARE(opened.count(), 2);
+    QCOMPARE(readTestFile(opened.at(1).at(0).toString()), left);
+    QCOMPARE(readTestFile(opened.at(1).at(1).toString()), right);
     // Qt removes the folders by names it can spell, which this one is not.
     QCOMPARE(::unlink((root + latin).constData()), 0);
 }
