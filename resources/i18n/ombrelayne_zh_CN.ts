@@ -4942,6 +4942,10 @@ Write the merged files into it anyway?</source>
         <translation>一侧为文件，另一侧为链接</translation>
     </message>
     <message>
+        <source>Links to different targets</source>
+        <translation>链接指向不同的目标</translation>
+    </message>
+    <message>
         <source>Filled in from the session file, not started. Press %1 to run it.</source>
         <translation>已从会话文件填入，尚未运行。请按“%1”运行。</translation>
     </message>

@@ -52,6 +52,8 @@ QString statusText(SftpCompareRow::Status status)
         return trText("Same");
     case SftpCompareRow::Status::DifferentType:
         return trText("File on one side, link on the other");
+    case SftpCompareRow::Status::DifferentTarget:
+        return trText("Links to different targets");
     case SftpCompareRow::Status::DifferentSize:
         break;
     }
@@ -307,7 +309,7 @@ void fillSftpCompare(QTreeWidget* tree, const QList<SftpCompareRow>& rows)
         item->setData(PathColumn, Qt::UserRole, row.relativePath);
         const bool linkOnBothSides = row.isLink
                                      && (row.status == SftpCompareRow::Status::Same
-                                         || row.status == SftpCompareRow::Status::DifferentSize);
+                                         || row.status == SftpCompareRow::Status::DifferentTarget);
         if (linkOnBothSides)
             item->setData(StatusColumn, Qt::UserRole, QStringList{fileSystemString(row.localLinkTarget),
                                                                   fileSystemString(row.remoteLinkTarget)});

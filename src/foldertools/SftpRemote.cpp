@@ -357,8 +357,10 @@ QList<SftpCompareRow> sftpCompareRows(const FileSizeMap& local, const FileSizeMa
             row.status = SftpCompareRow::Status::LocalOnly;
         else if (l.value().isLink != r.value().isLink)
             row.status = SftpCompareRow::Status::DifferentType;
+        else if (l.value() == r.value())
+            row.status = SftpCompareRow::Status::Same;
         else
-            row.status = l.value() == r.value() ? SftpCompareRow::Status::Same : SftpCompareRow::Status::DifferentSize;
+            row.status = row.isLink ? SftpCompareRow::Status::DifferentTarget : SftpCompareRow::Status::DifferentSize;
         rows.append(row);
     }
     return rows;

@@ -69,7 +69,7 @@ bool fetchRemoteFile(const QString& host, int port, const QString& user, const Q
 // One row of the compare list, in the order shown.
 struct SftpCompareRow
 {
-    enum class Status { RemoteOnly, LocalOnly, Same, DifferentSize, DifferentType };
+    enum class Status { RemoteOnly, LocalOnly, Same, DifferentSize, DifferentType, DifferentTarget };
 
     QString relativePath;
     Status status = Status::Same;
@@ -81,5 +81,6 @@ struct SftpCompareRow
 };
 
 // The union of both maps' paths, sorted case-insensitively, each with its status: a file and a
-// link of the same name differ in type; two links are the same when their targets are.
+// link of the same name differ in type; two links are the same when their target texts are, and
+// differ in target otherwise, whatever the texts' lengths.
 QList<SftpCompareRow> sftpCompareRows(const FileSizeMap& local, const FileSizeMap& remote);

@@ -232,14 +232,18 @@ void SftpCompareTest::destinationsNeverBecomeOptions()
 
 void SftpCompareTest::rowsSortWithoutRegardToCase()
 {
-    const FileSizeMap localFiles{{"b.txt", {1, false, {}}}, {"A.txt", {2, false, {}}}, {"same", {3, false, {}}}, {"a.txt", {5, false, {}}}};
-    const FileSizeMap remoteFiles{{"a.txt", {5, false, {}}}, {"C.txt", {4, false, {}}}, {"same", {4, false, {}}}};
+    // Two links whose targets differ but are as long as each other differ in target, not size.
+    const FileSizeMap localFiles{{"b.txt", {1, false, {}}}, {"A.txt", {2, false, {}}}, {"same", {3, false, {}}},
+                                 {"a.txt", {5, false, {}}}, {"ln", {4, true, "abcd"}}};
+    const FileSizeMap remoteFiles{{"a.txt", {5, false, {}}}, {"C.txt", {4, false, {}}}, {"same", {4, false, {}}},
+                                  {"ln", {4, true, "wxyz"}}};
     QTreeWidget tree;
     tree.setColumnCount(4);
     fillSftpCompare(&tree, sftpCompareRows(localFiles, remoteFiles));
     const QStringList rows = rowTexts(&tree);
     QCOMPARE(rows, (QStringList{"Local only | A.txt | 2 | ", "Same | a.txt | 5 | 5", "Local only | b.txt | 1 | ",
-                                "Remote only | C.txt |  | 4", "Different size | same | 3 | 4"}));
+                                "Remote only | C.txt |  | 4", "Links to different targets | ln | 4 | 4",
+                                "Different size | same | 3 | 4"}));
 }
 
 void SftpCompareTest::compare(SftpCompareWidget* tool, const QString& remoteDir)
@@ -407,7 +411,7 @@ void SftpCompareTest::namesAndLinksAsRsyncSeesThem()
     QCOMPARE(rowsOf(tool),
              (QStringList{"Different size | .dir/inner.txt | 2 | 3", "Same | .hidden | 2 | 2",
                           "Same | caf\\xE9.txt | 5 | 5", "File on one side, link on the other | file-or-link | 8 | 8",
-                          "Different size | link-moved | 1 | 2", "Same | linked | 8 | 8", "Local only | local-only | 1 | ",
+                          "Links to different targets | link-moved | 1 | 2", "Same | linked | 8 | 8", "Local only | local-only | 1 | ",
                           "Different size | new\nline.txt | 5 | 7", "Same | same.txt | 5 | 5",
                           "Remote only | zz\nsame.txt |  | 13"}));
 
