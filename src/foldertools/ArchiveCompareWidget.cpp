@@ -1,7 +1,10 @@
 #include "foldertools/ArchiveCompareWidget.h"
 
+#include "folder/TemporaryFolder.h"
+
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
+#include "folder/TemporaryFolder.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/ArchiveBackend.h"
 #include "foldertools/DropLineEdit.h"
@@ -16,7 +19,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -340,8 +342,8 @@ void ArchiveCompareWidget::compareArchivesExtracted()
     // disk side by side.
     leftTempDir.reset();
     rightTempDir.reset();
-    leftTempDir = std::make_unique<QTemporaryDir>();
-    rightTempDir = std::make_unique<QTemporaryDir>();
+    leftTempDir = std::make_unique<TemporaryFolder>();
+    rightTempDir = std::make_unique<TemporaryFolder>();
     if (!leftTempDir->isValid() || !rightTempDir->isValid()) {
         statusLabel->setText(trText("Cannot create temporary directory"));
         return;

@@ -18,7 +18,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QTemporaryDir;
+class TemporaryFolder;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct ArchiveListsOutcome;
@@ -95,8 +95,8 @@ private:
     QString titleText() const;
     void updateButtons();
 
-    std::unique_ptr<QTemporaryDir> leftTempDir;
-    std::unique_ptr<QTemporaryDir> rightTempDir;
+    std::unique_ptr<TemporaryFolder> leftTempDir;
+    std::unique_ptr<TemporaryFolder> rightTempDir;
     // Last, so that they are destroyed first: a run still going is cancelled and waited for
     // before its folders are removed.
     BackgroundRun memberRun;

@@ -12,11 +12,15 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +46,7 @@ private slots:
     void quickListRefusesWhatItCannotCompare();
     void fullCompareReplacesItsFolders();
     void fullCompareWaitsForABusyFolderCompare();
+    void fullCompareFoldersGoWhateverTheirNames();
     void browseOpensMembersAsTextOrHex();
     void browseKeepsTheLastListingOnFailure();
     void browseListsFilesAsStored_data();
@@ -216,6 +221,35 @@ void ArchiveToolsTest::fullCompareReplacesItsFolders()
     delete closing;
     QVERIFY(!QFileInfo::exists(gone));
     QVERIFY(QFileInfo::exists(lastLeft));
+}
+
+// The extracted folders go with their tab even where the archives' names are not UTF-8, which Qt
+// cannot spell to remove.
+void ArchiveToolsTest::fullCompareFoldersGoWhateverTheirNames()
+{
+    QTemporaryDir sources;
+    const QByteArray root = QFile::encodeName(sources.path());
+    QVERIFY(::mkdir((root + "/caf\xE9").constData(), 0700) == 0);
+    QVERIFY(writeByteNamedFile(root + "/caf\xE9/n\xFF.txt", "x"));
+    const QString left = dir.filePath(QStringLiteral("bytes-left.tar"));
+    const QString right = dir.filePath(QStringLiteral("bytes-right.tar"));
+    for (const QString& archive : {left, right})
+        QCOMPARE(QProcess::execute(QStringLiteral("tar"), {QStringLiteral("-cf"), archive, QStringLiteral("-C"),
+                                                            sources.path(), QStringLiteral(".")}),
+                 0);
+    QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), sources.path()}), 0);
+    auto* tool = new ArchiveCompareWidget;
+    QSignalSpy finished(tool, &ArchiveCompareWidget::comparisonFinished);
+    tool->modeCombo->setCurrentIndex(tool->modeCombo->findData(QStringLiteral("full")));
+    tool->leftPathEdit->setText(left);
+    tool->rightPathEdit->setText(right);
+    tool->onCompare();
+    QTRY_COMPARE(finished.count(), 1);
+    QTRY_VERIFY(!tool->folderCompare->busy);
+    const QString extracted = tool->leftExtractFolder();
+    QVERIFY(::access((QFile::encodeName(extracted) + "/caf\xE9/n\xFF.txt").constData(), F_OK) == 0);
+    delete tool;
+    QVERIFY(!QFileInfo::exists(extracted));
 }
 
 void ArchiveToolsTest::fullCompareWaitsForABusyFolderCompare()
