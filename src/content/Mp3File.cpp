@@ -503,7 +503,7 @@ QString decodeId3v1Field(const QByteArray& bytes)
     const QString label = detectEncoding(bytes);
     const bool utf8 = label == QLatin1String("ASCII") || label == QLatin1String("UTF-8")
                       || label == QLatin1String("UTF-8 BOM");
-    QString text = decodeText(bytes, utf8 ? QStringLiteral("UTF-8") : codecNameForLabel(QStringLiteral("ANSI")));
+    QString text = decodeText(bytes, utf8 ? QStringLiteral("UTF-8") : codecNameForLabel(label));
     while (text.endsWith(QChar(0)) || text.endsWith(QLatin1Char(' ')))
         text.chop(1);
     return text;

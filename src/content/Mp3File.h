@@ -37,6 +37,7 @@ Mp3Info parseMp3File(const QString& path);
 // characters stay: the frames decide what they mean (an end, or a separator of several values).
 QString decodeId3Text(const QByteArray& payload);
 
-// The text of an ID3v1 field: UTF-8 when the bytes are valid UTF-8, else the local "ANSI" code
-// page, without the zeros and spaces that pad it at the end.
+// The text of an ID3v1 field: UTF-8 when the bytes are valid UTF-8, else the legacy encoding they
+// read as (Western or the local Chinese code page, as a text file's), without the zeros and
+// spaces that pad it at the end.
 QString decodeId3v1Field(const QByteArray& bytes);

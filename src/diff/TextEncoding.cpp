@@ -1,7 +1,7 @@
 #include "diff/TextEncoding.h"
 
 #include "core/MemoryAdvice.h"
-#include "diff/LegacyCjkGuess.h"
+#include "diff/LegacyEncodingGuess.h"
 #include "core/Translate.h"
 #include "diff/LinePieces.h"
 #include "diff/TextLines.h"
@@ -267,8 +267,8 @@ QString detectEncoding(const QByteArray& bytes)
         return QStringLiteral("ASCII");
     const Utf8Walk sample = walkUtf8(bytes, 0, kDetectionSample);
     if (sample.invalid) {
-        const QString japanese = guessLegacyCjkEncoding(bytes, kDetectionSample);
-        return japanese.isEmpty() ? QStringLiteral("ANSI") : japanese;
+        const QString legacy = guessLegacyEncoding(bytes, kDetectionSample);
+        return legacy.isEmpty() ? QStringLiteral("ANSI") : legacy;
     }
     if (sample.multiByte)
         return QStringLiteral("UTF-8");
@@ -290,7 +290,8 @@ QString canonicalEncodingId(const QString& label)
         return QStringLiteral("UTF-16LE");
     if (label == QLatin1String("UTF-16 BE"))
         return QStringLiteral("UTF-16BE");
-    if (label == QLatin1String("Shift-JIS") || label == QLatin1String("EUC-JP"))
+    if (label == QLatin1String("Shift-JIS") || label == QLatin1String("EUC-JP")
+        || label == QLatin1String("Windows-1252"))
         return label;
     return QStringLiteral("auto");
 }

@@ -30,7 +30,8 @@ struct TextEncodeReport {
 };
 
 // The label of the encoding the bytes look like. A text whose first 8 KiB are plain ASCII but
-// that is valid UTF-8 further on is "UTF-8".
+// that is valid UTF-8 further on is "UTF-8". Bytes that are not UTF-8 are "Shift-JIS", "EUC-JP",
+// "Windows-1252" (Western) or "ANSI", the local code page, taken as Chinese (GB18030).
 QString detectEncoding(const QByteArray& bytes);
 
 // The encoding id of a detected or display label; "auto" for anything else.

@@ -407,8 +407,8 @@ private slots:
         QTest::newRow("trailing spaces and zeros go") << QByteArray("Song \0 \0", 8) << "Song";
         QTest::newRow("leading spaces stay") << QByteArray("  Song") << "  Song";
         QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9\0\0", 7) << QStringLiteral("Café");
-        QTest::newRow("anything else is the ANSI code page")
-            << QByteArray("\xD6\xD0\xCE\xC4\0", 5) << QStringLiteral("中文");
+        QTest::newRow("Chinese is the ANSI code page") << QByteArray("\xD6\xD0\xCE\xC4\0", 5) << QStringLiteral("中文");
+        QTest::newRow("Western is Windows-1252") << QByteArray("Beyonc\xE9\0\0", 9) << QStringLiteral("Beyoncé");
     }
 
     void id3v1Fields()

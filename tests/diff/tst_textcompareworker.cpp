@@ -119,9 +119,9 @@ private slots:
                            "left.c right.TXT", "suffixes c TXT", "bytes 11 10, marks 0 0, replaced 0 0", "cancelled 0"};
         // What a save needs of the bytes is kept, not the bytes.
         QTest::newRow("a byte order mark, and bytes that do not decode")
-            << QByteArray("\xEF\xBB\xBF" "a\n") << int(Present) << QByteArray("a\x80\n") << int(Present)
-            << QStringList{"Left: UTF-8 BOM [LF] | Right: ANSI [LF]", QStringLiteral("2:a| 1:|a\uFFFD"),
-                           "left.c right.TXT", "suffixes c TXT", "bytes 5 3, marks 1 0, replaced 0 1", "cancelled 0"};
+            << QByteArray("\xEF\xBB\xBF" "a\n") << int(Present) << QByteArray("a\n\xD6\xD0\xD6") << int(Present)
+            << QStringList{"Left: UTF-8 BOM [LF] | Right: ANSI [LF]", QStringLiteral("2:a| 1:|a 1:|\u4E2D\uFFFD"),
+                           "left.c right.TXT", "suffixes c TXT", "bytes 5 5, marks 1 0, replaced 0 1", "cancelled 0"};
         QTest::newRow("left file cannot be opened")
             << QByteArray() << int(Unreadable) << QByteArray("b") << int(Present)
             << QStringList{"failed: Cannot open left file: LEFT"};
@@ -335,7 +335,8 @@ private slots:
         QTest::newRow("e acute in UTF-8 read as UTF-8") << QByteArray("caf\xC3\xA9\n") << "UTF-8" << true << "UTF-8" << "UTF-8";
         QTest::newRow("UTF-8 with a mark, detected") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n") << "auto" << true << "UTF-8 BOM" << "UTF-8";
         QTest::newRow("overlong UTF-8, detected") << QByteArray("a\n\xC0\xAF\n") << "auto" << false << "UTF-8" << "UTF-8";
-        QTest::newRow("Latin-1 bytes, detected") << QByteArray("caf\xE9\n") << "auto" << false << "ANSI" << "GB18030";
+        QTest::newRow("Latin-1 bytes, detected") << QByteArray("caf\xE9\n") << "auto" << false << "Windows-1252"
+                                                 << "Windows-1252";
         // Past the first 8 KiB, where detection takes a text for ASCII: read as ISO-8859-1.
         QTest::newRow("Latin-1 byte late, detected")
             << QByteArray("ab\n").repeated(3000) + "caf\xE9\n" << "auto" << true << "ASCII" << "ISO-8859-1";

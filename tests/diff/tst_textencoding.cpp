@@ -32,11 +32,12 @@ private slots:
         QTest::newRow("UTF-16 LE mark") << hex("fffe0000") << "UTF-16 LE";
         QTest::newRow("UTF-16 BE mark") << hex("feff0061") << "UTF-16 BE";
         QTest::newRow("two-byte sequence") << hex("c3a9") << "UTF-8";
-        QTest::newRow("lone Latin-1 byte") << hex("e9") << "ANSI";
-        QTest::newRow("lead byte at the very end") << hex("61c3") << "ANSI";
-        QTest::newRow("stray continuation byte") << hex("6180") << "ANSI";
-        QTest::newRow("lead byte beyond F7") << hex("f8808080") << "ANSI";
-        QTest::newRow("bad continuation") << hex("e441") << "ANSI";
+        // Bytes that are not UTF-8 and read as no Chinese text are Western (Windows-1252).
+        QTest::newRow("lone Latin-1 byte") << hex("e9") << "Windows-1252";
+        QTest::newRow("lead byte at the very end") << hex("61c3") << "Windows-1252";
+        QTest::newRow("stray continuation byte") << hex("6180") << "Windows-1252";
+        QTest::newRow("lead byte beyond F7") << hex("f8808080") << "Windows-1252";
+        QTest::newRow("bad continuation") << hex("e441") << "Windows-1252";
         // Legacy East Asian text: Japanese is told from the local Chinese code page by the bytes
         // that only Japanese uses often.
         QTest::newRow("Shift-JIS kanji") << hex("232095cf8d58") << "Shift-JIS";
@@ -48,11 +49,16 @@ private slots:
             << hex("d5e2cac7d2bbb8f6d6d0cec4cec4b1bea3acc4dac8ddd3d0b1e4b8fca1a3") << "ANSI";
         QTest::newRow("GBK rare characters stay the code page") << hex("e667e846a074c563b475b847") << "ANSI";
         QTest::newRow("EUC-JP kanji alone read as the code page") << hex("cad1b9b9") << "ANSI";
+        QTest::newRow("Western quotes, dash, accents and euro")
+            << QByteArray("He said \x93hello\x94 \x96 caf\xE9 \x80 5\n") << "Windows-1252";
+        QTest::newRow("Western letters GB18030 could pair") << QByteArray("\xE9t\xE9 na\xEFve Stra\xDF" "e\n")
+                                                            << "Windows-1252";
+        QTest::newRow("Chinese then a Western byte") << hex("d6d0cec4ff") << "Windows-1252";
         QTest::newRow("overlong form passes") << hex("c080") << "UTF-8";
         QTest::newRow("UTF-16 without a mark reads as ASCII") << hex("6100620063000a00") << "ASCII";
         QTest::newRow("sequence starting just below 8 KiB is read to its end")
             << ascii(8191) + hex("e4b8ad") << "UTF-8";
-        QTest::newRow("broken sequence starting just below 8 KiB") << ascii(8191) + hex("e441") << "ANSI";
+        QTest::newRow("broken sequence starting just below 8 KiB") << ascii(8191) + hex("e441") << "Windows-1252";
         // Past the first 8 KiB only a plain ASCII start is looked at again, and only valid UTF-8
         // makes it UTF-8.
         QTest::newRow("Latin-1 byte past 8 KiB") << ascii(8192) + hex("e9") << "ASCII";
@@ -91,7 +97,12 @@ private slots:
         QTest::newRow("UTF-16 BE") << hex("feff00784e2d") << "auto" << QStringLiteral("x中") << "UTF-16BE" << false;
         QTest::newRow("ANSI read as GB18030") << hex("d6d0cec4") << "auto" << QStringLiteral("中文") << "GB18030"
                                               << false;
-        QTest::newRow("ANSI that is not GB18030") << hex("6180ff62") << "auto" << QString() << "GB18030" << true;
+        QTest::newRow("Western text") << QByteArray("He said \x93hello\x94 \x96 caf\xE9 \x80 5\n") << "auto"
+                                      << QStringLiteral("He said \u201Chello\u201D \u2013 caf\u00E9 \u20AC 5\n")
+                                      << "Windows-1252" << false;
+        QTest::newRow("every Western byte reads") << hex("6180ff8162") << "auto" << QStringLiteral("a\u20AC\u00FF\u0081b")
+                                                  << "Windows-1252" << false;
+        QTest::newRow("GBK that does not decode") << hex("6180ff62") << "GBK" << QString() << "GB18030" << true;
         QTest::newRow("GBK id") << hex("d6d0cec4") << "GBK" << QStringLiteral("中文") << "GB18030" << false;
         QTest::newRow("Big5 id") << hex("a4a4a4e5") << "Big5" << QStringLiteral("中文") << "Big5" << false;
         QTest::newRow("Shift-JIS id") << hex("928695b6") << "Shift-JIS" << QStringLiteral("中文") << "Shift-JIS"
@@ -108,10 +119,10 @@ private slots:
         // A cut-off sequence at the end shows as a replacement instead of disappearing.
         QTest::newRow("UTF-8 cut off at the end") << hex("6162e4b8") << "UTF-8" << QString() << "UTF-8" << true;
         // So does one of the system's converters, which would otherwise drop it.
-        QTest::newRow("GB18030 cut off at the end") << hex("6162630a81") << "auto" << QStringLiteral("abc\n\uFFFD")
+        QTest::newRow("GB18030 cut off at the end") << hex("6162630a81") << "GBK" << QStringLiteral("abc\n\uFFFD")
                                                     << "GB18030" << true;
-        QTest::newRow("UTF-8 cut off in a short file, read as ANSI")
-            << hex("6162630ac3") << "auto" << QStringLiteral("abc\n\uFFFD") << "GB18030" << true;
+        QTest::newRow("UTF-8 cut off in a short file, read as Western")
+            << hex("6162630ac3") << "auto" << QStringLiteral("abc\n\u00C3") << "Windows-1252" << false;
         QTest::newRow("Shift-JIS cut off at the end") << hex("928682") << "Shift-JIS" << QStringLiteral("中\u001A")
                                                       << "Shift-JIS" << true;
         QTest::newRow("EUC-JP cut off at the end") << hex("a4b3a4") << "EUC-JP" << QStringLiteral("こ\u001A")

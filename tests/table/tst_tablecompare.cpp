@@ -297,6 +297,10 @@ void TableCompareTest::job_data()
     QTest::newRow("legacy-encoded cells stay distinct")
         << QByteArray("id,v\n1,\xb0\xa1\n") << QByteArray("id,v\n1,\xb0\xa2\n") << false << ""
         << QStringList{"Modified"};
+    // Western letters and stray bytes each read as a character of their own.
+    QTest::newRow("Western cells stay distinct")
+        << QByteArray("id,v\n1,caf\xe9\n2,a\xff\n3,\x93q\x94\n") << QByteArray("id,v\n1,caf\xe8\n2,a\x80\n3,\x94q\x93\n")
+        << false << "" << QStringList{"Modified", "Modified", "Modified"};
     QTest::newRow("a byte order mark is not part of the first title")
         << QByteArray("\xef\xbb\xbfid,v\n1,a\n") << QByteArray("id,v\n1,a\n") << false << ""
         << QStringList{"Same"};

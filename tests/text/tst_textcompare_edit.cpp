@@ -712,9 +712,9 @@ void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully_data()
     QTest::addColumn<bool>("ignoreMinor");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("saveAnyway");
-    // Not UTF-8, so read as the local code page, in which these bytes are no character.
+    // Chinese in the local code page, its last character cut off by the end of the file.
     QTest::newRow("bytes that could not be read, kept")
-        << QByteArray("caf\xe9\nsame\n") << QByteArray("cafe\nsame\nmore\n") << false
+        << QByteArray("\xd6\xd0\nsame\n\xd6") << QByteArray("cafe\nsame\nmore\n") << false
         << QStringLiteral("not valid GB18030") << false;
     QTest::newRow("characters the encoding cannot hold, kept")
         << QByteArray("plain\n") << QByteArray("plain\n\xe6\x97\xa5\xe6\x9c\xac\n") << false

@@ -434,11 +434,12 @@ void TextEditTest::lossySaveAsksFirst_data()
     QTest::addColumn<bool>("saveAnyway");
     QTest::addColumn<QByteArray>("expected"); // the file afterwards
 
-    // 0xFF starts no GB18030 character: the pane shows a replacement character for it.
-    const QByteArray broken("x\xFF\n", 3);
+    // Chinese in the local code page (GB18030) whose last character the end of the file cut off:
+    // the pane shows a replacement character for it.
+    const QByteArray broken("x\xD6\xD0\xD6", 4);
     QTest::newRow("bytes that did not decode: keep the file") << broken << QString() << false << broken;
     QTest::newRow("bytes that did not decode: save anyway")
-        << broken << QString() << true << QByteArray("yx\x84\x31\xA4\x37\n", 7);
+        << broken << QString() << true << QByteArray("yx\xD6\xD0\x84\x31\xA4\x37", 8);
     QTest::newRow("characters the encoding cannot hold: keep the file")
         << QByteArray("\xE4\xB8\xAD\n") << "ASCII" << false << QByteArray("\xE4\xB8\xAD\n");
     QTest::newRow("characters the encoding cannot hold: save anyway")

@@ -603,7 +603,7 @@ void ThreeWayMergeWidgetTests::saveAsksAboutWhatItWouldWrite_data()
         << QByteArray("a\n<<<<<<< LEFT\nX\n||||||| BASE\nb\n=======\nY\n\n");
     // The left branch changed the encoding, so the merged text is saved in it.
     QTest::newRow("bytes that did not decode")
-        << QByteArray("a\nb\n\xD6\xD0\xFF") << QByteArray("a\nb\n") << -1 << "" << "Save merge"
+        << QByteArray("a\nb\n\xD6\xD0\xD6") << QByteArray("a\nb\n") << -1 << "" << "Save merge"
         << "Some bytes of left.txt are not valid GB18030" << QByteArray("a\nb\n\xD6\xD0\x84\x31\xA4\x37");
 }
 

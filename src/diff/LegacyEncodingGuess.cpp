@@ -1,6 +1,10 @@
-#include "diff/LegacyCjkGuess.h"
+#include "diff/LegacyEncodingGuess.h"
 
 #include <algorithm>
+
+#if defined(Q_OS_UNIX)
+#include <langinfo.h>
+#endif
 
 namespace {
 
@@ -11,6 +15,11 @@ struct CjkWalk
     bool valid = true;
     qsizetype pairs = 0;
     qsizetype telling = 0;
+    // GB18030 only: the pairs that read as Chinese text rather than as Western letters, the
+    // telling ones and every pair in a run of them. Western text has its few letters beyond
+    // ASCII alone between ASCII ones; Chinese text has its characters one after another, even
+    // the rare ones whose second byte is an ASCII letter.
+    qsizetype chinese = 0;
 };
 
 // Kana make up a good part of any Japanese text and hardly any of a Chinese one: this share of
@@ -80,6 +89,8 @@ CjkWalk walkEucJp(const unsigned char* data, qsizetype size)
 CjkWalk walkGb18030(const unsigned char* data, qsizetype size)
 {
     CjkWalk walk;
+    qsizetype previousEnd = -1; // where the last two-byte character ended
+    bool previousChinese = false;
     for (qsizetype p = 0; p < size; ++p) {
         const unsigned char lead = data[p];
         if (lead < 0x80)
@@ -107,7 +118,14 @@ CjkWalk walkGb18030(const unsigned char* data, qsizetype size)
             return walk;
         }
         ++walk.pairs;
-        walk.telling += lead >= 0xA1 && second >= 0xA1 && lead != 0xA4 && lead != 0xA5;
+        const bool telling = lead >= 0xA1 && second >= 0xA1 && lead != 0xA4 && lead != 0xA5;
+        walk.telling += telling;
+        const bool inRun = p == previousEnd;
+        if (inRun && !previousChinese)
+            ++walk.chinese;
+        previousChinese = telling || inRun;
+        walk.chinese += previousChinese;
+        previousEnd = p + 2;
         ++p;
     }
     return walk;
@@ -118,9 +136,36 @@ double share(const CjkWalk& walk)
     return walk.pairs == 0 ? 0.0 : double(walk.telling) / double(walk.pairs);
 }
 
+double chineseShare(const CjkWalk& walk)
+{
+    return walk.pairs == 0 ? 0.0 : double(walk.chinese) / double(walk.pairs);
+}
+
+// Below this share of pairs that read as Chinese, bytes that GB18030 can read are Western text
+// all the same: Chinese text keeps far above it, while an accented letter before an ASCII one
+// makes a lone pair that is no common character.
+constexpr double kChineseShare = 0.5;
+// With a Western code page of the system's own, Chinese must be beyond doubt.
+constexpr double kChineseShareAgainstWestern = 0.9;
+
+enum class LocalCodePage { Other, Chinese, Western };
+
+// The code page of the process's locale, where it is not UTF-8.
+LocalCodePage localCodePage()
+{
+#if defined(Q_OS_UNIX)
+    const QByteArray codeset = QByteArray(::nl_langinfo(CODESET)).toUpper();
+    if (codeset.startsWith("GB") || codeset == "EUC-CN")
+        return LocalCodePage::Chinese;
+    if (codeset.startsWith("ISO-8859-1") || codeset == "CP1252" || codeset == "WINDOWS-1252")
+        return LocalCodePage::Western;
+#endif
+    return LocalCodePage::Other;
+}
+
 } // namespace
 
-QString guessLegacyCjkEncoding(const QByteArray& bytes, qsizetype sample)
+QString guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype size = std::min(bytes.size(), sample);
@@ -131,5 +176,11 @@ QString guessLegacyCjkEncoding(const QByteArray& bytes, qsizetype sample)
     const CjkWalk eucJp = walkEucJp(data, size);
     if (eucJp.valid && eucJp.telling > 0 && (!gb.valid || share(eucJp) >= kJapaneseKanaShare))
         return QStringLiteral("EUC-JP");
-    return QString();
+    const LocalCodePage local = localCodePage();
+    const double needed = local == LocalCodePage::Chinese ? 0.0
+                          : local == LocalCodePage::Western ? kChineseShareAgainstWestern
+                                                            : kChineseShare;
+    if (gb.valid && (local == LocalCodePage::Chinese || chineseShare(gb) >= needed))
+        return QString();
+    return QStringLiteral("Windows-1252");
 }
