@@ -20,6 +20,11 @@ int costBound(std::size_t diagonals)
     return std::max(4096, bound);
 }
 
+// Unique lines anchor a costly stretch only where at least one in this many keeps its order:
+// where most of them moved (blocks shuffled, a file reversed) the few in order are no sign of
+// where the sides meet, and anchoring on them would give up the lines that repeat around them.
+constexpr std::size_t kAnchorShareDivisor = 2;
+
 // Where a stretch is cut in two, and whether each half must be searched to the end for its
 // shortest script (a half found by the meeting of both searches) or may be bounded again.
 struct Split {
@@ -252,6 +257,8 @@ private:
             else
                 *place = k;
         }
+        if (tails.size() * kAnchorShareDivisor < lefts.size())
+            return false;
         int xEnd = s.xEnd;
         int yEnd = s.yEnd;
         for (int k = tails.back(); k >= 0; k = previous[std::size_t(k)]) {

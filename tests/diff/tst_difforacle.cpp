@@ -7,9 +7,14 @@
 #include "diff/ShortestEdit.h"
 #include "diff/TextPipeline.h"
 
+#include <QFile>
 #include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 // The fast engine against the plain one, row for row: any difference is a failure.
@@ -568,6 +573,73 @@ private slots:
         const QStringList left = generatedSource(lineCount, std::uint64_t(seed));
         const QStringList right = withScatteredEdits(left, editCount, std::uint64_t(seed) * 7);
         QCOMPARE(linesDifference(left, right, optionSets()), QString());
+    }
+
+    // Moved and repeated lines: a source against itself reversed, in shuffled blocks and with
+    // two parts swapped. So many edits cut the search short of the shortest script; it must
+    // still keep about as many lines as GNU diff does (its own search is cut alike).
+    void movedBlocksKeepWhatGnuDiffKeeps_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("reversed") << "reversed";
+        QTest::newRow("50-line blocks shuffled") << "shuffled";
+        QTest::newRow("first and third quarters swapped") << "swapped";
+    }
+    void movedBlocksKeepWhatGnuDiffKeeps()
+    {
+        QFETCH(QString, move);
+        const QString gnuDiff = QStandardPaths::findExecutable(QStringLiteral("diff"));
+        if (gnuDiff.isEmpty())
+            QSKIP("GNU diff is not installed");
+        const QStringList left = generatedSource(20000, 41);
+        QStringList right = left;
+        if (move == QLatin1String("reversed")) {
+            std::reverse(right.begin(), right.end());
+        } else if (move == QLatin1String("shuffled")) {
+            QList<QStringList> blocks;
+            for (qsizetype at = 0; at < left.size(); at += 50)
+                blocks << left.mid(at, 50);
+            SeededRandom random(43);
+            for (qsizetype i = blocks.size() - 1; i > 0; --i)
+                std::swap(blocks[i], blocks[random.below(int(i) + 1)]);
+            right.clear();
+            for (const QStringList& block : std::as_const(blocks))
+                right += block;
+        } else {
+            const qsizetype quarter = left.size() / 4;
+            right = left.mid(2 * quarter, quarter) + left.mid(quarter, quarter) + left.mid(0, quarter)
+                    + left.mid(3 * quarter);
+        }
+        QTemporaryDir dir;
+        const auto write = [&dir](const QString& name, const QStringList& lines) {
+            QFile file(dir.filePath(name));
+            return file.open(QIODevice::WriteOnly) && file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) > 0;
+        };
+        QVERIFY(write(QStringLiteral("left"), left) && write(QStringLiteral("right"), right));
+        QProcess diff;
+        diff.start(gnuDiff, {dir.filePath(QStringLiteral("left")), dir.filePath(QStringLiteral("right"))});
+        QVERIFY(diff.waitForFinished(60000));
+        qsizetype gnuChanged = 0;
+        for (const QByteArray& line : diff.readAllStandardOutput().split('\n'))
+            gnuChanged += line.startsWith("< ") || line.startsWith("> ");
+
+        QHash<QString, int> idOf;
+        const auto ids = [&idOf](const QStringList& lines) {
+            Ids result;
+            for (const QString& line : lines) {
+                auto id = idOf.constFind(line);
+                if (id == idOf.cend())
+                    id = idOf.insert(line, int(idOf.size()));
+                result.push_back(id.value());
+            }
+            return result;
+        };
+        const Ids a = ids(left);
+        const Ids b = ids(right);
+        const qsizetype kept = matchByShortestEdit(a, b).size();
+        const qsizetype ours = (left.size() - kept) + (right.size() - kept);
+        QVERIFY2(ours <= gnuChanged * 105 / 100 + 10,
+                 qPrintable(QStringLiteral("ours %1, GNU diff %2").arg(ours).arg(gnuChanged)));
     }
 };
 
