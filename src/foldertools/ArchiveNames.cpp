@@ -40,9 +40,8 @@ bool isTextLikeSuffix(const QString& path)
     return kTextSuffixes.contains(lowerSuffix(path));
 }
 
-QString normalizeArchivePath(QString path)
+QString normalizeArchivePath(const QString& path)
 {
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     qsizetype dots = 0;
     while (path.mid(dots, 2) == QLatin1String("./"))
         dots += 2;

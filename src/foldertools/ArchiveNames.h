@@ -15,9 +15,10 @@ bool isSupportedArchive(const QString& path);
 // The lower-cased last suffix is one of the text formats that open in a text compare.
 bool isTextLikeSuffix(const QString& path);
 
-// A member's stored name as listing key: '/' separators and no leading "./" (a tar made of "."
-// stores every name so). Nothing else changes: blanks, a leading '/' and any byte stay.
-QString normalizeArchivePath(QString path);
+// A member's stored name as listing key: no leading "./" (a tar made of "." stores every name
+// so). Nothing else changes: blanks, a leading '/', a backslash (part of a name, as the archive
+// programs list it) and any byte stay.
+QString normalizeArchivePath(const QString& path);
 
 // Where a member lands below the folder it is extracted into: the programs drop the leading '/'
 // of an absolute name.

@@ -199,7 +199,7 @@ void ArchiveBackendTest::normalizedPath_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("normalized");
-    QTest::newRow("backslashes") << "docs\\readme.txt" << "docs/readme.txt";
+    QTest::newRow("a backslash is part of the name") << "docs\\readme.txt" << "docs\\readme.txt";
     QTest::newRow("an absolute name stays as stored") << "/etc/passwd" << "/etc/passwd";
     QTest::newRow("surrounding blanks stay") << "  x.txt \t" << "  x.txt \t";
     QTest::newRow("inner spaces stay") << "a  b/c d.txt" << "a  b/c d.txt";
@@ -276,9 +276,9 @@ void ArchiveBackendTest::sevenZipListing_data()
         << "a.txt=5";
     QTest::newRow("record without a size, last record without a blank line after it")
         << header + "Path = nosize.bin\nFolder = -\n\nPath = z/last.txt\nSize = 7" << "nosize.bin=0 z/last.txt=7";
-    QTest::newRow("duplicate keeps the later size, backslashes normalised")
-        << header + "Path = d.txt\nSize = 1\n\nPath = d.txt\nSize = 9\n\nPath = a\\b.txt\nSize = 2\n\n"
-        << "a/b.txt=2(a\\b.txt) d.txt=9";
+    QTest::newRow("duplicate keeps the later size, a backslash stays in its name")
+        << header + "Path = d.txt\nSize = 1\n\nPath = d.txt\nSize = 9\n\nPath = a\\b.txt\nSize = 2\n\nPath = a/b.txt\nSize = 3\n\n"
+        << "a/b.txt=3 a\\b.txt=2 d.txt=9";
     QTest::newRow("runs of spaces and non-ASCII stay")
         << header + "Path = two  spaces é.txt\nSize = 3\n\n" << "two  spaces é.txt=3";
     QTest::newRow("links are members, their target text in the member")
@@ -338,7 +338,7 @@ void ArchiveBackendTest::tarListing_data()
            "-rw-r--r--  0 root   root        2 Dec 14 23:26 new\\nline.txt\n"
            "hrw-r--r--  0 root   root        0 Dec 14 23:26 sub/hard link to sub/a  b.txt\n"
            "hrw-r--r--  0 root   root        0 Dec 14 23:26 dangling link to nowhere\n"
-        << "caf\u00e9 back/slash=2(caf\u00e9 back\\slash) lnk=1->/ new\nline.txt=2 old.txt=7 sub/a  b.txt=1536 "
+        << "caf\u00e9 back\\slash=2 lnk=1->/ new\nline.txt=2 old.txt=7 sub/a  b.txt=1536 "
            "sub/hard=1536=>sub/a  b.txt";
     QTest::newRow("duplicate keeps the later size, short and odd lines skipped")
         << "-rw-r--r-- u/g 1 2026-01-01 00:00 d.txt\n-rw-r--r-- u/g 2 2026-01-01 00:00 d.txt\n"
@@ -393,18 +393,22 @@ void ArchiveBackendTest::listsAndExtractsWithRealPrograms()
         return;
     }
     QVERIFY2(listed, qPrintable(error));
-    // A backslash is a separator in a listing key, whatever the program printed.
+    // A backslash is part of a name, as the programs list it; only bsdtar reads one in a zip as
+    // a separator, and the name is then what it lists and extracts.
+    const QString backslashName = programs == Programs::BsdTarAlone && !tarKind ? QStringLiteral("back/slash.md")
+                                                                               : QStringLiteral("back\\slash.md");
     const QHash<QString, qint64> expected{{"a.txt", 5}, {"docs/two  spaces é.txt", 6}, {"docs/big.bin", 3000}, {"glob*[x].txt", 4},
-                           {"back/slash.md", 5}};
+                           {backslashName, 5}};
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(sizeOf(members, it.key()), it.value());
 
     for (const QString& member : {QStringLiteral("docs/two  spaces é.txt"), QStringLiteral("glob*[x].txt"),
-                                  QStringLiteral("docs/big.bin")}) {
+                                  QStringLiteral("docs/big.bin"), backslashName}) {
         const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-test"), member);
         QVERIFY(!target.isEmpty());
         QVERIFY2(extractArchiveMember(archive, member, target, &error), qPrintable(error));
-        QCOMPARE(readTestFile(target), readTestFile(source + QLatin1Char('/') + member));
+        const QString stored = member == backslashName ? QStringLiteral("back\\slash.md") : member;
+        QCOMPARE(readTestFile(target), readTestFile(source + QLatin1Char('/') + stored));
     }
 
     const QString whole = dir.filePath(QStringLiteral("whole-") + QTest::currentDataTag());
