@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -215,9 +216,12 @@ bool writeLinkMember(const ArchiveProgram& program, const QString& archivePath, 
 }
 
 // 7-Zip shows a line end in a name as '_', and no switch makes it show the name whole; bsdtar,
-// where it is found, lists every name whole (escaped). The names 7-Zip changed are taken from
-// it, so that a member is listed, and given to 7-Zip to extract, as it is stored. Only an
-// archive with a '_' in some name is listed twice.
+// where it is found, lists every name whole (escaped). A name 7-Zip shows so may stand for
+// several members ("a\nb" and a real "a_b" both show as "a_b", and its listing keeps one of
+// them): every member behind such a name is taken from bsdtar's listing, with its own size, and
+// given to 7-Zip to extract as it is stored. The other names stay as 7-Zip listed them (bsdtar
+// reads a backslash in a zip name as a separator). Only an archive with a '_' in some name is
+// listed twice.
 void restoreLineEndsInNames(const QString& archivePath, ArchiveMembers* members, const ArchiveRunControl& control)
 {
     const bool changedByShowing = std::any_of(members->keyBegin(), members->keyEnd(),
@@ -226,29 +230,27 @@ void restoreLineEndsInNames(const QString& archivePath, ArchiveMembers* members,
     if (bsdtar.isEmpty())
         return;
     const OutsideProgramResult result = runOutsideProgram(
-        programCall({Tool::Tar, bsdtar}, {QStringLiteral("-tf"), archivePath}, control.limits.listMs, control));
+        programCall({Tool::Tar, bsdtar}, {QStringLiteral("-tvf"), archivePath}, control.limits.listMs, control));
     if (!result.succeeded())
         return;
-    QHash<QString, QString> wholeByShown;
-    for (const QByteArray& line : result.output.split('\n')) {
-        const QByteArray name = unescapeBsdTarName(line);
-        if (name.contains('\n'))
-            wholeByShown.insert(fileSystemString(QByteArray(name).replace('\n', '_')), fileSystemString(name));
+    ArchiveMembers whole;
+    ArchiveListingReader reader(ArchiveListingReader::Layout::TarVerbose, &whole);
+    reader.read(result.output);
+    reader.finish();
+    QSet<QString> shownForms;
+    for (const ArchiveMember& member : std::as_const(whole)) {
+        if (member.storedName.contains(QLatin1Char('\n')))
+            shownForms.insert(normalizeArchivePath(QString(member.storedName).replace(QLatin1Char('\n'), QLatin1Char('_'))));
     }
-    if (wholeByShown.isEmpty())
+    if (shownForms.isEmpty())
         return;
-    ArchiveMembers restored;
-    for (auto it = members->cbegin(); it != members->cend(); ++it) {
-        ArchiveMember member = it.value();
-        const auto whole = wholeByShown.constFind(member.storedName);
-        if (whole == wholeByShown.cend()) {
-            restored.insert(it.key(), member);
-            continue;
-        }
-        member.storedName = whole.value();
-        restored.insert(normalizeArchivePath(member.storedName), member);
+    for (const QString& shown : std::as_const(shownForms))
+        members->remove(shown);
+    for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
+        const QString shown = normalizeArchivePath(QString(it.value().storedName).replace(QLatin1Char('\n'), QLatin1Char('_')));
+        if (shownForms.contains(shown))
+            members->insert(it.key(), it.value());
     }
-    *members = restored;
 }
 
 } // namespace

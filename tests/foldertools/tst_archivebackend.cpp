@@ -498,8 +498,12 @@ void ArchiveBackendTest::namesComeWholeWithRealPrograms()
         for (const auto& [name, content] : files)
             QVERIFY(writeByteNamedFile(QFile::encodeName(source) + '/' + name, content));
         QVERIFY(QFile::link(QString::fromUtf8(link.second), source + QStringLiteral("/lnk")));
+        // Two names 7-Zip shows alike: each keeps its own size and content.
+        files << qMakePair(QByteArray("a\nb"), QByteArray("1")) << qMakePair(QByteArray("a_b"), QByteArray("333"));
+        QVERIFY(writeByteNamedFile(QFile::encodeName(source) + "/a\nb", "1"));
+        QVERIFY(writeByteNamedFile(QFile::encodeName(source) + "/a_b", "333"));
         QVERIFY(runIn(source, QStringLiteral("7z"), {"a", "-bd", "-snl", "--", archive, "."}));
-        expected = QStringLiteral("evil\n-rw-r--r-- root/root 999 2026-01-01 00:00 injected.txt=4 ");
+        expected = QStringLiteral("a\nb=1 a_b=3 evil\n-rw-r--r-- root/root 999 2026-01-01 00:00 injected.txt=4 ");
     }
     expected += QStringLiteral("lnk=18->") + (tarKind || programs == Programs::BsdTarAlone ? "../../outside text" : "?")
                 + QStringLiteral(" new\nline.txt=2 sp -> ace.txt=5");
