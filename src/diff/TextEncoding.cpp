@@ -38,10 +38,19 @@ struct Utf8Walk {
     bool invalid = false;
     bool multiByte = false;
     qsizetype end = 0; // where the walk stopped
+    qsizetype sequences = 0;    // whole multi-byte sequences
+    qsizetype invalidBytes = 0; // broken sequences and stray bytes, each passed over as one
 };
 
+// A text of this many whole UTF-8 sequences for each byte that is none is UTF-8 with a few bad
+// bytes (a stray Latin-1 letter, a character cut off), not a legacy text: Chinese in GB18030
+// forms a UTF-8 sequence by chance for one character in a few at most, and Western text nearly
+// never.
+constexpr qsizetype kSequencesPerBadByte = 8;
+
 // Walks UTF-8 sequences starting before `limit`; a sequence starting below it is examined to its
-// end. Lead bytes C0–F7 and continuation bytes 80–BF are all it checks.
+// end. Lead bytes C0–F7 and continuation bytes 80–BF are all it checks; what starts no whole
+// sequence is counted and passed over.
 Utf8Walk walkUtf8(const QByteArray& bytes, qsizetype p, qsizetype limit)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -67,18 +76,19 @@ Utf8Walk walkUtf8(const QByteArray& bytes, qsizetype p, qsizetype limit)
                                  : lead >= 0xE0 && lead <= 0xEF ? 3
                                  : lead >= 0xF0 && lead <= 0xF7 ? 4
                                                                  : 0;
-        if (length == 0 || p + length > size) {
+        // The continuation bytes that follow a lead, as far as its sequence reaches.
+        qsizetype followed = 1;
+        while (followed < length && p + followed < size && (data[p + followed] & 0xC0) == 0x80)
+            ++followed;
+        if (length == 0 || followed < length) {
+            // A broken sequence is one bad stretch, its lead and what follows of it.
             walk.invalid = true;
-            break;
-        }
-        for (qsizetype k = 1; k < length; ++k) {
-            if ((data[p + k] & 0xC0) != 0x80) {
-                walk.invalid = true;
-                walk.end = p;
-                return walk;
-            }
+            ++walk.invalidBytes;
+            p += followed;
+            continue;
         }
         walk.multiByte = true;
+        ++walk.sequences;
         p += length;
     }
     walk.end = p;
@@ -266,8 +276,15 @@ QString detectEncoding(const QByteArray& bytes)
     if (bytes.isEmpty())
         return QStringLiteral("ASCII");
     const Utf8Walk sample = walkUtf8(bytes, 0, kDetectionSample);
+    if (sample.invalid && sample.sequences >= kSequencesPerBadByte * sample.invalidBytes)
+        return QStringLiteral("UTF-8");
     if (sample.invalid) {
         const QString legacy = guessLegacyEncoding(bytes, kDetectionSample);
+        // Western text forms a UTF-8 sequence only as mojibake ("Ã©"): one that has as many as it
+        // has bad bytes is UTF-8 with a few bad ones.
+        if (legacy == QLatin1String("Windows-1252") && sample.sequences > 0
+            && sample.sequences >= sample.invalidBytes)
+            return QStringLiteral("UTF-8");
         return legacy.isEmpty() ? QStringLiteral("ANSI") : legacy;
     }
     if (sample.multiByte)

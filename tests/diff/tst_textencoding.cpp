@@ -54,6 +54,13 @@ private slots:
         QTest::newRow("Western letters GB18030 could pair") << QByteArray("\xE9t\xE9 na\xEFve Stra\xDF" "e\n")
                                                             << "Windows-1252";
         QTest::newRow("Chinese then a Western byte") << hex("d6d0cec4ff") << "Windows-1252";
+        // UTF-8 with a few bytes that are none stays UTF-8.
+        QTest::newRow("UTF-8 with a stray Latin-1 letter")
+            << QByteArray("caf\xC3\xA9 ").repeated(8) + "caf\xE9\n" << "UTF-8";
+        QTest::newRow("short UTF-8 with a stray Latin-1 letter") << QByteArray("caf\xC3\xA9\ncaf\xE9\n") << "UTF-8";
+        QTest::newRow("UTF-8 cut off mid-character") << QByteArray("\xE4\xB8\xAD").repeated(8) + "\xE4\xB8" << "UTF-8";
+        QTest::newRow("GBK text forming UTF-8 by chance stays the code page")
+            << hex("d5e2cac7d2bbb8f6d6d0cec4cec4b1bea3acc4dac8ddd3d0b1e4b8fca1a3").repeated(4) << "ANSI";
         QTest::newRow("overlong form passes") << hex("c080") << "UTF-8";
         QTest::newRow("UTF-16 without a mark reads as ASCII") << hex("6100620063000a00") << "ASCII";
         QTest::newRow("sequence starting just below 8 KiB is read to its end")
@@ -127,6 +134,9 @@ private slots:
                                                       << "Shift-JIS" << true;
         QTest::newRow("EUC-JP cut off at the end") << hex("a4b3a4") << "EUC-JP" << QStringLiteral("こ\u001A")
                                                    << "EUC-JP" << true;
+        QTest::newRow("UTF-8 with a stray byte keeps its other characters")
+            << QByteArray("caf\xC3\xA9 ").repeated(8) + "caf\xE9\n" << "auto"
+            << QStringLiteral("café ").repeated(8) + QStringLiteral("caf\uFFFD\n") << "UTF-8" << true;
         QTest::newRow("GB18030 whole at the end") << hex("d6d0cec40a") << "GBK" << QStringLiteral("中文\n")
                                                   << "GB18030" << false;
         QTest::newRow("UTF-16 with an odd byte") << hex("fffe610062") << "auto" << QStringLiteral("a\uFFFD")
