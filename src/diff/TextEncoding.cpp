@@ -1,5 +1,6 @@
 #include "diff/TextEncoding.h"
 
+#include "core/FileSystemName.h"
 #include "core/MemoryAdvice.h"
 #include "diff/LegacyEncodingGuess.h"
 #include "core/Translate.h"
@@ -117,18 +118,29 @@ qsizetype skippedMarkLength(const QString& codecName, const QByteArray& bytes)
 // Whether a piece of text comes back unchanged from its encoding. Stateless converters keep
 // nothing between pieces, so one probe serves every piece; a leading U+FEFF is kept as a
 // character so that a piece starting with one is judged fairly.
+// Whether the text holds a byte kept by decodeText, a character U+DC80 to U+DCFF of its own.
+bool keepsBytes(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF && !c.isNull(); });
+}
+
 class RoundTripProbe
 {
 public:
     explicit RoundTripProbe(const QString& codecName)
         : m_encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless),
           m_decoder(codecName.toLatin1().constData(),
-                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom),
+          m_utf8(codecName == QLatin1String("UTF-8"))
     {
     }
 
     bool survives(QStringView piece)
     {
+        // UTF-8 is written and read with its kept bytes (see decodeText).
+        if (m_utf8 && keepsBytes(piece))
+            return fileSystemString(fileSystemBytes(piece.toString())) == piece;
         const QByteArray bytes = m_encoder.encode(piece);
         const QString back = m_decoder.decode(bytes);
         return back == piece;
@@ -137,6 +149,7 @@ public:
 private:
     QStringEncoder m_encoder;
     QStringDecoder m_decoder;
+    bool m_utf8;
 };
 
 class UnrepresentableSearch
@@ -352,17 +365,22 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
     // one decoder over the whole decides.
     QString text;
     bool valid = true;
-    if (codecName == QLatin1String("UTF-8"))
+    if (codecName == QLatin1String("UTF-8")) {
         text = decodeUtf8(bytes, minPieceBytes, &valid);
+        // A byte that is no UTF-8 is kept as a character of its own, one for each byte value,
+        // as file names keep theirs: two different bytes never read alike, and a save writes
+        // each back as it was.
+        if (!valid)
+            text = fileSystemString(QByteArrayView(bytes).sliced(skippedMarkLength(codecName, bytes)));
+    }
     if (text.isNull())
         text = decodeWhole(codecName, decoder, bytes);
     if (report) {
         report->codecName = codecName;
-        // Valid UTF-8 has one encoding only, so the decoder's errors say all; Latin-1 gives back
-        // every byte. Other converters differ in whether they flag what they replace; the round
-        // trip is the question a save asks anyway.
+        // UTF-8 and Latin-1 give back every byte. Other converters differ in whether they flag
+        // what they replace; the round trip is the question a save asks anyway.
         if (codecName == QLatin1String("UTF-8") || codecName == QLatin1String("ISO-8859-1")) {
-            report->bytesReplaced = !valid;
+            report->bytesReplaced = false;
             return text;
         }
         QStringEncoder encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
@@ -395,7 +413,7 @@ QByteArray encodeText(const QString& text, const QString& encodingId, const QByt
     if (codecName == QLatin1String("UTF-8") && !sourceBytes.startsWith(mark))
         mark = {};
     QByteArray bytes = mark.toByteArray();
-    bytes += encoder.encode(text);
+    bytes += codecName == QLatin1String("UTF-8") ? fileSystemBytes(text) : encoder.encode(text);
     if (report) {
         *report = TextEncodeReport();
         report->codecName = codecName;

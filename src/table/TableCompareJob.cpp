@@ -110,6 +110,9 @@ QString decodeTableText(const QByteArray& bytes, const QString& codec, const Can
             flags |= QStringConverter::Flag::ConvertInitialBom;
         QStringDecoder decoder(QStringConverter::Utf8, flags);
         out = decoder.appendToBuffer(out, QByteArrayView(bytes).sliced(start, end - start));
+        // Bytes that are no UTF-8 are kept as decodeText keeps them, which it does over the whole.
+        if (decoder.hasError())
+            return decodeText(bytes, codec);
         start = end;
     }
     text.truncate(out - text.constData());

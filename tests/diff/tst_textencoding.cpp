@@ -1,3 +1,4 @@
+#include "core/FileSystemName.h"
 #include "core/UiLanguage.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextFormatChoices.h"
@@ -118,13 +119,22 @@ private slots:
                                          << false;
         QTest::newRow("EUC-JP found") << hex("a4b3a4eca4cfcad1b9b9") << "auto" << QStringLiteral("これは変更")
                                       << "EUC-JP" << false;
-        QTest::newRow("invalid UTF-8 byte") << hex("61ff62") << "UTF-8" << QStringLiteral("a\uFFFDb") << "UTF-8"
-                                            << true;
-        // Forms valid UTF-8 never has are replaced: saving could not give them back.
-        QTest::newRow("overlong UTF-8") << hex("61c0af62") << "UTF-8" << QString() << "UTF-8" << true;
-        QTest::newRow("UTF-8 of a surrogate") << hex("61eda08062") << "UTF-8" << QString() << "UTF-8" << true;
-        // A cut-off sequence at the end shows as a replacement instead of disappearing.
-        QTest::newRow("UTF-8 cut off at the end") << hex("6162e4b8") << "UTF-8" << QString() << "UTF-8" << true;
+        // A byte that is no UTF-8 is kept as a character of its own, U+DC00 + the byte, as a file
+        // name keeps it, so that different bytes read apart and a save writes them back.
+        QTest::newRow("invalid UTF-8 byte") << hex("61ff62") << "UTF-8" << fileSystemString(hex("61ff62")) << "UTF-8"
+                                            << false;
+        QTest::newRow("another invalid byte reads apart") << hex("618062") << "UTF-8" << fileSystemString(hex("618062"))
+                                                          << "UTF-8" << false;
+        // Forms valid UTF-8 never has are kept as bytes too.
+        QTest::newRow("overlong UTF-8") << hex("61c0af62") << "UTF-8" << fileSystemString(hex("61c0af62")) << "UTF-8"
+                                        << false;
+        QTest::newRow("UTF-8 of a surrogate") << hex("61eda08062") << "UTF-8" << fileSystemString(hex("61eda08062"))
+                                              << "UTF-8" << false;
+        // A cut-off sequence at the end is kept instead of disappearing.
+        QTest::newRow("UTF-8 cut off at the end") << hex("6162e4b8") << "UTF-8" << fileSystemString(hex("6162e4b8"))
+                                                  << "UTF-8" << false;
+        QTest::newRow("UTF-8 mark and a bad byte") << hex("efbbbf61ff") << "auto" << fileSystemString(hex("61ff")) << "UTF-8"
+                                                   << false;
         // So does one of the system's converters, which would otherwise drop it.
         QTest::newRow("GB18030 cut off at the end") << hex("6162630a81") << "GBK" << QStringLiteral("abc\n\uFFFD")
                                                     << "GB18030" << true;
@@ -136,7 +146,7 @@ private slots:
                                                    << "EUC-JP" << true;
         QTest::newRow("UTF-8 with a stray byte keeps its other characters")
             << QByteArray("caf\xC3\xA9 ").repeated(8) + "caf\xE9\n" << "auto"
-            << QStringLiteral("café ").repeated(8) + QStringLiteral("caf\uFFFD\n") << "UTF-8" << true;
+            << QStringLiteral("café ").repeated(8) + fileSystemString("caf\xE9\n") << "UTF-8" << false;
         QTest::newRow("GB18030 whole at the end") << hex("d6d0cec40a") << "GBK" << QStringLiteral("中文\n")
                                                   << "GB18030" << false;
         QTest::newRow("UTF-16 with an odd byte") << hex("fffe610062") << "auto" << QStringLiteral("a\uFFFD")
@@ -275,6 +285,9 @@ private slots:
                                                           << true << "" << -1;
         QTest::newRow("UTF-8 source mark kept") << "ab" << "auto" << hex("efbbbf78") << hex("efbbbf6162") << true
                                                 << "" << -1;
+        // Bytes that were no UTF-8, kept when read, are written back as they were.
+        QTest::newRow("kept bytes go back as bytes") << fileSystemString(hex("61ff62c0af")) + QStringLiteral("é") << "UTF-8"
+                                                     << QByteArray() << hex("61ff62c0afc3a9") << false << "" << -1;
         QTest::newRow("UTF-8 id, source mark kept") << "ab" << "UTF-8" << hex("efbbbf78") << hex("efbbbf6162")
                                                     << true << "" << -1;
         QTest::newRow("UTF-8 without a source mark") << QStringLiteral("é") << "auto" << hex("c3a9") << hex("c3a9")

@@ -1,6 +1,7 @@
 // A side's lines made straight from its bytes, narrow where they can be, against the lines that
 // decoding the bytes and splitting the text give.
 
+#include "core/FileSystemName.h"
 #include "diff/Utf8Lines.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextLines.h"
@@ -77,8 +78,8 @@ private slots:
         QCOMPARE(lines.lines.widened().toStringList(), expected.lines.toStringList());
     }
 
-    // Where the bytes are not valid UTF-8, the decoder places the replacement characters: such
-    // bytes are left to it.
+    // Where the bytes are not valid UTF-8, the whole text is decoded with each byte that is no
+    // UTF-8 kept as a character of its own: such bytes are left to it.
     void invalidUtf8IsToldApart_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -97,8 +98,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         QVERIFY(!isValidUtf8(bytes));
         TextDecodeReport report;
-        decodeText(bytes, QStringLiteral("UTF-8"), &report);
-        QVERIFY(report.bytesReplaced);
+        const QString text = decodeText(bytes, QStringLiteral("UTF-8"), &report);
+        QVERIFY(!report.bytesReplaced);
+        QCOMPARE(text, fileSystemString(bytes));
     }
 };
 
