@@ -49,6 +49,7 @@ bool copyWithoutDiskSync(const QString& from, const QString& to)
         return false;
     SafeFileWriter writer(to);
     writer.skipDiskSync();
+    writer.keepOwnerOnly();
     if (!writer.open())
         return false;
     QByteArray chunk;

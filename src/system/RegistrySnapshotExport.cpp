@@ -39,7 +39,9 @@ bool replaceWith(const QString& target, const QString& saved, QString* reason)
         *reason = source.errorString();
         return false;
     }
+    // Owner-only: a hive holds whatever the programs keep in it, credentials included.
     SafeFileWriter writer(target);
+    writer.keepOwnerOnly();
     bool written = writer.open();
     constexpr qint64 kBlock = 1 << 20;
     while (written && !source.atEnd()) {

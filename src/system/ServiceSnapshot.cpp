@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 QString listingFailure(const ServiceListing& listing)
@@ -67,7 +69,15 @@ bool loadServiceSnapshot(const QString& path, ServiceSnapshot* target, QString* 
     QJsonDocument document;
     if (!readJsonFile(path, &document, error))
         return false;
-    if (!document.isArray()) {
+    // Each service an object whose fields, where present, are texts, and a name among them: any
+    // other value is no snapshot this program wrote.
+    const auto isService = [](const QJsonValue& element) {
+        if (!element.isObject() || !element.toObject().value(QLatin1String("name")).isString())
+            return false;
+        const QJsonObject service = element.toObject();
+        return std::all_of(service.constBegin(), service.constEnd(), [](const QJsonValue& field) { return field.isString(); });
+    };
+    if (!document.isArray() || !std::all_of(document.array().cbegin(), document.array().cend(), isService)) {
         if (error)
             *error = trText("Invalid service snapshot format");
         return false;
@@ -92,7 +102,9 @@ bool saveServiceSnapshot(const QString& path, const ServiceSnapshot& snapshot, Q
                                     {QStringLiteral("startMode"), service->startMode},
                                     {QStringLiteral("displayName"), service->displayName}});
     }
-    return writeJsonFile(path, QJsonDocument(services), trText("Cannot write: %1").arg(path), error);
+    // Owner-only, as every snapshot of the system is: what runs on it is the owner's business.
+    return writeJsonFile(path, QJsonDocument(services), trText("Cannot write: %1").arg(path), error,
+                         FileAccess::OwnerOnly);
 }
 
 QString serviceValueText(const ServiceInfo& service)

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QJsonObject>
 
+#include <algorithm>
+
 bool readJsonFile(const QString& path, QJsonDocument* document, QString* error)
 {
     QFile file(path);
@@ -43,6 +45,14 @@ bool loadStringMapFile(const QString& path, QHash<QString, QString>* target, con
         return false;
     }
     const QJsonObject object = document.object();
+    // A value that is no text is no snapshot this program wrote: it would read as empty.
+    const bool allText = std::all_of(object.constBegin(), object.constEnd(),
+                                     [](const QJsonValue& value) { return value.isString(); });
+    if (!allText) {
+        if (error)
+            *error = invalid;
+        return false;
+    }
     target->clear();
     target->reserve(object.size());
     for (auto member = object.constBegin(); member != object.constEnd(); ++member)

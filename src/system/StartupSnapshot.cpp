@@ -107,7 +107,9 @@ bool loadStartupSnapshot(const QString& path, StartupSnapshot* target, QString* 
 
 bool saveStartupSnapshot(const QString& path, const StartupSnapshot& snapshot, QString* error)
 {
-    return writeJsonFile(path, QJsonDocument(objectOfStrings(snapshot)), trText("Cannot write file"), error);
+    // Owner-only: a command line may carry a password or a token.
+    return writeJsonFile(path, QJsonDocument(objectOfStrings(snapshot)), trText("Cannot write file"), error,
+                         FileAccess::OwnerOnly);
 }
 
 SnapshotFormat<StartupSnapshot> startupSnapshotFormat()

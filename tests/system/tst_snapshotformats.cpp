@@ -76,9 +76,13 @@ void SnapshotFormatsTest::readsFiles_data()
     const QString badSvc = QStringLiteral("Invalid service snapshot format");
     const QString badStartup = QStringLiteral("Invalid startup snapshot format");
     const QByteArray random("\x8f\x00\xff\x13{[\"", 7);
-    QTest::newRow("env: strings and other values")
-        << "env" << QByteArray("{\"A\":\"1\",\"B\":2,\"C\":null,\"D\":[1]}") << QString()
-        << SnapshotValues{{"A", "1"}, {"B", ""}, {"C", ""}, {"D", ""}};
+    // A value of another type is no snapshot the program wrote, and is refused as such.
+    QTest::newRow("env: strings") << "env" << QByteArray("{\"A\":\"1\",\"B\":\"\"}") << QString()
+                                  << SnapshotValues{{"A", "1"}, {"B", ""}};
+    QTest::newRow("env: a number") << "env" << QByteArray("{\"A\":\"1\",\"B\":2}") << badEnv << SnapshotValues();
+    QTest::newRow("env: an object") << "env" << QByteArray("{\"A\":\"1\",\"B\":{\"x\":1}}") << badEnv
+                                    << SnapshotValues();
+    QTest::newRow("env: null") << "env" << QByteArray("{\"C\":null}") << badEnv << SnapshotValues();
     QTest::newRow("env: empty object") << "env" << QByteArray("{}") << QString() << SnapshotValues();
     QTest::newRow("env: array") << "env" << QByteArray("[]") << badEnv << SnapshotValues();
     QTest::newRow("env: not JSON") << "env" << QByteArray("PATH=/bin") << badEnv << SnapshotValues();
@@ -87,15 +91,24 @@ void SnapshotFormatsTest::readsFiles_data()
     QTest::newRow("svc: state and start mode compared")
         << "svc"
         << QByteArray("[{\"name\":\"ssh\",\"state\":\"running\",\"startMode\":\"enabled\",\"displayName\":\"OpenSSH\"},"
-                      "3,{\"state\":\"dead\"}]")
-        << QString() << SnapshotValues{{"ssh", "running / enabled"}, {"", "dead / "}};
+                      "{\"name\":\"cron\",\"state\":\"dead\"}]")
+        << QString() << SnapshotValues{{"ssh", "running / enabled"}, {"cron", "dead / "}};
+    QTest::newRow("svc: an element that is no service") << "svc" << QByteArray("[{\"name\":\"ssh\"},3]") << badSvc
+                                                         << SnapshotValues();
+    QTest::newRow("svc: a service without a name") << "svc" << QByteArray("[{\"state\":\"dead\"}]") << badSvc
+                                                   << SnapshotValues();
+    QTest::newRow("svc: a field that is no text") << "svc" << QByteArray("[{\"name\":\"ssh\",\"state\":1}]")
+                                                  << badSvc << SnapshotValues();
     QTest::newRow("svc: empty array") << "svc" << QByteArray("[]") << QString() << SnapshotValues();
     QTest::newRow("svc: object") << "svc" << QByteArray("{\"name\":\"ssh\"}") << badSvc << SnapshotValues();
     QTest::newRow("svc: not JSON") << "svc" << QByteArray("ssh running") << badSvc << SnapshotValues();
     QTest::newRow("svc: truncated") << "svc" << QByteArray("[{\"name\":\"ssh\"") << badSvc << SnapshotValues();
     QTest::newRow("svc: random bytes") << "svc" << random << badSvc << SnapshotValues();
-    QTest::newRow("startup: items") << "startup" << QByteArray("{\"Startup\\\\a.desktop\":\"/h/a.desktop\",\"X\":1}")
-                                    << QString() << SnapshotValues{{"Startup\\a.desktop", "/h/a.desktop"}, {"X", ""}};
+    QTest::newRow("startup: items") << "startup" << QByteArray("{\"Startup\\\\a.desktop\":\"/h/a.desktop\"}")
+                                    << QString() << SnapshotValues{{"Startup\\a.desktop", "/h/a.desktop"}};
+    QTest::newRow("startup: a value that is no text")
+        << "startup" << QByteArray("{\"Startup\\\\a.desktop\":\"/h/a.desktop\",\"X\":1}") << badStartup
+        << SnapshotValues();
     QTest::newRow("startup: empty object") << "startup" << QByteArray("{}") << QString() << SnapshotValues();
     QTest::newRow("startup: array") << "startup" << QByteArray("[]") << badStartup << SnapshotValues();
     QTest::newRow("startup: not JSON") << "startup" << QByteArray("a.desktop") << badStartup << SnapshotValues();
@@ -205,12 +218,19 @@ void SnapshotFormatsTest::failedSaveKeepsTheOldFile()
 
 void SnapshotFormatsTest::environmentFileIsTheOwnersAlone()
 {
-    const QString path = dir.filePath(QStringLiteral("secret.sqenv"));
-    QVERIFY(writeFileContent(path, "{}"));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-    QVERIFY(saveEnvSnapshot(path, EnvSnapshot{{"DB_PASSWORD", "hunter2"}}, nullptr));
-    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
-             QFile::ReadOwner | QFile::WriteOwner);
+    // Every snapshot of the system is its owner's alone, whatever the file it replaces allowed.
+    const QString path = dir.filePath(QStringLiteral("secret.snapshot"));
+    const auto writtenOwnerOnly = [&path](const std::function<bool()>& save) {
+        if (!writeFileContent(path, "{}")
+            || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)
+            || !save())
+            return false;
+        return (QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser)) == (QFile::ReadOwner | QFile::WriteOwner);
+    };
+    QVERIFY(writtenOwnerOnly([&] { return saveEnvSnapshot(path, EnvSnapshot{{"DB_PASSWORD", "hunter2"}}, nullptr); }));
+    QVERIFY(writtenOwnerOnly(
+        [&] { return saveStartupSnapshot(path, StartupSnapshot{{"a.desktop", "tool --password=hunter2"}}, nullptr); }));
+    QVERIFY(writtenOwnerOnly([&] { return saveServiceSnapshot(path, ServiceSnapshot{{"ssh", {"running", "", ""}}}, nullptr); }));
 }
 
 void SnapshotFormatsTest::compareRule_data()

@@ -97,7 +97,7 @@ void SnapshotWidgetsTest::liveAgainstLiveIsAllSame()
 void SnapshotWidgetsTest::reopenedSessionComparesLiveWithFile()
 {
     qputenv("OMBRE_SNAPSHOT_PROBE", "live");
-    const QString file = writeTestFile(dir, QStringLiteral("probe.sqenv"), "{\"OMBRE_SNAPSHOT_PROBE\":\"saved\",\"ONLY_IN_FILE\":1}");
+    const QString file = writeTestFile(dir, QStringLiteral("probe.sqenv"), "{\"OMBRE_SNAPSHOT_PROBE\":\"saved\",\"ONLY_IN_FILE\":\"\"}");
     EnvSnapshotWidget tool;
     QSignalSpy finished(&tool, &EnvSnapshotWidget::comparisonFinished);
     tool.setPathsAndCompare(QString(), file);
