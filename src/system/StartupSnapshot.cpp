@@ -93,8 +93,13 @@ void readStartupFolder(const QString& folder, StartupSnapshot* target, const QSt
     const QDir dir(folder);
     if (!dir.exists())
         return;
-    const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::NoSort);
+    // Only desktop entries start anything. An entry takes the place of an earlier folder's entry
+    // of the same file name, as the autostart rules have the user's override the system's (its
+    // Hidden=true then turns the item off).
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::NoSort);
     for (const QFileInfo& file : files) {
+        const QString ownName = QLatin1Char('\\') + file.fileName();
+        target->removeIf([&](const std::pair<const QString&, QString&>& item) { return item.first.endsWith(ownName); });
         const QString entry = startupEntryValue(file.absoluteFilePath());
         target->insert(prefix + file.fileName(), entry.isEmpty() ? file.absoluteFilePath() : entry);
     }

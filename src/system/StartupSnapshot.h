@@ -27,8 +27,9 @@ StartupEntryParts startupEntryParts(const QString& value);
 // Reads every startup place of the system into the target (emptied first). Fails with "No
 // startup items found" when there is none.
 bool captureStartupItems(StartupSnapshot* target, QString* error);
-// The files of one folder (not its sub-folders), under the prefix, each with its entry's value
-// (its absolute path when it is no entry). A folder that does not exist gives nothing.
+// The desktop entries of one folder (not its sub-folders), under the prefix, each with its
+// entry's value (its absolute path when it is no entry); each takes the place of an item of
+// another folder with the same file name. A folder that does not exist gives nothing.
 void readStartupFolder(const QString& folder, StartupSnapshot* target, const QString& prefix);
 
 // ".sqstartup": one JSON object, a member per item. A file that opens but holds no JSON object is

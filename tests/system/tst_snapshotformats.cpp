@@ -366,6 +366,12 @@ void SnapshotFormatsTest::startupFolders()
     QVERIFY(writeFileContent(systemFirst.filePath("autostart/agent.desktop"), "first"));
     QVERIFY(writeFileContent(systemSecond.filePath("autostart/agent.desktop"), "second"));
     QVERIFY(writeFileContent(systemSecond.filePath("autostart/editor.desktop"), "system"));
+    // The user's entry of a system item's name overrides it; Hidden=true turns it off.
+    QVERIFY(writeFileContent(systemSecond.filePath("autostart/tray.desktop"), "[Desktop Entry]\nExec=tray\n"));
+    QVERIFY(writeFileContent(user.filePath("autostart/tray.desktop"), "[Desktop Entry]\nHidden=true\n"));
+    // Only desktop entries are items.
+    QVERIFY(writeFileContent(user.filePath("autostart/notes.txt"), "not an entry"));
+    QVERIFY(writeFileContent(systemFirst.filePath("autostart/README"), "not an entry"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(user.path()));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(systemFirst.path() + ':' + systemSecond.path() + ":/no/such"));
 
@@ -373,8 +379,8 @@ void SnapshotFormatsTest::startupFolders()
     QVERIFY(captureStartupItems(&items, nullptr));
     const StartupSnapshot expected{
         {"Startup\\editor.desktop", "Exec=\nEnabled=true"},
-        {"CommonStartup\\agent.desktop", systemFirst.filePath("autostart/agent.desktop")},
-        {"CommonStartup\\editor.desktop", systemSecond.filePath("autostart/editor.desktop")}};
+        {"Startup\\tray.desktop", "Exec=\nEnabled=false"},
+        {"CommonStartup\\agent.desktop", systemFirst.filePath("autostart/agent.desktop")}};
     QCOMPARE(items, expected);
 
     QTemporaryDir empty;
