@@ -5300,6 +5300,10 @@ Continue?</source>
         <translation>注册表存储 %1 含有本程序无法读取的条目，因此保持不变</translation>
     </message>
     <message>
+        <source>The registry store %1 cannot be read (it is damaged or no store of this program); it is left as it is</source>
+        <translation>无法读取注册表存储 %1（已损坏或不是本程序的存储）；已原样保留</translation>
+    </message>
+    <message>
         <source>A file that Ombrelayne did not write is in the way: %1</source>
         <translation>已有一个并非 Ombrelayne 写入的文件占用了该位置：%1</translation>
     </message>

@@ -230,6 +230,7 @@ void JsonRegistryBackend::refreshStore()
         store = parseRegistryStore(QByteArray());
     }
     storeWritable = store.complete;
+    storeUnreadable = info.exists() && !store.readable;
     earlierStoreMerged = store.earlierUserStoreMerged;
     if (!earlierStoreMerged && !earlierStorePath.isEmpty() && QFileInfo(earlierStorePath).isFile()) {
         const size_t user = rootPosition(RegistryRoots::CurrentUser);
@@ -490,6 +491,17 @@ bool JsonRegistryBackend::saveKey(RegistryKey key, const QString& path)
         open = resolve(key);
     }
     return open.key && writeWithReason(path, hiveDocument(*open.key));
+}
+
+QString JsonRegistryBackend::unreadableRegistry()
+{
+    QMutexLocker locker(&mutex);
+    refreshStore();
+    if (!storeUnreadable)
+        return QString();
+    return trText("The registry store %1 cannot be read (it is damaged or no store of this program); it is left "
+                  "as it is")
+        .arg(QDir::toNativeSeparators(storePath));
 }
 
 QString JsonRegistryBackend::lastWriteError()

@@ -80,6 +80,7 @@ public:
     RegistryKey loadAppHive(const QString& path) override;
     bool saveKey(RegistryKey key, const QString& path) override;
     QString lastWriteError() override;
+    QString unreadableRegistry() override;
     bool isAdministrator() override;
     void setBackupPrivilege(bool enabled) override;
 
@@ -127,6 +128,8 @@ private:
     // False when the store holds something this program does not read: writing it back would lose
     // that, so it is never written.
     bool storeWritable = true;
+    // The store file exists but is no store document of ours (damaged, cut short, another file).
+    bool storeUnreadable = false;
     bool earlierStoreMerged = false;
     Roots liveRoots;
     QHash<RegistryKey, OpenKey> openKeys;
@@ -145,6 +148,8 @@ struct RegistryStoreDocument
     JsonRegistryBackend::Roots roots;
     // False when anything in the document was not understood (see storeWritable above).
     bool complete = true;
+    // False when the document is no store at all: not JSON, cut short, or of another format.
+    bool readable = true;
     bool earlierUserStoreMerged = false;
 };
 RegistryStoreDocument parseRegistryStore(const QByteArray& document);

@@ -503,6 +503,7 @@ RegistryStoreDocument parseRegistryStore(const QByteArray& document)
     });
     if (!parsed || !reader.atEnd() || !isStore) {
         store.complete = false;
+        store.readable = false;
         store.earlierUserStoreMerged = false;
         return store;
     }

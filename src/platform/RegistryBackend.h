@@ -92,6 +92,9 @@ public:
     // last-error code tells it; empty when the backend knows no reason (then only the false says
     // that it failed). Each write starts with it empty.
     virtual QString lastWriteError();
+    // Why the live registry cannot be read at all (its store is damaged), as a text for the user;
+    // empty when it can. A registry that cannot be read is never shown as an empty one.
+    virtual QString unreadableRegistry() { return QString(); }
 
     // Loads a hive file as a private hive and returns its root key, which is read-only; the hive
     // stays loaded while any key opened in it is open. kNoRegistryKey when the file is not a hive.

@@ -1,6 +1,8 @@
 #include "system/RegistryCompare.h"
 
 #include "core/Translate.h"
+#include "platform/RegistryBackend.h"
+#include "system/RegistryPaths.h"
 
 #include <algorithm>
 #include <vector>
@@ -194,6 +196,17 @@ RegistryCompareResult registryCompareWorker(const QString& leftText, const QStri
                                             const CancelFlag* cancel)
 {
     RegistryCompareResult result;
+    // A live registry that cannot be read is no empty one: every key would show as one-sided.
+    for (const QString& text : {leftText, rightText}) {
+        RegistryKey root = kNoRegistryKey;
+        QString subkey;
+        if (!parseRegistryRoot(text, &root, &subkey))
+            continue;
+        if (const QString problem = registryBackend().unreadableRegistry(); !problem.isEmpty()) {
+            result.error = problem;
+            return result;
+        }
+    }
     RegistryKey leftRoot = kNoRegistryKey;
     RegistryKey rightRoot = kNoRegistryKey;
     QString leftSubkey;

@@ -7,6 +7,7 @@
 #include "platform/ExplorerVerbs.h"
 #include "platform/UserRegistry.h"
 #include "system/HiveHandle.h"
+#include "system/RegistryCompare.h"
 #include "system/RegistryTree.h"
 
 #include <QFile>
@@ -136,25 +137,36 @@ void RegistryStoreTest::refusesStoresItDoesNotFullyRead_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("seen"); // what HKCU\App reads as
-    QTest::newRow("not JSON") << QByteArray("{ not json") << "";
-    QTest::newRow("another program's document") << QByteArray(R"({"format":"other","roots":{}})") << "";
+    QTest::addColumn<bool>("unreadable"); // no store at all: a compare says so
+    QTest::newRow("not JSON") << QByteArray("{ not json") << "" << true;
+    QTest::newRow("empty") << QByteArray() << "" << true;
+    QTest::newRow("another program's document") << QByteArray(R"({"format":"other","roots":{}})") << "" << true;
     const QByteArray app = R"({"subkeys":[{"name":"App","values":[{"name":"v","type":1,"data":"dgAAAA=="}]}]})";
     QTest::newRow("a root that is not a key")
         << QByteArray(R"({"format":"ombrelayne-registry-store","roots":{"HKEY_CURRENT_USER":)" + app
                       + R"(,"HKEY_USERS":{"values":7}}})")
-        << "[] v=1:v";
+        << "[] v=1:v" << false;
+    const QByteArray whole = R"({"format":"ombrelayne-registry-store","roots":{"HKEY_CURRENT_USER":)" + app + "}}";
+    QTest::newRow("cut short") << whole.left(whole.size() - 20) << "" << true;
     QTest::newRow("a member this program does not know")
         << QByteArray(R"({"format":"ombrelayne-registry-store","comment":"mine","roots":{"HKEY_CURRENT_USER":)" + app
                       + "}}")
-        << "[] v=1:v";
+        << "[] v=1:v" << false;
 }
 
 void RegistryStoreTest::refusesStoresItDoesNotFullyRead()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, seen);
+    QFETCH(bool, unreadable);
     QVERIFY(QDir().mkpath(QFileInfo(store).absolutePath()));
     QVERIFY(writeBytes(store, content));
+    // A store that cannot be read is reported, not compared as an empty registry.
+    QCOMPARE(!registry->unreadableRegistry().isEmpty(), unreadable);
+    const RegistryCompareResult compared = registryCompareWorker("HKCU\\App", "HKCU\\App", nullptr);
+    QCOMPARE(compared.ok, !unreadable);
+    if (unreadable)
+        QVERIFY2(compared.error.contains(QDir::toNativeSeparators(store)), qPrintable(compared.error));
     // What can be read is read; nothing is written over what cannot.
     QCOMPARE(walk(RegistryRoots::CurrentUser, "App"), seen);
     QVERIFY(!registry->setValue(RegistryRoots::CurrentUser, "App", {"w", RegistryTypes::Dword, dwordBytes(2)}));
