@@ -1,9 +1,10 @@
-// The single-file editor as a tab of the main window. Its tab is known by the session it was
-// tagged with alone: the file it shows may be another than the one its session names.
+// The single-file editor as a tab of the main window. Its session is the file it shows; a new
+// document that was never saved has none, and its tab is known by what it was tagged with.
 
 #include "text/TextEditWidget.h"
 
 #include "core/PathNames.h"
+#include "session/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 
@@ -12,9 +13,10 @@ QString TextEditWidget::toolKind() const
     return QLatin1String(SessionType::TextEdit);
 }
 
-bool TextEditWidget::captureSession(SessionCapture*) const
+bool TextEditWidget::captureSession(SessionCapture* capture) const
 {
-    return false;
+    *capture = {filePath, QString(), QString(), {}};
+    return !filePath.isEmpty();
 }
 
 void TextEditWidget::restoreSession(const SessionTabEntry& record)

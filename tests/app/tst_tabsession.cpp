@@ -271,31 +271,38 @@ private slots:
         QCOMPARE(entry.options, (QJsonObject{{"kept", true}}));
     }
 
-    // The single-file editor and any widget of no known class are captured from the tab
-    // properties alone, and not at all without a type.
-    void unknownClass_data()
+    // The single-file editor is captured as the file it shows, whatever its tab was recorded
+    // with; a new document that shows none is captured from the tab's properties, and not at all
+    // without a type.
+    void editorTab_data()
     {
+        QTest::addColumn<bool>("showsFile");
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("captured");
-        QTest::newRow("editor tab registered as textedit") << "textedit" << true;
-        QTest::newRow("no type property") << "" << false;
+        QTest::addColumn<QString>("left"); // "shown" for the file it shows
+        QTest::newRow("a file, registered as textedit") << true << "textedit" << true << "shown";
+        QTest::newRow("a file, no type property") << true << "" << true << "shown";
+        QTest::newRow("a new document, registered as textedit") << false << "textedit" << true << "/e/file.txt";
+        QTest::newRow("a new document, no type property") << false << "" << false << "";
     }
-    void unknownClass()
+    void editorTab()
     {
+        QFETCH(bool, showsFile);
         QFETCH(QString, type);
         QFETCH(bool, captured);
-        // The editor shows another file than the one its tab was recorded with.
+        QFETCH(QString, left);
         QTemporaryDir folder;
         const QString shown = folder.filePath("other.txt");
         QVERIFY(writeFileContent(shown, "shown\n"));
         TextEditWidget editor;
-        QVERIFY(editor.loadFile(shown));
+        if (showsFile)
+            QVERIFY(editor.loadFile(shown));
         setTabSessionProperties(&editor, type, "/e/file.txt", "", "");
         SessionTabEntry entry;
         QCOMPARE(captureTabSession(&editor, "file.txt", &entry), captured);
         QCOMPARE(entry.name, QString("file.txt"));
-        QCOMPARE(entry.type, type);
-        QCOMPARE(entry.leftPath, captured ? QString("/e/file.txt") : QString());
+        QCOMPARE(entry.type, captured ? QString("textedit") : type);
+        QCOMPARE(entry.leftPath, left == QLatin1String("shown") ? shown : left);
         QVERIFY(!captureTabSession(nullptr, "x", &entry));
         QVERIFY(!captureTabSession(&editor, "x", nullptr));
     }

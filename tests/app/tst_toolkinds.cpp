@@ -146,8 +146,7 @@ private slots:
 
     // A session saved from a tab reopens, from a file, as the same session; saved again, it is
     // unchanged. Tools whose start runs an outside program or reads the live system are filled
-    // without starting, the others start on the paths. The single-file editor is not among them:
-    // its fields hold no session, its tab is known by the one its last save tagged it with.
+    // without starting, the others start on the paths; the single-file editor opens its file.
     void sessionRoundTrips_data()
     {
         QTest::addColumn<QString>("keyword");
@@ -180,12 +179,10 @@ private slots:
             {SessionType::Service, {a, b, ""}},
             {SessionType::Startup, {a, b, ""}},
             {SessionType::DiskUsage, {a, "", ""}},
+            {SessionType::TextEdit, {left, "", ""}},
         };
-        for (const ToolKind& kind : toolKinds()) {
-            const QString keyword = QLatin1String(kind.keyword);
-            if (keyword != QLatin1String(SessionType::TextEdit))
-                QTest::newRow(kind.keyword) << keyword << sessions.value(keyword);
-        }
+        for (const ToolKind& kind : toolKinds())
+            QTest::newRow(kind.keyword) << QString::fromLatin1(kind.keyword) << sessions.value(QLatin1String(kind.keyword));
     }
     void sessionRoundTrips()
     {
