@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kHistoryFailureMs = 8000;
@@ -21,6 +23,14 @@ void PallatornCompare::addSessionHistory(const QString& type, const QString& nam
 {
     // The tab always carries the paths of its latest run, also when the entry is a repeat.
     setTabSessionProperties(widget, type, left, right, base);
+    // The first run of a tab reopened from a session or workspace file is the one the file
+    // brought into the history: it is recorded once, wherever the history holds it.
+    if (widget && widget->property(kReopenedRunProperty).toBool()) {
+        widget->setProperty(kReopenedRunProperty, false);
+        if (std::any_of(sessionHistory.cbegin(), sessionHistory.cend(),
+                        [&](const SessionTabEntry& entry) { return isSameRun(entry, type, left, right, base); }))
+            return;
+    }
     if (!appendToSessionHistory(&sessionHistory, type, name, left, right, base, QDateTime::currentDateTime()))
         return;
     saveSessionHistory();

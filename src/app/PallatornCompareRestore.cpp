@@ -76,6 +76,7 @@ QWidget* PallatornCompare::openRecordTab(const SessionTabEntry& entry, bool from
             break;
         }
         ToolTab* tool = toolTabOf(widget);
+        widget->setProperty(kReopenedRunProperty, fromFile);
         if (fromFile && tool->fillWithoutStarting(entry)) {
             // Running git, ssh or an archive program on a file's say-so is left to the user.
             auto* status = widget->findChild<QLabel*>(QStringLiteral("statusLabel"));

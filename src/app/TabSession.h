@@ -11,6 +11,10 @@ class QWidget;
 // session type keyword and the three paths of its latest recorded run) and reads a tab back
 // into a session record for session and workspace files.
 
+// Set on a tab reopened from a session or workspace file until its first run is recorded: that
+// run is already in the history the file brought.
+inline constexpr char kReopenedRunProperty[] = "sq_reopened_run";
+
 // Sets "sq_session_type", "sq_left", "sq_right" and "sq_base" of `tab`; nothing for a null tab.
 // The only writer of these properties.
 void setTabSessionProperties(QWidget* tab, const QString& type, const QString& left, const QString& right,

@@ -17,18 +17,21 @@ const QString kTimestampKey = QStringLiteral("timestamp");
 
 } // namespace
 
+bool isSameRun(const SessionTabEntry& entry, const QString& type, const QString& leftPath, const QString& rightPath,
+               const QString& basePath)
+{
+    return entry.leftPath == leftPath && entry.rightPath == rightPath && entry.basePath == basePath
+           && entry.type == type;
+}
+
 bool appendToSessionHistory(QList<SessionTabEntry>* history, const QString& type, const QString& name,
                             const QString& leftPath, const QString& rightPath, const QString& basePath,
                             const QDateTime& when)
 {
     if (!history)
         return false;
-    if (!history->isEmpty()) {
-        const SessionTabEntry& last = history->constLast();
-        if (last.leftPath == leftPath && last.rightPath == rightPath && last.basePath == basePath
-            && last.type == type)
-            return false;
-    }
+    if (!history->isEmpty() && isSameRun(history->constLast(), type, leftPath, rightPath, basePath))
+        return false;
     SessionTabEntry entry;
     entry.name = name;
     entry.type = type;

@@ -12,6 +12,11 @@
 // The most entries kept after an append; a loaded history is taken whole.
 inline constexpr int kMaxSessionHistory = 100;
 
+// Whether `entry` is the run of that type on those paths (exact comparison; the name does not
+// count).
+bool isSameRun(const SessionTabEntry& entry, const QString& type, const QString& leftPath, const QString& rightPath,
+               const QString& basePath);
+
 // Appends a session recorded at `when`, unless the newest entry already has the same type and
 // paths (exact comparison; the name does not count): a run repeated in place is listed once.
 // Drops the oldest entries beyond kMaxSessionHistory. True when an entry was added.

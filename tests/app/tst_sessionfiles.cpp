@@ -8,6 +8,7 @@
 #include "app/PallatornCompare.h"
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
+#include "content/BinaryCompareWidget.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/GitCompareWidget.h"
 #include "session/OptionsJson.h"
@@ -457,6 +458,41 @@ private slots:
         QCOMPARE(hex.type, QStringLiteral("binary"));
         QCOMPARE(hex.leftPath, left + QStringLiteral("/a.txt"));
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Workspace loaded: %1").arg(path));
+        // A reopened tab's run that the workspace's history holds is not recorded again; the
+        // hex compare's, which it lacks, is.
+        QTRY_VERIFY(!folder->busy);
+        QTRY_COMPARE(int(window.sessionHistoryEntries().size()), int(sessions.size()) + 1);
+        QTest::qWait(200);
+        const QList<SessionTabEntry> history = window.sessionHistoryEntries();
+        QCOMPARE(int(history.size()), int(sessions.size()) + 1);
+        QCOMPARE(history.last().type, QStringLiteral("binary"));
+    }
+
+    // A reopened tab's run that the workspace's history already holds, anywhere in it, is not
+    // recorded again: opening a workspace of N sessions leaves N entries.
+    void aReopenedRunIsRecordedOnce()
+    {
+        const QString path = dir.filePath(QStringLiteral("once.sqworkspace"));
+        const QString a = left + QStringLiteral("/a.txt");
+        const QString b = right + QStringLiteral("/a.txt");
+        const QJsonObject hex{{"type", "binary"}, {"name", "hex"}, {"leftPath", a}, {"rightPath", b}, {"basePath", ""}};
+        QJsonObject tab = hex;
+        tab.insert(QStringLiteral("tabIndex"), 1);
+        const QJsonObject later{{"type", "text"}, {"name", "later"}, {"leftPath", "/p"}, {"rightPath", "/q"},
+                                {"basePath", ""}, {"timestamp", "2019-03-04T09:00:00"}};
+        writeFile(path, QJsonDocument(QJsonObject{{"version", 2}, {"sessions", QJsonArray{hex, later}},
+                                                  {"openTabs", QJsonArray{tab}}, {"activeTabIndex", 1}})
+                            .toJson());
+        PallatornCompare window;
+        ChooserAnswers chooser(path);
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
+        window.onOpenWorkspace();
+        QCOMPARE(tabsOf(window)->count(), 2);
+        auto* tool = qobject_cast<BinaryCompareWidget*>(tabsOf(window)->widget(1));
+        QVERIFY(tool);
+        QTRY_VERIFY(!tool->isComparing());
+        QTest::qWait(200);
+        QCOMPARE(int(window.sessionHistoryEntries().size()), 2);
     }
 
     // A damaged or empty workspace says why and changes nothing.
