@@ -4946,6 +4946,26 @@ Write the merged files into it anyway?</source>
         <translation>链接指向不同的目标</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>（无名称）</translation>
+    </message>
+    <message>
+        <source>not a saved tab</source>
+        <translation>不是保存的标签页</translation>
+    </message>
+    <message>
+        <source>unknown session type &quot;%1&quot;</source>
+        <translation>未知的会话类型“%1”</translation>
+    </message>
+    <message>
+        <source>%1 of %2 saved tab(s) could not be restored:</source>
+        <translation>%2 个保存的标签页中有 %1 个无法恢复：</translation>
+    </message>
+    <message>
         <source>Filled in from the session file, not started. Press %1 to run it.</source>
         <translation>已从会话文件填入，尚未运行。请按“%1”运行。</translation>
     </message>

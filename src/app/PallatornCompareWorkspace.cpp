@@ -145,11 +145,22 @@ void PallatornCompare::restoreWorkspaceTabs(const QJsonArray& openTabs, int acti
     // The saved active index counted the Home tab and every tab; here it picks the tab that the
     // workspace itself opens for the saved tab at that index, whatever was open before.
     QPointer<QWidget> active;
+    QStringList skipped; // "name: why", one a tab that did not come back
     for (const QJsonValue& value : openTabs) {
         const QJsonObject object = value.toObject();
         SessionTabEntry record;
-        if (!sessionEntryFromJson(object, &record))
+        QString why;
+        const QString name = object.value(QStringLiteral("name")).toString();
+        if (!value.isObject() || !sessionEntryFromJson(object, &record, &why)) {
+            skipped << trText("%1: %2").arg(name.isEmpty() ? trText("(no name)") : name,
+                                           value.isObject() ? why : trText("not a saved tab"));
             continue;
+        }
+        if (!isRestorableSessionType(record.type)) {
+            skipped << trText("%1: %2").arg(name.isEmpty() ? trText("(no name)") : name,
+                                           trText("unknown session type \"%1\"").arg(record.type));
+            continue;
+        }
         record.timestamp = QDateTime();
         QWidget* opened = openSessionRecordFromFile(record);
         if (opened && object.value(QStringLiteral("tabIndex")).toInt(-1) == activeTabIndex)
@@ -157,4 +168,8 @@ void PallatornCompare::restoreWorkspaceTabs(const QJsonArray& openTabs, int acti
     }
     if (active && tabWidget->indexOf(active) >= 0)
         tabWidget->setCurrentWidget(active);
+    if (!skipped.isEmpty())
+        QMessageBox::warning(this, trText("Open workspace"),
+                             trText("%1 of %2 saved tab(s) could not be restored:").arg(skipped.size()).arg(openTabs.size())
+                                 + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
 }

@@ -495,6 +495,28 @@ private slots:
         QCOMPARE(int(window.sessionHistoryEntries().size()), 2);
     }
 
+    // Saved tabs that cannot come back are named, with why, after the others are restored.
+    void skippedTabsAreNamed()
+    {
+        const QString path = dir.filePath(QStringLiteral("skips.sqworkspace"));
+        const QJsonObject text{{"type", "text"}, {"name", "kept"}, {"leftPath", left + QStringLiteral("/a.txt")},
+                               {"rightPath", right + QStringLiteral("/a.txt")}, {"tabIndex", 1}};
+        const QJsonArray tabs{text, QJsonObject{{"name", "typeless"}, {"tabIndex", 2}},
+                              QJsonObject{{"type", "hologram"}, {"name", "future"}, {"tabIndex", 3}}, 7};
+        writeFile(path, QJsonDocument(QJsonObject{{"version", 2}, {"sessions", QJsonArray{}}, {"openTabs", tabs}}).toJson());
+        PallatornCompare window;
+        ChooserAnswers chooser(path);
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Ok)});
+        window.onOpenWorkspace();
+        QCOMPARE(tabsOf(window)->count(), 2);
+        QCOMPARE(answers.titles, (QStringList{"Open workspace", "Open workspace"}));
+        QCOMPARE(answers.texts.value(0), QStringLiteral("Restore 4 saved open tab(s)?"));
+        QCOMPARE(answers.texts.value(1), QStringLiteral("3 of 4 saved tab(s) could not be restored:\n"
+                                                         "typeless: Session file is missing the type field.\n"
+                                                         "future: unknown session type \"hologram\"\n"
+                                                         "(no name): not a saved tab"));
+    }
+
     // A damaged or empty workspace says why and changes nothing.
     void aDamagedWorkspaceChangesNothing_data()
     {
