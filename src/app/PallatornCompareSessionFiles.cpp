@@ -8,6 +8,7 @@
 #include "app/TabSession.h"
 #include "core/PortableFileName.h"
 #include "core/Translate.h"
+#include "kit/FieldText.h"
 #include "kit/SaveFailed.h"
 #include "session/SessionTabEntry.h"
 
@@ -134,9 +135,9 @@ void PallatornCompare::onSaveSessionFile()
     if (!runFormDialog(dialog, form, QDialogButtonBox::Save | QDialogButtonBox::Cancel))
         return;
     record.name = nameEdit->text().trimmed();
-    record.leftPath = leftEdit->text().trimmed();
-    record.rightPath = rightEdit->text().trimmed();
-    record.basePath = baseEdit->text().trimmed();
+    record.leftPath = fieldText(leftEdit);
+    record.rightPath = fieldText(rightEdit);
+    record.basePath = fieldText(baseEdit);
 
     if (saveSessionRecordToFile(record))
         addSessionHistory(record.type, record.name, record.leftPath, record.rightPath, record.basePath, widget);

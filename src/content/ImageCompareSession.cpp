@@ -15,7 +15,7 @@ QString ImageCompareWidget::toolKind() const
 
 bool ImageCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(), {}};
     return true;
 }
 

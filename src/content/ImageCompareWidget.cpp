@@ -6,6 +6,7 @@
 #include "core/Translate.h"
 #include "imagediff/ImageFileCompare.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 #include "kit/Icons.h"
 #include "kit/SideFileDrops.h"
 #include "kit/ToolBarButtons.h"
@@ -297,8 +298,8 @@ void ImageCompareWidget::onCompare()
 
 void ImageCompareWidget::startCompare()
 {
-    const QString left = leftPathEdit->text().trimmed();
-    const QString right = rightPathEdit->text().trimmed();
+    const QString left = fieldText(leftPathEdit);
+    const QString right = fieldText(rightPathEdit);
     if (left.isEmpty() || right.isEmpty())
         return;
     mapRun.cancel();

@@ -1,6 +1,7 @@
 #include "content/Mp3CompareWidget.h"
 
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 #include "kit/SideFileDrops.h"
 #include "content/ExistingFilePair.h"
 #include "content/Mp3CompareRows.h"
@@ -192,8 +193,8 @@ void Mp3CompareWidget::browse(TwoSidedFrame::Side side)
 
 void Mp3CompareWidget::onCompare()
 {
-    const QString left = leftPathEdit->text().trimmed();
-    const QString right = rightPathEdit->text().trimmed();
+    const QString left = fieldText(leftPathEdit);
+    const QString right = fieldText(rightPathEdit);
     if (left.isEmpty() || right.isEmpty())
         return;
     leftTree->clear();

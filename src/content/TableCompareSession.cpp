@@ -15,7 +15,7 @@ QString TableCompareWidget::toolKind() const
 
 bool TableCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(), {}};
     return true;
 }
 

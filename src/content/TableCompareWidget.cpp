@@ -4,6 +4,7 @@
 #include "content/TableGridModel.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 #include "kit/Icons.h"
 #include "kit/ToolBarButtons.h"
 #include "table/TableCompareJob.h"
@@ -232,8 +233,8 @@ void TableCompareWidget::onCompareButton()
 void TableCompareWidget::onCompare()
 {
     TableCompareJob job;
-    job.leftPath = leftPathEdit->text().trimmed();
-    job.rightPath = rightPathEdit->text().trimmed();
+    job.leftPath = fieldText(leftPathEdit);
+    job.rightPath = fieldText(rightPathEdit);
     if (job.leftPath.isEmpty() || job.rightPath.isEmpty())
         return;
     job.delimiter = delimiterCombo->currentData().toChar();

@@ -1,6 +1,7 @@
 #include "content/VersionCompareWidget.h"
 
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 #include "kit/SideFileDrops.h"
 #include "content/ExistingFilePair.h"
 #include "content/ToolCellColours.h"
@@ -147,8 +148,8 @@ void VersionCompareWidget::onSwap()
 
 void VersionCompareWidget::onCompare()
 {
-    const QString left = leftPathEdit->text().trimmed();
-    const QString right = rightPathEdit->text().trimmed();
+    const QString left = fieldText(leftPathEdit);
+    const QString right = fieldText(rightPathEdit);
     if (left.isEmpty() || right.isEmpty())
         return;
     loadClock.start();

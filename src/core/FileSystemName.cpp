@@ -7,7 +7,10 @@
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QFileInfo>
 #endif
 
 namespace {
@@ -141,4 +144,20 @@ bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra)
     file.setFileName(path);
     return file.open(QIODevice::ReadOnly | extra);
 #endif
+}
+
+QString enteredPath(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() == text.size() || trimmed.isEmpty())
+        return trimmed;
+#if defined(Q_OS_UNIX)
+    struct stat info;
+    if (::lstat(fileSystemBytes(text).constData(), &info) == 0)
+        return text;
+#else
+    if (QFileInfo::exists(text))
+        return text;
+#endif
+    return trimmed;
 }

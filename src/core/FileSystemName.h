@@ -26,3 +26,8 @@ class QFile;
 // Opens the file at `path` for reading (with `extra` modes such as Unbuffered) through its name's
 // bytes: QFile takes a name through the system's encoding, which has no room for kept bytes.
 bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra = {});
+
+// A path as the user typed it: kept exactly where something exists at it (a name may begin or end
+// with a blank), else without the blanks around it, which a typed or pasted path mostly has by
+// accident.
+QString enteredPath(const QString& text);

@@ -11,6 +11,7 @@
 #include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
+#include "kit/FieldText.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -69,7 +70,7 @@ void FolderCompareWidget::setSidePathsFromDrop(bool leftSide, const QStringList&
         return;
     if (applyPathsAndLoad())
         logFolderDrop(QStringLiteral("Both paths set; loading directories"));
-    else if (leftPathEdit->text().trimmed().isEmpty() || rightPathEdit->text().trimmed().isEmpty())
+    else if (fieldText(leftPathEdit).isEmpty() || fieldText(rightPathEdit).isEmpty())
         logFolderDrop(QStringLiteral("Waiting for other side (only %1 set)").arg(side));
 }
 
@@ -93,8 +94,8 @@ bool FolderCompareWidget::applyPathsAndLoad()
 
 void FolderCompareWidget::onCompare()
 {
-    const QString left = leftPathEdit->text().trimmed();
-    const QString right = rightPathEdit->text().trimmed();
+    const QString left = fieldText(leftPathEdit);
+    const QString right = fieldText(rightPathEdit);
     if (left.isEmpty() || right.isEmpty()) {
         statusLabel->setText(trText("Select two folders to compare"));
         return;

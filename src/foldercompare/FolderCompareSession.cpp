@@ -27,7 +27,7 @@ void FolderCompareWidget::prepareRoutedDrops()
 
 bool FolderCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(),
+    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(),
                 folderSessionSettingsToJson(sessionSettings(), excludedNameSet().values(), ignoredNameSet().values())};
     return true;
 }

@@ -9,6 +9,7 @@
 #include "foldercompare/LegendDialog.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 #include "kit/Icons.h"
 #include "platform/ExternalOpener.h"
 #include "platform/FileAttributes.h"
@@ -417,8 +418,8 @@ void FolderCompareWidget::invertNamedSelection(QTreeWidget* tree)
 
 void FolderCompareWidget::applyPreset(const QString& id)
 {
-    settings.leftPath = QDir::toNativeSeparators(leftPathEdit->text().trimmed());
-    settings.rightPath = QDir::toNativeSeparators(rightPathEdit->text().trimmed());
+    settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
+    settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
     const QString left = settings.leftPath;
     const QString right = settings.rightPath;
     if (!applyFolderPresetByName(id, &settings))

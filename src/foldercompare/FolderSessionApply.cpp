@@ -6,6 +6,7 @@
 #include "core/Translate.h"
 #include "folder/FolderSettingsStore.h"
 #include "foldercompare/FolderSessionSettingsDialog.h"
+#include "kit/FieldText.h"
 #include "session/OptionsJson.h"
 
 #include <QComboBox>
@@ -22,8 +23,8 @@ void FolderCompareWidget::onSessionSettings()
 
 void FolderCompareWidget::onSessionSettings(int initialTab)
 {
-    settings.leftPath = QDir::toNativeSeparators(leftPathEdit->text().trimmed());
-    settings.rightPath = QDir::toNativeSeparators(rightPathEdit->text().trimmed());
+    settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
+    settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
     FolderSessionSettingsDialog dialog(settings, this);
     if (initialTab >= 0 && initialTab < dialog.tabs->count())
         dialog.tabs->setCurrentIndex(initialTab);
@@ -77,8 +78,8 @@ void FolderCompareWidget::applySessionJson(const QJsonObject& options)
     if (options.isEmpty())
         return;
     // The options carry no paths: the tab keeps the ones it shows.
-    settings.leftPath = QDir::toNativeSeparators(leftPathEdit->text().trimmed());
-    settings.rightPath = QDir::toNativeSeparators(rightPathEdit->text().trimmed());
+    settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
+    settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
     QStringList excluded;
     QStringList ignored;
     folderSessionSettingsFromJson(options, &settings, &excluded, &ignored);

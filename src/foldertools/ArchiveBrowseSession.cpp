@@ -16,7 +16,7 @@ QString ArchiveBrowseWidget::toolKind() const
 
 bool ArchiveBrowseWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(archivePathEdit), QString(), QString(), {}};
+    *capture = {fieldText(archivePathEdit), QString(), QString(), {}};
     return true;
 }
 

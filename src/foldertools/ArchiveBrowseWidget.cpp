@@ -4,6 +4,7 @@
 #include "core/Translate.h"
 #include "foldertools/ArchiveBackend.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -136,7 +137,7 @@ void ArchiveBrowseWidget::onBrowse()
 
 void ArchiveBrowseWidget::onRefresh()
 {
-    loadArchive(archivePathEdit->text().trimmed());
+    loadArchive(fieldText(archivePathEdit));
 }
 
 void ArchiveBrowseWidget::onCancel()

@@ -29,7 +29,7 @@ QString ArchiveCompareWidget::toolKind() const
 
 bool ArchiveCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), modeOf(modeCombo), {}};
+    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), modeOf(modeCombo), {}};
     return true;
 }
 

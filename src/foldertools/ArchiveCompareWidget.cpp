@@ -9,6 +9,7 @@
 #include "foldertools/ArchiveBackend.h"
 #include "foldertools/DropLineEdit.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -224,8 +225,8 @@ void ArchiveCompareWidget::browse(TwoSidedFrame::Side side)
 
 void ArchiveCompareWidget::onCompare()
 {
-    const QString left = leftPathEdit->text().trimmed();
-    const QString right = rightPathEdit->text().trimmed();
+    const QString left = fieldText(leftPathEdit);
+    const QString right = fieldText(rightPathEdit);
     if (left.isEmpty() || right.isEmpty()) {
         statusLabel->setText(trText("Select both left and right archives"));
         return;

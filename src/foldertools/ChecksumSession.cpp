@@ -17,7 +17,7 @@ QString ChecksumWidget::toolKind() const
 
 bool ChecksumWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(), {}};
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "foldertools/ChecksumWidget.h"
 
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 #include "kit/Icons.h"
 #include "kit/Theme.h"
 #include "kit/ToolBarButtons.h"
@@ -249,7 +250,7 @@ void ChecksumWidget::onAlgorithmChanged()
     abandonRun();
     clearSide(Side::Left);
     clearSide(Side::Right);
-    if (!leftPathEdit->text().trimmed().isEmpty())
+    if (!fieldText(leftPathEdit).isEmpty())
         onCompute();
 }
 
@@ -261,8 +262,8 @@ void ChecksumWidget::browse(TwoSidedFrame::Side side)
 
 void ChecksumWidget::onCompute()
 {
-    const QString left = leftPathEdit->text().trimmed();
-    const QString right = rightPathEdit->text().trimmed();
+    const QString left = fieldText(leftPathEdit);
+    const QString right = fieldText(rightPathEdit);
     if (left.isEmpty() && right.isEmpty()) {
         frame.statusLabel->setText(trText("Select at least one file"));
         return;

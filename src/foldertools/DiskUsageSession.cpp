@@ -17,7 +17,7 @@ QString DiskUsageWidget::toolKind() const
 
 bool DiskUsageWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(folderEdit), QString(), QString(), {}};
+    *capture = {fieldText(folderEdit), QString(), QString(), {}};
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/SharePercentDelegate.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -208,7 +209,7 @@ void DiskUsageWidget::onBrowse()
 
 void DiskUsageWidget::onScan()
 {
-    const QString path = folderEdit->text().trimmed();
+    const QString path = fieldText(folderEdit);
     if (path.isEmpty() || !QFileInfo(path).isDir()) {
         statusLabel->setText(trText("Enter a valid folder path"));
         return;

@@ -17,7 +17,7 @@ QString DuplicateFinderWidget::toolKind() const
 
 bool DuplicateFinderWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(folderEdit), QString(), QString(), {}};
+    *capture = {fieldText(folderEdit), QString(), QString(), {}};
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Translate.h"
 #include "foldertools/DuplicateDeletion.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -96,7 +97,7 @@ void DuplicateFinderWidget::onBrowse()
 
 void DuplicateFinderWidget::onScan()
 {
-    const QString folder = folderEdit->text().trimmed();
+    const QString folder = fieldText(folderEdit);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         showStatus(trText("Select a valid folder"));
         return;

@@ -16,7 +16,7 @@ QString FolderMergeWidget::toolKind() const
 
 bool FolderMergeWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), trimmedText(basePathEdit), {}};
+    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), fieldText(basePathEdit), {}};
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -164,8 +165,8 @@ void FolderMergeWidget::onCompare()
     entries.clear();
     conflictCount = 0;
     comparedRoots = {};
-    const FolderMergeRoots roots{basePathEdit->text().trimmed(), leftPathEdit->text().trimmed(),
-                                 rightPathEdit->text().trimmed()};
+    const FolderMergeRoots roots{fieldText(basePathEdit), fieldText(leftPathEdit),
+                                 fieldText(rightPathEdit)};
     if (roots.base.isEmpty() || roots.left.isEmpty() || roots.right.isEmpty()) {
         compareRun.cancel();
         setRunning(false, false);

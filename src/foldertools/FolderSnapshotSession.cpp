@@ -15,7 +15,7 @@ QString FolderSnapshotWidget::toolKind() const
 
 bool FolderSnapshotWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(), {}};
     return true;
 }
 

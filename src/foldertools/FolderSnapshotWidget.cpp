@@ -3,6 +3,7 @@
 #include "core/Translate.h"
 #include "core/ByteSizeText.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -149,7 +150,7 @@ void FolderSnapshotWidget::browse(TwoSidedFrame::Side side)
 
 void FolderSnapshotWidget::onCreateSnapshot()
 {
-    const QString left = leftPathEdit->text().trimmed();
+    const QString left = fieldText(leftPathEdit);
     if (left.isEmpty() || isSnapshotPath(left) || !QFileInfo(left).isDir()) {
         QMessageBox::information(this, trText("Create snapshot"), trText("Enter a folder path on the left to snapshot."),
                                  QMessageBox::Ok);
@@ -188,8 +189,8 @@ void FolderSnapshotWidget::onCreateSnapshot()
 
 void FolderSnapshotWidget::onCompare()
 {
-    const QString left = leftPathEdit->text().trimmed();
-    const QString right = rightPathEdit->text().trimmed();
+    const QString left = fieldText(leftPathEdit);
+    const QString right = fieldText(rightPathEdit);
     if (left.isEmpty() || right.isEmpty()) {
         run.cancel();
         statusLabel->setText(trText("Enter left and right paths"));

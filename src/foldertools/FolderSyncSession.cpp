@@ -17,7 +17,7 @@ QString FolderSyncWidget::toolKind() const
 
 bool FolderSyncWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(), {}};
     return true;
 }
 

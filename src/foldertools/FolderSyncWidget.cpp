@@ -7,6 +7,7 @@
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/FolderSyncRun.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 #include "kit/ToolBarButtons.h"
 
 #include <QComboBox>
@@ -280,8 +281,8 @@ void FolderSyncWidget::onAnalyze()
 {
     if (syncing)
         return;
-    const QString left = leftPathEdit->text().trimmed();
-    const QString right = rightPathEdit->text().trimmed();
+    const QString left = fieldText(leftPathEdit);
+    const QString right = fieldText(rightPathEdit);
     if (left.isEmpty() || right.isEmpty()) {
         appendLog(trText("Enter folder paths on both sides."));
         return;

@@ -18,13 +18,13 @@ QString GitCompareWidget::toolKind() const
 
 bool GitCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(repoPathEdit), QString(), QString(), {}};
+    *capture = {fieldText(repoPathEdit), QString(), QString(), {}};
     if (modeCombo && leftRefEdit && rightRefEdit) {
         // The working-tree mode always compares HEAD with the working tree, whatever the ref
         // fields hold.
         const bool refsMode = modeCombo->currentData().toString() == QLatin1String("refs");
-        const QString left = refsMode ? trimmedText(leftRefEdit) : QStringLiteral("HEAD");
-        const QString right = refsMode ? trimmedText(rightRefEdit) : QStringLiteral("WORKTREE");
+        const QString left = refsMode ? fieldText(leftRefEdit) : QStringLiteral("HEAD");
+        const QString right = refsMode ? fieldText(rightRefEdit) : QStringLiteral("WORKTREE");
         capture->rightPath = left + QLatin1Char('|') + right;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "foldertools/GitRunner.h"
 #include "foldertools/KeptTempFile.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 #include "kit/Icons.h"
 #include "kit/ToolBarButtons.h"
 
@@ -305,7 +306,7 @@ void GitCompareWidget::onBrowseRepo()
 
 void GitCompareWidget::onRefresh()
 {
-    repoPath = repoPathEdit->text().trimmed();
+    repoPath = fieldText(repoPathEdit);
     if (repoPath.isEmpty()) {
         statusLabel->setText(trText("Select a Git repository folder"));
         return;
@@ -366,8 +367,8 @@ void GitCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
     const QString path = item->data(PathColumn, Qt::UserRole).toString();
     if (path.isEmpty())
         return;
-    if (!repoPathEdit->text().trimmed().isEmpty())
-        repoPath = QDir(repoPathEdit->text().trimmed()).absolutePath();
+    if (!fieldText(repoPathEdit).isEmpty())
+        repoPath = QDir(fieldText(repoPathEdit)).absolutePath();
     const QString repo = repoPath;
     const QString left = leftRef();
     const QString right = rightRef();

@@ -15,10 +15,10 @@ QString SftpCompareWidget::toolKind() const
 
 bool SftpCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(localDirEdit), QString(), QString(), {}};
+    *capture = {fieldText(localDirEdit), QString(), QString(), {}};
     if (hostEdit && userEdit && remoteDirEdit)
         capture->rightPath = QStringLiteral("%1@%2:%3")
-                                 .arg(trimmedText(userEdit), trimmedText(hostEdit), trimmedText(remoteDirEdit));
+                                 .arg(fieldText(userEdit), fieldText(hostEdit), fieldText(remoteDirEdit));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Translate.h"
 #include "foldertools/KeptTempFile.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -223,8 +224,8 @@ void SftpCompareWidget::onCompare()
     SftpListingOutcome inputs;
     inputs.host = hostEdit->text().trimmed();
     inputs.user = userEdit->text().trimmed();
-    inputs.remoteDir = remoteDirEdit->text().trimmed();
-    inputs.localDir = localDirEdit->text().trimmed();
+    inputs.remoteDir = fieldText(remoteDirEdit);
+    inputs.localDir = fieldText(localDirEdit);
     inputs.port = portSpin->value();
     if (inputs.host.isEmpty() || inputs.user.isEmpty() || inputs.localDir.isEmpty()) {
         statusLabel->setText(trText("Enter host, user, and local folder"));

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/FileSystemName.h"
+
 #include <QLineEdit>
 #include <QString>
 
-// What a path field holds for a session: its text without the blanks around it; a missing field
-// holds nothing.
-inline QString trimmedText(const QLineEdit* edit)
+// What a field holds: its text as typed where a file or folder exists at exactly that path (a
+// name may begin or end with a blank), else without the blanks around it; a missing field holds
+// nothing.
+inline QString fieldText(const QLineEdit* edit)
 {
-    return edit ? edit->text().trimmed() : QString();
+    return edit ? enteredPath(edit->text()) : QString();
 }

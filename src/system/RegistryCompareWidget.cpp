@@ -2,6 +2,7 @@
 
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 #include "kit/Icons.h"
 #include "kit/SideFileDrops.h"
 #include "system/RegistryPaths.h"
@@ -189,8 +190,8 @@ void RegistryCompareWidget::onCompare()
         compareRun.requestCancel();
         return;
     }
-    const QString left = leftPathEdit->text().trimmed();
-    const QString right = rightPathEdit->text().trimmed();
+    const QString left = fieldText(leftPathEdit);
+    const QString right = fieldText(rightPathEdit);
     if (left.isEmpty() || right.isEmpty()) {
         frame.statusLabel->setText(trText("Enter both paths (registry path or .hiv snapshot file)"));
         return;

@@ -11,7 +11,7 @@
 
 bool SnapshotCompareFrame::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(), {}};
+    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(), {}};
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "text/TextCompareWidget.h"
 
 #include "core/Translate.h"
+#include "kit/FieldText.h"
 #include "textview/DiffBlocks.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
@@ -249,7 +250,7 @@ void TextCompareWidget::onIgnoreMinor()
 void TextCompareWidget::onSwapSides()
 {
     const bool compareFollows =
-        !leftPathEdit->text().trimmed().isEmpty() && !rightPathEdit->text().trimmed().isEmpty();
+        !fieldText(leftPathEdit).isEmpty() && !fieldText(rightPathEdit).isEmpty();
     // Asked before the fields change, so that a refusal leaves the tab exactly as it was.
     if (compareFollows && !isComparing() && !confirmDiscardEdits())
         return;

@@ -6,6 +6,7 @@
 #include "core/Translate.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextOptionsStore.h"
+#include "kit/FieldText.h"
 #include "session/OptionsJson.h"
 #include "text/TextSessionSettingsDialog.h"
 #include "textview/SyntaxNames.h"
@@ -33,8 +34,8 @@ QString syntaxIdOfFileType(const QString& fileType)
 
 void TextCompareWidget::applyPreset(const QString& id)
 {
-    settings.leftPath = leftPathEdit->text().trimmed();
-    settings.rightPath = rightPathEdit->text().trimmed();
+    settings.leftPath = fieldText(leftPathEdit);
+    settings.rightPath = fieldText(rightPathEdit);
     if (applyTextPresetByName(id, &settings))
         applySettingsToView();
 }
@@ -51,8 +52,8 @@ void TextCompareWidget::applySessionJson(const QJsonObject& options)
 
 void TextCompareWidget::onSessionSettings(int initialTabIndex)
 {
-    settings.leftPath = leftPathEdit->text().trimmed();
-    settings.rightPath = rightPathEdit->text().trimmed();
+    settings.leftPath = fieldText(leftPathEdit);
+    settings.rightPath = fieldText(rightPathEdit);
     TextSessionSettingsDialog dialog(settings, this, initialTabIndex);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -119,7 +120,7 @@ void TextCompareWidget::applyFormatOptions()
 void TextCompareWidget::applySettingsToView()
 {
     showSettings();
-    if (!leftPathEdit->text().trimmed().isEmpty() || !rightPathEdit->text().trimmed().isEmpty())
+    if (!fieldText(leftPathEdit).isEmpty() || !fieldText(rightPathEdit).isEmpty())
         onCompare();
 }
 

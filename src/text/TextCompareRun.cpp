@@ -9,6 +9,7 @@
 #include "diff/BinarySniff.h"
 #include "diff/TextCompareWorker.h"
 #include "diff/TextEncoding.h"
+#include "kit/FieldText.h"
 #include "text/PaneRecompare.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffRowsView.h"
@@ -76,8 +77,8 @@ void TextCompareWidget::onCompare()
         return;
     }
 
-    const QString leftPath = leftPathEdit->text().trimmed();
-    const QString rightPath = rightPathEdit->text().trimmed();
+    const QString leftPath = fieldText(leftPathEdit);
+    const QString rightPath = fieldText(rightPathEdit);
     if (leftPath.isEmpty() && rightPath.isEmpty()) {
         statusLabel->setText(trText("Select at least one file to compare"));
         return;
@@ -475,8 +476,8 @@ bool TextCompareWidget::selectComboItem(QComboBox* combo, const QString& id,
 // a read must replace), and one of them changed on disk. No keeps what the tab shows.
 TextCompareWidget::ExternalChangeAnswer TextCompareWidget::confirmExternalChanges(bool editsGivenUp)
 {
-    const QString leftPath = leftPathEdit->text().trimmed();
-    const QString rightPath = rightPathEdit->text().trimmed();
+    const QString leftPath = fieldText(leftPathEdit);
+    const QString rightPath = fieldText(rightPathEdit);
     if (reloading || editsGivenUp || diffRows.isEmpty() || leftPath != comparedLeftPath
         || rightPath != comparedRightPath)
         return ExternalChangeAnswer::Reload;

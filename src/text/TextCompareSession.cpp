@@ -17,7 +17,7 @@ QString TextCompareWidget::toolKind() const
 
 bool TextCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {trimmedText(leftPathEdit), trimmedText(rightPathEdit), QString(),
+    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(),
                 textSessionSettingsToJson(sessionSettings())};
     return true;
 }

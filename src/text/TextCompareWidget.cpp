@@ -1,6 +1,7 @@
 #include "text/TextCompareWidget.h"
 
 #include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
 #include "kit/Icons.h"
 #include "kit/PresetMenus.h"
 #include "kit/ToolBarButtons.h"
@@ -364,8 +365,8 @@ QWidget* TextCompareWidget::buildPathBar()
     // compare that the first has just started.
     for (QLineEdit* edit : {leftPathEdit, rightPathEdit}) {
         connect(edit, &QLineEdit::editingFinished, this, [this]() {
-            if (!leftPathEdit->text().trimmed().isEmpty()
-                || !rightPathEdit->text().trimmed().isEmpty())
+            if (!fieldText(leftPathEdit).isEmpty()
+                || !fieldText(rightPathEdit).isEmpty())
                 onCompare();
         });
     }

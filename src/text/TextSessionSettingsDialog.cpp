@@ -7,6 +7,7 @@
 #include "core/Translate.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextOptionsStore.h"
+#include "kit/FieldText.h"
 #include "kit/SettingsDialogParts.h"
 #include "text/TextCompareWidget.h"
 
@@ -49,7 +50,7 @@ void selectItemText(QComboBox* combo, const QString& text)
     combo->setCurrentIndex(std::max(0, index));
 }
 
-QString trimmedText(const QComboBox* combo)
+QString fieldText(const QComboBox* combo)
 {
     return combo ? combo->currentText().trimmed() : QString();
 }
@@ -266,8 +267,8 @@ QWidget* TextSessionSettingsDialog::buildAlignmentPage()
 
 void TextSessionSettingsDialog::collectSettings()
 {
-    settings.leftPath = trimmedText(leftPathCombo);
-    settings.rightPath = trimmedText(rightPathCombo);
+    settings.leftPath = fieldText(leftPathCombo);
+    settings.rightPath = fieldText(rightPathCombo);
     settings.leftReadOnly = isChecked(leftReadOnlyCheck);
     settings.rightReadOnly = isChecked(rightReadOnlyCheck);
     if (descriptionEdit)

@@ -4,6 +4,7 @@
 
 #include "core/Translate.h"
 #include "diff/ThreeWayMergeJob.h"
+#include "kit/FieldText.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QFileInfo>
@@ -16,9 +17,9 @@
 
 void ThreeWayMergeWidget::onMerge()
 {
-    const QString base = basePathEdit->text().trimmed();
-    const QString left = leftPathEdit->text().trimmed();
-    const QString right = rightPathEdit->text().trimmed();
+    const QString base = fieldText(basePathEdit);
+    const QString left = fieldText(leftPathEdit);
+    const QString right = fieldText(rightPathEdit);
     if (base.isEmpty() || left.isEmpty() || right.isEmpty()) {
         QMessageBox::warning(this, trText("Missing files"), trText("Select base, left, and right files first."));
         return;

@@ -6,6 +6,7 @@
 #include "app/InstanceServer.h"
 #include "app/PallatornCompare.h"
 #include "app/SingleInstance.h"
+#include "app/TabSession.h"
 #include "core/FileSystemName.h"
 #include "core/SettingsStores.h"
 #include "foldercompare/FolderCompareWidget.h"
@@ -210,6 +211,26 @@ private slots:
                 QVERIFY2(sides[false].contains(QStringLiteral("two")), qPrintable(probe.status()));
             }
         }
+    }
+
+    // A name may end with a blank: such a file is compared as it is named, not as the name
+    // without it.
+    void aPathEndingInABlankIsKept()
+    {
+        QVERIFY(writeFileContent(at(QStringLiteral("pad.txt ")), "padded\n"));
+        PallatornCompare window;
+        window.handleArguments(resolved({QStringLiteral("pad.txt "), QStringLiteral("a.txt")}));
+        auto* tool = qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(tool);
+        TextCompareWidgetTest probe(*tool);
+        QVERIFY(probe.waitIdle());
+        QStringList left;
+        for (qsizetype row = 0; row < probe.rows().size(); ++row)
+            left << probe.rows().text(row, true);
+        QVERIFY2(left.contains(QStringLiteral("padded")), qPrintable(probe.status()));
+        SessionTabEntry record;
+        QVERIFY(captureTabSession(tool, QStringLiteral("t"), &record));
+        QCOMPARE(record.leftPath, at(QStringLiteral("pad.txt ")));
     }
 
     // Registry key paths name no file: they reach the registry compare as they were given.
