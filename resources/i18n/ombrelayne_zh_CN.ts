@@ -4946,6 +4946,14 @@ Write the merged files into it anyway?</source>
         <translation>链接指向不同的目标</translation>
     </message>
     <message>
+        <source>The session history was cut short; %1 entries were read from it, and it is kept as %2.</source>
+        <translation>会话历史被截断；已从中读取 %1 个条目，原文件保留为 %2。</translation>
+    </message>
+    <message>
+        <source>The session history was cut short; %1 entries were read from it.</source>
+        <translation>会话历史被截断；已从中读取 %1 个条目。</translation>
+    </message>
+    <message>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>

@@ -47,7 +47,13 @@ void PallatornCompare::saveSessionHistory()
 
 void PallatornCompare::loadSessionHistory()
 {
-    sessionHistory = storedSessionHistory();
+    QString damage;
+    sessionHistory = storedSessionHistory(&damage);
+    if (damage.isEmpty())
+        return;
+    // What was read of a store cut short is written back whole, so that the next write keeps it.
+    saveSessionHistory();
+    statusBar()->showMessage(damage, kHistoryFailureMs);
 }
 
 void PallatornCompare::onFolderPairRunStarted(QString leftPath, QString rightPath)

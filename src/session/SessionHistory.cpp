@@ -2,8 +2,14 @@
 
 #include "core/SettingsStores.h"
 #include "core/SettingsWrite.h"
+#include "core/Translate.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QSettings>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -65,22 +71,72 @@ bool storeSessionHistory(const QList<SessionTabEntry>& history, QString* error)
     return commitSettings(store, error);
 }
 
-QList<SessionTabEntry> storedSessionHistory()
+namespace {
+
+// The entry in the store's current group.
+SessionTabEntry readEntry(const QSettings& store)
+{
+    SessionTabEntry entry;
+    entry.name = store.value(kNameKey).toString();
+    entry.type = store.value(kTypeKey).toString();
+    entry.leftPath = store.value(kLeftKey).toString();
+    entry.rightPath = store.value(kRightKey).toString();
+    entry.basePath = store.value(kBaseKey).toString();
+    entry.timestamp = store.value(kTimestampKey).toDateTime();
+    return entry;
+}
+
+// The entries of an array whose count is gone, by their numbers (from 1), in order.
+QList<SessionTabEntry> entriesWithoutCount(QSettings& store)
+{
+    store.beginGroup(kSessionsArray);
+    std::vector<int> numbers;
+    for (const QString& group : store.childGroups()) {
+        bool isNumber = false;
+        const int number = group.toInt(&isNumber);
+        if (isNumber && number > 0)
+            numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QList<SessionTabEntry> history;
+    for (const int number : numbers) {
+        store.beginGroup(QString::number(number));
+        history.append(readEntry(store));
+        store.endGroup();
+    }
+    store.endGroup();
+    return history;
+}
+
+} // namespace
+
+QList<SessionTabEntry> storedSessionHistory(QString* damage)
 {
     QSettings store(kShellStoreName, kShellStoreName);
+    if (damage)
+        damage->clear();
+    if (!store.contains(kSessionsArray + QStringLiteral("/size"))) {
+        QList<SessionTabEntry> recovered = entriesWithoutCount(store);
+        if (recovered.isEmpty())
+            return recovered;
+        const QString kept = store.fileName() + QStringLiteral(".damaged-")
+                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const bool copied = QFile::copy(store.fileName(), kept);
+        if (damage)
+            *damage = copied ? trText("The session history was cut short; %1 entries were read from it, and it is "
+                                      "kept as %2.")
+                                   .arg(recovered.size())
+                                   .arg(kept)
+                             : trText("The session history was cut short; %1 entries were read from it.")
+                                   .arg(recovered.size());
+        return recovered;
+    }
     const int count = store.beginReadArray(kSessionsArray);
     QList<SessionTabEntry> history;
     history.reserve(count);
     for (int i = 0; i < count; ++i) {
         store.setArrayIndex(i);
-        SessionTabEntry entry;
-        entry.name = store.value(kNameKey).toString();
-        entry.type = store.value(kTypeKey).toString();
-        entry.leftPath = store.value(kLeftKey).toString();
-        entry.rightPath = store.value(kRightKey).toString();
-        entry.basePath = store.value(kBaseKey).toString();
-        entry.timestamp = store.value(kTimestampKey).toDateTime();
-        history.append(entry);
+        history.append(readEntry(store));
     }
     store.endArray();
     return history;

@@ -28,4 +28,7 @@ bool appendToSessionHistory(QList<SessionTabEntry>* history, const QString& type
 // with the reason in `error`, when the store could not be written.
 bool storeSessionHistory(const QList<SessionTabEntry>& history, QString* error = nullptr);
 // The stored list as it is: no limit, no repeat rule, no check of the type. Empty when missing.
-QList<SessionTabEntry> storedSessionHistory();
+// A store cut short (its entries there, the count after them gone, as a crash or a full disk
+// leaves it) is read entry by entry rather than as empty: a copy of it is kept beside it, and
+// `damage` (when given) says so and where; it stays empty for a store that reads whole.
+QList<SessionTabEntry> storedSessionHistory(QString* damage = nullptr);

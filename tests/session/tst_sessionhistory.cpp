@@ -1,6 +1,7 @@
 #include "core/SettingsStores.h"
 #include "session/SessionHistory.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTest>
 
@@ -116,6 +117,33 @@ private slots:
         QCOMPARE(loaded.size(), kMaxSessionHistory + 5);
         QCOMPARE(loaded.first().type, QString());
         QVERIFY(!loaded.first().timestamp.isValid());
+    }
+
+    // A store cut short before its count is read entry by entry, kept aside, and said so; one that
+    // reads whole says nothing.
+    void aStoreCutShortKeepsItsEntries()
+    {
+        QList<SessionTabEntry> history;
+        for (const char* left : {"a", "b", "c"})
+            appendToSessionHistory(&history, "text", "n", left, "r", "", QDateTime::currentDateTime());
+        QVERIFY(storeSessionHistory(history));
+        QString damage;
+        QCOMPARE(leftPathsOf(storedSessionHistory(&damage)), (QStringList{"a", "b", "c"}));
+        QVERIFY(damage.isEmpty());
+
+        QString file;
+        {
+            QSettings store(kShellStoreName, kShellStoreName);
+            store.remove("sessions/size");
+            store.sync();
+            file = store.fileName();
+        }
+        const QList<SessionTabEntry> read = storedSessionHistory(&damage);
+        QCOMPARE(leftPathsOf(read), (QStringList{"a", "b", "c"}));
+        QVERIFY2(damage.startsWith("The session history was cut short; 3 entries were read from it"), qPrintable(damage));
+        const QString kept = damage.section(QStringLiteral(" kept as "), 1).chopped(1);
+        QVERIFY2(QFile::exists(kept) && kept.startsWith(file), qPrintable(kept));
+        QVERIFY(QFile::remove(kept));
     }
 };
 
