@@ -38,7 +38,8 @@ QString StartupSnapshotWidget::shownValue(const QString&, const QString& value) 
     if (!value.startsWith(QLatin1String("Exec=")))
         return value;
     const StartupEntryParts entry = startupEntryParts(value);
-    return entry.enabled ? entry.command : trText("%1 (disabled)").arg(entry.command);
+    const QString command = maskedStartupCommand(entry.command);
+    return entry.enabled ? command : trText("%1 (disabled)").arg(command);
 }
 
 // The entry's name with its file, which tells two entries of one name apart; the file alone for

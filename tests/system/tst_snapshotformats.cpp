@@ -60,6 +60,8 @@ private slots:
     void startupEntries_data();
     void startupEntries();
     void startupFolders();
+    void startupSecretsAreHidden_data();
+    void startupSecretsAreHidden();
 
 private:
     QTemporaryDir dir;
@@ -390,6 +392,26 @@ void SnapshotFormatsTest::startupFolders()
     QVERIFY(!captureStartupItems(&items, &reason));
     QCOMPARE(reason, QStringLiteral("No startup items found"));
     QVERIFY(items.isEmpty());
+}
+
+void SnapshotFormatsTest::startupSecretsAreHidden_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("shown");
+    const QString hidden(8, QChar(0x2022));
+    QTest::newRow("an option with its value") << "tool --password=hunter2 -v" << "tool --password=" + hidden + " -v";
+    QTest::newRow("an option and its value apart") << "sync --api-token abc123 --fast"
+                                                   << "sync --api-token " + hidden + " --fast";
+    QTest::newRow("a variable set before the command") << "env DB_PASSWORD=x tool" << "env DB_PASSWORD=" + hidden + " tool";
+    QTest::newRow("nothing secret") << "tool --name=me --port 80" << "tool --name=me --port 80";
+    QTest::newRow("a secret option without a value") << "tool --password" << "tool --password";
+}
+
+void SnapshotFormatsTest::startupSecretsAreHidden()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, shown);
+    QCOMPARE(maskedStartupCommand(command), shown);
 }
 
 QTEST_GUILESS_MAIN(SnapshotFormatsTest)
