@@ -150,15 +150,13 @@ void PallatornCompare::restoreWorkspaceTabs(const QJsonArray& openTabs, int acti
         const QJsonObject object = value.toObject();
         SessionTabEntry record;
         QString why;
-        const QString name = object.value(QStringLiteral("name")).toString();
-        if (!value.isObject() || !sessionEntryFromJson(object, &record, &why)) {
-            skipped << trText("%1: %2").arg(name.isEmpty() ? trText("(no name)") : name,
-                                           value.isObject() ? why : trText("not a saved tab"));
-            continue;
-        }
-        if (!isRestorableSessionType(record.type)) {
-            skipped << trText("%1: %2").arg(name.isEmpty() ? trText("(no name)") : name,
-                                           trText("unknown session type \"%1\"").arg(record.type));
+        if (!value.isObject())
+            why = trText("not a saved tab");
+        else if (sessionEntryFromJson(object, &record, &why) && !isRestorableSessionType(record.type))
+            why = trText("unknown session type \"%1\"").arg(record.type);
+        if (!why.isEmpty()) {
+            const QString name = object.value(QStringLiteral("name")).toString();
+            skipped << trText("%1: %2").arg(name.isEmpty() ? trText("(no name)") : name, why);
             continue;
         }
         record.timestamp = QDateTime();
@@ -168,8 +166,9 @@ void PallatornCompare::restoreWorkspaceTabs(const QJsonArray& openTabs, int acti
     }
     if (active && tabWidget->indexOf(active) >= 0)
         tabWidget->setCurrentWidget(active);
-    if (!skipped.isEmpty())
-        QMessageBox::warning(this, trText("Open workspace"),
-                             trText("%1 of %2 saved tab(s) could not be restored:").arg(skipped.size()).arg(openTabs.size())
-                                 + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
+    if (skipped.isEmpty())
+        return;
+    const QString lead =
+        trText("%1 of %2 saved tab(s) could not be restored:").arg(skipped.size()).arg(openTabs.size());
+    QMessageBox::warning(this, trText("Open workspace"), lead + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <memory>
 
 #if defined(Q_OS_UNIX)
@@ -103,6 +104,11 @@ QByteArray fileSystemBytes(const QString& text)
     }
     bytes.append(QStringView(text).mid(start).toUtf8());
     return bytes;
+}
+
+bool holdsKeptBytes(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(), isEscapedByte);
 }
 
 QString readableFileSystemName(const QString& text)

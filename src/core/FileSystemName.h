@@ -15,6 +15,8 @@
 QString fileSystemString(QByteArrayView bytes);
 // The bytes to hand to the file system for a text made by fileSystemString (or any other text).
 QByteArray fileSystemBytes(const QString& text);
+// Whether the text holds a byte kept by fileSystemString.
+bool holdsKeptBytes(QStringView text);
 // The text for people: each kept byte shown as "\xHH".
 QString readableFileSystemName(const QString& text);
 

@@ -131,14 +131,10 @@ CjkWalk walkGb18030(const unsigned char* data, qsizetype size)
     return walk;
 }
 
-double share(const CjkWalk& walk)
+// The share of a walk's pairs that `part` counts.
+double share(const CjkWalk& walk, qsizetype part)
 {
-    return walk.pairs == 0 ? 0.0 : double(walk.telling) / double(walk.pairs);
-}
-
-double chineseShare(const CjkWalk& walk)
-{
-    return walk.pairs == 0 ? 0.0 : double(walk.chinese) / double(walk.pairs);
+    return walk.pairs == 0 ? 0.0 : double(part) / double(walk.pairs);
 }
 
 // Below this share of pairs that read as Chinese, bytes that GB18030 can read are Western text
@@ -171,16 +167,17 @@ QString guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
     const qsizetype size = std::min(bytes.size(), sample);
     const CjkWalk gb = walkGb18030(data, size);
     const CjkWalk shiftJis = walkShiftJis(data, size);
-    if (shiftJis.valid && shiftJis.telling > 0 && (!gb.valid || share(shiftJis) > share(gb)))
+    if (shiftJis.valid && shiftJis.telling > 0
+        && (!gb.valid || share(shiftJis, shiftJis.telling) > share(gb, gb.telling)))
         return QStringLiteral("Shift-JIS");
     const CjkWalk eucJp = walkEucJp(data, size);
-    if (eucJp.valid && eucJp.telling > 0 && (!gb.valid || share(eucJp) >= kJapaneseKanaShare))
+    if (eucJp.valid && eucJp.telling > 0 && (!gb.valid || share(eucJp, eucJp.telling) >= kJapaneseKanaShare))
         return QStringLiteral("EUC-JP");
     const LocalCodePage local = localCodePage();
     const double needed = local == LocalCodePage::Chinese ? 0.0
                           : local == LocalCodePage::Western ? kChineseShareAgainstWestern
                                                             : kChineseShare;
-    if (gb.valid && (local == LocalCodePage::Chinese || chineseShare(gb) >= needed))
+    if (gb.valid && (local == LocalCodePage::Chinese || share(gb, gb.chinese) >= needed))
         return QString();
     return QStringLiteral("Windows-1252");
 }

@@ -118,13 +118,6 @@ qsizetype skippedMarkLength(const QString& codecName, const QByteArray& bytes)
 // Whether a piece of text comes back unchanged from its encoding. Stateless converters keep
 // nothing between pieces, so one probe serves every piece; a leading U+FEFF is kept as a
 // character so that a piece starting with one is judged fairly.
-// Whether the text holds a byte kept by decodeText, a character U+DC80 to U+DCFF of its own.
-bool keepsBytes(QStringView text)
-{
-    return std::any_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF && !c.isNull(); });
-}
-
 class RoundTripProbe
 {
 public:
@@ -139,7 +132,7 @@ public:
     bool survives(QStringView piece)
     {
         // UTF-8 is written and read with its kept bytes (see decodeText).
-        if (m_utf8 && keepsBytes(piece))
+        if (m_utf8 && holdsKeptBytes(piece))
             return fileSystemString(fileSystemBytes(piece.toString())) == piece;
         const QByteArray bytes = m_encoder.encode(piece);
         const QString back = m_decoder.decode(bytes);

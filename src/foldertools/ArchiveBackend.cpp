@@ -237,18 +237,20 @@ void restoreLineEndsInNames(const QString& archivePath, ArchiveMembers* members,
     ArchiveListingReader reader(ArchiveListingReader::Layout::TarVerbose, &whole);
     reader.read(result.output);
     reader.finish();
+    const auto shownBy7Zip = [](const ArchiveMember& member) {
+        return normalizeArchivePath(QString(member.storedName).replace(QLatin1Char('\n'), QLatin1Char('_')));
+    };
     QSet<QString> shownForms;
     for (const ArchiveMember& member : std::as_const(whole)) {
         if (member.storedName.contains(QLatin1Char('\n')))
-            shownForms.insert(normalizeArchivePath(QString(member.storedName).replace(QLatin1Char('\n'), QLatin1Char('_'))));
+            shownForms.insert(shownBy7Zip(member));
     }
     if (shownForms.isEmpty())
         return;
     for (const QString& shown : std::as_const(shownForms))
         members->remove(shown);
     for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
-        const QString shown = normalizeArchivePath(QString(it.value().storedName).replace(QLatin1Char('\n'), QLatin1Char('_')));
-        if (shownForms.contains(shown))
+        if (shownForms.contains(shownBy7Zip(it.value())))
             members->insert(it.key(), it.value());
     }
 }

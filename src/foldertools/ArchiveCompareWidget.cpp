@@ -1,7 +1,5 @@
 #include "foldertools/ArchiveCompareWidget.h"
 
-#include "folder/TemporaryFolder.h"
-
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "folder/TemporaryFolder.h"

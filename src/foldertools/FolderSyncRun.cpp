@@ -34,6 +34,12 @@ bool failWith(QString* reason, const QString& text)
 
 // The side as the analysis saw it: a file of that size and time, or nothing when `expectedPath`
 // was empty. A folder is not checked: its time moves with every change inside it.
+// A file of the size and time the analysis saw.
+bool sameFileAsAnalysed(qint64 size, qint64 modifiedMs, qint64 analysedSize, const QDateTime& analysedModified)
+{
+    return size == analysedSize && analysedModified.isValid() && modifiedMs == analysedModified.toMSecsSinceEpoch();
+}
+
 bool unchangedSinceAnalysis(const QString& expectedPath, const OnDisk& now, qint64 size,
                             const QDateTime& modified)
 {
@@ -41,8 +47,7 @@ bool unchangedSinceAnalysis(const QString& expectedPath, const OnDisk& now, qint
         return !now.exists;
     if (now.isDir)
         return true;
-    return now.isFile && now.size == size && modified.isValid()
-           && now.modifiedMs == modified.toMSecsSinceEpoch();
+    return now.isFile && sameFileAsAnalysed(now.size, now.modifiedMs, size, modified);
 }
 
 QString parentName(const QString& name)
@@ -93,17 +98,13 @@ public:
             settle(step, failWith(&step.reason, trText("The target file is read-only.")));
             return;
         }
-        const OnDisk sourceEntry = onDisk(source);
-        if (!sourceEntry.exists) {
-            settle(step, failWith(&step.reason, trText("The source no longer exists.")));
-            return;
-        }
         // A failure here is the copy's own failure, with the reason it then finds. The folders
         // made for a step that fails go again.
         QStringList made;
         const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')));
         if (!m_knownFolders.contains(folder) && makeFolders(folder, &made))
             m_knownFolders.insert(folder);
+        const OnDisk sourceEntry = onDisk(source);
         const auto fail = [&] {
             removeMadeEntries(made);
             for (const QString& gone : std::as_const(made))
@@ -258,12 +259,11 @@ private:
     // and for a file its size and time. Both come from the same listing, so they compare as equals.
     static bool listedAsAnalysed(const ListedEntry& entry, const SyncPlanItem& item, bool onRight)
     {
-        const QDateTime& modified = onRight ? item.rightModified : item.leftModified;
         if (entry.isDir != item.isDir || entry.isLink != (onRight ? item.rightIsLink : item.leftIsLink))
             return false;
         return entry.isDir
-               || (entry.size == (onRight ? item.rightSize : item.leftSize) && modified.isValid()
-                   && entry.modifiedMs == modified.toMSecsSinceEpoch());
+               || sameFileAsAnalysed(entry.size, entry.modifiedMs, onRight ? item.rightSize : item.leftSize,
+                                     onRight ? item.rightModified : item.leftModified);
     }
 
     // Removes the folder `name` at `path` the way the analysis saw it, deepest entries first: an

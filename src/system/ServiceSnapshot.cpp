@@ -72,10 +72,8 @@ bool loadServiceSnapshot(const QString& path, ServiceSnapshot* target, QString* 
     // Each service an object whose fields, where present, are texts, and a name among them: any
     // other value is no snapshot this program wrote.
     const auto isService = [](const QJsonValue& element) {
-        if (!element.isObject() || !element.toObject().value(QLatin1String("name")).isString())
-            return false;
-        const QJsonObject service = element.toObject();
-        return std::all_of(service.constBegin(), service.constEnd(), [](const QJsonValue& field) { return field.isString(); });
+        return element.isObject() && element.toObject().value(QLatin1String("name")).isString()
+               && holdsOnlyText(element.toObject());
     };
     if (!document.isArray() || !std::all_of(document.array().cbegin(), document.array().cend(), isService)) {
         if (error)

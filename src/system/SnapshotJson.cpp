@@ -33,6 +33,11 @@ bool writeJsonFile(const QString& path, const QJsonDocument& document, const QSt
     return false;
 }
 
+bool holdsOnlyText(const QJsonObject& object)
+{
+    return std::all_of(object.constBegin(), object.constEnd(), [](const QJsonValue& value) { return value.isString(); });
+}
+
 bool loadStringMapFile(const QString& path, QHash<QString, QString>* target, const QString& invalid,
                        QString* error)
 {
@@ -46,9 +51,7 @@ bool loadStringMapFile(const QString& path, QHash<QString, QString>* target, con
     }
     const QJsonObject object = document.object();
     // A value that is no text is no snapshot this program wrote: it would read as empty.
-    const bool allText = std::all_of(object.constBegin(), object.constEnd(),
-                                     [](const QJsonValue& value) { return value.isString(); });
-    if (!allText) {
+    if (!holdsOnlyText(object)) {
         if (error)
             *error = invalid;
         return false;

@@ -18,9 +18,12 @@ enum class FileAccess { Default, OwnerOnly };
 bool writeJsonFile(const QString& path, const QJsonDocument& document, const QString& failure,
                    QString* error, FileAccess access = FileAccess::Default);
 
-// The formats that map names to texts: one member per entry, a value that is not a string
-// reading as the empty text. A file that opens but holds no JSON object fails with `invalid`;
-// on failure the target keeps its content.
+// Whether every member of the object is a text, as in every snapshot this program writes.
+bool holdsOnlyText(const QJsonObject& object);
+
+// The formats that map names to texts: one member per entry. A file that opens but holds no JSON
+// object, or one with a value that is not a text, fails with `invalid`; on failure the target
+// keeps its content.
 bool loadStringMapFile(const QString& path, QHash<QString, QString>* target, const QString& invalid,
                        QString* error);
 QJsonObject objectOfStrings(const QHash<QString, QString>& entries);

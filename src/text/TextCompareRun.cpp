@@ -89,13 +89,15 @@ void TextCompareWidget::onCompare()
         statusLabel->setText(refusal);
         return;
     }
-    const bool leftExists = isExistingFile(leftPath);
-    const bool rightExists = isExistingFile(rightPath);
+    const qint64 leftSize = FileStamp::of(leftPath).size; // -1: no file there
+    const qint64 rightSize = FileStamp::of(rightPath).size;
+    const bool leftExists = leftSize >= 0;
+    const bool rightExists = rightSize >= 0;
     if (!leftExists && !rightExists) {
         statusLabel->setText(trText("Neither file exists"));
         return;
     }
-    if (FileStamp::of(leftPath).size > kMaxCompareFileBytes || FileStamp::of(rightPath).size > kMaxCompareFileBytes) {
+    if (leftSize > kMaxCompareFileBytes || rightSize > kMaxCompareFileBytes) {
         statusLabel->setText(
             trText("File too large (limit %1 MB). Use folder compare or split the file first.")
                 .arg(kMaxCompareFileBytes / (1024 * 1024)));
