@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #if !defined(Q_OS_WIN)
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kConnectWaitMs = 500;
 constexpr int kSendWaitMs = 1000;
+// Long enough for a start ahead in line to build its window under load.
+constexpr int kChannelLockWaitMs = 60000;
 
 // Options whose value is a separate argument; only some of those values are paths.
 bool takesValue(const QString& name)
@@ -178,4 +181,26 @@ bool forwardToInstanceAt(const QString& name, const QStringList& arguments)
     const bool taken = socket.getChar(&answer) && answer == kInstanceStartTaken;
     socket.abort();
     return taken;
+}
+
+std::unique_ptr<QLockFile> lockInstanceChannel()
+{
+    return lockInstanceChannelAt(singleInstanceServerName());
+}
+
+std::unique_ptr<QLockFile> lockInstanceChannelAt(const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    // On Unix the name is a path in the account's own folder; elsewhere it is a bare name.
+    const QString path = name.contains(QLatin1Char('/'))
+        ? name + QStringLiteral(".lock")
+        : QDir::temp().filePath(name + QStringLiteral(".lock"));
+    auto lock = std::make_unique<QLockFile>(path);
+    // A holder that died leaves its lock behind; QLockFile sees that by its process id. One that
+    // lives but holds on longer than any window takes to open is taken as stuck.
+    lock->setStaleLockTime(kChannelLockWaitMs);
+    if (!lock->tryLock(kChannelLockWaitMs))
+        return nullptr;
+    return lock;
 }

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QLockFile;
+
 // The single-instance channel: a second start of the same user hands its whole command line to
 // the running instance over a local socket and ends. The message is each argument's UTF-8 bytes
 // followed by one zero byte, then one end mark (a byte that UTF-8 never holds); the running
@@ -34,3 +38,12 @@ QStringList absolutePathArguments(const QStringList& arguments, const QString& w
 bool forwardToRunningInstance(const QStringList& arguments);
 // The same on a given channel name.
 bool forwardToInstanceAt(const QString& name, const QStringList& arguments);
+
+// Starts made at the same moment (a file manager opening several items at once) would each find
+// no instance and each open a window, the later taking the channel's name from the earlier. A start
+// that found none takes this lock, beside the channel, before it asks once more and, if still no
+// one answers, opens its window; it keeps the lock until that window listens, so the next start in
+// line finds it. Null when there is no channel, or the lock could not be had in time (a start that
+// hangs while holding it): the start then goes on as it would alone.
+std::unique_ptr<QLockFile> lockInstanceChannel();
+std::unique_ptr<QLockFile> lockInstanceChannelAt(const QString& name);

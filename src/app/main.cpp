@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLockFile>
 #include <QSettings>
 
 #include <cstdio>
@@ -126,6 +127,9 @@ int main(int argc, char* argv[])
     const QStringList arguments = commandLineArguments(argc, argv);
     if (forwardToRunningInstance(arguments))
         return 0;
+    std::unique_ptr<QLockFile> channelLock = lockInstanceChannel();
+    if (channelLock && forwardToRunningInstance(arguments))
+        return 0;
 
     if (parser.isSet(QStringLiteral("theme"))) {
         const bool dark = themeValueIsDark(parser.value(QStringLiteral("theme")));
@@ -148,6 +152,8 @@ int main(int argc, char* argv[])
     }
 
     PallatornCompare window;
+    // Listening now: the next start in line hands over to this window.
+    channelLock.reset();
     window.show();
     window.handleArguments(arguments);
     return QApplication::exec();

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -359,6 +362,43 @@ private slots:
         QCOMPARE(second.state(), QProcess::Running);
         second.kill();
         QVERIFY(second.waitForFinished(20000));
+    }
+
+    // Starts made at the same moment with no instance running, as a file manager makes them for
+    // several items: one opens its window, every other hands over to it and ends.
+    void startsAtTheSameMomentOpenOneWindow()
+    {
+        constexpr int kStarts = 6;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int i = 0; i < kStarts; ++i) {
+            starts.push_back(std::make_unique<QProcess>());
+            starts.back()->setProcessEnvironment(environment);
+            starts.back()->start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--folder")});
+        }
+        const auto cleanup = qScopeGuard([&starts]() {
+            for (const auto& start : starts) {
+                start->kill();
+                start->waitForFinished(20000);
+            }
+        });
+        const auto ended = [&starts]() {
+            int count = 0;
+            for (const auto& start : starts)
+                count += start->state() == QProcess::NotRunning ? 1 : 0;
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(ended(), kStarts - 1, 120000);
+        // Give a start that wrongly opened a window of its own time to show it.
+        QTest::qWait(1000);
+        QCOMPARE(ended(), kStarts - 1);
+        for (const auto& start : starts) {
+            if (start->state() == QProcess::NotRunning) {
+                QCOMPARE(start->exitStatus(), QProcess::NormalExit);
+                QCOMPARE(start->exitCode(), 0);
+            }
+        }
     }
 
     // A message without its end mark may have been cut short, whether the sender stays on or
