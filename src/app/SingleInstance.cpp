@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "app/ArgumentPath.h"
+#include "core/FileSystemName.h"
 #include "platform/LocalAccount.h"
 
 #include <QDir>
@@ -60,6 +61,50 @@ bool ensurePrivateFolder(const QString& path)
 }
 #endif
 
+// A byte of a path that is not UTF-8 (kept as a lone surrogate, see core/FileSystemName.h) travels
+// as that surrogate's three-byte form: it holds neither a zero byte nor the end mark, and valid
+// UTF-8 never holds it, so the receiver tells it apart without doubt.
+constexpr uchar kSurrogateLead = 0xED;
+
+QByteArray messageBytes(const QString& argument)
+{
+    if (!holdsKeptBytes(argument))
+        return argument.toUtf8();
+    QByteArray bytes;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < argument.size(); ++i) {
+        const char16_t code = argument.at(i).unicode();
+        if (!isKeptByte(argument.at(i)))
+            continue;
+        bytes += QStringView(argument).sliced(start, i - start).toUtf8();
+        bytes += char(kSurrogateLead);
+        bytes += char(0x80 | ((code >> 6) & 0x3F));
+        bytes += char(0x80 | (code & 0x3F));
+        start = i + 1;
+    }
+    bytes += QStringView(argument).sliced(start).toUtf8();
+    return bytes;
+}
+
+QString messageText(QByteArrayView bytes)
+{
+    QString text;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i + 2 < bytes.size(); ++i) {
+        const uchar lead = uchar(bytes.at(i));
+        const uchar second = uchar(bytes.at(i + 1));
+        const uchar third = uchar(bytes.at(i + 2));
+        if (lead != kSurrogateLead || (second != 0xB2 && second != 0xB3) || (third & 0xC0) != 0x80)
+            continue;
+        text += QString::fromUtf8(bytes.sliced(start, i - start));
+        text += QChar(char16_t(0xD000 | ((second & 0x3F) << 6) | (third & 0x3F)));
+        start = i + 3;
+        i += 2;
+    }
+    text += QString::fromUtf8(bytes.sliced(start));
+    return text;
+}
+
 } // namespace
 
 QString singleInstanceServerName()
@@ -89,7 +134,7 @@ QByteArray instanceMessage(const QStringList& arguments)
 {
     QByteArray message;
     for (const QString& argument : arguments) {
-        message += argument.toUtf8();
+        message += messageBytes(argument);
         message += '\0';
     }
     return message;
@@ -101,12 +146,12 @@ QStringList splitInstanceMessage(const QByteArray& bytes)
     qsizetype start = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (bytes.at(i) == '\0') {
-            arguments << QString::fromUtf8(bytes.mid(start, i - start));
+            arguments << messageText(QByteArrayView(bytes).sliced(start, i - start));
             start = i + 1;
         }
     }
     if (start < bytes.size())
-        arguments << QString::fromUtf8(bytes.mid(start));
+        arguments << messageText(QByteArrayView(bytes).sliced(start));
     return arguments;
 }
 

@@ -10,7 +10,8 @@ class QLockFile;
 
 // The single-instance channel: a second start of the same user hands its whole command line to
 // the running instance over a local socket and ends. The message is each argument's UTF-8 bytes
-// followed by one zero byte, then one end mark (a byte that UTF-8 never holds); the running
+// (a path's bytes that are not UTF-8 included) followed by one zero byte, then one end mark (a byte
+// that UTF-8 never holds); the running
 // instance answers with one byte once it has taken the start.
 inline constexpr char kInstanceMessageEnd = '\xff';
 inline constexpr char kInstanceStartTaken = '\x06';

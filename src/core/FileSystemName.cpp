@@ -18,11 +18,6 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
 
-bool isEscapedByte(QChar c)
-{
-    return c.unicode() >= kEscapeBase + 0x80 && c.unicode() <= kEscapeBase + 0xFF;
-}
-
 // Length of the valid UTF-8 sequence starting at `i`, 0 when none starts there.
 int validSequenceLength(QByteArrayView bytes, qsizetype i)
 {
@@ -62,6 +57,11 @@ int validSequenceLength(QByteArrayView bytes, qsizetype i)
 
 } // namespace
 
+bool isKeptByte(QChar c)
+{
+    return c.unicode() >= kEscapeBase + 0x80 && c.unicode() <= kEscapeBase + 0xFF;
+}
+
 QString fileSystemString(QByteArrayView bytes)
 {
     // Each valid stretch is decoded in one call: a listing turns every name of a tree into text,
@@ -89,14 +89,14 @@ QByteArray fileSystemBytes(const QString& text)
 {
     bool escaped = false;
     for (QChar c : text)
-        escaped = escaped || isEscapedByte(c);
+        escaped = escaped || isKeptByte(c);
     if (!escaped)
         return text.toUtf8();
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
     int start = 0;
     for (int i = 0; i < text.size(); ++i) {
-        if (!isEscapedByte(text.at(i)))
+        if (!isKeptByte(text.at(i)))
             continue;
         bytes.append(QStringView(text).mid(start, i - start).toUtf8());
         bytes.append(char(text.at(i).unicode() - kEscapeBase));
@@ -108,7 +108,17 @@ QByteArray fileSystemBytes(const QString& text)
 
 bool holdsKeptBytes(QStringView text)
 {
-    return std::any_of(text.cbegin(), text.cend(), isEscapedByte);
+    return std::any_of(text.cbegin(), text.cend(), isKeptByte);
+}
+
+QVariant settingsValueOfPath(const QString& path)
+{
+    return holdsKeptBytes(path) ? QVariant(fileSystemBytes(path)) : QVariant(path);
+}
+
+QString pathOfSettingsValue(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QByteArray ? fileSystemString(value.toByteArray()) : value.toString();
 }
 
 QString readableFileSystemName(const QString& text)
@@ -116,7 +126,7 @@ QString readableFileSystemName(const QString& text)
     QString shown;
     shown.reserve(text.size());
     for (QChar c : text) {
-        if (isEscapedByte(c))
+        if (isKeptByte(c))
             shown += QStringLiteral("\\x") + QString::number(c.unicode() - kEscapeBase, 16).toUpper();
         else
             shown += c;

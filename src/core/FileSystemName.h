@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QByteArrayView>
 #include <QString>
+#include <QVariant>
 
 // File names are bytes on Unix; most are UTF-8, but an old archive may hold Latin-1 names or a
 // stray byte. Decoding those with replacement characters would lose them: two different names
@@ -17,8 +18,14 @@ QString fileSystemString(QByteArrayView bytes);
 QByteArray fileSystemBytes(const QString& text);
 // Whether the text holds a byte kept by fileSystemString.
 bool holdsKeptBytes(QStringView text);
+bool isKeptByte(QChar c);
 // The text for people: each kept byte shown as "\xHH".
 QString readableFileSystemName(const QString& text);
+
+// A settings store writes its text as UTF-8, which has no room for kept bytes: a text holding them
+// is stored as its bytes instead, and read back from either form.
+QVariant settingsValueOfPath(const QString& path);
+QString pathOfSettingsValue(const QVariant& value);
 
 // `path` made absolute against the current folder and cleaned, its kept bytes kept: QFileInfo and
 // QDir take a relative path through the system's encoding, which has no room for them.

@@ -1,5 +1,6 @@
 #include "session/SessionHistory.h"
 
+#include "core/FileSystemName.h"
 #include "core/SettingsStores.h"
 #include "core/SettingsWrite.h"
 #include "core/Translate.h"
@@ -60,11 +61,11 @@ bool storeSessionHistory(const QList<SessionTabEntry>& history, QString* error)
     for (qsizetype i = 0; i < history.size(); ++i) {
         const SessionTabEntry& entry = history.at(i);
         store.setArrayIndex(int(i));
-        store.setValue(kNameKey, entry.name);
+        store.setValue(kNameKey, settingsValueOfPath(entry.name));
         store.setValue(kTypeKey, entry.type);
-        store.setValue(kLeftKey, entry.leftPath);
-        store.setValue(kRightKey, entry.rightPath);
-        store.setValue(kBaseKey, entry.basePath);
+        store.setValue(kLeftKey, settingsValueOfPath(entry.leftPath));
+        store.setValue(kRightKey, settingsValueOfPath(entry.rightPath));
+        store.setValue(kBaseKey, settingsValueOfPath(entry.basePath));
         store.setValue(kTimestampKey, entry.timestamp);
     }
     store.endArray();
@@ -77,11 +78,11 @@ namespace {
 SessionTabEntry readEntry(const QSettings& store)
 {
     SessionTabEntry entry;
-    entry.name = store.value(kNameKey).toString();
+    entry.name = pathOfSettingsValue(store.value(kNameKey));
     entry.type = store.value(kTypeKey).toString();
-    entry.leftPath = store.value(kLeftKey).toString();
-    entry.rightPath = store.value(kRightKey).toString();
-    entry.basePath = store.value(kBaseKey).toString();
+    entry.leftPath = pathOfSettingsValue(store.value(kLeftKey));
+    entry.rightPath = pathOfSettingsValue(store.value(kRightKey));
+    entry.basePath = pathOfSettingsValue(store.value(kBaseKey));
     entry.timestamp = store.value(kTimestampKey).toDateTime();
     return entry;
 }

@@ -1,5 +1,6 @@
 #include "app/InstanceServer.h"
 #include "app/SingleInstance.h"
+#include "core/FileSystemName.h"
 #include "platform/LocalAccount.h"
 #include "OtherAccount.h"
 
@@ -168,6 +169,11 @@ private slots:
                                                << QStringList{QStringLiteral("p"), QStringLiteral("x")};
         QTest::newRow("empty last argument") << QByteArray("p\0\0", 3)
                                              << QStringList{QStringLiteral("p"), QString()};
+        // Bytes of a path that are not UTF-8, the end mark's value among them.
+        QTest::newRow("bytes not UTF-8") << QByteArray("p\0lat\xed\xb3\xa9in\0\xed\xb3\xbf\0", 15)
+                                         << QStringList{QStringLiteral("p"),
+                                                        fileSystemString(QByteArrayView("lat\xe9in")),
+                                                        fileSystemString(QByteArrayView("\xff"))};
     }
     void messageSplits()
     {

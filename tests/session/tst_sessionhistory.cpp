@@ -1,3 +1,4 @@
+#include "core/FileSystemName.h"
 #include "core/SettingsStores.h"
 #include "session/SessionHistory.h"
 
@@ -117,6 +118,29 @@ private slots:
         QCOMPARE(loaded.size(), kMaxSessionHistory + 5);
         QCOMPARE(loaded.first().type, QString());
         QVERIFY(!loaded.first().timestamp.isValid());
+    }
+
+    // A path whose bytes are not UTF-8 comes back from the file as the same bytes, and one that is
+    // UTF-8 stays readable text in the file.
+    void pathsKeepTheirBytesInTheFile()
+    {
+        const QString latin = fileSystemString(QByteArrayView("/d/lat\xe9in.txt"));
+        QList<SessionTabEntry> history;
+        appendToSessionHistory(&history, "text", latin, latin, "/d/été.txt", "", QDateTime::currentDateTime());
+        QVERIFY(storeSessionHistory(history));
+        const QString file = QSettings(kShellStoreName, kShellStoreName).fileName();
+        // Another name for the same bytes, so that nothing comes from the store's cache.
+        const QString copy = file + QStringLiteral(".copy");
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(file, copy));
+        QSettings reread(copy, QSettings::IniFormat);
+        reread.beginReadArray("sessions");
+        reread.setArrayIndex(0);
+        QCOMPARE(pathOfSettingsValue(reread.value("leftPath")), latin);
+        QCOMPARE(pathOfSettingsValue(reread.value("name")), latin);
+        QCOMPARE(reread.value("rightPath").toString(), QStringLiteral("/d/été.txt"));
+        reread.endArray();
+        QFile::remove(copy);
     }
 
     // A store cut short before its count is read entry by entry, kept aside, and said so; one that
