@@ -155,7 +155,7 @@ void printStages(const LineList& leftLines, const LineList& rightLines, const Te
     std::printf("pipeline stages one by one\n");
     StageClock stages;
     const DiffOptions options = diffOptionsFor(settings);
-    if (needsNormalization(settings)) {
+    if (normalizingChangesLines(settings, leftLines, rightLines)) {
         const LineForms left = normalizedForms(leftLines, settings);
         const LineForms right = normalizedForms(rightLines, settings);
         stages.lap("normalise");

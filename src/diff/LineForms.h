@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QtAlgorithms>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,12 +28,17 @@ struct LineForms {
     bool trimLeading = false;  // the plain form has no whitespace at its start
     bool trimTrailing = false; // nor at its end
     std::vector<int> sourceIndex; // the source line of each form; empty when form k is of line k
-    std::vector<bool> kept;       // form k is in `forms`, not the plain one
-    std::vector<int> keptAt;      // the numbers of the forms in `forms`, ascending
+    // Bit k of the words is set where form k is in `forms`, not the plain one; a form's place
+    // there is the count of set bits before it. Matchers read every form many times, and with
+    // whitespace inside lines ignored most lines of code keep a form: the count is the words'
+    // counts before its word plus the set bits below it in its word.
+    std::vector<std::uint64_t> keptWords;
+    std::vector<std::int32_t> keptBeforeWord;
     std::vector<Form> forms;
     std::vector<QString> owned;
+    qsizetype count = 0;
 
-    qsizetype size() const { return qsizetype(kept.size()); }
+    qsizetype size() const { return count; }
 
     int sourceLine(qsizetype k) const { return sourceIndex.empty() ? int(k) : sourceIndex[std::size_t(k)]; }
 
@@ -51,10 +56,12 @@ struct LineForms {
     LineText at(qsizetype k) const
     {
         const LineText line = source->view(sourceLine(k));
-        if (!kept[std::size_t(k)])
+        const std::size_t word = std::size_t(k) / 64;
+        const std::uint64_t below = (std::uint64_t(1) << (std::size_t(k) % 64)) - 1;
+        const std::uint64_t bits = keptWords[word];
+        if (!(bits & (below + 1)))
             return plainForm(line);
-        const auto found = std::lower_bound(keptAt.cbegin(), keptAt.cend(), int(k));
-        const Form form = forms[std::size_t(found - keptAt.cbegin())];
+        const Form form = forms[std::size_t(keptBeforeWord[word]) + std::size_t(qPopulationCount(quint64(bits & below)))];
         if (form.start < 0)
             return owned[std::size_t(-1 - form.start)];
         return line.sliced(form.start, form.length);

@@ -169,8 +169,12 @@ LineForms::Form formOf(const QString& line, const QString& normalized, std::vect
 // Keeps in `lines` the forms that are not the plain form of their line, and which ones they are.
 void keepFormsNotPlain(LineForms& lines, std::vector<LineForms::Form>& forms)
 {
-    lines.kept.assign(forms.size(), false);
+    lines.count = qsizetype(forms.size());
+    lines.keptWords.assign((forms.size() + 63) / 64, 0);
+    lines.keptBeforeWord.assign(lines.keptWords.size(), 0);
     for (std::size_t k = 0; k < forms.size(); ++k) {
+        if (k % 64 == 0)
+            lines.keptBeforeWord[k / 64] = std::int32_t(lines.forms.size());
         const LineForms::Form form = forms[k];
         const LineText line = lines.source->view(lines.sourceLine(qsizetype(k)));
         const LineText plain = lines.plainForm(line);
@@ -178,8 +182,7 @@ void keepFormsNotPlain(LineForms& lines, std::vector<LineForms::Form>& forms)
                              && (plain.isEmpty() || form.start == line.offsetOf(plain));
         if (isPlain)
             continue;
-        lines.kept[k] = true;
-        lines.keptAt.push_back(int(k));
+        lines.keptWords[k / 64] |= std::uint64_t(1) << (k % 64);
         lines.forms.push_back(form);
     }
     forms = std::vector<LineForms::Form>();
@@ -192,7 +195,7 @@ DiffRows numberedRows(const LineList& leftLines, const LineList& rightLines, con
                       const LineList& shownRight, const TextSessionSettings& settings, const CancelFlag* cancel)
 {
     constexpr int kUnaligned = 3;
-    if (settings.alignAlgorithm != kUnaligned && !needsNormalization(settings)) {
+    if (settings.alignAlgorithm != kUnaligned && !normalizingChangesLines(settings, leftLines, rightLines)) {
         const RowKinds kinds = alignedRowKinds(leftLines, rightLines, diffOptionsFor(settings), cancel);
         if (isCancelled(cancel))
             return {};
@@ -303,6 +306,26 @@ bool needsNormalization(const TextSessionSettings& settings)
     return settings.ignoreBlankLines || !settings.unimportantText.isEmpty() || !settings.importantLeadingWhitespace
            || !settings.importantEmbeddedWhitespace || !settings.importantTrailingWhitespace
            || !settings.importantEverythingElse || !settings.importantCharacterCase || !settings.compareLineEndings;
+}
+
+bool normalizingChangesLines(const TextSessionSettings& settings, const LineList& leftLines,
+                             const LineList& rightLines)
+{
+    if (settings.compareLineEndings || !needsNormalization(settings))
+        return needsNormalization(settings);
+    TextSessionSettings endingsAside = settings;
+    endingsAside.compareLineEndings = true;
+    if (needsNormalization(endingsAside))
+        return true;
+    const auto endsALineInCarriageReturn = [](const LineList& lines) {
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const LineText line = lines.view(k);
+            if (!line.isEmpty() && line.back() == u'\r')
+                return true;
+        }
+        return false;
+    };
+    return endsALineInCarriageReturn(leftLines) || endsALineInCarriageReturn(rightLines);
 }
 
 QList<DiffLine> computeTextDiff(const LineList& leftLines, const LineList& rightLines,

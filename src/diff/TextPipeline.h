@@ -35,6 +35,11 @@ DiffRows computeTextDiffShowing(const LineList& comparedLeft, const LineList& co
 DiffOptions diffOptionsFor(const TextSessionSettings& settings);
 // Whether any option asks for lines to be normalised before matching.
 bool needsNormalization(const TextSessionSettings& settings);
+// Whether normalising could change a line of these two sides. Line endings left out of the
+// compare, as they are by default, change nothing where no line ends in a carriage return: the
+// lines are then matched as they are.
+bool normalizingChangesLines(const TextSessionSettings& settings, const LineList& leftLines,
+                             const LineList& rightLines);
 // A line as it is compared: empty when a rule covers it.
 QString normalizeLine(const QString& line, const TextSessionSettings& settings);
 // The lines that take part in a comparison (blank lines left out when they are ignored) as the
