@@ -45,7 +45,16 @@ bool BlockReader::open(const QString& path)
         m_fd = -1;
         return false;
     }
+    m_device = quint64(info.st_dev);
+    m_inode = quint64(info.st_ino);
+    m_regularWithBytes = S_ISREG(info.st_mode) && info.st_size > 0;
     return true;
+}
+
+bool BlockReader::readsSameFileAs(const BlockReader& other) const
+{
+    return m_regularWithBytes && other.m_regularWithBytes && m_device == other.m_device
+           && m_inode == other.m_inode;
 }
 
 qint64 BlockReader::read(char* buffer, qint64 size)
@@ -91,6 +100,11 @@ qint64 BlockReader::read(char* buffer, qint64 size)
 bool BlockReader::seek(qint64 position)
 {
     return m_file->seek(position);
+}
+
+bool BlockReader::readsSameFileAs(const BlockReader&) const
+{
+    return false;
 }
 
 #endif

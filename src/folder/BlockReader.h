@@ -25,6 +25,11 @@ public:
     // Moves to `position` bytes from the start, so that a file read in two goes is still read
     // once. False when the system refuses.
     bool seek(qint64 position);
+    // Both readers have one file open, as hard links or two paths to it make it: what is read
+    // from one is what the other holds, without reading. Only for regular files that say they
+    // hold bytes: the system's own files (such as those under /proc) say 0 and may still fail on
+    // reading, which must make the pair unequal.
+    bool readsSameFileAs(const BlockReader& other) const;
 
     // One reusable block buffer per thread and slot (0 and 1), so that comparing many small
     // files does not allocate and free a large buffer for each.
@@ -34,6 +39,9 @@ private:
 #if defined(Q_OS_UNIX)
     int m_fd = -1;
     bool m_atEnd = false;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    bool m_regularWithBytes = false;
 #else
     std::unique_ptr<QFile> m_file;
 #endif

@@ -10,7 +10,7 @@ namespace {
 
 // Reads both files side by side, one block of each per step, and hands every pair of blocks to
 // `consume(left, right, count)`, which returns false to stop. True when both files ended together
-// and `consume` never stopped; false on a cancel, an open or read failure, or unequal lengths.
+// and `consume` never stopped, or at once, reading nothing, when both paths lead to one file; false on a cancel, an open or read failure, or unequal lengths.
 template <typename Consume>
 bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
                       const CancelFlag* cancel, Consume consume)
@@ -19,6 +19,8 @@ bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
     BlockReader rightFile;
     if (!leftFile.open(leftPath) || !rightFile.open(rightPath))
         return false;
+    if (leftFile.readsSameFileAs(rightFile))
+        return true;
     char* leftBlock = BlockReader::threadBuffer(0);
     char* rightBlock = BlockReader::threadBuffer(1);
     for (;;) {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 static QByteArray pattern(qint64 size)
 {
     QByteArray data(size, Qt::Uninitialized);
@@ -87,6 +89,21 @@ private slots:
             QCOMPARE(compareFilePair(leftEntry, rightEntry, method, nullptr, 0), equal);
             QCOMPARE(fileCompareStatus(leftEntry, rightEntry, method, nullptr, 0),
                      equal ? int(Same) : int(Different));
+        }
+    }
+
+    // One file under two names (a hard link, or the same path twice) is equal to itself by every
+    // method; its bytes need not be read for that.
+    void oneFileUnderTwoNamesIsEqual()
+    {
+        const QString path = writeFile(pattern(3 * kFileBlockSize + 5));
+        const QString link = path + QStringLiteral(".link");
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0);
+        for (const QString& other : {link, path}) {
+            QVERIFY(filesEqualBytes(path, other, nullptr));
+            QVERIFY(filesEqualMd5(path, other, nullptr));
+            for (CompareMethod method : {Crc, Binary})
+                QVERIFY(compareFilePair(QFileInfo(path), QFileInfo(other), method, nullptr, 0));
         }
     }
 
