@@ -1,19 +1,25 @@
 // How long the text compare holds the window while a user edits a 100,000-line pair: typing a
 // word into a line (the live re-compare that follows it), the same a dozen times over both panes
 // (the longest and the typical of those), typing a line that becomes a removed and added pair,
-// and Ctrl+End / Ctrl+Home with editing off and on. For each it prints the longest gap between
-// two turns of the event loop from the key press until the re-compare is shown. Run offscreen:
+// and Ctrl+End / Ctrl+Home with editing off and on, and a search typed into the find bar one
+// key at a time. For each it prints the longest gap between two turns of the event loop from the
+// key press until the re-compare (or the search's count) is shown. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_typing
+// With a number of lines (such as 1000000), a pair of that size and only the find bar: past the
+// tab's limit for editable panes, it shows the read-only rows.
 #include "LoopWatch.h"
 #include "CppLines.h"
 #include "text/TextCompareWidget.h"
+#include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextStream>
@@ -63,6 +69,41 @@ double keyGap(DiffTextEdit* pane, int key)
     return qMax(pressMs, watch.longestMs());
 }
 
+// Types `text` into the find bar one key every 60 ms; the longest event-loop gap from the first
+// key until the count of the last one shows, which `found` takes.
+double findKeysGap(TextCompareWidget& widget, const QString& text, QString* found)
+{
+    widget.onFind();
+    QLineEdit* findEdit = nullptr;
+    for (QLineEdit* edit : widget.findChildren<QLineEdit*>()) {
+        if (edit->placeholderText() == QLatin1String("Enter search text..."))
+            findEdit = edit;
+    }
+    findEdit->clear();
+    waitMs(300);
+    QString count;
+    const auto counted = [&widget, &count]() {
+        for (QLabel* label : widget.findChildren<QLabel*>()) {
+            if (label->text().startsWith(QLatin1String("L: "))) {
+                count = label->text();
+                return true;
+            }
+        }
+        return false;
+    };
+    LoopWatch watch;
+    watch.start();
+    for (const QChar c : text) {
+        press(findEdit, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        waitMs(60);
+    }
+    while (!counted())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    waitMs(300);
+    *found = count;
+    return watch.longestMs();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,8 +112,10 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTemporaryDir dir;
     const auto write = [&dir](const QString& name, const QByteArray& bytes) { return writeBenchFile(dir, name, bytes); };
-    const QString left = write(QStringLiteral("a.cpp"), cppLines(100000, false));
-    const QString right = write(QStringLiteral("b.cpp"), cppLines(100000, true));
+    const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const bool findOnly = argc > 1;
+    const QString left = write(QStringLiteral("a.cpp"), cppLines(lines, false));
+    const QString right = write(QStringLiteral("b.cpp"), cppLines(lines, true));
 
     TextCompareWidget widget;
     widget.resize(1400, 900);
@@ -80,11 +123,29 @@ int main(int argc, char** argv)
     widget.leftPathEdit->setText(left);
     widget.rightPathEdit->setText(right);
     widget.onCompare();
-    while (widget.isComparing() || !widget.leftPane->allRowsShown() || !widget.rightPane->allRowsShown())
+    const auto loading = [&widget]() {
+        if (widget.isComparing())
+            return true;
+        for (const DiffRowsView* view : widget.findChildren<DiffRowsView*>()) {
+            if (view->isVisible())
+                return view->rowCount() == 0;
+        }
+        return !widget.leftPane->allRowsShown() || !widget.rightPane->allRowsShown();
+    };
+    while (loading())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    waitMs(1500);
+    waitMs(findOnly ? 5000 : 1500);
 
-    out << "100,000-line pair, longest event-loop gap:" << Qt::endl;
+    out << QLocale::c().toString(lines) << "-line pair, longest event-loop gap:" << Qt::endl;
+    for (const QString& text : {QStringLiteral("compute"), QStringLiteral("value4242"), QStringLiteral("zqxj")}) {
+        QString found;
+        const double gap = findKeysGap(widget, text, &found);
+        out << "  find, one key at a time, \"" << text << "\" (" << found << "): " << qRound(gap) << " ms"
+            << Qt::endl;
+    }
+    widget.onFindClose();
+    if (findOnly)
+        return 0;
     out << "  Ctrl+End, editing off: " << qRound(keyGap(widget.leftPane, Qt::Key_End)) << " ms" << Qt::endl;
     out << "  Ctrl+Home, editing off: " << qRound(keyGap(widget.leftPane, Qt::Key_Home)) << " ms" << Qt::endl;
     widget.editButton->setChecked(true);

@@ -60,61 +60,49 @@ void TextCompareWidget::clearFindHighlights()
 
 void TextCompareWidget::onFindTextChanged(const QString& text)
 {
-    if (regexCheck->isChecked() && !text.isEmpty()) {
-        const QRegularExpression re(text);
-        clearFindHighlights();
-        if (!re.isValid()) {
-            findCountLabel->setText(trText("Invalid regular expression"));
-            return;
-        }
-        findCountLabel->clear();
-        startRegexSearch(re);
-        return;
-    }
-
-    findRun.cancel();
-    DiffRowsPane* left = shownPane(Side::Left);
-    DiffRowsPane* right = shownPane(Side::Right);
-    left->highlightAllMatches(text);
-    right->highlightAllMatches(text);
+    clearFindHighlights();
     if (text.isEmpty()) {
         findCountLabel->clear();
         return;
     }
-    findCountLabel->setText(countText(left->countMatches(text), right->countMatches(text)));
-    onFindNext();
+    if (!regexCheck->isChecked()) {
+        startSearch(RowSearch::plainText(text), text);
+        return;
+    }
+    const QRegularExpression re(text);
+    if (!re.isValid()) {
+        findCountLabel->setText(trText("Invalid regular expression"));
+        return;
+    }
+    startSearch(RowSearch::pattern(re), QString());
 }
 
-// Matching runs on a worker over a copy of the rows: a pattern can backtrack for a very long time
-// on a line made for it, and the window must stay usable meanwhile. Each row is matched on its
-// own, so a match never spans two rows.
-void TextCompareWidget::startRegexSearch(const QRegularExpression& re)
+// Matching runs on a worker over a copy of the rows, whether plain text or a pattern: every key
+// typed searches every row anew, a pattern can backtrack for a very long time on a line made for
+// it, and the window must stay usable meanwhile. The count shows once every row is searched; a
+// plain text then goes to its next occurrence on each side that has one.
+void TextCompareWidget::startSearch(const RowSearch& search, const QString& plainText)
 {
-    const QStringList leftRows = shownPane(Side::Left)->rowTexts();
-    const QStringList rightRows = shownPane(Side::Right)->rowTexts();
+    findCountLabel->clear();
+    const SearchRows leftRows = shownPane(Side::Left)->searchRows();
+    const SearchRows rightRows = shownPane(Side::Right)->searchRows();
     using Matches = QList<TextMatch>;
     findRun.start(
         this,
-        [re, leftRows, rightRows](const CancelFlag& cancel) {
-            const auto matchRows = [&re, &cancel](const QStringList& rows) {
-                Matches found;
-                for (int row = 0; row < rows.size() && !isCancelled(&cancel); ++row) {
-                    QRegularExpressionMatchIterator it = re.globalMatch(rows.at(row));
-                    while (it.hasNext()) {
-                        const QRegularExpressionMatch match = it.next();
-                        if (match.capturedLength() > 0)
-                            found.append(TextMatch{row, int(match.capturedStart()), int(match.capturedLength())});
-                    }
-                }
-                return found;
-            };
-            Matches left = matchRows(leftRows);
-            Matches right = matchRows(rightRows);
+        [search, leftRows, rightRows](const CancelFlag& cancel) {
+            Matches left = search.matchesIn(leftRows, &cancel);
+            Matches right = search.matchesIn(rightRows, &cancel);
             return qMakePair(std::move(left), std::move(right));
         },
-        [this](QPair<Matches, Matches> found) {
+        [this, plainText](QPair<Matches, Matches> found) {
             shownPane(Side::Left)->showMatches(found.first);
             shownPane(Side::Right)->showMatches(found.second);
             findCountLabel->setText(countText(int(found.first.size()), int(found.second.size())));
+            if (plainText.isEmpty())
+                return;
+            if (!found.first.isEmpty())
+                shownPane(Side::Left)->findNext(plainText);
+            if (!found.second.isEmpty())
+                shownPane(Side::Right)->findNext(plainText);
         });
 }

@@ -295,7 +295,7 @@ private:
 
     // The find bar (TextCompareFind.cpp).
     void clearFindHighlights();
-    void startRegexSearch(const QRegularExpression& re);
+    void startSearch(const RowSearch& search, const QString& plainText);
 
     // Options pushed into the tab (TextCompareOptions.cpp).
     void applyPreset(const QString& id);

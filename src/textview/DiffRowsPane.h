@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textview/RowSearch.h"
+
 #include "diff/DiffLine.h"
 
 #include <QFont>
@@ -18,13 +20,6 @@ enum DiffShowMode : int {
     ShowAll = 0,
     ShowDifferences = 1,
     ShowIdentical = 2,
-};
-
-// Where a search matched in one side's rows: row, start in the row's text and length.
-struct TextMatch {
-    int row = 0;
-    int start = 0;
-    int length = 0;
 };
 
 // One side of an aligned diff as the text compare drives it, whichever view shows it: the
@@ -50,13 +45,11 @@ public:
     virtual QPair<int, int> rowsInView() const = 0;
 
     // The find bar: plain text is found without regard to case, over every row.
-    virtual void highlightAllMatches(const QString& text) = 0;
-    virtual int countMatches(const QString& text) const = 0;
     virtual bool findNext(const QString& text) = 0;
     virtual bool findPrevious(const QString& text) = 0;
-    // Every row's text as the view shows it, for a pattern search on a worker.
-    virtual QStringList rowTexts() = 0;
-    // Marks `matches` (sorted by row) as the search's, instead of a plain text.
+    // Every row's text as the view shows it, for a search on a worker.
+    virtual SearchRows searchRows() = 0;
+    // Marks `matches` (sorted by row) as the search's.
     virtual void showMatches(const QList<TextMatch>& matches) = 0;
     virtual void clearMatches() = 0;
 

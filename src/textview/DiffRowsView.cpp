@@ -37,17 +37,6 @@ int shownPosition(const QString& own, int position)
     return qMin(position - carriageReturns, DiffTextEdit::kMaxShownRowChars);
 }
 
-// Where plain text is found in a row, as the panes find it: without regard to case, one match
-// after the other.
-QList<qsizetype> plainMatchStarts(const QString& own, const QString& text)
-{
-    QList<qsizetype> starts;
-    for (qsizetype at = own.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
-         at = own.indexOf(text, at + text.size(), Qt::CaseInsensitive))
-        starts.append(at);
-    return starts;
-}
-
 } // namespace
 
 DiffRowsView::DiffRowsView(QWidget* parent)
@@ -71,7 +60,6 @@ void DiffRowsView::setRows(const DiffRows& rows, bool newLeftSide)
     shownRows.clear();
     highlightStart = highlightEnd = -1;
     selectionAnchor = -1;
-    searchText.clear();
     searchMatches.clear();
     found = {-1, 0, 0};
     widestRow = 0;
@@ -276,23 +264,6 @@ void DiffRowsView::selectAll()
     viewport()->update();
 }
 
-void DiffRowsView::highlightAllMatches(const QString& text)
-{
-    searchText = text;
-    searchMatches.clear();
-    viewport()->update();
-}
-
-int DiffRowsView::countMatches(const QString& text) const
-{
-    if (text.isEmpty())
-        return 0;
-    qsizetype count = 0;
-    for (qsizetype row = 0; row < lines.size(); ++row)
-        count += plainMatchStarts(lines.text(row, leftSide), text).size();
-    return int(count);
-}
-
 bool DiffRowsView::findNext(const QString& text)
 {
     return findFrom(text, true);
@@ -351,25 +322,19 @@ void DiffRowsView::revealColumn(int row, int position)
     }
 }
 
-QStringList DiffRowsView::rowTexts()
+SearchRows DiffRowsView::searchRows()
 {
-    QStringList texts;
-    texts.reserve(lines.size());
-    for (qsizetype row = 0; row < lines.size(); ++row)
-        texts << lines.text(row, leftSide);
-    return texts;
+    return SearchRows(lines, leftSide);
 }
 
 void DiffRowsView::showMatches(const QList<TextMatch>& matches)
 {
-    searchText.clear();
     searchMatches = matches;
     viewport()->update();
 }
 
 void DiffRowsView::clearMatches()
 {
-    searchText.clear();
     searchMatches.clear();
     viewport()->update();
 }
@@ -377,11 +342,6 @@ void DiffRowsView::clearMatches()
 QList<TextMatch> DiffRowsView::matchesIn(int row) const
 {
     QList<TextMatch> inRow;
-    if (!searchText.isEmpty()) {
-        for (const qsizetype at : plainMatchStarts(ownText(row), searchText))
-            inRow.append({row, int(at), int(searchText.size())});
-        return inRow;
-    }
     auto it = std::lower_bound(searchMatches.cbegin(), searchMatches.cend(), row,
                                [](const TextMatch& match, int value) { return match.row < value; });
     for (; it != searchMatches.cend() && it->row == row; ++it)

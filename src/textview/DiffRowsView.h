@@ -39,11 +39,9 @@ public:
     void showRows(DiffShowMode mode) override;
     DiffShowMode currentShowMode() const { return showMode; }
     QPair<int, int> rowsInView() const override;
-    void highlightAllMatches(const QString& text) override;
-    int countMatches(const QString& text) const override;
     bool findNext(const QString& text) override;
     bool findPrevious(const QString& text) override;
-    QStringList rowTexts() override;
+    SearchRows searchRows() override;
     void showMatches(const QList<TextMatch>& matches) override;
     void clearMatches() override;
     void follow(QObject* receiver, const std::function<void()>& changed,
@@ -121,7 +119,6 @@ private:
     // out so far (in pixels) as rows with tabs come into view.
     int longestRow = 0;
     int widestRow = 0;
-    QString searchText;
     QList<TextMatch> searchMatches;
     TextMatch found{-1, 0, 0};
 };

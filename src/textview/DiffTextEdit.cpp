@@ -716,25 +716,6 @@ void DiffTextEdit::setHighlightRange(int first, int last)
     viewport()->update();
 }
 
-void DiffTextEdit::highlightAllMatches(const QString& text)
-{
-    showAllRows();
-    searchSelections.clear();
-    if (!text.isEmpty()) {
-        QTextCharFormat format;
-        format.setBackground(diffColours().searchMatch);
-        QTextCursor match = document()->find(text, 0);
-        while (!match.isNull()) {
-            QTextEdit::ExtraSelection selection;
-            selection.cursor = match;
-            selection.format = format;
-            searchSelections.append(selection);
-            match = document()->find(text, match);
-        }
-    }
-    applyExtraSelections();
-}
-
 bool DiffTextEdit::findNext(const QString& text)
 {
     showAllRows();
@@ -768,52 +749,26 @@ bool DiffTextEdit::findPrevious(const QString& text)
     return true;
 }
 
-int DiffTextEdit::countMatches(const QString& text) const
+// The copy of the blocks' texts that the pane keeps for its updates: a walk over every block
+// for each key typed into the find bar would hold the window.
+SearchRows DiffTextEdit::searchRows()
 {
-    if (text.isEmpty())
-        return 0;
-    int count = 0;
-    for (QTextCursor match = document()->find(text, 0); !match.isNull(); match = document()->find(text, match))
-        ++count;
-    return count;
+    return snapshot().texts;
 }
 
-QStringList DiffTextEdit::rowTexts()
-{
-    showAllRows();
-    QStringList texts;
-    texts.reserve(document()->blockCount());
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        texts << block.text();
-    return texts;
-}
-
-// The matches join the search highlights, so they stay when the pane next redraws its row
-// shading or diff marks.
+// The matches stay as rows and columns; only those near the viewport become highlights, each
+// time the pane redraws its row shading or diff marks. A common letter may match hundreds of
+// thousands of times, and a text cursor for each would cost the window seconds.
 void DiffTextEdit::showMatches(const QList<TextMatch>& matches)
 {
-    QTextCharFormat format;
-    format.setBackground(diffColours().searchMatch);
-    searchSelections.clear();
-    searchSelections.reserve(matches.size());
-    for (const TextMatch& match : matches) {
-        const QTextBlock block = document()->findBlockByNumber(match.row);
-        if (!block.isValid() || match.start + match.length > block.length() - 1)
-            continue; // the row was edited while the search ran
-        QTextCursor cursor(block);
-        cursor.setPosition(block.position() + match.start);
-        cursor.setPosition(block.position() + match.start + match.length, QTextCursor::KeepAnchor);
-        QTextEdit::ExtraSelection selection;
-        selection.cursor = cursor;
-        selection.format = format;
-        searchSelections.append(selection);
-    }
+    showAllRows();
+    searchMatches = matches;
     applyExtraSelections();
 }
 
 void DiffTextEdit::clearMatches()
 {
-    searchSelections.clear();
+    searchMatches.clear();
     applyExtraSelections();
 }
 

@@ -73,11 +73,9 @@ public:
     void setLineTexts(int first, const QStringList& texts);
     void markLinesEqual(int first, int last);
     void setHighlightRange(int first, int last) override;
-    void highlightAllMatches(const QString& text) override;
-    int countMatches(const QString& text) const override;
     bool findNext(const QString& text) override;
     bool findPrevious(const QString& text) override;
-    QStringList rowTexts() override;
+    SearchRows searchRows() override;
     void showMatches(const QList<TextMatch>& matches) override;
     void clearMatches() override;
     // The show mode, applied.
@@ -160,9 +158,8 @@ public:
     QString rowToolTip(int row) const;
     static QString rowToolTipOf(const DiffLine& row, bool leftSide);
 
-    // The search highlights: filled by highlightAllMatches, or by the owner, who then calls
-    // applyExtraSelections.
-    QList<QTextEdit::ExtraSelection> searchSelections;
+    // The search's matches, by row.
+    QList<TextMatch> searchMatches;
 
 signals:
     void scrollChanged();

@@ -12,10 +12,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QFontMetrics>
+
+#include <algorithm>
 
 namespace {
 
@@ -179,16 +182,26 @@ void DiffTextEdit::applyExtraSelections()
     QList<QTextEdit::ExtraSelection> all;
     all.reserve(shadingSelections.size() + diffSelections.size());
     all << shadingSelections << diffSelections;
-    if (!searchSelections.isEmpty()) {
+    if (!searchMatches.isEmpty()) {
         // Matches far from the viewport are not drawn; handing them over would only make the
         // editor walk them on every paint.
-        const QTextBlock first = document()->findBlockByNumber(diffWindow.first);
-        const QTextBlock last = document()->findBlockByNumber(qMax(diffWindow.first, diffWindow.last));
-        const int from = first.isValid() ? first.position() : 0;
-        const int to = last.isValid() ? last.position() + last.length() : document()->characterCount();
-        for (const QTextEdit::ExtraSelection& selection : searchSelections) {
-            if (selection.cursor.selectionEnd() >= from && selection.cursor.selectionStart() <= to)
-                all.append(selection);
+        QTextCharFormat format;
+        format.setBackground(diffColours().searchMatch);
+        const int lastRow = qMax(diffWindow.first, diffWindow.last);
+        auto match = std::lower_bound(searchMatches.cbegin(), searchMatches.cend(), diffWindow.first,
+                                      [](const TextMatch& m, int row) { return m.row < row; });
+        QTextBlock block;
+        for (; match != searchMatches.cend() && match->row <= lastRow; ++match) {
+            if (!block.isValid() || block.blockNumber() != match->row)
+                block = document()->findBlockByNumber(match->row);
+            if (!block.isValid() || match->start + match->length > block.length() - 1)
+                continue; // the row was edited since the search
+            QTextEdit::ExtraSelection selection;
+            selection.cursor = QTextCursor(block);
+            selection.cursor.setPosition(block.position() + match->start);
+            selection.cursor.setPosition(block.position() + match->start + match->length, QTextCursor::KeepAnchor);
+            selection.format = format;
+            all.append(selection);
         }
     }
     // Handing the editor an unchanged list would still make it request repaints, which would

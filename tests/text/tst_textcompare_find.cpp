@@ -20,12 +20,12 @@ QList<DiffLine> rows(const QStringList& left, const QStringList& right)
     return result;
 }
 
-// The highlighted texts of a pane's search.
+// The texts of a pane's search matches.
 QStringList highlighted(DiffTextEdit* pane)
 {
     QStringList texts;
-    for (const QTextEdit::ExtraSelection& selection : pane->searchSelections)
-        texts << selection.cursor.selectedText();
+    for (const TextMatch& match : pane->searchMatches)
+        texts << pane->document()->findBlockByNumber(match.row).text().mid(match.start, match.length);
     return texts;
 }
 
@@ -80,11 +80,11 @@ private slots:
         TextCompareWidgetTest probe(w);
         probe.deliver(rows({"a.c abc"}, {"a.c"}));
         probe.findEdit()->setText(QStringLiteral("a.c"));
-        QCOMPARE(probe.findCount(), QStringLiteral("L: 1  R: 1"));
+        QTRY_COMPARE(probe.findCount(), QStringLiteral("L: 1  R: 1"));
         probe.regexCheck()->setChecked(true);
         QTRY_COMPARE(probe.findCount(), QStringLiteral("L: 2  R: 1"));
         probe.regexCheck()->setChecked(false);
-        QCOMPARE(probe.findCount(), QStringLiteral("L: 1  R: 1"));
+        QTRY_COMPARE(probe.findCount(), QStringLiteral("L: 1  R: 1"));
     }
 
     // Ctrl+F opens the bar with its text selected, F3 and Shift+F3 step through plain-text
@@ -117,8 +117,8 @@ private slots:
 
         QTest::keyClick(probe.findEdit(), Qt::Key_Escape);
         QVERIFY(!probe.findBar()->isVisible());
-        QVERIFY(w.leftPane->searchSelections.isEmpty());
-        QVERIFY(w.rightPane->searchSelections.isEmpty());
+        QVERIFY(w.leftPane->searchMatches.isEmpty());
+        QVERIFY(w.rightPane->searchMatches.isEmpty());
         QCOMPARE(probe.findCount(), QString());
 
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);

@@ -193,7 +193,7 @@ void TestDiffRowsView::findGoesOverEveryRow()
     DiffRowsView view;
     showView(view);
     view.setRows(rowsFromKinds(QString(10000, QLatin1Char('E'))), false);
-    QCOMPARE(view.countMatches(text), count);
+    QCOMPARE(RowSearch::plainText(text).matchesIn(view.searchRows()).size(), count);
     for (const int row : rows) {
         QCOMPARE(forward ? view.findNext(text) : view.findPrevious(text), row >= 0);
         if (row < 0)

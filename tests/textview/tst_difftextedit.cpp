@@ -2,6 +2,7 @@
 
 #include "kit/Theme.h"
 #include "diff/DiffEngine.h"
+#include "textview/DiffColours.h"
 #include "textview/DiffViewFixtures.h"
 #include "textview/ShownView.h"
 
@@ -866,11 +867,20 @@ void TestDiffTextEdit::findWrapsAndHighlightsMatches()
     DiffTextEdit view;
     view.setLines(rows, true);
 
-    view.highlightAllMatches(QStringLiteral("alpha"));
-    QCOMPARE(view.searchSelections.size(), 3); // case-insensitive, not whole words
-    QCOMPARE(view.searchSelections[1].cursor.selectedText(), QStringLiteral("ALPHA"));
-    view.highlightAllMatches(QString());
-    QVERIFY(view.searchSelections.isEmpty());
+    const QList<TextMatch> matches = RowSearch::plainText(QStringLiteral("alpha")).matchesIn(view.searchRows());
+    QCOMPARE(matches.size(), 3); // case-insensitive, not whole words
+    view.showMatches(matches);
+    const auto highlighted = [&view]() {
+        QStringList texts;
+        for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+            if (selection.format.background() == diffColours().searchMatch)
+                texts << selection.cursor.selectedText();
+        }
+        return texts;
+    };
+    QCOMPARE(highlighted(), (QStringList{"alpha", "ALPHA", "alpha"}));
+    view.clearMatches();
+    QVERIFY(highlighted().isEmpty());
 
     QStringList forward;
     for (int i = 0; i < 4; ++i) {
