@@ -87,15 +87,17 @@ QList<double> bestOfEach(const QList<std::function<bool()>>& steps)
 
 void makeArchives(const QString& root, int members, int bigMiB, int bigCount)
 {
-    if (QFileInfo::exists(root + "/done"))
+    // Names as real trees have them, many with a '_': a listing must not read the archive twice
+    // for those. "done" marks a work folder made before the names held one.
+    if (QFileInfo::exists(root + "/made"))
         return;
     std::printf("making the archives in %s ...\n", qPrintable(root));
     const QString tree = root + "/tree";
     QRandomGenerator random(11);
     for (int i = 0; i < members; ++i) {
-        const QString folder = QStringLiteral("%1/d%2").arg(tree).arg(i / 1000, 3, 10, QLatin1Char('0'));
+        const QString folder = QStringLiteral("%1/module_%2").arg(tree).arg(i / 1000, 3, 10, QLatin1Char('0'));
         QDir().mkpath(folder);
-        QFile file(QStringLiteral("%1/member %2.txt").arg(folder).arg(i));
+        QFile file(QStringLiteral("%1/member_%2 text.txt").arg(folder).arg(i));
         if (file.open(QIODevice::WriteOnly))
             file.write(QByteArray(int(random.bounded(64, 512)), char('a' + i % 26)));
     }
@@ -113,7 +115,7 @@ void makeArchives(const QString& root, int members, int bigMiB, int bigCount)
     const QStringList names = QDir(tree).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     run(tree, "7z", QStringList{"a", "-bd", "-mx=0", "--", root + "/bench.zip"} + names);
     run(tree, "tar", QStringList{"-czf", root + "/bench.tar.gz", "--"} + names);
-    QFile(root + "/done").open(QIODevice::WriteOnly);
+    QFile(root + "/made").open(QIODevice::WriteOnly);
 }
 
 // How long the quick list of the two archives keeps the window from turning its event loop (the

@@ -6,6 +6,7 @@
 #include "foldertools/ExtractedTreeCheck.h"
 #include "foldertools/KeptTempFile.h"
 #include "foldertools/OutsideProgram.h"
+#include "foldertools/ZipDirectory.h"
 #include "platform/SevenZipInstall.h"
 
 #include <QDir>
@@ -221,11 +222,14 @@ bool writeLinkMember(const ArchiveProgram& program, const QString& archivePath, 
 // them): every member behind such a name is taken from bsdtar's listing, with its own size, and
 // given to 7-Zip to extract as it is stored. The other names stay as 7-Zip listed them (bsdtar
 // reads a backslash in a zip name as a separator). Only an archive with a '_' in some name is
-// listed twice.
+// listed twice, and of zips only one whose names do hold a line end: many real names hold a '_',
+// and a zip's own list of names tells at a glance.
 void restoreLineEndsInNames(const QString& archivePath, ArchiveMembers* members, const ArchiveRunControl& control)
 {
-    const bool changedByShowing = std::any_of(members->keyBegin(), members->keyEnd(),
-                                              [](const QString& key) { return key.contains(QLatin1Char('_')); });
+    const bool changedByShowing =
+        std::any_of(members->keyBegin(), members->keyEnd(),
+                    [](const QString& key) { return key.contains(QLatin1Char('_')); })
+        && zipNamesHoldLineEnds(archivePath).value_or(true);
     const QString bsdtar = changedByShowing ? QStandardPaths::findExecutable(QStringLiteral("bsdtar")) : QString();
     if (bsdtar.isEmpty())
         return;

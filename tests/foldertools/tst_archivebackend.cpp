@@ -2,6 +2,7 @@
 #include "foldertools/ArchiveListing.h"
 #include "foldertools/ExtractedTreeCheck.h"
 #include "foldertools/KeptTempFile.h"
+#include "foldertools/ZipDirectory.h"
 #include "core/FileSystemName.h"
 #include "ArchiveFixtures.h"
 #include "TestFiles.h"
@@ -108,6 +109,8 @@ private slots:
     void listsAndExtractsWithRealPrograms();
     void namesComeWholeWithRealPrograms_data();
     void namesComeWholeWithRealPrograms();
+    void zipDirectoryTellsLineEnds_data();
+    void zipDirectoryTellsLineEnds();
     void optionLikeNamesStayNames_data();
     void optionLikeNamesStayNames();
     void craftedArchiveStaysInside_data();
@@ -530,6 +533,55 @@ void ArchiveBackendTest::namesComeWholeWithRealPrograms()
     }
     // The link was never made: nothing outside the place was written or reached.
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("outside text"))));
+}
+
+// A zip's own list of names says whether one holds a line end, so that a zip of names with '_'
+// (as real names often are) is listed once; whatever cannot be read so is left to the programs.
+void ArchiveBackendTest::zipDirectoryTellsLineEnds_data()
+{
+    QTest::addColumn<QString>("archiveName");
+    QTest::addColumn<QByteArrayList>("names");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("answer"); // 1 yes, 0 no, -1 cannot tell
+    enum Shape { AsMade, Prefixed, CutShort };
+    const QByteArrayList underscores{"a_b", "dir_x/file_y.txt"};
+    QTest::newRow("zip, a line end") << "a.zip" << QByteArrayList{"a\nb", "a_b"} << int(AsMade) << 1;
+    QTest::newRow("zip, only underscores") << "a.zip" << underscores << int(AsMade) << 0;
+    QTest::newRow("zip of 70,000 members (zip64 count)") << "a.zip" << QByteArrayList{"many_"} << int(AsMade) << 0;
+    QTest::newRow("zip behind other bytes") << "a.zip" << underscores << int(Prefixed) << -1;
+    QTest::newRow("zip cut short") << "a.zip" << underscores << int(CutShort) << -1;
+    QTest::newRow("7z archive") << "a.7z" << underscores << int(AsMade) << -1;
+}
+
+void ArchiveBackendTest::zipDirectoryTellsLineEnds()
+{
+    QFETCH(QString, archiveName);
+    QFETCH(QByteArrayList, names);
+    QFETCH(int, shape);
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    const QByteArray source = QFile::encodeName(dir.filePath(QStringLiteral("source")));
+    QVERIFY(QDir().mkpath(QFile::decodeName(source)));
+    for (const QByteArray& name : std::as_const(names)) {
+        if (name == "many_") {
+            for (int i = 0; i < 70000; ++i)
+                QVERIFY(writeByteNamedFile(source + "/m_" + QByteArray::number(i), ""));
+            continue;
+        }
+        if (name.contains('/'))
+            QVERIFY(QDir().mkpath(QFile::decodeName(source + '/' + name.left(name.lastIndexOf('/')))));
+        QVERIFY(writeByteNamedFile(source + '/' + name, "1"));
+    }
+    const QString archive = dir.filePath(archiveName);
+    QVERIFY(runIn(QFile::decodeName(source), QStringLiteral("7z"), {"a", "-bd", "--", archive, "."}));
+    QByteArray bytes = readTestFile(archive);
+    if (shape == 1)
+        bytes.prepend(QByteArray(100, 'x'));
+    if (shape == 2)
+        bytes.chop(30);
+    QVERIFY(writeFileContent(archive, bytes));
+    const std::optional<bool> told = zipNamesHoldLineEnds(archive);
+    QCOMPARE(told.has_value() ? int(*told) : -1, answer);
 }
 
 void ArchiveBackendTest::optionLikeNamesStayNames_data()
