@@ -1,11 +1,14 @@
 #include "folder/FolderEngine.h"
 
+#include "core/Concurrently.h"
+#include "folder/FileCompare.h"
 #include "folder/FolderPrefetch.h"
 
 #include <QMap>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -232,6 +235,54 @@ struct Subtree {
 
 // One recursive run over both trees, appending its rows to one list so that no subtree is copied
 // on its way up.
+// The statuses of a level's pairs of files (-1 for every other pair). A compare that reads
+// contents is mostly reading, and while one pair waits on the disk or is copied from the cache
+// another's can go on: where the level holds enough bytes to pay for threads, its pairs are
+// shared out one at a time among a few, else read here in turn.
+// Below this many bytes to read a level is read on one thread: starting one costs about what
+// copying a few hundred KiB from the cache does.
+constexpr std::size_t kReadBytesPerThread = std::size_t(1) << 19;
+
+std::vector<int> fileStatusesOf(const Level& level, CompareMethod method, const CancelFlag* cancel,
+                                int toleranceSec)
+{
+    std::vector<int> statuses(std::size_t(level.pairs.size()), -1);
+    std::vector<std::size_t> files;
+    qint64 bytes = 0;
+    for (qsizetype k = 0; k < level.pairs.size(); ++k) {
+        const NamePair& pair = level.pairs.at(k);
+        if (!pair.left || !pair.right || pair.left->isDir || pair.right->isDir)
+            continue;
+        files.push_back(std::size_t(k));
+        // What fileCompareStatus reads of the pair.
+        const ListedEntry& left = *pair.left;
+        const ListedEntry& right = *pair.right;
+        const bool read = method == Crc
+                          || (left.size == right.size
+                              && (method == Binary || !modifiedTimesMatch(left, right, toleranceSec)));
+        if (read)
+            bytes += left.size + right.size;
+    }
+    std::atomic<std::size_t> next{0};
+    const auto work = [&]() {
+        for (std::size_t i = next++; i < files.size() && !isCancelled(cancel); i = next++) {
+            const NamePair& pair = level.pairs.at(qsizetype(files[i]));
+            statuses[files[i]] = fileCompareStatus(*pair.left, *pair.right, method, cancel, toleranceSec);
+        }
+    };
+    const std::size_t threadCount = std::min(files.size(), pieceCountFor(std::size_t(bytes), kReadBytesPerThread));
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < threadCount; ++k) {
+        std::thread thread;
+        if (startThread(thread, work))
+            threads.push_back(std::move(thread));
+    }
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    return statuses;
+}
+
 class Walk
 {
 public:
@@ -278,9 +329,11 @@ public:
             return here;
         }
         requestSubfolders(level, depth, false);
-        for (const NamePair& pair : std::as_const(level.pairs)) {
+        const std::vector<int> fileStatuses = fileStatusesOf(level, method, m_cancel, toleranceSec);
+        for (qsizetype k = 0; k < level.pairs.size(); ++k) {
             if (isCancelled(m_cancel))
                 break;
+            const NamePair& pair = level.pairs.at(k);
             const QString rel = relativeName(prefix, pair.name);
             const ListedEntry* left = pair.left;
             const ListedEntry* right = pair.right;
@@ -304,8 +357,8 @@ public:
                 continue;
             }
             int status = lone ? (left ? LeftOnly : RightOnly) : Different;
-            if (left && right && !left->isDir && !right->isDir)
-                status = fileCompareStatus(*left, *right, method, m_cancel, toleranceSec);
+            if (fileStatuses[std::size_t(k)] >= 0)
+                status = fileStatuses[std::size_t(k)];
             const bool isDir = (left && left->isDir) || (right && right->isDir);
             rows.append(makeRow(rel, left, right, status, isDir, m_times));
             here.addDirectChild(rows.constLast());
@@ -404,16 +457,16 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
     LocalTimeCache times;
     const Level level(absoluteFolderPath(leftDir), absoluteFolderPath(rightDir),
                       CompiledAlignOverrides(alignOverrides));
-    for (const NamePair& pair : level.pairs) {
+    const std::vector<int> fileStatuses = fileStatusesOf(level, method, cancel, toleranceSec);
+    for (qsizetype k = 0; k < level.pairs.size(); ++k) {
         if (isCancelled(cancel))
             break;
+        const NamePair& pair = level.pairs.at(k);
         const ListedEntry* left = pair.left;
         const ListedEntry* right = pair.right;
         int status = !left ? RightOnly : !right ? LeftOnly : Different;
         if (left && right && left->isDir == right->isDir)
-            status = left->isDir
-                         ? Same
-                         : fileCompareStatus(*left, *right, method, cancel, toleranceSec);
+            status = left->isDir ? Same : fileStatuses[std::size_t(k)];
         rows.append(
             makeRow(pair.name, left, right, status, left ? left->isDir : right->isDir, times));
     }

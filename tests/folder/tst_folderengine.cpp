@@ -211,6 +211,21 @@ private slots:
              Binary);
         tree("binary: different content at equal times", {"f=ab"}, {"f=cd"}, {"f 3 LR"}, Binary);
         tree("an unknown method counts as rules", {"f=ab"}, {"f=cd"}, {"f 0 LR"}, 7);
+        // Enough to read in one folder that its pairs are shared out among threads: each keeps
+        // its own verdict, whichever thread read it.
+        {
+            const auto big = [](const char* name, char fill, char last, const char* time = "") {
+                return QString::fromLatin1(name) + QLatin1Char('=') + QString(300000, QLatin1Char(fill))
+                       + QLatin1Char(last) + QString::fromLatin1(time);
+            };
+            const QStringList left{big("a", 'a', 'z'), big("b", 'b', 'z'), big("c", 'c', 'z'), big("d", 'd', 'z')};
+            const QStringList right{big("a", 'a', 'z', "@1"), big("b", 'b', 'y', "@1"), big("c", 'c', 'z', "@1"),
+                                    big("d", 'd', 'y', "@1")};
+            const QStringList verdicts{"a 0 LR", "b 3 LR", "c 0 LR", "d 3 LR"};
+            tree("much to read: binary", left, right, verdicts, Binary);
+            tree("much to read: crc", left, right, verdicts, Crc);
+            tree("much to read: rules, times apart", left, right, verdicts, Rules);
+        }
 
         tree("an override pairs names sorted without regard to case",
              {"b.txt", "a.txt"}, {"y.md", "x.md"}, {"a.txt 0 LR>x.md", "b.txt 0 LR>y.md"}, Rules,
