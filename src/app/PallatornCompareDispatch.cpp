@@ -1,6 +1,6 @@
 // The command line, the window's own or a second start's, read on the raw argument list: a mode
 // from the flags, the two-step left and right sides of the file manager's verbs, a report target,
-// and then a session file, a compare of two paths or a tool for one path.
+// and then a session or workspace file, a compare of two paths or a tool for one path.
 
 #include "app/PallatornCompare.h"
 
@@ -70,6 +70,11 @@ void PallatornCompare::handleArguments(const QStringList& arguments)
     for (const QString& path : std::as_const(positional)) {
         if (path.endsWith(QLatin1String(".sqsession"), Qt::CaseInsensitive)) {
             openSessionFile(absolute(path));
+            reportPath.clear();
+            return;
+        }
+        if (path.endsWith(QLatin1String(".sqworkspace"), Qt::CaseInsensitive)) {
+            openWorkspaceFile(absolute(path));
             reportPath.clear();
             return;
         }
