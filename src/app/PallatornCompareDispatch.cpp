@@ -128,12 +128,16 @@ void PallatornCompare::setPendingLeft(const QString& path)
     pendingLeftIsDir = isFolder(path);
     if (path.isEmpty())
         return;
+    // The hint names the right-side verb as the context menu shows it.
+#if defined(Q_OS_WIN)
+    const QString rightVerb = trText("Ombrelayne: set as right side");
+#else
+    const QString rightVerb = trText("Compare as right side");
+#endif
     statusBar()->showMessage(
-        (pendingLeftIsDir ? trText("Left folder selected: %1 — right-click another item and choose Ombrelayne: "
-                                   "set as right side")
-                          : trText("Left file selected: %1 — right-click another item and choose Ombrelayne: "
-                                   "set as right side"))
-            .arg(path));
+        (pendingLeftIsDir ? trText("Left folder selected: %1 — right-click another item and choose %2")
+                          : trText("Left file selected: %1 — right-click another item and choose %2"))
+            .arg(path, rightVerb));
 }
 
 void PallatornCompare::setPendingRight(const QString& path)

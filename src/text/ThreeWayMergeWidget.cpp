@@ -72,8 +72,8 @@ void ThreeWayMergeWidget::setupUI()
     mergedEdit->setObjectName(QStringLiteral("mergedEdit"));
     mergedEdit->viewport()->setCursor(Qt::IBeamCursor);
     mergedEdit->setPlaceholderText(
-        trText("Click Three-way merge to start.\nConflict blocks use diff3 markers (left/base/right); edit in place "
-               "or use Take buttons above."));
+        trText("Click Merge to start.\nConflict blocks use diff3 markers (left/base/right); edit in place "
+               "or use the Left, Base and Right buttons above."));
     conflictHighlighter = new MergeConflictHighlighter(mergedEdit->document());
     rightPane = new DiffTextEdit(this);
     // The merged text is read against the branches line by line, in their fixed-width font.

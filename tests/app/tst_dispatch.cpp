@@ -311,7 +311,7 @@ private slots:
         window.handleArguments(resolved({QStringLiteral("--as-right"), QStringLiteral("b.txt")}));
         QVERIFY(toolTabs(window).isEmpty());
         QCOMPARE(statusOf(window), QStringLiteral("Left file selected: %1 — right-click another item and choose "
-                                                  "Ombrelayne: set as right side")
+                                                  "Compare as right side")
                                        .arg(at(QStringLiteral("b.txt"))));
         window.handleArguments(resolved({QStringLiteral("--as-right"), QStringLiteral("a.txt")}));
         QCOMPARE(toolTabs(window), QStringList{QStringLiteral("TextCompareWidget: b.txt <-> a.txt")});

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -34,6 +35,7 @@ public:
     // The merge reads and merges in the background; this waits until it has been shown.
     void waitForMerge() const { QTRY_VERIFY_WITH_TIMEOUT(!w.isMerging(), 30000); }
     QLabel* counter() const { return w.conflictLabel; }
+    QString mergeButtonText() const { return w.mergeButton->text(); }
     int conflictCount() const { return int(w.conflicts.size()); }
     int cursorLine() const { return w.mergedEdit->textCursor().blockNumber(); }
     DiffTextEdit* leftPane() const { return w.leftPane; }
@@ -1009,9 +1011,9 @@ void ThreeWayMergeWidgetTests::textsFollowTheInterfaceLanguage_data()
     QTest::addColumn<QString>("saveTitle");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("counterTip");
-    QTest::newRow("English") << "en_US" << "Click Three-way merge to start." << "Save merge result as"
+    QTest::newRow("English") << "en_US" << "Click Merge to start." << "Save merge result as"
                              << "Text files (*.txt" << "All conflicts resolved; ready to save";
-    QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("点击“三方合并”开始。")
+    QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("点击“合并”开始。")
                              << QString::fromUtf8("另存合并结果") << QString::fromUtf8("文本文件 (*.txt")
                              << QString::fromUtf8("所有冲突已解决，可保存");
 }
@@ -1035,6 +1037,8 @@ void ThreeWayMergeWidgetTests::textsFollowTheInterfaceLanguage()
     ThreeWayMergeWidgetTest probe(w);
     QVERIFY2(probe.mergedEdit()->placeholderText().startsWith(placeholder),
              qPrintable(probe.mergedEdit()->placeholderText()));
+    // The hint names the button by the label it has.
+    QVERIFY2(placeholder.contains(probe.mergeButtonText()), qPrintable(probe.mergeButtonText()));
     QCOMPARE(probe.counter()->toolTip(), counterTip);
     QStringList filters;
     ModalAnswers answers({[&filters](QDialog* dialog) {
