@@ -400,6 +400,9 @@ QWidget* TextCompareWidget::buildFormatBar(bool left, QComboBox** typeCombo,
     layout->addWidget(*encodingCombo);
     layout->addWidget(*eolCombo);
     layout->addStretch();
+    // Blank until the side has been read: nothing has a format before that.
+    for (QComboBox* combo : {*typeCombo, *encodingCombo, *eolCombo})
+        combo->setCurrentIndex(-1);
 
     // A line ending the user picks replaces every line's own when the side is saved.
     connect(*eolCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
