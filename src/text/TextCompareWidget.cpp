@@ -342,6 +342,9 @@ QWidget* TextCompareWidget::buildPathBar()
         (*save)->setObjectName(QStringLiteral("pathActionBtn"));
         (*save)->setFixedWidth(32);
         (*save)->setToolTip(saveTip);
+        // A click leaves the focus in the pane being edited: the button is disabled by the save
+        // it starts, and a disabled button would pass the focus on to the next path field.
+        (*save)->setFocusPolicy(Qt::TabFocus);
         (*save)->setEnabled(false);
         layout->addWidget(*save);
         return browse;
