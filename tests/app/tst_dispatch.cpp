@@ -457,9 +457,10 @@ private slots:
         QTest::newRow("history and a tab") << ("{\"version\": 2, \"sessions\": [" + pair + "}], \"openTabs\": [" + pair
                                                + ", \"tabIndex\": 1}], \"activeTabIndex\": 1}")
                                            << QStringList{"Restore 1 saved open tab(s)?"}
-                                           << QStringList{"TextCompareWidget: pair"} << "Workspace loaded: %1";
+                                           << QStringList{"TextCompareWidget: pair"}
+                                           << "Workspace loaded: " + at("ws.sqworkspace");
         QTest::newRow("damaged") << QByteArray("{\"sessions\": [") << QStringList{"Invalid workspace file format."}
-                                 << QStringList{} << QString();
+                                 << QStringList{} << "Ready";
     }
     void aWorkspaceFileOpensTheWorkspace()
     {
@@ -474,7 +475,7 @@ private slots:
         window.handleArguments(resolved({QStringLiteral("ws.sqworkspace"), QStringLiteral("c.txt")}));
         QCOMPARE(answers.texts, texts);
         QCOMPARE(toolTabs(window), tabs);
-        QCOMPARE(statusOf(window), status.isEmpty() ? status : status.arg(path));
+        QCOMPARE(statusOf(window), status);
         QCOMPARE(int(window.sessionHistoryEntries().size()), int(tabs.size()));
     }
 
