@@ -4266,6 +4266,10 @@ Continue?</source>
         <translation>冲突标记无法解析</translation>
     </message>
     <message>
+        <source>Conflict %1 of %2</source>
+        <translation>第 %1 个冲突，共 %2 个</translation>
+    </message>
+    <message>
         <source>Conflicts left: %1</source>
         <translation>剩余冲突：%1</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "kit/ClosingWidget.h"
 #include "kit/ToolBarButtons.h"
 #include "text/MergeConflictHighlighter.h"
+#include "text/MergedTextEdit.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QDragEnterEvent>
@@ -68,7 +69,7 @@ void ThreeWayMergeWidget::setupUI()
     leftPane = new DiffTextEdit(this);
     leftPane->setObjectName(QStringLiteral("leftPane"));
     leftPane->setReadOnly(true);
-    mergedEdit = new QPlainTextEdit(this);
+    mergedEdit = new MergedTextEdit(this);
     mergedEdit->setObjectName(QStringLiteral("mergedEdit"));
     mergedEdit->viewport()->setCursor(Qt::IBeamCursor);
     mergedEdit->setPlaceholderText(
@@ -257,6 +258,7 @@ void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
             QString text;
             QString error;
             if (readMergeFileText(file, &text, &error)) {
+                madeConflicts.clear();
                 replaceMergedText(QStringList{trText("[Base file preview: %1]").arg(QFileInfo(file).fileName()),
                                               QString()}
                                   + text.split(QLatin1Char('\n')));
