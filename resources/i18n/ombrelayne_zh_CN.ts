@@ -1814,12 +1814,20 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>版本比较 %1</translation>
     </message>
     <message>
-        <source>Left folder selected: %1 — right-click another item and choose Ombrelayne: set as right side</source>
-        <translation>已选择左侧文件夹：%1 — 右键单击另一个项目并选择“Ombrelayne：设为右侧”</translation>
+        <source>Left folder selected: %1 — right-click another item and choose %2</source>
+        <translation>已选择左侧文件夹：%1 — 右键单击另一个项目并选择“%2”</translation>
     </message>
     <message>
-        <source>Left file selected: %1 — right-click another item and choose Ombrelayne: set as right side</source>
-        <translation>已选择左侧文件：%1 — 右键单击另一个项目并选择“Ombrelayne：设为右侧”</translation>
+        <source>Left file selected: %1 — right-click another item and choose %2</source>
+        <translation>已选择左侧文件：%1 — 右键单击另一个项目并选择“%2”</translation>
+    </message>
+    <message>
+        <source>Ombrelayne: set as right side</source>
+        <translation>Ombrelayne：设为右侧</translation>
+    </message>
+    <message>
+        <source>Compare as right side</source>
+        <translation>用 Ombrelayne 选为比较右侧</translation>
     </message>
     <message>
         <source>Compare opened</source>
@@ -4258,6 +4266,10 @@ Continue?</source>
         <translation>冲突标记无法解析</translation>
     </message>
     <message>
+        <source>Conflict %1 of %2</source>
+        <translation>第 %1 个冲突，共 %2 个</translation>
+    </message>
+    <message>
         <source>Conflicts left: %1</source>
         <translation>剩余冲突：%1</translation>
     </message>
@@ -5104,10 +5116,10 @@ Save anyway?</source>
         <translation>请将光标放在冲突块内，再取用其中一段。</translation>
     </message>
     <message>
-        <source>Click Three-way merge to start.
-Conflict blocks use diff3 markers (left/base/right); edit in place or use Take buttons above.</source>
-        <translation>点击“三方合并”开始。
-冲突块使用 diff3 标记（左/基准/右）；可直接编辑，或使用上方的取用按钮。</translation>
+        <source>Click Merge to start.
+Conflict blocks use diff3 markers (left/base/right); edit in place or use the Left, Base and Right buttons above.</source>
+        <translation>点击“合并”开始。
+冲突块使用 diff3 标记（左/基准/右）；可直接编辑，或使用上方的“左侧”“基准”“右侧”按钮。</translation>
     </message>
     <message>
         <source>[Base file preview: %1]</source>

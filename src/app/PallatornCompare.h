@@ -40,6 +40,9 @@ public:
     void setPendingRight(const QString& path);
     // Reads one session file and reopens its tool; false, having said why, when it cannot.
     bool openSessionFile(const QString& path);
+    // Reads a workspace file and brings back its history and open tabs, asking first as the menu
+    // command does; false, having said why, when it cannot.
+    bool openWorkspaceFile(const QString& path);
     // Applies the theme and stores it; false, with the reason in `error`, when the store could not
     // be written.
     bool switchTheme(int mode, QString* error = nullptr);

@@ -1,6 +1,6 @@
 // The command line, the window's own or a second start's, read on the raw argument list: a mode
 // from the flags, the two-step left and right sides of the file manager's verbs, a report target,
-// and then a session file, a compare of two paths or a tool for one path.
+// and then a session or workspace file, a compare of two paths or a tool for one path.
 
 #include "app/PallatornCompare.h"
 
@@ -73,6 +73,11 @@ void PallatornCompare::handleArguments(const QStringList& arguments)
             reportPath.clear();
             return;
         }
+        if (path.endsWith(QLatin1String(".sqworkspace"), Qt::CaseInsensitive)) {
+            openWorkspaceFile(absolute(path));
+            reportPath.clear();
+            return;
+        }
     }
     if (positional.size() >= 2) {
         openCompare(mode, absolute(positional.at(0)), absolute(positional.at(1)));
@@ -123,12 +128,16 @@ void PallatornCompare::setPendingLeft(const QString& path)
     pendingLeftIsDir = isFolder(path);
     if (path.isEmpty())
         return;
+    // The hint names the right-side verb as the context menu shows it.
+#if defined(Q_OS_WIN)
+    const QString rightVerb = trText("Ombrelayne: set as right side");
+#else
+    const QString rightVerb = trText("Compare as right side");
+#endif
     statusBar()->showMessage(
-        (pendingLeftIsDir ? trText("Left folder selected: %1 — right-click another item and choose Ombrelayne: "
-                                   "set as right side")
-                          : trText("Left file selected: %1 — right-click another item and choose Ombrelayne: "
-                                   "set as right side"))
-            .arg(path));
+        (pendingLeftIsDir ? trText("Left folder selected: %1 — right-click another item and choose %2")
+                          : trText("Left file selected: %1 — right-click another item and choose %2"))
+            .arg(path, rightVerb));
 }
 
 void PallatornCompare::setPendingRight(const QString& path)

@@ -80,8 +80,12 @@ void PallatornCompare::onOpenWorkspace()
     const QString path = ShellDialogs::askOpenFileName(
         this, trText("Open workspace"),
         trText("Ombrelayne workspace (*.sqworkspace)") + QStringLiteral(";;") + trText("All files (*.*)"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        openWorkspaceFile(path);
+}
+
+bool PallatornCompare::openWorkspaceFile(const QString& path)
+{
     QJsonObject top;
     bool unreadable = false;
     if (!readJsonObjectFile(path, &top, &unreadable)) {
@@ -89,7 +93,7 @@ void PallatornCompare::onOpenWorkspace()
             statusBar()->showMessage(trText("Cannot open workspace file"), kFailureMessageMs);
         else
             QMessageBox::warning(this, trText("Open failed"), trText("Invalid workspace file format."));
-        return;
+        return false;
     }
     // Checked whole before anything changes: a workspace without one usable entry replaces nothing.
     QList<SessionTabEntry> history;
@@ -106,7 +110,7 @@ void PallatornCompare::onOpenWorkspace()
     // A workspace saved with open tabs and an empty history still brings its tabs back.
     if (history.isEmpty() && !reopensTabs) {
         QMessageBox::information(this, trText("Open workspace"), trText("This workspace has no saved sessions."));
-        return;
+        return false;
     }
     if (!history.isEmpty() && !sessionHistory.isEmpty()
         && QMessageBox::question(this, trText("Open workspace"),
@@ -114,7 +118,7 @@ void PallatornCompare::onOpenWorkspace()
                                      .arg(history.size()),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)
-        return;
+        return false;
 
     if (!history.isEmpty()) {
         sessionHistory = history;
@@ -138,6 +142,7 @@ void PallatornCompare::onOpenWorkspace()
         }
     }
     statusBar()->showMessage(trText("Workspace loaded: %1").arg(path), kDoneMessageMs);
+    return true;
 }
 
 void PallatornCompare::restoreWorkspaceTabs(const QJsonArray& openTabs, int activeTabIndex)

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -239,7 +240,9 @@ void ImageCompareWidget::connectViews()
     connect(fitGridButton, &QPushButton::clicked, this, &ImageCompareWidget::onMagFit);
 
     // A moved scroll bar moves the same bar of the other two views; the guard keeps the others'
-    // changes from echoing back.
+    // changes from echoing back. The map's view is smaller than the pictures', so its bars run
+    // longer: each bar goes to the same share of its own run, and all three views reach the
+    // picture's edges together.
     const QList<QScrollArea*> areas{leftScroll, rightScroll, diffScroll};
     for (QScrollArea* from : areas) {
         for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
@@ -250,9 +253,14 @@ void ImageCompareWidget::connectViews()
                 if (syncingScroll)
                     return;
                 syncingScroll = true;
+                const QScrollBar* moved = barOf(from);
+                const int run = moved->maximum() - moved->minimum();
+                const double share = run > 0 ? double(value - moved->minimum()) / run : 0.0;
                 for (QScrollArea* to : areas) {
-                    if (to != from)
-                        barOf(to)->setValue(value);
+                    if (to == from)
+                        continue;
+                    QScrollBar* bar = barOf(to);
+                    bar->setValue(bar->minimum() + int(std::lround(share * (bar->maximum() - bar->minimum()))));
                 }
                 syncingScroll = false;
             });
@@ -447,9 +455,14 @@ void ImageCompareWidget::onZoomFit()
 {
     if (leftImage.isNull())
         return;
-    const QSize available = leftScroll->viewport()->size() - QSize(4, 4);
-    const double factor = std::min(double(available.width()) / std::max(1, leftImage.width()),
-                                   double(available.height()) / std::max(1, leftImage.height()));
+    // The whole picture in every view, the smaller map's included, so that none of them scrolls.
+    QSize available = leftScroll->viewport()->size();
+    for (const QScrollArea* area : {rightScroll, diffScroll})
+        available = available.boundedTo(area->viewport()->size());
+    available -= QSize(4, 4);
+    const QSize picture = leftImage.size().expandedTo(rightImage.size());
+    const double factor = std::min(double(available.width()) / std::max(1, picture.width()),
+                                   double(available.height()) / std::max(1, picture.height()));
     if (factor > 0)
         leftView->setZoom(factor);
 }

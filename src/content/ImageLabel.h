@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-// One image of the image compare at a zoom from 0.1 to 10, sized to the zoomed image (never below
+// One image of the image compare at a zoom from 0.01 to 10, sized to the zoomed image (never below
 // 120 x 80, a smaller image sits centred) so that a scroll area around it scrolls over the whole
 // picture. It reports which image pixel the mouse is over. Only the part on screen is painted,
 // scaled from the image at paint time: a whole zoomed copy of a large picture would not fit in
@@ -41,7 +41,8 @@ public:
     // times the pixels painted).
     static constexpr int kWholeReductionLevel = 2;
 
-    static constexpr double kMinZoom = 0.1;
+    // Low enough that the largest picture the loader takes in fits a view of a small window.
+    static constexpr double kMinZoom = 0.01;
     static constexpr double kMaxZoom = 10.0;
 
     // Clamps to the zoom range; a factor within 1e-6 of the current zoom changes nothing, which

@@ -1,6 +1,7 @@
 #include "content/TableGridModel.h"
 
 #include "core/Translate.h"
+#include "kit/Theme.h"
 
 #include <QBrush>
 #include <QColor>
@@ -10,28 +11,38 @@
 namespace {
 
 // The status colours are the same in both themes; the text on them stays dark so that it reads
-// on the dark theme too.
-const QColor kSameColour(255, 255, 255);
+// on the dark theme too. Same rows keep the view's own colours, those of the theme in force.
 const QColor kChangedCellColour(255, 220, 150);
 const QColor kModifiedRowColour(255, 255, 200);
 const QColor kLeftOnlyColour(255, 200, 200);
 const QColor kRightOnlyColour(200, 255, 200);
-const QColor kAbsentColour(240, 240, 240);
-const QColor kTextColour(0, 0, 0);
+const QColor kStatusTextColour(0, 0, 0);
+// The filler where a side has no row: a shade off the view's base in each theme, the dark one's
+// that of the dark window.
+const QColor kLightFillerColour(240, 240, 240);
+const QColor kDarkFillerColour(53, 53, 53);
 // Where a cell's text breaks a line (a downwards arrow with corner leftwards, in the stock fonts).
 constexpr char16_t kLineBreakArrow = 0x21B5;
 
-QColor backgroundOf(const TableCompareResult& result, int row, int column, TableGridModel::Side side)
+// A cell's background and text colour; invalid where the cell keeps the view's own.
+struct CellColours {
+    QColor background;
+    QColor text;
+};
+
+CellColours coloursOf(const TableCompareResult& result, int row, int column, TableGridModel::Side side)
 {
+    const CellColours filler{isDarkTheme() ? kDarkFillerColour : kLightFillerColour, QColor()};
     switch (result.rows.at(row).status) {
     case TableRowModified:
-        return result.cellStatus(row, column) == TableCellChanged ? kChangedCellColour : kModifiedRowColour;
+        return {result.cellStatus(row, column) == TableCellChanged ? kChangedCellColour : kModifiedRowColour,
+                kStatusTextColour};
     case TableRowLeftOnly:
-        return side == TableGridModel::Left ? kLeftOnlyColour : kAbsentColour;
+        return side == TableGridModel::Left ? CellColours{kLeftOnlyColour, kStatusTextColour} : filler;
     case TableRowRightOnly:
-        return side == TableGridModel::Right ? kRightOnlyColour : kAbsentColour;
+        return side == TableGridModel::Right ? CellColours{kRightOnlyColour, kStatusTextColour} : filler;
     default:
-        return kSameColour;
+        return {};
     }
 }
 
@@ -116,9 +127,11 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const
         // The whole text with its line breaks; for a changed cell the other side's too.
         return cellToolTip(*m_result, row, index.column(), m_side);
     case Qt::BackgroundRole:
-        return QBrush(backgroundOf(*m_result, row, index.column(), m_side));
-    case Qt::ForegroundRole:
-        return QBrush(kTextColour);
+    case Qt::ForegroundRole: {
+        const CellColours colours = coloursOf(*m_result, row, index.column(), m_side);
+        const QColor& colour = role == Qt::BackgroundRole ? colours.background : colours.text;
+        return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+    }
     default:
         return QVariant();
     }

@@ -122,10 +122,11 @@ QStringList branchView(const QStringList& base, const QStringList& branch, const
     return lines;
 }
 
-void appendConflict(QStringList* merged, QList<ConflictBlock>* conflicts, const QStringList& base,
+void appendConflict(QStringList* merged, QList<ConflictBlock>* conflicts, int baseStart, const QStringList& base,
                     const QStringList& left, const QStringList& right)
 {
     ConflictBlock block;
+    block.baseStart = baseStart;
     block.startLine = int(merged->size());
     merged->append(kConflictLeftMarker);
     merged->append(left);
@@ -181,7 +182,7 @@ QStringList mergeHunks(const QStringList& base, const QStringList& left, const Q
             if (leftLines == rightLines)
                 merged.append(leftLines);
             else
-                appendConflict(&merged, conflicts, base.mid(first, last - first), leftLines, rightLines);
+                appendConflict(&merged, conflicts, first, base.mid(first, last - first), leftLines, rightLines);
         }
         basePos = last;
         i = j;

@@ -13,6 +13,9 @@ struct ConflictBlock {
     QStringList base;
     QStringList left;
     QStringList right;
+    // 0-based index of the first base line the block stands for; -1 for a block read back from a
+    // text, which does not say.
+    int baseStart = -1;
 };
 
 enum ConflictSide : int { TakeLeft = 0, TakeBase = 1, TakeRight = 2 };

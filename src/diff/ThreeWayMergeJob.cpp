@@ -28,6 +28,7 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
     // The panes show the diffs the merge was made from.
     ThreeWayMergeResult merge = mergeThreeWayWithRows(outcome.base.lines, outcome.left.lines, outcome.right.lines);
     outcome.mergedLines = std::move(merge.mergedLines);
+    outcome.conflicts = std::move(merge.conflicts);
     outcome.leftRows = std::move(merge.leftRows);
     outcome.rightRows = std::move(merge.rightRows);
     return outcome;

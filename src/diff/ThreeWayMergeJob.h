@@ -2,6 +2,7 @@
 
 #include "diff/DiffLine.h"
 #include "diff/MergeInput.h"
+#include "diff/ThreeWayMerge.h"
 
 #include <QList>
 #include <QString>
@@ -17,6 +18,8 @@ struct ThreeWayMergeOutcome {
     MergeInputFile left;
     MergeInputFile right;
     QStringList mergedLines;
+    // The blocks of the merged text as the merge made them, each with its place in the base.
+    QList<ConflictBlock> conflicts;
     QList<DiffLine> leftRows;
     QList<DiffLine> rightRows;
 };

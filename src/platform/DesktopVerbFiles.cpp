@@ -8,10 +8,16 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 // The mark of a file we wrote; desktop entry readers ignore keys that begin with "X-".
 const QByteArray kOwnMark = QByteArrayLiteral("X-Ombrelayne-Verbs=true");
+// The folders below the data folder that writing the files made, kept in every file we write:
+// the removal, in whatever later run, takes them away again when they are left empty, and
+// leaves alone the ones that were there before.
+const QByteArray kMadeFoldersKey = QByteArrayLiteral("X-Ombrelayne-Made-Folders=");
 // No desktop file is that large; a bigger one at our place is not ours and is not read whole.
 constexpr qint64 kMaxOwnFileSize = 64 * 1024;
 
@@ -37,17 +43,95 @@ bool hasControlCharacter(const QString& text)
     return false;
 }
 
-bool isOwnFile(const QString& path)
+// The lines of a file we wrote; empty for any other.
+QList<QByteArray> ownFileLines(const QString& path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || file.size() > kMaxOwnFileSize || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.trimmed() == kOwnMark)
-            return true;
+        return {};
+    QList<QByteArray> lines = file.readAll().split('\n');
+    for (QByteArray& line : lines)
+        line = line.trimmed();
+    return lines.contains(kOwnMark) ? lines : QList<QByteArray>();
+}
+
+bool isOwnFile(const QString& path)
+{
+    return !ownFileLines(path).isEmpty();
+}
+
+// Every folder between the data folder and a file's place, relative to the data folder, deepest
+// first: the only folders that writing the files can make, and so the only ones removed.
+QStringList verbFolders()
+{
+    const QDir data(dataFolder());
+    QStringList folders;
+    for (const QString& path : desktopVerbFilePaths()) {
+        for (QString folder = data.relativeFilePath(QFileInfo(path).absolutePath());
+             !folder.isEmpty() && folder != QLatin1String(".");
+             folder = QFileInfo(folder).path()) {
+            if (!folders.contains(folder))
+                folders << folder;
+        }
     }
-    return false;
+    std::stable_sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
+        return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/'));
+    });
+    return folders;
+}
+
+// The folders that our files, those still there, say the writing made.
+QStringList recordedMadeFolders()
+{
+    QStringList made;
+    for (const QString& path : desktopVerbFilePaths()) {
+        for (const QByteArray& line : ownFileLines(path)) {
+            if (line.startsWith(kMadeFoldersKey))
+                made += QString::fromUtf8(line.mid(kMadeFoldersKey.size())).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        }
+    }
+    return made;
+}
+
+// Each of `made` that is one of ours, in the order of verbFolders().
+QStringList ownFoldersAmong(const QStringList& made)
+{
+    QStringList own;
+    for (const QString& folder : verbFolders()) {
+        if (made.contains(folder))
+            own << folder;
+    }
+    return own;
+}
+
+QStringList foldersNotThere()
+{
+    const QDir data(dataFolder());
+    QStringList missing;
+    for (const QString& folder : verbFolders()) {
+        if (!QFileInfo(data.filePath(folder)).isDir())
+            missing << folder;
+    }
+    return missing;
+}
+
+// Deepest first, so a folder emptied by the removal of the one inside it goes too; a folder
+// with anything in it stays.
+void removeEmptyFolders(const QStringList& folders)
+{
+    const QDir data(dataFolder());
+    for (const QString& folder : folders)
+        data.rmdir(folder);
+}
+
+// The record of the made folders, inserted after our mark.
+QByteArray withMadeFolders(QByteArray text, const QStringList& madeFolders)
+{
+    if (madeFolders.isEmpty())
+        return text;
+    const QByteArray line = kMadeFoldersKey + madeFolders.join(QLatin1Char(';')).toUtf8() + ";\n";
+    const QByteArray mark = kOwnMark + '\n';
+    return text.replace(mark, mark + line);
 }
 
 } // namespace
@@ -120,8 +204,12 @@ bool writeDesktopVerbFiles(const QString& programPath, QString* error)
     if (!QDir::isAbsolutePath(programPath) || desktopExecProgram(programPath).isEmpty())
         return false;
     const QStringList paths = desktopVerbFilePaths();
-    const QByteArray texts[] = {desktopEntryText(programPath), fileManagerActionText(programPath, true),
-                                fileManagerActionText(programPath, false)};
+    // Folders made by an earlier writing stay recorded when this one finds them there.
+    const QStringList madeNow = foldersNotThere();
+    const QStringList made = ownFoldersAmong(recordedMadeFolders() + madeNow);
+    const QByteArray texts[] = {withMadeFolders(desktopEntryText(programPath), made),
+                                withMadeFolders(fileManagerActionText(programPath, true), made),
+                                withMadeFolders(fileManagerActionText(programPath, false), made)};
     QString failure;
     for (int i = 0; i < paths.size() && failure.isEmpty(); ++i) {
         const QString path = QDir::toNativeSeparators(paths[i]);
@@ -135,6 +223,9 @@ bool writeDesktopVerbFiles(const QString& programPath, QString* error)
         else if (!writeFileSafely(paths[i], texts[i], &reason))
             failure = trText("Cannot write file: %1").arg(path) + QLatin1Char('\n') + reason;
     }
+    // A writing that failed leaves no folder of its own behind empty.
+    if (!failure.isEmpty())
+        removeEmptyFolders(madeNow);
     if (error)
         *error = failure;
     return failure.isEmpty();
@@ -142,10 +233,12 @@ bool writeDesktopVerbFiles(const QString& programPath, QString* error)
 
 void removeDesktopVerbFiles()
 {
+    const QStringList made = ownFoldersAmong(recordedMadeFolders());
     for (const QString& path : desktopVerbFilePaths()) {
         if (isOwnFile(path))
             QFile::remove(path);
     }
+    removeEmptyFolders(made);
 }
 
 bool desktopVerbFilesPresent()

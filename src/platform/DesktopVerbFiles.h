@@ -10,6 +10,7 @@
 // Each names the program by its absolute path and hands over the selected items through the
 // field codes, one argument each; no shell ever reads the line. Every file carries a mark of
 // ours, and only marked files are removed, so a file of the same name that the user made stays.
+// The folders the writing made for them go with them when nothing else is left in them.
 
 // Where the files go, the desktop entry first.
 QStringList desktopVerbFilePaths();

@@ -222,8 +222,13 @@ TextCompareWidget::askUser(const QString& title, const QString& text,
 void TextCompareWidget::markClean(Side side)
 {
     dirtyOf(side) = false;
-    if (QPushButton* save = side == Side::Left ? saveLeftButton : saveRightButton)
+    if (QPushButton* save = side == Side::Left ? saveLeftButton : saveRightButton) {
+        // Reached from the keyboard, the button would pass the focus on along the tab chain to
+        // the next path field, its text selected; the side's saved text takes it instead.
+        if (save->hasFocus())
+            paneOf(side)->setFocus(Qt::OtherFocusReason);
         save->setEnabled(false);
+    }
 }
 
 LineEnding TextCompareWidget::lineEndingOfCombo(const QComboBox* combo)

@@ -342,6 +342,9 @@ QWidget* TextCompareWidget::buildPathBar()
         (*save)->setObjectName(QStringLiteral("pathActionBtn"));
         (*save)->setFixedWidth(32);
         (*save)->setToolTip(saveTip);
+        // A click leaves the focus in the pane being edited: the button is disabled by the save
+        // it starts, and a disabled button would pass the focus on to the next path field.
+        (*save)->setFocusPolicy(Qt::TabFocus);
         (*save)->setEnabled(false);
         layout->addWidget(*save);
         return browse;
@@ -400,6 +403,9 @@ QWidget* TextCompareWidget::buildFormatBar(bool left, QComboBox** typeCombo,
     layout->addWidget(*encodingCombo);
     layout->addWidget(*eolCombo);
     layout->addStretch();
+    // Blank until the side has been read: nothing has a format before that.
+    for (QComboBox* combo : {*typeCombo, *encodingCombo, *eolCombo})
+        combo->setCurrentIndex(-1);
 
     // A line ending the user picks replaces every line's own when the side is saved.
     connect(*eolCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,

@@ -5,6 +5,7 @@
 #include "core/Translate.h"
 #include "kit/Theme.h"
 #include "text/MergeConflictHighlighter.h"
+#include "text/MergedTextEdit.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -61,6 +63,28 @@ int rowOfSection(const DiffTextEdit* pane, const QStringList& section)
             return row;
     }
     return -1;
+}
+
+// The rows of a branch pane that stand for `baseCount` base lines from base line `baseStart`
+// (0-based) on: they begin after the rows of the base lines above and hold that many base lines
+// and `branchCount` lines of the branch. {-1, -1} where the rows do not reach that place.
+std::pair<int, int> rowsOfBaseRegion(const DiffTextEdit* pane, int baseStart, int baseCount, int branchCount)
+{
+    const QList<DiffLine>& rows = pane->rows();
+    int first = 0;
+    for (int seen = 0; first < rows.size() && seen < baseStart; ++first) {
+        if (rows[first].leftLine >= 1)
+            ++seen;
+    }
+    if (first >= rows.size())
+        return {-1, -1};
+    int last = first - 1;
+    for (int base = 0, branch = 0; last + 1 < rows.size() && (base < baseCount || branch < branchCount);) {
+        ++last;
+        base += rows[last].leftLine >= 1 ? 1 : 0;
+        branch += rows[last].rightLine >= 1 ? 1 : 0;
+    }
+    return {first, last};
 }
 
 } // namespace
@@ -172,7 +196,7 @@ void ThreeWayMergeWidget::refreshConflicts()
     const bool read = markerIndex.blocks([this](int first, int last) { return mergedLinesBetween(first, last); },
                                          &conflicts, &error);
     parseError = read ? QString() : error;
-    updateConflictStatus();
+    markCurrentConflict();
     colourMergedView();
 }
 
@@ -201,7 +225,9 @@ void ThreeWayMergeWidget::updateConflictStatus()
         conflictLabel->setToolTip(parseError);
         return;
     }
-    conflictLabel->setText(trText("Conflicts left: %1").arg(n));
+    const int current = conflictIndexAtCursor();
+    conflictLabel->setText(current >= 0 ? trText("Conflict %1 of %2").arg(current + 1).arg(n)
+                                        : trText("Conflicts left: %1").arg(n));
     if (n > 0) {
         conflictLabel->setStyleSheet(open);
         conflictLabel->setToolTip(trText("%1 conflict(s) still unresolved").arg(n));
@@ -362,29 +388,74 @@ void ThreeWayMergeWidget::onNextConflict()
     goToConflict(next >= n ? 0 : next);
 }
 
-// Inside a conflict the branch panes bring that block's sections into view, marked; outside
-// every block they keep their own diff colouring and drop only that mark.
 void ThreeWayMergeWidget::onMergedCursorChanged()
 {
+    markCurrentConflict();
+}
+
+// The block at the cursor is the one a take acts on and Next and Previous move from: it is
+// framed and the counter names it. Inside a conflict the branch panes bring that block's
+// sections into view, marked; outside every block they keep their own diff colouring and drop
+// only that mark.
+void ThreeWayMergeWidget::markCurrentConflict()
+{
     const int index = conflictIndexAtCursor();
-    if (index == shownConflict)
+    updateConflictStatus();
+    const int start = index < 0 ? -1 : conflicts.at(index).startLine;
+    mergedEdit->setFramedLines(start, index < 0 ? -1 : conflicts.at(index).endLine);
+    // Typing inside the block leaves the panes where the user is reading them.
+    if (index == shownConflict && start == shownConflictStart)
         return;
     shownConflict = index;
+    shownConflictStart = start;
     showConflictInBranches(index);
 }
 
+// The merge's own block that block `index` of the text still is: takes and edits elsewhere
+// leave the other blocks as the merge made them, in its order, so they are found in turn; -1 for
+// a block changed by hand.
+int ThreeWayMergeWidget::madeConflictOf(int index) const
+{
+    const auto same = [](const ConflictBlock& a, const ConflictBlock& b) {
+        return a.base == b.base && a.left == b.left && a.right == b.right;
+    };
+    int next = 0;
+    for (int i = 0; i <= index; ++i) {
+        int found = next;
+        while (found < madeConflicts.size() && !same(madeConflicts.at(found), conflicts.at(i)))
+            ++found;
+        if (found < madeConflicts.size() && i == index)
+            return found;
+        if (found < madeConflicts.size())
+            next = found + 1;
+    }
+    return -1;
+}
+
+// Both panes go to the block's place in the base, so that they show the same base lines side by
+// side; a block changed by hand, whose place is not known, is looked for by its sections' text.
 void ThreeWayMergeWidget::showConflictInBranches(int index)
 {
+    const int made = index < 0 ? -1 : madeConflictOf(index);
     for (DiffTextEdit* pane : {leftPane, rightPane}) {
-        const int row = index < 0 ? -1
-                                  : rowOfSection(pane, pane == leftPane ? conflicts.at(index).left
-                                                                        : conflicts.at(index).right);
-        if (row < 0) {
+        if (index < 0) {
             pane->setHighlightRange(-1, -1);
             continue;
         }
-        const int size = int((pane == leftPane ? conflicts.at(index).left : conflicts.at(index).right).size());
-        pane->setHighlightRange(row, row + size - 1);
-        pane->goToLine(row);
+        const ConflictBlock& block = conflicts.at(index);
+        const QStringList& section = pane == leftPane ? block.left : block.right;
+        std::pair<int, int> rows{-1, -1};
+        if (made >= 0) {
+            rows = rowsOfBaseRegion(pane, madeConflicts.at(made).baseStart, int(block.base.size()),
+                                    int(section.size()));
+        } else if (const int row = rowOfSection(pane, section); row >= 0) {
+            rows = {row, row + int(section.size()) - 1};
+        }
+        if (rows.first < 0) {
+            pane->setHighlightRange(-1, -1);
+            continue;
+        }
+        pane->setHighlightRange(rows.first, rows.second);
+        pane->goToLine(rows.first);
     }
 }

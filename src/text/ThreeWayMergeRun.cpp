@@ -5,6 +5,7 @@
 #include "core/Translate.h"
 #include "diff/ThreeWayMergeJob.h"
 #include "kit/FieldText.h"
+#include "text/MergedTextEdit.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QFileInfo>
@@ -61,6 +62,8 @@ void ThreeWayMergeWidget::showMerge(const QString& base, const QString& left, co
     rightInput = std::move(outcome.right);
     format = mergedFileFormat(baseInput, leftInput, rightInput);
     shownConflict = -1;
+    shownConflictStart = -1;
+    madeConflicts = std::move(outcome.conflicts);
     replaceMergedText(std::move(outcome.mergedLines));
     mergedModified = false;
     if (!parseError.isEmpty())

@@ -5,6 +5,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "kit/SaveFailed.h"
+#include "text/MergedTextEdit.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -5,6 +5,7 @@
 #include "kit/ClosingWidget.h"
 #include "kit/ToolBarButtons.h"
 #include "text/MergeConflictHighlighter.h"
+#include "text/MergedTextEdit.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QDragEnterEvent>
@@ -68,12 +69,12 @@ void ThreeWayMergeWidget::setupUI()
     leftPane = new DiffTextEdit(this);
     leftPane->setObjectName(QStringLiteral("leftPane"));
     leftPane->setReadOnly(true);
-    mergedEdit = new QPlainTextEdit(this);
+    mergedEdit = new MergedTextEdit(this);
     mergedEdit->setObjectName(QStringLiteral("mergedEdit"));
     mergedEdit->viewport()->setCursor(Qt::IBeamCursor);
     mergedEdit->setPlaceholderText(
-        trText("Click Three-way merge to start.\nConflict blocks use diff3 markers (left/base/right); edit in place "
-               "or use Take buttons above."));
+        trText("Click Merge to start.\nConflict blocks use diff3 markers (left/base/right); edit in place "
+               "or use the Left, Base and Right buttons above."));
     conflictHighlighter = new MergeConflictHighlighter(mergedEdit->document());
     rightPane = new DiffTextEdit(this);
     // The merged text is read against the branches line by line, in their fixed-width font.
@@ -257,6 +258,7 @@ void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
             QString text;
             QString error;
             if (readMergeFileText(file, &text, &error)) {
+                madeConflicts.clear();
                 replaceMergedText(QStringList{trText("[Base file preview: %1]").arg(QFileInfo(file).fileName()),
                                               QString()}
                                   + text.split(QLatin1Char('\n')));

@@ -16,6 +16,7 @@
 
 class DiffTextEdit;
 class MergeConflictHighlighter;
+class MergedTextEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -105,6 +106,8 @@ private:
     void colourMergedView();
     void updateConflictStatus();
     int conflictIndexAtCursor() const;
+    void markCurrentConflict();
+    int madeConflictOf(int index) const;
     void goToConflict(int index);
     static QTextCursor selectConflictLines(QPlainTextEdit* edit, int first, int last);
     void takeSide(int side);
@@ -127,7 +130,7 @@ private:
     QToolButton* saveButton = nullptr;
     QToolButton* saveAsButton = nullptr;
     DiffTextEdit* leftPane = nullptr;
-    QPlainTextEdit* mergedEdit = nullptr;
+    MergedTextEdit* mergedEdit = nullptr;
     DiffTextEdit* rightPane = nullptr;
     MergeConflictHighlighter* conflictHighlighter = nullptr;
     QLabel* statusLabel = nullptr; // the frame's
@@ -163,8 +166,11 @@ private:
     quint64 mergedFillGeneration = 0;
     bool fillingMergedPane = false;
     bool colouringMergedView = false;
-    // The conflict whose sections the branch panes last showed; -1 for none.
+    // The blocks of the last merge as it made them, each with its place in the base.
+    QList<ConflictBlock> madeConflicts;
+    // The conflict whose sections the branch panes last showed, and its first line; -1 for none.
     int shownConflict = -1;
+    int shownConflictStart = -1;
     // Reading and merging the files; the last member, so that it stops before the rest goes.
     BackgroundRun mergeRun;
 };

@@ -17,7 +17,9 @@ void paintBlockFrame(QPainter& painter, int top, int bottom, int width)
 {
     painter.setPen(QPen(QColor(70, 130, 200), kBlockFramePenWidth, Qt::SolidLine));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(0, top + 1, width - 2, bottom - top - 2));
+    // The bottom edge lies in the top pixels of the row below, left empty by the font: drawn in
+    // the block's last pixels, it would cover the underscores of its last row.
+    painter.drawRect(QRect(0, top + 1, width - 2, bottom - top));
 }
 
 void paintCurrentRowFrame(QPainter& painter, int top, int height, int width)

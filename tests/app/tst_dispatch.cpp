@@ -311,7 +311,7 @@ private slots:
         window.handleArguments(resolved({QStringLiteral("--as-right"), QStringLiteral("b.txt")}));
         QVERIFY(toolTabs(window).isEmpty());
         QCOMPARE(statusOf(window), QStringLiteral("Left file selected: %1 — right-click another item and choose "
-                                                  "Ombrelayne: set as right side")
+                                                  "Compare as right side")
                                        .arg(at(QStringLiteral("b.txt"))));
         window.handleArguments(resolved({QStringLiteral("--as-right"), QStringLiteral("a.txt")}));
         QCOMPARE(toolTabs(window), QStringList{QStringLiteral("TextCompareWidget: b.txt <-> a.txt")});
@@ -442,6 +442,41 @@ private slots:
         PallatornCompare window;
         QVERIFY(!window.openSessionFile(at(QStringLiteral("none.sqsession"))));
         QCOMPARE(statusOf(window), QStringLiteral("Cannot open session file"));
+    }
+
+    // A workspace file on the command line opens the workspace, as the menu command does, and
+    // wins over the paths beside it; a damaged one says why and is no pending left side either.
+    void aWorkspaceFileOpensTheWorkspace_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<QString>("status");
+        const QByteArray pair = "{\"name\": \"pair\", \"type\": \"text\", \"leftPath\": \"" + at("a.txt").toUtf8()
+            + "\", \"rightPath\": \"" + at("b.txt").toUtf8() + "\"";
+        QTest::newRow("history and a tab") << ("{\"version\": 2, \"sessions\": [" + pair + "}], \"openTabs\": [" + pair
+                                               + ", \"tabIndex\": 1}], \"activeTabIndex\": 1}")
+                                           << QStringList{"Restore 1 saved open tab(s)?"}
+                                           << QStringList{"TextCompareWidget: pair"}
+                                           << "Workspace loaded: " + at("ws.sqworkspace");
+        QTest::newRow("damaged") << QByteArray("{\"sessions\": [") << QStringList{"Invalid workspace file format."}
+                                 << QStringList{} << "Ready";
+    }
+    void aWorkspaceFileOpensTheWorkspace()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, tabs);
+        QFETCH(QString, status);
+        const QString path = at(QStringLiteral("ws.sqworkspace"));
+        QVERIFY(writeFileContent(path, content));
+        PallatornCompare window;
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
+        window.handleArguments(resolved({QStringLiteral("ws.sqworkspace"), QStringLiteral("c.txt")}));
+        QCOMPARE(answers.texts, texts);
+        QCOMPARE(toolTabs(window), tabs);
+        QCOMPARE(statusOf(window), status);
+        QCOMPARE(int(window.sessionHistoryEntries().size()), int(tabs.size()));
     }
 
 private:

@@ -244,7 +244,7 @@ private slots:
             QVERIFY(qAbs(zoom - 1.728) < 1e-9);
         for (int i = 0; i < 40; ++i)
             tool.click("Zoom out");
-        QCOMPARE(tool.zooms(), (QList<double>{0.1, 0.1, 0.1}));
+        QCOMPARE(tool.zooms(), (QList<double>{0.01, 0.01, 0.01}));
 
         // Control and the wheel over the map zoom all three views.
         ImageLabel* diff = tool.view("diffView");
@@ -253,7 +253,7 @@ private slots:
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(diff, &wheel);
         for (double zoom : tool.zooms())
-            QVERIFY(qAbs(zoom - 0.11) < 1e-9);
+            QVERIFY(qAbs(zoom - 0.011) < 1e-9);
     }
 
     void fitAndScrollTogether()
@@ -263,19 +263,37 @@ private slots:
         tool.widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tool.widget));
         tool.compare(bigPath, bigPath);
-        const QSize viewport = tool.widget.findChildren<QScrollArea*>().first()->viewport()->size() - QSize(4, 4);
+        const QList<QScrollArea*> areas = tool.widget.findChildren<QScrollArea*>();
+        QCOMPARE(areas.size(), 3);
+        // Fitted to the smallest view, the map's.
+        QSize viewport = areas.at(0)->viewport()->size();
+        for (QScrollArea* area : areas)
+            viewport = viewport.boundedTo(area->viewport()->size());
+        viewport -= QSize(4, 4);
         const double fit = qMin(viewport.width() / 1000.0, viewport.height() / 800.0);
         QVERIFY(qAbs(tool.zooms().first() - qMin(fit, 10.0)) < 1e-9);
         for (int i = 0; i < 5; ++i)
             tool.click("Zoom in");
-        const QList<QScrollArea*> areas = tool.widget.findChildren<QScrollArea*>();
-        QCOMPARE(areas.size(), 3);
+        // Each bar stands at the share of its own run that the moved one does.
+        const auto inStep = [&areas](const QScrollBar* moved, QScrollBar* (QScrollArea::*barOf)() const) {
+            const double share = double(moved->value()) / moved->maximum();
+            for (QScrollArea* area : areas) {
+                const QScrollBar* bar = (area->*barOf)();
+                if (bar->value() != qRound(share * bar->maximum()))
+                    return false;
+            }
+            return true;
+        };
         areas.at(2)->verticalScrollBar()->setValue(90);
         areas.at(2)->horizontalScrollBar()->setValue(70);
-        for (QScrollArea* area : areas) {
-            QCOMPARE(area->verticalScrollBar()->value(), 90);
-            QCOMPARE(area->horizontalScrollBar()->value(), 70);
-        }
+        QVERIFY(areas.at(0)->verticalScrollBar()->value() > 0);
+        QVERIFY(inStep(areas.at(2)->verticalScrollBar(), &QScrollArea::verticalScrollBar));
+        QVERIFY(inStep(areas.at(2)->horizontalScrollBar(), &QScrollArea::horizontalScrollBar));
+        // At the end of its run the map shows the pictures' edge, and so do the views.
+        areas.at(2)->verticalScrollBar()->setValue(areas.at(2)->verticalScrollBar()->maximum());
+        for (QScrollArea* area : areas)
+            QCOMPARE(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+        areas.at(2)->verticalScrollBar()->setValue(90);
         // A plain wheel, which a view leaves to its scroll area, scrolls it, and the others follow.
         QWidget* leftViewport = tool.view("leftView")->parentWidget();
         const QPointF at(20, 20);
@@ -284,11 +302,36 @@ private slots:
         QApplication::sendEvent(leftViewport, &wheel);
         const int scrolled = areas.at(0)->verticalScrollBar()->value();
         QVERIFY(scrolled > 90);
-        for (QScrollArea* area : areas)
-            QCOMPARE(area->verticalScrollBar()->value(), scrolled);
+        QVERIFY(inStep(areas.at(0)->verticalScrollBar(), &QScrollArea::verticalScrollBar));
         QVERIFY(qAbs(tool.zooms().first() - qMin(fit, 10.0) * 1.2 * 1.2 * 1.2 * 1.2 * 1.2) < 1e-9);
         tool.click("Fit");
         QVERIFY(qAbs(tool.zooms().last() - qMin(fit, 10.0)) < 1e-9);
+    }
+
+    // A picture many times the size of the views, below the zoom that used to be the least, is
+    // shown whole by Fit: no view scrolls, the map's neither.
+    void fitShowsALargePictureWhole()
+    {
+        const QString large = savedImage(dir, "large.png", uniform(3000, 2400, qRgb(40, 50, 60)));
+        Tool tool;
+        tool.widget.resize(700, 500);
+        tool.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tool.widget));
+        tool.compare(large, large);
+        const auto nothingScrolls = [&tool] {
+            for (QScrollArea* area : tool.widget.findChildren<QScrollArea*>()) {
+                if (area->horizontalScrollBar()->maximum() > 0 || area->verticalScrollBar()->maximum() > 0)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(tool.zooms().first() < 0.1);
+        QVERIFY(nothingScrolls());
+        tool.click("Zoom in");
+        tool.click("Zoom in");
+        QVERIFY(!nothingScrolls());
+        tool.click("Fit");
+        QVERIFY(nothingScrolls());
     }
 
     void hoverReadsBothSides()

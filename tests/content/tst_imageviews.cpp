@@ -104,7 +104,7 @@ private slots:
         QTest::addColumn<bool>("emitted");
 
         QTest::newRow("above the range") << 1.0 << 20.0 << 10.0 << true;
-        QTest::newRow("below the range") << 1.0 << 0.01 << 0.1 << true;
+        QTest::newRow("below the range") << 1.0 << 0.001 << 0.01 << true;
         QTest::newRow("within 1e-6 of the maximum") << 10.0 << 10.0000001 << 10.0 << false;
         QTest::newRow("clamped to the current maximum") << 10.0 << 50.0 << 10.0 << false;
         QTest::newRow("just over 1e-6") << 2.0 << 2.000002 << 2.000002 << true;

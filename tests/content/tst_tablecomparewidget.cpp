@@ -1,12 +1,14 @@
 #include "content/TableCompareWidget.h"
 
 #include "TestFiles.h"
+#include "kit/Theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -89,6 +91,8 @@ private slots:
     void aRunningCompareShowsItIsWorking();
     void drops_data();
     void drops();
+    void sameAndFillerRowsFollowTheTheme_data();
+    void sameAndFillerRowsFollowTheTheme();
 };
 
 void TableCompareWidgetTest::compareShowsSummaryGridsAndSignals()
@@ -118,7 +122,46 @@ void TableCompareWidgetTest::compareShowsSummaryGridsAndSignals()
     QCOMPARE(leftGrid->model()->index(2, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 200, 200));
     QCOMPARE(rightGrid->model()->index(2, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(240, 240, 240));
     QCOMPARE(rightGrid->model()->index(4, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(200, 255, 200));
-    QCOMPARE(rightGrid->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 255));
+    // A same row keeps the view's own colours, the theme's.
+    QVERIFY(!rightGrid->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!rightGrid->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
+}
+
+void TableCompareWidgetTest::sameAndFillerRowsFollowTheTheme_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QColor>("same");
+    QTest::addColumn<QColor>("filler");
+    QTest::newRow("light") << false << QColor(255, 255, 255) << QColor(240, 240, 240);
+    QTest::newRow("dark") << true << QColor(35, 35, 35) << QColor(53, 53, 53);
+}
+
+// As painted: a same row on the theme's base, the filler of the absent side a shade off it, in
+// the light theme as in the dark one, whichever the grid was first shown in.
+void TableCompareWidgetTest::sameAndFillerRowsFollowTheTheme()
+{
+    QFETCH(bool, dark);
+    QFETCH(QColor, same);
+    QFETCH(QColor, filler);
+    applyTheme(qApp, !dark);
+    const auto restoreLight = qScopeGuard([] { applyTheme(qApp, false); });
+    Fixture files;
+    TableCompareWidget tool;
+    tool.resize(900, 500);
+    tool.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tool));
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    tool.setPathsAndCompare(files.left, files.right);
+    QTRY_COMPARE(finished.count(), 1);
+    applyTheme(qApp, dark);
+    auto* grid = tool.findChild<QTableView*>("rightTable");
+    const QImage image = grid->viewport()->grab().toImage();
+    // Right of the last column's text, clear of the grid lines.
+    const int x = grid->columnViewportPosition(1) + grid->columnWidth(1) - 6;
+    const auto at = [&](int row) { return QColor(image.pixel(x, grid->rowViewportPosition(row) + 4)); };
+    QCOMPARE(at(0), same);
+    QCOMPARE(at(2), filler);
+    QVERIFY(!grid->model()->index(2, 0).data(Qt::ForegroundRole).isValid());
 }
 
 void TableCompareWidgetTest::keyColumnChosenAndComparedAgain()

@@ -57,9 +57,52 @@ private slots:
     void parse_data();
     void parse();
     void mergedTextParsesBack();
+    void blocksKnowTheirPlaceInTheBase_data();
+    void blocksKnowTheirPlaceInTheBase();
     void lineStates_data();
     void lineStates();
 };
+
+void ThreeWayMergeTest::blocksKnowTheirPlaceInTheBase_data()
+{
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::addColumn<QList<int>>("baseStarts");
+    const QStringList base = numbered(8);
+    const QString l = QStringLiteral("a line the left wrote");
+    const QString r = QStringLiteral("a line the right wrote");
+    QTest::newRow("one changed line") << replaced(base, 3, l) << replaced(base, 3, r) << QList<int>{3};
+    QTest::newRow("two blocks") << replaced(replaced(base, 1, l), 6, l) << replaced(replaced(base, 1, r), 6, r)
+                                << QList<int>{1, 6};
+    QTest::newRow("lines put in above the first") << (QStringList{l} + base) << (QStringList{r} + base)
+                                                  << QList<int>{0};
+    QTest::newRow("a deletion against a change") << (base.mid(0, 4) + base.mid(5)) << replaced(base, 4, r)
+                                                 << QList<int>{4};
+}
+
+// Each block names the base line it starts at, which its base section alone cannot tell where
+// the same lines stand twice; one read back from its text does not know it.
+void ThreeWayMergeTest::blocksKnowTheirPlaceInTheBase()
+{
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    QFETCH(QList<int>, baseStarts);
+    const QStringList base = numbered(8);
+    QList<ConflictBlock> blocks;
+    const QStringList merged = mergeThreeWay(base, left, right, &blocks);
+    QList<int> starts;
+    for (const ConflictBlock& block : blocks) {
+        starts << block.baseStart;
+        QCOMPARE(block.base, base.mid(block.baseStart, block.base.size()));
+    }
+    QCOMPARE(starts, baseStarts);
+    QList<ConflictBlock> parsed;
+    QString error;
+    QVERIFY(parseConflictMarkers(merged.join(QLatin1Char('\n')), &parsed, &error));
+    QCOMPARE(parsed.size(), blocks.size());
+    for (const ConflictBlock& block : parsed)
+        QCOMPARE(block.baseStart, -1);
+}
 
 void ThreeWayMergeTest::merge_data()
 {

@@ -175,6 +175,53 @@ private slots:
         QVERIFY(!QFileInfo::exists(userRegistryStorePath()));
     }
 
+    // The folders that turning the verbs on made go when they are turned off and the folders are
+    // left empty; a folder that was there before, or that holds something else, stays.
+    void madeFoldersGoWhenLeftEmpty_data()
+    {
+        QTest::addColumn<QStringList>("foldersBefore");
+        QTest::addColumn<QStringList>("filesAdded");
+        QTest::addColumn<bool>("writtenTwice");
+        QTest::addColumn<QStringList>("foldersAfter");
+        QTest::newRow("none there before") << QStringList{} << QStringList{} << false << QStringList{};
+        QTest::newRow("written again") << QStringList{} << QStringList{} << true << QStringList{};
+        QTest::newRow("applications there before")
+            << QStringList{"applications"} << QStringList{} << true << QStringList{"applications"};
+        QTest::newRow("file-manager there before")
+            << QStringList{"file-manager"} << QStringList{} << false << QStringList{"file-manager"};
+        QTest::newRow("a file of the user's in actions")
+            << QStringList{} << QStringList{"file-manager/actions/mine.desktop"} << false
+            << QStringList{"file-manager", "file-manager/actions"};
+        QTest::newRow("a folder of the user's in file-manager")
+            << QStringList{} << QStringList{"file-manager/scripts/run.sh"} << true << QStringList{"file-manager"};
+    }
+    void madeFoldersGoWhenLeftEmpty()
+    {
+        QFETCH(QStringList, foldersBefore);
+        QFETCH(QStringList, filesAdded);
+        QFETCH(bool, writtenTwice);
+        QFETCH(QStringList, foldersAfter);
+        const QDir data(dataHome());
+        for (const QString& folder : foldersBefore)
+            QVERIFY(data.mkpath(folder));
+        QVERIFY(registerExplorerContextMenu(program));
+        for (const QString& file : filesAdded)
+            writeAll(data.filePath(file), "mine\n");
+        // A later writing finds the folders there and still knows it made them.
+        if (writtenTwice)
+            QVERIFY(registerExplorerContextMenu(program));
+        QVERIFY(unregisterExplorerContextMenu());
+        QStringList left;
+        for (const QString& folder : QStringList{"applications", "file-manager", "file-manager/actions"}) {
+            if (QFileInfo(data.filePath(folder)).isDir())
+                left << folder;
+        }
+        QCOMPARE(left, foldersAfter);
+        QVERIFY(data.exists());
+        for (const QString& file : filesAdded)
+            QCOMPARE(readAll(data.filePath(file)), QByteArray("mine\n"));
+    }
+
     void foreignFilesAreLeftAlone()
     {
         // A desktop entry of the same name that the user wrote is neither replaced nor removed.

@@ -41,6 +41,7 @@ private slots:
     void comparesTwoFiles();
     void choosersFollowTheFiles_data();
     void choosersFollowTheFiles();
+    void formatBarsShowOnlyWhatWasRead();
     void firstCompareDecodesEachSide();
     void refusesWhatItCannotCompare_data();
     void refusesWhatItCannotCompare();
@@ -74,10 +75,11 @@ void TestTextCompareRun::newTabIsReadyAndLocked()
     for (bool left : {true, false}) {
         QVERIFY(!probe.saveButton(left)->isEnabled());
         QVERIFY(!probe.copyButton(left)->isEnabled());
-        // The format bars start on their first entries whatever the stored defaults say.
-        QCOMPARE(probe.encodingCombo(left)->currentText(), QStringLiteral("UTF-8"));
-        QCOMPARE(probe.eolCombo(left)->currentText(), QStringLiteral("PC"));
-        QCOMPARE(probe.typeCombo(left)->currentData().toString(), QStringLiteral("cpp"));
+        // The format bars are blank whatever the stored defaults say: nothing has been read.
+        for (QComboBox* combo : {probe.encodingCombo(left), probe.eolCombo(left), probe.typeCombo(left)}) {
+            QCOMPARE(combo->currentIndex(), -1);
+            QCOMPARE(combo->currentText(), QString());
+        }
     }
     QVERIFY(probe.findBar()->isHidden());
 }
@@ -210,6 +212,30 @@ void TestTextCompareRun::choosersFollowTheFiles()
     // The file types follow the suffixes.
     QCOMPARE(probe.typeCombo(true)->currentData().toString(), QStringLiteral("txt"));
     QCOMPARE(probe.typeCombo(false)->currentData().toString(), QStringLiteral("py"));
+}
+
+// A pair that is offered to the hex compare is not read: the format bars stay blank until a
+// pair is, and then show what was read.
+void TestTextCompareRun::formatBarsShowOnlyWhatWasRead()
+{
+    const QString binary = file("data.bin", QByteArray("\x01\x02\0\0\xff\0binary", 12));
+    const QString text = file("notes.txt", "one\ntwo\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.leftPathEdit->setText(binary);
+    widget.rightPathEdit->setText(text);
+    widget.onCompare();
+    QVERIFY2(probe.status().contains(QStringLiteral("Open in hex compare")), qPrintable(probe.status()));
+    for (bool left : {true, false}) {
+        for (QComboBox* combo : {probe.encodingCombo(left), probe.eolCombo(left), probe.typeCombo(left)})
+            QCOMPARE(combo->currentText(), QString());
+    }
+    QVERIFY(probe.compare(text, text));
+    for (bool left : {true, false}) {
+        QCOMPARE(probe.encodingCombo(left)->currentText(), QStringLiteral("ASCII"));
+        QCOMPARE(probe.eolCombo(left)->currentText(), QStringLiteral("Unix"));
+        QCOMPARE(probe.typeCombo(left)->currentData().toString(), QStringLiteral("txt"));
+    }
 }
 
 // The first compare of a new tab reads each side in the encoding found for it, not as UTF-8.

@@ -58,6 +58,8 @@ private slots:
     void aReadOnlyFileIsRefusedAndSavedElsewhere();
     void asksBeforeOverwritingAFileChangedOnDisk_data();
     void asksBeforeOverwritingAFileChangedOnDisk();
+    void aSaveLeavesTheFocusWithTheText_data();
+    void aSaveLeavesTheFocusWithTheText();
 
 private:
     QString file(const QString& name, const QByteArray& bytes)
@@ -303,6 +305,45 @@ void TestTextCompareSave::fullDiskKeepsTheFileAndTheEdits()
     QVERIFY(probe.leftDirty());
     QVERIFY(probe.saveButton(true)->isEnabled());
     QVERIFY(!probe.status().startsWith(QStringLiteral("Left file saved")));
+}
+
+void TestTextCompareSave::aSaveLeavesTheFocusWithTheText_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("the save button clicked") << false;
+    QTest::newRow("the save button pressed from the keyboard") << true;
+}
+
+// The save button, disabled by the save, passes the focus to no path field: the edited text keeps
+// it, or takes it from the button, and the right path is not selected for typing over.
+void TestTextCompareSave::aSaveLeavesTheFocusWithTheText()
+{
+    QFETCH(bool, byKeyboard);
+    const QString leftPath = file(QStringLiteral("focus-left.txt"), "one\ntwo\n");
+    const QString rightPath = file(QStringLiteral("focus-right.txt"), "one\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    QVERIFY(probe.compare(leftPath, rightPath));
+    widget.editButton->setChecked(true);
+    typeAt(widget.leftPane, 0, -1, QStringLiteral(" edited"));
+    QVERIFY(probe.waitRediff());
+    QPushButton* save = probe.saveButton(true);
+    QVERIFY(save->isEnabled());
+    if (byKeyboard) {
+        save->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(save->hasFocus());
+        QTest::keyClick(save, Qt::Key_Space);
+    } else {
+        widget.leftPane->setFocus();
+        QTRY_VERIFY(widget.leftPane->hasFocus());
+        QTest::mouseClick(save, Qt::LeftButton);
+    }
+    QTRY_COMPARE(readTestFile(leftPath), QByteArray("one edited\ntwo\n"));
+    QVERIFY(!save->isEnabled());
+    QTRY_VERIFY(widget.leftPane->hasFocus());
+    QVERIFY(!widget.rightPathEdit->hasSelectedText());
 }
 
 // A file the user may not write is not replaced through a new file and a rename: the save says

@@ -1,4 +1,5 @@
 #include "text/ThreeWayMergeWidget.h"
+#include "text/MergedTextEdit.h"
 #include "ModalAnswers.h"
 #include "ReadOnlyTarget.h"
 #include "TestFiles.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 #include <QDropEvent>
 #include <QFileDialog>
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -34,6 +37,10 @@ public:
     // The merge reads and merges in the background; this waits until it has been shown.
     void waitForMerge() const { QTRY_VERIFY_WITH_TIMEOUT(!w.isMerging(), 30000); }
     QLabel* counter() const { return w.conflictLabel; }
+    QString mergeButtonText() const { return w.mergeButton->text(); }
+    // The lines the merged pane frames; -1, -1 for none.
+    std::pair<int, int> framed() const { return {w.mergedEdit->framedFirst(), w.mergedEdit->framedLast()}; }
+    const ConflictBlock& conflict(int index) const { return w.conflicts.at(index); }
     int conflictCount() const { return int(w.conflicts.size()); }
     int cursorLine() const { return w.mergedEdit->textCursor().blockNumber(); }
     DiffTextEdit* leftPane() const { return w.leftPane; }
@@ -103,6 +110,9 @@ private slots:
     void navigationWrapsAround_data();
     void navigationWrapsAround();
     void branchPanesShowTheConflictAtTheCursor();
+    void aTakeResolvesTheBlockTheCounterNames_data();
+    void aTakeResolvesTheBlockTheCounterNames();
+    void branchPanesGoToTheBlocksPlaceInTheBase();
     void branchPanesOfferNoCopyArrows();
     void saveRoundTripKeepsTheInputsForm_data();
     void saveRoundTripKeepsTheInputsForm();
@@ -273,14 +283,14 @@ void ThreeWayMergeWidgetTests::takesResolveBlocks_data()
     QTest::newRow("left on the first block, the cursor goes to the next")
         << QStringList{"line 3", "onTakeLeft"}
         << (head + QStringList{"bravo line two (left)", "charlie line three"} + second + tail)
-        << "Conflicts left: 1" << "Editing — 1 conflict(s) left" << 3 << QStringList();
+        << "Conflict 1 of 1" << "Editing — 1 conflict(s) left" << 3 << QStringList();
     QTest::newRow("then right on the remaining one")
         << QStringList{"line 1", "onTakeLeft", "onTakeRight"}
         << (head + QStringList{"bravo line two (left)", "charlie line three", "delta line four (right)"} + tail)
         << "Conflicts left: 0" << "Editing — 0 conflict(s) left" << 3 << QStringList();
     QTest::newRow("base on the last block")
         << QStringList{"line 15", "onTakeBase"}
-        << (head + twoConflicts.mid(1, 8) + QStringList{"delta line four"} + tail) << "Conflicts left: 1"
+        << (head + twoConflicts.mid(1, 8) + QStringList{"delta line four"} + tail) << "Conflict 1 of 1"
         << "Editing — 1 conflict(s) left" << 1 << QStringList();
     QTest::newRow("take with the cursor outside every block asks for one")
         << QStringList{"line 8", "onTakeRight"} << twoConflicts << "Conflicts left: 2" << "Ready" << 8
@@ -340,7 +350,7 @@ void ThreeWayMergeWidgetTests::handEditsAreParsedAgain_data()
         << 6 << kS << mismatch.arg(QStringLiteral("nested marker in the right section")).arg(7) << "Conflict markers unreadable"
         << 0;
     QTest::newRow("eight equal signs there are text") << 6 << "========" << "Editing — 2 conflict(s) left"
-                                                      << "Conflicts left: 2" << 2;
+                                                      << "Conflict 1 of 2" << 2;
     QTest::newRow("an edit outside the blocks") << 8 << "charlie edited" << "Editing — 2 conflict(s) left"
                                                 << "Conflicts left: 2" << 2;
     QTest::newRow("the separator of a block typed over")
@@ -440,6 +450,95 @@ void ThreeWayMergeWidgetTests::branchPanesShowTheConflictAtTheCursor()
     QCOMPARE(probe.leftPane()->highlightFirst(), -1);
     QCOMPARE(probe.rightPane()->highlightFirst(), -1);
     QCOMPARE(probe.leftPane()->rows().size(), 7);
+}
+
+void ThreeWayMergeWidgetTests::aTakeResolvesTheBlockTheCounterNames_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("named"); // before each take: "<block's base>: <counter>"
+    QTest::addColumn<QStringList>("merged");
+    const QStringList nexts{"onNextConflict", "onTakeRight", "onNextConflict", "onTakeLeft", "onNextConflict",
+                            "onTakeBase"};
+    // A take moves on to the next block itself: a Next after it skips one, as the counter shows.
+    QTest::newRow("Next before each take")
+        << nexts << QStringList{"b1: Conflict 1 of 3", "b3: Conflict 2 of 2", "b2: Conflict 1 of 1"}
+        << QStringList{"a", "R1", "c", "b2", "d", "L3", "e", ""};
+    QTest::newRow("takes one after the other")
+        << QStringList{"onNextConflict", "onTakeRight", "onTakeLeft", "onTakeBase"}
+        << QStringList{"b1: Conflict 1 of 3", "b2: Conflict 1 of 2", "b3: Conflict 1 of 1"}
+        << QStringList{"a", "R1", "c", "L2", "d", "b3", "e", ""};
+    QTest::newRow("Previous from the last wraps")
+        << QStringList{"onPrevConflict", "onTakeLeft", "onPrevConflict", "onTakeRight"}
+        << QStringList{"b3: Conflict 3 of 3", "b1: Conflict 1 of 2"}
+        << QStringList{"a", "R1", "c", kL, "L2", kB, "b2", kS, "R2", kR, "d", "L3", "e", ""};
+}
+
+// The block a take acts on is the one the counter names and the merged pane frames, and both
+// branch panes mark its place, which is the same base line in each.
+void ThreeWayMergeWidgetTests::aTakeResolvesTheBlockTheCounterNames()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, merged);
+    write("base3.txt", "a\nb1\nc\nb2\nd\nb3\ne\n");
+    write("left3.txt", "a\nL1\nc\nL2\nd\nL3\ne\n");
+    write("right3.txt", "a\nR1\nc\nR2\nd\nR3\ne\n");
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    merge(w, QStringLiteral("base3.txt"), QStringLiteral("left3.txt"), QStringLiteral("right3.txt"));
+    QCOMPARE(probe.conflictCount(), 3);
+    const QStringList base{"a", "b1", "c", "b2", "d", "b3", "e"};
+    QStringList seen;
+    for (const QString& step : steps) {
+        if (step.startsWith(QLatin1String("onTake"))) {
+            const QStringList counter = probe.counter()->text().split(QLatin1Char(' '));
+            QCOMPARE(counter.size(), 4);
+            const ConflictBlock& block = probe.conflict(counter.at(1).toInt() - 1);
+            QCOMPARE(probe.framed(), std::make_pair(block.startLine, block.endLine));
+            const int baseLine = int(base.indexOf(block.base.value(0)));
+            QCOMPARE(probe.leftPane()->highlightFirst(), baseLine);
+            QCOMPARE(probe.rightPane()->highlightFirst(), baseLine);
+            seen << block.base.join(QLatin1Char('/')) + QStringLiteral(": ") + probe.counter()->text();
+        }
+        QVERIFY(QMetaObject::invokeMethod(&w, step.toLatin1().constData()));
+    }
+    QCOMPARE(seen, named);
+    QCOMPARE(probe.merged(), lines(merged));
+}
+
+// A block whose section reads like lines above it is still shown at its own place: both panes
+// go to the block's base lines, not to the first lines that read the same.
+void ThreeWayMergeWidgetTests::branchPanesGoToTheBlocksPlaceInTheBase()
+{
+    QByteArray base;
+    QByteArray left;
+    QByteArray right;
+    for (int i = 1; i <= 80; ++i) {
+        const QByteArray line = i % 10 == 5 ? QByteArray("}") : "line " + QByteArray::number(i);
+        base += (i == 60 ? QByteArray("return 60;") : line) + '\n';
+        left += (i == 60 ? QByteArray("}") : line) + '\n';
+        right += (i == 60 ? QByteArray("};") : line) + '\n';
+    }
+    write("basefar.txt", base);
+    write("leftfar.txt", left);
+    write("rightfar.txt", right);
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    w.resize(1200, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    merge(w, QStringLiteral("basefar.txt"), QStringLiteral("leftfar.txt"), QStringLiteral("rightfar.txt"));
+    QCOMPARE(probe.conflictCount(), 1);
+    w.onNextConflict();
+    QCOMPARE(probe.counter()->text(), QStringLiteral("Conflict 1 of 1"));
+    // The base line taken out and the branch's line put in for it.
+    for (DiffTextEdit* pane : {probe.leftPane(), probe.rightPane()}) {
+        QCOMPARE(pane->highlightFirst(), 59);
+        QCOMPARE(pane->highlightLast(), 60);
+        QCOMPARE(pane->currentLineIndex(), 59);
+    }
+    QVERIFY(probe.leftPane()->verticalScrollBar()->value() > 0);
+    QCOMPARE(probe.leftPane()->verticalScrollBar()->value(), probe.rightPane()->verticalScrollBar()->value());
 }
 
 // Rows of the pane whose gutter answers a click as a copy arrow.
@@ -1009,9 +1108,9 @@ void ThreeWayMergeWidgetTests::textsFollowTheInterfaceLanguage_data()
     QTest::addColumn<QString>("saveTitle");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("counterTip");
-    QTest::newRow("English") << "en_US" << "Click Three-way merge to start." << "Save merge result as"
+    QTest::newRow("English") << "en_US" << "Click Merge to start." << "Save merge result as"
                              << "Text files (*.txt" << "All conflicts resolved; ready to save";
-    QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("点击“三方合并”开始。")
+    QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("点击“合并”开始。")
                              << QString::fromUtf8("另存合并结果") << QString::fromUtf8("文本文件 (*.txt")
                              << QString::fromUtf8("所有冲突已解决，可保存");
 }
@@ -1035,6 +1134,8 @@ void ThreeWayMergeWidgetTests::textsFollowTheInterfaceLanguage()
     ThreeWayMergeWidgetTest probe(w);
     QVERIFY2(probe.mergedEdit()->placeholderText().startsWith(placeholder),
              qPrintable(probe.mergedEdit()->placeholderText()));
+    // The hint names the button by the label it has.
+    QVERIFY2(placeholder.contains(probe.mergeButtonText()), qPrintable(probe.mergeButtonText()));
     QCOMPARE(probe.counter()->toolTip(), counterTip);
     QStringList filters;
     ModalAnswers answers({[&filters](QDialog* dialog) {

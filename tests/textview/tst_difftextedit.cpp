@@ -4,6 +4,7 @@
 #include "diff/DiffEngine.h"
 #include "textview/DiffColours.h"
 #include "textview/DiffViewFixtures.h"
+#include "textview/RowMarks.h"
 #include "textview/ShownView.h"
 
 #include <QApplication>
@@ -194,6 +195,7 @@ class TestDiffTextEdit : public QObject
     Q_OBJECT
 
 private slots:
+    void theBlockFrameLeavesItsRowsReadable();
     void foldRegionsAreRunsOfIdenticalRows_data();
     void foldRegionsAreRunsOfIdenticalRows();
     void visibilityFollowsShowModeAndFolding_data();
@@ -977,6 +979,42 @@ void TestDiffTextEdit::setLineTextsReplacesABlockOfRows()
     view.setLineTexts(5, {QStringLiteral("last"), QStringLiteral("beyond")});
     QCOMPARE(view.blockCount(), 6);
     QCOMPARE(paneLines(view).constLast(), QStringLiteral("last"));
+}
+
+// The frame of the block the user is at is drawn around its rows, not over them: the text of
+// every framed row, the underscores at the foot of the last one included, is painted as before,
+// and the frame's lower edge shows below the block.
+void TestDiffTextEdit::theBlockFrameLeavesItsRowsReadable()
+{
+    DiffTextEdit view;
+    QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEEE"));
+    for (int row : {1, 2})
+        rows[row].leftText = rows[row].rightText = QStringLiteral("__ snake_case __");
+    view.setLines(rows, true);
+    showView(view);
+    const QImage plain = view.viewport()->grab().toImage();
+    view.setHighlightRange(1, 2);
+    const QImage framed = view.viewport()->grab().toImage();
+    RowSpan span = view.firstRowSpan();
+    span = view.nextRowSpan(span);
+    const int top = span.top;
+    span = view.nextRowSpan(span);
+    const int bottom = span.bottom();
+    // Inside the frame's side edges, two pixels wide at either end.
+    const auto changedRows = [&](int from, int to) {
+        QList<int> changed;
+        for (int y = from; y < to; ++y) {
+            for (int x = 3; x < plain.width() - 3; ++x) {
+                if (plain.pixel(x, y) != framed.pixel(x, y)) {
+                    changed << y;
+                    break;
+                }
+            }
+        }
+        return changed;
+    };
+    QCOMPARE(changedRows(top + kBlockFramePenWidth, bottom), QList<int>());
+    QCOMPARE(changedRows(bottom, bottom + kBlockFramePenWidth).size(), kBlockFramePenWidth);
 }
 
 QTEST_MAIN(TestDiffTextEdit)
