@@ -4,6 +4,10 @@
 // costs. Run offscreen on the files that bench_threewaymerge writes:
 //   build/bench/diff/bench_threewaymerge 1000000 5000 /tmp/mergebench
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_mergetab /tmp/mergebench
+// With --floor after the folder it measures instead what the editable pane itself costs: git's
+// merged text put into a bare QPlainTextEdit in the tab's font, in one call and in slices of
+// lines as the tab fills it, with the time and the memory each takes. Run it apart: a process
+// that has held the tab keeps its memory.
 #include "LoopWatch.h"
 #include "ProcessStatus.h"
 #include "text/ThreeWayMergeWidget.h"
@@ -39,6 +43,64 @@ double gitMergeSeconds(const QString& dir)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// git's merged text of the three files.
+QString gitMergedText(const QString& dir)
+{
+    QProcess git;
+    git.setWorkingDirectory(dir);
+    git.start(QStringLiteral("git"), {QStringLiteral("merge-file"), QStringLiteral("-p"), QStringLiteral("left.txt"),
+                                      QStringLiteral("base.txt"), QStringLiteral("right.txt")});
+    git.waitForFinished(-1);
+    return QString::fromUtf8(git.readAllStandardOutput());
+}
+
+// The floor under the tab: the pane alone, given the whole merged text.
+int measureFloor(const QString& dir)
+{
+    const QString text = gitMergedText(dir);
+    const qint64 lines = text.count(QLatin1Char('\n'));
+    const qint64 textKiB = statusKiB("VmRSS");
+    for (const bool slices : {true, false}) {
+        QPlainTextEdit edit;
+        edit.setFont(QFont(QStringLiteral("Consolas"), 10));
+        edit.resize(600, 700);
+        edit.show();
+        QApplication::processEvents();
+        const qint64 startKiB = statusKiB("VmRSS");
+        resetPeakResident();
+        QElapsedTimer timer;
+        timer.start();
+        if (!slices) {
+            edit.setPlainText(text);
+        } else {
+            // Slices of 20,000 lines appended at the end, as the tab fills its merged pane.
+            QTextCursor end(edit.document());
+            qsizetype from = 0;
+            while (from < text.size()) {
+                qsizetype to = from;
+                for (int k = 0; k < 20000 && to >= 0 && to < text.size(); ++k)
+                    to = text.indexOf(QLatin1Char('\n'), to) + 1;
+                if (to <= 0)
+                    to = text.size();
+                end.movePosition(QTextCursor::End);
+                end.insertText(text.mid(from, to - from));
+                from = to;
+                QApplication::processEvents();
+            }
+        }
+        QApplication::processEvents();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        const qint64 heldKiB = statusKiB("VmRSS") - startKiB;
+        const qint64 peakKiB = statusKiB("VmHWM") - startKiB;
+        std::printf("a bare QPlainTextEdit, %s: %.2f s, %lld MiB held (%lld bytes a line), %lld MiB at the peak "
+                    "(the text itself: %lld MiB in UTF-16)\n",
+                    slices ? "filled in slices of 20,000 lines" : "setPlainText in one call", seconds, heldKiB / 1024,
+                    heldKiB * 1024 / std::max<qint64>(1, lines), peakKiB / 1024, qint64(text.size()) * 2 / (1024 * 1024));
+    }
+    std::printf("%lld lines; the process held %lld MiB with the text alone\n", lines, textKiB / 1024);
+    return 0;
+}
+
 // Turns the event loop until `done`; returns the seconds since `timer` started.
 double waitUntil(const QElapsedTimer& timer, const std::function<bool()>& done)
 {
@@ -57,6 +119,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
+    if (argc > 2 && QByteArray(argv[2]) == "--floor")
+        return measureFloor(dir);
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
     const double git = gitMergeSeconds(dir);
     std::printf("git merge-file -p: %.2f s\n", git);

@@ -105,6 +105,8 @@ void ThreeWayMergeWidget::replaceMergedText(QStringList lines)
     knownBlockCount = mergedEdit->document()->blockCount();
     // Typing while the rest is going in would be typed into a text that is not all there.
     mergedEdit->setReadOnly(!pendingMergedLines.isEmpty());
+    if (pendingMergedLines.isEmpty())
+        letBranchPanesFill();
     refreshConflicts();
     queueMergedSlice();
 }
@@ -150,6 +152,13 @@ void ThreeWayMergeWidget::appendMergedLines(int count)
         return;
     pendingMergedLines.clear();
     mergedEdit->setReadOnly(false);
+    letBranchPanesFill();
+}
+
+void ThreeWayMergeWidget::letBranchPanesFill()
+{
+    leftPane->holdSlices(false);
+    rightPane->holdSlices(false);
 }
 
 // Whatever works on the merged text as a whole needs all of it in the pane.

@@ -55,8 +55,12 @@ void ThreeWayMergeWidget::showMerge(const QString& base, const QString& left, co
     inputPaths = {QFileInfo(base).absoluteFilePath(), QFileInfo(left).absoluteFilePath(),
                   rightInfo.absoluteFilePath()};
 
-    leftPane->setLines(outcome.leftRows, false);
-    rightPane->setLines(outcome.rightRows, false);
+    // The merged text is what the user works on: it goes in first, the branch panes' rows after
+    // their first screen once it is all there.
+    for (DiffTextEdit* pane : {leftPane, rightPane}) {
+        pane->holdSlices(true);
+        pane->setLines(pane == leftPane ? outcome.leftRows : outcome.rightRows, false);
+    }
     baseInput = std::move(outcome.base);
     leftInput = std::move(outcome.left);
     rightInput = std::move(outcome.right);

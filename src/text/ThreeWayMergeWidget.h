@@ -99,6 +99,8 @@ private:
     void replaceMergedText(QStringList lines);
     void queueMergedSlice();
     void appendMergedLines(int count);
+    // The branch panes take the rest of their rows once the merged text is all in.
+    void letBranchPanesFill();
     void finishMergedFill();
     QStringList mergedLinesBetween(int first, int last) const;
     void onMergedContentsChange(int position, int removed, int added);

@@ -185,9 +185,15 @@ bool DiffTextEdit::allRowsShown() const
     return filledRows >= lines.size();
 }
 
+void DiffTextEdit::holdSlices(bool hold)
+{
+    slicesHeld = hold;
+    queueNextSlice();
+}
+
 void DiffTextEdit::queueNextSlice()
 {
-    if (allRowsShown())
+    if (allRowsShown() || slicesHeld)
         return;
     QMetaObject::invokeMethod(
         this, [this, generation = fillGeneration] {

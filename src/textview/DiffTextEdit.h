@@ -138,6 +138,10 @@ public:
     bool allRowsShown() const;
     // Puts the remaining rows into the document now.
     void showAllRows();
+    // While held, the rows after the first slice wait: an owner that fills another pane of its
+    // own first (the merge tab its merged text) lets this one go on once that one is done. What
+    // needs every row (a search, an update) still puts them in at once.
+    void holdSlices(bool hold);
     // Block-format property of a text block that stands for a row where this side has no line (a
     // filler row), set by the owner. It lives in the document, so an undo restores it with the
     // text, and a block split off it inherits it. A marked block counts as a line once it holds text.
@@ -262,6 +266,7 @@ private:
     // Rows whose blocks are in the document; setLines adds the rest in slices.
     int filledRows = 0;
     quint64 fillGeneration = 0;
+    bool slicesHeld = false;
 
     RowWindow diffWindow;
     QHash<int, QList<QPair<int, int>>> changedRangesCache;

@@ -1017,7 +1017,19 @@ void ThreeWayMergeWidgetTests::aLargeMergeIsShownAndEditedWhole()
     QVERIFY(!writeTestFile(inputs, "right.txt", (right.join('\n') + '\n').toUtf8()).isEmpty());
     ThreeWayMergeWidget w;
     ThreeWayMergeWidgetTest probe(w);
-    mergeIn(w, inputs);
+    w.basePathEdit->setText(inputs.filePath("base.txt"));
+    w.leftPathEdit->setText(inputs.filePath("left.txt"));
+    w.rightPathEdit->setText(inputs.filePath("right.txt"));
+    w.onMerge();
+    // The merged text goes in first; the branch panes show their first screen and take the rest
+    // once it is all there.
+    QTRY_VERIFY_WITH_TIMEOUT(probe.mergedEdit()->document()->blockCount() > 1, 30000);
+    while (w.isMerging()) {
+        QVERIFY(probe.leftPane()->document()->blockCount() <= DiffTextEdit::kFirstSliceRows);
+        QVERIFY(probe.rightPane()->document()->blockCount() <= DiffTextEdit::kFirstSliceRows);
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY(probe.leftPane()->allRowsShown() && probe.rightPane()->allRowsShown());
     QStringList expected = right.mid(0, 50000);
     expected << kL << left[50000] << kB << base[50000] << kS << right[50000] << kR;
     expected += base.mid(50001);
