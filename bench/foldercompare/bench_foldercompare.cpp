@@ -4,6 +4,9 @@
 // compareFolderTree time; the time from starting a content compare in the tab to its first level
 // shown; the longest gap between two turns of the event loop during that whole run; and the time
 // to open a folder of 5,000 entries.
+//   bench_foldercompare pair LEFT RIGHT
+// On two trees of your own, byte for byte: the engine's time and peak memory, the tab's from the
+// start of its content compare until it is done, and diff -rq's time beside them.
 
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTreeRoles.h"
@@ -12,10 +15,12 @@
 #include "folder/FolderEngine.h"
 
 #include "BenchTrees.h"
+#include "ProcessStatus.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -66,11 +71,56 @@ void makeWideFolder(const QString& root, int files)
     writeFile(root + "/done", "", qint64(1700000000) * 1000);
 }
 
+// The engine, the tab and diff -rq comparing two trees byte for byte, each after a run that
+// warms the cache.
+int comparePair(const QString& left, const QString& right)
+{
+    compareFolderTree(left, right, "", Binary, nullptr, 0, {});
+    resetPeakResident();
+    const qint64 startKiB = statusKiB("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    const int rows = int(compareFolderTree(left, right, "", Binary, nullptr, 0, {}).size());
+    std::printf("engine, byte for byte: %.3f s (%d rows), peak %lld MiB above the start\n",
+                timer.nsecsElapsed() / 1e9, rows, (statusKiB("VmHWM") - startKiB) / 1024);
+
+    QElapsedTimer diff;
+    diff.start();
+    QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("diff -rq \"$0\" \"$1\" > /dev/null"),
+                                              left, right});
+    std::printf("diff -rq:              %.3f s\n", diff.nsecsElapsed() / 1e9);
+
+    FolderCompareWidget widget;
+    widget.resize(1200, 800);
+    widget.show();
+    widget.leftPathEdit->setText(left);
+    widget.rightPathEdit->setText(right);
+    widget.applyPathsAndLoad();
+    longestStallMs([&] { return widget.busy; });
+    // Timed as a user meets it, the event loop waiting for work; the stalls are watched in a
+    // second run, as watching turns the loop without pause and takes a core from the compare.
+    resetPeakResident();
+    const qint64 tabStartKiB = statusKiB("VmRSS");
+    timer.restart();
+    widget.startContentCompare(Binary);
+    while (widget.busy)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double done = timer.nsecsElapsed() / 1e9;
+    const qint64 peakKiB = statusKiB("VmHWM") - tabStartKiB;
+    widget.startContentCompare(Binary);
+    const qint64 stall = longestStallMs([&] { return widget.busy; });
+    std::printf("tab, byte for byte:    %.3f s, longest stall %lld ms, peak %lld MiB above the start\n", done,
+                qlonglong(stall), peakKiB / 1024);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("pair") && app.arguments().size() >= 4)
+        return comparePair(app.arguments().at(2), app.arguments().at(3));
     const QString work = app.arguments().value(1, QDir::tempPath());
     const QString root = work + "/ombre-bench-trees2";
     makeTrees(root);

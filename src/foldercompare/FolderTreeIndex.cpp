@@ -22,7 +22,7 @@ const QCollator& treeCollator()
 
 // Digit runs compare by value ("file2" before "file10"), the rest through the collator. Done here
 // because a collator's numeric mode needs a library that not every build of Qt has.
-int naturalCompare(const QString& a, const QString& b)
+int naturalCompare(QStringView a, QStringView b)
 {
     int i = 0;
     int j = 0;
@@ -35,8 +35,8 @@ int naturalCompare(const QString& a, const QString& b)
         int endB = j;
         while (endB < b.size() && b.at(endB).isDigit() == digitB)
             ++endB;
-        const QStringView runA = QStringView(a).mid(i, endA - i);
-        const QStringView runB = QStringView(b).mid(j, endB - j);
+        const QStringView runA = a.mid(i, endA - i);
+        const QStringView runB = b.mid(j, endB - j);
         int order = 0;
         if (digitA && digitB) {
             QStringView trimmedA = runA;
@@ -47,7 +47,8 @@ int naturalCompare(const QString& a, const QString& b)
                 trimmedB = trimmedB.mid(1);
             order = trimmedA.size() != trimmedB.size() ? (trimmedA.size() < trimmedB.size() ? -1 : 1)
                                                        : trimmedA.compare(trimmedB);
-        } else {
+        } else if (runA != runB) {
+            // Names of one folder often share their first runs, which need no collator.
             order = treeCollator().compare(runA, runB);
         }
         if (order != 0)
@@ -56,6 +57,32 @@ int naturalCompare(const QString& a, const QString& b)
         j = endB;
     }
     return (a.size() - i) - (b.size() - j) < 0 ? -1 : (a.size() - i) == (b.size() - j) ? 0 : 1;
+}
+
+// The rows of one folder share everything before their last name: folders first, then that name
+// in natural order, each name cut out once rather than at every comparison.
+void sortSiblings(const QList<FolderDiffItem>& rows, QVector<int>* level)
+{
+    struct Sibling {
+        int row;
+        bool isDir;
+        QString relative; // shares the row's name where it has no native separators
+        qsizetype nameStart;
+    };
+    std::vector<Sibling> siblings;
+    siblings.reserve(std::size_t(level->size()));
+    for (const int row : std::as_const(*level)) {
+        QString relative = QDir::fromNativeSeparators(rows.at(row).name);
+        const qsizetype nameStart = relative.lastIndexOf(QLatin1Char('/')) + 1;
+        siblings.push_back({row, rows.at(row).isDir, std::move(relative), nameStart});
+    }
+    std::stable_sort(siblings.begin(), siblings.end(), [](const Sibling& a, const Sibling& b) {
+        if (a.isDir != b.isDir)
+            return a.isDir;
+        return naturalCompare(QStringView(a.relative).sliced(a.nameStart), QStringView(b.relative).sliced(b.nameStart)) < 0;
+    });
+    for (std::size_t k = 0; k < siblings.size(); ++k)
+        (*level)[qsizetype(k)] = siblings[k].row;
 }
 
 } // namespace
@@ -113,6 +140,6 @@ FolderTreeIndex indexFolderRows(QList<FolderDiffItem> rows)
     const auto inOrder = [&index](int a, int b) { return folderTreeOrderLess(index.rows.at(a), index.rows.at(b)); };
     std::stable_sort(index.topLevel.begin(), index.topLevel.end(), inOrder);
     for (QVector<int>& level : index.children)
-        std::stable_sort(level.begin(), level.end(), inOrder);
+        sortSiblings(index.rows, &level);
     return index;
 }
