@@ -3954,6 +3954,14 @@ Continue?</source>
         <translation>保存环境快照</translation>
     </message>
     <message>
+        <source>Save startup snapshot</source>
+        <translation>保存启动项快照</translation>
+    </message>
+    <message>
+        <source>Some startup commands hold passwords, tokens or keys, which the snapshot file holds in the clear. It is written so that only you can read it.</source>
+        <translation>某些启动命令含有密码、令牌或密钥，快照文件会以明文保存它们。文件写入后只有您本人可以读取。</translation>
+    </message>
+    <message>
         <source>The snapshot file holds the value of every variable in the clear, passwords and tokens included. It is written so that only you can read it.</source>
         <translation>快照文件以明文保存每个变量的值，包括密码和令牌。文件将以仅您本人可读的方式写入。</translation>
     </message>

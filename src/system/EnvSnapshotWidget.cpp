@@ -3,7 +3,6 @@
 #include "core/Translate.h"
 #include "system/EnvSnapshot.h"
 
-#include <QMessageBox>
 
 namespace {
 
@@ -25,6 +24,9 @@ SnapshotToolTexts envTexts()
     texts.title = trText("Environment variables compare");
     texts.compareButtonInRow = true;
     texts.keyColumnFitsContents = true;
+    texts.secretsTitle = trText("Save environment snapshot");
+    texts.secretsWarning = trText("The snapshot file holds the value of every variable in the clear, passwords and "
+                                  "tokens included. It is written so that only you can read it.");
     return texts;
 }
 
@@ -42,16 +44,8 @@ QString EnvSnapshotWidget::shownValue(const QString& key, const QString& value) 
     return QString(8, QChar(0x2022));
 }
 
-// Asked once per tab: the file holds every value as it is, secrets included.
-bool EnvSnapshotWidget::mayWrite()
+// Any variable may hold what its name does not tell: the file holds every value as it is.
+bool EnvSnapshotWidget::holdsSecrets(const SnapshotValues&) const
 {
-    if (clearTextAccepted)
-        return true;
-    const auto answer = QMessageBox::warning(
-        this, trText("Save environment snapshot"),
-        trText("The snapshot file holds the value of every variable in the clear, passwords and tokens "
-               "included. It is written so that only you can read it."),
-        QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Save);
-    clearTextAccepted = answer == QMessageBox::Save;
-    return clearTextAccepted;
+    return true;
 }

@@ -16,8 +16,5 @@ public:
 
 protected:
     QString shownValue(const QString& key, const QString& value) const override;
-    bool mayWrite() override;
-
-private:
-    bool clearTextAccepted = false;
+    bool holdsSecrets(const SnapshotValues& values) const override;
 };

@@ -5,6 +5,7 @@
 #include "kit/ToolBarButtons.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -109,9 +110,21 @@ QString SnapshotCompareFrame::shownKey(const SnapshotRow& row) const
     return row.key;
 }
 
-bool SnapshotCompareFrame::mayWrite()
+bool SnapshotCompareFrame::holdsSecrets(const SnapshotValues&) const
 {
-    return true;
+    return false;
+}
+
+bool SnapshotCompareFrame::mayWrite(SnapshotSide side)
+{
+    SnapshotValues values;
+    QString error;
+    if (clearTextAccepted || !store->resolve(side, QString(), &values, &error) || !holdsSecrets(values))
+        return true;
+    const auto answer = QMessageBox::warning(this, texts.secretsTitle, texts.secretsWarning,
+                                             QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Save);
+    clearTextAccepted = answer == QMessageBox::Save;
+    return clearTextAccepted;
 }
 
 void SnapshotCompareFrame::setPathsAndCompare(const QString& left, const QString& right)
@@ -152,7 +165,7 @@ void SnapshotCompareFrame::saveSide(SnapshotSide side)
 {
     if (!store->holds(side) && !captureSide(side))
         return;
-    if (!mayWrite())
+    if (!mayWrite(side))
         return;
     const QString path = QFileDialog::getSaveFileName(this, QString(), texts.saveName, texts.saveFilter);
     if (path.isEmpty())

@@ -34,6 +34,10 @@ struct SnapshotToolTexts
     QString title;
     bool compareButtonInRow = false;
     bool keyColumnFitsContents = false;
+    // Asked, once per tab, before a snapshot that holds secrets is written: the file holds them
+    // in the clear.
+    QString secretsTitle;
+    QString secretsWarning;
 };
 
 // The frame the environment, services and startup-items compares share: per side a field with
@@ -76,8 +80,8 @@ protected:
     virtual QString shownValue(const QString& key, const QString& value) const;
     // What the list's item column shows of a row; the key by default.
     virtual QString shownKey(const SnapshotRow& row) const;
-    // Asked before a side is written; false leaves it unwritten.
-    virtual bool mayWrite();
+    // Whether values about to be written hold a secret; none by default.
+    virtual bool holdsSecrets(const SnapshotValues& values) const;
 
 private:
     QLineEdit* pathEdit(SnapshotSide side) const;
@@ -85,9 +89,12 @@ private:
     bool captureSide(SnapshotSide side);
     void loadSide(SnapshotSide side);
     void saveSide(SnapshotSide side);
+    // False when the user declines to write the side's secrets in the clear.
+    bool mayWrite(SnapshotSide side);
     void addSideRow(SnapshotSide side);
     void fillList(const SnapshotValues& left, const SnapshotValues& right);
 
     const SnapshotToolTexts texts;
+    bool clearTextAccepted = false;
     const std::unique_ptr<SnapshotStore> store;
 };

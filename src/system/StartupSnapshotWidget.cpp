@@ -3,6 +3,8 @@
 #include "core/Translate.h"
 #include "system/StartupSnapshot.h"
 
+#include <algorithm>
+
 namespace {
 
 SnapshotToolTexts startupTexts()
@@ -22,6 +24,9 @@ SnapshotToolTexts startupTexts()
     texts.finished = trText("Compare finished (%1 item(s))");
     texts.title = trText("Startup items compare");
     texts.keyColumnFitsContents = true;
+    texts.secretsTitle = trText("Save startup snapshot");
+    texts.secretsWarning = trText("Some startup commands hold passwords, tokens or keys, which the snapshot file "
+                                  "holds in the clear. It is written so that only you can read it.");
     return texts;
 }
 
@@ -40,6 +45,14 @@ QString StartupSnapshotWidget::shownValue(const QString&, const QString& value) 
     const StartupEntryParts entry = startupEntryParts(value);
     const QString command = maskedStartupCommand(entry.command);
     return entry.enabled ? command : trText("%1 (disabled)").arg(command);
+}
+
+bool StartupSnapshotWidget::holdsSecrets(const SnapshotValues& values) const
+{
+    return std::any_of(values.cbegin(), values.cend(), [](const QString& value) {
+        const QString command = startupEntryParts(value).command;
+        return maskedStartupCommand(command) != command;
+    });
 }
 
 // The entry's name with its file, which tells two entries of one name apart; the file alone for

@@ -18,4 +18,5 @@ public:
 protected:
     QString shownValue(const QString& key, const QString& value) const override;
     QString shownKey(const SnapshotRow& row) const override;
+    bool holdsSecrets(const SnapshotValues& values) const override;
 };

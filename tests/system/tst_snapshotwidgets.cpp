@@ -295,6 +295,24 @@ void SnapshotWidgetsTest::startupItemsCompare()
     const QString notObject = writeTestFile(dir, QStringLiteral("array.sqstartup"), "[]");
     tool.setPathsAndCompare(notObject, QString());
     QCOMPARE(tool.statusLabel->text(), QStringLiteral("Invalid startup snapshot format"));
+
+    // A command that holds a secret is written only once the user has agreed, once per tab; the
+    // saves above held none and asked nothing.
+    QCOMPARE(answers.titles.count(QStringLiteral("Save startup snapshot")), 0);
+    QVERIFY(writeFileContent(user.filePath("autostart/sync.desktop"), "[Desktop Entry]\nExec=sync --token abc123\n"));
+    const QString withSecret = dir.filePath(QStringLiteral("secret.sqstartup"));
+    ModalAnswers asked({ModalAnswers::click(QMessageBox::Cancel), ModalAnswers::click(QMessageBox::Save),
+                        ModalAnswers::chooseFile(withSecret),
+                        ModalAnswers::chooseFile(dir.filePath(QStringLiteral("again.sqstartup")))});
+    click(tool, QStringLiteral("Capture"));
+    click(tool, QStringLiteral("Save…"));
+    QVERIFY(!QFile::exists(withSecret));
+    click(tool, QStringLiteral("Save…"));
+    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Saved %1").arg(withSecret));
+    QCOMPARE(QFile::permissions(withSecret) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    click(tool, QStringLiteral("Save…"));
+    QVERIFY(asked.allAnswered());
+    QCOMPARE(asked.titles.count(QStringLiteral("Save startup snapshot")), 2);
 }
 
 QTEST_MAIN(SnapshotWidgetsTest)
