@@ -232,6 +232,9 @@ private:
     int tabCounter = 0;
     int homeTabIndex = -1;
     QList<SessionTabEntry> sessionHistory;
+    // The history as this window last read or wrote it, against which what other windows added
+    // to the store is told apart.
+    QList<SessionTabEntry> historyAsStored;
     QDate sessionTreeToday;
     // The report the command line being dispatched asked for; spent on the compare it came with.
     QString reportPath;

@@ -38,17 +38,26 @@ void PallatornCompare::addSessionHistory(const QString& type, const QString& nam
     updateRecentSessionRow();
 }
 
+// Another window of this account (one started where the channel could not be had) may have
+// recorded runs since this one last read or wrote the store: they are kept, not written over.
 void PallatornCompare::saveSessionHistory()
 {
+    bool othersAdded = false;
+    sessionHistory = mergedSessionHistory(sessionHistory, historyAsStored, storedSessionHistory(), &othersAdded);
     QString error;
     if (!storeSessionHistory(sessionHistory, &error))
         statusBar()->showMessage(error, kHistoryFailureMs);
+    else
+        historyAsStored = sessionHistory;
+    if (othersAdded)
+        rebuildSessionTree();
 }
 
 void PallatornCompare::loadSessionHistory()
 {
     QString damage;
     sessionHistory = storedSessionHistory(&damage);
+    historyAsStored = sessionHistory;
     if (damage.isEmpty())
         return;
     // What was read of a store cut short is written back whole, so that the next write keeps it.

@@ -52,6 +52,34 @@ bool appendToSessionHistory(QList<SessionTabEntry>* history, const QString& type
     return true;
 }
 
+QList<SessionTabEntry> mergedSessionHistory(const QList<SessionTabEntry>& ours, const QList<SessionTabEntry>& baseline,
+                                            const QList<SessionTabEntry>& stored, bool* othersAdded)
+{
+    const auto sameEntry = [](const SessionTabEntry& a, const SessionTabEntry& b) {
+        return a.timestamp == b.timestamp && a.name == b.name && isSameRun(a, b.type, b.leftPath, b.rightPath, b.basePath);
+    };
+    const auto holds = [&sameEntry](const QList<SessionTabEntry>& list, const SessionTabEntry& entry) {
+        return std::any_of(list.cbegin(), list.cend(), [&](const SessionTabEntry& e) { return sameEntry(e, entry); });
+    };
+    QList<SessionTabEntry> merged = ours;
+    bool added = false;
+    for (const SessionTabEntry& entry : stored) {
+        if (!holds(baseline, entry) && !holds(ours, entry)) {
+            merged.append(entry);
+            added = true;
+        }
+    }
+    if (othersAdded)
+        *othersAdded = added;
+    if (!added)
+        return merged;
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const SessionTabEntry& a, const SessionTabEntry& b) { return a.timestamp < b.timestamp; });
+    if (merged.size() > kMaxSessionHistory)
+        merged.remove(0, merged.size() - kMaxSessionHistory);
+    return merged;
+}
+
 bool storeSessionHistory(const QList<SessionTabEntry>& history, QString* error)
 {
     QSettings store(kShellStoreName, kShellStoreName);

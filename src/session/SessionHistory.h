@@ -24,6 +24,13 @@ bool appendToSessionHistory(QList<SessionTabEntry>* history, const QString& type
                             const QString& leftPath, const QString& rightPath, const QString& basePath,
                             const QDateTime& when);
 
+// The list to write when this process holds `ours`, last read or wrote `baseline`, and the store
+// now holds `stored`: the entries another window added meanwhile are kept beside ours, in time
+// order (the oldest dropped beyond kMaxSessionHistory), while the entries this one removed or
+// renamed since stay as it has them. `othersAdded` (when given) says whether any was kept so.
+QList<SessionTabEntry> mergedSessionHistory(const QList<SessionTabEntry>& ours, const QList<SessionTabEntry>& baseline,
+                                            const QList<SessionTabEntry>& stored, bool* othersAdded = nullptr);
+
 // Writes the whole list to the "sessions" array of the shell store, element 0 the oldest. False,
 // with the reason in `error`, when the store could not be written.
 bool storeSessionHistory(const QList<SessionTabEntry>& history, QString* error = nullptr);

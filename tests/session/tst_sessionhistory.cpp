@@ -120,6 +120,60 @@ private slots:
         QVERIFY(!loaded.first().timestamp.isValid());
     }
 
+    // Two windows writing the one store: what the other added since this one read it is kept;
+    // what this one removed or renamed stays so. Entries are "name@minute" ("b@2" is named b and
+    // recorded at minute 2), all of one type and paths.
+    void writesKeepWhatAnotherWindowAdded_data()
+    {
+        QTest::addColumn<QStringList>("ours");
+        QTest::addColumn<QStringList>("baseline");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("merged");
+        QTest::addColumn<bool>("othersAdded");
+        QTest::newRow("nobody else wrote") << QStringList{"a@1", "b@2"} << QStringList{"a@1"} << QStringList{"a@1"}
+                                           << QStringList{"a@1", "b@2"} << false;
+        QTest::newRow("both added, in time order") << QStringList{"a@1", "b@3"} << QStringList{"a@1"}
+                                                   << QStringList{"a@1", "x@2", "y@4"}
+                                                   << QStringList{"a@1", "x@2", "b@3", "y@4"} << true;
+        QTest::newRow("removed here, not brought back") << QStringList{"b@2"} << QStringList{"a@1", "b@2"}
+                                                        << QStringList{"a@1", "b@2", "x@3"}
+                                                        << QStringList{"b@2", "x@3"} << true;
+        QTest::newRow("renamed here, the old name not brought back")
+            << QStringList{"renamed@1"} << QStringList{"a@1"} << QStringList{"a@1"} << QStringList{"renamed@1"}
+            << false;
+        QTest::newRow("the store was emptied meanwhile") << QStringList{"a@1", "b@2"} << QStringList{"a@1"}
+                                                         << QStringList() << QStringList{"a@1", "b@2"} << false;
+    }
+    void writesKeepWhatAnotherWindowAdded()
+    {
+        QFETCH(QStringList, ours);
+        QFETCH(QStringList, baseline);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, merged);
+        QFETCH(bool, othersAdded);
+        const QDateTime start(QDate(2026, 1, 1), QTime(9, 0));
+        const auto entries = [&start](const QStringList& specs) {
+            QList<SessionTabEntry> list;
+            for (const QString& spec : specs) {
+                SessionTabEntry entry;
+                entry.name = spec.section('@', 0, 0);
+                entry.type = "text";
+                entry.leftPath = "l";
+                entry.rightPath = "r";
+                entry.timestamp = start.addSecs(60 * spec.section('@', 1).toInt());
+                list << entry;
+            }
+            return list;
+        };
+        bool added = !othersAdded;
+        const QList<SessionTabEntry> result = mergedSessionHistory(entries(ours), entries(baseline), entries(stored), &added);
+        QStringList specs;
+        for (const SessionTabEntry& entry : result)
+            specs << QStringLiteral("%1@%2").arg(entry.name).arg(start.secsTo(entry.timestamp) / 60);
+        QCOMPARE(specs, merged);
+        QCOMPARE(added, othersAdded);
+    }
+
     // A path whose bytes are not UTF-8 comes back from the file as the same bytes, and one that is
     // UTF-8 stays readable text in the file.
     void pathsKeepTheirBytesInTheFile()
