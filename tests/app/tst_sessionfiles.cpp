@@ -5,6 +5,7 @@
 #include "ModalAnswers.h"
 #include "ReadOnlyTarget.h"
 
+#include "core/FileSystemName.h"
 #include "app/PallatornCompare.h"
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
@@ -27,6 +28,9 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+
+#include <cerrno>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -120,17 +124,27 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("withOptions");
         QTest::addColumn<int>("version");
-        QTest::newRow("folder with options") << "folder" << true << 2;
-        QTest::newRow("hex compare") << "binary" << false << 1;
+        QTest::addColumn<QByteArray>("below"); // a folder below both sides to compare instead
+        QTest::newRow("folder with options") << "folder" << true << 2 << QByteArray();
+        QTest::newRow("hex compare") << "binary" << false << 1 << QByteArray();
+        // Kept as the bytes they are: the file holds such a name in a form that reads back whole.
+        QTest::newRow("folders named in bytes that are not UTF-8") << "folder" << true << 2 << QByteArray("lat\xe9in");
     }
     void aSavedSessionReopensAsItWas()
     {
         QFETCH(QString, type);
         QFETCH(bool, withOptions);
         QFETCH(int, version);
+        QFETCH(QByteArray, below);
         const bool folder = type == QLatin1String("folder");
-        const QString l = folder ? left : left + QStringLiteral("/a.txt");
-        const QString r = folder ? right : right + QStringLiteral("/a.txt");
+        QString l = folder ? left : left + QStringLiteral("/a.txt");
+        QString r = folder ? right : right + QStringLiteral("/a.txt");
+        if (!below.isEmpty()) {
+            for (QString* side : {&l, &r}) {
+                *side = fileSystemString(fileSystemBytes(*side) + '/' + below);
+                QVERIFY(::mkdir(fileSystemBytes(*side).constData(), 0700) == 0 || errno == EEXIST);
+            }
+        }
         PallatornCompare window;
         window.openSessionRecord({QStringLiteral("mine"), type, l, r, {}, withOptions ? folderOptions() : QJsonObject(), {}});
         const SessionTabEntry before = captureCurrent(window);
