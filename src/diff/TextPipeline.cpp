@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <type_traits>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -150,6 +151,33 @@ QString normalizeWith(const QString& line, const TextSessionSettings& settings, 
     if (!settings.importantEverythingElse)
         text = std::move(text).simplified();
     return text;
+}
+
+// Whether collapseWhitespace would change `piece`: a run of whitespace other than one space
+// between other characters. Read in the line's own width, so that a line that needs no change
+// is never widened or copied.
+template <typename Unit>
+bool collapseChanges(const Unit* units, qsizetype size)
+{
+    bool previousSpace = true; // a run at the start disappears
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = char16_t(std::make_unsigned_t<Unit>(units[i]));
+        if (c > 0x20 && c < 0x7F) {
+            previousSpace = false;
+            continue;
+        }
+        const bool space = QChar::isSpace(c);
+        if (space && (previousSpace || c != u' '))
+            return true;
+        previousSpace = space;
+    }
+    return false;
+}
+
+bool collapseChanges(LineText piece)
+{
+    return piece.isLatin1() ? collapseChanges(piece.latin1().data(), piece.size())
+                            : collapseChanges(piece.utf16().utf16(), piece.size());
 }
 
 // Where a line's normalised text lies in the line; a text that is not a piece of it (changed
@@ -371,6 +399,10 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
         std::vector<QString> owned;
     };
     Part parts[kMaxPieces];
+    // Options that only cut whitespace and a final carriage return leave most lines a piece of
+    // themselves; case, simplification and rules change lines on their own terms.
+    const bool cutsOnlyWhitespace =
+        settings.unimportantText.isEmpty() && settings.importantCharacterCase && settings.importantEverythingElse;
     runInPieces(std::size_t(lines.size()), kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
         const LineRules rules(settings.unimportantText);
         QString scratch;
@@ -387,6 +419,17 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
             const LineText lineText = lines.view(qsizetype(i));
             if (settings.ignoreBlankLines && lineText.trimmed().isEmpty())
                 continue;
+            if (cutsOnlyWhitespace) {
+                // Most lines' forms are their plain pieces, found where they lie.
+                const LineText piece = result.plainForm(lineText);
+                if (settings.importantEmbeddedWhitespace || !collapseChanges(piece)) {
+                    if (settings.ignoreBlankLines)
+                        result.sourceIndex[next] = int(i);
+                    forms[next++] = LineForms::Form{piece.isEmpty() ? 0 : std::int32_t(lineText.offsetOf(piece)),
+                                                    std::int32_t(piece.size())};
+                    continue;
+                }
+            }
             // The line borrowed, without a reference taken on the shared text by every thread
             // for every line; its forms' positions hold in the line as the list keeps it.
             const QString line = borrowedLine(lineText, scratch);
