@@ -193,6 +193,16 @@ bool moveExtractedMember(const QString& folder, const QString& memberPath, const
 #endif
 }
 
+// 7-Zip takes a member's name with every member below it ("esc/file" with a link "esc"): those
+// are left out by name, exactly (with -spd).
+QStringList sevenZipExclusions(const ArchiveMember& member)
+{
+    QStringList exclusions;
+    for (const QString& below : member.storedBelow)
+        exclusions << QStringLiteral("-x!") + below;
+    return exclusions;
+}
+
 // A link member's content is its target text, written as a file: never a link made on disk, so
 // nothing follows it. A tar listing gives the text; in a zip or 7z it is the member's data,
 // which 7-Zip writes out as it is ("-so"), without making the link.
@@ -209,8 +219,8 @@ bool writeLinkMember(const ArchiveProgram& program, const QString& archivePath, 
     }
     const OutsideProgramCall call =
         programCall(program,
-                    {QStringLiteral("e"), QStringLiteral("-so"), QStringLiteral("-spd"), QStringLiteral("--"),
-                     archivePath, member.storedName},
+                    QStringList{QStringLiteral("e"), QStringLiteral("-so"), QStringLiteral("-spd")}
+                        + sevenZipExclusions(member) + QStringList{QStringLiteral("--"), archivePath, member.storedName},
                     control.limits.extractMemberMs, control);
     const OutsideProgramResult result = runOutsideProgramIntoFile(call, targetFile);
     return extractionSucceeded(result, program.tool, trText("7-Zip cannot extract selected file"), error);
@@ -322,6 +332,7 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
     }
     if (sevenZip)
         restoreLineEndsInNames(archivePath, members, control);
+    noteMembersBelow(members);
     return true;
 }
 
@@ -373,12 +384,18 @@ bool extractArchiveMember(const QString& archivePath, const ArchiveMember& membe
     // -xO" would write every copy one after the other). The program writes the file itself, as
     // fast as it would by hand, and checks every write.
     // -spd: 7-Zip takes the member as a name, not a wildcard ("a*.txt" must not take "ab.txt").
+    // Both programs take a name with whatever lies below it ("a/b" with a file "a", which then
+    // cannot be written): 7-Zip leaves those out, tar is told not to go below.
     const bool sevenZip = program.tool == Tool::SevenZip;
-    const QStringList arguments =
-        sevenZip ? QStringList{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-spd"),
-                               QStringLiteral("-o") + folder.path(), QStringLiteral("--"), archivePath, memberPath}
-                 : QStringList{QStringLiteral("-xf"), archivePath, QStringLiteral("-C"), folder.path(),
-                               QStringLiteral("--"), tarMemberOperand(memberPath)};
+    QStringList arguments;
+    if (sevenZip) {
+        arguments = QStringList{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-spd"),
+                                QStringLiteral("-o") + folder.path()}
+                    + sevenZipExclusions(member) + QStringList{QStringLiteral("--"), archivePath, memberPath};
+    } else {
+        arguments = QStringList{QStringLiteral("--no-recursion"), QStringLiteral("-xf"), archivePath,
+                                QStringLiteral("-C"), folder.path(), QStringLiteral("--"), tarMemberOperand(memberPath)};
+    }
     const OutsideProgramResult result = runExtraction(program, arguments, control.limits.extractMemberMs, control);
     if (!extractionSucceeded(result, program.tool,
                              sevenZip ? trText("7-Zip cannot extract selected file") : result.errorText(), error))

@@ -1,5 +1,7 @@
 #include "foldertools/ArchiveListing.h"
 
+#include <algorithm>
+
 #include "core/FileSystemName.h"
 #include "foldertools/ArchiveNames.h"
 
@@ -343,4 +345,16 @@ void ArchiveListingReader::readTarLine(QByteArrayView line)
         m_hardLinks.append({name, target});
     else
         addMember(name, size, isLink, isLink, target);
+}
+
+void noteMembersBelow(ArchiveMembers* members)
+{
+    QStringList keys = members->keys();
+    std::sort(keys.begin(), keys.end());
+    for (const QString& key : std::as_const(keys)) {
+        const QString prefix = key + QLatin1Char('/');
+        for (auto below = std::lower_bound(keys.cbegin(), keys.cend(), prefix);
+             below != keys.cend() && below->startsWith(prefix); ++below)
+            (*members)[key].storedBelow.append(members->value(*below).storedName);
+    }
 }

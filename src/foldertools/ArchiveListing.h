@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 // One listed member: a file or a symbolic link, as the archive stores it.
 struct ArchiveMember
@@ -24,10 +25,16 @@ struct ArchiveMember
     // A hard link: the stored name of the file member whose content it shares (its size is that
     // file's). Empty for any other member.
     QString hardLinkTo;
+    // The stored names of the members below this one's name ("a/b" below a file or link "a"),
+    // which 7-Zip would take along when asked for this one. Empty for nearly every member.
+    QStringList storedBelow;
 };
 
 // Listing key (normalizeArchivePath of the stored name) -> member.
 using ArchiveMembers = QHash<QString, ArchiveMember>;
+
+// Notes in each member the members below its name (ArchiveMember::storedBelow).
+void noteMembersBelow(ArchiveMembers* members);
 
 // A name as bsdtar prints it (C escapes, "\ooo" for other bytes), decoded to the stored bytes.
 QByteArray unescapeBsdTarName(QByteArrayView name);

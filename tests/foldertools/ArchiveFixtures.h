@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <zlib.h>
+
 // Runs a real program in `folder`; true when it exited with 0.
 inline bool runIn(const QString& folder, const QString& program, const QStringList& arguments)
 {
@@ -95,6 +97,58 @@ inline QByteArray craftTar(const QList<CraftedMember>& members)
         }
     }
     archive += QByteArray(1024, '\0');
+    return archive;
+}
+
+// A zip of the members, stored without compression, as any zip writer writes it but with names
+// no file system can hold together ("a" beside "a/b"). A member with a link target is a symbolic
+// link whose content is that target, as Unix zip writers store one.
+inline QByteArray craftZip(const QList<CraftedMember>& members)
+{
+    QByteArray archive;
+    QByteArray directory;
+    const auto number = [](QByteArray* out, quint32 value, int width) {
+        for (int k = 0; k < width; ++k)
+            out->append(char((value >> (8 * k)) & 0xFF));
+    };
+    for (const CraftedMember& member : members) {
+        const bool link = !member.linkTarget.isEmpty();
+        const QByteArray content = link ? member.linkTarget : member.content;
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(content.constData()), uInt(content.size())));
+        const quint32 offset = quint32(archive.size());
+        number(&archive, 0x04034b50, 4);
+        for (const int value : {20, 0, 0, 0, 0})
+            number(&archive, quint32(value), 2);
+        number(&archive, crc, 4);
+        number(&archive, quint32(content.size()), 4);
+        number(&archive, quint32(content.size()), 4);
+        number(&archive, quint32(member.name.size()), 2);
+        number(&archive, 0, 2);
+        archive += member.name + content;
+        number(&directory, 0x02014b50, 4);
+        number(&directory, (3 << 8) | 20, 2); // made on Unix, so the mode below counts
+        for (const int value : {20, 0, 0, 0, 0})
+            number(&directory, quint32(value), 2);
+        number(&directory, crc, 4);
+        number(&directory, quint32(content.size()), 4);
+        number(&directory, quint32(content.size()), 4);
+        number(&directory, quint32(member.name.size()), 2);
+        for (const int value : {0, 0, 0, 0})
+            number(&directory, quint32(value), 2);
+        number(&directory, quint32(link ? 0120777 : 0100644) << 16, 4);
+        number(&directory, offset, 4);
+        directory += member.name;
+    }
+    const quint32 directoryAt = quint32(archive.size());
+    archive += directory;
+    number(&archive, 0x06054b50, 4);
+    for (const int value : {0, 0})
+        number(&archive, quint32(value), 2);
+    number(&archive, quint32(members.size()), 2);
+    number(&archive, quint32(members.size()), 2);
+    number(&archive, quint32(directory.size()), 4);
+    number(&archive, directoryAt, 4);
+    number(&archive, 0, 2);
     return archive;
 }
 

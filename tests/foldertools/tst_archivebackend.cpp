@@ -109,6 +109,8 @@ private slots:
     void listsAndExtractsWithRealPrograms();
     void namesComeWholeWithRealPrograms_data();
     void namesComeWholeWithRealPrograms();
+    void aMemberOpensAsItselfWithMembersBelowIt_data();
+    void aMemberOpensAsItselfWithMembersBelowIt();
     void zipDirectoryTellsLineEnds_data();
     void zipDirectoryTellsLineEnds();
     void optionLikeNamesStayNames_data();
@@ -533,6 +535,39 @@ void ArchiveBackendTest::namesComeWholeWithRealPrograms()
     }
     // The link was never made: nothing outside the place was written or reached.
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("outside text"))));
+}
+
+// A file or link with other members below its name ("a" and "a/b") opens as itself alone: the
+// programs would take what lies below along, and then fail to write the file or give both.
+void ArchiveBackendTest::aMemberOpensAsItselfWithMembersBelowIt_data()
+{
+    QTest::addColumn<int>("programs");
+    QTest::addColumn<QString>("archiveName");
+    QTest::newRow("7-Zip, zip") << int(Programs::SevenZip) << "below.zip";
+    QTest::newRow("tar alone") << int(Programs::TarAlone) << "below.tar";
+    QTest::newRow("bsdtar alone") << int(Programs::BsdTarAlone) << "below.tar";
+}
+
+void ArchiveBackendTest::aMemberOpensAsItselfWithMembersBelowIt()
+{
+    QFETCH(int, programs);
+    QFETCH(QString, archiveName);
+    const QList<CraftedMember> crafted{{"a", "AAA", {}}, {"a/b", "BBB", {}}, {"esc", {}, "somewhere"},
+                                       {"esc/file", "FFF", {}}};
+    const QString archive = dir.filePath(archiveName);
+    QVERIFY(writeFileContent(archive, archiveName.endsWith(QLatin1String(".zip")) ? craftZip(crafted) : craftTar(crafted)));
+    const auto path = usePrograms(Programs(programs));
+    Members members;
+    QString error;
+    QVERIFY2(listArchive(archive, &members, &error), qPrintable(error));
+    for (const auto& [key, content] : {std::pair{"a", "AAA"}, std::pair{"a/b", "BBB"}, std::pair{"esc", "somewhere"},
+                                        std::pair{"esc/file", "FFF"}}) {
+        QVERIFY2(members.contains(key), key);
+        const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-test"));
+        QVERIFY2(extractArchiveMember(archive, members.value(key), target, &error), qPrintable(key + (": " + error)));
+        QCOMPARE(readTestFile(target), QByteArray(content));
+        QFile::remove(target);
+    }
 }
 
 // A zip's own list of names says whether one holds a line end, so that a zip of names with '_'
