@@ -29,7 +29,7 @@ public:
     bool captureSession(SessionCapture* capture) const override;
     void restoreSession(const SessionTabEntry& record) override;
 
-    // The main window writes both files, then calls tryCompare; a session reads them back.
+    // The paths of both sides, as the user types them or a session restores them.
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
     // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
