@@ -71,6 +71,16 @@ void makeWideFolder(const QString& root, int files)
     writeFile(root + "/done", "", qint64(1700000000) * 1000);
 }
 
+// The tab, shown and listing the pair.
+void showPair(FolderCompareWidget* widget, const QString& left, const QString& right)
+{
+    widget->resize(1200, 800);
+    widget->show();
+    widget->leftPathEdit->setText(left);
+    widget->rightPathEdit->setText(right);
+    widget->applyPathsAndLoad();
+}
+
 // The engine, the tab and diff -rq comparing two trees byte for byte, each after a run that
 // warms the cache.
 int comparePair(const QString& left, const QString& right)
@@ -91,11 +101,7 @@ int comparePair(const QString& left, const QString& right)
     std::printf("diff -rq:              %.3f s\n", diff.nsecsElapsed() / 1e9);
 
     FolderCompareWidget widget;
-    widget.resize(1200, 800);
-    widget.show();
-    widget.leftPathEdit->setText(left);
-    widget.rightPathEdit->setText(right);
-    widget.applyPathsAndLoad();
+    showPair(&widget, left, right);
     longestStallMs([&] { return widget.busy; });
     // Timed as a user meets it, the event loop waiting for work; the stalls are watched in a
     // second run, as watching turns the loop without pause and takes a core from the compare.
@@ -135,11 +141,7 @@ int main(int argc, char** argv)
     std::printf("compareFolderTree, rules:        %.3f s (%d rows)\n", engine, rows);
 
     FolderCompareWidget widget;
-    widget.resize(1200, 800);
-    widget.show();
-    widget.leftPathEdit->setText(left);
-    widget.rightPathEdit->setText(right);
-    widget.applyPathsAndLoad();
+    showPair(&widget, left, right);
     QElapsedTimer listing;
     listing.start();
     double listed = 0;
