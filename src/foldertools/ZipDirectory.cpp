@@ -1,5 +1,6 @@
 #include "foldertools/ZipDirectory.h"
 
+#include "core/ByteFields.h"
 #include "core/FileSystemName.h"
 
 #include <QByteArray>
@@ -17,12 +18,9 @@ constexpr qint64 kLongestComment = 0xFFFF;
 // the programs.
 constexpr qint64 kLargestDirectory = 256LL * 1024 * 1024;
 
-quint64 little(const QByteArray& bytes, qint64 at, int width)
+quint64 le64(const ByteFields& fields, qint64 at)
 {
-    quint64 value = 0;
-    for (int k = width - 1; k >= 0; --k)
-        value = (value << 8) | uchar(bytes.at(at + k));
-    return value;
+    return quint64(fields.le32(at)) | quint64(fields.le32(at + 4)) << 32;
 }
 
 QByteArray readAt(QFile& file, qint64 position, qint64 size)
@@ -50,22 +48,22 @@ std::optional<DirectoryPlace> directoryPlace(QFile& file)
     const QByteArray tail = readAt(file, fileSize - tailSize, tailSize);
     if (tail.isEmpty())
         return std::nullopt;
+    const ByteFields end(tail);
     for (qint64 at = tail.size() - kEndRecordSize; at >= 0; --at) {
-        if (little(tail, at, 4) != kEndOfDirectory || at + kEndRecordSize + qint64(little(tail, at + 20, 2)) != tail.size())
+        if (end.le32(at) != kEndOfDirectory || at + kEndRecordSize + end.le16(at + 20) != tail.size())
             continue;
-        DirectoryPlace place{qint64(little(tail, at + 16, 4)), qint64(little(tail, at + 12, 4)),
-                             qint64(little(tail, at + 10, 2))};
+        DirectoryPlace place{qint64(end.le32(at + 16)), qint64(end.le32(at + 12)), qint64(end.le16(at + 10))};
         if (place.offset != 0xFFFFFFFF && place.size != 0xFFFFFFFF && place.entries != 0xFFFF)
             return place;
         const qint64 locatorAt = fileSize - tailSize + at - 20;
         const QByteArray locator = readAt(file, locatorAt, 20);
-        if (locator.isEmpty() || little(locator, 0, 4) != kZip64EndLocator)
+        if (ByteFields(locator).le32(0) != kZip64EndLocator)
             return std::nullopt;
-        const QByteArray record = readAt(file, qint64(little(locator, 8, 8)), 56);
-        if (record.isEmpty() || little(record, 0, 4) != kZip64EndOfDirectory)
+        const QByteArray record = readAt(file, qint64(le64(ByteFields(locator), 8)), 56);
+        const ByteFields zip64(record);
+        if (zip64.le32(0) != kZip64EndOfDirectory)
             return std::nullopt;
-        return DirectoryPlace{qint64(little(record, 48, 8)), qint64(little(record, 40, 8)),
-                              qint64(little(record, 32, 8))};
+        return DirectoryPlace{qint64(le64(zip64, 48)), qint64(le64(zip64, 40)), qint64(le64(zip64, 32))};
     }
     return std::nullopt;
 }
@@ -83,12 +81,13 @@ std::optional<bool> zipNamesHoldLineEnds(const QString& path)
     const QByteArray directory = readAt(file, place->offset, place->size);
     if (directory.size() != place->size)
         return std::nullopt;
+    const ByteFields entry(directory);
     bool lineEnd = false;
     qint64 at = 0;
     qint64 entries = 0;
-    for (; at + 46 <= directory.size() && little(directory, at, 4) == kDirectoryEntry; ++entries) {
-        const qint64 nameSize = qint64(little(directory, at + 28, 2));
-        const qint64 entrySize = 46 + nameSize + qint64(little(directory, at + 30, 2)) + qint64(little(directory, at + 32, 2));
+    for (; entry.holds(at, 46) && entry.le32(at) == kDirectoryEntry; ++entries) {
+        const qint64 nameSize = entry.le16(at + 28);
+        const qint64 entrySize = 46 + nameSize + entry.le16(at + 30) + entry.le16(at + 32);
         if (at + entrySize > directory.size())
             return std::nullopt;
         lineEnd = lineEnd || QByteArrayView(directory).sliced(at + 46, nameSize).contains('\n');
