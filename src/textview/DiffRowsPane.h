@@ -47,6 +47,8 @@ public:
     // The find bar: plain text is found without regard to case, over every row.
     virtual bool findNext(const QString& text) = 0;
     virtual bool findPrevious(const QString& text) = 0;
+    // The match findNext or findPrevious went to; row -1 when none.
+    virtual TextMatch foundMatch() const = 0;
     // Every row's text as the view shows it, for a search on a worker.
     virtual SearchRows searchRows() = 0;
     // Marks `matches` (sorted by row) as the search's.

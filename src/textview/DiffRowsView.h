@@ -53,8 +53,7 @@ public:
     int topShownIndex() const;
     // Rows whose full height fits in the viewport.
     int rowsPerPage() const;
-    // The match findNext or findPrevious went to; row -1 when none.
-    TextMatch foundMatch() const { return found; }
+    TextMatch foundMatch() const override { return found; }
     // Where a point of the viewport lies: the row there, -1 below the last one.
     int rowAt(const QPoint& point) const;
 

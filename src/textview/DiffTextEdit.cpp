@@ -755,6 +755,17 @@ bool DiffTextEdit::findPrevious(const QString& text)
     return true;
 }
 
+// The editor shows what it found as its selection.
+TextMatch DiffTextEdit::foundMatch() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return TextMatch{-1, 0, 0};
+    const QTextBlock block = document()->findBlock(cursor.selectionStart());
+    return TextMatch{block.blockNumber(), cursor.selectionStart() - block.position(),
+                     cursor.selectionEnd() - cursor.selectionStart()};
+}
+
 // The copy of the blocks' texts that the pane keeps for its updates: a walk over every block
 // for each key typed into the find bar would hold the window.
 SearchRows DiffTextEdit::searchRows()

@@ -75,6 +75,7 @@ public:
     void setHighlightRange(int first, int last) override;
     bool findNext(const QString& text) override;
     bool findPrevious(const QString& text) override;
+    TextMatch foundMatch() const override;
     SearchRows searchRows() override;
     void showMatches(const QList<TextMatch>& matches) override;
     void clearMatches() override;

@@ -1,0 +1,90 @@
+// What both views of one side of a diff do alike, whichever the text compare shows: the editable
+// pane and the read-only rows of a result too large for it. One table of cases runs on both.
+
+#include "textview/DiffRowsView.h"
+#include "textview/DiffTextEdit.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Rows of equal lines with these texts on both sides.
+QList<DiffLine> equalRows(const QStringList& texts)
+{
+    QList<DiffLine> rows;
+    for (const QString& text : texts)
+        rows.append({Equal, text, text, int(rows.size()) + 1, int(rows.size()) + 1});
+    return rows;
+}
+
+// A view of the rows' left side, shown.
+std::unique_ptr<QWidget> paneShowing(bool editable, const QList<DiffLine>& rows, DiffRowsPane** pane)
+{
+    if (editable) {
+        auto view = std::make_unique<DiffTextEdit>();
+        view->setLines(rows, true);
+        view->showAllRows();
+        *pane = view.get();
+        view->resize(500, 300);
+        view->show();
+        return view;
+    }
+    auto view = std::make_unique<DiffRowsView>();
+    view->setRows(DiffRows(rows), true);
+    *pane = view.get();
+    view->resize(500, 300);
+    view->show();
+    return view;
+}
+
+} // namespace
+
+class TestDiffRowsPanes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findStepsAlikeInBothViews_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<QString>("text");
+        // Each step: "n" for Next or "p" for Previous, then where it lands as "row:start", or
+        // "-" when nothing is found.
+        QTest::addColumn<QStringList>("steps");
+        for (const bool editable : {true, false}) {
+            const char* view = editable ? "editable" : "read-only";
+            QTest::newRow(qPrintable(QStringLiteral("%1: forward, any case, round the end").arg(view)))
+                << editable << "alpha" << QStringList{"n 0:0", "n 1:5", "n 3:0", "n 0:0"};
+            QTest::newRow(qPrintable(QStringLiteral("%1: back round the start").arg(view)))
+                << editable << "alpha" << QStringList{"n 0:0", "p 3:0", "p 1:5"};
+            QTest::newRow(qPrintable(QStringLiteral("%1: twice in one row").arg(view)))
+                << editable << "a" << QStringList{"n 0:0", "n 0:4", "n 1:3"};
+            QTest::newRow(qPrintable(QStringLiteral("%1: nowhere").arg(view)))
+                << editable << "delta" << QStringList{"n -", "p -"};
+        }
+    }
+    void findStepsAlikeInBothViews()
+    {
+        QFETCH(bool, editable);
+        QFETCH(QString, text);
+        QFETCH(QStringList, steps);
+        DiffRowsPane* pane = nullptr;
+        const auto view = paneShowing(editable, equalRows({"alpha", "beta ALPHA", "gamma", "alphabet"}), &pane);
+        for (const QString& step : steps) {
+            const bool next = step.startsWith(QLatin1Char('n'));
+            const QString expected = step.mid(2);
+            const bool found = next ? pane->findNext(text) : pane->findPrevious(text);
+            QCOMPARE(found, expected != QLatin1String("-"));
+            if (!found)
+                continue;
+            const TextMatch match = pane->foundMatch();
+            QCOMPARE(QStringLiteral("%1:%2").arg(match.row).arg(match.start), expected);
+            QCOMPARE(match.length, int(text.size()));
+        }
+    }
+};
+
+QTEST_MAIN(TestDiffRowsPanes)
+#include "tst_diffrowspanes.moc"
