@@ -7,6 +7,7 @@
 #include "folder/FolderSessionSettings.h"
 #include "folder/FolderViewFilter.h"
 #include "foldercompare/FolderTreeEntry.h"
+#include "folder/ListedRemoval.h"
 #include "foldercompare/FolderTreeIndex.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
@@ -142,6 +143,8 @@ public slots:
     void copyToFolder(const QString& source, const QString& fileName);
     void moveToFolder(const QString& source, const QString& fileName);
     void deletePath(const QString& path);
+    // What the compare listed below `folder`, on the side it lies on, by name below it.
+    QHash<QString, ListedState> listedBelow(const QString& folder) const;
     void renamePath(const QString& path, const QString& fileName);
     void showProperties(const QString& path);
     void createFolder(const QString& path, bool isFolder, bool exists);

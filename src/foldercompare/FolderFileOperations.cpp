@@ -8,6 +8,7 @@
 #include "core/RunProgress.h"
 #include "core/Translate.h"
 #include "folder/FolderEngine.h"
+#include "folder/ListedRemoval.h"
 #include "folder/FolderListing.h"
 #include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderTreeRoles.h"
@@ -318,6 +319,21 @@ void FolderCompareWidget::sendToFolder(const QString& source, const QString& fil
                      });
 }
 
+QHash<QString, ListedState> FolderCompareWidget::listedBelow(const QString& folder) const
+{
+    QHash<QString, ListedState> listed;
+    const QString prefix = folder + QLatin1Char('/');
+    for (const FolderDiffItem& row : shownRows) {
+        const bool left = row.status != RightOnly && row.leftPath.startsWith(prefix);
+        if (!left && (row.status == LeftOnly || !row.rightPath.startsWith(prefix)))
+            continue;
+        listed.insert((left ? row.leftPath : row.rightPath).mid(prefix.size()),
+                      ListedState{row.isDir, left ? row.leftIsLink : row.rightIsLink, left ? row.leftSize : row.rightSize,
+                                  left ? row.leftModified : row.rightModified});
+    }
+    return listed;
+}
+
 void FolderCompareWidget::deletePath(const QString& path)
 {
     if (fileOperationRunner.isRunning() || refuseChange(trText("Delete failed"), {path}))
@@ -326,11 +342,17 @@ void FolderCompareWidget::deletePath(const QString& path)
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
+    // A folder goes as the compare listed it: what changed or appeared in it since is kept.
+    const OnDisk entry = onDisk(path);
+    const bool asListed = entry.isDir && !entry.isLink;
+    const QHash<QString, ListedState> listed = asListed ? listedBelow(path) : QHash<QString, ListedState>();
     runPathOperation(
         trText("Delete failed"), trText("Cannot delete: %1").arg(path),
-        [path](FileOperationRun&) {
+        [path, asListed, listed](FileOperationRun&) {
             FileOperationOutcome outcome;
-            outcome.ok = removePath(path, &outcome.reason);
+            outcome.ok = asListed ? removeFolderAsListed(path, listed, [](const QString&, const QString&) {},
+                                                         &outcome.reason)
+                                  : removePath(path, &outcome.reason);
             return outcome;
         },
         [this, path](const FileOperationOutcome&) {

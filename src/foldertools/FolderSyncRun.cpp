@@ -5,6 +5,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
+#include "folder/ListedRemoval.h"
 #include "folder/FolderListing.h"
 
 #include <QDateTime>
@@ -34,12 +35,6 @@ bool failWith(QString* reason, const QString& text)
 
 // The side as the analysis saw it: a file of that size and time, or nothing when `expectedPath`
 // was empty. A folder is not checked: its time moves with every change inside it.
-// A file of the size and time the analysis saw.
-bool sameFileAsAnalysed(qint64 size, qint64 modifiedMs, qint64 analysedSize, const QDateTime& analysedModified)
-{
-    return size == analysedSize && analysedModified.isValid() && modifiedMs == analysedModified.toMSecsSinceEpoch();
-}
-
 bool unchangedSinceAnalysis(const QString& expectedPath, const OnDisk& now, qint64 size,
                             const QDateTime& modified)
 {
@@ -47,7 +42,7 @@ bool unchangedSinceAnalysis(const QString& expectedPath, const OnDisk& now, qint
         return !now.exists;
     if (now.isDir)
         return true;
-    return now.isFile && sameFileAsAnalysed(now.size, now.modifiedMs, size, modified);
+    return now.isFile && sameFileAsListed(now.size, now.modifiedMs, size, modified);
 }
 
 QString parentName(const QString& name)
@@ -255,51 +250,28 @@ private:
         return rows;
     }
 
-    // Whether a listed entry is still what the analysis saw of `item` on that side: the same kind,
-    // and for a file its size and time. Both come from the same listing, so they compare as equals.
-    static bool listedAsAnalysed(const ListedEntry& entry, const SyncPlanItem& item, bool onRight)
-    {
-        if (entry.isDir != item.isDir || entry.isLink != (onRight ? item.rightIsLink : item.leftIsLink))
-            return false;
-        return entry.isDir
-               || sameFileAsAnalysed(entry.size, entry.modifiedMs, onRight ? item.rightSize : item.leftSize,
-                                     onRight ? item.rightModified : item.leftModified);
-    }
-
-    // Removes the folder `name` at `path` the way the analysis saw it, deepest entries first: an
-    // entry goes only when a row below the folder describes it as it still is. What changed or
-    // appeared since stays, with every folder that holds it, and each row below gets the outcome
-    // its own step reports when the run reaches it. What a listing never shows (hidden entries,
-    // broken links) goes with its folder, as no row speaks for it.
+    // Removes the folder `name` at `path` the way the analysis saw it (removeFolderAsListed): each
+    // row below gets the outcome its entry met, which its own step reports when the run reaches
+    // it, and a folder below that went counts as removed for the rows under it.
     bool removeAsAnalysed(const QString& path, const QString& name, const QHash<QString, int>& rows, bool onRight,
                           QString* reason)
     {
-        QList<ListedEntry> entries;
-        if (!listFolder(path, &entries, nullptr))
-            return failWith(reason, trText("The folder cannot be read: %1 (%2)")
-                                         .arg(readableFileSystemName(path), folderListingError(path)));
-        bool kept = false;
-        for (const ListedEntry& entry : std::as_const(entries)) {
-            const QString entryName = name + QLatin1Char('/') + entry.name;
-            const int row = rows.value(entryName, -1);
-            if (row < 0) {
-                kept = true;
-                continue;
-            }
-            QString why;
-            if (!listedAsAnalysed(entry, m_plan.at(row), onRight))
-                why = entry.isDir ? trText("The folder changed since the analysis.")
-                                  : trText("The file changed since the analysis.");
-            else if (entry.isDir && !entry.isLink)
-                removeAsAnalysed(entry.path, entryName, rows, onRight, &why);
-            else
-                removePath(entry.path, &why);
-            m_decidedBelow.insert(row, why);
-            kept = kept || !why.isEmpty();
+        QHash<QString, ListedState> listed;
+        for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+            const SyncPlanItem& item = m_plan.at(row.value());
+            listed.insert(row.key().mid(name.size() + 1),
+                          ListedState{item.isDir, onRight ? item.rightIsLink : item.leftIsLink,
+                                      onRight ? item.rightSize : item.leftSize,
+                                      onRight ? item.rightModified : item.leftModified});
         }
-        if (kept)
-            return failWith(reason, trText("Something in it changed or appeared since the analysis and was kept."));
-        if (!removePath(path, reason))
+        const auto decided = [&](const QString& below, const QString& why) {
+            const QString rowName = name + QLatin1Char('/') + below;
+            const int row = rows.value(rowName);
+            m_decidedBelow.insert(row, why);
+            if (why.isEmpty() && m_plan.at(row).isDir)
+                m_removed.insert(rowName);
+        };
+        if (!removeFolderAsListed(path, listed, decided, reason))
             return false;
         m_removed.insert(name);
         return true;

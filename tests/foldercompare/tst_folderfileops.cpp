@@ -203,6 +203,47 @@ private slots:
         QVERIFY(logOf(widget).contains(QStringLiteral(" delete: %1").arg(path)));
     }
 
+    // A folder goes as the compare listed it: a file edited or added in it since stays, with the
+    // folders that hold it, and the delete says so; what was as listed goes, hidden entries of a
+    // folder that goes whole included.
+    void aFolderIsDeletedAsListed_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("nothing changed") << "" << QStringList();
+        QTest::newRow("a file edited") << "edit" << QStringList{"docs", "docs/b.txt"};
+        QTest::newRow("a file added") << "add" << QStringList{"docs", "docs/new.txt"};
+        QTest::newRow("a folder added") << "folder" << QStringList{"docs", "docs/sub", "docs/sub/y.txt"};
+    }
+    void aFolderIsDeletedAsListed()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, kept);
+        FolderCompareWidget widget;
+        load(widget);
+        const QString docs = left + "/docs";
+        QVERIFY(writeFileContent(docs + "/.hidden", "h"));
+        if (change == "edit")
+            QVERIFY(writeFileContent(docs + "/b.txt", "edited since the compare"));
+        if (change == "add")
+            QVERIFY(writeFileContent(docs + "/new.txt", "n"));
+        if (change == "folder")
+            QVERIFY(buildTree(docs, {"sub/y.txt=y"}));
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Ok)});
+        widget.deletePath(docs);
+        settle(widget);
+        QStringList remaining;
+        for (const char* name : {"docs", "docs/a.txt", "docs/b.txt", "docs/new.txt", "docs/sub", "docs/sub/y.txt"}) {
+            if (QFileInfo::exists(left + '/' + QLatin1String(name)))
+                remaining << name;
+        }
+        QCOMPARE(remaining, kept);
+        QCOMPARE(answers.allAnswered(), !kept.isEmpty());
+        if (!kept.isEmpty())
+            QVERIFY2(answers.texts.last().contains("changed or appeared since the analysis"),
+                     qPrintable(answers.texts.join(' ')));
+    }
+
     // A folder reached through a link below a root may lie anywhere: no operation writes or
     // deletes in it, and the refusal says which link is in the way. The link itself can go.
     void nothingChangesBehindALink_data()

@@ -1,0 +1,65 @@
+#include "folder/ListedRemoval.h"
+
+#include "core/FileSystemName.h"
+#include "core/Translate.h"
+#include "folder/FileOperations.h"
+
+namespace {
+
+bool stillAsListed(const ListedEntry& now, const ListedState& listed)
+{
+    if (now.isDir != listed.isDir || now.isLink != listed.isLink)
+        return false;
+    return now.isDir || sameFileAsListed(now.size, now.modifiedMs, listed.size, listed.modified);
+}
+
+bool removeBelow(const QString& path, const QString& name, const QHash<QString, ListedState>& listed,
+                 const std::function<void(const QString&, const QString&)>& decided, QString* reason)
+{
+    QList<ListedEntry> entries;
+    if (!listFolder(path, &entries, nullptr)) {
+        if (reason)
+            *reason = trText("The folder cannot be read: %1 (%2)")
+                          .arg(readableFileSystemName(path), folderListingError(path));
+        return false;
+    }
+    bool kept = false;
+    for (const ListedEntry& entry : std::as_const(entries)) {
+        const QString entryName = name.isEmpty() ? entry.name : name + QLatin1Char('/') + entry.name;
+        const auto state = listed.constFind(entryName);
+        if (state == listed.cend()) {
+            kept = true;
+            continue;
+        }
+        QString why;
+        if (!stillAsListed(entry, *state))
+            why = entry.isDir ? trText("The folder changed since the analysis.")
+                              : trText("The file changed since the analysis.");
+        else if (entry.isDir && !entry.isLink)
+            removeBelow(entry.path, entryName, listed, decided, &why);
+        else
+            removePath(entry.path, &why);
+        decided(entryName, why);
+        kept = kept || !why.isEmpty();
+    }
+    if (kept) {
+        if (reason)
+            *reason = trText("Something in it changed or appeared since the analysis and was kept.");
+        return false;
+    }
+    return removePath(path, reason);
+}
+
+} // namespace
+
+bool sameFileAsListed(qint64 size, qint64 modifiedMs, qint64 listedSize, const QDateTime& listedModified)
+{
+    return size == listedSize && listedModified.isValid() && modifiedMs == listedModified.toMSecsSinceEpoch();
+}
+
+bool removeFolderAsListed(const QString& path, const QHash<QString, ListedState>& listed,
+                          const std::function<void(const QString& name, const QString& why)>& decided,
+                          QString* reason)
+{
+    return removeBelow(path, QString(), listed, decided, reason);
+}
