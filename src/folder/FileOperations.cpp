@@ -411,9 +411,27 @@ bool removeArrivedSource(const TreeWalk& walk, FileOperationRun& run)
     return true;
 }
 
+// Removes an entry of the destination the source lacks, as `listed` (when given) saw it.
+bool removeExtra(const QString& path, const QString& name, const QHash<QString, ListedState>* listed, QString* reason)
+{
+    if (!listed)
+        return removePath(path, reason);
+    const auto state = listed->constFind(name);
+    const OnDisk now = onDisk(path);
+    if (state == listed->cend() || !stillAsListed(now.isDir, now.isLink, now.size, now.modifiedMs, *state))
+        return failWith(reason, trText("It changed or appeared since the analysis and was kept."));
+    if (now.isDir && !now.isLink)
+        return removeFolderAsListed(path, listedBelowName(*listed, name), [](const QString&, const QString&) {}, reason);
+    return removePath(path, reason);
+}
+
 // Removes the entries of `destination` that `source` lacks, level by level; only folders that are
-// folders on both sides are entered.
-bool removeExtras(const QString& source, const QString& destination, FileOperationRun& run)
+// folders on both sides are entered. With a listing (names below the mirror's destination, `name`
+// being this folder's), an entry that is not as listed stays, and the first such reason is kept
+// for when the walk is through.
+bool removeExtras(const QString& source, const QString& destination, FileOperationRun& run,
+                  const QHash<QString, ListedState>* listed = nullptr, const QString& name = QString(),
+                  QString* keptReason = nullptr)
 {
     QList<OwnEntry> sourceEntries;
     QList<OwnEntry> destinationEntries;
@@ -427,13 +445,19 @@ bool removeExtras(const QString& source, const QString& destination, FileOperati
         if (stopWhenCancelled(run))
             return false;
         const QString path = destination + QLatin1Char('/') + entry.name;
+        const QString entryName = name.isEmpty() ? entry.name : name + QLatin1Char('/') + entry.name;
         const auto inSource = sourceIsFolder.constFind(nameKey(entry.name));
         if (inSource == sourceIsFolder.cend()) {
-            if (!removePath(path, &reason))
+            if (removeExtra(path, entryName, listed, &reason))
+                continue;
+            if (!listed)
                 return fail(run, QStringLiteral("%1: %2").arg(shown(path), reason));
+            if (keptReason && keptReason->isEmpty())
+                *keptReason = QStringLiteral("%1: %2").arg(shown(path), reason);
             continue;
         }
-        if (entry.isDir && *inSource && !removeExtras(source + QLatin1Char('/') + entry.name, path, run))
+        if (entry.isDir && *inSource
+            && !removeExtras(source + QLatin1Char('/') + entry.name, path, run, listed, entryName, keptReason))
             return false;
     }
     return true;
@@ -688,7 +712,10 @@ bool updateCopyNewer(const QString& source, const QString& destination, FileOper
     return TreeWalk(state, false, true).copy(source, destination);
 }
 
-bool mirrorCopy(const QString& source, const QString& destination, FileOperationRun* run)
+namespace {
+
+bool mirrorCopyChecked(const QString& source, const QString& destination,
+                       const QHash<QString, ListedState>* destinationListed, FileOperationRun* run)
 {
     FileOperationRun local;
     FileOperationRun& state = run ? *run : local;
@@ -700,7 +727,23 @@ bool mirrorCopy(const QString& source, const QString& destination, FileOperation
     const OnDisk from = onDisk(source);
     if (!from.isDir || from.isLink)
         return true;
-    return removeExtras(source, destination, state);
+    QString kept;
+    if (!removeExtras(source, destination, state, destinationListed, QString(), &kept))
+        return false;
+    return kept.isEmpty() || fail(state, kept);
+}
+
+} // namespace
+
+bool mirrorCopy(const QString& source, const QString& destination, FileOperationRun* run)
+{
+    return mirrorCopyChecked(source, destination, nullptr, run);
+}
+
+bool mirrorCopyAsListed(const QString& source, const QString& destination, const QHash<QString, ListedState>& listed,
+                        FileOperationRun* run)
+{
+    return mirrorCopyChecked(source, destination, &listed, run);
 }
 
 qint64 countFilesBelow(const QString& path, bool withHidden, const CancelFlag* cancel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "folder/ListedRemoval.h"
 
 #include <QString>
 #include <QStringList>
@@ -122,6 +123,11 @@ bool updateCopyNewer(const QString& source, const QString& destination, FileOper
 // only when every copy succeeded, removes the destination's entries that the source lacks (hidden
 // entries of the destination stay).
 bool mirrorCopy(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
+// The same, where a listing showed what lies below the destination (`listed`, by name below it):
+// an entry goes only as that listing showed it (removeFolderAsListed). One that changed or
+// appeared since stays, and the mirror fails with the reason once it is through.
+bool mirrorCopyAsListed(const QString& source, const QString& destination, const QHash<QString, ListedState>& listed,
+                        FileOperationRun* run = nullptr);
 
 // The files and links an operation on `path` will visit, for its progress: every one below a
 // folder (hidden ones when `withHidden`), 1 for a file or a link.

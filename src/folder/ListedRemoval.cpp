@@ -6,13 +6,6 @@
 
 namespace {
 
-bool stillAsListed(const ListedEntry& now, const ListedState& listed)
-{
-    if (now.isDir != listed.isDir || now.isLink != listed.isLink)
-        return false;
-    return now.isDir || sameFileAsListed(now.size, now.modifiedMs, listed.size, listed.modified);
-}
-
 bool removeBelow(const QString& path, const QString& name, const QHash<QString, ListedState>& listed,
                  const std::function<void(const QString&, const QString&)>& decided, QString* reason)
 {
@@ -32,7 +25,7 @@ bool removeBelow(const QString& path, const QString& name, const QHash<QString, 
             continue;
         }
         QString why;
-        if (!stillAsListed(entry, *state))
+        if (!stillAsListed(entry.isDir, entry.isLink, entry.size, entry.modifiedMs, *state))
             why = entry.isDir ? trText("The folder changed since the analysis.")
                               : trText("The file changed since the analysis.");
         else if (entry.isDir && !entry.isLink)
@@ -55,6 +48,24 @@ bool removeBelow(const QString& path, const QString& name, const QHash<QString, 
 bool sameFileAsListed(qint64 size, qint64 modifiedMs, qint64 listedSize, const QDateTime& listedModified)
 {
     return size == listedSize && listedModified.isValid() && modifiedMs == listedModified.toMSecsSinceEpoch();
+}
+
+bool stillAsListed(bool isDir, bool isLink, qint64 size, qint64 modifiedMs, const ListedState& listed)
+{
+    if (isDir != listed.isDir || isLink != listed.isLink)
+        return false;
+    return isDir || sameFileAsListed(size, modifiedMs, listed.size, listed.modified);
+}
+
+QHash<QString, ListedState> listedBelowName(const QHash<QString, ListedState>& listed, const QString& name)
+{
+    QHash<QString, ListedState> below;
+    const QString prefix = name + QLatin1Char('/');
+    for (auto entry = listed.cbegin(); entry != listed.cend(); ++entry) {
+        if (entry.key().startsWith(prefix))
+            below.insert(entry.key().mid(prefix.size()), entry.value());
+    }
+    return below;
 }
 
 bool removeFolderAsListed(const QString& path, const QHash<QString, ListedState>& listed,

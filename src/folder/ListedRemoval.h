@@ -19,6 +19,11 @@ struct ListedState {
 // A file of the size and time the listing saw. A folder's time moves with every change inside
 // it, so a folder is only ever checked entry by entry.
 bool sameFileAsListed(qint64 size, qint64 modifiedMs, qint64 listedSize, const QDateTime& listedModified);
+// An entry of that kind, size and time (through a link, as listings see it) is still as listed.
+bool stillAsListed(bool isDir, bool isLink, qint64 size, qint64 modifiedMs, const ListedState& listed);
+
+// The entries of `listed` below the folder `name` of it, by their names below that folder.
+QHash<QString, ListedState> listedBelowName(const QHash<QString, ListedState>& listed, const QString& name);
 
 // Removes the folder at `path` as a listing showed it, deepest entries first: an entry goes only
 // when `listed` (by its name below the folder, "sub/file") describes it as it still is, of the same

@@ -127,7 +127,7 @@ void FolderCompareWidget::runPathOperation(const QString& failTitle, const QStri
 namespace {
 
 // One primitive on one pair of paths, with the files it will visit as its progress.
-using Primitive = bool (*)(const QString&, const QString&, FileOperationRun*);
+using Primitive = std::function<bool(const QString&, const QString&, FileOperationRun*)>;
 
 std::function<FolderCompareWidget::FileOperationOutcome(FileOperationRun&)>
 pathWork(Primitive primitive, const QString& source, const QString& destination, bool withHidden)
@@ -474,8 +474,15 @@ void FolderCompareWidget::mirrorToSide(const QString& leftPath, const QString& r
     if (QMessageBox::question(this, trText("Confirm mirror sync"), question, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
+    // The destination's extra entries go as the compare listed them: what changed or appeared
+    // there since stays.
+    const QHash<QString, ListedState> listed = listedBelow(destination);
     runPathOperation(trText("Mirror sync failed"), trText("Mirror failed: %1 -> %2").arg(source, destination),
-                     pathWork(mirrorCopy, source, destination, false),
+                     pathWork(
+                         [listed](const QString& from, const QString& to, FileOperationRun* run) {
+                             return mirrorCopyAsListed(from, to, listed, run);
+                         },
+                         source, destination, false),
                      [this, source, destination](const FileOperationOutcome&) {
                          appendLog(QStringLiteral("%1 mirror: %2 -> %3").arg(folderLogTime(), source, destination));
                          loadCurrentLevel();

@@ -10,6 +10,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QDirIterator>
 #include <QTest>
 
 namespace {
@@ -125,6 +126,49 @@ private slots:
         QCOMPARE(treeState(src), sourceBefore);
         // The mirror removes nothing once a copy failed; nothing half-written is left anywhere.
         QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=old", "extra.txt=e"}));
+    }
+
+    // Given a listing of the destination, the mirror removes its extra entries as listed: one
+    // edited or added since stays, the rest of the mirror is done, and it fails with the reason.
+    void mirrorRemovesExtrasAsListed_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("extrasLeft");
+        QTest::newRow("as listed") << "" << QStringList();
+        QTest::newRow("an extra file edited") << "edit" << QStringList{"extra.txt=edited"};
+        QTest::newRow("an extra file added") << "add" << QStringList{"late.txt=l"};
+        QTest::newRow("a file added in an extra folder") << "nested" << QStringList{"old/", "old/new.txt=n"};
+    }
+    void mirrorRemovesExtrasAsListed()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, extrasLeft);
+        makePair();
+        QVERIFY(buildTree(dst, {"old/x.txt=x"}));
+        QHash<QString, ListedState> listed;
+        QDirIterator entries(dst, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            const OnDisk now = onDisk(path);
+            listed.insert(path.mid(dst.size() + 1), ListedState{now.isDir, now.isLink, now.isDir ? 0 : now.size,
+                                                                QDateTime::fromMSecsSinceEpoch(now.modifiedMs)});
+        }
+        if (change == "edit")
+            QVERIFY(writeFileContent(dst + "/extra.txt", "edited"));
+        if (change == "add")
+            QVERIFY(writeFileContent(dst + "/late.txt", "l"));
+        if (change == "nested")
+            QVERIFY(writeFileContent(dst + "/old/new.txt", "n"));
+        FileOperationRun run;
+        QCOMPARE(mirrorCopyAsListed(src, dst, listed, &run), extrasLeft.isEmpty());
+        QVERIFY2(extrasLeft.isEmpty() == run.reason.isEmpty(), qPrintable(run.reason));
+        if (!extrasLeft.isEmpty())
+            QVERIFY2(run.reason.contains(QStringLiteral("since the analysis")), qPrintable(run.reason));
+        QStringList expected{".keep=k", "a.txt=new", "link-to-sub->dst/sub", "sub/", "sub/b.txt=b", "sub/deep/",
+                             "sub/deep/c.txt=c"};
+        expected += extrasLeft;
+        expected.sort();
+        QCOMPARE(treeState(dst), expected);
     }
 
     void mirrorMakesTheDestinationTheSourceButKeepsHiddenEntries()
