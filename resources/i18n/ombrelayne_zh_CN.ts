@@ -2910,6 +2910,10 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>其中有内容在分析之后被更改或新出现，已予保留。</translation>
     </message>
     <message>
+        <source>It changed or appeared since the analysis and was kept.</source>
+        <translation>它在分析之后被更改或新出现，已予保留。</translation>
+    </message>
+    <message>
         <source>The file is read-only.</source>
         <translation>文件为只读。</translation>
     </message>
