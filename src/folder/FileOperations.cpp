@@ -411,13 +411,14 @@ bool removeArrivedSource(const TreeWalk& walk, FileOperationRun& run)
     return true;
 }
 
-// Removes an entry of the destination the source lacks, as `listed` (when given) saw it.
+// Removes an entry of the destination the source lacks, as `listed` (when given) saw it. A
+// broken link is in no listing, so none speaks for it: it goes as it would without one.
 bool removeExtra(const QString& path, const QString& name, const QHash<QString, ListedState>* listed, QString* reason)
 {
-    if (!listed)
+    const OnDisk now = onDisk(path);
+    if (!listed || (now.isLink && !now.isDir && !now.isFile))
         return removePath(path, reason);
     const auto state = listed->constFind(name);
-    const OnDisk now = onDisk(path);
     if (state == listed->cend() || !stillAsListed(now.isDir, now.isLink, now.size, now.modifiedMs, *state))
         return failWith(reason, trText("It changed or appeared since the analysis and was kept."));
     if (now.isDir && !now.isLink)

@@ -144,7 +144,8 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QStringList, extrasLeft);
         makePair();
-        QVERIFY(buildTree(dst, {"old/x.txt=x"}));
+        // A broken link shows in no listing: it goes as a mirror without one removes it.
+        QVERIFY(buildTree(dst, {"old/x.txt=x", "broken->nowhere"}));
         QHash<QString, ListedState> listed;
         QDirIterator entries(dst, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (entries.hasNext()) {
