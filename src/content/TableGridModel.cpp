@@ -1,5 +1,6 @@
 #include "content/TableGridModel.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "kit/Theme.h"
 
@@ -50,7 +51,7 @@ CellColours coloursOf(const TableCompareResult& result, int row, int column, Tab
 // later line is seen in the grid and not cut off after the first.
 QString singleLineText(QStringView text)
 {
-    QString shown = text.toString();
+    QString shown = withKeptBytesEscaped(text);
     if (!shown.contains(QLatin1Char('\n')) && !shown.contains(QLatin1Char('\r')))
         return shown;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -60,12 +61,12 @@ QString singleLineText(QStringView text)
 
 QString cellToolTip(const TableCompareResult& result, int row, int column, TableGridModel::Side side)
 {
-    const QString own = (side == TableGridModel::Left ? result.leftText(row, column) : result.rightText(row, column))
-                            .toString();
+    const QString own = withKeptBytesEscaped(side == TableGridModel::Left ? result.leftText(row, column)
+                                                                          : result.rightText(row, column));
     if (result.cellStatus(row, column) != TableCellChanged)
         return own;
-    const QString other = (side == TableGridModel::Left ? result.rightText(row, column) : result.leftText(row, column))
-                              .toString();
+    const QString other = withKeptBytesEscaped(side == TableGridModel::Left ? result.rightText(row, column)
+                                                                            : result.leftText(row, column));
     return side == TableGridModel::Left ? trText("Left:\n%1\n\nRight:\n%2").arg(own, other)
                                         : trText("Right:\n%1\n\nLeft:\n%2").arg(own, other);
 }
@@ -142,7 +143,7 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
     if (role != Qt::DisplayRole || !m_result)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Horizontal)
-        return m_result->columns.value(section);
+        return withKeptBytesEscaped(m_result->columns.value(section));
     const int resultRow = resultRowAt(section);
     if (resultRow < 0)
         return QVariant();

@@ -62,6 +62,11 @@ bool isKeptByte(QChar c)
     return c.unicode() >= kEscapeBase + 0x80 && c.unicode() <= kEscapeBase + 0xFF;
 }
 
+uchar keptByteOf(QChar c)
+{
+    return uchar(c.unicode() - kEscapeBase);
+}
+
 QString fileSystemString(QByteArrayView bytes)
 {
     // Each valid stretch is decoded in one call: a listing turns every name of a tree into text,
@@ -99,7 +104,7 @@ QByteArray fileSystemBytes(const QString& text)
         if (!isKeptByte(text.at(i)))
             continue;
         bytes.append(QStringView(text).mid(start, i - start).toUtf8());
-        bytes.append(char(text.at(i).unicode() - kEscapeBase));
+        bytes.append(char(keptByteOf(text.at(i))));
         start = i + 1;
     }
     bytes.append(QStringView(text).mid(start).toUtf8());
@@ -127,10 +132,26 @@ QString readableFileSystemName(const QString& text)
     shown.reserve(text.size());
     for (QChar c : text) {
         if (isKeptByte(c))
-            shown += QStringLiteral("\\x") + QString::number(c.unicode() - kEscapeBase, 16).toUpper();
+            shown += QStringLiteral("\\x") + QString::number(keptByteOf(c), 16).toUpper();
         else
             shown += c;
     }
+    return shown;
+}
+
+QString keptByteEscape(QChar c)
+{
+    return QStringLiteral("<%1>").arg(keptByteOf(c), 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString withKeptBytesEscaped(QStringView text)
+{
+    if (!holdsKeptBytes(text))
+        return text.toString();
+    QString shown;
+    shown.reserve(text.size() + 16);
+    for (QChar c : text)
+        shown += isKeptByte(c) ? keptByteEscape(c) : QString(c);
     return shown;
 }
 

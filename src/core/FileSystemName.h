@@ -19,8 +19,14 @@ QByteArray fileSystemBytes(const QString& text);
 // Whether the text holds a byte kept by fileSystemString.
 bool holdsKeptBytes(QStringView text);
 bool isKeptByte(QChar c);
+// The byte a kept-byte character stands for.
+uchar keptByteOf(QChar c);
 // The text for people: each kept byte shown as "\xHH".
 QString readableFileSystemName(const QString& text);
+// How a file's content shows a kept byte: "<E9>".
+QString keptByteEscape(QChar c);
+// The text with each kept byte shown as its escape.
+QString withKeptBytesEscaped(QStringView text);
 
 // A settings store writes its text as UTF-8, which has no room for kept bytes: a text holding them
 // is stored as its bytes instead, and read back from either form.

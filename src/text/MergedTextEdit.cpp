@@ -1,5 +1,6 @@
 #include "text/MergedTextEdit.h"
 
+#include "textview/KeptByteEscapes.h"
 #include "textview/RowMarks.h"
 
 #include <QPainter>
@@ -19,6 +20,10 @@ void MergedTextEdit::setFramedLines(int first, int last)
 void MergedTextEdit::paintEvent(QPaintEvent* event)
 {
     QPlainTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    paintKeptByteEscapes(painter, firstVisibleBlock(), [this](const QTextBlock& block) {
+        return blockBoundingGeometry(block).translated(contentOffset()).topLeft();
+    }, viewport()->height(), palette());
     if (frameFirst < 0 || frameLast < frameFirst)
         return;
     const int height = viewport()->height();
@@ -40,6 +45,5 @@ void MergedTextEdit::paintEvent(QPaintEvent* event)
     }
     if (top < 0)
         return;
-    QPainter painter(viewport());
     paintBlockFrame(painter, top, bottom, viewport()->width());
 }

@@ -1,6 +1,7 @@
 #include "text/TextLineNumberEdit.h"
 
 #include "kit/Theme.h"
+#include "textview/KeptByteEscapes.h"
 #include "textview/LineNumberArea.h"
 
 #include <QPainter>
@@ -38,6 +39,15 @@ TextLineNumberEdit::TextLineNumberEdit() : gutter(new TextLineNumberGutter(this)
 }
 
 TextLineNumberEdit::~TextLineNumberEdit() = default;
+
+void TextLineNumberEdit::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    paintKeptByteEscapes(painter, firstVisibleBlock(), [this](const QTextBlock& block) {
+        return blockBoundingGeometry(block).translated(contentOffset()).topLeft();
+    }, viewport()->height(), palette());
+}
 
 int TextLineNumberEdit::gutterWidth() const
 {

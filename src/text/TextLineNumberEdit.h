@@ -19,6 +19,7 @@ public:
     void updateGutterWidth();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "textview/DiffColours.h"
 #include "textview/DiffTextEdit.h"
 #include "textview/InlineChanges.h"
+#include "textview/KeptByteEscapes.h"
 #include "textview/LineNumberArea.h"
 #include "textview/RowMarks.h"
 
@@ -395,6 +396,7 @@ void DiffRowsView::layoutRow(QTextLayout& layout, int row) const
         current.setForeground(palette().highlightedText());
         mark(found.start, found.length, current);
     }
+    addKeptByteFormats(layout.text(), font(), formats);
     layout.setFormats(formats);
     layout.beginLayout();
     QTextLine textLine = layout.createLine();
@@ -453,7 +455,9 @@ void DiffRowsView::paintEvent(QPaintEvent*)
             // matches and changes included, leaves the row.
             painter.save();
             painter.setClipRect(0, y, rowWidth, h, Qt::IntersectClip);
-            layout.draw(&painter, QPointF(textLeft, y + baseline - textLine.ascent()));
+            const QPointF origin(textLeft, y + baseline - textLine.ascent());
+            layout.draw(&painter, origin);
+            paintKeptByteEscapes(painter, layout, layout.text(), font(), origin, palette());
             painter.restore();
         }
         if (highlightStart >= 0 && row >= highlightStart && row <= highlightEnd) {

@@ -4,6 +4,7 @@
 #include "core/Translate.h"
 #include "textview/DiffColours.h"
 #include "textview/InlineChanges.h"
+#include "textview/KeptByteEscapes.h"
 #include "textview/PixelRound.h"
 #include "textview/RowMarks.h"
 
@@ -273,10 +274,13 @@ QRect DiffTextEdit::foldLabelRect(const RowSpan& span) const
 void DiffTextEdit::paintEvent(QPaintEvent* event)
 {
     QPlainTextEdit::paintEvent(event);
-    if (lines.isEmpty())
-        return;
     QPainter painter(viewport());
     painter.setClipRect(event->rect());
+    paintKeptByteEscapes(painter, firstVisibleBlock(), [this](const QTextBlock& block) {
+        return blockBoundingGeometry(block).translated(contentOffset()).topLeft();
+    }, viewport()->height(), palette());
+    if (lines.isEmpty())
+        return;
     const int viewportHeight = viewport()->height();
     const int viewportWidth = viewport()->width();
     const int n = lines.size();

@@ -1,6 +1,7 @@
 #include "textview/SyntaxHighlighter.h"
 
 #include "kit/Theme.h"
+#include "textview/KeptByteEscapes.h"
 #include "textview/SyntaxNames.h"
 
 #include <QFont>
@@ -340,6 +341,7 @@ int SyntaxHighlighter::formatBlock(const QString& fullText, int previousState,
                 add(match.capturedStart(), match.capturedLength(), rule.format);
             }
         }
+        addKeptByteFormats(text, (shownDocument ? shownDocument.data() : document())->defaultFont(), *ranges);
     }
     if (blockCommentStart.pattern().isEmpty())
         return kOutsideComment;

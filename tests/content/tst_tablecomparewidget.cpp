@@ -86,6 +86,7 @@ private slots:
     void failuresKeepTheLastResult_data();
     void failuresKeepTheLastResult();
     void legacyEncodedCellsDiffer();
+    void keptBytesShowTheirEscapes();
     void multiLineCells_data();
     void multiLineCells();
     void aRunningCompareShowsItIsWorking();
@@ -320,6 +321,26 @@ void TableCompareWidgetTest::legacyEncodedCellsDiffer()
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary(0, 1, 0, 0));
+}
+
+// A UTF-8 table with a stray byte stays UTF-8; the byte is kept, so two different ones differ,
+// and shown as its escape in the cell and in its tooltip.
+void TableCompareWidgetTest::keptBytesShowTheirEscapes()
+{
+    Fixture files("k,v\n1,caf\xc3\xa9 \xe9\n2,na\xc3\xafve\n3,\xc3\xa0\n",
+                  "k,v\n1,caf\xc3\xa9 \xe8\n2,na\xc3\xafve\n3,\xc3\xa0\n");
+    TableCompareWidget tool;
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    tool.setPathsAndCompare(files.left, files.right);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary(2, 1, 0, 0));
+    QAbstractItemModel* left = tool.findChild<QTableView*>("leftTable")->model();
+    QAbstractItemModel* right = tool.findChild<QTableView*>("rightTable")->model();
+    QCOMPARE(left->index(0, 1).data().toString(), QStringLiteral("caf\u00e9 <E9>"));
+    QCOMPARE(right->index(0, 1).data().toString(), QStringLiteral("caf\u00e9 <E8>"));
+    QCOMPARE(right->index(1, 1).data().toString(), QStringLiteral("na\u00efve"));
+    QCOMPARE(left->index(0, 1).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("Left:\ncaf\u00e9 <E9>\n\nRight:\ncaf\u00e9 <E8>"));
 }
 
 // A quoted cell of several lines differs wherever its lines do; the grid shows every line on the

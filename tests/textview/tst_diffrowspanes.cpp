@@ -3,7 +3,10 @@
 
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
+#include "textview/SyntaxHighlighter.h"
+#include "core/FileSystemName.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <memory>
@@ -24,6 +27,8 @@ std::unique_ptr<QWidget> paneShowing(bool editable, const QList<DiffLine>& rows,
 {
     if (editable) {
         auto view = std::make_unique<DiffTextEdit>();
+        // As the text compare has it: the highlighter sets each row's formats.
+        new SyntaxHighlighter(view->document());
         view->setLines(rows, true);
         view->showAllRows();
         *pane = view.get();
@@ -37,6 +42,26 @@ std::unique_ptr<QWidget> paneShowing(bool editable, const QList<DiffLine>& rows,
     view->resize(500, 300);
     view->show();
     return view;
+}
+
+// The columns from the first to the last that hold a pixel other than the view's background.
+QPair<int, int> inkColumns(QWidget& view)
+{
+    const QImage image = view.grab().toImage();
+    const QRgb background = image.pixel(image.width() - 10, image.height() - 10);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width() - 20; ++x) {
+        for (int y = 0; y < image.height() - 20; ++y) {
+            if (image.pixel(x, y) != background) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
 }
 
 } // namespace
@@ -83,6 +108,33 @@ private slots:
             QCOMPARE(QStringLiteral("%1:%2").arg(match.row).arg(match.start), expected);
             QCOMPARE(match.length, int(text.size()));
         }
+    }
+
+    // A byte that did not decode is kept as a character of its own. Shown as the one replacement
+    // mark, two different bytes would look alike; each is shown as its escape instead, as wide
+    // as the escape typed out.
+    void keptBytesShowTheirEscapes_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("editable") << true;
+        QTest::newRow("read-only") << false;
+    }
+    void keptBytesShowTheirEscapes()
+    {
+        QFETCH(bool, editable);
+        const auto shown = [editable](const QString& text) {
+            DiffRowsPane* pane = nullptr;
+            const auto view = paneShowing(editable, equalRows({text}), &pane);
+            return std::make_pair(view->grab().toImage(), inkColumns(*view));
+        };
+        const auto e9 = shown(QStringLiteral("caf") + fileSystemString("\xE9") + QStringLiteral("x"));
+        const auto e8 = shown(QStringLiteral("caf") + fileSystemString("\xE8") + QStringLiteral("x"));
+        const auto typed = shown(QStringLiteral("caf<E9>x"));
+        QVERIFY(e9.first != e8.first);
+        QVERIFY(e9.second.first >= 0);
+        QCOMPARE(e9.second.first, typed.second.first);
+        QVERIFY2(qAbs(e9.second.second - typed.second.second) <= 2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(e9.second.second).arg(typed.second.second)));
     }
 };
 
