@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "kit/SaveFailed.h"
 #include "core/Translate.h"
@@ -35,10 +36,10 @@ QString lineNumberCell(int line)
 }
 
 // Texts from the compared files are data, never markup: a file holding tags or script shows them
-// as text and runs nothing.
+// as text and runs nothing. A byte kept from a file that is not quite UTF-8 shows as its value.
 QString textCell(const QString& text)
 {
-    const QString escaped = text.toHtmlEscaped();
+    const QString escaped = withKeptBytesEscaped(text).toHtmlEscaped();
     return escaped.isEmpty() ? QStringLiteral("&nbsp;") : escaped;
 }
 
@@ -78,8 +79,8 @@ QString TextCompareWidget::buildHtmlReport() const
     html += QLatin1String("</style>\n</head>\n<body>\n");
     html += QStringLiteral("<h1>%1</h1>\n").arg(trText("Ombrelayne diff report"));
     html += QStringLiteral("<div class=\"info\">%1<br>%2<br>%3: %4</div>\n")
-                .arg(trText("Left: %1").arg(comparedLeftPath.toHtmlEscaped()),
-                     trText("Right: %1").arg(comparedRightPath.toHtmlEscaped()),
+                .arg(trText("Left: %1").arg(readableFileSystemName(comparedLeftPath).toHtmlEscaped()),
+                     trText("Right: %1").arg(readableFileSystemName(comparedRightPath).toHtmlEscaped()),
                      trText("Generated at"),
                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     html += QLatin1String("<table>\n");

@@ -3,6 +3,7 @@
 
 #include "../HeadlessBrowser.h"
 #include "TextCompareProbe.h"
+#include "core/FileSystemName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,9 @@ QList<DiffLine> mixedRows()
             row(Removed, QStringLiteral("gone %1 %2"), QString(), 3, -1),
             row(Removed, QStringLiteral("<script>document.body.setAttribute('data-ran','yes')</script>"),
                 QString(), 4, -1),
-            row(Modified, QStringLiteral("x < y"), QStringLiteral("x > y"), 5, 4),
+            // With a byte each kept from files that are not quite UTF-8.
+            row(Modified, QStringLiteral("x < y ") + fileSystemString("\xE9"),
+                QStringLiteral("x > y ") + fileSystemString("\xE8"), 5, 4),
             row(Equal, QStringLiteral("end"), QStringLiteral("end"), 6, 5)};
 }
 
@@ -55,7 +58,7 @@ private slots:
             "</style>\n</head>\n<body>\n<h1>Ombrelayne diff report</h1>\n<div class=\"info\">Left: ");
         QTest::newRow("escaped paths") << QStringLiteral(
             "Left: /tmp/&lt;img src=x onerror=&quot;document.title='ran'&quot;&gt;.txt<br>"
-            "Right: r&amp;d.txt<br>Generated at: ");
+            "Right: r&amp;d\\xE9.txt<br>Generated at: ");
         QTest::newRow("table head") << QStringLiteral(
             "<table>\n<tr><th class=\"ln\">#</th><th>Left side</th><th class=\"ln\">#</th>"
             "<th>Right side</th></tr>\n<tr><td class=\"ln\">1</td>");
@@ -71,8 +74,8 @@ private slots:
         QTest::newRow("script is text") << QStringLiteral(
             "<td class=\"del\">&lt;script&gt;document.body.setAttribute('data-ran','yes')&lt;/script&gt;</td>");
         QTest::newRow("modified") << QStringLiteral(
-            "<tr><td class=\"ln\">5</td><td class=\"mod\">x &lt; y</td><td class=\"ln\">4</td>"
-            "<td class=\"mod\">x &gt; y</td></tr>\n");
+            "<tr><td class=\"ln\">5</td><td class=\"mod\">x &lt; y &lt;E9&gt;</td><td class=\"ln\">4</td>"
+            "<td class=\"mod\">x &gt; y &lt;E8&gt;</td></tr>\n");
         QTest::newRow("summary and end") << QStringLiteral(
             "</table>\n<div class=\"summary\">Diff summary: 4 total (added 1, removed 2, modified 1)"
             "</div>\n</body>\n</html>\n");
@@ -82,7 +85,7 @@ private slots:
         QFETCH(QString, fragment);
         TextCompareWidget w;
         TextCompareWidgetTest probe(w);
-        probe.deliver(mixedRows(), kScriptPath, QStringLiteral("r&d.txt"));
+        probe.deliver(mixedRows(), kScriptPath, QStringLiteral("r&d") + fileSystemString("\xE9") + QStringLiteral(".txt"));
         const QString html = w.buildHtmlReport();
         QVERIFY2(html.contains(fragment), qPrintable(html));
         QVERIFY(html.endsWith(QStringLiteral("</html>\n")));
@@ -123,7 +126,7 @@ private slots:
         const QByteArray written = readTestFile(answer);
         QVERIFY(written.startsWith("<!DOCTYPE html>\n"));
         QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
-        QVERIFY(written.contains("<td class=\"mod\">x &lt; y</td>"));
+        QVERIFY(written.contains("<td class=\"mod\">x &lt; y &lt;E9&gt;</td>"));
         QVERIFY(written.contains(QStringLiteral("Ombrelayne — diff report").toUtf8()));
     }
 
@@ -164,7 +167,7 @@ private slots:
             QSKIP("chromium is not installed: the report cannot be opened in a browser");
         TextCompareWidget w;
         TextCompareWidgetTest probe(w);
-        probe.deliver(mixedRows(), kScriptPath, QStringLiteral("r&d.txt"));
+        probe.deliver(mixedRows(), kScriptPath, QStringLiteral("r&d") + fileSystemString("\xE9") + QStringLiteral(".txt"));
         const QString page = dir.filePath(QStringLiteral("browser.html"));
         QVERIFY(w.writeHtmlReport(page));
 
@@ -174,7 +177,7 @@ private slots:
         QCOMPARE(dom.count(QStringLiteral("<tr>")), mixedRows().size() + 1);
         QVERIFY(dom.contains(QStringLiteral("<title>Ombrelayne — diff report</title>")));
         QVERIFY(dom.contains(QStringLiteral("Diff summary: 4 total (added 1, removed 2, modified 1)")));
-        QVERIFY(dom.contains(QStringLiteral("<td class=\"mod\">x &lt; y</td>")));
+        QVERIFY(dom.contains(QStringLiteral("<td class=\"mod\">x &lt; y &lt;E9&gt;</td>")));
         QVERIFY(!dom.contains(QStringLiteral("data-ran=\"yes\"")));
         QVERIFY(!dom.contains(QStringLiteral("<script")));
         QVERIFY(!dom.contains(QStringLiteral("<img")));
