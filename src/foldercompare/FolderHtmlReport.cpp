@@ -3,6 +3,7 @@
 // per status.
 #include "foldercompare/FolderCompareWidget.h"
 
+#include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "kit/SaveFailed.h"
 #include "core/Translate.h"
@@ -78,7 +79,8 @@ QString FolderCompareWidget::buildHtmlReport() const
     html += QLatin1String("<style>\n") + QLatin1String(kStyleRules) + QLatin1String("</style>\n</head>\n<body>\n");
     html += QStringLiteral("<h1>%1</h1>\n").arg(trText("Ombrelayne folder diff report"));
     html += QStringLiteral("<div class=\"info\">%1<br>%2<br>%3: %4</div>\n")
-                .arg(trText("Left: %1").arg(leftRoot.toHtmlEscaped()), trText("Right: %1").arg(rightRoot.toHtmlEscaped()),
+                .arg(trText("Left: %1").arg(readableFileSystemName(leftRoot).toHtmlEscaped()),
+                     trText("Right: %1").arg(readableFileSystemName(rightRoot).toHtmlEscaped()),
                      trText("Generated at"),
                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     html += QLatin1String("<table>\n");
@@ -96,7 +98,7 @@ QString FolderCompareWidget::buildHtmlReport() const
                                                  "<td>%6</td><td>%7</td><td>%8</td><td>%9</td></tr>\n");
         html += pattern.arg(QLatin1String(look.rowClass),
                             entry.isDir ? QStringLiteral(" ") : QStringLiteral("\U0001F4C4 "),
-                            entry.name.toHtmlEscaped(), QLatin1String(look.tagClass), trText(look.text),
+                            readableFileSystemName(entry.name).toHtmlEscaped(), QLatin1String(look.tagClass), trText(look.text),
                             sizeCell(entry.leftSize), sizeCell(entry.rightSize), timeCell(entry.leftModified),
                             timeCell(entry.rightModified));
     }

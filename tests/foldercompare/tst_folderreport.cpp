@@ -6,11 +6,14 @@
 #include "folder/FolderEngine.h"
 #include "foldercompare/FolderCompareWidget.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -95,6 +98,28 @@ private slots:
             QStringLiteral("Total: 9 items | Same: 2 | Different: 4 | Left only: 2 | Right only: 1")));
         // The engine's own rows of the same compare, one for one.
         QCOMPARE(compareFolderTree(left, right, QString(), Rules, nullptr, 0, {}).size(), expected.size());
+    }
+
+    // A name that is not UTF-8 shows its undecodable byte as an escape, as the tree does, where
+    // the page's UTF-8 would turn it into a question mark like any other.
+    void undecodableNamesShowAsEscapes()
+    {
+        const QString base = dir.filePath(QString::number(++serial));
+        const QString left = base + QStringLiteral("/left");
+        const QString right = base + QStringLiteral("/right");
+        QVERIFY(buildTree(left, {"same.txt=s"}));
+        QVERIFY(buildTree(right, {"same.txt=s"}));
+        const QByteArray named = QFile::encodeName(left) + "/lat\xE9n.txt";
+        std::FILE* file = std::fopen(named.constData(), "w");
+        QVERIFY(file);
+        std::fclose(file);
+        FolderCompareWidget widget;
+        widget.leftPathEdit->setText(left);
+        widget.rightPathEdit->setText(right);
+        QVERIFY(widget.applyPathsAndLoad());
+        QVERIFY(QTest::qWaitFor([&] { return !widget.busy; }, 20000));
+        QCOMPARE(reportRows(widget.buildHtmlReport()),
+                 (QStringList{"0|lat\\xE9n.txt|status-leftonly", "0|same.txt|status-equal"}));
     }
 
     // The page as a browser reads it: every row, the nested ones indented.
