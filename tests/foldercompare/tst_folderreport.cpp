@@ -3,6 +3,7 @@
 
 #include "folder/FolderFixture.h"
 #include "HeadlessBrowser.h"
+#include "core/FileSystemName.h"
 #include "folder/FolderEngine.h"
 #include "foldercompare/FolderCompareWidget.h"
 
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -100,26 +102,29 @@ private slots:
         QCOMPARE(compareFolderTree(left, right, QString(), Rules, nullptr, 0, {}).size(), expected.size());
     }
 
-    // A name that is not UTF-8 shows its undecodable byte as an escape, as the tree does, where
-    // the page's UTF-8 would turn it into a question mark like any other.
+    // Names and roots that are not UTF-8 show their undecodable bytes as escapes, as the tree
+    // does, where the page's UTF-8 would turn them into question marks like any other.
     void undecodableNamesShowAsEscapes()
     {
         const QString base = dir.filePath(QString::number(++serial));
-        const QString left = base + QStringLiteral("/left");
         const QString right = base + QStringLiteral("/right");
-        QVERIFY(buildTree(left, {"same.txt=s"}));
         QVERIFY(buildTree(right, {"same.txt=s"}));
-        const QByteArray named = QFile::encodeName(left) + "/lat\xE9n.txt";
-        std::FILE* file = std::fopen(named.constData(), "w");
-        QVERIFY(file);
-        std::fclose(file);
+        const QByteArray left = QFile::encodeName(base) + "/left\xE9";
+        QVERIFY(::mkdir(left.constData(), 0700) == 0);
+        for (const char* name : {"/same.txt", "/lat\xE9n.txt"}) {
+            std::FILE* file = std::fopen((left + name).constData(), "w");
+            QVERIFY(file);
+            std::fputc('s', file);
+            std::fclose(file);
+        }
         FolderCompareWidget widget;
-        widget.leftPathEdit->setText(left);
+        widget.leftPathEdit->setText(fileSystemString(left));
         widget.rightPathEdit->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         QVERIFY(QTest::qWaitFor([&] { return !widget.busy; }, 20000));
-        QCOMPARE(reportRows(widget.buildHtmlReport()),
-                 (QStringList{"0|lat\\xE9n.txt|status-leftonly", "0|same.txt|status-equal"}));
+        const QString html = widget.buildHtmlReport();
+        QCOMPARE(reportRows(html), (QStringList{"0|lat\\xE9n.txt|status-leftonly", "0|same.txt|status-equal"}));
+        QVERIFY2(html.contains(QStringLiteral("Left: %1/left\\xE9<br>").arg(base)), qPrintable(html));
     }
 
     // The page as a browser reads it: every row, the nested ones indented.
