@@ -2,8 +2,8 @@
 
 #include "core/Translate.h"
 
-#include <QAction>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QHelpEvent>
 #include <QInputDialog>
 #include <QKeySequence>
@@ -40,6 +40,24 @@ void addClipboardActions(QMenu* menu, bool canCopy, const std::function<void()>&
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setEnabled(canCopy);
     menu->addAction(trText("Select all"), selectAll)->setShortcut(QKeySequence::SelectAll);
+}
+
+void DiffRowsPane::setHighlightRange(int first, int last)
+{
+    if (first == highlightStart && last == highlightEnd)
+        return;
+    highlightStart = first;
+    highlightEnd = last;
+    paneWidget()->viewport()->update();
+}
+
+bool DiffRowsPane::findStepping(const QString& text, bool forward)
+{
+    const TextMatch match = findStep(searchRows(), text, findStart(forward), forward);
+    if (match.row < 0)
+        return false;
+    showFound(match);
+    return true;
 }
 
 QFont diffViewFont()

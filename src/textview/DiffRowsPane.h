@@ -22,6 +22,12 @@ enum DiffShowMode : int {
     ShowIdentical = 2,
 };
 
+// Whether a row of this kind is one the mode shows.
+inline bool isShownIn(DiffShowMode mode, int kind)
+{
+    return mode == ShowAll || (kind == Equal) == (mode == ShowIdentical);
+}
+
 // One side of an aligned diff as the text compare drives it, whichever view shows it: the
 // editable pane, or the read-only view of a result too large for one. Row indexes are the
 // rows' own, whatever the view shows of them.
@@ -37,16 +43,20 @@ public:
     // The current row (a dotted frame) and the diff block framed in the view.
     virtual void setCurrentLine(int row) = 0;
     virtual int currentLineIndex() const = 0;
-    virtual void setHighlightRange(int first, int last) = 0;
+    void setHighlightRange(int first, int last);
+    int highlightFirst() const { return highlightStart; }
+    int highlightLast() const { return highlightEnd; }
     // Brings `row` into the middle of the view and makes it current.
     virtual void goToLine(int row) = 0;
     virtual void showRows(DiffShowMode mode) = 0;
+    virtual DiffShowMode currentShowMode() const = 0;
     // The first and last row in the viewport; (-1, -1) when it shows none.
     virtual QPair<int, int> rowsInView() const = 0;
 
-    // The find bar: plain text is found without regard to case, over every row.
-    virtual bool findNext(const QString& text) = 0;
-    virtual bool findPrevious(const QString& text) = 0;
+    // The find bar: plain text is found without regard to case, over every row, one step at a
+    // time as a text editor steps (see findStep).
+    bool findNext(const QString& text) { return findStepping(text, true); }
+    bool findPrevious(const QString& text) { return findStepping(text, false); }
     // The match findNext or findPrevious went to; row -1 when none.
     virtual TextMatch foundMatch() const = 0;
     // Every row's text as the view shows it, for a search on a worker.
@@ -59,6 +69,19 @@ public:
     // new current row, for as long as `receiver` lives.
     virtual void follow(QObject* receiver, const std::function<void()>& changed,
                         const std::function<void(int)>& currentRow) = 0;
+
+protected:
+    // The framed diff block's first and last row; -1 for none.
+    int highlightStart = -1;
+    int highlightEnd = -1;
+
+    // Where a step of the find bar starts: the match found last, or the view's own place.
+    virtual TextMatch findStart(bool forward) = 0;
+    // Shows the match a step went to, in the middle of the view.
+    virtual void showFound(const TextMatch& match) = 0;
+
+private:
+    bool findStepping(const QString& text, bool forward);
 };
 
 class QHelpEvent;

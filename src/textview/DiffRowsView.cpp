@@ -170,15 +170,6 @@ void DiffRowsView::setCurrentLine(int row)
     emit currentLineChanged(row);
 }
 
-void DiffRowsView::setHighlightRange(int first, int last)
-{
-    if (first == highlightStart && last == highlightEnd)
-        return;
-    highlightStart = first;
-    highlightEnd = last;
-    viewport()->update();
-}
-
 void DiffRowsView::goToLine(int row)
 {
     if (row < 0 || row >= lines.size() || shownRowCount() == 0)
@@ -195,7 +186,7 @@ void DiffRowsView::showRows(DiffShowMode mode)
     shownRows.clear();
     if (mode != ShowAll) {
         for (int row = 0; row < lines.size(); ++row) {
-            if ((lines.kind(row) == Equal) == (mode == ShowIdentical))
+            if (isShownIn(mode, lines.kind(row)))
                 shownRows.append(row);
         }
     }
@@ -265,47 +256,22 @@ void DiffRowsView::selectAll()
     viewport()->update();
 }
 
-bool DiffRowsView::findNext(const QString& text)
+// From the last match found, else from the start of the current row (the top one when there is
+// none).
+TextMatch DiffRowsView::findStart(bool)
 {
-    return findFrom(text, true);
+    if (found.row >= 0)
+        return found;
+    return TextMatch{qMax(0, currentLine >= 0 ? currentLine : rowsInView().first), 0, 0};
 }
 
-bool DiffRowsView::findPrevious(const QString& text)
+void DiffRowsView::showFound(const TextMatch& match)
 {
-    return findFrom(text, false);
-}
-
-// From the last match found, else from the current row (the top one when there is none), over
-// every row and round to the start point again.
-bool DiffRowsView::findFrom(const QString& text, bool forward)
-{
-    const int n = int(lines.size());
-    if (text.isEmpty() || n == 0)
-        return false;
-    const bool resume = found.row >= 0;
-    int row = qBound(0, resume ? found.row : currentLine >= 0 ? currentLine : rowsInView().first, n - 1);
-    for (int step = 0; step <= n; ++step) {
-        const QString own = ownText(row);
-        // In the start row, only past the match found.
-        const bool part = step == 0 && resume;
-        qsizetype at = -1;
-        if (forward)
-            at = own.indexOf(text, part ? found.start + 1 : 0, Qt::CaseInsensitive);
-        else if (!part)
-            at = own.lastIndexOf(text, -1, Qt::CaseInsensitive);
-        else if (found.start > 0)
-            at = own.lastIndexOf(text, found.start - 1, Qt::CaseInsensitive);
-        if (at >= 0) {
-            found = {row, int(at), int(text.size())};
-            selectionAnchor = -1;
-            scrollToShown(shownIndexOf(row) - rowsPerPage() / 2);
-            revealColumn(row, int(at));
-            viewport()->update();
-            return true;
-        }
-        row = forward ? (row + 1) % n : (row - 1 + n) % n;
-    }
-    return false;
+    found = match;
+    selectionAnchor = -1;
+    scrollToShown(shownIndexOf(match.row) - rowsPerPage() / 2);
+    revealColumn(match.row, match.start);
+    viewport()->update();
 }
 
 // Scrolls sideways when the character lies outside the text's part of the viewport.

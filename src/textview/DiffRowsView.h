@@ -32,15 +32,10 @@ public:
     int rowCount() const override { return int(lines.size()); }
     void setCurrentLine(int row) override;
     int currentLineIndex() const override { return currentLine; }
-    void setHighlightRange(int first, int last) override;
-    int highlightFirst() const { return highlightStart; }
-    int highlightLast() const { return highlightEnd; }
     void goToLine(int row) override;
     void showRows(DiffShowMode mode) override;
-    DiffShowMode currentShowMode() const { return showMode; }
+    DiffShowMode currentShowMode() const override { return showMode; }
     QPair<int, int> rowsInView() const override;
-    bool findNext(const QString& text) override;
-    bool findPrevious(const QString& text) override;
     SearchRows searchRows() override;
     void showMatches(const QList<TextMatch>& matches) override;
     void clearMatches() override;
@@ -76,6 +71,8 @@ signals:
     void viewChanged();
 
 protected:
+    TextMatch findStart(bool forward) override;
+    void showFound(const TextMatch& match) override;
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -100,7 +97,6 @@ private:
     void moveCurrentTo(int row, bool extend);
     void layoutRow(QTextLayout& layout, int row) const;
     QList<TextMatch> matchesIn(int row) const;
-    bool findFrom(const QString& text, bool forward);
     void revealColumn(int row, int position);
     QString ownText(int row) const;
     int sideLine(int row) const;
@@ -111,8 +107,6 @@ private:
     // The rows shown, by index, while the show mode hides some; empty while it shows all.
     QList<int> shownRows;
     int currentLine = -1;
-    int highlightStart = -1;
-    int highlightEnd = -1;
     int selectionAnchor = -1;
     // The horizontal range: the most characters a row shows, widened to the widest row laid
     // out so far (in pixels) as rows with tabs come into view.

@@ -604,14 +604,8 @@ void DiffTextEdit::applyBlockVisibility(int firstRow)
             ? &foldRegions[regionIndex]
             : nullptr;
         const bool regionStart = region && region->startLine == i;
-        bool shown = true;
-        if (!regionStart) {
-            const bool equal = rows.at(i).kind == Equal;
-            if ((showMode == ShowDifferences && equal) || (showMode == ShowIdentical && !equal))
-                shown = false;
-            if (region && region->folded)
-                shown = false;
-        }
+        // The first row of a region stays in view, folded or not: it carries the region's label.
+        const bool shown = regionStart || (isShownIn(showMode, rows.at(i).kind) && !(region && region->folded));
         if (block.isVisible() != shown) {
             block.setVisible(shown);
             changed = true;
@@ -713,46 +707,24 @@ void DiffTextEdit::markLinesEqual(int first, int last)
     highlightDiffLines();
 }
 
-void DiffTextEdit::setHighlightRange(int first, int last)
-{
-    if (first == highlightStart && last == highlightEnd)
-        return;
-    highlightStart = first;
-    highlightEnd = last;
-    viewport()->update();
-}
-
-bool DiffTextEdit::findNext(const QString& text)
+// From the text cursor: forward from the end of its selection, backward from its start.
+TextMatch DiffTextEdit::findStart(bool forward)
 {
     showAllRows();
-    if (text.isEmpty())
-        return false;
-    QTextCursor match = document()->find(text, textCursor());
-    if (match.isNull())
-        match = document()->find(text, 0);
-    if (match.isNull())
-        return false;
-    setTextCursor(match);
-    centerCursor();
-    return true;
+    const QTextCursor cursor = textCursor();
+    const int position = forward ? cursor.selectionEnd() : cursor.selectionStart();
+    const QTextBlock block = document()->findBlock(position);
+    return TextMatch{block.blockNumber(), position - block.position(), 0};
 }
 
-bool DiffTextEdit::findPrevious(const QString& text)
+void DiffTextEdit::showFound(const TextMatch& match)
 {
-    showAllRows();
-    if (text.isEmpty())
-        return false;
-    QTextCursor match = document()->find(text, textCursor(), QTextDocument::FindBackward);
-    if (match.isNull()) {
-        QTextCursor end(document());
-        end.movePosition(QTextCursor::End);
-        match = document()->find(text, end, QTextDocument::FindBackward);
-    }
-    if (match.isNull())
-        return false;
-    setTextCursor(match);
+    const QTextBlock block = document()->findBlockByNumber(match.row);
+    QTextCursor selection(block);
+    selection.setPosition(block.position() + match.start);
+    selection.setPosition(block.position() + match.start + match.length, QTextCursor::KeepAnchor);
+    setTextCursor(selection);
     centerCursor();
-    return true;
 }
 
 // The editor shows what it found as its selection.
@@ -806,7 +778,9 @@ QPair<int, int> DiffTextEdit::rowsInView() const
     int last = first;
     const int height = viewport()->height();
     for (; span.block.isValid(); span = nextRowSpan(span)) {
-        last = qBound(0, span.row, n - 1);
+        // A hidden row takes no room: the rows after the last one shown are not in view.
+        if (span.height > 0)
+            last = qBound(0, span.row, n - 1);
         if (span.bottom() >= height)
             break;
     }

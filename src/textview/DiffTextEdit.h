@@ -72,9 +72,6 @@ public:
     // Rows `first` onwards take `texts`, one each, with the folds worked out once for all.
     void setLineTexts(int first, const QStringList& texts);
     void markLinesEqual(int first, int last);
-    void setHighlightRange(int first, int last) override;
-    bool findNext(const QString& text) override;
-    bool findPrevious(const QString& text) override;
     TextMatch foundMatch() const override;
     SearchRows searchRows() override;
     void showMatches(const QList<TextMatch>& matches) override;
@@ -104,10 +101,8 @@ public:
     int rowCount() const override { return qMax(blockCount(), int(lines.size())); }
     bool showsLeftSide() const { return leftSide; }
     const QList<FoldRegion>& regions() const { return foldRegions; }
-    int currentShowMode() const { return showMode; }
+    DiffShowMode currentShowMode() const override { return showMode; }
     int currentLineIndex() const override { return currentLine; }
-    int highlightFirst() const { return highlightStart; }
-    int highlightLast() const { return highlightEnd; }
 
     // Block walk from the first visible block downwards, as the gutter, the overlays and the
     // strips beside the view see it.
@@ -185,6 +180,8 @@ public slots:
     void highlightDiffLines();
 
 protected:
+    TextMatch findStart(bool forward) override;
+    void showFound(const TextMatch& match) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -243,9 +240,7 @@ private:
     bool copyArrowsShown = true;
     int hoveredFoldLine = -1;
     QList<FoldRegion> foldRegions;
-    int showMode = ShowAll;
-    int highlightStart = -1;
-    int highlightEnd = -1;
+    DiffShowMode showMode = ShowAll;
     int currentLine = -1;
     bool settingText = false;
 

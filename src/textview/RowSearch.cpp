@@ -37,3 +37,25 @@ QList<TextMatch> RowSearch::matchesIn(const SearchRows& rows, const CancelFlag* 
     }
     return found;
 }
+
+TextMatch findStep(const SearchRows& rows, const QString& text, const TextMatch& from, bool forward)
+{
+    const int n = int(rows.size());
+    if (text.isEmpty() || n == 0)
+        return TextMatch{-1, 0, 0};
+    int row = qBound(0, from.row, n - 1);
+    for (int step = 0; step <= n; ++step) {
+        const QString own = rows.text(row);
+        qsizetype at = -1;
+        if (step > 0)
+            at = forward ? own.indexOf(text, 0, Qt::CaseInsensitive) : own.lastIndexOf(text, -1, Qt::CaseInsensitive);
+        else if (forward)
+            at = own.indexOf(text, from.start + from.length, Qt::CaseInsensitive);
+        else if (from.start > 0)
+            at = own.lastIndexOf(text, from.start - 1, Qt::CaseInsensitive);
+        if (at >= 0)
+            return TextMatch{row, int(at), int(text.size())};
+        row = forward ? (row + 1) % n : (row - 1 + n) % n;
+    }
+    return TextMatch{-1, 0, 0};
+}

@@ -55,3 +55,10 @@ private:
     QRegularExpression m_expression;
     bool m_isPattern = false;
 };
+
+// One step of the find bar, plain text without regard to case, as a text editor steps: forward
+// to the first match that starts at or after the end of `from`, backward to the last one that
+// starts before it; from there on over the other rows and round the end, back to the whole of
+// `from`'s row. `from` is the match found last or a place of length 0. Row -1 when the text is
+// nowhere.
+TextMatch findStep(const SearchRows& rows, const QString& text, const TextMatch& from, bool forward);

@@ -6,6 +6,7 @@
 #include "textview/SyntaxHighlighter.h"
 #include "core/FileSystemName.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 
@@ -78,16 +79,25 @@ private slots:
         // Each step: "n" for Next or "p" for Previous, then where it lands as "row:start", or
         // "-" when nothing is found.
         QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList words{"alpha", "beta ALPHA", "gamma", "alphabet"};
         for (const bool editable : {true, false}) {
             const char* view = editable ? "editable" : "read-only";
             QTest::newRow(qPrintable(QStringLiteral("%1: forward, any case, round the end").arg(view)))
-                << editable << "alpha" << QStringList{"n 0:0", "n 1:5", "n 3:0", "n 0:0"};
+                << editable << "alpha" << QStringList{"n 0:0", "n 1:5", "n 3:0", "n 0:0"} << words;
             QTest::newRow(qPrintable(QStringLiteral("%1: back round the start").arg(view)))
-                << editable << "alpha" << QStringList{"n 0:0", "p 3:0", "p 1:5"};
+                << editable << "alpha" << QStringList{"n 0:0", "p 3:0", "p 1:5"} << words;
             QTest::newRow(qPrintable(QStringLiteral("%1: twice in one row").arg(view)))
-                << editable << "a" << QStringList{"n 0:0", "n 0:4", "n 1:3"};
+                << editable << "a" << QStringList{"n 0:0", "n 0:4", "n 1:3"} << words;
             QTest::newRow(qPrintable(QStringLiteral("%1: nowhere").arg(view)))
-                << editable << "delta" << QStringList{"n -", "p -"};
+                << editable << "delta" << QStringList{"n -", "p -"} << words;
+            // Forward a step starts past the match, backward at any match that starts before it.
+            QTest::newRow(qPrintable(QStringLiteral("%1: overlapping, forward").arg(view)))
+                << editable << "aa" << QStringList{"n 0:0", "n 0:2", "n 1:1", "n 0:0"}
+                << QStringList{"aaaa", "xaa"};
+            QTest::newRow(qPrintable(QStringLiteral("%1: overlapping, back").arg(view)))
+                << editable << "aa" << QStringList{"p 1:1", "p 0:2", "p 0:1", "p 0:0", "p 1:1"}
+                << QStringList{"aaaa", "xaa"};
         }
     }
     void findStepsAlikeInBothViews()
@@ -95,8 +105,9 @@ private slots:
         QFETCH(bool, editable);
         QFETCH(QString, text);
         QFETCH(QStringList, steps);
+        QFETCH(QStringList, rows);
         DiffRowsPane* pane = nullptr;
-        const auto view = paneShowing(editable, equalRows({"alpha", "beta ALPHA", "gamma", "alphabet"}), &pane);
+        const auto view = paneShowing(editable, equalRows(rows), &pane);
         for (const QString& step : steps) {
             const bool next = step.startsWith(QLatin1Char('n'));
             const QString expected = step.mid(2);
@@ -108,6 +119,41 @@ private slots:
             QCOMPARE(QStringLiteral("%1:%2").arg(match.row).arg(match.start), expected);
             QCOMPARE(match.length, int(text.size()));
         }
+    }
+
+    // The view filters show the same rows in both views, from the first shown to the last.
+    void showModesAlikeInBothViews_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        for (const bool editable : {true, false}) {
+            const char* view = editable ? "editable" : "read-only";
+            QTest::newRow(qPrintable(QStringLiteral("%1: all").arg(view))) << editable << int(ShowAll) << 0 << 4;
+            QTest::newRow(qPrintable(QStringLiteral("%1: differences").arg(view)))
+                << editable << int(ShowDifferences) << 1 << 3;
+            QTest::newRow(qPrintable(QStringLiteral("%1: identical").arg(view)))
+                << editable << int(ShowIdentical) << 0 << 4;
+        }
+    }
+    void showModesAlikeInBothViews()
+    {
+        QFETCH(bool, editable);
+        QFETCH(int, mode);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const QList<DiffLine> rows{{Equal, "same", "same", 1, 1},
+                                   {Modified, "old", "new", 2, 2},
+                                   {Removed, "gone", QString(), 3, -1},
+                                   {Added, QString(), "come", -1, 3},
+                                   {Equal, "end", "end", 4, 4}};
+        DiffRowsPane* pane = nullptr;
+        const auto view = paneShowing(editable, rows, &pane);
+        pane->showRows(DiffShowMode(mode));
+        QCoreApplication::processEvents();
+        QCOMPARE(int(pane->currentShowMode()), mode);
+        QCOMPARE(pane->rowsInView(), qMakePair(first, last));
     }
 
     // A byte that did not decode is kept as a character of its own. Shown as the one replacement

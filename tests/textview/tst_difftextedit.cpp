@@ -317,7 +317,7 @@ void TestDiffTextEdit::rebuildingOperationsUnfoldButKeepShowMode()
     else
         view.markLinesEqual(2, 2);
     QCOMPARE(regionsText(view), regions);
-    QCOMPARE(view.currentShowMode(), int(ShowDifferences));
+    QCOMPARE(view.currentShowMode(), ShowDifferences);
 }
 
 void TestDiffTextEdit::setLinesShowsOneBlockPerRow_data()
@@ -359,7 +359,7 @@ void TestDiffTextEdit::setLinesResetsShowModeOnly()
     view.setHighlightRange(2, 2);
     log.entries.clear();
     view.setLines(rowsFromKinds(QStringLiteral("MEEA")), true);
-    QCOMPARE(view.currentShowMode(), int(ShowAll));
+    QCOMPARE(view.currentShowMode(), ShowAll);
     QCOMPARE(view.currentLineIndex(), 2);
     QCOMPARE(view.highlightFirst(), 2);
     QCOMPARE(view.highlightLast(), 2);
