@@ -148,8 +148,8 @@ void TableCompareWidget::setupUI()
     layout->addLayout(paths);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    leftModel = new TableGridModel(TableGridModel::Left, this);
-    rightModel = new TableGridModel(TableGridModel::Right, this);
+    leftModel = new TableGridModel(Side::Left, this);
+    rightModel = new TableGridModel(Side::Right, this);
     leftTable = makeGrid(leftModel);
     leftTable->setObjectName(QStringLiteral("leftTable"));
     rightTable = makeGrid(rightModel);

@@ -31,7 +31,7 @@ struct CellColours {
     QColor text;
 };
 
-CellColours coloursOf(const TableCompareResult& result, int row, int column, TableGridModel::Side side)
+CellColours coloursOf(const TableCompareResult& result, int row, int column, Side side)
 {
     const CellColours filler{isDarkTheme() ? kDarkFillerColour : kLightFillerColour, QColor()};
     switch (result.rows.at(row).status) {
@@ -39,9 +39,9 @@ CellColours coloursOf(const TableCompareResult& result, int row, int column, Tab
         return {result.cellStatus(row, column) == TableCellChanged ? kChangedCellColour : kModifiedRowColour,
                 kStatusTextColour};
     case TableRowLeftOnly:
-        return side == TableGridModel::Left ? CellColours{kLeftOnlyColour, kStatusTextColour} : filler;
+        return side == Side::Left ? CellColours{kLeftOnlyColour, kStatusTextColour} : filler;
     case TableRowRightOnly:
-        return side == TableGridModel::Right ? CellColours{kRightOnlyColour, kStatusTextColour} : filler;
+        return side == Side::Right ? CellColours{kRightOnlyColour, kStatusTextColour} : filler;
     default:
         return {};
     }
@@ -59,15 +59,15 @@ QString singleLineText(QStringView text)
     return shown.replace(QLatin1Char('\n'), QStringLiteral(" %1 ").arg(QChar(kLineBreakArrow)));
 }
 
-QString cellToolTip(const TableCompareResult& result, int row, int column, TableGridModel::Side side)
+QString cellToolTip(const TableCompareResult& result, int row, int column, Side side)
 {
-    const QString own = withKeptBytesEscaped(side == TableGridModel::Left ? result.leftText(row, column)
+    const QString own = withKeptBytesEscaped(side == Side::Left ? result.leftText(row, column)
                                                                           : result.rightText(row, column));
     if (result.cellStatus(row, column) != TableCellChanged)
         return own;
-    const QString other = withKeptBytesEscaped(side == TableGridModel::Left ? result.rightText(row, column)
+    const QString other = withKeptBytesEscaped(side == Side::Left ? result.rightText(row, column)
                                                                             : result.leftText(row, column));
-    return side == TableGridModel::Left ? trText("Left:\n%1\n\nRight:\n%2").arg(own, other)
+    return side == Side::Left ? trText("Left:\n%1\n\nRight:\n%2").arg(own, other)
                                         : trText("Right:\n%1\n\nLeft:\n%2").arg(own, other);
 }
 
@@ -119,7 +119,7 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !m_result)
         return QVariant();
     const int row = m_shownRows.at(index.row());
-    const QStringView text = m_side == Left ? m_result->leftText(row, index.column())
+    const QStringView text = m_side == Side::Left ? m_result->leftText(row, index.column())
                                             : m_result->rightText(row, index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -148,6 +148,6 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
     if (resultRow < 0)
         return QVariant();
     const TableRowDiff& row = m_result->rows.at(resultRow);
-    const int record = m_side == Left ? row.leftRow : row.rightRow;
+    const int record = m_side == Side::Left ? row.leftRow : row.rightRow;
     return record < 0 ? QString() : QString::number(record + 1);
 }

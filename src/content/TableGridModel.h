@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Side.h"
 #include "table/TableCompare.h"
 
 #include <QAbstractTableModel>
@@ -15,8 +16,6 @@ class TableGridModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Side { Left, Right };
-
     explicit TableGridModel(Side side, QObject* parent = nullptr);
 
     // `shownRows` are result row indexes, ascending.

@@ -155,25 +155,20 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     // two can be compared digit by digit.
     auto* results = new QGridLayout;
     const QFont digestFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    leftCaption = new QLabel(this);
-    leftResultLabel = new QLabel(this);
-    rightCaption = new QLabel(this);
-    rightResultLabel = new QLabel(this);
-    int row = 0;
-    for (auto [caption, result] :
-         {std::pair{leftCaption, leftResultLabel}, std::pair{rightCaption, rightResultLabel}}) {
+    for (const Side side : kBothSides) {
+        const QString name = side == Side::Left ? QStringLiteral("left") : QStringLiteral("right");
+        QLabel* caption = captions[side] = new QLabel(this);
+        QLabel* result = resultLabels[side] = new QLabel(this);
+        caption->setObjectName(name + QStringLiteral("Caption"));
+        result->setObjectName(name + QStringLiteral("ResultLabel"));
         result->setFont(digestFont);
         result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        const int row = int(sideIndex(side));
         results->addWidget(caption, row, 0);
         results->addWidget(result, row, 1);
-        ++row;
     }
     results->setColumnStretch(1, 1);
     layout->addLayout(results);
-    leftCaption->setObjectName(QStringLiteral("leftCaption"));
-    leftResultLabel->setObjectName(QStringLiteral("leftResultLabel"));
-    rightCaption->setObjectName(QStringLiteral("rightCaption"));
-    rightResultLabel->setObjectName(QStringLiteral("rightResultLabel"));
     clearSide(Side::Left);
     clearSide(Side::Right);
     matchLabel = new QLabel(this);
@@ -220,26 +215,11 @@ void ChecksumWidget::refreshTheme()
     updateChecksumMatch();
 }
 
-QString& ChecksumWidget::digestOf(Side side)
-{
-    return side == Side::Left ? leftDigest : rightDigest;
-}
-
-QLabel* ChecksumWidget::captionOf(Side side)
-{
-    return side == Side::Left ? leftCaption : rightCaption;
-}
-
-QLabel* ChecksumWidget::resultLabelOf(Side side)
-{
-    return side == Side::Left ? leftResultLabel : rightResultLabel;
-}
-
 void ChecksumWidget::clearSide(Side side)
 {
-    digestOf(side).clear();
-    captionOf(side)->setText(side == Side::Left ? trText("Left:") : trText("Right:"));
-    resultLabelOf(side)->setText(QStringLiteral("—"));
+    digests[side].clear();
+    captions[side]->setText(side == Side::Left ? trText("Left:") : trText("Right:"));
+    resultLabels[side]->setText(QStringLiteral("—"));
     if (matchLabel)
         updateChecksumMatch();
 }
@@ -254,7 +234,7 @@ void ChecksumWidget::onAlgorithmChanged()
         onCompute();
 }
 
-void ChecksumWidget::browse(TwoSidedFrame::Side side)
+void ChecksumWidget::browse(Side side)
 {
     if (frame.chooseFile(side, this, trText("Select file")))
         onCompute();
@@ -319,16 +299,16 @@ bool ChecksumWidget::showSide(Side side, const QString& digest, const QString& e
 {
     const bool left = side == Side::Left;
     if (digest.isEmpty()) {
-        digestOf(side).clear();
-        captionOf(side)->setText(left ? trText("Left:") : trText("Right:"));
-        resultLabelOf(side)->setText(trText("error"));
+        digests[side].clear();
+        captions[side]->setText(left ? trText("Left:") : trText("Right:"));
+        resultLabels[side]->setText(trText("error"));
         frame.statusLabel->setText(error);
         updateChecksumMatch();
         return false;
     }
-    digestOf(side) = digest;
-    captionOf(side)->setText((left ? trText("Left (%1):") : trText("Right (%1):")).arg(algorithmName));
-    resultLabelOf(side)->setText(digest);
+    digests[side] = digest;
+    captions[side]->setText((left ? trText("Left (%1):") : trText("Right (%1):")).arg(algorithmName));
+    resultLabels[side]->setText(digest);
     return true;
 }
 
@@ -360,25 +340,25 @@ void ChecksumWidget::onComputed(const ChecksumOutcome& outcome)
 
 void ChecksumWidget::onCopyLeft()
 {
-    if (!leftDigest.isEmpty())
-        QGuiApplication::clipboard()->setText(leftDigest);
+    if (!digests[Side::Left].isEmpty())
+        QGuiApplication::clipboard()->setText(digests[Side::Left]);
 }
 
 void ChecksumWidget::onCopyRight()
 {
-    if (!rightDigest.isEmpty())
-        QGuiApplication::clipboard()->setText(rightDigest);
+    if (!digests[Side::Right].isEmpty())
+        QGuiApplication::clipboard()->setText(digests[Side::Right]);
 }
 
 void ChecksumWidget::updateChecksumMatch()
 {
-    if (leftDigest.isEmpty() || rightDigest.isEmpty()) {
+    if (digests[Side::Left].isEmpty() || digests[Side::Right].isEmpty()) {
         matchLabel->clear();
         matchLabel->setStyleSheet(QString());
         return;
     }
     // The dark theme gets lighter shades of the same green and red, which stay readable on it.
-    const bool match = leftDigest == rightDigest;
+    const bool match = digests[Side::Left] == digests[Side::Right];
     const bool dark = isDarkTheme();
     const char* colour = match ? (dark ? "#5fd35f" : "#0a7a0a") : (dark ? "#ff7070" : "#c03030");
     matchLabel->setText(match ? trText("Checksums match") : trText("Checksums differ"));

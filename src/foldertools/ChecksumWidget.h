@@ -56,9 +56,8 @@ public slots:
     void onCopyRight();
 
 private:
-    enum class Side { Left, Right };
     // Puts a chosen file into the path field and computes.
-    void browse(TwoSidedFrame::Side side);
+    void browse(Side side);
     void onComputed(const ChecksumOutcome& outcome);
     // Shows one side's outcome; false (with the side marked as failed) when it has no digest.
     bool showSide(Side side, const QString& digest, const QString& error, const QString& algorithmName);
@@ -71,20 +70,14 @@ private:
     void clearSide(Side side);
     void onAlgorithmChanged();
     void updateChecksumMatch();
-    QString& digestOf(Side side);
-    QLabel* captionOf(Side side);
-    QLabel* resultLabelOf(Side side);
 
-    QLabel* leftCaption = nullptr;
-    QLabel* leftResultLabel = nullptr;
-    QLabel* rightCaption = nullptr;
-    QLabel* rightResultLabel = nullptr;
+    PerSide<QLabel*> captions{};
+    PerSide<QLabel*> resultLabels{};
     QLabel* matchLabel = nullptr;
     QPushButton* computeButton = nullptr;
     QPushButton* cancelButton = nullptr;
     // The digests shown, as upper-case hex; empty where a side shows none.
-    QString leftDigest;
-    QString rightDigest;
+    PerSide<QString> digests;
     // The algorithm of the running computation, for its status line.
     QString runAlgorithmName;
     bool cancelRequested = false;

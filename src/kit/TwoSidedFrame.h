@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/Side.h"
+
 #include <QObject>
 #include <QString>
 
-#include <array>
 
 class QAbstractButton;
 class QLabel;
@@ -19,14 +20,16 @@ class TwoSidedFrame : public QObject
 {
     Q_OBJECT
 public:
-    enum Side { Left, Right };
+    using Side = ::Side;
+    static constexpr Side Left = Side::Left;
+    static constexpr Side Right = Side::Right;
     static constexpr int SideCount = 2;
 
     explicit TwoSidedFrame(QObject* parent = nullptr);
 
     // Filled by the tool while it builds its widgets; the widgets belong to the tool.
-    std::array<QLineEdit*, SideCount> pathEdits{};
-    std::array<QAbstractButton*, SideCount> browseButtons{};
+    PerSide<QLineEdit*> pathEdits{};
+    PerSide<QAbstractButton*> browseButtons{};
     QAbstractButton* swapButton = nullptr;
     QToolBar* toolBar = nullptr;
     QLabel* statusLabel = nullptr;
@@ -53,6 +56,6 @@ public:
     void refreshIcons();
 
 signals:
-    void browseRequested(TwoSidedFrame::Side side);
+    void browseRequested(Side side);
     void swapRequested();
 };

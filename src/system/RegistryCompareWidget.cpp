@@ -60,7 +60,7 @@ void RegistryCompareWidget::setupUI()
     auto* grid = new QGridLayout;
     grid->setSpacing(4);
     auto sideRow = [this, grid](TwoSidedFrame::Side side, const QString& caption, const QString& placeholder) {
-        const int row = side;
+        const int row = int(sideIndex(side));
         grid->addWidget(new QLabel(caption, this), row, 0);
         auto* fields = new QHBoxLayout;
         QLineEdit* edit = frame.pathEdits[side] = new QLineEdit(this);

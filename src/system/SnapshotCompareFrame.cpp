@@ -43,8 +43,8 @@ SnapshotCompareFrame::SnapshotCompareFrame(SnapshotToolTexts toolTexts, std::uni
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    addSideRow(SnapshotSide::Left);
-    addSideRow(SnapshotSide::Right);
+    addSideRow(Side::Left);
+    addSideRow(Side::Right);
 
     QPushButton* compare = makeIconButton(this, trText("Compare"), ":/icons/compare.png", [this] { onCompare(); });
     if (texts.compareButtonInRow) {
@@ -74,9 +74,9 @@ SnapshotCompareFrame::~SnapshotCompareFrame()
     disconnectDescendants(this);
 }
 
-void SnapshotCompareFrame::addSideRow(SnapshotSide side)
+void SnapshotCompareFrame::addSideRow(Side side)
 {
-    const bool left = side == SnapshotSide::Left;
+    const bool left = side == Side::Left;
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(left ? texts.leftCaption : texts.rightCaption, this));
     auto* edit = new QLineEdit(this);
@@ -90,9 +90,9 @@ void SnapshotCompareFrame::addSideRow(SnapshotSide side)
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
-QLineEdit* SnapshotCompareFrame::pathEdit(SnapshotSide side) const
+QLineEdit* SnapshotCompareFrame::pathEdit(Side side) const
 {
-    return frame.pathEdit(side == SnapshotSide::Left ? TwoSidedFrame::Left : TwoSidedFrame::Right);
+    return frame.pathEdit(side == Side::Left ? TwoSidedFrame::Left : TwoSidedFrame::Right);
 }
 
 bool SnapshotCompareFrame::isLiveLabel(const QString& trimmed) const
@@ -115,7 +115,7 @@ bool SnapshotCompareFrame::holdsSecrets(const SnapshotValues&) const
     return false;
 }
 
-bool SnapshotCompareFrame::mayWrite(SnapshotSide side)
+bool SnapshotCompareFrame::mayWrite(Side side)
 {
     SnapshotValues values;
     QString error;
@@ -134,7 +134,7 @@ void SnapshotCompareFrame::setPathsAndCompare(const QString& left, const QString
     onCompare();
 }
 
-bool SnapshotCompareFrame::captureSide(SnapshotSide side)
+bool SnapshotCompareFrame::captureSide(Side side)
 {
     QString error;
     if (!store->capture(side, &error)) {
@@ -146,7 +146,7 @@ bool SnapshotCompareFrame::captureSide(SnapshotSide side)
     return true;
 }
 
-void SnapshotCompareFrame::loadSide(SnapshotSide side)
+void SnapshotCompareFrame::loadSide(Side side)
 {
     const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), texts.loadFilter);
     if (path.isEmpty())
@@ -161,7 +161,7 @@ void SnapshotCompareFrame::loadSide(SnapshotSide side)
 
 // A side that holds nothing is captured first; when that capture fails nothing is written, so a
 // snapshot of an empty list never stands in for the system's real one.
-void SnapshotCompareFrame::saveSide(SnapshotSide side)
+void SnapshotCompareFrame::saveSide(Side side)
 {
     if (!store->holds(side) && !captureSide(side))
         return;
@@ -177,7 +177,7 @@ void SnapshotCompareFrame::saveSide(SnapshotSide side)
 void SnapshotCompareFrame::onCompare()
 {
     SnapshotValues sides[2];
-    for (const SnapshotSide side : {SnapshotSide::Left, SnapshotSide::Right}) {
+    for (const Side side : {Side::Left, Side::Right}) {
         const QString trimmed = pathEdit(side)->text().trimmed();
         QString error;
         if (!store->resolve(side, isLiveLabel(trimmed) ? QString() : trimmed, &sides[int(side)], &error)) {

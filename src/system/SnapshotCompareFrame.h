@@ -84,14 +84,14 @@ protected:
     virtual bool holdsSecrets(const SnapshotValues& values) const;
 
 private:
-    QLineEdit* pathEdit(SnapshotSide side) const;
+    QLineEdit* pathEdit(Side side) const;
     bool isLiveLabel(const QString& trimmed) const;
-    bool captureSide(SnapshotSide side);
-    void loadSide(SnapshotSide side);
-    void saveSide(SnapshotSide side);
+    bool captureSide(Side side);
+    void loadSide(Side side);
+    void saveSide(Side side);
     // False when the user declines to write the side's secrets in the clear.
-    bool mayWrite(SnapshotSide side);
-    void addSideRow(SnapshotSide side);
+    bool mayWrite(Side side);
+    void addSideRow(Side side);
     void fillList(const SnapshotValues& left, const SnapshotValues& right);
 
     const SnapshotToolTexts texts;

@@ -36,7 +36,7 @@ private slots:
         QCOMPARE(frame.browseButtons[TwoSidedFrame::Left], left);
         QSignalSpy browse(&frame, &TwoSidedFrame::browseRequested);
         QSignalSpy swap(&frame, &TwoSidedFrame::swapRequested);
-        (clicked == TwoSidedFrame::Left ? static_cast<QAbstractButton*>(left) : right)->click();
+        (TwoSidedFrame::Side(clicked) == TwoSidedFrame::Left ? static_cast<QAbstractButton*>(left) : right)->click();
         QCOMPARE(browse.size(), 1);
         QCOMPARE(browse.at(0).at(0).value<TwoSidedFrame::Side>(), TwoSidedFrame::Side(clicked));
         QCOMPARE(swap.size(), 0);
@@ -89,8 +89,8 @@ private slots:
                                   QStringLiteral("Text (*.txt)")),
                  choose);
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Pick one")});
-        const QString left = choose && side == TwoSidedFrame::Left ? file : QStringLiteral("/left/before");
-        const QString right = choose && side == TwoSidedFrame::Right ? file : QStringLiteral("/right/before");
+        const QString left = choose && TwoSidedFrame::Side(side) == TwoSidedFrame::Left ? file : QStringLiteral("/left/before");
+        const QString right = choose && TwoSidedFrame::Side(side) == TwoSidedFrame::Right ? file : QStringLiteral("/right/before");
         QCOMPARE(frame.pathText(TwoSidedFrame::Left), left);
         QCOMPARE(frame.pathText(TwoSidedFrame::Right), right);
     }
