@@ -10,7 +10,7 @@ int compareTimes(const QDateTime& left, const QDateTime& right)
     return left < right ? -1 : right < left ? 1 : 0;
 }
 
-int plannedAction(const FolderDiffItem& item, int direction)
+SyncAction plannedAction(const FolderDiffItem& item, SyncDirection direction)
 {
     if (direction < LeftToRight || direction > UpdateNewer)
         return Skip;
@@ -35,7 +35,7 @@ int plannedAction(const FolderDiffItem& item, int direction)
 
 } // namespace
 
-QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, int direction)
+QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirection direction)
 {
     QList<SyncPlanItem> plan;
     // The row of the link to a folder whose rows are being passed, if any; rows come in tree

@@ -27,7 +27,7 @@ struct SyncPlanItem {
     QString name; // relative, "/" between the components
     QString leftPath;
     QString rightPath;
-    int action = Skip; // a SyncAction
+    SyncAction action = Skip;
     bool isDir = false;
     qint64 leftSize = 0;
     qint64 rightSize = 0;
@@ -55,4 +55,4 @@ Q_DECLARE_METATYPE(SyncPlanItem)
 // contents get their own steps), a folder that could not be listed is skipped, and a mirror sync does not guess between two different files with
 // equal times (a conflict is skipped). A link is one entry: the rows below a link to a folder are
 // listed but planned Skip, marked with the link's row (`insideLink`).
-QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, int direction);
+QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirection direction);

@@ -297,7 +297,7 @@ void FolderSyncWidget::onAnalyze()
     }
     leftRoot = left;
     rightRoot = right;
-    direction = directionCombo->currentIndex();
+    direction = SyncDirection(directionCombo->currentIndex());
     appendLog(trText("Scanning folders…"));
     const QString leftDir = absoluteFolderPath(left);
     const QString rightDir = absoluteFolderPath(right);
@@ -436,10 +436,10 @@ void FolderSyncWidget::onItemContextMenu(const QPoint& pos)
     add(DeleteRight);
     add(DeleteLeft);
     if (QAction* chosen = menu.exec(planTree->viewport()->mapToGlobal(pos)))
-        applyActionToSelection(chosen->data().toInt());
+        applyActionToSelection(SyncAction(chosen->data().toInt()));
 }
 
-void FolderSyncWidget::applyActionToSelection(int action)
+void FolderSyncWidget::applyActionToSelection(SyncAction action)
 {
     for (QTreeWidgetItem* row : planTree->selectedItems()) {
         const int index = row->data(NameColumn, Qt::UserRole).toInt();

@@ -75,7 +75,7 @@ private:
     void refreshPlanTree();
     void refreshCounts(bool wholePlan);
     bool isShown(const SyncPlanItem& item) const;
-    void applyActionToSelection(int action);
+    void applyActionToSelection(SyncAction action);
     void appendLog(const QString& message);
     void appendLogLines(const QStringList& messages);
     void updateButtons();
@@ -93,7 +93,7 @@ private:
     QString nameFilter;
     QList<QRegularExpression> patterns; // of nameFilter; none shows every row
     QToolButton* cancelButton = nullptr;
-    int direction = LeftToRight;
+    SyncDirection direction = LeftToRight;
     // Set while a confirmed plan is being carried out: the list and the plan stay as confirmed.
     bool syncing = false;
     WaitCursor waitCursor;

@@ -137,7 +137,7 @@ private slots:
         QFETCH(QList<FolderDiffItem>, items);
         QFETCH(int, direction);
         QFETCH(QStringList, expected);
-        QCOMPARE(render(buildSyncPlan(items, direction)), expected);
+        QCOMPARE(render(buildSyncPlan(items, SyncDirection(direction))), expected);
     }
 
     void stepsCarryTheirRow()

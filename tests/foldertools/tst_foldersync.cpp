@@ -618,7 +618,7 @@ void FolderSyncTest::nothingRunsBehindALink()
 {
     QTemporaryDir dir;
     QVERIFY(buildTree(dir.path(), {"outside/sub/p.txt=p", "L/dlink->../outside", "R/k.txt=k"}));
-    for (int direction : {int(LeftToRight), int(RightToLeft)}) {
+    for (const SyncDirection direction : {LeftToRight, RightToLeft}) {
         QList<SyncPlanItem> plan = buildSyncPlan(
             compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), direction);
         QList<int> indices;
