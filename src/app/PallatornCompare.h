@@ -20,6 +20,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+struct ToolKind;
 
 // The program's one main window: the tab area (tab 0 is the Home page), the session panel and
 // the status bar. Tools talk to it only through their signals.
@@ -72,32 +73,10 @@ public:
     // the tree is rebuilt with it.
     void setSessionTreeToday(const QDate& day);
 
-public slots:
-    // The New commands: an empty tool tab, numbered by the one counter they share.
-    void onNewTextCompare();
-    void onNewTextCompareEdit();
-    void onNewFolderCompare();
-    void onNewBinaryCompare();
-    void onNewThreeWayMerge();
-    void onNewTableCompare();
-    void onNewImageCompare();
-    void onNewFolderSync();
-    void onNewRegistryCompare();
-    void onNewFolderMerge();
-    void onNewVersionCompare();
-    void onNewMp3Compare();
-    void onNewGitCompare();
-    void onNewArchiveCompare();
-    void onNewArchiveBrowse();
-    void onNewChecksumTool();
-    void onNewDuplicateFinder();
-    void onNewFolderSnapshot();
-    void onNewEnvSnapshot();
-    void onNewDiskUsage();
-    void onNewServiceSnapshot();
-    void onNewStartupSnapshot();
-    void onNewSftpCompare();
+    // The New command of a tool: an empty tool tab, numbered by the one counter they share.
+    void openNewTool(const char* keyword);
 
+public slots:
     // Further tabs that tools ask for.
     void onOpenTextCompare(const QString& leftPath, const QString& rightPath);
     // The same for a pair of files of a tool whose runs are recorded whole: the text compare is
@@ -156,7 +135,7 @@ private:
     void showHomeTab();
     void buildHomePage();
     QWidget* buildRecentSessionRow(QWidget* parent);
-    void wireHomeTile(QToolButton* tile, int iconId, void (PallatornCompare::*slot)());
+    void wireHomeTile(QToolButton* tile, const ToolKind& kind);
     // The property of a Home tile that names the tool it opens.
     static constexpr char kHomeToolKeywordProperty[] = "homeToolKeyword";
     void loadSessionHistory();
@@ -193,9 +172,7 @@ private:
     // Command-line dispatch (PallatornCompareDispatch.cpp).
     void openForOnePath(const QString& mode, const QString& path);
 
-    // Tool tabs (PallatornCompareTabs.cpp, the New commands in ToolKinds.cpp, the requests in
-    // PallatornCompareOpenRequests.cpp).
-    void openNewTool(const char* keyword);
+    // Tool tabs (PallatornCompareTabs.cpp, the requests in PallatornCompareOpenRequests.cpp).
     // A new tool of that kind in a new current tab, wired like every tab of its kind; not tagged.
     QWidget* openToolTab(const char* keyword, const QString& title);
     void openTextCompareTab(const QString& leftPath, const QString& rightPath, bool recorded);

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QStatusBar>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -33,12 +34,6 @@ bool isFolder(const QString& path)
 {
     ListedEntry entry;
     return listedEntryAt(path, &entry) && entry.isDir;
-}
-
-// A registry key is named by the part after its last backslash.
-QString keyName(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
 } // namespace
@@ -157,7 +152,6 @@ void PallatornCompare::openCompare(const QString& mode, const QString& left, con
     // "diff" is the text compare's flag.
     const QString type =
         mode == QLatin1String("diff") ? QLatin1String(toolKindOfFlag(QStringLiteral("--diff"))->keyword) : mode;
-    const SessionTabEntry record{QString(), type, left, right, QString(), {}, {}};
     // A report target is spent on the first compare that can write one.
     const auto takeReport = [this](QWidget* tool) {
         if (reportPath.isEmpty())
@@ -171,45 +165,21 @@ void PallatornCompare::openCompare(const QString& mode, const QString& left, con
     };
 
     const ToolKind* kind = toolKindOf(type);
-    if (!kind || kind->pairTitle == PairTitle::None) {
+    if (!kind || !kind->pairTitle) {
         openCompare(QLatin1String(autoPairKind(isFolder(left) && isFolder(right)).keyword), left, right);
         return;
     }
-    QString title;
-    switch (kind->pairTitle) {
-    case PairTitle::None:
-    case PairTitle::FileNames:
-        title = filePairName(left, right);
-        break;
-    case PairTitle::FolderNames:
-        title = QStringLiteral("%1 <-> %2").arg(folderNameOf(left), folderNameOf(right));
-        break;
-    case PairTitle::SyncFolders:
-        title = trText("Sync %1 <-> %2").arg(folderNameOf(left), folderNameOf(right));
-        break;
-    case PairTitle::KeyNames:
-        title = QStringLiteral("%1 <-> %2").arg(keyName(left), keyName(right));
-        break;
-    case PairTitle::Repository:
-        title = QStringLiteral("Git: %1").arg(folderNameOf(left));
-        break;
-    }
+    const QString title = kind->pairTitle(left, right);
     QWidget* tool = openToolTab(kind->keyword, title);
-    // A tool whose runs the window records nowhere else is recorded here, as it opens.
+    // A tool whose runs the window records nowhere else is recorded here, as it opens, and tagged
+    // by nothing else.
     const bool recordedHere = kind->tagging == TabTagging::RecordPaths && !kind->recordsRunStart;
-    if (kind->tagging != TabTagging::RecordPaths)
-        registerTab(tool, type);
-    else if (kind->recordsRunStart)
-        setTabSessionProperties(tool, type, left, right, QString());
+    if (!recordedHere)
+        tagToolTab(*kind, this, tool, left, right);
     takeReport(tool);
-    if (kind->pairTitle == PairTitle::Repository) {
-        // A file stands for the repository it is in.
-        const QFileInfo info(left);
-        if (info.isDir() || info.isFile())
-            fillAndStartTool(tool, pathsEntry(QString(), info.isDir() ? left : info.absolutePath(), right));
-    } else {
-        fillAndStartTool(tool, record);
-    }
+    const std::optional<QString> opened = kind->pairLeftPath ? kind->pairLeftPath(left) : left;
+    if (opened)
+        fillAndStartTool(tool, {QString(), type, *opened, right, QString(), {}, {}});
     if (recordedHere)
         addSessionHistory(type, title, left, right, QString(), nullptr);
 }

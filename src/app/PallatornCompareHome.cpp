@@ -32,7 +32,7 @@ QToolButton* makeTile(const ToolKind& kind, const char* objectName, int iconSize
     auto* tile = new QToolButton;
     tile->setObjectName(QLatin1String(objectName));
     tile->setText(trText(kind.label));
-    tile->setIcon(homeTileIcon(kind.iconId));
+    tile->setIcon(homeTileIcon(kind.icon));
     tile->setIconSize(QSize(iconSize, iconSize));
     tile->setToolButtonStyle(style);
     tile->setCursor(Qt::PointingHandCursor);
@@ -45,10 +45,10 @@ QToolButton* makeTile(const ToolKind& kind, const char* objectName, int iconSize
 
 } // namespace
 
-void PallatornCompare::wireHomeTile(QToolButton* tile, int iconId, void (PallatornCompare::*slot)())
+void PallatornCompare::wireHomeTile(QToolButton* tile, const ToolKind& kind)
 {
-    tile->setProperty("homeIconId", iconId);
-    connect(tile, &QToolButton::clicked, this, slot);
+    tile->setProperty("homeIconId", int(kind.icon));
+    connect(tile, &QToolButton::clicked, this, [this, keyword = kind.keyword] { openNewTool(keyword); });
 }
 
 QWidget* PallatornCompare::buildRecentSessionRow(QWidget* parent)
@@ -119,7 +119,7 @@ void PallatornCompare::buildHomePage()
         const ToolKind& kind = *tiles[i];
         QToolButton* tile = makeTile(kind, "homeTile", 56, 13, Qt::ToolButtonTextUnderIcon);
         largeWidth = qMax(largeWidth, QFontMetrics(tile->font()).horizontalAdvance(tile->text()) + kLargeTileTextRoom);
-        wireHomeTile(tile, kind.iconId, kind.openNew);
+        wireHomeTile(tile, kind);
         tile->setProperty(kHomeToolKeywordProperty, QLatin1String(kind.keyword));
         primaryLayout->addWidget(tile, 0, Qt::AlignTop);
         largeTiles << tile;
@@ -144,7 +144,7 @@ void PallatornCompare::buildHomePage()
     for (int i = kLargeTileCount; i < int(tiles.size()); ++i) {
         const ToolKind& kind = *tiles[i];
         QToolButton* tile = makeTile(kind, "homeTileChip", 20, 10, Qt::ToolButtonTextBesideIcon);
-        wireHomeTile(tile, kind.iconId, kind.openNew);
+        wireHomeTile(tile, kind);
         tile->setProperty(kHomeToolKeywordProperty, QLatin1String(kind.keyword));
         flow->addTile(tile);
     }

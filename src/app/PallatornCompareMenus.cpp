@@ -57,7 +57,8 @@ void PallatornCompare::createSessionMenu()
             continue;
         }
         const QIcon icon(QStringLiteral(":/icons/24/%1_24x24_32bit.ico").arg(QLatin1String(kind->menuIcon)));
-        connect(newMenu->addAction(icon, trText(kind->menuText)), &QAction::triggered, this, kind->openNew);
+        connect(newMenu->addAction(icon, trText(kind->menuText)), &QAction::triggered, this,
+                [this, keyword = kind->keyword] { openNewTool(keyword); });
     }
 
     QAction* newTab = sessionMenu->addAction(trText("New tab(&I)"));
@@ -140,9 +141,9 @@ void PallatornCompare::createToolsMenu()
             continue;
         }
         QAction* action = toolsMenu->addAction(trText(kind->toolsMenuText));
-        if (kind->toolsMenuIcon >= 0)
-            action->setIcon(toolbarIcon(kind->toolsMenuIcon, QColor(), kMenuToolIconSize));
-        connect(action, &QAction::triggered, this, kind->openNew);
+        if (kind->toolsMenuIcon)
+            action->setIcon(toolbarIcon(*kind->toolsMenuIcon, QColor(), kMenuToolIconSize));
+        connect(action, &QAction::triggered, this, [this, keyword = kind->keyword] { openNewTool(keyword); });
     }
     toolsMenu->addSeparator();
     connect(toolsMenu->addAction(trText("Options...")), &QAction::triggered, this, &PallatornCompare::onOptions);

@@ -16,17 +16,7 @@ namespace {
 const ToolKind* restoreKindFor(const SessionTabEntry& record)
 {
     const ToolKind* kind = toolKindOf(record.type);
-    if (!kind)
-        return nullptr;
-    switch (kind->needs) {
-    case RecordNeeds::Nothing:
-        return kind;
-    case RecordNeeds::LeftPath:
-        return record.leftPath.isEmpty() ? nullptr : kind;
-    case RecordNeeds::BasePath:
-        return record.basePath.isEmpty() ? nullptr : kind;
-    }
-    return nullptr;
+    return kind && recordSuitsKind(*kind, record) ? kind : nullptr;
 }
 
 } // namespace
@@ -63,18 +53,7 @@ QWidget* PallatornCompare::openRecordTab(const SessionTabEntry& entry, bool from
     if (const ToolKind* kind = restoreKindFor(entry)) {
         const QString title = entry.name.isEmpty() && kind->unnamedTitle ? trText(kind->unnamedTitle) : entry.name;
         widget = openToolTab(kind->keyword, title);
-        switch (kind->tagging) {
-        case TabTagging::Register:
-            registerTab(widget, entry.type);
-            break;
-        case TabTagging::RecordPaths:
-            setTabSessionProperties(widget, entry.type, entry.leftPath, entry.rightPath, QString());
-            break;
-        case TabTagging::RegisterWithLeftPath:
-            registerTab(widget, entry.type);
-            setTabSessionProperties(widget, entry.type, entry.leftPath, QString(), QString());
-            break;
-        }
+        tagToolTab(*kind, this, widget, entry.leftPath, entry.rightPath);
         ToolTab* tool = toolTabOf(widget);
         widget->setProperty(kReopenedRunProperty, fromFile);
         if (fromFile && tool->fillWithoutStarting(entry)) {

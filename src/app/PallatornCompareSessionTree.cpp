@@ -148,7 +148,7 @@ void PallatornCompare::onSessionItemClicked(QTreeWidgetItem* item, int)
         return;
     }
     if (const ToolKind* kind = newItemKind(key)) {
-        (this->*kind->openNew)();
+        openNewTool(kind->keyword);
         return;
     }
     openSessionRecord(recordOfItem(item));

@@ -21,10 +21,7 @@ void PallatornCompare::openNewTool(const char* keyword)
     Q_ASSERT(kind);
     ++tabCounter;
     QWidget* tool = openToolTab(keyword, trText(kind->newTitle).arg(tabCounter));
-    if (kind->tagging == TabTagging::RecordPaths)
-        setTabSessionProperties(tool, QLatin1String(kind->keyword), QString(), QString(), QString());
-    else
-        registerTab(tool, QLatin1String(kind->keyword));
+    tagToolTab(*kind, this, tool, QString(), QString());
 }
 
 QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title)
@@ -38,8 +35,8 @@ QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title
         routeDropsTo(tool);
     kind->wire(tool, this);
     // Many tabs shorten their titles; the icon tells the tool and the tool tip the whole title.
-    tool->setProperty("toolIconId", kind->iconId);
-    const int index = tabWidget->addTab(tool, homeTileIcon(kind->iconId), title);
+    tool->setProperty("toolIconId", int(kind->icon));
+    const int index = tabWidget->addTab(tool, homeTileIcon(kind->icon), title);
     tabWidget->setTabToolTip(index, title);
     tabWidget->setCurrentIndex(index);
     return tool;

@@ -448,7 +448,7 @@ private slots:
         storeSessionHistory({{QStringLiteral("other"), QStringLiteral("text"), QStringLiteral("/x"),
                               QStringLiteral("/y"), {}, {}, QDateTime::currentDateTime()}});
         PallatornCompare window;
-        window.onNewChecksumTool(); // already open: the saved index 1 is this tab now
+        window.openNewTool("checksum"); // already open: the saved index 1 is this tab now
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Yes)});
         window.onOpenWorkspace();

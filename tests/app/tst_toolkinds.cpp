@@ -88,20 +88,20 @@ private slots:
     {
         QFETCH(QString, keyword);
         const ToolKind* kind = toolKindOf(keyword);
-        QVERIFY(kind && kind->create && kind->openNew);
+        QVERIFY(kind && kind->create);
         std::unique_ptr<QWidget> made(kind->create());
         const ToolTab* tool = toolTabOf(made.get());
         QVERIFY(tool);
         QCOMPARE(tool->toolKind(), keyword);
 
         PallatornCompare window;
-        (window.*kind->openNew)();
+        window.openNewTool(kind->keyword);
         auto* tabs = window.findChild<QTabWidget*>();
         QCOMPARE(tabs->count(), 2);
         const ToolTab* opened = toolTabOf(tabs->currentWidget());
         QVERIFY(opened);
         QCOMPARE(opened->toolKind(), keyword);
-        QCOMPARE(tabs->currentWidget()->property("toolIconId").toInt(), kind->iconId);
+        QCOMPARE(tabs->currentWidget()->property("toolIconId").toInt(), int(kind->icon));
         QCOMPARE(tabs->currentWidget()->property("sq_session_type").toString(), keyword);
     }
 
