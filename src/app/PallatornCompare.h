@@ -207,6 +207,7 @@ private:
     bool firstShowDone = false;
     // The number of the latest tab made by a New command; tabs opened any other way leave it.
     int tabCounter = 0;
+    QWidget* homePage = nullptr;
     int homeTabIndex = -1;
     QList<SessionTabEntry> sessionHistory;
     // The history as this window last read or wrote it, against which what other windows added

@@ -91,7 +91,7 @@ QWidget* PallatornCompare::buildRecentSessionRow(QWidget* parent)
 
 void PallatornCompare::buildHomePage()
 {
-    auto* page = new QWidget;
+    auto* page = homePage = new QWidget;
     page->setObjectName(QStringLiteral("homePage"));
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("homeContent"));

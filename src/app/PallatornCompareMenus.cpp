@@ -218,12 +218,9 @@ void PallatornCompare::runEditCommand(ToolTab::EditCommand command)
 
 void PallatornCompare::showHomeTab()
 {
-    for (int i = 0; i < tabWidget->count(); ++i) {
-        if (tabWidget->widget(i)->objectName() == QLatin1String("homePage")) {
-            tabWidget->setCurrentIndex(i);
-            return;
-        }
-    }
+    const int home = tabWidget->indexOf(homePage);
+    if (home >= 0)
+        tabWidget->setCurrentIndex(home);
 }
 
 void PallatornCompare::onAbout()

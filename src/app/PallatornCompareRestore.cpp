@@ -8,8 +8,6 @@
 #include "core/Translate.h"
 #include "kit/ToolTab.h"
 
-#include <QLabel>
-
 namespace {
 
 // The tool of the record's type, when the record holds what that tool needs.
@@ -58,10 +56,9 @@ QWidget* PallatornCompare::openRecordTab(const SessionTabEntry& entry, bool from
         widget->setProperty(kReopenedRunProperty, fromFile);
         if (fromFile && tool->fillWithoutStarting(entry)) {
             // Running git, ssh or an archive program on a file's say-so is left to the user.
-            auto* status = widget->findChild<QLabel*>(QStringLiteral("statusLabel"));
-            if (status && tool->startButtonText())
-                status->setText(trText("Filled in from the session file, not started. Press %1 to run it.")
-                                    .arg(trText(tool->startButtonText())));
+            if (tool->startButtonText())
+                tool->showStatus(trText("Filled in from the session file, not started. Press %1 to run it.")
+                                     .arg(trText(tool->startButtonText())));
         } else {
             tool->restoreSession(entry);
         }

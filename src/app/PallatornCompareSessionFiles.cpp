@@ -106,7 +106,7 @@ void PallatornCompare::saveHistoryEntryAsSessionFile(int index)
 void PallatornCompare::onSaveSessionFile()
 {
     QWidget* widget = tabWidget->currentWidget();
-    if (!widget || widget->objectName() == QLatin1String("homePage")) {
+    if (!widget || widget == homePage) {
         statusBar()->showMessage(trText("Switch to a compare or tool tab first"), kFailureMessageMs);
         return;
     }

@@ -66,12 +66,12 @@ void PallatornCompare::retitleTab(QWidget* tool, const QString& title)
 void PallatornCompare::onCloseTab(int index)
 {
     QWidget* page = tabWidget->widget(index);
-    if (!page || page->objectName() == QLatin1String("homePage") || !mayCloseTool(page))
+    if (!page || page == homePage || !mayCloseTool(page))
         return;
     tabWidget->removeTab(index);
     // At once: a running compare is stopped and waited for by the tool's destructor.
     delete page;
-    const int home = tabWidget->indexOf(tabWidget->findChild<QWidget*>(QStringLiteral("homePage")));
+    const int home = tabWidget->indexOf(homePage);
     if (home >= 0)
         homeTabIndex = home;
 }

@@ -50,7 +50,7 @@ void PallatornCompare::onSaveWorkspace()
     QJsonArray openTabs;
     for (int i = 0; i < tabWidget->count(); ++i) {
         QWidget* widget = tabWidget->widget(i);
-        if (!widget || widget->objectName() == QLatin1String("homePage"))
+        if (!widget || widget == homePage)
             continue;
         SessionTabEntry record;
         if (!captureTabSession(widget, tabWidget->tabText(i), &record))

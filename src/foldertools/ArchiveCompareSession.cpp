@@ -12,6 +12,7 @@
 #include "session/SessionTypes.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 namespace {
 
@@ -54,6 +55,11 @@ bool ArchiveCompareWidget::fillWithoutStarting(const SessionTabEntry& record)
 const char* ArchiveCompareWidget::startButtonText() const
 {
     return QT_TRANSLATE_NOOP("Ombrelayne", "Compare archives");
+}
+
+void ArchiveCompareWidget::showStatus(const QString& text)
+{
+    statusLabel->setText(text);
 }
 
 void ArchiveCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -43,6 +43,7 @@ public:
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
     bool fillWithoutStarting(const SessionTabEntry& record) override;
     const char* startButtonText() const override;
+    void showStatus(const QString& text) override;
 
     // A session restores the mode by its data ("manifest" or "full") and records it.
     QComboBox* modeCombo = nullptr;
