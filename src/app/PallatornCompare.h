@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TabSession.h"
 #include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
 
@@ -60,6 +61,8 @@ public:
     // Tags a tool tab just added with its session type and, for the tools that report finished
     // runs, records each of them in the history.
     void registerTab(QWidget* widget, const QString& type);
+    // The sessions its tool tabs are tagged with.
+    TabSessions& tabSessions() { return tabTags; }
     // The title a tool asks for goes to its tab, wherever the user has moved it.
     void retitleTab(QWidget* tool, const QString& title);
     // Reopens a recorded session in a new tab and starts it; a record that names no tool or
@@ -208,6 +211,7 @@ private:
     // The number of the latest tab made by a New command; tabs opened any other way leave it.
     int tabCounter = 0;
     QWidget* homePage = nullptr;
+    TabSessions tabTags;
     int homeTabIndex = -1;
     QList<SessionTabEntry> sessionHistory;
     // The history as this window last read or wrote it, against which what other windows added

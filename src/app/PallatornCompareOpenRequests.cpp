@@ -64,7 +64,7 @@ void PallatornCompare::onOpenFolderCompare(const QString& leftPath, const QStrin
 {
     const QString title = QStringLiteral("%1 <-> %2").arg(folderSideTitle(leftPath), folderSideTitle(rightPath));
     QWidget* tool = openToolTab(SessionType::Folder, title);
-    setTabSessionProperties(tool, QLatin1String(SessionType::Folder), leftPath, rightPath, QString());
+    tabTags.tag(tool, QLatin1String(SessionType::Folder), leftPath, rightPath, QString());
     // A folder with nothing beside it is compared with itself.
     fillAndStartTool(tool, pathsEntry(QString(), leftPath.isEmpty() ? rightPath : leftPath,
                                       rightPath.isEmpty() ? leftPath : rightPath));

@@ -53,7 +53,7 @@ QWidget* PallatornCompare::openRecordTab(const SessionTabEntry& entry, bool from
         widget = openToolTab(kind->keyword, title);
         tagToolTab(*kind, this, widget, entry.leftPath, entry.rightPath);
         ToolTab* tool = toolTabOf(widget);
-        widget->setProperty(kReopenedRunProperty, fromFile);
+        tabTags.setReopenedRun(widget, fromFile);
         if (fromFile && tool->fillWithoutStarting(entry)) {
             // Running git, ssh or an archive program on a file's say-so is left to the user.
             if (tool->startButtonText())

@@ -112,7 +112,7 @@ void PallatornCompare::onSaveSessionFile()
     }
     SessionTabEntry record;
     record.timestamp = QDateTime::currentDateTime();
-    if (!captureTabSession(widget, tabWidget->tabText(tabWidget->currentIndex()), &record)) {
+    if (!tabTags.capture(widget, tabWidget->tabText(tabWidget->currentIndex()), &record)) {
         statusBar()->showMessage(trText("Cannot determine session type for this tab"), kFailureMessageMs);
         return;
     }

@@ -45,7 +45,7 @@ QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title
 // A tool of another kind than the type gets the properties alone.
 void PallatornCompare::registerTab(QWidget* widget, const QString& type)
 {
-    setTabSessionProperties(widget, type, QString(), QString(), QString());
+    tabTags.tag(widget, type, QString(), QString(), QString());
     ToolTab* tool = toolTabOf(widget);
     if (!tool || tool->toolKind() != type)
         return;

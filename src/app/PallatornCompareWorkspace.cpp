@@ -53,7 +53,7 @@ void PallatornCompare::onSaveWorkspace()
         if (!widget || widget == homePage)
             continue;
         SessionTabEntry record;
-        if (!captureTabSession(widget, tabWidget->tabText(i), &record))
+        if (!tabTags.capture(widget, tabWidget->tabText(i), &record))
             continue;
         QJsonObject object = sessionEntryToJson(record);
         object.insert(QStringLiteral("tabIndex"), i);

@@ -446,11 +446,11 @@ void tagToolTab(const ToolKind& kind, PallatornCompare* window, QWidget* tab, co
         window->registerTab(tab, type);
         break;
     case TabTagging::RecordPaths:
-        setTabSessionProperties(tab, type, left, right, QString());
+        window->tabSessions().tag(tab, type, left, right, QString());
         break;
     case TabTagging::RegisterWithLeftPath:
         window->registerTab(tab, type);
-        setTabSessionProperties(tab, type, left, QString(), QString());
+        window->tabSessions().tag(tab, type, left, QString(), QString());
         break;
     }
 }

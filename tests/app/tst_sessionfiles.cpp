@@ -83,7 +83,7 @@ SessionTabEntry captureCurrent(PallatornCompare& window)
 {
     SessionTabEntry record;
     QTabWidget* tabs = tabsOf(window);
-    captureTabSession(tabs->currentWidget(), tabs->tabText(tabs->currentIndex()), &record);
+    window.tabSessions().capture(tabs->currentWidget(), tabs->tabText(tabs->currentIndex()), &record);
     return record;
 }
 
@@ -466,7 +466,7 @@ private slots:
         QVERIFY(folder->sessionSettings().rightReadOnly);
         const SessionTabEntry hex = [&] {
             SessionTabEntry record;
-            captureTabSession(tabs->widget(3), tabs->tabText(3), &record);
+            window.tabSessions().capture(tabs->widget(3), tabs->tabText(3), &record);
             return record;
         }();
         QCOMPARE(hex.type, QStringLiteral("binary"));

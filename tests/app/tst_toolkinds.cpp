@@ -32,7 +32,7 @@ SessionTabEntry capturedCurrentTab(PallatornCompare& window)
 {
     auto* tabs = window.findChild<QTabWidget*>();
     SessionTabEntry record;
-    if (!captureTabSession(tabs->currentWidget(), tabs->tabText(tabs->currentIndex()), &record))
+    if (!window.tabSessions().capture(tabs->currentWidget(), tabs->tabText(tabs->currentIndex()), &record))
         record.type = QStringLiteral("(not captured)");
     return record;
 }
@@ -102,7 +102,7 @@ private slots:
         QVERIFY(opened);
         QCOMPARE(opened->toolKind(), keyword);
         QCOMPARE(tabs->currentWidget()->property("toolIconId").toInt(), int(kind->icon));
-        QCOMPARE(tabs->currentWidget()->property("sq_session_type").toString(), keyword);
+        QCOMPARE(window.tabSessions().tagOf(tabs->currentWidget()).type, keyword);
     }
 
     // A tool goes without running any of its own slots on its half-destroyed parts, whichever of

@@ -62,13 +62,11 @@ QWidget* currentTool(PallatornCompare& window)
     return tabsOf(window)->currentWidget();
 }
 
-// The four session properties of a tab: type, left, right, base.
-QStringList tagsOf(const QWidget* tool)
+// The session a tab is tagged with: type, left, right, base.
+QStringList tagsOf(PallatornCompare& window, const QWidget* tool)
 {
-    QStringList tags;
-    for (const char* name : {"sq_session_type", "sq_left", "sq_right", "sq_base"})
-        tags << tool->property(name).toString();
-    return tags;
+    const TabSessionTag tag = window.tabSessions().tagOf(tool);
+    return {tag.type, tag.leftPath, tag.rightPath, tag.basePath};
 }
 
 // The two path fields of the tools that take two files.
@@ -196,7 +194,7 @@ private slots:
         // The tab shows its tool's icon, and its whole title as a tool tip.
         QVERIFY(!tabsOf(window)->tabIcon(6).isNull());
         QCOMPARE(tabsOf(window)->tabToolTip(6), QStringLiteral("Text compare 4"));
-        QCOMPARE(tagsOf(currentTool(window)), (QStringList{QStringLiteral("text"), {}, {}, {}}));
+        QCOMPARE(tagsOf(window, currentTool(window)), (QStringList{QStringLiteral("text"), {}, {}, {}}));
     }
 
     void titleRequestsFollowAMovedTab()
@@ -254,7 +252,7 @@ private slots:
         QVERIFY(!tabsOf(window)->tabIcon(1).isNull());
         QCOMPARE(tabsOf(window)->tabToolTip(1), title);
         QWidget* tool = currentTool(window);
-        QCOMPARE(tagsOf(tool), (QStringList{type, {}, {}, {}}));
+        QCOMPARE(tagsOf(window, tool), (QStringList{type, {}, {}, {}}));
         // A new tab is empty: nothing filled, nothing started.
         QVERIFY(pathsShown(tool).value(0).isEmpty());
         if (tool->metaObject()->indexOfSignal("tabTitleChanged(QString)") >= 0)
@@ -363,7 +361,7 @@ private slots:
             tool = new BinaryCompareWidget;
             tabsOf(window)->addTab(tool, QStringLiteral("alien"));
             window.registerTab(tool, QStringLiteral("text"));
-            QCOMPARE(tagsOf(tool), (QStringList{QStringLiteral("text"), {}, {}, {}}));
+            QCOMPARE(tagsOf(window, tool), (QStringList{QStringLiteral("text"), {}, {}, {}}));
         }
 
         const QByteArray name = signal.toLatin1();
@@ -389,7 +387,7 @@ private slots:
         QCOMPARE(window.sessionHistoryEntries().size(), 1);
         QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()), entry);
         QVERIFY(window.sessionHistoryEntries().last().timestamp.isValid());
-        QCOMPARE(tagsOf(tool), entry.mid(1));
+        QCOMPARE(tagsOf(window, tool), entry.mid(1));
     }
 
     void archiveEntriesRecordTheCompareMode_data()
@@ -422,7 +420,7 @@ private slots:
         QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
                  (QStringList{QStringLiteral("one <--> two"), QStringLiteral("folder"), QStringLiteral("/data/one"),
                               QStringLiteral("/data/two/"), {}}));
-        QCOMPARE(tagsOf(folder), (QStringList{QStringLiteral("folder"), QStringLiteral("/data/one"),
+        QCOMPARE(tagsOf(window, folder), (QStringList{QStringLiteral("folder"), QStringLiteral("/data/one"),
                                               QStringLiteral("/data/two/"), {}}));
     }
 
@@ -473,7 +471,7 @@ private slots:
         QCOMPARE(tabsOf(window)->count(), 3);
         QWidget* tool = currentTool(window);
         QCOMPARE(QString::fromLatin1(tool->metaObject()->className()), opened);
-        QCOMPARE(tool->property("sq_session_type").toString(), tagged);
+        QCOMPARE(window.tabSessions().tagOf(tool).type, tagged);
         QVERIFY(waitUntilIdle(tool));
         // Requests leave the numbering of the New commands alone.
         window.openNewTool("checksum");
@@ -517,7 +515,7 @@ private slots:
             window.onOpenTextCompare(inDir(leftName), inDir(rightName));
         QWidget* tool = currentTool(window);
         QCOMPARE(tabsOf(window)->tabText(2), title);
-        QCOMPARE(tagsOf(tool).first(), hex ? QStringLiteral("binary") : QStringLiteral("text"));
+        QCOMPARE(tagsOf(window, tool).first(), hex ? QStringLiteral("binary") : QStringLiteral("text"));
         QCOMPARE(pathsShown(tool), (QStringList{inDir(fieldsFilled.at(0)), inDir(fieldsFilled.at(1))}));
         QVERIFY(waitUntilIdle(tool));
         // The request leaves the numbering of the New commands alone.
@@ -576,7 +574,7 @@ private slots:
         }
         QCOMPARE(tabsOf(window)->count(), 2);
         QCOMPARE(tabsOf(window)->tabText(1), title);
-        QCOMPARE(tagsOf(currentTool(window)), tags);
+        QCOMPARE(tagsOf(window, currentTool(window)), tags);
         QCOMPARE(pathsShown(currentTool(window)), fields);
         QCOMPARE(window.sessionHistoryEntries().size(), entries);
     }
@@ -594,7 +592,7 @@ private slots:
         QVERIFY(waitUntilIdle(currentTool(window)));
         QCOMPARE(tabsOf(window)->tabText(2), QStringLiteral("left.txt <-> right.txt"));
         QCOMPARE(window.sessionHistoryEntries().size(), 1);
-        QCOMPARE(tagsOf(currentTool(window)), (QStringList{QStringLiteral("text"), left, right, {}}));
+        QCOMPARE(tagsOf(window, currentTool(window)), (QStringList{QStringLiteral("text"), left, right, {}}));
     }
 
     void sessionRecordsReopen_data()
@@ -698,7 +696,7 @@ private slots:
         QCOMPARE(tabsOf(window)->currentIndex(), 2);
         QCOMPARE(tabsOf(window)->tabText(2), title);
         QWidget* tool = currentTool(window);
-        QCOMPARE(tagsOf(tool), tags);
+        QCOMPARE(tagsOf(window, tool), tags);
         QCOMPARE(pathsShown(tool), resolve(fields));
         QVERIFY(waitUntilIdle(tool));
         // The restore records nothing itself and leaves the New numbering alone.
@@ -751,7 +749,7 @@ private slots:
         QCOMPARE(pathsShown(tool), (QStringList{left, right}));
         // Saved again, the session keeps the options it was opened with.
         SessionTabEntry captured;
-        QVERIFY(captureTabSession(tool, QStringLiteral("kept"), &captured));
+        QVERIFY(window.tabSessions().capture(tool, QStringLiteral("kept"), &captured));
         if (withOptions)
             QCOMPARE(captured.options, options);
     }
@@ -796,7 +794,7 @@ private slots:
         QWidget* tool = currentTool(window);
         QVERIFY(waitUntilIdle(tool));
         SessionTabEntry captured;
-        QVERIFY(captureTabSession(tool, tabsOf(window)->tabText(1), &captured));
+        QVERIFY(window.tabSessions().capture(tool, tabsOf(window)->tabText(1), &captured));
         QCOMPARE((QStringList{captured.type, captured.leftPath, captured.rightPath, captured.basePath}), record);
         // A folder compare's start renames its tab, and a capture takes the tab's name.
         QCOMPARE(captured.name, record.at(0) == QLatin1String("folder") ? QStringLiteral("one <--> two") : QStringLiteral("kept"));
@@ -973,7 +971,7 @@ private slots:
         QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
                  (QStringList{QStringLiteral("left.txt <-> right.txt"), type, left, right, {}}));
         QCOMPARE(tabsOf(window)->tabText(1), QStringLiteral("left.txt <-> right.txt"));
-        QCOMPARE(tagsOf(tool), (QStringList{type, left, right, {}}));
+        QCOMPARE(tagsOf(window, tool), (QStringList{type, left, right, {}}));
         QVERIFY(showsDifference(tool));
     }
 
