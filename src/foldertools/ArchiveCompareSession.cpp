@@ -6,7 +6,7 @@
 
 #include "core/PathNames.h"
 #include "foldertools/DropLineEdit.h"
-#include "kit/FieldText.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
@@ -30,7 +30,7 @@ QString ArchiveCompareWidget::toolKind() const
 
 bool ArchiveCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), modeOf(modeCombo), {}};
+    *capture = twoPathCapture(frame, modeOf(modeCombo));
     return true;
 }
 

@@ -49,7 +49,8 @@ public:
     QComboBox* modeCombo = nullptr;
     // Page 0 the member list, page 1 the folder compare.
     QStackedWidget* resultStack = nullptr;
-    // The main window writes both archives, then calls onCompare; a session reads them back.
+    // Public so that tests fill them as a user does; the window fills and reads them only through
+    // ToolTab (restoreSession, captureSession).
     DropLineEdit* leftPathEdit = nullptr;
     DropLineEdit* rightPathEdit = nullptr;
     // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
