@@ -2,6 +2,7 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/RecentSessionRow.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "session/SessionHistory.h"
@@ -35,7 +36,7 @@ void PallatornCompare::addSessionHistory(const QString& type, const QString& nam
         return;
     saveSessionHistory();
     rebuildSessionTree();
-    updateRecentSessionRow();
+    recentSessionRow->showNewest(sessionHistory);
 }
 
 // Another window of this account (one started where the channel could not be had) may have

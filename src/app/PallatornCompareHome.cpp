@@ -2,7 +2,9 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/DropRouter.h"
 #include "app/HomeTileFlowWidget.h"
+#include "app/RecentSessionRow.h"
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
 #include "kit/Icons.h"
@@ -10,7 +12,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -43,51 +44,15 @@ QToolButton* makeTile(const ToolKind& kind, const char* objectName, int iconSize
     return tile;
 }
 
-} // namespace
-
-void PallatornCompare::wireHomeTile(QToolButton* tile, const ToolKind& kind)
+// The tile opens its tool, and shows its icon again after a theme switch.
+void wireHomeTile(QToolButton* tile, const ToolKind& kind, PallatornCompare* window)
 {
     tile->setProperty("homeIconId", int(kind.icon));
-    connect(tile, &QToolButton::clicked, this, [this, keyword = kind.keyword] { openNewTool(keyword); });
+    QObject::connect(tile, &QToolButton::clicked, window,
+                     [window, keyword = kind.keyword] { window->openNewTool(keyword); });
 }
 
-QWidget* PallatornCompare::buildRecentSessionRow(QWidget* parent)
-{
-    recentSessionRow = new QWidget(parent);
-    recentSessionRow->setObjectName(QStringLiteral("recentSession"));
-    auto* layout = new QVBoxLayout(recentSessionRow);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(4);
-    recentTitleLabel = new QLabel(recentSessionRow);
-    QFont titleFont = recentTitleLabel->font();
-    titleFont.setPointSize(12);
-    titleFont.setBold(true);
-    recentTitleLabel->setFont(titleFont);
-    recentLeftLabel = new QLabel(recentSessionRow);
-    recentLeftLabel->setObjectName(QStringLiteral("homeHint"));
-    recentRightLabel = new QLabel(recentSessionRow);
-    recentRightLabel->setObjectName(QStringLiteral("homeHint"));
-    layout->addWidget(recentTitleLabel);
-    layout->addWidget(recentLeftLabel);
-    layout->addWidget(recentRightLabel);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 6, 0, 0);
-    auto* open = new QPushButton(trText("Open"), recentSessionRow);
-    open->setFixedWidth(88);
-    connect(open, &QPushButton::clicked, this, [this]() {
-        if (!sessionHistory.isEmpty())
-            openSessionRecord(sessionHistory.constLast());
-    });
-    auto* edit = new QPushButton(trText("Edit"), recentSessionRow);
-    edit->setFixedWidth(88);
-    connect(edit, &QPushButton::clicked, this, &PallatornCompare::onEditRecentSession);
-    buttons->addWidget(open);
-    buttons->addWidget(edit);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    recentSessionRow->hide();
-    return recentSessionRow;
-}
+} // namespace
 
 void PallatornCompare::buildHomePage()
 {
@@ -99,7 +64,14 @@ void PallatornCompare::buildHomePage()
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(6, 6, 6, 6);
     contentLayout->setSpacing(12);
-    contentLayout->addWidget(buildRecentSessionRow(content));
+    recentSessionRow = new RecentSessionRow(
+        content,
+        [this] {
+            if (!sessionHistory.isEmpty())
+                openSessionRecord(sessionHistory.constLast());
+        },
+        [this] { onEditRecentSession(); });
+    contentLayout->addWidget(recentSessionRow);
 
     auto* hint = new QLabel(trText("Drag folders or files onto a session icon, or click a session icon to begin:"), content);
     hint->setObjectName(QStringLiteral("homeHint"));
@@ -119,7 +91,7 @@ void PallatornCompare::buildHomePage()
         const ToolKind& kind = *tiles[i];
         QToolButton* tile = makeTile(kind, "homeTile", 56, 13, Qt::ToolButtonTextUnderIcon);
         largeWidth = qMax(largeWidth, QFontMetrics(tile->font()).horizontalAdvance(tile->text()) + kLargeTileTextRoom);
-        wireHomeTile(tile, kind);
+        wireHomeTile(tile, kind, this);
         tile->setProperty(kHomeToolKeywordProperty, QLatin1String(kind.keyword));
         primaryLayout->addWidget(tile, 0, Qt::AlignTop);
         largeTiles << tile;
@@ -144,7 +116,7 @@ void PallatornCompare::buildHomePage()
     for (int i = kLargeTileCount; i < int(tiles.size()); ++i) {
         const ToolKind& kind = *tiles[i];
         QToolButton* tile = makeTile(kind, "homeTileChip", 20, 10, Qt::ToolButtonTextBesideIcon);
-        wireHomeTile(tile, kind);
+        wireHomeTile(tile, kind, this);
         tile->setProperty(kHomeToolKeywordProperty, QLatin1String(kind.keyword));
         flow->addTile(tile);
     }

@@ -3,6 +3,7 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/RecentSessionRow.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
@@ -64,6 +65,6 @@ QWidget* PallatornCompare::openRecordTab(const SessionTabEntry& entry, bool from
         }
     }
     if (!entry.leftPath.isEmpty())
-        showRecentSession(entry);
+        recentSessionRow->showSession(entry);
     return widget;
 }

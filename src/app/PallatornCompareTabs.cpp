@@ -4,6 +4,7 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/DropRouter.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
@@ -12,7 +13,21 @@
 #include "session/SessionTabEntry.h"
 
 #include <QCloseEvent>
+#include <QMessageBox>
 #include <QTabWidget>
+
+namespace {
+
+// The one question before unsaved edits would be lost: Save, Discard or Cancel.
+QMessageBox::StandardButton askAboutUnsavedChanges(QWidget* parent, const QString& tabTitle)
+{
+    return QMessageBox::question(
+        parent, trText("Unsaved changes"),
+        trText("\"%1\" has unsaved changes. Save them before closing?").arg(tabTitle),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+}
+
+} // namespace
 
 // An empty tab: the user fills the paths and starts the tool there.
 void PallatornCompare::openNewTool(const char* keyword)
@@ -32,7 +47,7 @@ QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title
     // Wired before it shows in a tab, so that its drops and requests reach the window from the
     // start.
     if (toolTabOf(tool)->takesRoutedDrops())
-        routeDropsTo(tool);
+        drops->routeDropsTo(tool);
     kind->wire(tool, this);
     // Many tabs shorten their titles; the icon tells the tool and the tool tip the whole title.
     tool->setProperty("toolIconId", int(kind->icon));
@@ -101,7 +116,7 @@ bool PallatornCompare::mayCloseTool(QWidget* tool)
     // The user sees which tab the question is about.
     const int index = tabWidget->indexOf(tool);
     tabWidget->setCurrentIndex(index);
-    switch (askAboutUnsavedChanges(tabWidget->tabText(index))) {
+    switch (askAboutUnsavedChanges(this, tabWidget->tabText(index))) {
     case QMessageBox::Save:
         return edits->saveUnsavedChanges();
     case QMessageBox::Discard:
@@ -109,12 +124,4 @@ bool PallatornCompare::mayCloseTool(QWidget* tool)
     default:
         return false;
     }
-}
-
-QMessageBox::StandardButton PallatornCompare::askAboutUnsavedChanges(const QString& tabTitle)
-{
-    return QMessageBox::question(
-        this, trText("Unsaved changes"),
-        trText("\"%1\" has unsaved changes. Save them before closing?").arg(tabTitle),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
 }

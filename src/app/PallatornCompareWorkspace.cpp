@@ -2,6 +2,7 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/RecentSessionRow.h"
 #include "app/SessionFileIo.h"
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
@@ -65,9 +66,10 @@ void PallatornCompare::onSaveWorkspace()
     top.insert(QStringLiteral("openTabs"), openTabs);
     top.insert(QStringLiteral("activeTabIndex"), tabWidget->currentIndex());
 
-    const QString path = saveJsonFileAsked(trText("Save workspace"), QStringLiteral("workspace.sqworkspace"),
-                                           trText("Ombrelayne workspace (*.sqworkspace)"),
-                                           QStringLiteral(".sqworkspace"), top);
+    const QString path = ShellDialogs::saveJsonFileAsked(this, trText("Save workspace"),
+                                                         QStringLiteral("workspace.sqworkspace"),
+                                                         trText("Ombrelayne workspace (*.sqworkspace)"),
+                                                         QStringLiteral(".sqworkspace"), top);
     if (path.isEmpty())
         return;
     saveSessionHistory();
@@ -124,7 +126,7 @@ bool PallatornCompare::openWorkspaceFile(const QString& path)
         sessionHistory = history;
         saveSessionHistory();
         rebuildSessionTree();
-        updateRecentSessionRow();
+        recentSessionRow->showNewest(sessionHistory);
     }
 
     const QString question = openTabs.isEmpty()
