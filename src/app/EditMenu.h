@@ -21,10 +21,9 @@ public:
     // window, so that the keys work while the menu is closed or hidden.
     EditMenu(QMainWindow* window, QTabWidget* tabs);
 
+private:
     // Shows the menu over a tool that offers it and hides it elsewhere.
     void updateVisibility();
-
-private:
     // The current tab's tool when it offers the menu, or null.
     ToolTab* currentTool() const;
     void updateState();

@@ -94,8 +94,9 @@ struct ToolKind {
     // The title of the tab its mode opens on two paths; null: the mode opens two paths as no mode
     // does.
     QString (*pairTitle)(const QString& left, const QString& right) = nullptr;
-    // What it opens for the first of two paths; null: the path itself. Nothing, and the tool
-    // stays empty, where the path cannot stand for anything it opens.
+    // What its mode opens for the first of two paths, as the git compare takes a file for the
+    // repository it is in; null: the path itself. Nothing, and the tool stays empty, where the
+    // path cannot stand for anything it opens.
     std::optional<QString> (*pairLeftPath)(const QString& left) = nullptr;
     OnePath onePath = OnePath::Waits;
     const char* onePathTitle = nullptr; // translated; %1 is the name
