@@ -77,6 +77,8 @@ public:
     void openNewTool(const char* keyword);
     // Brings the Home tab to the front: the New tab command.
     void showHomeTab();
+    // A new tool of that kind in a new current tab, wired like every tab of its kind; not tagged.
+    QWidget* openToolTab(const char* keyword, const QString& title);
 
 public slots:
     // Further tabs that tools ask for.
@@ -136,12 +138,7 @@ private:
     void startInstanceServer();
     // The channel closes the moment the window begins to quit.
     void stopTakingStarts();
-    // Command-line dispatch (PallatornCompareDispatch.cpp).
-    void openForOnePath(const QString& mode, const QString& path);
-
     // Tool tabs (PallatornCompareTabs.cpp, the requests in PallatornCompareOpenRequests.cpp).
-    // A new tool of that kind in a new current tab, wired like every tab of its kind; not tagged.
-    QWidget* openToolTab(const char* keyword, const QString& title);
     void openTextCompareTab(const QString& leftPath, const QString& rightPath, bool recorded);
     // Whether the tool may go: its unsaved edits are saved or given up, or the user keeps it.
     bool mayCloseTool(QWidget* tool);

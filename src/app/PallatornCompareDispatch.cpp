@@ -7,14 +7,12 @@
 #include "app/ArgumentPath.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
-#include "core/PathNames.h"
 #include "folder/FolderListing.h"
 #include "core/Translate.h"
 #include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStatusBar>
 
 #include <optional>
@@ -79,42 +77,10 @@ void PallatornCompare::handleArguments(const QStringList& arguments)
         pendingLeftPath.clear();
         pendingLeftIsDir = false;
     } else if (positional.size() == 1) {
-        openForOnePath(mode, absolute(positional.at(0)));
+        openOnePath(toolKindOf(mode), this, absolute(positional.at(0)));
     }
     // A report belongs to the one compare it came with; none was opened for it here.
     reportPath.clear();
-}
-
-void PallatornCompare::openForOnePath(const QString& mode, const QString& path)
-{
-    const QFileInfo info(path);
-    const ToolKind* kind = toolKindOf(mode);
-    switch (kind ? kind->onePath : OnePath::Waits) {
-    case OnePath::AsPair:
-        openCompare(mode, path, QString());
-        return;
-    case OnePath::NamedTab: {
-        QWidget* tool = openToolTab(kind->keyword, fileNameOf(path));
-        registerTab(tool, mode);
-        fillAndStartTool(tool, {QString(), mode, path, QString(), QString(), {}, {}});
-        return;
-    }
-    case OnePath::FolderRecord:
-        if (info.isDir()) {
-            openSessionRecord({trText(kind->onePathTitle).arg(folderNameOf(path)), mode, path, {}, {}, {}, {}});
-            return;
-        }
-        break;
-    case OnePath::FileRecord:
-        if (info.isFile()) {
-            openSessionRecord({trText(kind->onePathTitle).arg(fileNameOf(path)), mode, path, {}, {}, {}, {}});
-            return;
-        }
-        break;
-    case OnePath::Waits:
-        break;
-    }
-    setPendingLeft(path);
 }
 
 void PallatornCompare::setPendingLeft(const QString& path)

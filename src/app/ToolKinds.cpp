@@ -454,3 +454,35 @@ void tagToolTab(const ToolKind& kind, PallatornCompare* window, QWidget* tab, co
         break;
     }
 }
+
+void openOnePath(const ToolKind* kind, PallatornCompare* window, const QString& path)
+{
+    const QFileInfo info(path);
+    const QString type = kind ? QLatin1String(kind->keyword) : QString();
+    switch (kind ? kind->onePath : OnePath::Waits) {
+    case OnePath::AsPair:
+        window->openCompare(type, path, QString());
+        return;
+    case OnePath::NamedTab: {
+        QWidget* tool = window->openToolTab(kind->keyword, fileNameOf(path));
+        window->registerTab(tool, type);
+        fillAndStartTool(tool, {QString(), type, path, QString(), QString(), {}, {}});
+        return;
+    }
+    case OnePath::FolderRecord:
+        if (info.isDir()) {
+            window->openSessionRecord({trText(kind->onePathTitle).arg(folderNameOf(path)), type, path, {}, {}, {}, {}});
+            return;
+        }
+        break;
+    case OnePath::FileRecord:
+        if (info.isFile()) {
+            window->openSessionRecord({trText(kind->onePathTitle).arg(fileNameOf(path)), type, path, {}, {}, {}, {}});
+            return;
+        }
+        break;
+    case OnePath::Waits:
+        break;
+    }
+    window->setPendingLeft(path);
+}

@@ -112,6 +112,9 @@ bool recordSuitsKind(const ToolKind& kind, const SessionTabEntry& record);
 // Tags a tool tab just opened as its kind's tabs are tagged, with the paths it opened on.
 void tagToolTab(const ToolKind& kind, PallatornCompare* window, QWidget* tab, const QString& left,
                 const QString& right);
+// Opens what the tool's mode opens for one path given alone (its onePath rule); a path its mode
+// opens nothing for, or one given with no tool's mode (null), waits for its pair.
+void openOnePath(const ToolKind* kind, PallatornCompare* window, const QString& path);
 
 // Every tool, in the order of the session tree's New items.
 const std::vector<ToolKind>& toolKinds();
