@@ -1,4 +1,4 @@
-// The main window's one list of its tools.
+// The main window's one list of its tools, and the rules by which it titles, tags and opens them.
 
 #include "app/ToolKinds.h"
 
