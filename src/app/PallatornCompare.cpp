@@ -1,5 +1,7 @@
 #include "app/PallatornCompare.h"
 
+#include "app/DropRouter.h"
+#include "app/RecentSessionRow.h"
 #include "core/AppVersion.h"
 #include "core/DiagnosticLog.h"
 #include "core/SettingsStores.h"
@@ -23,6 +25,19 @@ namespace {
 constexpr int kMinimumWidth = 1280;
 constexpr int kMinimumHeight = 800;
 constexpr int kSessionTreeIndentation = 20;
+
+void logStartBanner()
+{
+    const QString buildInfo = QStringLiteral("build %1 | Qt %2 | exe %3")
+                                  .arg(appBuildStamp(), QString::fromLatin1(qVersion()),
+                                       QCoreApplication::applicationFilePath());
+    logDiagnosticSessionStart(buildInfo);
+    const QString enabled = QStringLiteral("Main window acceptDrops + app event filter enabled");
+    appendDiagnosticLog(QStringLiteral("Session"), enabled);
+    qInfo().noquote() << QStringLiteral("[FolderDrop] ") + enabled;
+    qInfo().noquote() << QStringLiteral("[FolderDrop] Diagnostic log file:") << diagnosticLogFilePath();
+}
+
 } // namespace
 
 PallatornCompare::PallatornCompare()
@@ -85,7 +100,7 @@ PallatornCompare::PallatornCompare()
     tabWidget->tabBar()->setUsesScrollButtons(true);
     tabWidget->tabBar()->setDrawBase(false);
     connect(tabWidget, &QTabWidget::tabCloseRequested, this, &PallatornCompare::onCloseTab);
-    connect(tabWidget, &QTabWidget::currentChanged, this, [this] { updateEditMenuVisibility(); });
+    drops = new DropRouter(this, tabWidget);
 
     auto* tabHost = new QWidget(this);
     tabHost->setObjectName(QStringLiteral("tabHost"));
@@ -99,7 +114,7 @@ PallatornCompare::PallatornCompare()
     buildHomePage();
     loadSessionHistory();
     rebuildSessionTree();
-    updateRecentSessionRow();
+    recentSessionRow->showNewest(sessionHistory);
 
     QSettings settings(kShellStoreName, kShellStoreName);
     bool isInt = false;
@@ -119,18 +134,6 @@ PallatornCompare::PallatornCompare()
 }
 
 PallatornCompare::~PallatornCompare() = default;
-
-void PallatornCompare::logStartBanner()
-{
-    const QString buildInfo = QStringLiteral("build %1 | Qt %2 | exe %3")
-                                  .arg(appBuildStamp(), QString::fromLatin1(qVersion()),
-                                       QCoreApplication::applicationFilePath());
-    logDiagnosticSessionStart(buildInfo);
-    const QString enabled = QStringLiteral("Main window acceptDrops + app event filter enabled");
-    appendDiagnosticLog(QStringLiteral("Session"), enabled);
-    qInfo().noquote() << QStringLiteral("[FolderDrop] ") + enabled;
-    qInfo().noquote() << QStringLiteral("[FolderDrop] Diagnostic log file:") << diagnosticLogFilePath();
-}
 
 void PallatornCompare::showEvent(QShowEvent* event)
 {
@@ -185,7 +188,8 @@ bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
         if (widget->isWindow())
             setDarkTitleBar(widget, themeMode == 1);
     }
-    if (routeToolDrop(watched, event) || routeShellDrop(watched, event))
+    // The session tree is watched from before the tab area and its drop router exist.
+    if (drops && drops->route(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,25 +1,24 @@
 #pragma once
 
+#include "app/TabSession.h"
 #include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
 
 #include <QDate>
 #include <QList>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
+class DropRouter;
 class QJsonArray;
 class InstanceServer;
-class QAction;
 class QLabel;
-class QMenu;
 class QTabWidget;
-class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class RecentSessionRow;
 
 // The program's one main window: the tab area (tab 0 is the Home page), the session panel and
 // the status bar. Tools talk to it only through their signals.
@@ -59,6 +58,8 @@ public:
     // Tags a tool tab just added with its session type and, for the tools that report finished
     // runs, records each of them in the history.
     void registerTab(QWidget* widget, const QString& type);
+    // The sessions its tool tabs are tagged with.
+    TabSessions& tabSessions() { return tabTags; }
     // The title a tool asks for goes to its tab, wherever the user has moved it.
     void retitleTab(QWidget* tool, const QString& title);
     // Reopens a recorded session in a new tab and starts it; a record that names no tool or
@@ -72,32 +73,14 @@ public:
     // the tree is rebuilt with it.
     void setSessionTreeToday(const QDate& day);
 
-public slots:
-    // The New commands: an empty tool tab, numbered by the one counter they share.
-    void onNewTextCompare();
-    void onNewTextCompareEdit();
-    void onNewFolderCompare();
-    void onNewBinaryCompare();
-    void onNewThreeWayMerge();
-    void onNewTableCompare();
-    void onNewImageCompare();
-    void onNewFolderSync();
-    void onNewRegistryCompare();
-    void onNewFolderMerge();
-    void onNewVersionCompare();
-    void onNewMp3Compare();
-    void onNewGitCompare();
-    void onNewArchiveCompare();
-    void onNewArchiveBrowse();
-    void onNewChecksumTool();
-    void onNewDuplicateFinder();
-    void onNewFolderSnapshot();
-    void onNewEnvSnapshot();
-    void onNewDiskUsage();
-    void onNewServiceSnapshot();
-    void onNewStartupSnapshot();
-    void onNewSftpCompare();
+    // The New command of a tool: an empty tool tab, numbered by the one counter they share.
+    void openNewTool(const char* keyword);
+    // Brings the Home tab to the front: the New tab command.
+    void showHomeTab();
+    // A new tool of that kind in a new current tab, wired like every tab of its kind; not tagged.
+    QWidget* openToolTab(const char* keyword, const QString& title);
 
+public slots:
     // Further tabs that tools ask for.
     void onOpenTextCompare(const QString& leftPath, const QString& rightPath);
     // The same for a pair of files of a tool whose runs are recorded whole: the text compare is
@@ -136,100 +119,44 @@ private slots:
     void onSessionItemClicked(QTreeWidgetItem* item, int column);
     void onSessionTreeContextMenu(const QPoint& position);
     void onInstanceMessage(const QStringList& arguments);
-    // The Edit menu is there only while the current tab is a text compare.
-    void updateEditMenuVisibility();
-    // Its check and enabled states, read from the current text compare.
-    void updateEditMenuState();
 
 private:
     // The menu bar (PallatornCompareMenus.cpp).
     void createMenus();
-    void createSessionMenu();
-    void createEditMenu();
-    void createToolsMenu();
-    void createHelpMenu();
-    // The current tab's tool when it offers the Edit menu, or null.
-    ToolTab* currentEditingTool() const;
-    void onEnableEditingTriggered(bool checked);
-    // Runs an Edit menu command in the current tab's tool.
-    void runEditCommand(ToolTab::EditCommand command);
-    void showHomeTab();
     void buildHomePage();
-    QWidget* buildRecentSessionRow(QWidget* parent);
-    void wireHomeTile(QToolButton* tile, int iconId, void (PallatornCompare::*slot)());
-    // The property of a Home tile that names the tool it opens.
-    static constexpr char kHomeToolKeywordProperty[] = "homeToolKeyword";
     void loadSessionHistory();
     void saveSessionHistory();
     void rebuildSessionTree();
-    void updateRecentSessionRow();
     void fitSessionTreeColumn();
-    void addNewSessionItem(QTreeWidgetItem* parent, const QString& label, const QString& type);
     void editHistoryEntry(int index);
     void deleteHistoryEntry(int index);
     void saveHistoryEntryAsSessionFile(int index);
     // Asks for a file and writes the record there; true when written.
     bool saveSessionRecordToFile(const SessionTabEntry& record);
-    // Asks for a file (title, proposed name, filter) and writes the object there, with the
-    // extension added; a file that cannot be written is named with the reason, and another may
-    // be chosen. The path written, or empty when nothing was.
-    QString saveJsonFileAsked(const QString& title, const QString& proposed, const QString& filter,
-                              const QString& extension, const QJsonObject& object);
     QWidget* openRecordTab(const SessionTabEntry& entry, bool fromFile);
     void restoreWorkspaceTabs(const QJsonArray& openTabs, int activeTabIndex);
-    void logStartBanner();
     void startInstanceServer();
     // The channel closes the moment the window begins to quit.
     void stopTakingStarts();
-    // A tool that takes routed drops gets them, and the tab area takes none; before its tab exists.
-    void routeDropsTo(QWidget* tool);
-    bool routeToolDrop(QObject* watched, QEvent* event);
-    // Files and folders dropped on a Home tile open that tool with them; dropped on the tab bar,
-    // they open the compare they call for, as on the command line.
-    bool routeShellDrop(QObject* watched, QEvent* event);
-    void openDroppedOnTool(const QString& keyword, const QStringList& paths);
-    // The Home page's recent-session row shows the record.
-    void showRecentSession(const SessionTabEntry& entry);
-    // Command-line dispatch (PallatornCompareDispatch.cpp).
-    void openForOnePath(const QString& mode, const QString& path);
-
-    // Tool tabs (PallatornCompareTabs.cpp, the New commands in ToolKinds.cpp, the requests in
-    // PallatornCompareOpenRequests.cpp).
-    void openNewTool(const char* keyword);
-    // A new tool of that kind in a new current tab, wired like every tab of its kind; not tagged.
-    QWidget* openToolTab(const char* keyword, const QString& title);
+    // Tool tabs (PallatornCompareTabs.cpp, the requests in PallatornCompareOpenRequests.cpp).
     void openTextCompareTab(const QString& leftPath, const QString& rightPath, bool recorded);
     // Whether the tool may go: its unsaved edits are saved or given up, or the user keeps it.
     bool mayCloseTool(QWidget* tool);
-    // The one question before unsaved edits would be lost: Save, Discard or Cancel.
-    QMessageBox::StandardButton askAboutUnsavedChanges(const QString& tabTitle);
 
     QTreeWidget* sessionTree = nullptr;
     QTabWidget* tabWidget = nullptr;
-    QMenu* editMenu = nullptr;
-    QAction* enableEditingAction = nullptr;
-    QAction* undoAction = nullptr;
-    QAction* redoAction = nullptr;
-    QAction* cutAction = nullptr;
-    QAction* copyAction = nullptr;
-    QAction* pasteAction = nullptr;
-    QAction* selectAllAction = nullptr;
-    QAction* undoLeftAction = nullptr;
-    QAction* redoLeftAction = nullptr;
-    QAction* undoRightAction = nullptr;
-    QAction* redoRightAction = nullptr;
+    DropRouter* drops = nullptr;
     InstanceServer* instanceServer = nullptr; // null when the channel could not be opened
     QWidget* sessionPanel = nullptr;
     QLabel* sessionHeader = nullptr;
-    QWidget* recentSessionRow = nullptr;
-    QLabel* recentTitleLabel = nullptr;
-    QLabel* recentLeftLabel = nullptr;
-    QLabel* recentRightLabel = nullptr;
+    RecentSessionRow* recentSessionRow = nullptr;
     QString baseWindowTitle;
     int themeMode = 0;
     bool firstShowDone = false;
     // The number of the latest tab made by a New command; tabs opened any other way leave it.
     int tabCounter = 0;
+    QWidget* homePage = nullptr;
+    TabSessions tabTags;
     int homeTabIndex = -1;
     QList<SessionTabEntry> sessionHistory;
     // The history as this window last read or wrote it, against which what other windows added

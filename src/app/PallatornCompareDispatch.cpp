@@ -7,16 +7,15 @@
 #include "app/ArgumentPath.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
-#include "core/PathNames.h"
 #include "folder/FolderListing.h"
 #include "core/Translate.h"
 #include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStatusBar>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -33,12 +32,6 @@ bool isFolder(const QString& path)
 {
     ListedEntry entry;
     return listedEntryAt(path, &entry) && entry.isDir;
-}
-
-// A registry key is named by the part after its last backslash.
-QString keyName(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
 } // namespace
@@ -84,42 +77,10 @@ void PallatornCompare::handleArguments(const QStringList& arguments)
         pendingLeftPath.clear();
         pendingLeftIsDir = false;
     } else if (positional.size() == 1) {
-        openForOnePath(mode, absolute(positional.at(0)));
+        openOnePath(toolKindOf(mode), this, absolute(positional.at(0)));
     }
     // A report belongs to the one compare it came with; none was opened for it here.
     reportPath.clear();
-}
-
-void PallatornCompare::openForOnePath(const QString& mode, const QString& path)
-{
-    const QFileInfo info(path);
-    const ToolKind* kind = toolKindOf(mode);
-    switch (kind ? kind->onePath : OnePath::Waits) {
-    case OnePath::AsPair:
-        openCompare(mode, path, QString());
-        return;
-    case OnePath::NamedTab: {
-        QWidget* tool = openToolTab(kind->keyword, fileNameOf(path));
-        registerTab(tool, mode);
-        fillAndStartTool(tool, {QString(), mode, path, QString(), QString(), {}, {}});
-        return;
-    }
-    case OnePath::FolderRecord:
-        if (info.isDir()) {
-            openSessionRecord({trText(kind->onePathTitle).arg(folderNameOf(path)), mode, path, {}, {}, {}, {}});
-            return;
-        }
-        break;
-    case OnePath::FileRecord:
-        if (info.isFile()) {
-            openSessionRecord({trText(kind->onePathTitle).arg(fileNameOf(path)), mode, path, {}, {}, {}, {}});
-            return;
-        }
-        break;
-    case OnePath::Waits:
-        break;
-    }
-    setPendingLeft(path);
 }
 
 void PallatornCompare::setPendingLeft(const QString& path)
@@ -157,7 +118,6 @@ void PallatornCompare::openCompare(const QString& mode, const QString& left, con
     // "diff" is the text compare's flag.
     const QString type =
         mode == QLatin1String("diff") ? QLatin1String(toolKindOfFlag(QStringLiteral("--diff"))->keyword) : mode;
-    const SessionTabEntry record{QString(), type, left, right, QString(), {}, {}};
     // A report target is spent on the first compare that can write one.
     const auto takeReport = [this](QWidget* tool) {
         if (reportPath.isEmpty())
@@ -171,45 +131,21 @@ void PallatornCompare::openCompare(const QString& mode, const QString& left, con
     };
 
     const ToolKind* kind = toolKindOf(type);
-    if (!kind || kind->pairTitle == PairTitle::None) {
+    if (!kind || !kind->pairTitle) {
         openCompare(QLatin1String(autoPairKind(isFolder(left) && isFolder(right)).keyword), left, right);
         return;
     }
-    QString title;
-    switch (kind->pairTitle) {
-    case PairTitle::None:
-    case PairTitle::FileNames:
-        title = filePairName(left, right);
-        break;
-    case PairTitle::FolderNames:
-        title = QStringLiteral("%1 <-> %2").arg(folderNameOf(left), folderNameOf(right));
-        break;
-    case PairTitle::SyncFolders:
-        title = trText("Sync %1 <-> %2").arg(folderNameOf(left), folderNameOf(right));
-        break;
-    case PairTitle::KeyNames:
-        title = QStringLiteral("%1 <-> %2").arg(keyName(left), keyName(right));
-        break;
-    case PairTitle::Repository:
-        title = QStringLiteral("Git: %1").arg(folderNameOf(left));
-        break;
-    }
+    const QString title = kind->pairTitle(left, right);
     QWidget* tool = openToolTab(kind->keyword, title);
-    // A tool whose runs the window records nowhere else is recorded here, as it opens.
+    // A tool whose runs the window records nowhere else is recorded here, as it opens, and tagged
+    // by nothing else.
     const bool recordedHere = kind->tagging == TabTagging::RecordPaths && !kind->recordsRunStart;
-    if (kind->tagging != TabTagging::RecordPaths)
-        registerTab(tool, type);
-    else if (kind->recordsRunStart)
-        setTabSessionProperties(tool, type, left, right, QString());
+    if (!recordedHere)
+        tagToolTab(*kind, this, tool, left, right);
     takeReport(tool);
-    if (kind->pairTitle == PairTitle::Repository) {
-        // A file stands for the repository it is in.
-        const QFileInfo info(left);
-        if (info.isDir() || info.isFile())
-            fillAndStartTool(tool, pathsEntry(QString(), info.isDir() ? left : info.absolutePath(), right));
-    } else {
-        fillAndStartTool(tool, record);
-    }
+    const std::optional<QString> opened = kind->pairLeftPath ? kind->pairLeftPath(left) : left;
+    if (opened)
+        fillAndStartTool(tool, {QString(), type, *opened, right, QString(), {}, {}});
     if (recordedHere)
         addSessionHistory(type, title, left, right, QString(), nullptr);
 }

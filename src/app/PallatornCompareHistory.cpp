@@ -2,6 +2,7 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/RecentSessionRow.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "session/SessionHistory.h"
@@ -22,11 +23,11 @@ void PallatornCompare::addSessionHistory(const QString& type, const QString& nam
                                          const QString& right, const QString& base, QWidget* widget)
 {
     // The tab always carries the paths of its latest run, also when the entry is a repeat.
-    setTabSessionProperties(widget, type, left, right, base);
+    tabTags.tag(widget, type, left, right, base);
     // The first run of a tab reopened from a session or workspace file is the one the file
     // brought into the history: it is recorded once, wherever the history holds it.
-    if (widget && widget->property(kReopenedRunProperty).toBool()) {
-        widget->setProperty(kReopenedRunProperty, false);
+    if (widget && tabTags.tagOf(widget).reopenedRun) {
+        tabTags.setReopenedRun(widget, false);
         if (std::any_of(sessionHistory.cbegin(), sessionHistory.cend(),
                         [&](const SessionTabEntry& entry) { return isSameRun(entry, type, left, right, base); }))
             return;
@@ -35,7 +36,7 @@ void PallatornCompare::addSessionHistory(const QString& type, const QString& nam
         return;
     saveSessionHistory();
     rebuildSessionTree();
-    updateRecentSessionRow();
+    recentSessionRow->showNewest(sessionHistory);
 }
 
 // Another window of this account (one started where the channel could not be had) may have

@@ -2,7 +2,9 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/DropRouter.h"
 #include "app/HomeTileFlowWidget.h"
+#include "app/RecentSessionRow.h"
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
 #include "kit/Icons.h"
@@ -10,7 +12,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -32,7 +33,7 @@ QToolButton* makeTile(const ToolKind& kind, const char* objectName, int iconSize
     auto* tile = new QToolButton;
     tile->setObjectName(QLatin1String(objectName));
     tile->setText(trText(kind.label));
-    tile->setIcon(homeTileIcon(kind.iconId));
+    tile->setIcon(homeTileIcon(kind.icon));
     tile->setIconSize(QSize(iconSize, iconSize));
     tile->setToolButtonStyle(style);
     tile->setCursor(Qt::PointingHandCursor);
@@ -43,55 +44,19 @@ QToolButton* makeTile(const ToolKind& kind, const char* objectName, int iconSize
     return tile;
 }
 
+// The tile opens its tool, and shows its icon again after a theme switch.
+void wireHomeTile(QToolButton* tile, const ToolKind& kind, PallatornCompare* window)
+{
+    tile->setProperty("homeIconId", int(kind.icon));
+    QObject::connect(tile, &QToolButton::clicked, window,
+                     [window, keyword = kind.keyword] { window->openNewTool(keyword); });
+}
+
 } // namespace
-
-void PallatornCompare::wireHomeTile(QToolButton* tile, int iconId, void (PallatornCompare::*slot)())
-{
-    tile->setProperty("homeIconId", iconId);
-    connect(tile, &QToolButton::clicked, this, slot);
-}
-
-QWidget* PallatornCompare::buildRecentSessionRow(QWidget* parent)
-{
-    recentSessionRow = new QWidget(parent);
-    recentSessionRow->setObjectName(QStringLiteral("recentSession"));
-    auto* layout = new QVBoxLayout(recentSessionRow);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(4);
-    recentTitleLabel = new QLabel(recentSessionRow);
-    QFont titleFont = recentTitleLabel->font();
-    titleFont.setPointSize(12);
-    titleFont.setBold(true);
-    recentTitleLabel->setFont(titleFont);
-    recentLeftLabel = new QLabel(recentSessionRow);
-    recentLeftLabel->setObjectName(QStringLiteral("homeHint"));
-    recentRightLabel = new QLabel(recentSessionRow);
-    recentRightLabel->setObjectName(QStringLiteral("homeHint"));
-    layout->addWidget(recentTitleLabel);
-    layout->addWidget(recentLeftLabel);
-    layout->addWidget(recentRightLabel);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 6, 0, 0);
-    auto* open = new QPushButton(trText("Open"), recentSessionRow);
-    open->setFixedWidth(88);
-    connect(open, &QPushButton::clicked, this, [this]() {
-        if (!sessionHistory.isEmpty())
-            openSessionRecord(sessionHistory.constLast());
-    });
-    auto* edit = new QPushButton(trText("Edit"), recentSessionRow);
-    edit->setFixedWidth(88);
-    connect(edit, &QPushButton::clicked, this, &PallatornCompare::onEditRecentSession);
-    buttons->addWidget(open);
-    buttons->addWidget(edit);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    recentSessionRow->hide();
-    return recentSessionRow;
-}
 
 void PallatornCompare::buildHomePage()
 {
-    auto* page = new QWidget;
+    auto* page = homePage = new QWidget;
     page->setObjectName(QStringLiteral("homePage"));
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("homeContent"));
@@ -99,7 +64,14 @@ void PallatornCompare::buildHomePage()
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(6, 6, 6, 6);
     contentLayout->setSpacing(12);
-    contentLayout->addWidget(buildRecentSessionRow(content));
+    recentSessionRow = new RecentSessionRow(
+        content,
+        [this] {
+            if (!sessionHistory.isEmpty())
+                openSessionRecord(sessionHistory.constLast());
+        },
+        [this] { onEditRecentSession(); });
+    contentLayout->addWidget(recentSessionRow);
 
     auto* hint = new QLabel(trText("Drag folders or files onto a session icon, or click a session icon to begin:"), content);
     hint->setObjectName(QStringLiteral("homeHint"));
@@ -119,7 +91,7 @@ void PallatornCompare::buildHomePage()
         const ToolKind& kind = *tiles[i];
         QToolButton* tile = makeTile(kind, "homeTile", 56, 13, Qt::ToolButtonTextUnderIcon);
         largeWidth = qMax(largeWidth, QFontMetrics(tile->font()).horizontalAdvance(tile->text()) + kLargeTileTextRoom);
-        wireHomeTile(tile, kind.iconId, kind.openNew);
+        wireHomeTile(tile, kind, this);
         tile->setProperty(kHomeToolKeywordProperty, QLatin1String(kind.keyword));
         primaryLayout->addWidget(tile, 0, Qt::AlignTop);
         largeTiles << tile;
@@ -144,7 +116,7 @@ void PallatornCompare::buildHomePage()
     for (int i = kLargeTileCount; i < int(tiles.size()); ++i) {
         const ToolKind& kind = *tiles[i];
         QToolButton* tile = makeTile(kind, "homeTileChip", 20, 10, Qt::ToolButtonTextBesideIcon);
-        wireHomeTile(tile, kind.iconId, kind.openNew);
+        wireHomeTile(tile, kind, this);
         tile->setProperty(kHomeToolKeywordProperty, QLatin1String(kind.keyword));
         flow->addTile(tile);
     }

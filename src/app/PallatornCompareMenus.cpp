@@ -1,5 +1,6 @@
 #include "app/PallatornCompare.h"
 
+#include "app/EditMenu.h"
 #include "app/ToolKinds.h"
 #include "core/AppVersion.h"
 #include "core/Translate.h"
@@ -13,9 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSignalBlocker>
 #include <QTabWidget>
-#include <QToolButton>
 
 #include <vector>
 
@@ -36,20 +35,9 @@ std::vector<const ToolKind*> toolMenuEntries(int ToolKind::*place)
     return entries;
 }
 
-} // namespace
-
-void PallatornCompare::createMenus()
+void addSessionMenu(PallatornCompare* window)
 {
-    createSessionMenu();
-    createEditMenu();
-    createToolsMenu();
-    createHelpMenu();
-    updateEditMenuVisibility();
-}
-
-void PallatornCompare::createSessionMenu()
-{
-    QMenu* sessionMenu = menuBar()->addMenu(trText("Session(&S)"));
+    QMenu* sessionMenu = window->menuBar()->addMenu(trText("Session(&S)"));
     QMenu* newMenu = sessionMenu->addMenu(trText("New session(&N)"));
     for (const ToolKind* kind : toolMenuEntries(&ToolKind::menuPlace)) {
         if (!kind) {
@@ -57,172 +45,76 @@ void PallatornCompare::createSessionMenu()
             continue;
         }
         const QIcon icon(QStringLiteral(":/icons/24/%1_24x24_32bit.ico").arg(QLatin1String(kind->menuIcon)));
-        connect(newMenu->addAction(icon, trText(kind->menuText)), &QAction::triggered, this, kind->openNew);
+        QObject::connect(newMenu->addAction(icon, trText(kind->menuText)), &QAction::triggered, window,
+                         [window, keyword = kind->keyword] { window->openNewTool(keyword); });
     }
 
     QAction* newTab = sessionMenu->addAction(trText("New tab(&I)"));
     newTab->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
-    connect(newTab, &QAction::triggered, this, &PallatornCompare::showHomeTab);
+    QObject::connect(newTab, &QAction::triggered, window, &PallatornCompare::showHomeTab);
     sessionMenu->addSeparator();
-    connect(sessionMenu->addAction(trText("Save workspace as(&V)...")), &QAction::triggered, this,
-            &PallatornCompare::onSaveWorkspace);
-    connect(sessionMenu->addAction(trText("Open workspace(&O)...")), &QAction::triggered, this,
-            &PallatornCompare::onOpenWorkspace);
-    connect(sessionMenu->addAction(trText("Open session file(&N)...")), &QAction::triggered, this,
-            &PallatornCompare::onOpenSessionFile);
-    connect(sessionMenu->addAction(trText("Save current session as(&S)...")), &QAction::triggered, this,
-            &PallatornCompare::onSaveSessionFile);
+    QObject::connect(sessionMenu->addAction(trText("Save workspace as(&V)...")), &QAction::triggered, window,
+                     &PallatornCompare::onSaveWorkspace);
+    QObject::connect(sessionMenu->addAction(trText("Open workspace(&O)...")), &QAction::triggered, window,
+                     &PallatornCompare::onOpenWorkspace);
+    QObject::connect(sessionMenu->addAction(trText("Open session file(&N)...")), &QAction::triggered, window,
+                     &PallatornCompare::onOpenSessionFile);
+    QObject::connect(sessionMenu->addAction(trText("Save current session as(&S)...")), &QAction::triggered,
+                     window, &PallatornCompare::onSaveSessionFile);
     sessionMenu->addSeparator();
     QAction* closeTab = sessionMenu->addAction(trText("Close tab"));
     closeTab->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
-    connect(closeTab, &QAction::triggered, this, &PallatornCompare::onCloseCurrentTab);
+    QObject::connect(closeTab, &QAction::triggered, window, &PallatornCompare::onCloseCurrentTab);
     QAction* exitAction = sessionMenu->addAction(trText("E&xit"));
     exitAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    connect(exitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
+    QObject::connect(exitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
 }
 
-void PallatornCompare::createEditMenu()
+void addToolsMenu(PallatornCompare* window)
 {
-    editMenu = menuBar()->addMenu(trText("&Edit"));
-    enableEditingAction = editMenu->addAction(trText("Enable editing"));
-    enableEditingAction->setCheckable(true);
-    connect(enableEditingAction, &QAction::triggered, this, &PallatornCompare::onEnableEditingTriggered);
-    editMenu->addSeparator();
-
-    const auto addMenuAction = [this](const char* text, const QKeySequence& keys, auto handler) {
-        QAction* action = editMenu->addAction(trText(text));
-        action->setShortcut(keys);
-        action->setEnabled(false);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    const auto addEditAction = [this, addMenuAction](const char* text, const QKeySequence& keys, auto handler) {
-        QAction* action = addMenuAction(text, keys, handler);
-        // Also on the window, so the keys work while the menu is closed or hidden.
-        addAction(action);
-        return action;
-    };
-    using Command = ToolTab::EditCommand;
-    undoAction = addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Undo"), QKeySequence::Undo,
-                               [this] { runEditCommand(Command::Undo); });
-    redoAction = addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Redo"), QKeySequence::Redo,
-                               [this] { runEditCommand(Command::Redo); });
-    editMenu->addSeparator();
-    // A pane with the focus takes these keys itself; the menu gives them a place to be found.
-    cutAction = addMenuAction(QT_TRANSLATE_NOOP("Ombrelayne", "Cut"), QKeySequence::Cut,
-                              [this] { runEditCommand(Command::Cut); });
-    copyAction = addMenuAction(QT_TRANSLATE_NOOP("Ombrelayne", "Copy"), QKeySequence::Copy,
-                               [this] { runEditCommand(Command::Copy); });
-    pasteAction = addMenuAction(QT_TRANSLATE_NOOP("Ombrelayne", "Paste"), QKeySequence::Paste,
-                                [this] { runEditCommand(Command::Paste); });
-    selectAllAction = addMenuAction(QT_TRANSLATE_NOOP("Ombrelayne", "Select all"), QKeySequence::SelectAll,
-                                    [this] { runEditCommand(Command::SelectAll); });
-    editMenu->addSeparator();
-    undoLeftAction = addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Undo left"),
-                                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), [this] { runEditCommand(Command::UndoLeft); });
-    redoLeftAction = addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Redo left"),
-                                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y), [this] { runEditCommand(Command::RedoLeft); });
-    undoRightAction =
-        addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Undo right"),
-                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Z), [this] { runEditCommand(Command::UndoRight); });
-    redoRightAction =
-        addEditAction(QT_TRANSLATE_NOOP("Ombrelayne", "Redo right"),
-                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Y), [this] { runEditCommand(Command::RedoRight); });
-    connect(editMenu, &QMenu::aboutToShow, this, &PallatornCompare::updateEditMenuState);
-}
-
-void PallatornCompare::createToolsMenu()
-{
-    QMenu* toolsMenu = menuBar()->addMenu(trText("&Tools"));
+    QMenu* toolsMenu = window->menuBar()->addMenu(trText("&Tools"));
     for (const ToolKind* kind : toolMenuEntries(&ToolKind::toolsMenuPlace)) {
         if (!kind) {
             toolsMenu->addSeparator();
             continue;
         }
         QAction* action = toolsMenu->addAction(trText(kind->toolsMenuText));
-        if (kind->toolsMenuIcon >= 0)
-            action->setIcon(toolbarIcon(kind->toolsMenuIcon, QColor(), kMenuToolIconSize));
-        connect(action, &QAction::triggered, this, kind->openNew);
+        if (kind->toolsMenuIcon)
+            action->setIcon(toolbarIcon(*kind->toolsMenuIcon, QColor(), kMenuToolIconSize));
+        QObject::connect(action, &QAction::triggered, window,
+                         [window, keyword = kind->keyword] { window->openNewTool(keyword); });
     }
     toolsMenu->addSeparator();
-    connect(toolsMenu->addAction(trText("Options...")), &QAction::triggered, this, &PallatornCompare::onOptions);
+    QObject::connect(toolsMenu->addAction(trText("Options...")), &QAction::triggered, window,
+                     &PallatornCompare::onOptions);
 }
 
-void PallatornCompare::createHelpMenu()
+void addHelpMenu(PallatornCompare* window)
 {
-    QMenu* helpMenu = menuBar()->addMenu(trText("&Help"));
-    connect(helpMenu->addAction(trText("&Legend")), &QAction::triggered, this, [this] {
-        LegendDialog legend(this);
+    QMenu* helpMenu = window->menuBar()->addMenu(trText("&Help"));
+    QObject::connect(helpMenu->addAction(trText("&Legend")), &QAction::triggered, window, [window] {
+        LegendDialog legend(window);
         legend.exec();
     });
     helpMenu->addSeparator();
-    connect(helpMenu->addAction(trText("&About")), &QAction::triggered, this, &PallatornCompare::onAbout);
+    QObject::connect(helpMenu->addAction(trText("&About")), &QAction::triggered, window, &PallatornCompare::onAbout);
 }
 
-ToolTab* PallatornCompare::currentEditingTool() const
-{
-    ToolTab* tool = tabWidget ? toolTabOf(tabWidget->currentWidget()) : nullptr;
-    return tool && tool->offersEditMenu() ? tool : nullptr;
-}
+} // namespace
 
-void PallatornCompare::updateEditMenuVisibility()
+void PallatornCompare::createMenus()
 {
-    if (!editMenu)
-        return;
-    const bool editing = currentEditingTool() != nullptr;
-    editMenu->menuAction()->setVisible(editing);
-    // Only disabled here: what may be enabled is worked out when the menu opens.
-    if (!editing) {
-        for (QAction* action : {undoAction, redoAction, cutAction, copyAction, pasteAction, selectAllAction,
-                                undoLeftAction, redoLeftAction, undoRightAction, redoRightAction})
-            action->setEnabled(false);
-    }
-}
-
-void PallatornCompare::updateEditMenuState()
-{
-    ToolTab* tool = currentEditingTool();
-    if (!tool) {
-        updateEditMenuVisibility();
-        return;
-    }
-    {
-        const QSignalBlocker blocker(enableEditingAction);
-        enableEditingAction->setChecked(tool->isEditingOn());
-    }
-    using Command = ToolTab::EditCommand;
-    const std::pair<QAction*, Command> actions[] = {
-        {undoAction, Command::Undo},           {redoAction, Command::Redo},
-        {cutAction, Command::Cut},             {copyAction, Command::Copy},
-        {pasteAction, Command::Paste},         {selectAllAction, Command::SelectAll},
-        {undoLeftAction, Command::UndoLeft},   {redoLeftAction, Command::RedoLeft},
-        {undoRightAction, Command::UndoRight}, {redoRightAction, Command::RedoRight},
-    };
-    for (const auto& [action, command] : actions)
-        action->setEnabled(tool->canRunEditCommand(command));
-}
-
-void PallatornCompare::onEnableEditingTriggered(bool checked)
-{
-    if (ToolTab* tool = currentEditingTool())
-        tool->switchEditing(checked);
-    updateEditMenuState();
-}
-
-void PallatornCompare::runEditCommand(ToolTab::EditCommand command)
-{
-    if (ToolTab* tool = currentEditingTool())
-        tool->runEditCommand(command);
+    addSessionMenu(this);
+    new EditMenu(this, tabWidget);
+    addToolsMenu(this);
+    addHelpMenu(this);
 }
 
 void PallatornCompare::showHomeTab()
 {
-    for (int i = 0; i < tabWidget->count(); ++i) {
-        if (tabWidget->widget(i)->objectName() == QLatin1String("homePage")) {
-            tabWidget->setCurrentIndex(i);
-            return;
-        }
-    }
+    const int home = tabWidget->indexOf(homePage);
+    if (home >= 0)
+        tabWidget->setCurrentIndex(home);
 }
 
 void PallatornCompare::onAbout()

@@ -6,6 +6,7 @@
 #include "app/PallatornCompare.h"
 
 #include "app/TabSession.h"
+#include "app/ToolKinds.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
 #include "session/SessionTypes.h"
@@ -64,7 +65,7 @@ void PallatornCompare::onOpenFolderCompare(const QString& leftPath, const QStrin
 {
     const QString title = QStringLiteral("%1 <-> %2").arg(folderSideTitle(leftPath), folderSideTitle(rightPath));
     QWidget* tool = openToolTab(SessionType::Folder, title);
-    setTabSessionProperties(tool, QLatin1String(SessionType::Folder), leftPath, rightPath, QString());
+    tabTags.tag(tool, QLatin1String(SessionType::Folder), leftPath, rightPath, QString());
     // A folder with nothing beside it is compared with itself.
     fillAndStartTool(tool, pathsEntry(QString(), leftPath.isEmpty() ? rightPath : leftPath,
                                       rightPath.isEmpty() ? leftPath : rightPath));
@@ -74,7 +75,8 @@ void PallatornCompare::onOpenFolderSync(const QString& leftPath, const QString& 
 {
     if (leftPath.isEmpty() || rightPath.isEmpty())
         return;
-    const QString title = trText("Sync %1 <-> %2").arg(folderNameOf(leftPath), folderNameOf(rightPath));
+    // Titled as the sync mode of the command line titles its tab.
+    const QString title = toolKindOf(QLatin1String(SessionType::Sync))->pairTitle(leftPath, rightPath);
     QWidget* tool = openToolTab(SessionType::Sync, title);
     registerTab(tool, QLatin1String(SessionType::Sync));
     fillAndStartTool(tool, pathsEntry(QString(), leftPath, rightPath));

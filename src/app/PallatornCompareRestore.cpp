@@ -3,12 +3,11 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/RecentSessionRow.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
 #include "kit/ToolTab.h"
-
-#include <QLabel>
 
 namespace {
 
@@ -16,17 +15,7 @@ namespace {
 const ToolKind* restoreKindFor(const SessionTabEntry& record)
 {
     const ToolKind* kind = toolKindOf(record.type);
-    if (!kind)
-        return nullptr;
-    switch (kind->needs) {
-    case RecordNeeds::Nothing:
-        return kind;
-    case RecordNeeds::LeftPath:
-        return record.leftPath.isEmpty() ? nullptr : kind;
-    case RecordNeeds::BasePath:
-        return record.basePath.isEmpty() ? nullptr : kind;
-    }
-    return nullptr;
+    return kind && recordSuitsKind(*kind, record) ? kind : nullptr;
 }
 
 } // namespace
@@ -63,31 +52,19 @@ QWidget* PallatornCompare::openRecordTab(const SessionTabEntry& entry, bool from
     if (const ToolKind* kind = restoreKindFor(entry)) {
         const QString title = entry.name.isEmpty() && kind->unnamedTitle ? trText(kind->unnamedTitle) : entry.name;
         widget = openToolTab(kind->keyword, title);
-        switch (kind->tagging) {
-        case TabTagging::Register:
-            registerTab(widget, entry.type);
-            break;
-        case TabTagging::RecordPaths:
-            setTabSessionProperties(widget, entry.type, entry.leftPath, entry.rightPath, QString());
-            break;
-        case TabTagging::RegisterWithLeftPath:
-            registerTab(widget, entry.type);
-            setTabSessionProperties(widget, entry.type, entry.leftPath, QString(), QString());
-            break;
-        }
+        tagToolTab(*kind, this, widget, entry.leftPath, entry.rightPath);
         ToolTab* tool = toolTabOf(widget);
-        widget->setProperty(kReopenedRunProperty, fromFile);
+        tabTags.setReopenedRun(widget, fromFile);
         if (fromFile && tool->fillWithoutStarting(entry)) {
             // Running git, ssh or an archive program on a file's say-so is left to the user.
-            auto* status = widget->findChild<QLabel*>(QStringLiteral("statusLabel"));
-            if (status && tool->startButtonText())
-                status->setText(trText("Filled in from the session file, not started. Press %1 to run it.")
-                                    .arg(trText(tool->startButtonText())));
+            if (tool->startButtonText())
+                tool->showStatus(trText("Filled in from the session file, not started. Press %1 to run it.")
+                                     .arg(trText(tool->startButtonText())));
         } else {
             tool->restoreSession(entry);
         }
     }
     if (!entry.leftPath.isEmpty())
-        showRecentSession(entry);
+        recentSessionRow->showSession(entry);
     return widget;
 }

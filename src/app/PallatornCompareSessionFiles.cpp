@@ -9,7 +9,6 @@
 #include "core/PortableFileName.h"
 #include "core/Translate.h"
 #include "kit/FieldText.h"
-#include "kit/SaveFailed.h"
 #include "session/SessionTabEntry.h"
 
 #include <QDateTime>
@@ -75,26 +74,13 @@ void PallatornCompare::onOpenSessionFile()
 
 bool PallatornCompare::saveSessionRecordToFile(const SessionTabEntry& record)
 {
-    const QString path = saveJsonFileAsked(trText("Save session"), portableFileName(record.name) + QStringLiteral(".sqsession"),
-                                           sessionFilter(), QStringLiteral(".sqsession"), sessionEntryToJson(record));
+    const QString path = ShellDialogs::saveJsonFileAsked(
+        this, trText("Save session"), portableFileName(record.name) + QStringLiteral(".sqsession"), sessionFilter(),
+        QStringLiteral(".sqsession"), sessionEntryToJson(record));
     if (path.isEmpty())
         return false;
     statusBar()->showMessage(trText("Session saved: %1").arg(path), kDoneMessageMs);
     return true;
-}
-
-QString PallatornCompare::saveJsonFileAsked(const QString& title, const QString& proposed, const QString& filter,
-                                            const QString& extension, const QJsonObject& object)
-{
-    QString path = ShellDialogs::askSaveFileName(this, title, proposed, filter);
-    for (QString reason; !path.isEmpty(); path = ShellDialogs::askSaveFileName(this, title, path, filter)) {
-        path = withFileExtension(path, extension);
-        if (writeJsonFile(path, object, &reason))
-            return path;
-        if (!offerSaveAsAfterFailure(this, path, reason))
-            return QString();
-    }
-    return QString();
 }
 
 void PallatornCompare::saveHistoryEntryAsSessionFile(int index)
@@ -106,13 +92,13 @@ void PallatornCompare::saveHistoryEntryAsSessionFile(int index)
 void PallatornCompare::onSaveSessionFile()
 {
     QWidget* widget = tabWidget->currentWidget();
-    if (!widget || widget->objectName() == QLatin1String("homePage")) {
+    if (!widget || widget == homePage) {
         statusBar()->showMessage(trText("Switch to a compare or tool tab first"), kFailureMessageMs);
         return;
     }
     SessionTabEntry record;
     record.timestamp = QDateTime::currentDateTime();
-    if (!captureTabSession(widget, tabWidget->tabText(tabWidget->currentIndex()), &record)) {
+    if (!tabTags.capture(widget, tabWidget->tabText(tabWidget->currentIndex()), &record)) {
         statusBar()->showMessage(trText("Cannot determine session type for this tab"), kFailureMessageMs);
         return;
     }

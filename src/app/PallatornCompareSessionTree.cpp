@@ -4,6 +4,7 @@
 #include "app/PallatornCompare.h"
 
 #include "app/FormDialog.h"
+#include "app/RecentSessionRow.h"
 #include "app/SessionTreeDays.h"
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTreeWidget>
@@ -40,6 +42,14 @@ const ToolKind* newItemKind(const QString& key)
         return nullptr;
     const ToolKind* kind = toolKindOf(key.mid(kNewKeyPrefix.size()));
     return kind && kind->label ? kind : nullptr;
+}
+
+void addNewSessionItem(QTreeWidgetItem* parent, const QString& label, const QString& type)
+{
+    auto* item = new QTreeWidgetItem(parent);
+    item->setIcon(0, sessionKindIcon(type));
+    item->setText(0, label);
+    item->setData(0, kKeyRole, kNewKeyPrefix + type);
 }
 
 QTreeWidgetItem* categoryItem(const QString& text, const QString& key, const QIcon& icon)
@@ -117,14 +127,6 @@ void PallatornCompare::setSessionTreeToday(const QDate& day)
     rebuildSessionTree();
 }
 
-void PallatornCompare::addNewSessionItem(QTreeWidgetItem* parent, const QString& label, const QString& type)
-{
-    auto* item = new QTreeWidgetItem(parent);
-    item->setIcon(0, sessionKindIcon(type));
-    item->setText(0, label);
-    item->setData(0, kKeyRole, kNewKeyPrefix + type);
-}
-
 void PallatornCompare::fitSessionTreeColumn()
 {
     if (!sessionTree)
@@ -148,7 +150,7 @@ void PallatornCompare::onSessionItemClicked(QTreeWidgetItem* item, int)
         return;
     }
     if (const ToolKind* kind = newItemKind(key)) {
-        (this->*kind->openNew)();
+        openNewTool(kind->keyword);
         return;
     }
     openSessionRecord(recordOfItem(item));
@@ -231,7 +233,7 @@ void PallatornCompare::editHistoryEntry(int index)
     sessionHistory[index] = entry;
     saveSessionHistory();
     rebuildSessionTree();
-    updateRecentSessionRow();
+    recentSessionRow->showNewest(sessionHistory);
     openSessionRecord(entry);
 }
 
@@ -248,27 +250,6 @@ void PallatornCompare::deleteHistoryEntry(int index)
     sessionHistory.removeAt(index);
     saveSessionHistory();
     rebuildSessionTree();
-    updateRecentSessionRow();
+    recentSessionRow->showNewest(sessionHistory);
     statusBar()->showMessage(trText("Session removed from auto-save"), kStatusMs);
-}
-
-void PallatornCompare::updateRecentSessionRow()
-{
-    if (!recentSessionRow)
-        return;
-    if (sessionHistory.isEmpty()) {
-        recentSessionRow->hide();
-        return;
-    }
-    showRecentSession(sessionHistory.constLast());
-}
-
-void PallatornCompare::showRecentSession(const SessionTabEntry& entry)
-{
-    if (!recentSessionRow)
-        return;
-    recentTitleLabel->setText(entry.name);
-    recentLeftLabel->setText(entry.leftPath);
-    recentRightLabel->setText(entry.rightPath);
-    recentSessionRow->show();
 }

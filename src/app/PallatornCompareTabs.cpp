@@ -4,6 +4,7 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/DropRouter.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
@@ -12,7 +13,21 @@
 #include "session/SessionTabEntry.h"
 
 #include <QCloseEvent>
+#include <QMessageBox>
 #include <QTabWidget>
+
+namespace {
+
+// The one question before unsaved edits would be lost: Save, Discard or Cancel.
+QMessageBox::StandardButton askAboutUnsavedChanges(QWidget* parent, const QString& tabTitle)
+{
+    return QMessageBox::question(
+        parent, trText("Unsaved changes"),
+        trText("\"%1\" has unsaved changes. Save them before closing?").arg(tabTitle),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+}
+
+} // namespace
 
 // An empty tab: the user fills the paths and starts the tool there.
 void PallatornCompare::openNewTool(const char* keyword)
@@ -21,10 +36,7 @@ void PallatornCompare::openNewTool(const char* keyword)
     Q_ASSERT(kind);
     ++tabCounter;
     QWidget* tool = openToolTab(keyword, trText(kind->newTitle).arg(tabCounter));
-    if (kind->tagging == TabTagging::RecordPaths)
-        setTabSessionProperties(tool, QLatin1String(kind->keyword), QString(), QString(), QString());
-    else
-        registerTab(tool, QLatin1String(kind->keyword));
+    tagToolTab(*kind, this, tool, QString(), QString());
 }
 
 QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title)
@@ -35,11 +47,11 @@ QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title
     // Wired before it shows in a tab, so that its drops and requests reach the window from the
     // start.
     if (toolTabOf(tool)->takesRoutedDrops())
-        routeDropsTo(tool);
+        drops->routeDropsTo(tool);
     kind->wire(tool, this);
     // Many tabs shorten their titles; the icon tells the tool and the tool tip the whole title.
-    tool->setProperty("toolIconId", kind->iconId);
-    const int index = tabWidget->addTab(tool, homeTileIcon(kind->iconId), title);
+    tool->setProperty("toolIconId", int(kind->icon));
+    const int index = tabWidget->addTab(tool, homeTileIcon(kind->icon), title);
     tabWidget->setTabToolTip(index, title);
     tabWidget->setCurrentIndex(index);
     return tool;
@@ -48,7 +60,7 @@ QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title
 // A tool of another kind than the type gets the properties alone.
 void PallatornCompare::registerTab(QWidget* widget, const QString& type)
 {
-    setTabSessionProperties(widget, type, QString(), QString(), QString());
+    tabTags.tag(widget, type, QString(), QString(), QString());
     ToolTab* tool = toolTabOf(widget);
     if (!tool || tool->toolKind() != type)
         return;
@@ -69,12 +81,12 @@ void PallatornCompare::retitleTab(QWidget* tool, const QString& title)
 void PallatornCompare::onCloseTab(int index)
 {
     QWidget* page = tabWidget->widget(index);
-    if (!page || page->objectName() == QLatin1String("homePage") || !mayCloseTool(page))
+    if (!page || page == homePage || !mayCloseTool(page))
         return;
     tabWidget->removeTab(index);
     // At once: a running compare is stopped and waited for by the tool's destructor.
     delete page;
-    const int home = tabWidget->indexOf(tabWidget->findChild<QWidget*>(QStringLiteral("homePage")));
+    const int home = tabWidget->indexOf(homePage);
     if (home >= 0)
         homeTabIndex = home;
 }
@@ -104,7 +116,7 @@ bool PallatornCompare::mayCloseTool(QWidget* tool)
     // The user sees which tab the question is about.
     const int index = tabWidget->indexOf(tool);
     tabWidget->setCurrentIndex(index);
-    switch (askAboutUnsavedChanges(tabWidget->tabText(index))) {
+    switch (askAboutUnsavedChanges(this, tabWidget->tabText(index))) {
     case QMessageBox::Save:
         return edits->saveUnsavedChanges();
     case QMessageBox::Discard:
@@ -112,12 +124,4 @@ bool PallatornCompare::mayCloseTool(QWidget* tool)
     default:
         return false;
     }
-}
-
-QMessageBox::StandardButton PallatornCompare::askAboutUnsavedChanges(const QString& tabTitle)
-{
-    return QMessageBox::question(
-        this, trText("Unsaved changes"),
-        trText("\"%1\" has unsaved changes. Save them before closing?").arg(tabTitle),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
 }

@@ -2,6 +2,7 @@
 
 #include "app/PallatornCompare.h"
 
+#include "app/RecentSessionRow.h"
 #include "app/SessionFileIo.h"
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
@@ -50,10 +51,10 @@ void PallatornCompare::onSaveWorkspace()
     QJsonArray openTabs;
     for (int i = 0; i < tabWidget->count(); ++i) {
         QWidget* widget = tabWidget->widget(i);
-        if (!widget || widget->objectName() == QLatin1String("homePage"))
+        if (!widget || widget == homePage)
             continue;
         SessionTabEntry record;
-        if (!captureTabSession(widget, tabWidget->tabText(i), &record))
+        if (!tabTags.capture(widget, tabWidget->tabText(i), &record))
             continue;
         QJsonObject object = sessionEntryToJson(record);
         object.insert(QStringLiteral("tabIndex"), i);
@@ -65,9 +66,10 @@ void PallatornCompare::onSaveWorkspace()
     top.insert(QStringLiteral("openTabs"), openTabs);
     top.insert(QStringLiteral("activeTabIndex"), tabWidget->currentIndex());
 
-    const QString path = saveJsonFileAsked(trText("Save workspace"), QStringLiteral("workspace.sqworkspace"),
-                                           trText("Ombrelayne workspace (*.sqworkspace)"),
-                                           QStringLiteral(".sqworkspace"), top);
+    const QString path = ShellDialogs::saveJsonFileAsked(this, trText("Save workspace"),
+                                                         QStringLiteral("workspace.sqworkspace"),
+                                                         trText("Ombrelayne workspace (*.sqworkspace)"),
+                                                         QStringLiteral(".sqworkspace"), top);
     if (path.isEmpty())
         return;
     saveSessionHistory();
@@ -124,7 +126,7 @@ bool PallatornCompare::openWorkspaceFile(const QString& path)
         sessionHistory = history;
         saveSessionHistory();
         rebuildSessionTree();
-        updateRecentSessionRow();
+        recentSessionRow->showNewest(sessionHistory);
     }
 
     const QString question = openTabs.isEmpty()

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QJsonObject;
 class QWidget;
 
 // The file choosers of the main window's session and workspace commands. They go through here so
@@ -15,6 +16,12 @@ using FileAnswer = std::function<QString(const QString& title, const QString& pr
 
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& proposed, const QString& filter);
 QString askOpenFileName(QWidget* parent, const QString& title, const QString& filters);
+
+// Asks for a file (title, proposed name, filter) and writes the object there, with the extension
+// added; a file that cannot be written is named with the reason, and another may be chosen. The
+// path written, or empty when nothing was.
+QString saveJsonFileAsked(QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
+                          const QString& extension, const QJsonObject& object);
 
 // While set, every chooser returns what `answer` gives instead of showing itself.
 void setFileAnswer(FileAnswer answer);

@@ -3,44 +3,48 @@
 #include "app/ToolKinds.h"
 #include "kit/ToolTab.h"
 
-#include <QVariant>
 #include <QWidget>
 
-namespace {
-
-const char kTypeProperty[] = "sq_session_type";
-const char kLeftProperty[] = "sq_left";
-const char kRightProperty[] = "sq_right";
-const char kBaseProperty[] = "sq_base";
-
-SessionCapture captureFromProperties(const QWidget* tab)
+TabSessionTag& TabSessions::tagFor(QWidget* tab)
 {
-    SessionCapture capture;
-    capture.leftPath = tab->property(kLeftProperty).toString();
-    capture.rightPath = tab->property(kRightProperty).toString();
-    capture.basePath = tab->property(kBaseProperty).toString();
-    return capture;
+    const auto found = tags.find(tab);
+    if (found != tags.end())
+        return *found;
+    // A closed tab's address may be taken by the next tab; its tag must not outlive it.
+    connect(tab, &QObject::destroyed, this, [this, tab] { tags.remove(tab); });
+    return tags[tab];
 }
 
-} // namespace
-
-void setTabSessionProperties(QWidget* tab, const QString& type, const QString& left, const QString& right,
-                             const QString& base)
+void TabSessions::tag(QWidget* tab, const QString& type, const QString& left, const QString& right,
+                      const QString& base)
 {
     if (!tab)
         return;
-    tab->setProperty(kTypeProperty, type);
-    tab->setProperty(kLeftProperty, left);
-    tab->setProperty(kRightProperty, right);
-    tab->setProperty(kBaseProperty, base);
+    TabSessionTag& tagged = tagFor(tab);
+    tagged.type = type;
+    tagged.leftPath = left;
+    tagged.rightPath = right;
+    tagged.basePath = base;
 }
 
-bool captureTabSession(QWidget* tab, const QString& name, SessionTabEntry* out)
+void TabSessions::setReopenedRun(QWidget* tab, bool reopened)
+{
+    if (tab)
+        tagFor(tab).reopenedRun = reopened;
+}
+
+TabSessionTag TabSessions::tagOf(const QWidget* tab) const
+{
+    return tags.value(tab);
+}
+
+bool TabSessions::capture(QWidget* tab, const QString& name, SessionTabEntry* out) const
 {
     if (!tab || !out)
         return false;
+    const TabSessionTag tagged = tagOf(tab);
     out->name = name;
-    out->type = tab->property(kTypeProperty).toString();
+    out->type = tagged.type;
 
     SessionCapture capture;
     const ToolTab* tool = toolTabOf(tab);
@@ -53,10 +57,11 @@ bool captureTabSession(QWidget* tab, const QString& name, SessionTabEntry* out)
     // The live fields win; a tool showing no path at all, or saying nothing of its session, falls
     // back to its latest recorded run.
     const bool showsNoPath = capture.leftPath.isEmpty() && capture.rightPath.isEmpty() && capture.basePath.isEmpty();
-    const SessionCapture paths = showsNoPath ? captureFromProperties(tab) : capture;
-    out->leftPath = paths.leftPath;
-    out->rightPath = paths.rightPath;
-    out->basePath = paths.basePath;
+    if (showsNoPath)
+        capture = {tagged.leftPath, tagged.rightPath, tagged.basePath, capture.options};
+    out->leftPath = capture.leftPath;
+    out->rightPath = capture.rightPath;
+    out->basePath = capture.basePath;
     if (!capture.options.isEmpty())
         out->options = capture.options;
     return true;

@@ -3,28 +3,48 @@
 #include "session/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 
+#include <QHash>
+#include <QObject>
 #include <QString>
 
 class QWidget;
 
-// Tool tabs as sessions. The main window tags every tool tab with four dynamic properties (its
-// session type keyword and the three paths of its latest recorded run) and reads a tab back
-// into a session record for session and workspace files.
+// Tool tabs as sessions. The main window tags every tool tab with its session type keyword and
+// the three paths of its latest recorded run, and reads a tab back into a session record for
+// session and workspace files.
 
-// Set on a tab reopened from a session or workspace file until its first run is recorded: that
-// run is already in the history the file brought.
-inline constexpr char kReopenedRunProperty[] = "sq_reopened_run";
+// What the window keeps of one tool tab.
+struct TabSessionTag {
+    QString type;
+    QString leftPath;
+    QString rightPath;
+    QString basePath;
+    // Set on a tab reopened from a session or workspace file until its first run is recorded: that
+    // run is already in the history the file brought.
+    bool reopenedRun = false;
+};
 
-// Sets "sq_session_type", "sq_left", "sq_right" and "sq_base" of `tab`; nothing for a null tab.
-// The only writer of these properties.
-void setTabSessionProperties(QWidget* tab, const QString& type, const QString& left, const QString& right,
-                             const QString& base);
+// The tags of the window's tool tabs; a tab's tag goes with the tab.
+class TabSessions : public QObject
+{
+public:
+    // Sets the type and the three paths of the tab's tag; nothing for a null tab.
+    void tag(QWidget* tab, const QString& type, const QString& left, const QString& right, const QString& base);
+    void setReopenedRun(QWidget* tab, bool reopened);
+    // The tab's tag; an empty one for a tab never tagged.
+    TabSessionTag tagOf(const QWidget* tab) const;
 
-// Fills the name, type, paths and (for the text and folder compares) options of `out` from a
-// tool tab; never its timestamp. The type comes from the tab's property, else from the tool's
-// kind; the paths from the tool's fields, else, when the tool shows no path at all, from the
-// tab's properties. False when the type cannot be told (the record then holds only the name).
-bool captureTabSession(QWidget* tab, const QString& name, SessionTabEntry* out);
+    // Fills the name, type, paths and (for the text and folder compares) options of `out` from a
+    // tool tab; never its timestamp. The type comes from the tab's tag, else from the tool's kind;
+    // the paths from the tool's fields, else, when the tool shows no path at all, from the tag.
+    // False when the type cannot be told (the record then holds only the name).
+    bool capture(QWidget* tab, const QString& name, SessionTabEntry* out) const;
+
+private:
+    TabSessionTag& tagFor(QWidget* tab);
+
+    QHash<const QWidget*, TabSessionTag> tags;
+};
 
 // Puts the record's paths into a tool of the record's type and starts it, as a restored session
 // does; nothing for a widget that is no tool.

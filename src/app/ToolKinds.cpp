@@ -1,13 +1,16 @@
-// The main window's one list of its tools, and the New commands that open them.
+// The main window's one list of its tools, and the rules by which it titles, tags and opens them.
 
 #include "app/ToolKinds.h"
 
 #include "app/PallatornCompare.h"
+#include "app/TabSession.h"
 #include "content/BinaryCompareWidget.h"
 #include "content/ImageCompareWidget.h"
 #include "content/Mp3CompareWidget.h"
 #include "content/TableCompareWidget.h"
 #include "content/VersionCompareWidget.h"
+#include "core/PathNames.h"
+#include "core/Translate.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/ArchiveBrowseWidget.h"
 #include "foldertools/ArchiveCompareWidget.h"
@@ -20,6 +23,7 @@
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/SftpCompareWidget.h"
 #include "kit/ToolTab.h"
+#include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 #include "system/EnvSnapshotWidget.h"
 #include "system/RegistryCompareWidget.h"
@@ -29,6 +33,7 @@
 #include "text/TextEditWidget.h"
 #include "text/ThreeWayMergeWidget.h"
 
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -83,6 +88,45 @@ void wire(QWidget* widget, PallatornCompare* window)
         QObject::connect(tool, &Tool::comparisonStarted, window, &PallatornCompare::onFolderPairRunStarted);
 }
 
+// The titles of the tabs the command-line modes open on two paths.
+
+QString folderNamesTitle(const QString& left, const QString& right)
+{
+    return QStringLiteral("%1 <-> %2").arg(folderNameOf(left), folderNameOf(right));
+}
+
+QString syncFoldersTitle(const QString& left, const QString& right)
+{
+    return trText("Sync %1 <-> %2").arg(folderNameOf(left), folderNameOf(right));
+}
+
+// A registry key is named by the part after its last backslash.
+QString keyName(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+QString keyNamesTitle(const QString& left, const QString& right)
+{
+    return QStringLiteral("%1 <-> %2").arg(keyName(left), keyName(right));
+}
+
+QString repositoryTitle(const QString& left, const QString&)
+{
+    return QStringLiteral("Git: %1").arg(folderNameOf(left));
+}
+
+// A file stands for the repository it is in; a path that names nothing leaves the tool empty.
+std::optional<QString> repositoryOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return path;
+    if (info.isFile())
+        return info.absolutePath();
+    return std::nullopt;
+}
+
 // One entry, written as the tool's class and keyword followed by what sets it apart.
 struct Entry {
     ToolKind kind;
@@ -99,10 +143,10 @@ struct Entry {
         kind.tagging = tagging;
         return *this;
     }
-    Entry& tile(int place, int iconId, const char* label)
+    Entry& tile(int place, ToolIcon::Id icon, const char* label)
     {
         kind.tilePlace = place;
-        kind.iconId = iconId;
+        kind.icon = icon;
         kind.label = label;
         return *this;
     }
@@ -113,7 +157,7 @@ struct Entry {
         kind.menuIcon = icon;
         return *this;
     }
-    Entry& toolsMenu(int place, const char* text, int icon = -1)
+    Entry& toolsMenu(int place, const char* text, std::optional<ToolIcon::Id> icon = std::nullopt)
     {
         kind.toolsMenuPlace = place;
         kind.toolsMenuText = text;
@@ -130,7 +174,8 @@ struct Entry {
         kind.recordHasBase = true;
         return *this;
     }
-    Entry& commandLine(int place, const char* flag, const char* help, PairTitle pairTitle,
+    Entry& commandLine(int place, const char* flag, const char* help,
+                       QString (*pairTitle)(const QString& left, const QString& right),
                        OnePath onePath = OnePath::Waits, const char* onePathTitle = nullptr)
     {
         kind.flagPlace = place;
@@ -141,17 +186,21 @@ struct Entry {
         kind.onePathTitle = onePathTitle;
         return *this;
     }
+    Entry& pairLeftPath(std::optional<QString> (*rule)(const QString& left))
+    {
+        kind.pairLeftPath = rule;
+        return *this;
+    }
 };
 
 template <class Tool, unsigned Wires = TitleHook>
-Entry tool(const char* keyword, void (PallatornCompare::*openNew)())
+Entry tool(const char* keyword)
 {
     static_assert(std::is_base_of_v<ToolTab, Tool>, "a tool tells the window of itself through ToolTab");
     ToolKind kind;
     kind.keyword = keyword;
     kind.create = &create<Tool>;
     kind.wire = &wire<Tool, Wires>;
-    kind.openNew = openNew;
     kind.recordsRunStart = (Wires & RecordsFolderPairStart) != 0;
     return {kind};
 }
@@ -162,164 +211,163 @@ Entry tool(const char* keyword, void (PallatornCompare::*openNew)())
 // recorded as they open.
 const std::vector<ToolKind> kToolKinds = {
     tool<FolderCompareWidget, OpensTextInRun | OpensFolder | OpensSync | RecordsFolderPairStart>(
-        SessionType::Folder, &PallatornCompare::onNewFolderCompare)
+        SessionType::Folder)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare %1"))
         .restored(RecordNeeds::LeftPath, TabTagging::RecordPaths)
-        .tile(1, 2, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare"))
+        .tile(1, ToolIcon::FolderCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare"))
         .menu(11, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare(&F)"), "FolderCompare")
-        .commandLine(2, "folder", QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare mode"), PairTitle::FolderNames)
+        .commandLine(2, "folder", QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare mode"), &folderNamesTitle)
         .pairedWithoutMode(AutoPair::TwoFolders)
         .kind,
-    tool<FolderMergeWidget, TitleHook | OpensMerge>(SessionType::FolderMerge, &PallatornCompare::onNewFolderMerge)
+    tool<FolderMergeWidget, TitleHook | OpensMerge>(SessionType::FolderMerge)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
         .restored(RecordNeeds::Nothing)
-        .tile(2, 3, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
+        .tile(2, ToolIcon::FolderMerge, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
         .menu(21, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge(&O)"), "FolderMerge")
         .withBase()
         .kind,
-    tool<FolderSyncWidget>(SessionType::Sync, &PallatornCompare::onNewFolderSync)
+    tool<FolderSyncWidget>(SessionType::Sync)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync %1"))
-        .tile(3, 8, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync"))
+        .tile(3, ToolIcon::FolderSync, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync"))
         .menu(22, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync(&Y)"), "FolderSync")
-        .commandLine(3, "sync", QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync mode"), PairTitle::SyncFolders)
+        .commandLine(3, "sync", QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync mode"), &syncFoldersTitle)
         .kind,
-    tool<TextCompareWidget, TitleHook | OpensBinary>(SessionType::Text, &PallatornCompare::onNewTextCompare)
+    tool<TextCompareWidget, TitleHook | OpensBinary>(SessionType::Text)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text compare %1"))
-        .tile(4, 1, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare"))
+        .tile(4, ToolIcon::TextCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare"))
         .menu(12, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare(&I)"), "TextCompare")
-        .commandLine(1, "diff", QT_TRANSLATE_NOOP("Ombrelayne", "Text compare mode"), PairTitle::FileNames)
+        .commandLine(1, "diff", QT_TRANSLATE_NOOP("Ombrelayne", "Text compare mode"), &filePairName)
         .pairedWithoutMode(AutoPair::Otherwise)
         .kind,
-    tool<TextEditWidget>(SessionType::TextEdit, &PallatornCompare::onNewTextCompareEdit)
+    tool<TextEditWidget>(SessionType::TextEdit)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1"))
-        .tile(6, 1, QT_TRANSLATE_NOOP("Ombrelayne", "Text edit"))
+        .tile(6, ToolIcon::TextCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Text edit"))
         .kind,
-    tool<ThreeWayMergeWidget, 0>(SessionType::Merge, &PallatornCompare::onNewThreeWayMerge)
+    tool<ThreeWayMergeWidget, 0>(SessionType::Merge)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Three-way merge %1"))
         .restored(RecordNeeds::BasePath)
-        .tile(5, 5, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge"))
+        .tile(5, ToolIcon::TextMerge, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge"))
         .menu(13, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge(&E)"), "TextMerge")
         .withBase()
         .kind,
-    tool<TableCompareWidget>(SessionType::Table, &PallatornCompare::onNewTableCompare)
+    tool<TableCompareWidget>(SessionType::Table)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Table compare %1"))
-        .tile(11, 6, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare"))
+        .tile(11, ToolIcon::TableCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare"))
         .menu(14, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare(&T)"), "TableCompare")
-        .commandLine(5, "table", QT_TRANSLATE_NOOP("Ombrelayne", "Table compare mode"), PairTitle::FileNames)
+        .commandLine(5, "table", QT_TRANSLATE_NOOP("Ombrelayne", "Table compare mode"), &filePairName)
         .kind,
-    tool<BinaryCompareWidget>(SessionType::Binary, &PallatornCompare::onNewBinaryCompare)
+    tool<BinaryCompareWidget>(SessionType::Binary)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare %1"))
-        .tile(7, 4, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare"))
+        .tile(7, ToolIcon::HexCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare"))
         .menu(15, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare(&H)"), "HexCompare")
-        .commandLine(4, "binary", QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare mode"), PairTitle::FileNames)
+        .commandLine(4, "binary", QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare mode"), &filePairName)
         .kind,
-    tool<Mp3CompareWidget>(SessionType::Mp3, &PallatornCompare::onNewMp3Compare)
+    tool<Mp3CompareWidget>(SessionType::Mp3)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare %1"))
-        .tile(8, 15, QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare"))
+        .tile(8, ToolIcon::Mp3Compare, QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare"))
         .menu(17, QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare(&M)"), "MP3Compare")
         .kind,
-    tool<ImageCompareWidget>(SessionType::Image, &PallatornCompare::onNewImageCompare)
+    tool<ImageCompareWidget>(SessionType::Image)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Image compare %1"))
-        .tile(9, 7, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare"))
+        .tile(9, ToolIcon::ImageCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare"))
         .menu(16, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare(&P)"), "ImageCompare")
-        .commandLine(6, "image", QT_TRANSLATE_NOOP("Ombrelayne", "Image compare mode"), PairTitle::FileNames)
+        .commandLine(6, "image", QT_TRANSLATE_NOOP("Ombrelayne", "Image compare mode"), &filePairName)
         .kind,
-    tool<RegistryCompareWidget>(SessionType::Registry, &PallatornCompare::onNewRegistryCompare)
+    tool<RegistryCompareWidget>(SessionType::Registry)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare %1"))
         .restored(RecordNeeds::LeftPath, TabTagging::RecordPaths)
-        .tile(10, 11, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare"))
+        .tile(10, ToolIcon::RegistryCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare"))
         .menu(31, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare(&R)"), "RegistryCompare")
-        .commandLine(101, "registry", QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare mode"), PairTitle::KeyNames)
+        .commandLine(101, "registry", QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare mode"), &keyNamesTitle)
         .kind,
-    tool<VersionCompareWidget>(SessionType::Version, &PallatornCompare::onNewVersionCompare)
+    tool<VersionCompareWidget>(SessionType::Version)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Version compare %1"))
         .restored(RecordNeeds::LeftPath, TabTagging::RecordPaths)
-        .tile(12, 16, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare"))
+        .tile(12, ToolIcon::VersionCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare"))
         .menu(32, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare(&V)"), "VersionCompare")
         .commandLine(10, "version-compare", QT_TRANSLATE_NOOP("Ombrelayne", "Version info compare mode"),
-                     PairTitle::FileNames)
+                     &filePairName)
         .kind,
-    tool<GitCompareWidget, TitleHook | OpensText>(SessionType::Git, &PallatornCompare::onNewGitCompare)
+    tool<GitCompareWidget, TitleHook | OpensText>(SessionType::Git)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Git compare %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"))
-        .tile(13, 9, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"))
+        .tile(13, ToolIcon::GitCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"))
         .menu(41, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare(&G)"), "GitCompare")
         .commandLine(7, "git", QT_TRANSLATE_NOOP("Ombrelayne", "Git repository compare mode"),
-                     PairTitle::Repository, OnePath::AsPair)
+                     &repositoryTitle, OnePath::AsPair)
+        .pairLeftPath(&repositoryOf)
         .kind,
-    tool<ArchiveCompareWidget, TitleHook | OpensText | OpensFolder>(SessionType::Archive,
-                                                                    &PallatornCompare::onNewArchiveCompare)
+    tool<ArchiveCompareWidget, TitleHook | OpensText | OpensFolder>(SessionType::Archive)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare %1"))
-        .tile(14, 10, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare"))
+        .tile(14, ToolIcon::ArchiveCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare"))
         .menu(42, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare(&A)"), "ArchiveCompare")
-        .commandLine(8, "archive", QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare mode"), PairTitle::FileNames)
+        .commandLine(8, "archive", QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare mode"), &filePairName)
         .kind,
-    tool<ChecksumWidget>(SessionType::Checksum, &PallatornCompare::onNewChecksumTool)
+    tool<ChecksumWidget>(SessionType::Checksum)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Checksum %1"))
-        .tile(15, 12, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum"))
+        .tile(15, ToolIcon::Checksum, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum"))
         .menu(43, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum(&K)"), "Checksum")
         .commandLine(9, "checksum", QT_TRANSLATE_NOOP("Ombrelayne", "Checksum verification mode"),
-                     PairTitle::FileNames, OnePath::NamedTab)
+                     &filePairName, OnePath::NamedTab)
         .kind,
-    tool<DuplicateFinderWidget>(SessionType::Duplicate, &PallatornCompare::onNewDuplicateFinder)
+    tool<DuplicateFinderWidget>(SessionType::Duplicate)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
-        .tile(16, 18, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
+        .tile(16, ToolIcon::DuplicateFinder, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
         .menu(51, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder(&D)"), "DuplicateFinder")
         .toolsMenu(11, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
         .commandLine(102, "duplicate", QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder mode"),
-                     PairTitle::None, OnePath::FolderRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates: %1"))
+                     nullptr, OnePath::FolderRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates: %1"))
         .kind,
-    tool<FolderSnapshotWidget>(SessionType::Snapshot, &PallatornCompare::onNewFolderSnapshot)
+    tool<FolderSnapshotWidget>(SessionType::Snapshot)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
-        .tile(17, 19, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
+        .tile(17, ToolIcon::FolderSnapshot, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
         .menu(52, QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot(&N)"), "FolderSnapshot")
         .toolsMenu(12, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
-        .commandLine(103, "snapshot", QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot mode"), PairTitle::None)
+        .commandLine(103, "snapshot", QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot mode"), nullptr)
         .kind,
-    tool<SftpCompareWidget, TitleHook | OpensText>(SessionType::Sftp, &PallatornCompare::onNewSftpCompare)
+    tool<SftpCompareWidget, TitleHook | OpensText>(SessionType::Sftp)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare %1"), QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
-        .tile(18, 24, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
+        .tile(18, ToolIcon::SftpCompare, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
         .menu(57, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP/SSH folder compare(&H)"), "SftpCompare")
         .toolsMenu(17, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
         .kind,
-    tool<EnvSnapshotWidget>(SessionType::Env, &PallatornCompare::onNewEnvSnapshot)
+    tool<EnvSnapshotWidget>(SessionType::Env)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare %1"),
                 QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
         .restored(RecordNeeds::Nothing)
-        .tile(19, 20, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
+        .tile(19, ToolIcon::Environment, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
         .menu(53, QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare(&E)"), "EnvironmentCompare")
         .toolsMenu(13, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
         .kind,
-    tool<DiskUsageWidget>(SessionType::DiskUsage, &PallatornCompare::onNewDiskUsage)
+    tool<DiskUsageWidget>(SessionType::DiskUsage)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
-        .tile(20, 21, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
+        .tile(20, ToolIcon::DiskUsage, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
         .menu(54, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage(&U)"), "DiskUsage")
         .toolsMenu(14, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
         .commandLine(104, "diskusage", QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage mode"),
-                     PairTitle::None, OnePath::FolderRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage: %1"))
+                     nullptr, OnePath::FolderRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage: %1"))
         .kind,
-    tool<ServiceSnapshotWidget>(SessionType::Service, &PallatornCompare::onNewServiceSnapshot)
+    tool<ServiceSnapshotWidget>(SessionType::Service)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
         .restored(RecordNeeds::Nothing)
-        .tile(21, 22, QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
+        .tile(21, ToolIcon::Services, QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
         .menu(55, QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot(&S)"), "ServicesSnapshot")
         .toolsMenu(15, QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
         .kind,
-    tool<StartupSnapshotWidget>(SessionType::Startup, &PallatornCompare::onNewStartupSnapshot)
+    tool<StartupSnapshotWidget>(SessionType::Startup)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Startup items %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
         .restored(RecordNeeds::Nothing)
-        .tile(22, 23, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
+        .tile(22, ToolIcon::StartupItems, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
         .menu(56, QT_TRANSLATE_NOOP("Ombrelayne", "Startup items(&T)"), "StartupSnapshot")
         .toolsMenu(16, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
         .kind,
     // No tile of its own: its tabs show the archive compare's icon.
-    tool<ArchiveBrowseWidget, TitleHook | OpensText | OpensBinary>(SessionType::ArchiveBrowse,
-                                                                   &PallatornCompare::onNewArchiveBrowse)
+    tool<ArchiveBrowseWidget, TitleHook | OpensText | OpensBinary>(SessionType::ArchiveBrowse)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"))
         .restored(RecordNeeds::LeftPath, TabTagging::RegisterWithLeftPath)
-        .tile(0, 10, nullptr)
-        .toolsMenu(1, QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"), 17)
+        .tile(0, ToolIcon::ArchiveCompare, nullptr)
+        .toolsMenu(1, QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"), ToolIcon::ArchiveBrowse)
         .commandLine(105, "browse", QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse mode"),
-                     PairTitle::None, OnePath::FileRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Browse: %1"))
+                     nullptr, OnePath::FileRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Browse: %1"))
         .kind,
 };
 
@@ -376,119 +424,65 @@ ToolTab* toolTabOf(QWidget* widget)
     return dynamic_cast<ToolTab*>(widget);
 }
 
-// The New commands: each opens its entry's tool.
-
-void PallatornCompare::onNewTextCompare()
+bool recordSuitsKind(const ToolKind& kind, const SessionTabEntry& record)
 {
-    openNewTool(SessionType::Text);
+    switch (kind.needs) {
+    case RecordNeeds::Nothing:
+        return true;
+    case RecordNeeds::LeftPath:
+        return !record.leftPath.isEmpty();
+    case RecordNeeds::BasePath:
+        return !record.basePath.isEmpty();
+    }
+    return false;
 }
 
-void PallatornCompare::onNewTextCompareEdit()
+void tagToolTab(const ToolKind& kind, PallatornCompare* window, QWidget* tab, const QString& left,
+                const QString& right)
 {
-    openNewTool(SessionType::TextEdit);
+    const QString type = QLatin1String(kind.keyword);
+    switch (kind.tagging) {
+    case TabTagging::Register:
+        window->registerTab(tab, type);
+        break;
+    case TabTagging::RecordPaths:
+        window->tabSessions().tag(tab, type, left, right, QString());
+        break;
+    case TabTagging::RegisterWithLeftPath:
+        window->registerTab(tab, type);
+        window->tabSessions().tag(tab, type, left, QString(), QString());
+        break;
+    }
 }
 
-void PallatornCompare::onNewFolderCompare()
+void openOnePath(const ToolKind* kind, PallatornCompare* window, const QString& path)
 {
-    openNewTool(SessionType::Folder);
-}
-
-void PallatornCompare::onNewBinaryCompare()
-{
-    openNewTool(SessionType::Binary);
-}
-
-void PallatornCompare::onNewThreeWayMerge()
-{
-    openNewTool(SessionType::Merge);
-}
-
-void PallatornCompare::onNewTableCompare()
-{
-    openNewTool(SessionType::Table);
-}
-
-void PallatornCompare::onNewImageCompare()
-{
-    openNewTool(SessionType::Image);
-}
-
-void PallatornCompare::onNewFolderSync()
-{
-    openNewTool(SessionType::Sync);
-}
-
-void PallatornCompare::onNewRegistryCompare()
-{
-    openNewTool(SessionType::Registry);
-}
-
-void PallatornCompare::onNewFolderMerge()
-{
-    openNewTool(SessionType::FolderMerge);
-}
-
-void PallatornCompare::onNewVersionCompare()
-{
-    openNewTool(SessionType::Version);
-}
-
-void PallatornCompare::onNewMp3Compare()
-{
-    openNewTool(SessionType::Mp3);
-}
-
-void PallatornCompare::onNewGitCompare()
-{
-    openNewTool(SessionType::Git);
-}
-
-void PallatornCompare::onNewArchiveCompare()
-{
-    openNewTool(SessionType::Archive);
-}
-
-void PallatornCompare::onNewArchiveBrowse()
-{
-    openNewTool(SessionType::ArchiveBrowse);
-}
-
-void PallatornCompare::onNewChecksumTool()
-{
-    openNewTool(SessionType::Checksum);
-}
-
-void PallatornCompare::onNewDuplicateFinder()
-{
-    openNewTool(SessionType::Duplicate);
-}
-
-void PallatornCompare::onNewFolderSnapshot()
-{
-    openNewTool(SessionType::Snapshot);
-}
-
-void PallatornCompare::onNewEnvSnapshot()
-{
-    openNewTool(SessionType::Env);
-}
-
-void PallatornCompare::onNewDiskUsage()
-{
-    openNewTool(SessionType::DiskUsage);
-}
-
-void PallatornCompare::onNewServiceSnapshot()
-{
-    openNewTool(SessionType::Service);
-}
-
-void PallatornCompare::onNewStartupSnapshot()
-{
-    openNewTool(SessionType::Startup);
-}
-
-void PallatornCompare::onNewSftpCompare()
-{
-    openNewTool(SessionType::Sftp);
+    const QFileInfo info(path);
+    const QString type = kind ? QLatin1String(kind->keyword) : QString();
+    switch (kind ? kind->onePath : OnePath::Waits) {
+    case OnePath::AsPair:
+        window->openCompare(type, path, QString());
+        return;
+    case OnePath::NamedTab: {
+        QWidget* tool = window->openToolTab(kind->keyword, fileNameOf(path));
+        window->registerTab(tool, type);
+        fillAndStartTool(tool, {QString(), type, path, QString(), QString(), {}, {}});
+        return;
+    }
+    case OnePath::FolderRecord:
+        if (info.isDir()) {
+            window->openSessionRecord({trText(kind->onePathTitle).arg(folderNameOf(path)), type, path, {}, {}, {}, {}});
+            return;
+        }
+        break;
+    case OnePath::FileRecord:
+        if (info.isFile()) {
+            window->openSessionRecord({trText(kind->onePathTitle).arg(fileNameOf(path)), type, path, {}, {}, {}, {}});
+            return;
+        }
+        break;
+    case OnePath::Waits:
+        break;
+    }
+    window->setPendingLeft(path);
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "kit/ToolIcon.h"
+
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class PallatornCompare;
 class QWidget;
 class ToolTab;
+struct SessionTabEntry;
 
 // What a reopened session's record must hold besides its type for its tool to open.
 enum class RecordNeeds { Nothing, LeftPath, BasePath };
@@ -21,23 +25,6 @@ enum class TabTagging {
     // Registered, and a reopened session tagged with the record's left path at once, since the
     // tool opens it at once.
     RegisterWithLeftPath,
-};
-
-// The title of the tab a tool's command-line mode opens on two paths.
-enum class PairTitle {
-    // The mode opens two paths as no mode does.
-    None,
-    // "a <-> b" of the files' names.
-    FileNames,
-    // "a <-> b" of the folders' names.
-    FolderNames,
-    // "Sync a <-> b" of the folders' names (translated).
-    SyncFolders,
-    // "a <-> b" of the registry keys' own names.
-    KeyNames,
-    // "Git: a" of the first path's folder; a file stands for the repository it is in, and a
-    // path that names nothing leaves the tool empty.
-    Repository,
 };
 
 // What a tool's command-line mode does with one path.
@@ -69,7 +56,6 @@ struct ToolKind {
     // Connects the tool's title requests, unless its tab keeps the title it was given, and its
     // requests to open further tabs; made before the tool is put into its tab.
     void (*wire)(QWidget* tool, PallatornCompare* window) = nullptr;
-    void (PallatornCompare::*openNew)() = nullptr; // the New command
     // The title of a tab made by the New command (translated); %1 is the tab's number.
     const char* newTitle = nullptr;
     // The title of a reopened session that has no name (translated); null: the record's name,
@@ -78,7 +64,7 @@ struct ToolKind {
     RecordNeeds needs = RecordNeeds::LeftPath;
     TabTagging tagging = TabTagging::Register;
     // The icon of its Home tile, which its tabs show too.
-    int iconId = 0;
+    ToolIcon::Id icon = ToolIcon::Home;
     // Its name on its Home tile and in the session tree's New items (translated); null: no tile
     // and no New item.
     const char* label = nullptr;
@@ -92,10 +78,10 @@ struct ToolKind {
     // entries whose tens differ. 0: not on that menu.
     int menuPlace = 0;
     int toolsMenuPlace = 0;
-    // Its entry in the Tools menu (translated) and the tool-bar icon shown there (toolbarIcon);
-    // -1: no icon.
+    // Its entry in the Tools menu (translated) and the tool-bar icon shown there (toolbarIcon), if
+    // any.
     const char* toolsMenuText = nullptr;
-    int toolsMenuIcon = -1;
+    std::optional<ToolIcon::Id> toolsMenuIcon;
     // Its runs of two folders are recorded when they start, by the window.
     bool recordsRunStart = false;
     // Its mode on the command line: the flag without its dashes, and its help (translated); null:
@@ -105,7 +91,13 @@ struct ToolKind {
     // Its flag's place in the help, ascending; places below kFlagsAfterSides come before the
     // report and side options, the others after them.
     int flagPlace = 0;
-    PairTitle pairTitle = PairTitle::None;
+    // The title of the tab its mode opens on two paths; null: the mode opens two paths as no mode
+    // does.
+    QString (*pairTitle)(const QString& left, const QString& right) = nullptr;
+    // What its mode opens for the first of two paths, as the git compare takes a file for the
+    // repository it is in; null: the path itself. Nothing, and the tool stays empty, where the
+    // path cannot stand for anything it opens.
+    std::optional<QString> (*pairLeftPath)(const QString& left) = nullptr;
     OnePath onePath = OnePath::Waits;
     const char* onePathTitle = nullptr; // translated; %1 is the name
     AutoPair autoPair = AutoPair::Never;
@@ -114,6 +106,15 @@ struct ToolKind {
 };
 
 inline constexpr int kFlagsAfterSides = 100;
+
+// Whether the record holds what the tool needs to reopen it.
+bool recordSuitsKind(const ToolKind& kind, const SessionTabEntry& record);
+// Tags a tool tab just opened as its kind's tabs are tagged, with the paths it opened on.
+void tagToolTab(const ToolKind& kind, PallatornCompare* window, QWidget* tab, const QString& left,
+                const QString& right);
+// Opens what the tool's mode opens for one path given alone (its onePath rule); a path its mode
+// opens nothing for, or one given with no tool's mode (null), waits for its pair.
+void openOnePath(const ToolKind* kind, PallatornCompare* window, const QString& path);
 
 // Every tool, in the order of the session tree's New items.
 const std::vector<ToolKind>& toolKinds();

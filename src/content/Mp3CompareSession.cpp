@@ -3,7 +3,7 @@
 #include "content/Mp3CompareWidget.h"
 
 #include "core/PathNames.h"
-#include "kit/FieldText.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
@@ -15,7 +15,7 @@ QString Mp3CompareWidget::toolKind() const
 
 bool Mp3CompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(), {}};
+    *capture = twoPathCapture(frame);
     return true;
 }
 

@@ -3,7 +3,7 @@
 
 #include "content/VersionCompareWidget.h"
 
-#include "kit/FieldText.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
@@ -15,7 +15,7 @@ QString VersionCompareWidget::toolKind() const
 
 bool VersionCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(), {}};
+    *capture = twoPathCapture(frame);
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 
+#include <QLabel>
+
 QString ArchiveBrowseWidget::toolKind() const
 {
     return QLatin1String(SessionType::ArchiveBrowse);
@@ -35,6 +37,11 @@ bool ArchiveBrowseWidget::fillWithoutStarting(const SessionTabEntry& record)
 const char* ArchiveBrowseWidget::startButtonText() const
 {
     return QT_TRANSLATE_NOOP("Ombrelayne", "Refresh list");
+}
+
+void ArchiveBrowseWidget::showStatus(const QString& text)
+{
+    statusLabel->setText(text);
 }
 
 void ArchiveBrowseWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -37,6 +37,7 @@ public:
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
     bool fillWithoutStarting(const SessionTabEntry& record) override;
     const char* startButtonText() const override;
+    void showStatus(const QString& text) override;
 
     // A session reads the archive back from here.
     QLineEdit* archivePathEdit = nullptr;

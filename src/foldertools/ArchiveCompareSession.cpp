@@ -6,12 +6,13 @@
 
 #include "core/PathNames.h"
 #include "foldertools/DropLineEdit.h"
-#include "kit/FieldText.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 namespace {
 
@@ -29,7 +30,7 @@ QString ArchiveCompareWidget::toolKind() const
 
 bool ArchiveCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), modeOf(modeCombo), {}};
+    *capture = twoPathCapture(frame, modeOf(modeCombo));
     return true;
 }
 
@@ -54,6 +55,11 @@ bool ArchiveCompareWidget::fillWithoutStarting(const SessionTabEntry& record)
 const char* ArchiveCompareWidget::startButtonText() const
 {
     return QT_TRANSLATE_NOOP("Ombrelayne", "Compare archives");
+}
+
+void ArchiveCompareWidget::showStatus(const QString& text)
+{
+    statusLabel->setText(text);
 }
 
 void ArchiveCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -43,12 +43,14 @@ public:
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
     bool fillWithoutStarting(const SessionTabEntry& record) override;
     const char* startButtonText() const override;
+    void showStatus(const QString& text) override;
 
     // A session restores the mode by its data ("manifest" or "full") and records it.
     QComboBox* modeCombo = nullptr;
     // Page 0 the member list, page 1 the folder compare.
     QStackedWidget* resultStack = nullptr;
-    // The main window writes both archives, then calls onCompare; a session reads them back.
+    // Public so that tests fill them as a user does; the window fills and reads them only through
+    // ToolTab (restoreSession, captureSession).
     DropLineEdit* leftPathEdit = nullptr;
     DropLineEdit* rightPathEdit = nullptr;
     // Both sides' shared parts: the paths above with their browse buttons, and the swap button,

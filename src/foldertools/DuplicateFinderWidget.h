@@ -33,7 +33,8 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    // The main window writes the folder, then calls onScan; a session reads it back.
+    // Public so that tests fill it as a user does; the window fills and reads it only through
+    // ToolTab (restoreSession, captureSession).
     QLineEdit* folderEdit = nullptr;
     QTreeWidget* duplicateTree = nullptr;
     QLabel* statusLabel = nullptr;

@@ -35,7 +35,8 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    // The main window writes the three folders, then calls onCompare; a session reads them back.
+    // Public so that tests fill them as a user does; the window fills and reads them only through
+    // ToolTab (restoreSession, captureSession).
     QLineEdit* basePathEdit = nullptr;
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;

@@ -3,7 +3,7 @@
 #include "foldertools/FolderSnapshotWidget.h"
 
 #include "core/Translate.h"
-#include "kit/FieldText.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
@@ -15,7 +15,7 @@ QString FolderSnapshotWidget::toolKind() const
 
 bool FolderSnapshotWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(), {}};
+    *capture = twoPathCapture(frame);
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    // The main window writes both sides, then calls onCompare; a session reads them back.
+    // Public so that tests fill them as a user does; the window fills and reads them only through
+    // ToolTab (restoreSession, captureSession).
     QLineEdit* leftPathEdit = nullptr;
     QLineEdit* rightPathEdit = nullptr;
     // Both sides' shared parts: the paths above with their browse buttons, and the swap button,

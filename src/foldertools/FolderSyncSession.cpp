@@ -5,7 +5,7 @@
 #include "core/PathNames.h"
 #include "core/Translate.h"
 #include "foldertools/DropLineEdit.h"
-#include "kit/FieldText.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
@@ -17,7 +17,7 @@ QString FolderSyncWidget::toolKind() const
 
 bool FolderSyncWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(), {}};
+    *capture = twoPathCapture(frame);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "session/SessionTypes.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 QString GitCompareWidget::toolKind() const
 {
@@ -47,6 +48,11 @@ bool GitCompareWidget::fillWithoutStarting(const SessionTabEntry& record)
 const char* GitCompareWidget::startButtonText() const
 {
     return QT_TRANSLATE_NOOP("Ombrelayne", "Compare");
+}
+
+void GitCompareWidget::showStatus(const QString& text)
+{
+    statusLabel->setText(text);
 }
 
 void GitCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -35,6 +35,7 @@ public:
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
     bool fillWithoutStarting(const SessionTabEntry& record) override;
     const char* startButtonText() const override;
+    void showStatus(const QString& text) override;
 
     // The folder git runs in: the field's text as of the last refresh or double-click.
     QString repoPath;

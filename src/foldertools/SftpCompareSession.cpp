@@ -8,6 +8,8 @@
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 
+#include <QLabel>
+
 QString SftpCompareWidget::toolKind() const
 {
     return QLatin1String(SessionType::Sftp);
@@ -37,6 +39,11 @@ bool SftpCompareWidget::fillWithoutStarting(const SessionTabEntry& record)
 const char* SftpCompareWidget::startButtonText() const
 {
     return QT_TRANSLATE_NOOP("Ombrelayne", "Compare");
+}
+
+void SftpCompareWidget::showStatus(const QString& text)
+{
+    statusLabel->setText(text);
 }
 
 // The name shows the remote side as it is given, "user@host:folder".

@@ -33,6 +33,7 @@ public:
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
     bool fillWithoutStarting(const SessionTabEntry& record) override;
     const char* startButtonText() const override;
+    void showStatus(const QString& text) override;
 
     // A session reads the local folder and the remote "user@host:folder" back from here; the
     // port is not recorded.

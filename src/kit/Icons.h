@@ -11,11 +11,7 @@ class QWidget;
 // theme in force at that moment and caches nothing, so a widget re-fetches its icons after a theme
 // switch.
 //
-// A tool index (0 to 24) names a tool for icons, Home tiles and menus: 0 Home, 1 text compare,
-// 2 folder compare, 3 folder merge, 4 hex compare, 5 three-way text merge, 6 table, 7 image,
-// 8 folder sync, 9 git, 10 archive compare, 11 registry, 12 checksums, 13 tools, 14 clipboard,
-// 15 MP3, 16 version, 17 archive browse, 18 duplicate finder, 19 folder snapshot, 20 environment,
-// 21 disk usage, 22 services, 23 startup items, 24 SFTP.
+// A tool index (0 to 24, named in ToolIcon.h) names a tool for icons, Home tiles and menus.
 
 // ":/icons/<dark|light>/<name>" when that loads, else ":/icons/<name>" when that loads, else the
 // themed path. A leading "icons/" in the name is dropped.

@@ -5,6 +5,8 @@ bool ToolTab::fillWithoutStarting(const SessionTabEntry&)
     return false;
 }
 
+void ToolTab::showStatus(const QString&) {}
+
 void ToolTab::recordFinishedRuns(QObject*, const RunRecorder&) {}
 
 bool ToolTab::writeReportWhenDone(QObject*, const QString&, const ReportDone&)

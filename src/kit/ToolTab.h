@@ -37,6 +37,9 @@ public:
     // The button that starts a tool filled without starting (untranslated), named to the user
     // in the tab's status; null when the tab says nothing.
     virtual const char* startButtonText() const { return nullptr; }
+    // Shows a line in the tool's status line, such as why it waits; nothing for a tool without
+    // one.
+    virtual void showStatus(const QString& text);
 
     // Calls `record` with the history entry of every run the tool finishes (its name and paths;
     // the type and the time are the caller's), while `context` lives. Nothing for a tool whose

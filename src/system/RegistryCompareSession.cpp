@@ -3,7 +3,7 @@
 
 #include "system/RegistryCompareWidget.h"
 
-#include "kit/FieldText.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
@@ -15,7 +15,7 @@ QString RegistryCompareWidget::toolKind() const
 
 bool RegistryCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(), {}};
+    *capture = twoPathCapture(frame);
     return true;
 }
 

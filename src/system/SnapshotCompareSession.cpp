@@ -3,7 +3,7 @@
 
 #include "system/SnapshotCompareFrame.h"
 
-#include "kit/FieldText.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 
@@ -11,7 +11,7 @@
 
 bool SnapshotCompareFrame::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(), {}};
+    *capture = twoPathCapture(frame);
     return true;
 }
 

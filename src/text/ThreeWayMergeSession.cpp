@@ -5,6 +5,7 @@
 #include "core/PathNames.h"
 #include "core/Translate.h"
 #include "kit/FieldText.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
@@ -16,7 +17,7 @@ QString ThreeWayMergeWidget::toolKind() const
 
 bool ThreeWayMergeWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), fieldText(basePathEdit), {}};
+    *capture = twoPathCapture(frame, fieldText(basePathEdit));
     return true;
 }
 

@@ -229,7 +229,7 @@ private slots:
             left << probe.rows().text(row, true);
         QVERIFY2(left.contains(QStringLiteral("padded")), qPrintable(probe.status()));
         SessionTabEntry record;
-        QVERIFY(captureTabSession(tool, QStringLiteral("t"), &record));
+        QVERIFY(window.tabSessions().capture(tool, QStringLiteral("t"), &record));
         QCOMPARE(record.leftPath, at(QStringLiteral("pad.txt ")));
     }
 

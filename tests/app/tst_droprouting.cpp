@@ -50,7 +50,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
         PallatornCompare window;
         auto* tabs = window.findChild<QTabWidget*>();
-        window.onNewFolderCompare();
+        window.openNewTool("folder");
         auto* folderCompare = qobject_cast<FolderCompareWidget*>(tabs->currentWidget());
         QVERIFY(folderCompare);
         // The new tab is prepared for drops; the tab area leaves them to it and to the router.

@@ -121,7 +121,7 @@ private slots:
         QVERIFY(writeFileContent(sshd.home + "/remote/f.txt", "the remote one\n"));
 
         PallatornCompare window;
-        window.onNewSftpCompare();
+        window.openNewTool("sftp");
         auto* tool = qobject_cast<SftpCompareWidget*>(tabsOf(window)->currentWidget());
         QVERIFY(tool);
         tool->hostEdit->setText("127.0.0.1");

@@ -68,7 +68,7 @@ private:
     // A window whose current tab is a text compare of two small files, compared.
     TextCompareWidget* openComparedText(PallatornCompare& window)
     {
-        window.onNewTextCompare();
+        window.openNewTool("text");
         auto* text = qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget());
         if (!text)
             return nullptr;
@@ -209,8 +209,8 @@ private slots:
     {
         PallatornCompare window;
         QMenu* session = menuTitled(window, QStringLiteral("Session(&S)"));
-        window.onNewChecksumTool();
-        window.onNewDiskUsage();
+        window.openNewTool("checksum");
+        window.openNewTool("diskusage");
         // Moved away from the front, the Home tab is still found.
         tabsOf(window)->tabBar()->moveTab(0, 2);
         entry(session, "New tab(&I)")->trigger();
@@ -237,7 +237,7 @@ private slots:
         openEditMenu(window);
         QVERIFY(!enabledUndoRedo(window).isEmpty());
 
-        window.onNewChecksumTool();
+        window.openNewTool("checksum");
         QVERIFY(!edit->menuAction()->isVisible());
         QCOMPARE(enabledUndoRedo(window), QStringList());
         for (const char* text : kClipboardTexts)

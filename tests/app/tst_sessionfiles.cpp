@@ -83,7 +83,7 @@ SessionTabEntry captureCurrent(PallatornCompare& window)
 {
     SessionTabEntry record;
     QTabWidget* tabs = tabsOf(window);
-    captureTabSession(tabs->currentWidget(), tabs->tabText(tabs->currentIndex()), &record);
+    window.tabSessions().capture(tabs->currentWidget(), tabs->tabText(tabs->currentIndex()), &record);
     return record;
 }
 
@@ -448,7 +448,7 @@ private slots:
         storeSessionHistory({{QStringLiteral("other"), QStringLiteral("text"), QStringLiteral("/x"),
                               QStringLiteral("/y"), {}, {}, QDateTime::currentDateTime()}});
         PallatornCompare window;
-        window.onNewChecksumTool(); // already open: the saved index 1 is this tab now
+        window.openNewTool("checksum"); // already open: the saved index 1 is this tab now
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Yes)});
         window.onOpenWorkspace();
@@ -466,7 +466,7 @@ private slots:
         QVERIFY(folder->sessionSettings().rightReadOnly);
         const SessionTabEntry hex = [&] {
             SessionTabEntry record;
-            captureTabSession(tabs->widget(3), tabs->tabText(3), &record);
+            window.tabSessions().capture(tabs->widget(3), tabs->tabText(3), &record);
             return record;
         }();
         QCOMPARE(hex.type, QStringLiteral("binary"));

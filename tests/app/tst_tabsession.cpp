@@ -192,16 +192,17 @@ private slots:
     }
     void captureFromFields()
     {
+        TabSessions sessions;
         QFETCH(QString, type);
         QFETCH(Typing, typing);
         QFETCH(QStringList, captured);
         std::unique_ptr<QWidget> widget(toolMakers()[type]());
         typing(widget.get());
         // An earlier run recorded other paths: the live fields win over them.
-        setTabSessionProperties(widget.get(), QString(), "/old/l", "/old/r", "/old/b");
+        sessions.tag(widget.get(), QString(), "/old/l", "/old/r", "/old/b");
 
         SessionTabEntry entry;
-        QVERIFY(captureTabSession(widget.get(), "title", &entry));
+        QVERIFY(sessions.capture(widget.get(), "title", &entry));
         QCOMPARE(entry.name, QString("title"));
         QCOMPARE(entry.type, type);
         QCOMPARE(pathsOf(entry), captured);
@@ -227,12 +228,13 @@ private slots:
     }
     void captureFromProperties()
     {
+        TabSessions sessions;
         QFETCH(QString, type);
         QFETCH(QStringList, captured);
         std::unique_ptr<QWidget> widget(toolMakers()[type]());
-        setTabSessionProperties(widget.get(), type, " /run/l ", "/run/r", "/run/b");
+        sessions.tag(widget.get(), type, " /run/l ", "/run/r", "/run/b");
         SessionTabEntry entry;
-        QVERIFY(captureTabSession(widget.get(), "t", &entry));
+        QVERIFY(sessions.capture(widget.get(), "t", &entry));
         QCOMPARE(entry.type, type);
         QCOMPARE(pathsOf(entry), captured);
     }
@@ -240,18 +242,20 @@ private slots:
     // The folder compare's options carry its session settings.
     void folderCaptureCarriesTheOptions()
     {
+        TabSessions sessions;
         FolderCompareWidget widget;
         SessionTabEntry entry;
-        QVERIFY(captureTabSession(&widget, "t", &entry));
+        QVERIFY(sessions.capture(&widget, "t", &entry));
         QCOMPARE(entry.options, folderSessionSettingsToJson(widget.sessionSettings(), {}, {}));
     }
 
     void textCaptureCarriesTheOptions()
     {
+        TabSessions sessions;
         TextCompareWidget widget;
         const QJsonObject expected = textSessionSettingsToJson(widget.sessionSettings());
         SessionTabEntry entry;
-        QVERIFY(captureTabSession(&widget, "t", &entry));
+        QVERIFY(sessions.capture(&widget, "t", &entry));
         QCOMPARE(entry.options, expected);
         QCOMPARE(entry.options.value("alignAlgorithm").toInt(-1), widget.sessionSettings().alignAlgorithm);
     }
@@ -260,12 +264,13 @@ private slots:
     // without options leaves the record's options alone.
     void typePropertyWinsOverClass()
     {
+        TabSessions sessions;
         BinaryCompareWidget widget;
         widget.leftPathEdit->setText("/x/a");
-        setTabSessionProperties(&widget, "text", "/p/l", "/p/r", "");
+        sessions.tag(&widget, "text", "/p/l", "/p/r", "");
         SessionTabEntry entry;
         entry.options = QJsonObject{{"kept", true}};
-        QVERIFY(captureTabSession(&widget, "t", &entry));
+        QVERIFY(sessions.capture(&widget, "t", &entry));
         QCOMPARE(entry.type, QString("text"));
         QCOMPARE(pathsOf(entry), (QStringList{"/x/a", "", ""}));
         QCOMPARE(entry.options, (QJsonObject{{"kept", true}}));
@@ -287,6 +292,7 @@ private slots:
     }
     void editorTab()
     {
+        TabSessions sessions;
         QFETCH(bool, showsFile);
         QFETCH(QString, type);
         QFETCH(bool, captured);
@@ -297,14 +303,14 @@ private slots:
         TextEditWidget editor;
         if (showsFile)
             QVERIFY(editor.loadFile(shown));
-        setTabSessionProperties(&editor, type, "/e/file.txt", "", "");
+        sessions.tag(&editor, type, "/e/file.txt", "", "");
         SessionTabEntry entry;
-        QCOMPARE(captureTabSession(&editor, "file.txt", &entry), captured);
+        QCOMPARE(sessions.capture(&editor, "file.txt", &entry), captured);
         QCOMPARE(entry.name, QString("file.txt"));
         QCOMPARE(entry.type, captured ? QString("textedit") : type);
         QCOMPARE(entry.leftPath, left == QLatin1String("shown") ? shown : left);
-        QVERIFY(!captureTabSession(nullptr, "x", &entry));
-        QVERIFY(!captureTabSession(&editor, "x", nullptr));
+        QVERIFY(!sessions.capture(nullptr, "x", &entry));
+        QVERIFY(!sessions.capture(&editor, "x", nullptr));
     }
 
     // A folder compare is recorded when it starts, under the two folder names, and its tab
@@ -337,8 +343,8 @@ private slots:
         QCOMPARE(entry.type, QString("folder"));
         QCOMPARE(entry.name, title);
         QCOMPARE(pathsOf(entry), (QStringList{left, right, ""}));
-        QCOMPARE(folder->property("sq_session_type").toString(), QString("folder"));
-        QCOMPARE(folder->property("sq_right").toString(), right);
+        QCOMPARE(window.tabSessions().tagOf(folder).type, QString("folder"));
+        QCOMPARE(window.tabSessions().tagOf(folder).rightPath, right);
     }
 
     // The main window tags the tool even when the run repeats the newest entry, and its history
@@ -352,10 +358,10 @@ private slots:
             window.addSessionHistory("binary", "a <-> b", "/a", "/b", "", &tool);
             window.addSessionHistory("binary", "renamed", "/a", "/b", "", &tool);
             QCOMPARE(window.sessionHistoryEntries().size(), 1);
-            setTabSessionProperties(&tool, "binary", "", "", "");
+            window.tabSessions().tag(&tool, "binary", "", "", "");
             window.addSessionHistory("binary", "again", "/a", "/b", "", &tool);
             QCOMPARE(window.sessionHistoryEntries().size(), 1);
-            QCOMPARE(tool.property("sq_left").toString(), QString("/a"));
+            QCOMPARE(window.tabSessions().tagOf(&tool).leftPath, QString("/a"));
             window.addSessionHistory("text", "c <-> d", "/c", "/d", "", nullptr);
         }
         PallatornCompare restarted;

@@ -32,7 +32,7 @@ SessionTabEntry capturedCurrentTab(PallatornCompare& window)
 {
     auto* tabs = window.findChild<QTabWidget*>();
     SessionTabEntry record;
-    if (!captureTabSession(tabs->currentWidget(), tabs->tabText(tabs->currentIndex()), &record))
+    if (!window.tabSessions().capture(tabs->currentWidget(), tabs->tabText(tabs->currentIndex()), &record))
         record.type = QStringLiteral("(not captured)");
     return record;
 }
@@ -88,21 +88,21 @@ private slots:
     {
         QFETCH(QString, keyword);
         const ToolKind* kind = toolKindOf(keyword);
-        QVERIFY(kind && kind->create && kind->openNew);
+        QVERIFY(kind && kind->create);
         std::unique_ptr<QWidget> made(kind->create());
         const ToolTab* tool = toolTabOf(made.get());
         QVERIFY(tool);
         QCOMPARE(tool->toolKind(), keyword);
 
         PallatornCompare window;
-        (window.*kind->openNew)();
+        window.openNewTool(kind->keyword);
         auto* tabs = window.findChild<QTabWidget*>();
         QCOMPARE(tabs->count(), 2);
         const ToolTab* opened = toolTabOf(tabs->currentWidget());
         QVERIFY(opened);
         QCOMPARE(opened->toolKind(), keyword);
-        QCOMPARE(tabs->currentWidget()->property("toolIconId").toInt(), kind->iconId);
-        QCOMPARE(tabs->currentWidget()->property("sq_session_type").toString(), keyword);
+        QCOMPARE(tabs->currentWidget()->property("toolIconId").toInt(), int(kind->icon));
+        QCOMPARE(window.tabSessions().tagOf(tabs->currentWidget()).type, keyword);
     }
 
     // A tool goes without running any of its own slots on its half-destroyed parts, whichever of

@@ -62,13 +62,11 @@ QWidget* currentTool(PallatornCompare& window)
     return tabsOf(window)->currentWidget();
 }
 
-// The four session properties of a tab: type, left, right, base.
-QStringList tagsOf(const QWidget* tool)
+// The session a tab is tagged with: type, left, right, base.
+QStringList tagsOf(PallatornCompare& window, const QWidget* tool)
 {
-    QStringList tags;
-    for (const char* name : {"sq_session_type", "sq_left", "sq_right", "sq_base"})
-        tags << tool->property(name).toString();
-    return tags;
+    const TabSessionTag tag = window.tabSessions().tagOf(tool);
+    return {tag.type, tag.leftPath, tag.rightPath, tag.basePath};
 }
 
 // The two path fields of the tools that take two files.
@@ -179,13 +177,13 @@ private slots:
     void newTabsShareOneCounter()
     {
         PallatornCompare window;
-        window.onNewTextCompare();
-        window.onNewBinaryCompare();
+        window.openNewTool("text");
+        window.openNewTool("binary");
         // Tabs opened for a request or a session take no number.
         window.onOpenTextCompare(left, right);
         window.openSessionRecord({QStringLiteral("kept"), QStringLiteral("checksum"), left, {}, {}, {}, {}});
-        window.onNewChecksumTool();
-        window.onNewTextCompare();
+        window.openNewTool("checksum");
+        window.openNewTool("text");
         QTRY_VERIFY(!qobject_cast<TextCompareWidget*>(tabsOf(window)->widget(3))->isComparing());
         QVERIFY(waitUntilIdle(tabsOf(window)->widget(4)));
         QCOMPARE(tabTitles(window),
@@ -196,14 +194,14 @@ private slots:
         // The tab shows its tool's icon, and its whole title as a tool tip.
         QVERIFY(!tabsOf(window)->tabIcon(6).isNull());
         QCOMPARE(tabsOf(window)->tabToolTip(6), QStringLiteral("Text compare 4"));
-        QCOMPARE(tagsOf(currentTool(window)), (QStringList{QStringLiteral("text"), {}, {}, {}}));
+        QCOMPARE(tagsOf(window, currentTool(window)), (QStringList{QStringLiteral("text"), {}, {}, {}}));
     }
 
     void titleRequestsFollowAMovedTab()
     {
         PallatornCompare window;
-        window.onNewTextCompare();
-        window.onNewBinaryCompare();
+        window.openNewTool("text");
+        window.openNewTool("binary");
         auto* text = qobject_cast<TextCompareWidget*>(tabsOf(window)->widget(1));
         tabsOf(window)->tabBar()->moveTab(1, 2);
         emit text->tabTitleChanged(QStringLiteral("asked for"));
@@ -212,49 +210,49 @@ private slots:
 
     void everyNewCommandOpensItsTool_data()
     {
-        QTest::addColumn<QString>("newSlot");
+        QTest::addColumn<QString>("newKeyword");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("titleFollowsTool");
-        QTest::newRow("text") << "onNewTextCompare" << "Text compare 1" << "text" << true;
-        QTest::newRow("text edit") << "onNewTextCompareEdit" << "Text edit 1" << "textedit" << true;
-        QTest::newRow("folder") << "onNewFolderCompare" << "Folder compare 1" << "folder" << false;
-        QTest::newRow("hex") << "onNewBinaryCompare" << "Binary compare 1" << "binary" << true;
-        QTest::newRow("three-way merge") << "onNewThreeWayMerge" << "Three-way merge 1" << "merge" << false;
-        QTest::newRow("table") << "onNewTableCompare" << "Table compare 1" << "table" << true;
-        QTest::newRow("image") << "onNewImageCompare" << "Image compare 1" << "image" << true;
-        QTest::newRow("folder sync") << "onNewFolderSync" << "Folder sync 1" << "sync" << true;
-        QTest::newRow("registry") << "onNewRegistryCompare" << "Registry compare 1" << "registry" << true;
-        QTest::newRow("folder merge") << "onNewFolderMerge" << "Folder merge 1" << "foldermerge" << true;
-        QTest::newRow("version") << "onNewVersionCompare" << "Version compare 1" << "version" << true;
-        QTest::newRow("mp3") << "onNewMp3Compare" << "MP3 compare 1" << "mp3" << true;
-        QTest::newRow("git") << "onNewGitCompare" << "Git compare 1" << "git" << true;
-        QTest::newRow("archive") << "onNewArchiveCompare" << "Archive compare 1" << "archive" << true;
-        QTest::newRow("archive browse") << "onNewArchiveBrowse" << "Archive browse 1" << "archivebrowse" << true;
-        QTest::newRow("checksum") << "onNewChecksumTool" << "Checksum 1" << "checksum" << true;
-        QTest::newRow("duplicates") << "onNewDuplicateFinder" << "Duplicate finder 1" << "duplicate" << true;
-        QTest::newRow("snapshot") << "onNewFolderSnapshot" << "Folder snapshot 1" << "snapshot" << true;
-        QTest::newRow("environment") << "onNewEnvSnapshot" << "Environment compare 1" << "env" << true;
-        QTest::newRow("disk usage") << "onNewDiskUsage" << "Disk usage 1" << "diskusage" << true;
-        QTest::newRow("services") << "onNewServiceSnapshot" << "Services snapshot 1" << "service" << true;
-        QTest::newRow("startup") << "onNewStartupSnapshot" << "Startup items 1" << "startup" << true;
-        QTest::newRow("sftp") << "onNewSftpCompare" << "SFTP compare 1" << "sftp" << true;
+        QTest::newRow("text") << "text" << "Text compare 1" << "text" << true;
+        QTest::newRow("text edit") << "textedit" << "Text edit 1" << "textedit" << true;
+        QTest::newRow("folder") << "folder" << "Folder compare 1" << "folder" << false;
+        QTest::newRow("hex") << "binary" << "Binary compare 1" << "binary" << true;
+        QTest::newRow("three-way merge") << "merge" << "Three-way merge 1" << "merge" << false;
+        QTest::newRow("table") << "table" << "Table compare 1" << "table" << true;
+        QTest::newRow("image") << "image" << "Image compare 1" << "image" << true;
+        QTest::newRow("folder sync") << "sync" << "Folder sync 1" << "sync" << true;
+        QTest::newRow("registry") << "registry" << "Registry compare 1" << "registry" << true;
+        QTest::newRow("folder merge") << "foldermerge" << "Folder merge 1" << "foldermerge" << true;
+        QTest::newRow("version") << "version" << "Version compare 1" << "version" << true;
+        QTest::newRow("mp3") << "mp3" << "MP3 compare 1" << "mp3" << true;
+        QTest::newRow("git") << "git" << "Git compare 1" << "git" << true;
+        QTest::newRow("archive") << "archive" << "Archive compare 1" << "archive" << true;
+        QTest::newRow("archive browse") << "archivebrowse" << "Archive browse 1" << "archivebrowse" << true;
+        QTest::newRow("checksum") << "checksum" << "Checksum 1" << "checksum" << true;
+        QTest::newRow("duplicates") << "duplicate" << "Duplicate finder 1" << "duplicate" << true;
+        QTest::newRow("snapshot") << "snapshot" << "Folder snapshot 1" << "snapshot" << true;
+        QTest::newRow("environment") << "env" << "Environment compare 1" << "env" << true;
+        QTest::newRow("disk usage") << "diskusage" << "Disk usage 1" << "diskusage" << true;
+        QTest::newRow("services") << "service" << "Services snapshot 1" << "service" << true;
+        QTest::newRow("startup") << "startup" << "Startup items 1" << "startup" << true;
+        QTest::newRow("sftp") << "sftp" << "SFTP compare 1" << "sftp" << true;
     }
     void everyNewCommandOpensItsTool()
     {
-        QFETCH(QString, newSlot);
+        QFETCH(QString, newKeyword);
         QFETCH(QString, title);
         QFETCH(QString, type);
         QFETCH(bool, titleFollowsTool);
         PallatornCompare window;
-        QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
+        window.openNewTool(newKeyword.toLatin1().constData());
         QCOMPARE(tabsOf(window)->count(), 2);
         QCOMPARE(tabsOf(window)->currentIndex(), 1);
         QCOMPARE(tabsOf(window)->tabText(1), title);
         QVERIFY(!tabsOf(window)->tabIcon(1).isNull());
         QCOMPARE(tabsOf(window)->tabToolTip(1), title);
         QWidget* tool = currentTool(window);
-        QCOMPARE(tagsOf(tool), (QStringList{type, {}, {}, {}}));
+        QCOMPARE(tagsOf(window, tool), (QStringList{type, {}, {}, {}}));
         // A new tab is empty: nothing filled, nothing started.
         QVERIFY(pathsShown(tool).value(0).isEmpty());
         if (tool->metaObject()->indexOfSignal("tabTitleChanged(QString)") >= 0)
@@ -264,7 +262,7 @@ private slots:
 
     void finishedRunsAreRecorded_data()
     {
-        QTest::addColumn<QString>("newSlot");
+        QTest::addColumn<QString>("newKeyword");
         QTest::addColumn<QString>("signal");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("locale");
@@ -276,70 +274,70 @@ private slots:
         const QString two = QStringLiteral("/data/two");
         const QString en = QStringLiteral("en_US");
         const QString zh = QStringLiteral("zh_CN");
-        const auto pair = [&](const char* slot, const char* type, const QString& locale = QStringLiteral("en_US")) {
+        const auto pair = [&](const char* newKeyword, const char* type, const QString& locale = QStringLiteral("en_US")) {
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(type), locale)))
-                << slot << "comparisonFinished" << QStringList{a, b} << locale
+                << newKeyword << "comparisonFinished" << QStringList{a, b} << locale
                 << QStringList{QStringLiteral("x.txt <-> y.txt"), QLatin1String(type), a, b, {}};
         };
-        pair("onNewTextCompare", "text");
-        pair("onNewTextCompare", "text", zh);
-        pair("onNewBinaryCompare", "binary");
-        pair("onNewTableCompare", "table");
-        pair("onNewImageCompare", "image");
-        pair("onNewMp3Compare", "mp3");
-        pair("onNewChecksumTool", "checksum");
+        pair("text", "text");
+        pair("text", "text", zh);
+        pair("binary", "binary");
+        pair("table", "table");
+        pair("image", "image");
+        pair("mp3", "mp3");
+        pair("checksum", "checksum");
         QTest::newRow("text, a path ending in a separator")
-            << "onNewTextCompare" << "comparisonFinished" << QStringList{one, b} << en
+            << "text" << "comparisonFinished" << QStringList{one, b} << en
             << QStringList{QStringLiteral(" <-> y.txt"), QStringLiteral("text"), one, b, {}};
-        QTest::newRow("saved file") << "onNewTextCompareEdit" << "fileSaved" << QStringList{a} << en
+        QTest::newRow("saved file") << "textedit" << "fileSaved" << QStringList{a} << en
                                     << QStringList{QStringLiteral("x.txt"), QStringLiteral("textedit"), a, {}, {}};
-        QTest::newRow("sync") << "onNewFolderSync" << "comparisonFinished" << QStringList{one, two} << en
+        QTest::newRow("sync") << "sync" << "comparisonFinished" << QStringList{one, two} << en
                               << QStringList{QStringLiteral("Sync one <-> two"), QStringLiteral("sync"), one, two, {}};
-        QTest::newRow("sync zh") << "onNewFolderSync" << "comparisonFinished" << QStringList{one, two} << zh
+        QTest::newRow("sync zh") << "sync" << "comparisonFinished" << QStringList{one, two} << zh
                                  << QStringList{QStringLiteral("同步 one <-> two"), QStringLiteral("sync"), one, two,
                                                 {}};
-        QTest::newRow("merge") << "onNewThreeWayMerge" << "comparisonFinished"
+        QTest::newRow("merge") << "merge" << "comparisonFinished"
                                << QStringList{QStringLiteral("/data/base.txt"), a, b} << en
                                << QStringList{QStringLiteral("Merge: base.txt"), QStringLiteral("merge"), a, b,
                                               QStringLiteral("/data/base.txt")};
-        QTest::newRow("merge zh") << "onNewThreeWayMerge" << "comparisonFinished"
+        QTest::newRow("merge zh") << "merge" << "comparisonFinished"
                                   << QStringList{QStringLiteral("/data/base.txt"), a, b} << zh
                                   << QStringList{QStringLiteral("合并：base.txt"), QStringLiteral("merge"), a, b,
                                                  QStringLiteral("/data/base.txt")};
-        QTest::newRow("folder merge") << "onNewFolderMerge" << "comparisonFinished" << QStringList{one, two, a} << en
+        QTest::newRow("folder merge") << "foldermerge" << "comparisonFinished" << QStringList{one, two, a} << en
                                       << QStringList{QStringLiteral("Folder merge: one"), QStringLiteral("foldermerge"),
                                                      two, a, one};
-        QTest::newRow("git zh") << "onNewGitCompare" << "comparisonFinished"
+        QTest::newRow("git zh") << "git" << "comparisonFinished"
                                 << QStringList{QStringLiteral("/src/repo"), QStringLiteral("HEAD|WORKTREE")} << zh
                                 << QStringList{QStringLiteral("Git: repo"), QStringLiteral("git"),
                                                QStringLiteral("/src/repo"), QStringLiteral("HEAD|WORKTREE"), {}};
-        QTest::newRow("archive browse") << "onNewArchiveBrowse" << "comparisonFinished"
+        QTest::newRow("archive browse") << "archivebrowse" << "comparisonFinished"
                                         << QStringList{QStringLiteral("/data/x.zip"), QStringLiteral("ignored")} << en
                                         << QStringList{QStringLiteral("Browse: x.zip"), QStringLiteral("archivebrowse"),
                                                        QStringLiteral("/data/x.zip"), {}, {}};
-        QTest::newRow("duplicates") << "onNewDuplicateFinder" << "comparisonFinished"
+        QTest::newRow("duplicates") << "duplicate" << "comparisonFinished"
                                     << QStringList{one, QStringLiteral("ignored")} << en
                                     << QStringList{QStringLiteral("Duplicates: one"), QStringLiteral("duplicate"), one,
                                                    {}, {}};
-        QTest::newRow("snapshot zh") << "onNewFolderSnapshot" << "comparisonFinished" << QStringList{a, b} << zh
+        QTest::newRow("snapshot zh") << "snapshot" << "comparisonFinished" << QStringList{a, b} << zh
                                      << QStringList{QStringLiteral("快照"), QStringLiteral("snapshot"), a, b, {}};
-        QTest::newRow("sftp zh") << "onNewSftpCompare" << "comparisonFinished"
+        QTest::newRow("sftp zh") << "sftp" << "comparisonFinished"
                                  << QStringList{one, QStringLiteral("me@host:/srv")} << zh
                                  << QStringList{QStringLiteral("SFTP: me@host:/srv"), QStringLiteral("sftp"), one,
                                                 QStringLiteral("me@host:/srv"), {}};
-        QTest::newRow("environment") << "onNewEnvSnapshot" << "comparisonFinished" << QStringList{a, b} << en
+        QTest::newRow("environment") << "env" << "comparisonFinished" << QStringList{a, b} << en
                                      << QStringList{QStringLiteral("Environment compare"), QStringLiteral("env"), a,
                                                     b, {}};
-        QTest::newRow("services") << "onNewServiceSnapshot" << "comparisonFinished" << QStringList{a, b} << en
+        QTest::newRow("services") << "service" << "comparisonFinished" << QStringList{a, b} << en
                                   << QStringList{QStringLiteral("Services"), QStringLiteral("service"), a, b, {}};
-        QTest::newRow("startup") << "onNewStartupSnapshot" << "comparisonFinished" << QStringList{a, b} << en
+        QTest::newRow("startup") << "startup" << "comparisonFinished" << QStringList{a, b} << en
                                  << QStringList{QStringLiteral("Startup items compare"), QStringLiteral("startup"),
                                                 a, b, {}};
-        QTest::newRow("disk usage") << "onNewDiskUsage" << "analysisFinished" << QStringList{one} << en
+        QTest::newRow("disk usage") << "diskusage" << "analysisFinished" << QStringList{one} << en
                                     << QStringList{QStringLiteral("Disk usage: one"), QStringLiteral("diskusage"), one,
                                                    {}, {}};
         // The folder compare is recorded when it starts, not here.
-        QTest::newRow("folder") << "onNewFolderCompare" << "comparisonFinished" << QStringList{one, two} << en
+        QTest::newRow("folder") << "folder" << "comparisonFinished" << QStringList{one, two} << en
                                 << QStringList();
         // A tab registered under another tool's type is tagged but records nothing.
         QTest::newRow("hex registered as text") << QString() << "comparisonFinished" << QStringList{a, b} << en
@@ -347,7 +345,7 @@ private slots:
     }
     void finishedRunsAreRecorded()
     {
-        QFETCH(QString, newSlot);
+        QFETCH(QString, newKeyword);
         QFETCH(QString, signal);
         QFETCH(QStringList, arguments);
         QFETCH(QString, locale);
@@ -356,14 +354,14 @@ private slots:
         installUiTranslator(qApp);
         PallatornCompare window;
         QWidget* tool = nullptr;
-        if (!newSlot.isEmpty()) {
-            QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
+        if (!newKeyword.isEmpty()) {
+            window.openNewTool(newKeyword.toLatin1().constData());
             tool = currentTool(window);
         } else {
             tool = new BinaryCompareWidget;
             tabsOf(window)->addTab(tool, QStringLiteral("alien"));
             window.registerTab(tool, QStringLiteral("text"));
-            QCOMPARE(tagsOf(tool), (QStringList{QStringLiteral("text"), {}, {}, {}}));
+            QCOMPARE(tagsOf(window, tool), (QStringList{QStringLiteral("text"), {}, {}, {}}));
         }
 
         const QByteArray name = signal.toLatin1();
@@ -389,7 +387,7 @@ private slots:
         QCOMPARE(window.sessionHistoryEntries().size(), 1);
         QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()), entry);
         QVERIFY(window.sessionHistoryEntries().last().timestamp.isValid());
-        QCOMPARE(tagsOf(tool), entry.mid(1));
+        QCOMPARE(tagsOf(window, tool), entry.mid(1));
     }
 
     void archiveEntriesRecordTheCompareMode_data()
@@ -402,7 +400,7 @@ private slots:
     {
         QFETCH(QString, mode);
         PallatornCompare window;
-        window.onNewArchiveCompare();
+        window.openNewTool("archive");
         auto* archive = qobject_cast<ArchiveCompareWidget*>(currentTool(window));
         archive->modeCombo->setCurrentIndex(archive->modeCombo->findData(mode));
         emit archive->comparisonFinished(QStringLiteral("/data/a.zip"), QStringLiteral("/data/b.zip"));
@@ -415,14 +413,14 @@ private slots:
     void aFolderCompareIsRecordedWhenItStarts()
     {
         PallatornCompare window;
-        window.onNewFolderCompare();
+        window.openNewTool("folder");
         auto* folder = qobject_cast<FolderCompareWidget*>(currentTool(window));
         emit folder->comparisonStarted(QStringLiteral("/data/one"), QStringLiteral("/data/two/"));
         QCOMPARE(tabsOf(window)->tabText(1), QStringLiteral("one <--> two"));
         QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
                  (QStringList{QStringLiteral("one <--> two"), QStringLiteral("folder"), QStringLiteral("/data/one"),
                               QStringLiteral("/data/two/"), {}}));
-        QCOMPARE(tagsOf(folder), (QStringList{QStringLiteral("folder"), QStringLiteral("/data/one"),
+        QCOMPARE(tagsOf(window, folder), (QStringList{QStringLiteral("folder"), QStringLiteral("/data/one"),
                                               QStringLiteral("/data/two/"), {}}));
     }
 
@@ -430,36 +428,36 @@ private slots:
     // compare is not recorded on its own.
     void toolRequestsOpenTabs_data()
     {
-        QTest::addColumn<QString>("newSlot");
+        QTest::addColumn<QString>("newKeyword");
         QTest::addColumn<QString>("signal");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("tagged");
         // A text compare given binary files offers them to the hex compare.
-        QTest::newRow("text, hex") << "onNewTextCompare" << "openBinaryCompare" << "BinaryCompareWidget" << "binary";
-        QTest::newRow("git, text") << "onNewGitCompare" << "openTextCompare" << "TextCompareWidget" << "text";
-        QTest::newRow("sftp, text") << "onNewSftpCompare" << "openTextCompare" << "TextCompareWidget" << "text";
-        QTest::newRow("archive, text") << "onNewArchiveCompare" << "openTextCompare" << "TextCompareWidget" << "text";
-        QTest::newRow("archive, folder") << "onNewArchiveCompare" << "openFolderCompare" << "FolderCompareWidget"
+        QTest::newRow("text, hex") << "text" << "openBinaryCompare" << "BinaryCompareWidget" << "binary";
+        QTest::newRow("git, text") << "git" << "openTextCompare" << "TextCompareWidget" << "text";
+        QTest::newRow("sftp, text") << "sftp" << "openTextCompare" << "TextCompareWidget" << "text";
+        QTest::newRow("archive, text") << "archive" << "openTextCompare" << "TextCompareWidget" << "text";
+        QTest::newRow("archive, folder") << "archive" << "openFolderCompare" << "FolderCompareWidget"
                                          << "folder";
-        QTest::newRow("archive browse, text") << "onNewArchiveBrowse" << "openTextCompare" << "TextCompareWidget"
+        QTest::newRow("archive browse, text") << "archivebrowse" << "openTextCompare" << "TextCompareWidget"
                                               << "text";
-        QTest::newRow("archive browse, hex") << "onNewArchiveBrowse" << "openBinaryCompare" << "BinaryCompareWidget"
+        QTest::newRow("archive browse, hex") << "archivebrowse" << "openBinaryCompare" << "BinaryCompareWidget"
                                              << "binary";
-        QTest::newRow("folder, text") << "onNewFolderCompare" << "openTextCompare" << "TextCompareWidget" << "";
-        QTest::newRow("folder, folder") << "onNewFolderCompare" << "openFolderCompare" << "FolderCompareWidget"
+        QTest::newRow("folder, text") << "folder" << "openTextCompare" << "TextCompareWidget" << "";
+        QTest::newRow("folder, folder") << "folder" << "openFolderCompare" << "FolderCompareWidget"
                                         << "folder";
-        QTest::newRow("folder, sync") << "onNewFolderCompare" << "openFolderSync" << "FolderSyncWidget" << "sync";
-        QTest::newRow("folder merge, merge") << "onNewFolderMerge" << "openThreeWayMerge" << "ThreeWayMergeWidget"
+        QTest::newRow("folder, sync") << "folder" << "openFolderSync" << "FolderSyncWidget" << "sync";
+        QTest::newRow("folder merge, merge") << "foldermerge" << "openThreeWayMerge" << "ThreeWayMergeWidget"
                                              << "";
     }
     void toolRequestsOpenTabs()
     {
-        QFETCH(QString, newSlot);
+        QFETCH(QString, newKeyword);
         QFETCH(QString, signal);
         QFETCH(QString, opened);
         QFETCH(QString, tagged);
         PallatornCompare window;
-        QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
+        window.openNewTool(newKeyword.toLatin1().constData());
         QWidget* requester = currentTool(window);
         const QString first = dir.filePath(QStringLiteral("first"));
         const QString second = dir.filePath(QStringLiteral("second"));
@@ -473,10 +471,10 @@ private slots:
         QCOMPARE(tabsOf(window)->count(), 3);
         QWidget* tool = currentTool(window);
         QCOMPARE(QString::fromLatin1(tool->metaObject()->className()), opened);
-        QCOMPARE(tool->property("sq_session_type").toString(), tagged);
+        QCOMPARE(window.tabSessions().tagOf(tool).type, tagged);
         QVERIFY(waitUntilIdle(tool));
         // Requests leave the numbering of the New commands alone.
-        window.onNewChecksumTool();
+        window.openNewTool("checksum");
         QCOMPARE(tabsOf(window)->tabText(3), QStringLiteral("Checksum 2"));
     }
 
@@ -510,18 +508,18 @@ private slots:
         QFETCH(QStringList, fieldsFilled);
         const auto inDir = [this](const QString& name) { return name.isEmpty() ? name : dir.filePath(name); };
         PallatornCompare window;
-        window.onNewChecksumTool();
+        window.openNewTool("checksum");
         if (hex)
             window.onOpenBinaryCompare(inDir(leftName), inDir(rightName));
         else
             window.onOpenTextCompare(inDir(leftName), inDir(rightName));
         QWidget* tool = currentTool(window);
         QCOMPARE(tabsOf(window)->tabText(2), title);
-        QCOMPARE(tagsOf(tool).first(), hex ? QStringLiteral("binary") : QStringLiteral("text"));
+        QCOMPARE(tagsOf(window, tool).first(), hex ? QStringLiteral("binary") : QStringLiteral("text"));
         QCOMPARE(pathsShown(tool), (QStringList{inDir(fieldsFilled.at(0)), inDir(fieldsFilled.at(1))}));
         QVERIFY(waitUntilIdle(tool));
         // The request leaves the numbering of the New commands alone.
-        window.onNewTextCompare();
+        window.openNewTool("text");
         QCOMPARE(tabsOf(window)->tabText(3), QStringLiteral("Text compare 2"));
     }
 
@@ -576,7 +574,7 @@ private slots:
         }
         QCOMPARE(tabsOf(window)->count(), 2);
         QCOMPARE(tabsOf(window)->tabText(1), title);
-        QCOMPARE(tagsOf(currentTool(window)), tags);
+        QCOMPARE(tagsOf(window, currentTool(window)), tags);
         QCOMPARE(pathsShown(currentTool(window)), fields);
         QCOMPARE(window.sessionHistoryEntries().size(), entries);
     }
@@ -594,7 +592,7 @@ private slots:
         QVERIFY(waitUntilIdle(currentTool(window)));
         QCOMPARE(tabsOf(window)->tabText(2), QStringLiteral("left.txt <-> right.txt"));
         QCOMPARE(window.sessionHistoryEntries().size(), 1);
-        QCOMPARE(tagsOf(currentTool(window)), (QStringList{QStringLiteral("text"), left, right, {}}));
+        QCOMPARE(tagsOf(window, currentTool(window)), (QStringList{QStringLiteral("text"), left, right, {}}));
     }
 
     void sessionRecordsReopen_data()
@@ -688,7 +686,7 @@ private slots:
         };
         const QStringList paths = resolve(record.mid(2));
         PallatornCompare window;
-        window.onNewTextCompare();
+        window.openNewTool("text");
         window.openSessionRecord({record.at(1), record.at(0), paths.at(0), paths.at(1), paths.at(2), {}, {}});
         if (title.isNull()) {
             QCOMPARE(tabsOf(window)->count(), 2);
@@ -698,11 +696,11 @@ private slots:
         QCOMPARE(tabsOf(window)->currentIndex(), 2);
         QCOMPARE(tabsOf(window)->tabText(2), title);
         QWidget* tool = currentTool(window);
-        QCOMPARE(tagsOf(tool), tags);
+        QCOMPARE(tagsOf(window, tool), tags);
         QCOMPARE(pathsShown(tool), resolve(fields));
         QVERIFY(waitUntilIdle(tool));
         // The restore records nothing itself and leaves the New numbering alone.
-        window.onNewChecksumTool();
+        window.openNewTool("checksum");
         QCOMPARE(tabsOf(window)->tabText(3), QStringLiteral("Checksum 2"));
     }
 
@@ -751,7 +749,7 @@ private slots:
         QCOMPARE(pathsShown(tool), (QStringList{left, right}));
         // Saved again, the session keeps the options it was opened with.
         SessionTabEntry captured;
-        QVERIFY(captureTabSession(tool, QStringLiteral("kept"), &captured));
+        QVERIFY(window.tabSessions().capture(tool, QStringLiteral("kept"), &captured));
         if (withOptions)
             QCOMPARE(captured.options, options);
     }
@@ -796,7 +794,7 @@ private slots:
         QWidget* tool = currentTool(window);
         QVERIFY(waitUntilIdle(tool));
         SessionTabEntry captured;
-        QVERIFY(captureTabSession(tool, tabsOf(window)->tabText(1), &captured));
+        QVERIFY(window.tabSessions().capture(tool, tabsOf(window)->tabText(1), &captured));
         QCOMPARE((QStringList{captured.type, captured.leftPath, captured.rightPath, captured.basePath}), record);
         // A folder compare's start renames its tab, and a capture takes the tab's name.
         QCOMPARE(captured.name, record.at(0) == QLatin1String("folder") ? QStringLiteral("one <--> two") : QStringLiteral("kept"));
@@ -824,20 +822,20 @@ private slots:
 
     void closingATabWhileItsCompareRuns_data()
     {
-        QTest::addColumn<QString>("newSlot");
-        QTest::newRow("text") << "onNewTextCompare";
-        QTest::newRow("hex") << "onNewBinaryCompare";
+        QTest::addColumn<QString>("newKeyword");
+        QTest::newRow("text") << "text";
+        QTest::newRow("hex") << "binary";
     }
     void closingATabWhileItsCompareRuns()
     {
-        QFETCH(QString, newSlot);
+        QFETCH(QString, newKeyword);
         QByteArray big;
         for (int i = 0; i < 200000; ++i)
             big += "line " + QByteArray::number(i) + '\n';
         const QString bigLeft = writeTestFile(dir, QStringLiteral("big-left.txt"), big);
         const QString bigRight = writeTestFile(dir, QStringLiteral("big-right.txt"), big + "tail\n");
         PallatornCompare window;
-        QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
+        window.openNewTool(newKeyword.toLatin1().constData());
         QPointer<QWidget> tool = currentTool(window);
         const auto edits = pathEditsOf(tool);
         edits.first->setText(bigLeft);
@@ -855,8 +853,8 @@ private slots:
     void closingKeepsTheHomeTabAndItsIndex()
     {
         PallatornCompare window;
-        window.onNewTextCompare();
-        window.onNewBinaryCompare();
+        window.openNewTool("text");
+        window.openNewTool("binary");
         QTabWidget* tabs = tabsOf(window);
         tabs->tabBar()->moveTab(0, 2);
         window.onCloseTab(0);
@@ -892,7 +890,7 @@ private slots:
         PallatornCompare window;
         auto* text = editedTextTab(window);
         QVERIFY(text);
-        window.onNewChecksumTool(); // the question shows the tab it is about
+        window.openNewTool("checksum"); // the question shows the tab it is about
 
         ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
         UnexpectedDialogs unexpected;
@@ -931,7 +929,7 @@ private slots:
         PallatornCompare window;
         window.show();
         QVERIFY(editedTextTab(window));
-        window.onNewBinaryCompare();
+        window.openNewTool("binary");
         QVERIFY(editedTextTab(window));
         {
             ModalAnswers answers({ModalAnswers::click(QMessageBox::Discard), ModalAnswers::click(QMessageBox::Cancel)});
@@ -948,21 +946,21 @@ private slots:
 
     void newToolComparesEndToEnd_data()
     {
-        QTest::addColumn<QString>("newSlot");
+        QTest::addColumn<QString>("newKeyword");
         QTest::addColumn<QString>("startSlot");
         QTest::addColumn<QString>("type");
-        QTest::newRow("text compare") << "onNewTextCompare" << "onCompare" << "text";
-        QTest::newRow("hex compare") << "onNewBinaryCompare" << "onCompare" << "binary";
-        QTest::newRow("checksum") << "onNewChecksumTool" << "onCompute" << "checksum";
+        QTest::newRow("text compare") << "text" << "onCompare" << "text";
+        QTest::newRow("hex compare") << "binary" << "onCompare" << "binary";
+        QTest::newRow("checksum") << "checksum" << "onCompute" << "checksum";
     }
     void newToolComparesEndToEnd()
     {
-        QFETCH(QString, newSlot);
+        QFETCH(QString, newKeyword);
         QFETCH(QString, startSlot);
         QFETCH(QString, type);
         PallatornCompare window;
         window.show();
-        QVERIFY(QMetaObject::invokeMethod(&window, newSlot.toLatin1().constData()));
+        window.openNewTool(newKeyword.toLatin1().constData());
         QWidget* tool = currentTool(window);
         const auto edits = pathEditsOf(tool);
         edits.first->setText(left);
@@ -973,7 +971,7 @@ private slots:
         QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
                  (QStringList{QStringLiteral("left.txt <-> right.txt"), type, left, right, {}}));
         QCOMPARE(tabsOf(window)->tabText(1), QStringLiteral("left.txt <-> right.txt"));
-        QCOMPARE(tagsOf(tool), (QStringList{type, left, right, {}}));
+        QCOMPARE(tagsOf(window, tool), (QStringList{type, left, right, {}}));
         QVERIFY(showsDifference(tool));
     }
 
@@ -981,7 +979,7 @@ private:
     // A text compare tab of the two files whose left side the user has edited.
     TextCompareWidget* editedTextTab(PallatornCompare& window)
     {
-        window.onNewTextCompare();
+        window.openNewTool("text");
         auto* text = qobject_cast<TextCompareWidget*>(currentTool(window));
         TextCompareWidgetTest probe(*text);
         if (!probe.compare(left, right))

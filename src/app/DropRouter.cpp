@@ -1,10 +1,6 @@
-// Files and folders dragged from a file manager reach the tool under the mouse that takes routed
-// drops (the folder compare), whichever child Qt would hand the drag to: the window watches every
-// drag of the application.
-// Dropped on a Home tile they open that tool; on the tab bar, the compare they call for.
+#include "app/DropRouter.h"
 
 #include "app/PallatornCompare.h"
-
 #include "app/ToolKinds.h"
 #include "core/DiagnosticLog.h"
 #include "kit/SideFileDrops.h"
@@ -46,7 +42,19 @@ QWidget* dropTakerAt(QWidget* widget)
 
 } // namespace
 
-bool PallatornCompare::routeShellDrop(QObject* receiver, QEvent* event)
+DropRouter::DropRouter(PallatornCompare* window, QTabWidget* tabs)
+    : QObject(window)
+    , window(window)
+    , tabs(tabs)
+{
+}
+
+bool DropRouter::route(QObject* receiver, QEvent* event)
+{
+    return routeToolDrop(receiver, event) || routeShellDrop(receiver, event);
+}
+
+bool DropRouter::routeShellDrop(QObject* receiver, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
@@ -64,13 +72,13 @@ bool PallatornCompare::routeShellDrop(QObject* receiver, QEvent* event)
     for (QWidget* widget = QApplication::widgetAt(global); widget && toolKeyword.isEmpty() && !onTabBar;
          widget = widget->parentWidget()) {
         toolKeyword = widget->property(kHomeToolKeywordProperty).toString();
-        onTabBar = tabWidget && widget == tabWidget->tabBar();
+        onTabBar = widget == tabs->tabBar();
     }
     if (toolKeyword.isEmpty() && !onTabBar)
         return false;
     if (type == QEvent::Drop) {
         if (onTabBar)
-            handleArguments(QStringList{QCoreApplication::applicationFilePath()} + paths);
+            window->handleArguments(QStringList{QCoreApplication::applicationFilePath()} + paths);
         else
             openDroppedOnTool(toolKeyword, paths);
     }
@@ -80,7 +88,7 @@ bool PallatornCompare::routeShellDrop(QObject* receiver, QEvent* event)
     return true;
 }
 
-void PallatornCompare::openDroppedOnTool(const QString& keyword, const QStringList& paths)
+void DropRouter::openDroppedOnTool(const QString& keyword, const QStringList& paths)
 {
     // A tool of three files takes the middle one of three as its base.
     const ToolKind* kind = toolKindOf(keyword);
@@ -91,22 +99,22 @@ void PallatornCompare::openDroppedOnTool(const QString& keyword, const QStringLi
     const QString name = right.isEmpty() ? QFileInfo(left).fileName()
                                          : QStringLiteral("%1 <-> %2").arg(QFileInfo(left).fileName(),
                                                                             QFileInfo(right).fileName());
-    openSessionRecord({name, keyword, left, right, base, {}, {}});
+    window->openSessionRecord({name, keyword, left, right, base, {}, {}});
 }
 
-void PallatornCompare::routeDropsTo(QWidget* widget)
+void DropRouter::routeDropsTo(QWidget* widget)
 {
     toolTabOf(widget)->prepareRoutedDrops();
-    const int index = tabWidget->indexOf(widget);
+    const int index = tabs->indexOf(widget);
     qInfo().noquote() << QStringLiteral("[FolderDrop] routeDropsTo tabIndex=%1").arg(index);
     appendDiagnosticLog(QStringLiteral("Session"), QStringLiteral("routeDropsTo tabIndex=%1").arg(index));
     // Drops are decided by the tool and the window's router, never by the tab area.
-    tabWidget->setAcceptDrops(false);
-    if (auto* pages = tabWidget->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    tabs->setAcceptDrops(false);
+    if (auto* pages = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
         pages->setAcceptDrops(false);
 }
 
-bool PallatornCompare::routeToolDrop(QObject* receiver, QEvent* event)
+bool DropRouter::routeToolDrop(QObject* receiver, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
@@ -116,7 +124,7 @@ bool PallatornCompare::routeToolDrop(QObject* receiver, QEvent* event)
     const QPoint global = receiverWidget ? receiverWidget->mapToGlobal(drop->position().toPoint()) : QCursor::pos();
 
     QWidget* target = dropTakerAt(QApplication::widgetAt(global));
-    QWidget* current = tabWidget ? tabWidget->currentWidget() : nullptr;
+    QWidget* current = tabs->currentWidget();
     if (!target && takesRoutedDrops(current) && current->isVisible()
         && current->rect().contains(current->mapFromGlobal(global)))
         target = current;
