@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/SessionCapture.h"
+#include "kit/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 
 #include <QHash>

@@ -7,7 +7,7 @@
 
 #include "kit/FieldText.h"
 #include "session/OptionsJson.h"
-#include "session/SessionCapture.h"
+#include "kit/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 

@@ -7,7 +7,7 @@
 #include "core/PathNames.h"
 #include "foldertools/DropLineEdit.h"
 #include "kit/TwoPathCapture.h"
-#include "session/SessionCapture.h"
+#include "kit/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 

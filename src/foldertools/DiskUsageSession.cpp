@@ -6,7 +6,7 @@
 #include "core/PathNames.h"
 #include "core/Translate.h"
 #include "kit/FieldText.h"
-#include "session/SessionCapture.h"
+#include "kit/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/Translate.h"
 #include "kit/TwoPathCapture.h"
-#include "session/SessionCapture.h"
+#include "kit/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 

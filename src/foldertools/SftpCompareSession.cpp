@@ -4,7 +4,7 @@
 #include "foldertools/SftpCompareWidget.h"
 
 #include "kit/FieldText.h"
-#include "session/SessionCapture.h"
+#include "kit/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 
