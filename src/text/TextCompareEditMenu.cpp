@@ -63,25 +63,27 @@ bool isRedo(Command command)
     return command == Command::Redo || command == Command::RedoLeft || command == Command::RedoRight;
 }
 
-bool isLeftSide(Command command)
-{
-    return command == Command::UndoLeft || command == Command::RedoLeft;
-}
-
 bool isOneSide(Command command)
 {
-    return isLeftSide(command) || command == Command::UndoRight || command == Command::RedoRight;
+    return command == Command::UndoLeft || command == Command::RedoLeft || command == Command::UndoRight
+        || command == Command::RedoRight;
+}
+
+// The side a one-side command is for.
+Side sideOf(Command command)
+{
+    return command == Command::UndoLeft || command == Command::RedoLeft ? Side::Left : Side::Right;
 }
 
 // A side's pane when its own undo may run: editing is on, no compare is running, the side is
 // not read-only in the session options and the pane exists.
-DiffTextEdit* editableSidePane(const TextCompareWidget* compare, bool left)
+DiffTextEdit* editableSidePane(const TextCompareWidget* compare, Side side)
 {
-    const bool readOnly =
-        left ? compare->sessionSettings().leftReadOnly : compare->sessionSettings().rightReadOnly;
+    const bool readOnly = side == Side::Left ? compare->sessionSettings().leftReadOnly
+                                             : compare->sessionSettings().rightReadOnly;
     if (!compare->isEditing() || compare->isComparing() || readOnly)
         return nullptr;
-    return left ? compare->leftPane : compare->rightPane;
+    return side == Side::Left ? compare->leftPane : compare->rightPane;
 }
 
 } // namespace
@@ -100,7 +102,7 @@ bool TextCompareWidget::canRunEditCommand(EditCommand command) const
     if (rowsReadOnly)
         return rowsViewAllows(focusedPane(leftRowsView, rightRowsView), command);
     if (isOneSide(command))
-        return canUndoOrRedo(editableSidePane(this, isLeftSide(command)), isRedo(command));
+        return canUndoOrRedo(editableSidePane(this, sideOf(command)), isRedo(command));
     const DiffTextEdit* pane = focusedPane(leftPane, rightPane);
     if (command == Command::Undo || command == Command::Redo)
         return pane && !pane->isReadOnly() && canUndoOrRedo(pane, isRedo(command));
@@ -120,7 +122,7 @@ void TextCompareWidget::runEditCommand(EditCommand command)
         return;
     }
     if (isOneSide(command)) {
-        if (DiffTextEdit* pane = editableSidePane(this, isLeftSide(command)))
+        if (DiffTextEdit* pane = editableSidePane(this, sideOf(command)))
             undoOrRedo(pane, isRedo(command));
         return;
     }

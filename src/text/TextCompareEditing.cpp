@@ -31,27 +31,27 @@
 void TextCompareWidget::rediffEditedText()
 {
     rediffTimer->stop();
-    liveRun.start(
-        this, [job = paneRecompareJob()](const CancelFlag& cancel) { return recomparePanes(job, &cancel); },
+    compare.startLiveRun(
+        [job = paneRecompareJob()](const CancelFlag& cancel) { return recomparePanes(job, &cancel); },
         [this](PaneRecompareResult result) { showRecompare(std::move(result)); });
 }
 
 void TextCompareWidget::flushPendingRediff()
 {
-    if (!rediffTimer->isActive() && !liveRun.isRunning())
+    if (!rediffTimer->isActive() && !compare.isLiveRunning())
         return;
     rediffTimer->stop();
-    liveRun.cancel();
+    compare.cancelLiveRun();
     showRecompare(recomparePanes(paneRecompareJob(), nullptr));
 }
 
 PaneRecompareJob TextCompareWidget::paneRecompareJob()
 {
     PaneRecompareJob job;
-    job.left = {leftPane->snapshot(), leftFile.text};
-    job.right = {rightPane->snapshot(), rightFile.text};
-    job.rows = diffRows;
-    job.settings = settings;
+    job.left = {leftPane->snapshot(), compare.side(Side::Left).file.text};
+    job.right = {rightPane->snapshot(), compare.side(Side::Right).file.text};
+    job.rows = compare.rows();
+    job.settings = compare.settings();
     return job;
 }
 
@@ -63,14 +63,10 @@ void TextCompareWidget::showRecompare(PaneRecompareResult result)
         rediffTimer->start();
         return;
     }
-    leftFile.text = std::move(result.leftLines);
-    rightFile.text = std::move(result.rightLines);
-    diffRows = std::move(result.rows);
-    rulesLeftOut = result.rulesLeftOut;
-    if (settings.ignoreBlankLines) {
-        leftHiddenLines += std::max(0, int(leftFile.text.lines.size()) - rowLinesOf(Side::Left));
-        rightHiddenLines += std::max(0, int(rightFile.text.lines.size()) - rowLinesOf(Side::Right));
-    }
+    PerSide<TextLines> lines;
+    lines[Side::Left] = std::move(result.leftLines);
+    lines[Side::Right] = std::move(result.rightLines);
+    compare.adoptRecompare(std::move(lines), std::move(result.rows), result.rulesLeftOut);
     {
         // Each pane keeps the row at its top on its text. Keeping them in step meanwhile would
         // move the second pane by the first one's new row numbers.
@@ -79,9 +75,8 @@ void TextCompareWidget::showRecompare(PaneRecompareResult result)
         rightPane->applyUpdate(result.rightUpdate);
     }
     alignPaneRows(leftPane, rightPane);
-    rebuildDiffBlockIndex(-1);
     highlightBlockRange(-1, -1);
-    diffMap->setLines(diffRows);
+    diffMap->setLines(compare.rows());
     updateCompareSummary();
     applyEditLock();
 }
@@ -90,24 +85,14 @@ TextLines TextCompareWidget::sideLines(Side side) const
 {
     // Rows shown read-only are as read: nothing was edited.
     if (rowsReadOnly)
-        return fileOf(side).text;
-    return paneLines(paneOf(side)->snapshot(), diffRows, fileOf(side).text);
-}
-
-void TextCompareWidget::onLeftEncodingChanged(int)
-{
-    changeEncoding(Side::Left);
-}
-
-void TextCompareWidget::onRightEncodingChanged(int)
-{
-    changeEncoding(Side::Right);
+        return compare.side(side).file.text;
+    return paneLines(paneOf(side)->snapshot(), compare.rows(), compare.side(side).file.text);
 }
 
 void TextCompareWidget::noteEncodingChoices()
 {
-    leftEncodingChoice = leftEncodingCombo->currentIndex();
-    rightEncodingChoice = rightEncodingCombo->currentIndex();
+    for (FormatBar& format : formatBars)
+        format.encodingChoice = format.encoding->currentIndex();
 }
 
 // Reads and decodes the side's file again in its new encoding. That replaces the panes' text, so
@@ -115,115 +100,54 @@ void TextCompareWidget::noteEncodingChoices()
 // shown in. A refusal, or a file that cannot be read any more, puts the combo back.
 void TextCompareWidget::changeEncoding(Side side)
 {
-    QComboBox* combo = encodingComboOf(side);
+    QComboBox* combo = formatBars[side].encoding;
     const int chosen = combo->currentIndex();
-    if (leftBytes.size == 0 && rightBytes.size == 0) {
+    const auto putBack = [this, combo, side]() {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(formatBars[side].encodingChoice);
+    };
+    if (compare.side(Side::Left).bytes.size == 0 && compare.side(Side::Right).bytes.size == 0) {
         // Nothing read yet: the pick is for the file the path field names.
-        const QString path = (side == Side::Left ? leftPathEdit : rightPathEdit)->text().trimmed();
-        if (!path.isEmpty())
-            chosenEncodings.insert(path, combo->currentData().toString());
+        compare.chooseEncoding(pathEditOf(side)->text().trimmed(), combo->currentData().toString());
         noteEncodingChoices();
         return;
     }
     // The side whose encoding changed is read again, and a side whose unsaved edits are given
     // up below; the other side keeps what it shows.
-    const auto readAgain = [side, left = leftDirty, right = rightDirty](Side which) {
-        return which == side || (which == Side::Left ? left : right);
-    };
-    if (leftDirty || rightDirty) {
-        {
-            const QSignalBlocker blocker(combo);
-            combo->setCurrentIndex(side == Side::Left ? leftEncodingChoice : rightEncodingChoice);
-        }
+    PerSide<bool> readAgain{};
+    for (const Side which : kBothSides)
+        readAgain[which] = which == side || compare.side(which).dirty;
+    if (compare.hasUnsavedChanges()) {
+        putBack();
         if (!confirmDiscardEdits())
             return;
         const QSignalBlocker blocker(combo);
         combo->setCurrentIndex(chosen);
     }
-    // The tab keeps what it needs of the files' bytes, not the bytes: a file is read again, and
-    // shown as it is now.
-    QByteArray leftRaw;
-    QByteArray rightRaw;
-    for (const Side which : {Side::Left, Side::Right}) {
-        if (bytesOf(which).size == 0 || !readAgain(which))
-            continue;
-        const bool left = which == Side::Left;
-        const QString& path = left ? comparedLeftPath : comparedRightPath;
-        QString failure = nonRegularFileRefusal(path);
-        if (failure.isEmpty() && !readSideBytes(path, left ? &leftRaw : &rightRaw)) {
-            failure = left ? trText("Cannot open left file: %1").arg(path)
-                           : trText("Cannot open right file: %1").arg(path);
-        }
-        if (!failure.isEmpty()) {
-            const QSignalBlocker blocker(combo);
-            combo->setCurrentIndex(side == Side::Left ? leftEncodingChoice : rightEncodingChoice);
-            statusLabel->setText(failure);
-            return;
-        }
+    PerSide<QString> encodingIds;
+    PerSide<TextLines> shown;
+    for (const Side which : kBothSides) {
+        encodingIds[which] = formatBars[which].encoding->currentData().toString();
+        if (compare.side(which).bytes.size == 0)
+            shown[which] = sideLines(which);
+    }
+    const QString failure = compare.decodeAgain(readAgain, encodingIds, shown);
+    if (!failure.isEmpty()) {
+        putBack();
+        statusLabel->setText(failure);
+        return;
     }
     noteEncodingChoices();
-
     // The pick holds for this file from now on, in later compares too.
-    const QString& path = side == Side::Left ? comparedLeftPath : comparedRightPath;
-    if (!path.isEmpty())
-        chosenEncodings.insert(path, combo->currentData().toString());
-
-    for (const Side which : {Side::Left, Side::Right}) {
-        SideFile& file = fileOf(which);
-        if (bytesOf(which).size == 0) {
-            file.text = sideLines(which);
-            continue;
-        }
-        if (!readAgain(which))
-            continue;
-        DecodedSource decoded = decodeSource(which == Side::Left ? leftRaw : rightRaw,
-                                             encodingComboOf(which)->currentData().toString());
-        bytesOf(which) = std::move(decoded.bytes);
-        file.text = std::move(decoded.file.text);
-        file.codecName = std::move(decoded.file.codecName);
-        recordFileStamp(which, which == Side::Left ? comparedLeftPath : comparedRightPath);
-    }
-    diffRows = compareSides();
+    compare.chooseEncoding(compare.side(side).comparedPath, combo->currentData().toString());
     showResult();
-    countHiddenLines();
     updateCompareSummary();
-}
-
-int TextCompareWidget::rowLinesOf(Side side) const
-{
-    int lines = 0;
-    for (qsizetype row = 0; row < diffRows.size(); ++row)
-        lines += diffRows.line(row, side == Side::Left) >= 1 ? 1 : 0;
-    return lines;
-}
-
-// While blank lines are ignored the rows leave them out, so the panes do not show them and a
-// save could not write them back.
-void TextCompareWidget::countHiddenLines()
-{
-    const auto hidden = [this](Side side) {
-        if (!settings.ignoreBlankLines || bytesOf(side).size == 0)
-            return 0;
-        return std::max(0, int(fileOf(side).text.lines.size()) - rowLinesOf(side));
-    };
-    leftHiddenLines = hidden(Side::Left);
-    rightHiddenLines = hidden(Side::Right);
-}
-
-void TextCompareWidget::onLeftTypeChanged(int)
-{
-    changeFileType(Side::Left);
-}
-
-void TextCompareWidget::onRightTypeChanged(int)
-{
-    changeFileType(Side::Right);
 }
 
 void TextCompareWidget::changeFileType(Side side)
 {
-    QComboBox* combo = side == Side::Left ? leftTypeCombo : rightTypeCombo;
-    QComboBox* otherCombo = side == Side::Left ? rightTypeCombo : leftTypeCombo;
+    QComboBox* combo = formatBars[side].type;
+    QComboBox* otherCombo = formatBars[otherSide(side)].type;
     const QString id = combo->currentData().toString();
     setPaneLanguage(side, id);
     formatAuto = false;
@@ -236,8 +160,8 @@ void TextCompareWidget::refreshFormatMenu()
 {
     if (!detectedFormatAction || !fileTypeGroup)
         return;
-    const QString leftId = syntaxIdForSuffix(leftSuffix);
-    const QString rightId = syntaxIdForSuffix(rightSuffix);
+    const QString leftId = syntaxIdForSuffix(compare.side(Side::Left).suffix);
+    const QString rightId = syntaxIdForSuffix(compare.side(Side::Right).suffix);
     const QString detected = leftId == rightId ? syntaxDisplayName(leftId) : trText("Mixed");
     const QString detectedText = trText("Detected (%1)").arg(detected);
     {
@@ -256,17 +180,11 @@ void TextCompareWidget::refreshFormatMenu()
 
 void TextCompareWidget::applyDetectedFormat()
 {
-    const QString leftId = syntaxIdForSuffix(leftSuffix);
-    const QString rightId = syntaxIdForSuffix(rightSuffix);
-    setPaneLanguage(Side::Left, leftId);
-    setPaneLanguage(Side::Right, rightId);
-    selectTypeCombo(leftTypeCombo, leftId);
-    selectTypeCombo(rightTypeCombo, rightId);
-}
-
-void TextCompareWidget::selectTypeCombo(QComboBox* combo, const QString& id)
-{
-    selectComboItem(combo, id, QStringLiteral("txt"));
+    for (const Side side : kBothSides) {
+        const QString id = syntaxIdForSuffix(compare.side(side).suffix);
+        setPaneLanguage(side, id);
+        selectComboItem(formatBars[side].type, id, QStringLiteral("txt"));
+    }
 }
 
 void TextCompareWidget::applyChosenFormat(const QString& chosen)
@@ -279,10 +197,10 @@ void TextCompareWidget::applyChosenFormat(const QString& chosen)
     setPaneLanguage(Side::Right, id);
     const int index = std::max(
         0,
-        int(leftTypeCombo->findData(id, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive)));
-    for (QComboBox* combo : {leftTypeCombo, rightTypeCombo}) {
-        const QSignalBlocker blocker(combo);
-        combo->setCurrentIndex(index);
+        int(formatBars[Side::Left].type->findData(id, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+    for (const FormatBar& format : formatBars) {
+        const QSignalBlocker blocker(format.type);
+        format.type->setCurrentIndex(index);
     }
 }
 
@@ -291,21 +209,15 @@ void TextCompareWidget::setPaneLanguage(Side side, const QString& id)
 {
     {
         const QScopedValueRollback<bool> restyling(restylingPanes, true);
-        (side == Side::Left ? leftHighlighter : rightHighlighter)->setLanguage(id);
+        highlighters[side]->setLanguage(id);
     }
     colourShownRows(side);
 }
 
 void TextCompareWidget::onMapRowActivated(int row)
 {
-    if (row >= 0 && row < diffRows.size() && diffRows.kind(row) != Equal)
+    if (row >= 0 && row < compare.rows().size() && compare.rows().kind(row) != Equal)
         selectBlockAt(row);
     shownPane(Side::Left)->goToLine(row);
     shownPane(Side::Right)->goToLine(row);
-}
-
-void TextCompareWidget::onPaneArrowClicked(int row, Side source)
-{
-    selectBlockAt(row);
-    copyBlock(row, otherSide(source));
 }

@@ -53,8 +53,8 @@ void TextCompareWidget::onFindClose()
 
 void TextCompareWidget::clearFindHighlights()
 {
-    findRun.cancel();
-    for (const Side side : {Side::Left, Side::Right})
+    compare.cancelFindRun();
+    for (const Side side : kBothSides)
         shownPane(side)->clearMatches();
 }
 
@@ -87,8 +87,7 @@ void TextCompareWidget::startSearch(const RowSearch& search, const QString& plai
     const SearchRows leftRows = shownPane(Side::Left)->searchRows();
     const SearchRows rightRows = shownPane(Side::Right)->searchRows();
     using Matches = QList<TextMatch>;
-    findRun.start(
-        this,
+    compare.startFindRun(
         [search, leftRows, rightRows](const CancelFlag& cancel) {
             Matches left = search.matchesIn(leftRows, &cancel);
             Matches right = search.matchesIn(rightRows, &cancel);

@@ -5,7 +5,6 @@
 
 #include "core/Translate.h"
 #include "kit/FieldText.h"
-#include "textview/DiffBlocks.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
 
@@ -22,29 +21,6 @@
 
 #include <algorithm>
 
-void TextCompareWidget::rebuildDiffBlockIndex(int preferred)
-{
-    blockStarts.clear();
-    for (int row = 0; row < diffRows.size(); ++row) {
-        if (isDiffBlockStart(diffRows, row))
-            blockStarts.append(row);
-    }
-    const int count = int(blockStarts.size());
-    if (count == 0)
-        currentBlock = -1;
-    else if (preferred < 0)
-        currentBlock = std::min(currentBlock, count - 1);
-    else
-        currentBlock = std::clamp(preferred, 0, count - 1);
-}
-
-QPair<int, int> TextCompareWidget::blockRangeAt(int row) const
-{
-    if (row < 0 || row >= diffRows.size() || diffRows.kind(row) == Equal)
-        return {-1, -1};
-    return {diffBlockStart(diffRows, row), diffBlockEnd(diffRows, row)};
-}
-
 void TextCompareWidget::highlightBlockRange(int first, int last)
 {
     shownPane(Side::Left)->setHighlightRange(first, last);
@@ -54,66 +30,52 @@ void TextCompareWidget::highlightBlockRange(int first, int last)
 
 void TextCompareWidget::selectBlockAt(int row)
 {
-    const QPair<int, int> range = blockRangeAt(row);
+    const QPair<int, int> range = compare.selectBlockAt(row);
     highlightBlockRange(range.first, range.second);
-    const int index = int(blockStarts.indexOf(range.first));
-    if (range.first >= 0 && index >= 0)
-        currentBlock = index;
 }
 
 void TextCompareWidget::goToBlock(int index)
 {
-    currentBlock = index;
-    const int row = blockStarts[currentBlock];
+    const int row = compare.goToBlock(index);
     shownPane(Side::Left)->goToLine(row);
     shownPane(Side::Right)->goToLine(row);
-    const QPair<int, int> range = blockRangeAt(row);
+    const QPair<int, int> range = compare.blockRangeAt(row);
     highlightBlockRange(range.first, range.second);
-    statusLabel->setText(trText("Diff %1/%2").arg(currentBlock + 1).arg(blockStarts.size()));
+    statusLabel->setText(trText("Diff %1/%2").arg(compare.currentBlock() + 1).arg(compare.blockStarts().size()));
 }
 
 void TextCompareWidget::onNextDiff()
 {
-    if (blockStarts.isEmpty())
+    if (compare.blockStarts().isEmpty())
         return;
-    goToBlock(std::min(currentBlock + 1, int(blockStarts.size()) - 1));
+    goToBlock(std::min(compare.currentBlock() + 1, int(compare.blockStarts().size()) - 1));
 }
 
 void TextCompareWidget::onPrevDiff()
 {
-    if (blockStarts.isEmpty())
+    if (compare.blockStarts().isEmpty())
         return;
-    goToBlock(std::max(currentBlock - 1, 0));
+    goToBlock(std::max(compare.currentBlock() - 1, 0));
 }
 
 void TextCompareWidget::onCopyLeftToRight()
 {
     flushPendingRediff();
-    if (currentBlock >= 0 && currentBlock < blockStarts.size())
-        onArrowCopyLeftToRight(blockStarts[currentBlock]);
+    const int block = compare.currentBlock();
+    if (block >= 0 && block < compare.blockStarts().size())
+        copyBlock(compare.blockStarts()[block], Side::Right);
 }
 
 void TextCompareWidget::onCopyRightToLeft()
 {
     flushPendingRediff();
-    if (currentBlock >= 0 && currentBlock < blockStarts.size())
-        onArrowCopyRightToLeft(blockStarts[currentBlock]);
+    const int block = compare.currentBlock();
+    if (block >= 0 && block < compare.blockStarts().size())
+        copyBlock(compare.blockStarts()[block], Side::Left);
 }
 
-void TextCompareWidget::onArrowCopyLeftToRight(int lineIndex)
-{
-    copyBlock(lineIndex, Side::Right);
-}
-
-void TextCompareWidget::onArrowCopyRightToLeft(int lineIndex)
-{
-    copyBlock(lineIndex, Side::Left);
-}
-
-// Makes the target side's lines of the block equal to the source side's lines: a source row with
-// a line puts that line into the target, a source filler row (no line there) removes the
-// target's line, so the target gains or loses lines exactly as the source has them. The target
-// pane takes the whole copy as one undo step, its line markers included.
+// The controller makes the target side's lines of the block equal to the source side's; the
+// target pane takes the whole copy as one undo step, its line markers included.
 void TextCompareWidget::copyBlock(int row, Side target)
 {
     if (!canEditSide(target))
@@ -121,77 +83,24 @@ void TextCompareWidget::copyBlock(int row, Side target)
     // Text typed since the last re-diff is not in the rows yet, and the copy brings both panes
     // to the rows: it would be lost. The rows then match the blocks the user clicked beside.
     flushPendingRediff();
-    const QPair<int, int> range = blockRangeAt(row);
-    if (range.first < 0)
+    const TextCompareController::BlockCopy copy = compare.copyBlock(row, target);
+    if (copy.first < 0)
         return;
-    const Side source = otherSide(target);
     DiffTextEdit* pane = paneOf(target);
     QTextDocument* document = pane->document();
-
-    // The target's lines are renumbered below; each keeps its line break, a line the copy
-    // brings in takes that of a line it replaces, else its neighbours'.
-    QList<LineEnding> endings = rowEndings(target);
-    QList<int> oldNumbers;
-    QStringList texts;
-    // The breaks of the target's lines that the copy replaces, for the lines it brings in.
-    QList<LineEnding> replacedEndings;
-    for (int i = range.first; i <= range.second; ++i) {
-        const DiffLine current = diffRows.at(i);
-        oldNumbers.append(lineOf(current, target));
-        texts.append(lineOf(current, source) >= 1 ? textOf(current, source) : QString());
-        if (lineOf(current, target) >= 1 && lineOf(current, source) < 1)
-            replacedEndings.append(endings[i]);
-    }
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     // All rows in one call: the pane works out its folds once, not once per row of the block.
-    pane->setLineTexts(range.first, texts);
-    for (int i = range.first; i <= range.second; ++i) {
-        DiffLine current = diffRows.at(i);
-        DiffTextEdit::setFillerMark(document->findBlockByNumber(i), lineOf(current, source) < 1);
-        textOf(current, target) = texts[i - range.first];
-        current.kind = Equal;
-        diffRows.setRow(i, current);
-    }
+    pane->setLineTexts(copy.first, copy.texts);
+    for (int i = copy.first; i <= copy.last; ++i)
+        DiffTextEdit::setFillerMark(document->findBlockByNumber(i), copy.noLine[i - copy.first]);
     cursor.endEditBlock();
 
-    // Line numbers of the target side after the block move by the lines it gained or lost.
-    int shift = 0;
-    int lastNumber = 0;
-    for (int i = 0; i < diffRows.size(); ++i) {
-        DiffLine current = diffRows.at(i);
-        int& number = lineOf(current, target);
-        if (i >= range.first && i <= range.second) {
-            const bool hadLine = oldNumbers[i - range.first] >= 1;
-            const bool hasLine = lineOf(current, source) >= 1;
-            if (hadLine && hasLine) {
-                number = oldNumbers[i - range.first] + shift;
-            } else if (hasLine) {
-                endings[i] = replacedEndings.isEmpty() ? LineEnding::None
-                                                       : replacedEndings.takeFirst();
-                number = lastNumber + 1;
-                ++shift;
-            } else {
-                number = -1;
-                shift -= hadLine ? 1 : 0;
-            }
-        } else if (number >= 1) {
-            number += shift;
-        }
-        if (number >= 1)
-            lastNumber = number;
-        diffRows.setLines(i, current.leftLine, current.rightLine);
-    }
-
-    takeLinesFromRows(target, endings);
-
-    const QList<DiffLine> rows = diffRows.toList();
+    const QList<DiffLine> rows = compare.rows().toList();
     leftPane->updateLines(rows);
     rightPane->updateLines(rows);
     highlightBlockRange(-1, -1);
-    diffMap->setLines(diffRows);
-    rebuildDiffBlockIndex(currentBlock);
-    dirtyOf(target) = true;
+    diffMap->setLines(compare.rows());
     applyEditLock();
     // The copy leaves rows that are exact; a re-diff would only drop the rows that now have a
     // line on neither side, and with them the undo history of the target pane.
@@ -202,16 +111,10 @@ void TextCompareWidget::copyBlock(int row, Side target)
 void TextCompareWidget::setShowMode(int mode)
 {
     showMode = mode;
-    showAllButton->setChecked(mode == 0);
-    showDiffButton->setChecked(mode == 1);
-    showSameButton->setChecked(mode == 2);
-    for (const Side side : {Side::Left, Side::Right})
+    for (int button = 0; button < int(showButtons.size()); ++button)
+        showButtons[button]->setChecked(button == mode);
+    for (const Side side : kBothSides)
         shownPane(side)->showRows(static_cast<DiffShowMode>(mode));
-}
-
-void TextCompareWidget::onShowAll()
-{
-    setShowMode(0);
 }
 
 void TextCompareWidget::onShowDifferences()
@@ -227,6 +130,7 @@ void TextCompareWidget::onShowIdentical()
 void TextCompareWidget::syncMinorButton()
 {
     const QSignalBlocker blocker(minorButton);
+    const TextSessionSettings& settings = compare.settings();
     minorButton->setChecked(settings.ignoreWhitespace && settings.ignoreCase
                             && settings.ignoreLineEndings && settings.ignoreBlankLines);
 }
@@ -240,6 +144,7 @@ void TextCompareWidget::onIgnoreMinor()
         syncMinorButton();
         return;
     }
+    TextSessionSettings& settings = compare.settings();
     settings.ignoreWhitespace = settings.ignoreCase = ignore;
     settings.ignoreLineEndings = settings.ignoreBlankLines = ignore;
     settings.applyIgnoreFlags();
@@ -257,8 +162,8 @@ void TextCompareWidget::onSwapSides()
     frame.swapPaths();
     if (!compareFollows)
         return;
-    if (compareRun.isRunning()) {
-        rerunPending = true;
+    if (compare.isRunning()) {
+        compare.setRerunPending();
         requestCancel();
         return;
     }
@@ -306,18 +211,13 @@ void TextCompareWidget::onEditModeToggled(bool enabled)
 
 void TextCompareWidget::applyEditLock()
 {
-    const bool leftEditable = canEditSide(Side::Left);
-    const bool rightEditable = canEditSide(Side::Right);
-    if (leftPane)
-        leftPane->setReadOnly(!leftEditable);
-    if (rightPane)
-        rightPane->setReadOnly(!rightEditable);
-    if (copyToRightButton)
-        copyToRightButton->setEnabled(rightEditable);
-    if (copyToLeftButton)
-        copyToLeftButton->setEnabled(leftEditable);
-    if (saveLeftButton)
-        saveLeftButton->setEnabled(leftDirty && leftEditable);
-    if (saveRightButton)
-        saveRightButton->setEnabled(rightDirty && rightEditable);
+    for (const Side side : kBothSides) {
+        const bool editable = canEditSide(side);
+        if (paneOf(side))
+            paneOf(side)->setReadOnly(!editable);
+        if (copyButtons[side])
+            copyButtons[side]->setEnabled(editable);
+        if (saveButtons[side])
+            saveButtons[side]->setEnabled(compare.side(side).dirty && editable);
+    }
 }

@@ -34,6 +34,7 @@ QString syntaxIdOfFileType(const QString& fileType)
 
 void TextCompareWidget::applyPreset(const QString& id)
 {
+    TextSessionSettings& settings = compare.settings();
     settings.leftPath = fieldText(leftPathEdit);
     settings.rightPath = fieldText(rightPathEdit);
     if (applyTextPresetByName(id, &settings))
@@ -43,15 +44,16 @@ void TextCompareWidget::applyPreset(const QString& id)
 // The next compare runs under them; the caller starts it.
 void TextCompareWidget::applySessionJson(const QJsonObject& options)
 {
-    TextSessionSettings restored = settings;
+    TextSessionSettings restored = compare.settings();
     if (options.isEmpty() || !textSessionSettingsFromJson(options, &restored))
         return;
-    settings = restored;
+    compare.settings() = restored;
     showSettings();
 }
 
 void TextCompareWidget::onSessionSettings(int initialTabIndex)
 {
+    TextSessionSettings& settings = compare.settings();
     settings.leftPath = fieldText(leftPathEdit);
     settings.rightPath = fieldText(rightPathEdit);
     TextSessionSettingsDialog dialog(settings, this, initialTabIndex);
@@ -75,8 +77,8 @@ void TextCompareWidget::onSessionSettings(int initialTabIndex)
     applyFormatOptions();
     // A compare still going is cancelled and followed by one with the new options; a new
     // compare asks first when a side has unsaved edits.
-    if (compareRun.isRunning())
-        rerunPending = true;
+    if (compare.isRunning())
+        compare.setRerunPending();
     applySettingsToView();
 }
 
@@ -85,19 +87,19 @@ void TextCompareWidget::onSessionSettings(int initialTabIndex)
 // path field names, as a pick on the format bar would.
 void TextCompareWidget::applyFormatOptions()
 {
-    for (const Side side : {Side::Left, Side::Right}) {
+    const TextSessionSettings& settings = compare.settings();
+    for (const Side side : kBothSides) {
         const bool left = side == Side::Left;
         const QString encoding = canonicalFileTypeName(left ? settings.leftEncoding : settings.rightEncoding);
         // The dialog's path, which the path field takes next, else the field's own.
         QString path = left ? settings.leftPath : settings.rightPath;
         if (path.isEmpty())
-            path = (left ? leftPathEdit : rightPathEdit)->text().trimmed();
+            path = pathEditOf(side)->text().trimmed();
         for (const EncodingChoice& choice : encodingChoices()) {
             if (choice.text != encoding || choice.id == QLatin1String("auto"))
                 continue;
-            if (!path.isEmpty())
-                chosenEncodings.insert(path, choice.id);
-            selectComboItem(encodingComboOf(side), choice.id, QString());
+            compare.chooseEncoding(path, choice.id);
+            selectComboItem(formatBars[side].encoding, choice.id, QString());
         }
     }
     noteEncodingChoices();
@@ -126,6 +128,7 @@ void TextCompareWidget::applySettingsToView()
 
 void TextCompareWidget::showSettings()
 {
+    TextSessionSettings& settings = compare.settings();
     settings.deriveIgnoreFlags();
     if (!settings.leftPath.isEmpty())
         leftPathEdit->setText(settings.leftPath);

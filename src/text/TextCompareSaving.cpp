@@ -19,6 +19,21 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 
+namespace {
+
+// The break a side saved with a line ending the user picked takes.
+LineEnding lineEndingOfCombo(const QComboBox* combo)
+{
+    const QString id = combo ? combo->currentData().toString() : QString();
+    if (id == QLatin1String("CRLF"))
+        return LineEnding::CrLf;
+    if (id == QLatin1String("CR"))
+        return LineEnding::Cr;
+    return LineEnding::Lf;
+}
+
+} // namespace
+
 void TextCompareWidget::onSaveLeft()
 {
     if (saveSide(Side::Left) == SaveResult::Reloaded)
@@ -34,9 +49,11 @@ void TextCompareWidget::onSaveRight()
 bool TextCompareWidget::saveUnsavedChanges()
 {
     // A side given up for the file on disk is read again by the compare that follows.
-    if (leftDirty && saveSide(Side::Left) == SaveResult::NotSaved)
-        return false;
-    return !rightDirty || saveSide(Side::Right) != SaveResult::NotSaved;
+    for (const Side side : kBothSides) {
+        if (compare.side(side).dirty && saveSide(side) == SaveResult::NotSaved)
+            return false;
+    }
+    return true;
 }
 
 // Writes the side's lines to the file that was compared, in the encoding they were read in. The
@@ -53,27 +70,11 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
     if (target.isEmpty())
         return SaveResult::NotSaved;
 
-    const SideFile& file = fileOf(side);
-    TextLines lines = sideLines(side);
-    if (file.endingChosen)
-        lines.endings.fill(lineEndingOfCombo(left ? leftEolCombo : rightEolCombo));
-    const QString text = joinTextLines(lines, file.usualEnding, file.finalBreak);
-    SourceBytesFacts& source = bytesOf(side);
-
     const QString fileName = QFileInfo(target).fileName();
-    QStringList losses;
-    if (source.decodeReport.bytesReplaced)
-        losses << replacedBytesMessage(source.decodeReport, fileName);
-    TextEncodeReport encoding;
-    const QByteArray bytes =
-        encodeText(text, file.codecName, byteOrderMarkSource(source.utf8ByteOrderMark), &encoding);
-    if (!encoding.unrepresentable.isEmpty())
-        losses << unrepresentableMessage(encoding, fileName);
-    if (const int hidden = left ? leftHiddenLines : rightHiddenLines)
-        losses << trText("%1 blank lines of %2 are not shown while blank lines are ignored; the "
-                         "saved file would lose them.")
-                      .arg(hidden)
-                      .arg(fileName);
+    const TextCompareController::SaveBytes save =
+        compare.saveBytes(side, sideLines(side), lineEndingOfCombo(formatBars[side].eol), fileName);
+    const QByteArray& bytes = save.bytes;
+    const QStringList& losses = save.losses;
     if (!confirmLossySave(side, losses))
         return SaveResult::NotSaved;
     switch (confirmOverwriteChanged(side, target)) {
@@ -82,8 +83,8 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
     case ChangedFileAnswer::Reload:
         // The user has seen the change and wants it: the compare that follows reads it without
         // asking about it again.
-        markClean(side);
-        recordFileStamp(side, target);
+        compare.markClean(side);
+        compare.recordFileStamp(side, target);
         return SaveResult::Reloaded;
     case ChangedFileAnswer::Overwrite:
         break;
@@ -101,16 +102,10 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
             return SaveResult::NotSaved;
     }
 
-    markClean(side);
-    // The file now holds what the pane holds: nothing of it is lost by the next save.
-    source.decodeReport = TextDecodeReport();
-    (left ? leftHiddenLines : rightHiddenLines) = 0;
-    QString& compared = left ? comparedLeftPath : comparedRightPath;
-    if (compared != path) {
-        compared = path;
-        (left ? leftPathEdit : rightPathEdit)->setText(path);
-    }
-    recordFileStamp(side, path);
+    const bool elsewhere = compare.side(side).comparedPath != path;
+    compare.noteSaved(side, path);
+    if (elsewhere)
+        pathEditOf(side)->setText(path);
     statusLabel->setText(left ? trText("Left file saved: %1").arg(path)
                               : trText("Right file saved: %1").arg(path));
     return SaveResult::Saved;
@@ -121,7 +116,7 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
 TextCompareWidget::ChangedFileAnswer TextCompareWidget::confirmOverwriteChanged(Side side,
                                                                              const QString& path)
 {
-    if (!fileChangedSinceRead(side, path))
+    if (!compare.fileChangedSinceRead(side, path))
         return ChangedFileAnswer::Overwrite;
     const QMessageBox::StandardButton answer = askUser(
         trText("File changed on disk"),
@@ -135,23 +130,12 @@ TextCompareWidget::ChangedFileAnswer TextCompareWidget::confirmOverwriteChanged(
     return answer == QMessageBox::Discard ? ChangedFileAnswer::Reload : ChangedFileAnswer::Cancel;
 }
 
-// Whether the file is not what was read (or last saved) any more: another size or time, gone,
-// or there now when there was none. A file the side was not read from has nothing to compare.
-bool TextCompareWidget::fileChangedSinceRead(Side side, const QString& path) const
-{
-    if (path != (side == Side::Left ? comparedLeftPath : comparedRightPath))
-        return false;
-    const FileStamp& stamp = side == Side::Left ? leftStamp : rightStamp;
-    // With no file read, whatever is there now is a change.
-    return FileStamp::of(path) != stamp || (stamp.size < 0 && QFileInfo::exists(path));
-}
-
 // A side is saved to the file it was compared from, whatever the path field says by now. A side
 // that came from no file (nothing compared yet, or clipboard text) asks for a file name.
 QString TextCompareWidget::savePathFor(Side side)
 {
-    const QString& compared = side == Side::Left ? comparedLeftPath : comparedRightPath;
-    if (!compared.isEmpty() && !isClipboardPlaceholder(compared))
+    const QString& compared = compare.side(side).comparedPath;
+    if (!compared.isEmpty() && !TextCompareController::isClipboardPlaceholder(compared))
         return compared;
     return chooseSavePath(side, QString());
 }
@@ -182,6 +166,8 @@ bool TextCompareWidget::confirmLossySave(Side side, const QStringList& losses)
 // up, or the compare does not happen. Returns whether it may go on.
 bool TextCompareWidget::confirmDiscardEdits()
 {
+    const bool leftDirty = compare.side(Side::Left).dirty;
+    const bool rightDirty = compare.side(Side::Right).dirty;
     if (!leftDirty && !rightDirty)
         return true;
     QString text = leftDirty && rightDirty ? trText("Both sides have unsaved changes.")
@@ -196,8 +182,8 @@ bool TextCompareWidget::confirmDiscardEdits()
     if (answer == QMessageBox::Save)
         return saveUnsavedChanges();
     if (answer == QMessageBox::Discard) {
-        markClean(Side::Left);
-        markClean(Side::Right);
+        compare.markClean(Side::Left);
+        compare.markClean(Side::Right);
         return true;
     }
     return false;
@@ -219,24 +205,13 @@ TextCompareWidget::askUser(const QString& title, const QString& text,
     return QMessageBox::StandardButton(box.exec());
 }
 
-void TextCompareWidget::markClean(Side side)
+void TextCompareWidget::showClean(Side side)
 {
-    dirtyOf(side) = false;
-    if (QPushButton* save = side == Side::Left ? saveLeftButton : saveRightButton) {
+    if (QPushButton* save = saveButtons[side]) {
         // Reached from the keyboard, the button would pass the focus on along the tab chain to
         // the next path field, its text selected; the side's saved text takes it instead.
         if (save->hasFocus())
             paneOf(side)->setFocus(Qt::OtherFocusReason);
         save->setEnabled(false);
     }
-}
-
-LineEnding TextCompareWidget::lineEndingOfCombo(const QComboBox* combo)
-{
-    const QString id = combo ? combo->currentData().toString() : QString();
-    if (id == QLatin1String("CRLF"))
-        return LineEnding::CrLf;
-    if (id == QLatin1String("CR"))
-        return LineEnding::Cr;
-    return LineEnding::Lf;
 }

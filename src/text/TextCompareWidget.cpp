@@ -65,10 +65,11 @@ QMenu* attachMenu(QToolButton* button, QWidget* owner)
 
 TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
 {
-    loadTextDefaults(&settings);
-    settings.deriveIgnoreFlags();
+    loadTextDefaults(&compare.settings());
+    compare.settings().deriveIgnoreFlags();
 
     setupUI();
+    connectController();
 
     // Every drop reaches the tab itself, never a text field or a pane as inserted text.
     setAcceptDrops(true);
@@ -79,8 +80,7 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
         refusing->setAcceptDrops(false);
 }
 
-// The compare run, destroyed first, raises its flag and waits a bounded time for it; the wait
-// cursor goes with its member.
+// The controller cancels its runs without waiting for them; the wait cursor goes with its member.
 TextCompareWidget::~TextCompareWidget()
 {
     disconnectDescendants(this);
@@ -127,10 +127,8 @@ void TextCompareWidget::setupUI()
     auto* headerLayout = new QHBoxLayout(headerBar);
     headerLayout->setContentsMargins(2, 0, 2, 0);
     headerLayout->setSpacing(0);
-    headerLayout->addWidget(buildFormatBar(true, &leftTypeCombo, &leftEncodingCombo, &leftEolCombo),
-                            1);
-    headerLayout->addWidget(
-        buildFormatBar(false, &rightTypeCombo, &rightEncodingCombo, &rightEolCombo), 1);
+    for (const Side side : kBothSides)
+        headerLayout->addWidget(buildFormatBar(side), 1);
     contentLayout->addWidget(headerBar);
     readOnlyNotice = buildReadOnlyNotice();
     contentLayout->addWidget(readOnlyNotice);
@@ -138,10 +136,10 @@ void TextCompareWidget::setupUI()
     leftPane = new DiffTextEdit;
     rightPane = new DiffTextEdit;
     diffMap->setEditor(leftPane);
-    leftHighlighter = new SyntaxHighlighter(leftPane->document());
-    rightHighlighter = new SyntaxHighlighter(rightPane->document());
-    leftHighlighter->setOnDemand(true);
-    rightHighlighter->setOnDemand(true);
+    for (const Side side : kBothSides) {
+        highlighters[side] = new SyntaxHighlighter(paneOf(side)->document());
+        highlighters[side]->setOnDemand(true);
+    }
     auto* panes = new QWidget;
     auto* panesLayout = new QHBoxLayout(panes);
     panesLayout->setContentsMargins(0, 0, 0, 0);
@@ -203,24 +201,21 @@ QToolBar* TextCompareWidget::buildToolBar()
     connect(next, &QToolButton::clicked, this, &TextCompareWidget::onNextDiff);
     bar->addSeparator();
 
-    copyToRightButton = addThemedButton(bar, trText("Copy right"), false, QStringLiteral("arrow_right.png"),
-                                        trText("Copy to right side"));
-    connect(copyToRightButton, &QToolButton::clicked, this, &TextCompareWidget::onCopyLeftToRight);
-    copyToLeftButton = addThemedButton(bar, trText("Copy left"), false, QStringLiteral("arrow_left.png"),
-                                       trText("Copy to left side"));
-    connect(copyToLeftButton, &QToolButton::clicked, this, &TextCompareWidget::onCopyRightToLeft);
+    copyButtons[Side::Right] = addThemedButton(bar, trText("Copy right"), false, QStringLiteral("arrow_right.png"),
+                                               trText("Copy to right side"));
+    connect(copyButtons[Side::Right], &QToolButton::clicked, this, &TextCompareWidget::onCopyLeftToRight);
+    copyButtons[Side::Left] = addThemedButton(bar, trText("Copy left"), false, QStringLiteral("arrow_left.png"),
+                                              trText("Copy to left side"));
+    connect(copyButtons[Side::Left], &QToolButton::clicked, this, &TextCompareWidget::onCopyRightToLeft);
     bar->addSeparator();
 
-    showAllButton =
-        addThemedButton(bar, trText("All"), true, QStringLiteral("all.png"), QString());
-    showAllButton->setChecked(true);
-    connect(showAllButton, &QToolButton::clicked, this, &TextCompareWidget::onShowAll);
-    showDiffButton =
-        addThemedButton(bar, trText("Diff"), true, QStringLiteral("diff.png"), QString());
-    connect(showDiffButton, &QToolButton::clicked, this, &TextCompareWidget::onShowDifferences);
-    showSameButton =
-        addThemedButton(bar, trText("Same"), true, QStringLiteral("same.png"), QString());
-    connect(showSameButton, &QToolButton::clicked, this, &TextCompareWidget::onShowIdentical);
+    showButtons[0] = addThemedButton(bar, trText("All"), true, QStringLiteral("all.png"), QString());
+    showButtons[0]->setChecked(true);
+    connect(showButtons[0], &QToolButton::clicked, this, [this]() { setShowMode(0); });
+    showButtons[1] = addThemedButton(bar, trText("Diff"), true, QStringLiteral("diff.png"), QString());
+    connect(showButtons[1], &QToolButton::clicked, this, &TextCompareWidget::onShowDifferences);
+    showButtons[2] = addThemedButton(bar, trText("Same"), true, QStringLiteral("same.png"), QString());
+    connect(showButtons[2], &QToolButton::clicked, this, &TextCompareWidget::onShowIdentical);
     bar->addSeparator();
 
     minorButton = addThemedButton(
@@ -243,9 +238,9 @@ QToolBar* TextCompareWidget::buildToolBar()
     connect(reloadMenu->addAction(trText("Reload left")), &QAction::triggered, this,
             &TextCompareWidget::onReloadLeft);
     connect(reloadMenu->addAction(trText("Reload right")), &QAction::triggered, this,
-            &TextCompareWidget::onReloadRight);
+            [this]() { reloadSide(Side::Right); });
     connect(reloadMenu->addAction(trText("Reload both")), &QAction::triggered, this,
-            &TextCompareWidget::onReloadBoth);
+            &TextCompareWidget::reloadBoth);
     bar->addSeparator();
 
     exportButton =
@@ -349,11 +344,11 @@ QWidget* TextCompareWidget::buildPathBar()
         layout->addWidget(*save);
         return browse;
     };
-    QPushButton* browseLeft = addSide(&leftPathEdit, &saveLeftButton, trText("Left file path..."),
+    QPushButton* browseLeft = addSide(&leftPathEdit, &saveButtons[Side::Left], trText("Left file path..."),
                                       trText("Browse left file"), trText("Save left file"));
     layout->addSpacing(12);
     QPushButton* browseRight =
-        addSide(&rightPathEdit, &saveRightButton, trText("Right file path..."),
+        addSide(&rightPathEdit, &saveButtons[Side::Right], trText("Right file path..."),
                 trText("Browse right file"), trText("Save right file"));
 
     frame.pathEdits = {leftPathEdit, rightPathEdit};
@@ -361,8 +356,8 @@ QWidget* TextCompareWidget::buildPathBar()
     frame.setBrowseButton(TwoSidedFrame::Right, browseRight);
     connect(&frame, &TwoSidedFrame::browseRequested, this,
             [this](TwoSidedFrame::Side side) { browseSide(side == TwoSidedFrame::Left ? Side::Left : Side::Right); });
-    connect(saveLeftButton, &QPushButton::clicked, this, &TextCompareWidget::onSaveLeft);
-    connect(saveRightButton, &QPushButton::clicked, this, &TextCompareWidget::onSaveRight);
+    connect(saveButtons[Side::Left], &QPushButton::clicked, this, &TextCompareWidget::onSaveLeft);
+    connect(saveButtons[Side::Right], &QPushButton::clicked, this, &TextCompareWidget::onSaveRight);
     // editingFinished comes on Return and when a changed field loses the focus. returnPressed is
     // not connected besides it: both arrive for one Return, and the second would cancel the
     // compare that the first has just started.
@@ -376,46 +371,65 @@ QWidget* TextCompareWidget::buildPathBar()
     return pathBar;
 }
 
-QWidget* TextCompareWidget::buildFormatBar(bool left, QComboBox** typeCombo,
-                                           QComboBox** encodingCombo, QComboBox** eolCombo)
+QWidget* TextCompareWidget::buildFormatBar(Side side)
 {
     auto* bar = new QWidget;
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(2, 0, 2, 0);
     layout->setSpacing(4);
-    layout->addWidget(new QLabel(left ? trText("L:") : trText("R:")));
+    layout->addWidget(new QLabel(side == Side::Left ? trText("L:") : trText("R:")));
 
-    *typeCombo = new QComboBox;
-    (*typeCombo)->setMinimumWidth(120);
+    FormatBar& format = formatBars[side];
+    format.type = new QComboBox;
+    format.type->setMinimumWidth(120);
     for (const SyntaxEntry& entry : syntaxTable) {
         const QString id = QString::fromLatin1(entry.id);
-        (*typeCombo)->addItem(syntaxDisplayName(id), id);
+        format.type->addItem(syntaxDisplayName(id), id);
     }
-    *encodingCombo = new QComboBox;
-    (*encodingCombo)->setMinimumWidth(110);
-    fillEncodingCombo(*encodingCombo);
-    *eolCombo = new QComboBox;
-    (*eolCombo)->setFixedWidth(64);
-    (*eolCombo)->addItem(QStringLiteral("PC"), QStringLiteral("CRLF"));
-    (*eolCombo)->addItem(QStringLiteral("Unix"), QStringLiteral("LF"));
-    (*eolCombo)->addItem(QStringLiteral("Mac"), QStringLiteral("CR"));
-    layout->addWidget(*typeCombo);
-    layout->addWidget(*encodingCombo);
-    layout->addWidget(*eolCombo);
+    format.encoding = new QComboBox;
+    format.encoding->setMinimumWidth(110);
+    fillEncodingCombo(format.encoding);
+    format.eol = new QComboBox;
+    format.eol->setFixedWidth(64);
+    format.eol->addItem(QStringLiteral("PC"), QStringLiteral("CRLF"));
+    format.eol->addItem(QStringLiteral("Unix"), QStringLiteral("LF"));
+    format.eol->addItem(QStringLiteral("Mac"), QStringLiteral("CR"));
+    layout->addWidget(format.type);
+    layout->addWidget(format.encoding);
+    layout->addWidget(format.eol);
     layout->addStretch();
     // Blank until the side has been read: nothing has a format before that.
-    for (QComboBox* combo : {*typeCombo, *encodingCombo, *eolCombo})
+    for (QComboBox* combo : {format.type, format.encoding, format.eol})
         combo->setCurrentIndex(-1);
 
     // A line ending the user picks replaces every line's own when the side is saved.
-    connect(*eolCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this, left]() { (left ? leftFile : rightFile).endingChosen = true; });
-    connect(*encodingCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            left ? &TextCompareWidget::onLeftEncodingChanged
-                 : &TextCompareWidget::onRightEncodingChanged);
-    connect(*typeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            left ? &TextCompareWidget::onLeftTypeChanged : &TextCompareWidget::onRightTypeChanged);
+    connect(format.eol, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this, side]() { compare.side(side).file.endingChosen = true; });
+    connect(format.encoding, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this, side]() { changeEncoding(side); });
+    connect(format.type, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this, side]() { changeFileType(side); });
     return bar;
+}
+
+// The view follows what the controller does: a run starting and ending, a new result, a side
+// made clean, a compare wanted again.
+void TextCompareWidget::connectController()
+{
+    connect(&compare, &TextCompareController::runStarted, this, [this]() {
+        waitCursor.show();
+        applyEditLock();
+        statusLabel->setText(trText("Comparing..."));
+    });
+    connect(&compare, &TextCompareController::runEnded, this, [this]() {
+        waitCursor.hide();
+        applyEditLock();
+    });
+    connect(&compare, &TextCompareController::compareFailed, statusLabel, &QLabel::setText);
+    connect(&compare, &TextCompareController::rowsReplaced, this, &TextCompareWidget::showResult);
+    connect(&compare, &TextCompareController::compareFinished, this, &TextCompareWidget::showFinished);
+    connect(&compare, &TextCompareController::sideCleaned, this, &TextCompareWidget::showClean);
+    connect(&compare, &TextCompareController::rerunRequested, this, &TextCompareWidget::onCompare);
 }
 
 QWidget* TextCompareWidget::buildReadOnlyNotice()
@@ -480,7 +494,7 @@ void TextCompareWidget::connectPanes()
             &TextCompareWidget::onMapRowActivated);
     connect(rediffTimer, &QTimer::timeout, this, &TextCompareWidget::rediffEditedText);
 
-    for (const Side side : {Side::Left, Side::Right}) {
+    for (const Side side : kBothSides) {
         DiffTextEdit* pane = paneOf(side);
         DiffTextEdit* other = paneOf(otherSide(side));
 
@@ -495,13 +509,16 @@ void TextCompareWidget::connectPanes()
         connect(pane, &DiffTextEdit::userEdited, this, [this, side]() {
             if (restylingPanes)
                 return;
-            dirtyOf(side) = true;
+            compare.markEdited(side);
             // A re-compare still going was made from the text before this edit.
-            liveRun.cancel();
+            compare.cancelLiveRun();
             rediffTimer->start();
         });
         connect(pane, &DiffTextEdit::arrowClicked, this,
-                [this, side](int row) { onPaneArrowClicked(row, side); });
+                [this, side](int row) {
+                    selectBlockAt(row);
+                    copyBlock(row, otherSide(side));
+                });
         // The rows a large result adds in slices get their filler marks once all are in, and the
         // side may be edited from then on.
         connect(pane, &DiffTextEdit::allRowsShownChanged, this, [this, pane]() {
@@ -535,7 +552,7 @@ void TextCompareWidget::connectPanes()
 // the left, the current row marked in both.
 void TextCompareWidget::connectRowsViews()
 {
-    for (const Side side : {Side::Left, Side::Right}) {
+    for (const Side side : kBothSides) {
         DiffRowsView* view = rowsViewOf(side);
         DiffRowsView* other = rowsViewOf(otherSide(side));
         // A horizontal scroll bar on one side only would leave the views a row apart.
@@ -599,7 +616,7 @@ void TextCompareWidget::colourShownRows(Side side)
         first = first.previous();
     const QScopedValueRollback<bool> colouring(colouringRows, true);
     const QScopedValueRollback<bool> restyling(restylingPanes, true);
-    (side == Side::Left ? leftHighlighter : rightHighlighter)->colourBlocks(first, 3 * screen);
+    highlighters[side]->colourBlocks(first, 3 * screen);
 }
 
 // A horizontal scroll bar on one side only would leave that pane a row shorter than the other,
@@ -625,9 +642,9 @@ void TextCompareWidget::createShortcuts()
     bind(QKeySequence(Qt::Key_F8), &TextCompareWidget::onNextDiff);
     bind(QKeySequence(Qt::Key_F7), &TextCompareWidget::onPrevDiff);
     bind(QKeySequence(QStringLiteral("Ctrl+S")), [this]() {
-        if (leftDirty)
+        if (compare.side(Side::Left).dirty)
             onSaveLeft();
-        if (rightDirty)
+        if (compare.side(Side::Right).dirty)
             onSaveRight();
     });
     bind(QKeySequence(QStringLiteral("Ctrl+G")), &TextCompareWidget::onGotoLine);
@@ -655,8 +672,8 @@ void TextCompareWidget::refreshThemeIcons()
         view->refreshTheme();
     {
         const QScopedValueRollback<bool> restyling(restylingPanes, true);
-        leftHighlighter->refreshColours();
-        rightHighlighter->refreshColours();
+        for (SyntaxHighlighter* highlighter : highlighters)
+            highlighter->refreshColours();
     }
     colourShownRows(Side::Left);
     colourShownRows(Side::Right);
@@ -679,7 +696,7 @@ void TextCompareWidget::dragEnterEvent(QDragEnterEvent* event)
         if (!url.isLocalFile())
             continue;
         const QFileInfo info(url.toLocalFile());
-        anyFile = anyFile || isExistingFile(info.filePath());
+        anyFile = anyFile || TextCompareController::isExistingFile(info.filePath());
         anyFolder = anyFolder || info.isDir();
     }
     if (anyFile) {
@@ -697,7 +714,7 @@ void TextCompareWidget::dropEvent(QDropEvent* event)
     QStringList files;
     if (const QMimeData* data = event->mimeData()) {
         for (const QUrl& url : data->urls()) {
-            if (url.isLocalFile() && isExistingFile(url.toLocalFile()))
+            if (url.isLocalFile() && TextCompareController::isExistingFile(url.toLocalFile()))
                 files << url.toLocalFile();
         }
     }
@@ -718,11 +735,6 @@ void TextCompareWidget::dropEvent(QDropEvent* event)
         onCompare();
 }
 
-QComboBox* TextCompareWidget::encodingComboOf(Side side) const
-{
-    return side == Side::Left ? leftEncodingCombo : rightEncodingCombo;
-}
-
 DiffRowsPane* TextCompareWidget::shownPane(Side side) const
 {
     if (rowsReadOnly)
@@ -732,5 +744,5 @@ DiffRowsPane* TextCompareWidget::shownPane(Side side) const
 
 bool TextCompareWidget::readOnlyOf(Side side) const
 {
-    return side == Side::Left ? settings.leftReadOnly : settings.rightReadOnly;
+    return side == Side::Left ? compare.settings().leftReadOnly : compare.settings().rightReadOnly;
 }

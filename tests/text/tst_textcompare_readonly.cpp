@@ -228,9 +228,9 @@ void TestTextCompareReadOnly::onlyCopyingIsOfferedUntilEdit()
                                   Command::RedoRight, Command::Copy})
         QVERIFY(!widget->canRunEditCommand(command));
     QVERIFY(widget->canRunEditCommand(Command::SelectAll));
-    QVERIFY(!probe->copyButton(true)->isEnabled());
-    QVERIFY(!probe->copyButton(false)->isEnabled());
-    QVERIFY(!probe->saveButton(true)->isEnabled());
+    QVERIFY(!probe->copyButton(Side::Right)->isEnabled());
+    QVERIFY(!probe->copyButton(Side::Left)->isEnabled());
+    QVERIFY(!probe->saveButton(Side::Left)->isEnabled());
 
     widget->rightRowsView->setFocus();
     QTRY_VERIFY(widget->rightRowsView->hasFocus());
@@ -284,7 +284,7 @@ void TestTextCompareReadOnly::editGivesTheEditablePanesWithEveryRow()
     QTRY_VERIFY(!widget->leftPane->isReadOnly() && !widget->rightPane->isReadOnly());
     QCOMPARE(widget->leftPane->highlightFirst(), 7003);
     QCOMPARE(widget->leftPane->currentLineIndex(), 7003);
-    QVERIFY(probe->copyButton(true)->isEnabled());
+    QVERIFY(probe->copyButton(Side::Right)->isEnabled());
 
     // A new result of that size is read-only again.
     probe->deliver(rows);
