@@ -5,6 +5,7 @@
 #include "kit/Icons.h"
 #include "kit/PresetMenus.h"
 #include "kit/ToolBarButtons.h"
+#include "text/TextCompareFindBar.h"
 #include "core/Translate.h"
 #include "diff/TextOptionsStore.h"
 #include "textview/DiffMapWidget.h"
@@ -76,7 +77,7 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
     for (QWidget* refusing :
          {static_cast<QWidget*>(leftPane), static_cast<QWidget*>(rightPane),
           static_cast<QWidget*>(leftPathEdit), static_cast<QWidget*>(rightPathEdit),
-          static_cast<QWidget*>(findEdit)})
+          static_cast<QWidget*>(findBar->edit())})
         refusing->setAcceptDrops(false);
 }
 
@@ -166,7 +167,7 @@ void TextCompareWidget::setupUI()
     statusRow->addWidget(headerLabel);
     contentLayout->addLayout(statusRow);
 
-    findBar = buildFindBar();
+    findBar = new TextCompareFindBar(compare, [this](Side side) { return shownPane(side); });
     contentLayout->addWidget(findBar);
 
     auto* body = new QHBoxLayout;
@@ -450,44 +451,6 @@ QWidget* TextCompareWidget::buildReadOnlyNotice()
     return bar;
 }
 
-QWidget* TextCompareWidget::buildFindBar()
-{
-    auto* bar = new QWidget;
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->setSpacing(4);
-    layout->addWidget(new QLabel(trText("Find:")));
-    findEdit = new QLineEdit;
-    findEdit->setPlaceholderText(trText("Enter search text..."));
-    layout->addWidget(findEdit, 1);
-    findCountLabel = new QLabel;
-    layout->addWidget(findCountLabel);
-    auto* previousMatch = new QPushButton;
-    setThemedIcon(previousMatch, QStringLiteral("prev_diff.png"));
-    previousMatch->setFixedWidth(28);
-    previousMatch->setToolTip(trText("Previous match (Shift+F3)"));
-    layout->addWidget(previousMatch);
-    auto* nextMatch = new QPushButton;
-    setThemedIcon(nextMatch, QStringLiteral("next_diff.png"));
-    nextMatch->setFixedWidth(28);
-    nextMatch->setToolTip(trText("Next match (F3)"));
-    layout->addWidget(nextMatch);
-    auto* close = new QPushButton(QStringLiteral("×"));
-    close->setFixedWidth(28);
-    layout->addWidget(close);
-    regexCheck = new QCheckBox(QStringLiteral(".*"));
-    regexCheck->setToolTip(trText("Regular expression"));
-    layout->addWidget(regexCheck);
-    connect(findEdit, &QLineEdit::textChanged, this, &TextCompareWidget::onFindTextChanged);
-    connect(findEdit, &QLineEdit::returnPressed, this, &TextCompareWidget::onFindNext);
-    connect(regexCheck, &QCheckBox::toggled, this, [this]() { onFindTextChanged(findEdit->text()); });
-    connect(previousMatch, &QPushButton::clicked, this, &TextCompareWidget::onFindPrev);
-    connect(nextMatch, &QPushButton::clicked, this, &TextCompareWidget::onFindNext);
-    connect(close, &QPushButton::clicked, this, &TextCompareWidget::onFindClose);
-    bar->hide();
-    return bar;
-}
-
 void TextCompareWidget::connectPanes()
 {
     connect(diffMap, &DiffMapWidget::comparisonLineActivated, this,
@@ -656,10 +619,10 @@ void TextCompareWidget::createShortcuts()
     bind(QKeySequence(QStringLiteral("Ctrl+2")), [this]() { shownPane(Side::Right)->paneWidget()->setFocus(); });
     bind(QKeySequence(QStringLiteral("Ctrl+F")), &TextCompareWidget::onFind);
     bind(QKeySequence(Qt::Key_F3), &TextCompareWidget::onFindNext);
-    bind(QKeySequence(Qt::SHIFT | Qt::Key_F3), &TextCompareWidget::onFindPrev);
+    bind(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this]() { findBar->findPrevious(); });
     bind(QKeySequence(Qt::Key_Escape), [this]() {
         if (findBar->isVisible())
-            onFindClose();
+            findBar->close();
     });
 }
 
@@ -677,6 +640,16 @@ void TextCompareWidget::refreshThemeIcons()
     }
     colourShownRows(Side::Left);
     colourShownRows(Side::Right);
+}
+
+void TextCompareWidget::onFind()
+{
+    findBar->open();
+}
+
+void TextCompareWidget::onFindNext()
+{
+    findBar->findNext();
 }
 
 void TextCompareWidget::dragMoveEvent(QDragMoveEvent* event)

@@ -44,6 +44,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class SyntaxHighlighter;
+class TextCompareFindBar;
 
 // The tool of a "text" tab: two text files read and compared on a worker thread, shown side by
 // side in two aligned diff panes with the overview strip at the far left. Both panes can be
@@ -153,7 +154,7 @@ public slots:
     // The session settings dialog on page `initialTabIndex`; an accepted one re-compares.
     void onSessionSettings(int initialTabIndex);
     void onSessionSettings() { onSessionSettings(0); }
-    // The find bar (TextCompareFind.cpp).
+    // The find bar (TextCompareFindBar).
     void onFind();
     void onFindNext();
 
@@ -185,7 +186,6 @@ private:
     QToolBar* buildToolBar();
     QWidget* buildPathBar();
     QWidget* buildFormatBar(Side side);
-    QWidget* buildFindBar();
     QWidget* buildReadOnlyNotice();
     void connectController();
     void connectPanes();
@@ -259,13 +259,6 @@ private:
     void setPaneLanguage(Side side, const QString& id);
     void onMapRowActivated(int row);
 
-    // The find bar (TextCompareFind.cpp).
-    void onFindPrev();
-    void onFindClose();
-    void onFindTextChanged(const QString& text);
-    void clearFindHighlights();
-    void startSearch(const RowSearch& search, const QString& plainText);
-
     // Options pushed into the tab (TextCompareOptions.cpp).
     void applyPreset(const QString& id);
     void applySettingsToView();
@@ -325,10 +318,7 @@ private:
     QActionGroup* fileTypeGroup = nullptr;
     bool formatAuto = true;
     QString syntaxId = QStringLiteral("txt");
-    QWidget* findBar = nullptr;
-    QLineEdit* findEdit = nullptr;
-    QLabel* findCountLabel = nullptr;
-    QCheckBox* regexCheck = nullptr;
+    TextCompareFindBar* findBar = nullptr;
     bool syncingScroll = false;
     bool syncingFold = false;
     int showMode = 0;

@@ -6,6 +6,7 @@
 
 #include "ModalAnswers.h"
 #include "TestFiles.h"
+#include "text/TextCompareFindBar.h"
 #include "text/TextCompareWidget.h"
 #include "textview/DiffTextEdit.h"
 
@@ -64,9 +65,9 @@ public:
     // the tab refused).
     void drop(QDropEvent* event) { w.dropEvent(event); }
     QWidget* findBar() const { return w.findBar; }
-    QLineEdit* findEdit() const { return w.findEdit; }
-    QString findCount() const { return w.findCountLabel->text(); }
-    QCheckBox* regexCheck() const { return w.regexCheck; }
+    QLineEdit* findEdit() const { return w.findBar->edit(); }
+    QString findCount() const { return w.findBar->countLabel()->text(); }
+    QCheckBox* regexCheck() const { return w.findBar->regexCheck(); }
     // The options of the next compare, as the options dialog would leave them.
     TextSessionSettings& settings() { return w.controller().settings(); }
     void setReadOnly(Side side, bool readOnly)
