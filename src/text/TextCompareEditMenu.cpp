@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "text/TextComparePanes.h"
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
 
@@ -99,7 +100,7 @@ void TextCompareWidget::switchEditing(bool on)
 
 bool TextCompareWidget::canRunEditCommand(EditCommand command) const
 {
-    if (rowsReadOnly)
+    if (panes->rowsReadOnly())
         return rowsViewAllows(focusedPane(leftRowsView, rightRowsView), command);
     if (isOneSide(command))
         return canUndoOrRedo(editableSidePane(this, sideOf(command)), isRedo(command));
@@ -111,7 +112,7 @@ bool TextCompareWidget::canRunEditCommand(EditCommand command) const
 
 void TextCompareWidget::runEditCommand(EditCommand command)
 {
-    if (rowsReadOnly) {
+    if (panes->rowsReadOnly()) {
         DiffRowsView* view = focusedPane(leftRowsView, rightRowsView);
         if (!rowsViewAllows(view, command))
             return;

@@ -9,6 +9,7 @@
 #include "diff/TextEncoding.h"
 #include "diff/TextCompareWorker.h"
 #include "text/PaneRecompare.h"
+#include "text/TextComparePanes.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
 #include "textview/SyntaxHighlighter.h"
@@ -67,14 +68,7 @@ void TextCompareWidget::showRecompare(PaneRecompareResult result)
     lines[Side::Left] = std::move(result.leftLines);
     lines[Side::Right] = std::move(result.rightLines);
     compare.adoptRecompare(std::move(lines), std::move(result.rows), result.rulesLeftOut);
-    {
-        // Each pane keeps the row at its top on its text. Keeping them in step meanwhile would
-        // move the second pane by the first one's new row numbers.
-        const QScopedValueRollback<bool> syncing(syncingScroll, true);
-        leftPane->applyUpdate(result.leftUpdate);
-        rightPane->applyUpdate(result.rightUpdate);
-    }
-    alignPaneRows(leftPane, rightPane);
+    panes->applyUpdates(result.leftUpdate, result.rightUpdate);
     highlightBlockRange(-1, -1);
     diffMap->setLines(compare.rows());
     updateCompareSummary();
@@ -84,9 +78,9 @@ void TextCompareWidget::showRecompare(PaneRecompareResult result)
 TextLines TextCompareWidget::sideLines(Side side) const
 {
     // Rows shown read-only are as read: nothing was edited.
-    if (rowsReadOnly)
+    if (panes->rowsReadOnly())
         return compare.side(side).file.text;
-    return paneLines(paneOf(side)->snapshot(), compare.rows(), compare.side(side).file.text);
+    return paneLines(panes->pane(side)->snapshot(), compare.rows(), compare.side(side).file.text);
 }
 
 void TextCompareWidget::noteEncodingChoices()
@@ -149,7 +143,7 @@ void TextCompareWidget::changeFileType(Side side)
     QComboBox* combo = formatBars[side].type;
     QComboBox* otherCombo = formatBars[otherSide(side)].type;
     const QString id = combo->currentData().toString();
-    setPaneLanguage(side, id);
+    panes->setLanguage(side, id);
     formatAuto = false;
     if (otherCombo && otherCombo->currentData().toString() == id)
         syntaxId = id;
@@ -182,7 +176,7 @@ void TextCompareWidget::applyDetectedFormat()
 {
     for (const Side side : kBothSides) {
         const QString id = syntaxIdForSuffix(compare.side(side).suffix);
-        setPaneLanguage(side, id);
+        panes->setLanguage(side, id);
         selectComboItem(formatBars[side].type, id, QStringLiteral("txt"));
     }
 }
@@ -193,8 +187,8 @@ void TextCompareWidget::applyChosenFormat(const QString& chosen)
     if (id.isEmpty())
         id = QStringLiteral("txt");
     syntaxId = id;
-    setPaneLanguage(Side::Left, id);
-    setPaneLanguage(Side::Right, id);
+    panes->setLanguage(Side::Left, id);
+    panes->setLanguage(Side::Right, id);
     const int index = std::max(
         0,
         int(formatBars[Side::Left].type->findData(id, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive)));
@@ -204,20 +198,9 @@ void TextCompareWidget::applyChosenFormat(const QString& chosen)
     }
 }
 
-// Recolouring changes the document's formats, which the pane reports like an edit.
-void TextCompareWidget::setPaneLanguage(Side side, const QString& id)
-{
-    {
-        const QScopedValueRollback<bool> restyling(restylingPanes, true);
-        highlighters[side]->setLanguage(id);
-    }
-    colourShownRows(side);
-}
-
 void TextCompareWidget::onMapRowActivated(int row)
 {
     if (row >= 0 && row < compare.rows().size() && compare.rows().kind(row) != Equal)
         selectBlockAt(row);
-    shownPane(Side::Left)->goToLine(row);
-    shownPane(Side::Right)->goToLine(row);
+    panes->goToRow(row);
 }

@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "text/TextComparePanes.h"
 #include "core/Translate.h"
 #include "kit/FieldText.h"
 #include "textview/DiffMapWidget.h"
@@ -23,8 +24,7 @@
 
 void TextCompareWidget::highlightBlockRange(int first, int last)
 {
-    shownPane(Side::Left)->setHighlightRange(first, last);
-    shownPane(Side::Right)->setHighlightRange(first, last);
+    panes->setHighlightRange(first, last);
     diffMap->setHighlightRange(first, last);
 }
 
@@ -37,8 +37,7 @@ void TextCompareWidget::selectBlockAt(int row)
 void TextCompareWidget::goToBlock(int index)
 {
     const int row = compare.goToBlock(index);
-    shownPane(Side::Left)->goToLine(row);
-    shownPane(Side::Right)->goToLine(row);
+    panes->goToRow(row);
     const QPair<int, int> range = compare.blockRangeAt(row);
     highlightBlockRange(range.first, range.second);
     statusLabel->setText(trText("Diff %1/%2").arg(compare.currentBlock() + 1).arg(compare.blockStarts().size()));
@@ -86,7 +85,7 @@ void TextCompareWidget::copyBlock(int row, Side target)
     const TextCompareController::BlockCopy copy = compare.copyBlock(row, target);
     if (copy.first < 0)
         return;
-    DiffTextEdit* pane = paneOf(target);
+    DiffTextEdit* pane = panes->pane(target);
     QTextDocument* document = pane->document();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
@@ -114,7 +113,7 @@ void TextCompareWidget::setShowMode(int mode)
     for (int button = 0; button < int(showButtons.size()); ++button)
         showButtons[button]->setChecked(button == mode);
     for (const Side side : kBothSides)
-        shownPane(side)->showRows(static_cast<DiffShowMode>(mode));
+        panes->shown(side)->showRows(static_cast<DiffShowMode>(mode));
 }
 
 void TextCompareWidget::onShowDifferences()
@@ -172,7 +171,7 @@ void TextCompareWidget::onSwapSides()
 
 void TextCompareWidget::onGotoLine()
 {
-    DiffRowsPane* pane = shownPane(shownPane(Side::Right)->paneWidget()->hasFocus() ? Side::Right : Side::Left);
+    DiffRowsPane* pane = panes->shown(panes->shown(Side::Right)->paneWidget()->hasFocus() ? Side::Right : Side::Left);
     const int rows = pane->rowCount();
     bool accepted = false;
     int value = 0;
@@ -192,8 +191,8 @@ bool TextCompareWidget::canEditSide(Side side) const
 {
     // A side with a row shown cut cannot be edited: its text is no longer all of the row. Nor can
     // one whose rows are still being put into its pane, or a result shown read-only.
-    const DiffTextEdit* pane = paneOf(side);
-    return editMode && !isComparing() && !readOnlyOf(side) && !rowsReadOnly && pane->allRowsShown()
+    const DiffTextEdit* pane = panes->pane(side);
+    return editMode && !isComparing() && !readOnlyOf(side) && !panes->rowsReadOnly() && pane->allRowsShown()
         && !pane->hasCutRows();
 }
 
@@ -204,7 +203,7 @@ void TextCompareWidget::onEditModeToggled(bool enabled)
         editButton->setToolTip(enabled ? trText("Editing enabled — click to lock text panes")
                                        : trText("Enable editing left and right text"));
     // Editing a result shown read-only is what its Edit button is for.
-    if (enabled && rowsReadOnly)
+    if (enabled && panes->rowsReadOnly())
         editLargeResult();
     applyEditLock();
 }
@@ -213,8 +212,8 @@ void TextCompareWidget::applyEditLock()
 {
     for (const Side side : kBothSides) {
         const bool editable = canEditSide(side);
-        if (paneOf(side))
-            paneOf(side)->setReadOnly(!editable);
+        if (panes->pane(side))
+            panes->pane(side)->setReadOnly(!editable);
         if (copyButtons[side])
             copyButtons[side]->setEnabled(editable);
         if (saveButtons[side])

@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "text/TextComparePanes.h"
 #include "core/Translate.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextOptionsStore.h"
@@ -113,8 +114,8 @@ void TextCompareWidget::applyFormatOptions()
         applyChosenFormat(leftId);
     } else {
         formatAuto = true;
-        setPaneLanguage(Side::Left, leftId.isEmpty() ? QStringLiteral("txt") : leftId);
-        setPaneLanguage(Side::Right, rightId.isEmpty() ? QStringLiteral("txt") : rightId);
+        panes->setLanguage(Side::Left, leftId.isEmpty() ? QStringLiteral("txt") : leftId);
+        panes->setLanguage(Side::Right, rightId.isEmpty() ? QStringLiteral("txt") : rightId);
     }
     refreshFormatMenu();
 }

@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "text/TextComparePanes.h"
 #include "core/FileStamp.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
@@ -174,8 +175,7 @@ void TextCompareWidget::showFinished(const QString& header)
 
 void TextCompareWidget::showResult()
 {
-    rowsReadOnly = compare.rows().size() > readOnlyRowLimit;
-    placeRows();
+    placeRows(compare.rows().size() > readOnlyRowLimit);
     diffMap->setLines(compare.rows());
     // Every new result shows all rows again, as the panes themselves do.
     showMode = 0;
@@ -184,37 +184,23 @@ void TextCompareWidget::showResult()
     highlightBlockRange(-1, -1);
 }
 
-void TextCompareWidget::placeRows()
+void TextCompareWidget::placeRows(bool readOnly)
 {
-    const DiffRows none;
-    const QList<DiffLine> paneRows = rowsReadOnly ? QList<DiffLine>() : compare.rows().toList();
-    for (const Side side : kBothSides) {
-        const bool left = side == Side::Left;
-        DiffTextEdit* pane = paneOf(side);
-        pane->setLines(paneRows, left);
-        // The marks serve editing, which waits for all rows; a pane still taking its rows in
-        // slices gets them with its last slice.
-        if (pane->allRowsShown())
-            pane->markFillerRows();
-        rowsViewOf(side)->setRows(rowsReadOnly ? compare.rows() : none, left);
-        pane->setVisible(!rowsReadOnly);
-        rowsViewOf(side)->setVisible(rowsReadOnly);
-    }
-    readOnlyNotice->setVisible(rowsReadOnly);
-    diffMap->setEditor(shownPane(Side::Left));
+    panes->placeRows(compare.rows(), readOnly);
+    readOnlyNotice->setVisible(readOnly);
+    diffMap->setEditor(panes->shown(Side::Left));
     applyEditLock();
 }
 
 void TextCompareWidget::editLargeResult()
 {
-    if (!rowsReadOnly)
+    if (!panes->rowsReadOnly())
         return;
     const int current = leftRowsView->currentLineIndex();
     const int highlightFirst = leftRowsView->highlightFirst();
     const int highlightLast = leftRowsView->highlightLast();
     const int top = leftRowsView->rowsInView().first;
-    rowsReadOnly = false;
-    placeRows();
+    placeRows(false);
     // The panes show what the views showed: the same rows, mode, block and current row.
     setShowMode(showMode);
     highlightBlockRange(highlightFirst, highlightLast);

@@ -4,6 +4,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "text/TextComparePanes.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "diff/TextEncoding.h"
@@ -211,7 +212,7 @@ void TextCompareWidget::showClean(Side side)
         // Reached from the keyboard, the button would pass the focus on along the tab chain to
         // the next path field, its text selected; the side's saved text takes it instead.
         if (save->hasFocus())
-            paneOf(side)->setFocus(Qt::OtherFocusReason);
+            panes->pane(side)->setFocus(Qt::OtherFocusReason);
         save->setEnabled(false);
     }
 }

@@ -6,6 +6,7 @@
 #include "kit/PresetMenus.h"
 #include "kit/ToolBarButtons.h"
 #include "text/TextCompareFindBar.h"
+#include "text/TextComparePanes.h"
 #include "core/Translate.h"
 #include "diff/TextOptionsStore.h"
 #include "textview/DiffMapWidget.h"
@@ -134,25 +135,12 @@ void TextCompareWidget::setupUI()
     readOnlyNotice = buildReadOnlyNotice();
     contentLayout->addWidget(readOnlyNotice);
 
-    leftPane = new DiffTextEdit;
-    rightPane = new DiffTextEdit;
+    panes = new TextComparePanes;
+    leftPane = panes->pane(Side::Left);
+    rightPane = panes->pane(Side::Right);
+    leftRowsView = panes->rowsView(Side::Left);
+    rightRowsView = panes->rowsView(Side::Right);
     diffMap->setEditor(leftPane);
-    for (const Side side : kBothSides) {
-        highlighters[side] = new SyntaxHighlighter(paneOf(side)->document());
-        highlighters[side]->setOnDemand(true);
-    }
-    auto* panes = new QWidget;
-    auto* panesLayout = new QHBoxLayout(panes);
-    panesLayout->setContentsMargins(0, 0, 0, 0);
-    panesLayout->setSpacing(0);
-    panesLayout->addWidget(leftPane, 1);
-    panesLayout->addWidget(rightPane, 1);
-    leftRowsView = new DiffRowsView;
-    rightRowsView = new DiffRowsView;
-    for (DiffRowsView* view : {leftRowsView, rightRowsView}) {
-        panesLayout->addWidget(view, 1);
-        view->hide();
-    }
     contentLayout->addWidget(panes, 1);
 
     auto* statusRow = new QHBoxLayout;
@@ -167,7 +155,7 @@ void TextCompareWidget::setupUI()
     statusRow->addWidget(headerLabel);
     contentLayout->addLayout(statusRow);
 
-    findBar = new TextCompareFindBar(compare, [this](Side side) { return shownPane(side); });
+    findBar = new TextCompareFindBar(compare, [this](Side side) { return panes->shown(side); });
     contentLayout->addWidget(findBar);
 
     auto* body = new QHBoxLayout;
@@ -178,7 +166,6 @@ void TextCompareWidget::setupUI()
     mainLayout->addLayout(body, 1);
 
     connectPanes();
-    connectRowsViews();
     createShortcuts();
     applyEditLock();
 }
@@ -451,6 +438,8 @@ QWidget* TextCompareWidget::buildReadOnlyNotice()
     return bar;
 }
 
+// What the panes report to the tab: edits, the copy arrows, a large result all in. Keeping both
+// sides paired is the panes' own business.
 void TextCompareWidget::connectPanes()
 {
     connect(diffMap, &DiffMapWidget::comparisonLineActivated, this,
@@ -458,19 +447,9 @@ void TextCompareWidget::connectPanes()
     connect(rediffTimer, &QTimer::timeout, this, &TextCompareWidget::rediffEditedText);
 
     for (const Side side : kBothSides) {
-        DiffTextEdit* pane = paneOf(side);
-        DiffTextEdit* other = paneOf(otherSide(side));
-
-        connect(pane, &DiffTextEdit::foldToggled, this, [this, other](int regionStart, bool) {
-            if (syncingFold)
-                return;
-            syncingFold = true;
-            other->toggleFold(regionStart);
-            syncingFold = false;
-        });
-        connect(pane, &DiffTextEdit::lineActivated, other, &DiffTextEdit::setCurrentLine);
+        DiffTextEdit* pane = panes->pane(side);
         connect(pane, &DiffTextEdit::userEdited, this, [this, side]() {
-            if (restylingPanes)
+            if (panes->isRestyling())
                 return;
             compare.markEdited(side);
             // A re-compare still going was made from the text before this edit.
@@ -489,109 +468,6 @@ void TextCompareWidget::connectPanes()
             applyEditLock();
         });
 
-        // The editor scrolls itself for keys, Go to line and cursor moves with the scroll bar's
-        // signals blocked; it announces every such scroll through updateRequest with a shift.
-        connect(pane->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                [this, pane, other]() { alignPaneRows(pane, other); });
-        connect(pane, &QPlainTextEdit::updateRequest, this, [this, pane, other](const QRect&, int dy) {
-            if (dy != 0)
-                alignPaneRows(pane, other);
-        });
-        connect(pane, &QPlainTextEdit::updateRequest, this, [this, side]() { colourShownRows(side); });
-        connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, other](int value) {
-            if (syncingScroll)
-                return;
-            const QScopedValueRollback<bool> syncing(syncingScroll, true);
-            other->horizontalScrollBar()->setValue(value);
-        });
-        connect(pane->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
-                &TextCompareWidget::matchHorizontalScrollBars);
-        connect(pane, &DiffTextEdit::fontZoomChanged, this, &TextCompareWidget::matchFontSize,
-                Qt::DirectConnection);
-    }
-}
-
-// The row views are kept in step as the panes are: the same rows at the top, the same column at
-// the left, the current row marked in both.
-void TextCompareWidget::connectRowsViews()
-{
-    for (const Side side : kBothSides) {
-        DiffRowsView* view = rowsViewOf(side);
-        DiffRowsView* other = rowsViewOf(otherSide(side));
-        // A horizontal scroll bar on one side only would leave the views a row apart.
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        connect(view, &DiffRowsView::lineActivated, other, &DiffRowsView::setCurrentLine);
-        for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
-            const auto barOf = [orientation](DiffRowsView* of) {
-                return orientation == Qt::Vertical ? of->verticalScrollBar() : of->horizontalScrollBar();
-            };
-            connect(barOf(view), &QScrollBar::valueChanged, this, [this, other, barOf](int value) {
-                if (syncingScroll)
-                    return;
-                const QScopedValueRollback<bool> syncing(syncingScroll, true);
-                barOf(other)->setValue(value);
-            });
-        }
-        connect(view, &DiffRowsView::fontZoomChanged, this, &TextCompareWidget::matchFontSize);
-    }
-}
-
-void TextCompareWidget::matchFontSize(int pointSize)
-{
-    for (QWidget* view : std::initializer_list<QWidget*>{leftPane, rightPane, leftRowsView, rightRowsView}) {
-        if (view->font().pointSize() == pointSize)
-            continue;
-        QFont font = view->font();
-        font.setPointSize(pointSize);
-        view->setFont(font);
-    }
-}
-
-// Shows the row at the top of `from` at the top of `to`, with the same part of it when a row
-// wraps to several lines.
-void TextCompareWidget::alignPaneRows(DiffTextEdit* from, DiffTextEdit* to)
-{
-    if (syncingScroll)
-        return;
-    const QScopedValueRollback<bool> syncing(syncingScroll, true);
-    const QTextBlock top = from->firstRowSpan().block;
-    if (!top.isValid())
-        return;
-    const int offset = qMax(0, from->verticalScrollBar()->value() - top.firstLineNumber());
-    const QTextBlock same = to->document()->findBlockByNumber(top.blockNumber());
-    if (!same.isValid())
-        return;
-    to->verticalScrollBar()->setValue(same.firstLineNumber() + qMin(offset, qMax(0, same.lineCount() - 1)));
-}
-
-// Syntax colours are worked out for the rows on screen and a screen above and below them, so a
-// large file is coloured as it is read rather than all at once when it is shown.
-void TextCompareWidget::colourShownRows(Side side)
-{
-    if (colouringRows)
-        return;
-    DiffTextEdit* pane = paneOf(side);
-    QTextBlock first = pane->firstRowSpan().block;
-    if (!first.isValid())
-        return;
-    const int screen = qMax(1, pane->viewport()->height() / qMax(1, pane->fontMetrics().height()));
-    for (int i = 0; i < screen && first.previous().isValid(); ++i)
-        first = first.previous();
-    const QScopedValueRollback<bool> colouring(colouringRows, true);
-    const QScopedValueRollback<bool> restyling(restylingPanes, true);
-    highlighters[side]->colourBlocks(first, 3 * screen);
-}
-
-// A horizontal scroll bar on one side only would leave that pane a row shorter than the other,
-// so near the end the panes could not show the same rows: both show one when either needs it.
-void TextCompareWidget::matchHorizontalScrollBars()
-{
-    const bool needed =
-        leftPane->horizontalScrollBar()->maximum() > 0 || rightPane->horizontalScrollBar()->maximum() > 0;
-    const Qt::ScrollBarPolicy policy = needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
-    for (DiffTextEdit* pane : {leftPane, rightPane}) {
-        if (pane->horizontalScrollBarPolicy() != policy)
-            pane->setHorizontalScrollBarPolicy(policy);
     }
 }
 
@@ -615,8 +491,8 @@ void TextCompareWidget::createShortcuts()
     bind(QKeySequence(Qt::ALT | Qt::Key_Up), &TextCompareWidget::onPrevDiff);
     bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), &TextCompareWidget::onCopyLeftToRight);
     bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), &TextCompareWidget::onCopyRightToLeft);
-    bind(QKeySequence(QStringLiteral("Ctrl+1")), [this]() { shownPane(Side::Left)->paneWidget()->setFocus(); });
-    bind(QKeySequence(QStringLiteral("Ctrl+2")), [this]() { shownPane(Side::Right)->paneWidget()->setFocus(); });
+    bind(QKeySequence(QStringLiteral("Ctrl+1")), [this]() { panes->shown(Side::Left)->paneWidget()->setFocus(); });
+    bind(QKeySequence(QStringLiteral("Ctrl+2")), [this]() { panes->shown(Side::Right)->paneWidget()->setFocus(); });
     bind(QKeySequence(QStringLiteral("Ctrl+F")), &TextCompareWidget::onFind);
     bind(QKeySequence(Qt::Key_F3), &TextCompareWidget::onFindNext);
     bind(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this]() { findBar->findPrevious(); });
@@ -631,15 +507,7 @@ void TextCompareWidget::refreshThemeIcons()
     refreshThemedIcons(this);
     setupUnderIconToolBar(frame.toolBar);
     fitUnderIconToolBar(frame.toolBar, width());
-    for (ThemeAware* view : std::initializer_list<ThemeAware*>{leftPane, rightPane, leftRowsView, rightRowsView})
-        view->refreshTheme();
-    {
-        const QScopedValueRollback<bool> restyling(restylingPanes, true);
-        for (SyntaxHighlighter* highlighter : highlighters)
-            highlighter->refreshColours();
-    }
-    colourShownRows(Side::Left);
-    colourShownRows(Side::Right);
+    panes->refreshTheme();
 }
 
 void TextCompareWidget::onFind()
@@ -706,13 +574,6 @@ void TextCompareWidget::dropEvent(QDropEvent* event)
     (toLeft ? leftPathEdit : rightPathEdit)->setText(files.first());
     if (!(toLeft ? rightPathEdit : leftPathEdit)->text().isEmpty())
         onCompare();
-}
-
-DiffRowsPane* TextCompareWidget::shownPane(Side side) const
-{
-    if (rowsReadOnly)
-        return rowsViewOf(side);
-    return paneOf(side);
 }
 
 bool TextCompareWidget::readOnlyOf(Side side) const

@@ -45,6 +45,7 @@ class QToolBar;
 class QToolButton;
 class SyntaxHighlighter;
 class TextCompareFindBar;
+class TextComparePanes;
 
 // The tool of a "text" tab: two text files read and compared on a worker thread, shown side by
 // side in two aligned diff panes with the overview strip at the far left. Both panes can be
@@ -189,12 +190,6 @@ private:
     QWidget* buildReadOnlyNotice();
     void connectController();
     void connectPanes();
-    void connectRowsViews();
-    // Every view of both sides takes the font size one of them was zoomed to.
-    void matchFontSize(int pointSize);
-    void alignPaneRows(DiffTextEdit* from, DiffTextEdit* to);
-    void matchHorizontalScrollBars();
-    void colourShownRows(Side side);
     void createShortcuts();
     void buildFormatMenu(QToolBar* toolBar);
 
@@ -217,8 +212,8 @@ private:
     void showResult();
     // What the view shows of the sides once a compare's result is in: header, format bars, title.
     void showFinished(const QString& header);
-    // Puts the rows into the views that show them (rowsReadOnly says which); the others hold none.
-    void placeRows();
+    // Puts the rows into the panes, or (readOnly) the row views; the others hold none.
+    void placeRows(bool readOnly);
     // The user asked to edit a result shown read-only: its rows go into the panes.
     void editLargeResult();
     void updateCompareSummary();
@@ -256,7 +251,6 @@ private:
     void refreshFormatMenu();
     void applyDetectedFormat();
     void applyChosenFormat(const QString& id);
-    void setPaneLanguage(Side side, const QString& id);
     void onMapRowActivated(int row);
 
     // Options pushed into the tab (TextCompareOptions.cpp).
@@ -284,12 +278,7 @@ private:
     void showClean(Side side);
     void onExportHtml();
 
-    // The views of a side.
-    DiffTextEdit* paneOf(Side side) const { return side == Side::Left ? leftPane : rightPane; }
-    DiffRowsView* rowsViewOf(Side side) const { return side == Side::Left ? leftRowsView : rightRowsView; }
     QLineEdit* pathEditOf(Side side) const { return side == Side::Left ? leftPathEdit : rightPathEdit; }
-    // The view that shows the side's rows now.
-    DiffRowsPane* shownPane(Side side) const;
     bool readOnlyOf(Side side) const;
 
     // The runs, the options, the sides' state and the result. Its runs are cancelled when it
@@ -300,10 +289,9 @@ private:
     DiffMapWidget* diffMap = nullptr;
     // The line above the views that says the result is shown read-only, with its Edit button.
     QWidget* readOnlyNotice = nullptr;
-    // The result shown is larger than readOnlyRowLimit and shown in the row views.
-    bool rowsReadOnly = false;
+    // The views of both sides; a result larger than readOnlyRowLimit is shown in its row views.
+    TextComparePanes* panes = nullptr;
     int readOnlyRowLimit = kReadOnlyRowLimit;
-    PerSide<SyntaxHighlighter*> highlighters{};
     QLabel* statusLabel = nullptr; // the frame's
     QLabel* headerLabel = nullptr;
     // The show-mode buttons: all rows, differences, identical rows.
@@ -319,8 +307,6 @@ private:
     bool formatAuto = true;
     QString syntaxId = QStringLiteral("txt");
     TextCompareFindBar* findBar = nullptr;
-    bool syncingScroll = false;
-    bool syncingFold = false;
     int showMode = 0;
     // The buttons that copy the current block into a side, by that side.
     PerSide<QToolButton*> copyButtons{};
@@ -334,7 +320,4 @@ private:
     // A modal question of this tab is open; compares asked for meanwhile (a path field losing
     // the focus to the question) are ignored, the question's own answer decides.
     bool askingUser = false;
-    // A highlighter is recolouring a pane: its document reports a change that is no edit.
-    bool restylingPanes = false;
-    bool colouringRows = false;
 };

@@ -7,6 +7,7 @@
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 #include "text/TextCompareFindBar.h"
+#include "text/TextComparePanes.h"
 #include "text/TextCompareWidget.h"
 #include "textview/DiffTextEdit.h"
 
@@ -131,7 +132,7 @@ public:
 
     // Results of more rows than `rows` are shown read-only.
     void setReadOnlyRowLimit(int rows) { w.readOnlyRowLimit = rows; }
-    bool rowsReadOnly() const { return w.rowsReadOnly; }
+    bool rowsReadOnly() const { return w.panes->rowsReadOnly(); }
     QWidget* readOnlyNotice() const { return w.readOnlyNotice; }
     QPushButton* readOnlyEditButton() const { return w.readOnlyNotice->findChild<QPushButton*>(); }
     QToolButton* showButton(int mode) const { return w.showButtons[mode]; }
