@@ -9,6 +9,7 @@
 #include "diff/TextEncoding.h"
 #include "diff/TextCompareWorker.h"
 #include "text/PaneRecompare.h"
+#include "text/TextCompareFormats.h"
 #include "text/TextComparePanes.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
@@ -83,27 +84,17 @@ TextLines TextCompareWidget::sideLines(Side side) const
     return paneLines(panes->pane(side)->snapshot(), compare.rows(), compare.side(side).file.text);
 }
 
-void TextCompareWidget::noteEncodingChoices()
-{
-    for (FormatBar& format : formatBars)
-        format.encodingChoice = format.encoding->currentIndex();
-}
-
 // Reads and decodes the side's file again in its new encoding. That replaces the panes' text, so
 // unsaved edits are saved or given up first; a save then writes the side in the encoding it was
 // shown in. A refusal, or a file that cannot be read any more, puts the combo back.
 void TextCompareWidget::changeEncoding(Side side)
 {
-    QComboBox* combo = formatBars[side].encoding;
+    QComboBox* combo = formats->encodingCombo(side);
     const int chosen = combo->currentIndex();
-    const auto putBack = [this, combo, side]() {
-        const QSignalBlocker blocker(combo);
-        combo->setCurrentIndex(formatBars[side].encodingChoice);
-    };
     if (compare.side(Side::Left).bytes.size == 0 && compare.side(Side::Right).bytes.size == 0) {
         // Nothing read yet: the pick is for the file the path field names.
         compare.chooseEncoding(pathEditOf(side)->text().trimmed(), combo->currentData().toString());
-        noteEncodingChoices();
+        formats->noteEncodingChoices();
         return;
     }
     // The side whose encoding changed is read again, and a side whose unsaved edits are given
@@ -112,7 +103,7 @@ void TextCompareWidget::changeEncoding(Side side)
     for (const Side which : kBothSides)
         readAgain[which] = which == side || compare.side(which).dirty;
     if (compare.hasUnsavedChanges()) {
-        putBack();
+        formats->putBackEncoding(side);
         if (!confirmDiscardEdits())
             return;
         const QSignalBlocker blocker(combo);
@@ -121,81 +112,21 @@ void TextCompareWidget::changeEncoding(Side side)
     PerSide<QString> encodingIds;
     PerSide<TextLines> shown;
     for (const Side which : kBothSides) {
-        encodingIds[which] = formatBars[which].encoding->currentData().toString();
+        encodingIds[which] = formats->encodingId(which);
         if (compare.side(which).bytes.size == 0)
             shown[which] = sideLines(which);
     }
     const QString failure = compare.decodeAgain(readAgain, encodingIds, shown);
     if (!failure.isEmpty()) {
-        putBack();
+        formats->putBackEncoding(side);
         statusLabel->setText(failure);
         return;
     }
-    noteEncodingChoices();
+    formats->noteEncodingChoices();
     // The pick holds for this file from now on, in later compares too.
     compare.chooseEncoding(compare.side(side).comparedPath, combo->currentData().toString());
     showResult();
     updateCompareSummary();
-}
-
-void TextCompareWidget::changeFileType(Side side)
-{
-    QComboBox* combo = formatBars[side].type;
-    QComboBox* otherCombo = formatBars[otherSide(side)].type;
-    const QString id = combo->currentData().toString();
-    panes->setLanguage(side, id);
-    formatAuto = false;
-    if (otherCombo && otherCombo->currentData().toString() == id)
-        syntaxId = id;
-    refreshFormatMenu();
-}
-
-void TextCompareWidget::refreshFormatMenu()
-{
-    if (!detectedFormatAction || !fileTypeGroup)
-        return;
-    const QString leftId = syntaxIdForSuffix(compare.side(Side::Left).suffix);
-    const QString rightId = syntaxIdForSuffix(compare.side(Side::Right).suffix);
-    const QString detected = leftId == rightId ? syntaxDisplayName(leftId) : trText("Mixed");
-    const QString detectedText = trText("Detected (%1)").arg(detected);
-    {
-        const QSignalBlocker blocker(detectedFormatAction);
-        detectedFormatAction->setText(detectedText);
-        detectedFormatAction->setChecked(formatAuto);
-    }
-    for (QAction* action : fileTypeGroup->actions()) {
-        const QSignalBlocker blocker(action);
-        action->setChecked(!formatAuto && action->data().toString() == syntaxId);
-    }
-    if (formatButton)
-        formatButton->setToolTip(
-            trText("Format: %1").arg(formatAuto ? detectedText : syntaxDisplayName(syntaxId)));
-}
-
-void TextCompareWidget::applyDetectedFormat()
-{
-    for (const Side side : kBothSides) {
-        const QString id = syntaxIdForSuffix(compare.side(side).suffix);
-        panes->setLanguage(side, id);
-        selectComboItem(formatBars[side].type, id, QStringLiteral("txt"));
-    }
-}
-
-void TextCompareWidget::applyChosenFormat(const QString& chosen)
-{
-    QString id = chosen.trimmed().toLower();
-    if (id.isEmpty())
-        id = QStringLiteral("txt");
-    syntaxId = id;
-    panes->setLanguage(Side::Left, id);
-    panes->setLanguage(Side::Right, id);
-    const int index = std::max(
-        0,
-        int(formatBars[Side::Left].type->findData(id, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive)));
-    for (const FormatBar& format : formatBars) {
-        const QSignalBlocker blocker(format.type);
-        format.type->setCurrentIndex(index);
-    }
 }
 
 void TextCompareWidget::onMapRowActivated(int row)

@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "text/TextCompareFormats.h"
 #include "text/TextComparePanes.h"
 #include "core/FileStamp.h"
 #include "core/RegularFile.h"
@@ -25,35 +26,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
-
-namespace {
-
-// The line ending that the line-ending combo should show for a side whose breaks
-// summarizeLineEndings summed up so: a file that keeps to one kind shows it, anything else
-// (mixed, none, empty) shows the Windows pair.
-QString lineEndingIdOf(const QString& summary)
-{
-    if (summary == QLatin1String("LF") || summary == QLatin1String("CR"))
-        return summary;
-    return QStringLiteral("CRLF");
-}
-
-// The line-ending combo's item data for a break.
-QString lineEndingId(LineEnding ending)
-{
-    switch (ending) {
-    case LineEnding::Lf:
-        return QStringLiteral("LF");
-    case LineEnding::Cr:
-        return QStringLiteral("CR");
-    case LineEnding::CrLf:
-    case LineEnding::None:
-        break;
-    }
-    return QStringLiteral("CRLF");
-}
-
-} // namespace
 
 void TextCompareWidget::onCompare()
 {
@@ -137,33 +109,12 @@ void TextCompareWidget::onTextCompareFinished(quint64 generation, TextCompareOut
     compare.finishRun(generation, std::move(outcome));
 }
 
-// The controller has taken the result in: the format bars show what each side was read in, an
-// empty side what it takes from the other one.
+// The controller has taken the result in: the header and the format bars show what each side
+// was read in.
 void TextCompareWidget::showFinished(const QString& header)
 {
     headerLabel->setText(header);
-    for (const Side side : kBothSides) {
-        const TextCompareSide& state = compare.side(side);
-        const TextCompareSide& other = compare.side(otherSide(side));
-        const FormatBar& format = formatBars[side];
-        if (state.bytes.size == 0) {
-            QComboBox* otherEncoding = formatBars[otherSide(side)].encoding;
-            if (otherEncoding && other.bytes.size > 0)
-                selectComboData(format.encoding, otherEncoding->currentData().toString());
-            selectComboData(format.eol, lineEndingId(state.file.usualEnding));
-            continue;
-        }
-        selectComboData(format.encoding,
-                        compare.chosenEncoding(state.comparedPath, canonicalEncodingId(state.bytes.detectedLabel)));
-        selectComboData(format.eol, lineEndingIdOf(state.bytes.lineEndings));
-    }
-    noteEncodingChoices();
-
-    if (formatAuto)
-        applyDetectedFormat();
-    else
-        applyChosenFormat(syntaxId);
-    refreshFormatMenu();
+    formats->showRead();
 
     const QString leftPath = compare.side(Side::Left).comparedPath;
     const QString rightPath = compare.side(Side::Right).comparedPath;
@@ -215,30 +166,6 @@ void TextCompareWidget::editLargeResult()
 void TextCompareWidget::updateCompareSummary()
 {
     statusLabel->setText(compare.summary());
-}
-
-void TextCompareWidget::selectComboData(QComboBox* combo, const QString& id)
-{
-    if (combo && !selectComboItem(combo, id, QStringLiteral("auto"))) {
-        const QSignalBlocker blocker(combo);
-        combo->setCurrentIndex(-1);
-    }
-}
-
-bool TextCompareWidget::selectComboItem(QComboBox* combo, const QString& id,
-                                        const QString& fallback)
-{
-    if (!combo)
-        return false;
-    const Qt::MatchFlags exactly = Qt::MatchExactly | Qt::MatchCaseSensitive;
-    int index = combo->findData(id, Qt::UserRole, exactly);
-    if (index < 0)
-        index = combo->findData(fallback, Qt::UserRole, exactly);
-    if (index < 0)
-        return false;
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(index);
-    return true;
 }
 
 // The question is asked only where its answer changes something: the compare is of the same two

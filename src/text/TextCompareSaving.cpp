@@ -4,6 +4,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "text/TextCompareFormats.h"
 #include "text/TextComparePanes.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
@@ -19,21 +20,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
-
-namespace {
-
-// The break a side saved with a line ending the user picked takes.
-LineEnding lineEndingOfCombo(const QComboBox* combo)
-{
-    const QString id = combo ? combo->currentData().toString() : QString();
-    if (id == QLatin1String("CRLF"))
-        return LineEnding::CrLf;
-    if (id == QLatin1String("CR"))
-        return LineEnding::Cr;
-    return LineEnding::Lf;
-}
-
-} // namespace
 
 void TextCompareWidget::onSaveLeft()
 {
@@ -73,7 +59,7 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
 
     const QString fileName = QFileInfo(target).fileName();
     const TextCompareController::SaveBytes save =
-        compare.saveBytes(side, sideLines(side), lineEndingOfCombo(formatBars[side].eol), fileName);
+        compare.saveBytes(side, sideLines(side), formats->chosenEnding(side), fileName);
     const QByteArray& bytes = save.bytes;
     const QStringList& losses = save.losses;
     if (!confirmLossySave(side, losses))

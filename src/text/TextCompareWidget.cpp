@@ -6,6 +6,7 @@
 #include "kit/PresetMenus.h"
 #include "kit/ToolBarButtons.h"
 #include "text/TextCompareFindBar.h"
+#include "text/TextCompareFormats.h"
 #include "text/TextComparePanes.h"
 #include "core/Translate.h"
 #include "diff/TextOptionsStore.h"
@@ -94,6 +95,7 @@ void TextCompareWidget::setupUI()
     mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->setSpacing(0);
 
+    formats = new TextCompareFormats(compare, this);
     diffMap = new DiffMapWidget;
     diffMap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 
@@ -123,15 +125,7 @@ void TextCompareWidget::setupUI()
 
     contentLayout->addWidget(buildPathBar());
 
-    auto* headerBar = new QWidget;
-    headerBar->setObjectName(QStringLiteral("diffHeaderBar"));
-    headerBar->setFixedHeight(28);
-    auto* headerLayout = new QHBoxLayout(headerBar);
-    headerLayout->setContentsMargins(2, 0, 2, 0);
-    headerLayout->setSpacing(0);
-    for (const Side side : kBothSides)
-        headerLayout->addWidget(buildFormatBar(side), 1);
-    contentLayout->addWidget(headerBar);
+    contentLayout->addWidget(formats->buildBars());
     readOnlyNotice = buildReadOnlyNotice();
     contentLayout->addWidget(readOnlyNotice);
 
@@ -256,48 +250,8 @@ QToolBar* TextCompareWidget::buildToolBar()
                         trText("Built-in comparison presets"));
     fillTextPresetMenu(attachMenu(preset, this), onPresetChosen);
 
-    buildFormatMenu(bar);
+    bar->addWidget(formats->buildMenuButton());
     return bar;
-}
-
-void TextCompareWidget::buildFormatMenu(QToolBar* bar)
-{
-    formatButton = makeUnderIconButton(trText("Format"), false);
-    formatButton->setObjectName(QStringLiteral("textFormatMenuBtn"));
-    setThemedIcon(formatButton, QStringLiteral("text/format.png"));
-    formatButton->setToolTip(trText("File format detection and syntax highlighting"));
-    formatMenu = attachMenu(formatButton, this);
-
-    detectedFormatAction = formatMenu->addAction(QString());
-    detectedFormatAction->setCheckable(true);
-    connect(detectedFormatAction, &QAction::triggered, this, [this]() {
-        formatAuto = true;
-        applyDetectedFormat();
-        refreshFormatMenu();
-    });
-    formatMenu->addSeparator();
-    fileTypeGroup = new QActionGroup(this);
-    // At most one entry is checked, and none while the detected format is in force.
-    fileTypeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const SyntaxEntry& entry : syntaxTable) {
-        const QString id = QString::fromLatin1(entry.id);
-        QAction* action = formatMenu->addAction(syntaxDisplayName(id));
-        action->setCheckable(true);
-        action->setData(id);
-        fileTypeGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, id]() {
-            formatAuto = false;
-            applyChosenFormat(id);
-            refreshFormatMenu();
-        });
-    }
-    formatMenu->addSeparator();
-    QAction* editFormat = formatMenu->addAction(trText("Edit…"));
-    editFormat->setToolTip(trText("Open session settings on the Format tab"));
-    connect(editFormat, &QAction::triggered, this, [this]() { onSessionSettings(1); });
-
-    bar->addWidget(formatButton);
-    refreshFormatMenu();
 }
 
 QWidget* TextCompareWidget::buildPathBar()
@@ -359,51 +313,14 @@ QWidget* TextCompareWidget::buildPathBar()
     return pathBar;
 }
 
-QWidget* TextCompareWidget::buildFormatBar(Side side)
-{
-    auto* bar = new QWidget;
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(2, 0, 2, 0);
-    layout->setSpacing(4);
-    layout->addWidget(new QLabel(side == Side::Left ? trText("L:") : trText("R:")));
-
-    FormatBar& format = formatBars[side];
-    format.type = new QComboBox;
-    format.type->setMinimumWidth(120);
-    for (const SyntaxEntry& entry : syntaxTable) {
-        const QString id = QString::fromLatin1(entry.id);
-        format.type->addItem(syntaxDisplayName(id), id);
-    }
-    format.encoding = new QComboBox;
-    format.encoding->setMinimumWidth(110);
-    fillEncodingCombo(format.encoding);
-    format.eol = new QComboBox;
-    format.eol->setFixedWidth(64);
-    format.eol->addItem(QStringLiteral("PC"), QStringLiteral("CRLF"));
-    format.eol->addItem(QStringLiteral("Unix"), QStringLiteral("LF"));
-    format.eol->addItem(QStringLiteral("Mac"), QStringLiteral("CR"));
-    layout->addWidget(format.type);
-    layout->addWidget(format.encoding);
-    layout->addWidget(format.eol);
-    layout->addStretch();
-    // Blank until the side has been read: nothing has a format before that.
-    for (QComboBox* combo : {format.type, format.encoding, format.eol})
-        combo->setCurrentIndex(-1);
-
-    // A line ending the user picks replaces every line's own when the side is saved.
-    connect(format.eol, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this, side]() { compare.side(side).file.endingChosen = true; });
-    connect(format.encoding, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this, side]() { changeEncoding(side); });
-    connect(format.type, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this, side]() { changeFileType(side); });
-    return bar;
-}
-
 // The view follows what the controller does: a run starting and ending, a new result, a side
 // made clean, a compare wanted again.
 void TextCompareWidget::connectController()
 {
+    connect(formats, &TextCompareFormats::languageChanged, panes, &TextComparePanes::setLanguage);
+    connect(formats, &TextCompareFormats::encodingPicked, this, &TextCompareWidget::changeEncoding);
+    connect(formats, &TextCompareFormats::settingsAsked, this,
+            qOverload<int>(&TextCompareWidget::onSessionSettings));
     connect(&compare, &TextCompareController::runStarted, this, [this]() {
         waitCursor.show();
         applyEditLock();

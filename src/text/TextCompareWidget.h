@@ -45,6 +45,7 @@ class QToolBar;
 class QToolButton;
 class SyntaxHighlighter;
 class TextCompareFindBar;
+class TextCompareFormats;
 class TextComparePanes;
 
 // The tool of a "text" tab: two text files read and compared on a worker thread, shown side by
@@ -172,26 +173,14 @@ private:
     // line (a filler row).
     static constexpr int kNoLineHereProperty = DiffTextEdit::kFillerProperty;
 
-    // A side's format bar: its file type, encoding and line ending.
-    struct FormatBar {
-        QComboBox* type = nullptr;
-        QComboBox* encoding = nullptr;
-        QComboBox* eol = nullptr;
-        // The encoding entry in force, so that a change refused at the unsaved-edits question
-        // can be put back.
-        int encodingChoice = 0;
-    };
-
     // Construction (TextCompareWidget.cpp).
     void setupUI();
     QToolBar* buildToolBar();
     QWidget* buildPathBar();
-    QWidget* buildFormatBar(Side side);
     QWidget* buildReadOnlyNotice();
     void connectController();
     void connectPanes();
     void createShortcuts();
-    void buildFormatMenu(QToolBar* toolBar);
 
     // The compare run and its result (TextCompareRun.cpp).
     static constexpr const char* kHexCompareLink = "hex";
@@ -217,10 +206,6 @@ private:
     // The user asked to edit a result shown read-only: its rows go into the panes.
     void editLargeResult();
     void updateCompareSummary();
-    void selectComboData(QComboBox* combo, const QString& id);
-    // With the combo's signals blocked, makes the item whose data is `id` current, else the one
-    // whose data is `fallback`; false, with the combo unchanged, when it has neither.
-    static bool selectComboItem(QComboBox* combo, const QString& id, const QString& fallback);
     void reloadSide(Side side);
     void reloadBoth();
     // A compare that reads the files again without asking about changes on disk.
@@ -246,11 +231,6 @@ private:
     void showRecompare(PaneRecompareResult result);
     TextLines sideLines(Side side) const;
     void changeEncoding(Side side);
-    void noteEncodingChoices();
-    void changeFileType(Side side);
-    void refreshFormatMenu();
-    void applyDetectedFormat();
-    void applyChosenFormat(const QString& id);
     void onMapRowActivated(int row);
 
     // Options pushed into the tab (TextCompareOptions.cpp).
@@ -258,7 +238,6 @@ private:
     void applySettingsToView();
     // Shows the options in force without comparing.
     void showSettings();
-    void applyFormatOptions();
 
     // Saving and the questions that protect unsaved edits (TextCompareSaving.cpp).
     SaveResult saveSide(Side side);
@@ -300,19 +279,14 @@ private:
     PerSide<QPushButton*> saveButtons{};
     QToolButton* exportButton = nullptr;
     QToolButton* rulesButton = nullptr;
-    QToolButton* formatButton = nullptr;
-    QMenu* formatMenu = nullptr;
-    QAction* detectedFormatAction = nullptr;
-    QActionGroup* fileTypeGroup = nullptr;
-    bool formatAuto = true;
-    QString syntaxId = QStringLiteral("txt");
+    // The format bars above the panes and the Format menu.
+    TextCompareFormats* formats = nullptr;
     TextCompareFindBar* findBar = nullptr;
     int showMode = 0;
     // The buttons that copy the current block into a side, by that side.
     PerSide<QToolButton*> copyButtons{};
     bool editMode = false;
     WaitCursor waitCursor;
-    PerSide<FormatBar> formatBars;
     bool reloading = false;
     // The pair last offered to the hex compare, and the pair the user asked to see as text.
     QPair<QString, QString> binaryOffer;

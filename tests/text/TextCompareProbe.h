@@ -7,6 +7,7 @@
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 #include "text/TextCompareFindBar.h"
+#include "text/TextCompareFormats.h"
 #include "text/TextComparePanes.h"
 #include "text/TextCompareWidget.h"
 #include "textview/DiffTextEdit.h"
@@ -53,9 +54,9 @@ public:
     int currentBlock() const { return w.controller().currentBlock(); }
     QList<int> blockStarts() const { return w.controller().blockStarts(); }
     const DiffRows& rows() const { return w.controller().rows(); }
-    QComboBox* encodingCombo(Side side) const { return w.formatBars[side].encoding; }
-    QComboBox* eolCombo(Side side) const { return w.formatBars[side].eol; }
-    QComboBox* typeCombo(Side side) const { return w.formatBars[side].type; }
+    QComboBox* encodingCombo(Side side) const { return w.formats->encodingCombo(side); }
+    QComboBox* eolCombo(Side side) const { return w.formats->eolCombo(side); }
+    QComboBox* typeCombo(Side side) const { return w.formats->typeCombo(side); }
     QPushButton* saveButton(Side side) const { return w.saveButtons[side]; }
     // The button that copies the current block into `target`.
     QToolButton* copyButton(Side target) const { return w.copyButtons[target]; }
