@@ -176,7 +176,7 @@ void TextCompareWidget::onGotoLine()
     bool accepted = false;
     int value = 0;
     {
-        const QScopedValueRollback<bool> asking(askingUser, true);
+        const auto asking = questions.holdOpen();
         value = QInputDialog::getInt(this, trText("Go to line"),
                                      trText("Line number (1 - %1):").arg(rows), 1, 1, rows, 1,
                                      &accepted);

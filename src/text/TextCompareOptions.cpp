@@ -57,7 +57,7 @@ void TextCompareWidget::onSessionSettings(int initialTabIndex)
     // The options still apply to this tab; only keeping them for later failed.
     if ((scope == 1 && !saveTextDefaults(settings, &error))
         || (!preset.isEmpty() && !saveTextPreset(preset, settings, &error))) {
-        const QScopedValueRollback<bool> asking(askingUser, true);
+        const auto asking = questions.holdOpen();
         QMessageBox::warning(this, trText("Settings not saved"), error);
     }
     formats->applyOptions(settings, {leftPathEdit->text().trimmed(), rightPathEdit->text().trimmed()});

@@ -22,14 +22,14 @@ bool TextCompareWidget::writeHtmlReport(const QString& path, QString* error) con
 void TextCompareWidget::onExportHtml()
 {
     if (compare.rows().isEmpty()) {
-        const QScopedValueRollback<bool> asking(askingUser, true);
+        const auto asking = questions.holdOpen();
         QMessageBox::information(this, trText("Export"), trText("No comparison result to export"));
         return;
     }
     const QString title = trText("Export diff report");
     const QString proposed = QStringLiteral("diff_report.html");
     const QString filter = trText("HTML (*.html)");
-    const QScopedValueRollback<bool> asking(askingUser, true);
+    const auto asking = questions.holdOpen();
     const auto choose = [&](const QString& start) {
         return chooseSaveFile ? chooseSaveFile(title, start, filter)
                               : QFileDialog::getSaveFileName(this, title, start, filter);

@@ -29,7 +29,7 @@
 
 void TextCompareWidget::onCompare()
 {
-    if (askingUser)
+    if (questions.isOpen())
         return;
     if (compare.isRunning()) {
         requestCancel();
@@ -178,20 +178,14 @@ TextCompareWidget::ExternalChangeAnswer TextCompareWidget::confirmExternalChange
     if (reloading || editsGivenUp || compare.rows().isEmpty() || leftPath != compare.side(Side::Left).comparedPath
         || rightPath != compare.side(Side::Right).comparedPath)
         return ExternalChangeAnswer::Reload;
-    const bool leftChanged = compare.fileChangedOnDisk(Side::Left, leftPath);
-    const bool rightChanged = compare.fileChangedOnDisk(Side::Right, rightPath);
-    if (!leftChanged && !rightChanged)
+    const PerSide<QString> paths{leftPath, rightPath};
+    PerSide<bool> changed{};
+    for (const Side side : kBothSides)
+        changed[side] = compare.fileChangedOnDisk(side, paths[side]);
+    if (!changed[Side::Left] && !changed[Side::Right])
         return ExternalChangeAnswer::Reload;
 
-    QString text = trText("Files on disk were modified externally:\n");
-    if (leftChanged)
-        text += trText("  · Left: %1\n").arg(QFileInfo(leftPath).fileName());
-    if (rightChanged)
-        text += trText("  · Right: %1\n").arg(QFileInfo(rightPath).fileName());
-    text += trText("\nReload from disk before comparing?");
-
-    switch (askUser(trText("External file changed"), text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    switch (questions.externalChanges(changed, paths)) {
     case QMessageBox::Yes:
         return ExternalChangeAnswer::Reload;
     case QMessageBox::No:
@@ -215,7 +209,7 @@ void TextCompareWidget::browseSide(Side side)
     const bool left = side == Side::Left;
     QString path;
     {
-        const QScopedValueRollback<bool> asking(askingUser, true);
+        const auto asking = questions.holdOpen();
         path = QFileDialog::getOpenFileName(
             this, left ? trText("Select left file") : trText("Select right file"));
     }
@@ -233,7 +227,7 @@ void TextCompareWidget::reloadSide(Side side)
         || !TextCompareController::isExistingFile(path))
         return;
     if (compare.side(side).dirty) {
-        if (askUser(trText("Reload"),
+        if (questions.ask(trText("Reload"),
                     left ? trText("The left side has unsaved changes. Reload from disk?")
                          : trText("The right side has unsaved changes. Reload from disk?"),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
@@ -252,7 +246,7 @@ void TextCompareWidget::onReloadLeft()
 void TextCompareWidget::reloadBoth()
 {
     if (compare.hasUnsavedChanges()) {
-        if (askUser(trText("Reload"),
+        if (questions.ask(trText("Reload"),
                     trText("There are unsaved changes. Reload both sides from disk?"),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             != QMessageBox::Yes)

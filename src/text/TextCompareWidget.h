@@ -11,6 +11,7 @@
 #include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
 #include "text/PaneRecompare.h"
+#include "text/TextCompareQuestions.h"
 #include "text/engine/TextCompareController.h"
 #include "textview/DiffTextEdit.h"
 
@@ -102,8 +103,7 @@ public:
     QString buildHtmlReport() const;
     // Asks for the file a report (or a side saved under another name) is written to; empty when
     // none was chosen. The standard save dialog unless a test puts its own.
-    using SaveFileChooser =
-        std::function<QString(const QString& title, const QString& proposed, const QString& filter)>;
+    using SaveFileChooser = TextCompareQuestions::SaveFileChooser;
     SaveFileChooser chooseSaveFile;
     // The options of a reopened session (its JSON form); an empty object changes nothing.
     void applySessionJson(const QJsonObject& options);
@@ -167,7 +167,6 @@ protected:
 
 private:
     enum class SaveResult { Saved, NotSaved, Reloaded };
-    enum class ChangedFileAnswer { Overwrite, Reload, Cancel };
 
     // Block-format property of a pane's text block that stands for a row where this side has no
     // line (a filler row).
@@ -241,18 +240,9 @@ private:
 
     // Saving and the questions that protect unsaved edits (TextCompareSaving.cpp).
     SaveResult saveSide(Side side);
-    ChangedFileAnswer confirmOverwriteChanged(Side side, const QString& path);
-    QString savePathFor(Side side);
-    // The file a side is saved to instead, starting from `proposed`; empty when none was chosen.
-    QString chooseSavePath(Side side, const QString& proposed);
-    bool confirmLossySave(Side side, const QStringList& reasons);
+    // Before a new compare (or a new decoding) replaces both panes: unsaved edits are saved,
+    // given up, or the compare does not happen. Returns whether it may go on.
     bool confirmDiscardEdits();
-    // A modal question of this tab; compares asked for while it is open are ignored. `names`
-    // gives buttons texts of their own.
-    QMessageBox::StandardButton
-    askUser(const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
-            QMessageBox::StandardButton preferred,
-            const QList<QPair<QMessageBox::StandardButton, QString>>& names = {});
     // The save button of a side the controller made clean.
     void showClean(Side side);
     void onExportHtml();
@@ -291,7 +281,6 @@ private:
     // The pair last offered to the hex compare, and the pair the user asked to see as text.
     QPair<QString, QString> binaryOffer;
     QPair<QString, QString> binaryAsText;
-    // A modal question of this tab is open; compares asked for meanwhile (a path field losing
-    // the focus to the question) are ignored, the question's own answer decides.
-    bool askingUser = false;
+    // The modal questions and file dialogs of this tab.
+    TextCompareQuestions questions{this};
 };
