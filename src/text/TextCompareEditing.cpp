@@ -10,6 +10,7 @@
 #include "diff/TextCompareWorker.h"
 #include "text/PaneRecompare.h"
 #include "text/TextCompareFormats.h"
+#include "text/TextCompareLiveEdit.h"
 #include "text/TextComparePanes.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
@@ -26,63 +27,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-
-// The panes are taken as they stand and compared on a worker, so the window goes on answering
-// however large the files are. An edit meanwhile makes that run stale: its rows are never shown,
-// and the edit's own re-compare follows.
-void TextCompareWidget::rediffEditedText()
-{
-    rediffTimer->stop();
-    compare.startLiveRun(
-        [job = paneRecompareJob()](const CancelFlag& cancel) { return recomparePanes(job, &cancel); },
-        [this](PaneRecompareResult result) { showRecompare(std::move(result)); });
-}
-
-void TextCompareWidget::flushPendingRediff()
-{
-    if (!rediffTimer->isActive() && !compare.isLiveRunning())
-        return;
-    rediffTimer->stop();
-    compare.cancelLiveRun();
-    showRecompare(recomparePanes(paneRecompareJob(), nullptr));
-}
-
-PaneRecompareJob TextCompareWidget::paneRecompareJob()
-{
-    PaneRecompareJob job;
-    job.left = {leftPane->snapshot(), compare.side(Side::Left).file.text};
-    job.right = {rightPane->snapshot(), compare.side(Side::Right).file.text};
-    job.rows = compare.rows();
-    job.settings = compare.settings();
-    return job;
-}
-
-void TextCompareWidget::showRecompare(PaneRecompareResult result)
-{
-    // Every change to a pane makes a re-compare in flight stale; this is a last guard, as rows
-    // applied to other text than they were made from would overwrite the user's lines.
-    if (!leftPane->canApply(result.leftUpdate) || !rightPane->canApply(result.rightUpdate)) {
-        rediffTimer->start();
-        return;
-    }
-    PerSide<TextLines> lines;
-    lines[Side::Left] = std::move(result.leftLines);
-    lines[Side::Right] = std::move(result.rightLines);
-    compare.adoptRecompare(std::move(lines), std::move(result.rows), result.rulesLeftOut);
-    panes->applyUpdates(result.leftUpdate, result.rightUpdate);
-    highlightBlockRange(-1, -1);
-    diffMap->setLines(compare.rows());
-    updateCompareSummary();
-    applyEditLock();
-}
-
-TextLines TextCompareWidget::sideLines(Side side) const
-{
-    // Rows shown read-only are as read: nothing was edited.
-    if (panes->rowsReadOnly())
-        return compare.side(side).file.text;
-    return paneLines(panes->pane(side)->snapshot(), compare.rows(), compare.side(side).file.text);
-}
 
 // Reads and decodes the side's file again in its new encoding. That replaces the panes' text, so
 // unsaved edits are saved or given up first; a save then writes the side in the encoding it was
@@ -114,7 +58,7 @@ void TextCompareWidget::changeEncoding(Side side)
     for (const Side which : kBothSides) {
         encodingIds[which] = formats->encodingId(which);
         if (compare.side(which).bytes.size == 0)
-            shown[which] = sideLines(which);
+            shown[which] = liveEdit->sideLines(which);
     }
     const QString failure = compare.decodeAgain(readAgain, encodingIds, shown);
     if (!failure.isEmpty()) {

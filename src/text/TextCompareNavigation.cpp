@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "text/TextCompareLiveEdit.h"
 #include "text/TextComparePanes.h"
 #include "core/Translate.h"
 #include "kit/FieldText.h"
@@ -59,7 +60,7 @@ void TextCompareWidget::onPrevDiff()
 
 void TextCompareWidget::onCopyLeftToRight()
 {
-    flushPendingRediff();
+    liveEdit->flush();
     const int block = compare.currentBlock();
     if (block >= 0 && block < compare.blockStarts().size())
         copyBlock(compare.blockStarts()[block], Side::Right);
@@ -67,7 +68,7 @@ void TextCompareWidget::onCopyLeftToRight()
 
 void TextCompareWidget::onCopyRightToLeft()
 {
-    flushPendingRediff();
+    liveEdit->flush();
     const int block = compare.currentBlock();
     if (block >= 0 && block < compare.blockStarts().size())
         copyBlock(compare.blockStarts()[block], Side::Left);
@@ -81,7 +82,7 @@ void TextCompareWidget::copyBlock(int row, Side target)
         return;
     // Text typed since the last re-diff is not in the rows yet, and the copy brings both panes
     // to the rows: it would be lost. The rows then match the blocks the user clicked beside.
-    flushPendingRediff();
+    liveEdit->flush();
     const TextCompareController::BlockCopy copy = compare.copyBlock(row, target);
     if (copy.first < 0)
         return;
@@ -103,7 +104,7 @@ void TextCompareWidget::copyBlock(int row, Side target)
     applyEditLock();
     // The copy leaves rows that are exact; a re-diff would only drop the rows that now have a
     // line on neither side, and with them the undo history of the target pane.
-    rediffTimer->stop();
+    liveEdit->cancelPending();
     updateCompareSummary();
 }
 

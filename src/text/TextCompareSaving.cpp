@@ -5,6 +5,7 @@
 #include "text/TextCompareWidget.h"
 
 #include "text/TextCompareFormats.h"
+#include "text/TextCompareLiveEdit.h"
 #include "text/TextComparePanes.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
@@ -51,7 +52,7 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
 {
     if (isComparing() || readOnlyOf(side))
         return SaveResult::NotSaved;
-    flushPendingRediff();
+    liveEdit->flush();
     const bool left = side == Side::Left;
     // A side is saved to the file it was compared from, whatever the path field says by now. A
     // side that came from no file (nothing compared yet, or clipboard text) asks for a file name.
@@ -63,7 +64,7 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
 
     const QString fileName = QFileInfo(target).fileName();
     const TextCompareController::SaveBytes save =
-        compare.saveBytes(side, sideLines(side), formats->chosenEnding(side), fileName);
+        compare.saveBytes(side, liveEdit->sideLines(side), formats->chosenEnding(side), fileName);
     const QByteArray& bytes = save.bytes;
     const QStringList& losses = save.losses;
     if (!questions.saveAnyway(side, losses))

@@ -7,6 +7,7 @@
 #include "kit/ToolBarButtons.h"
 #include "text/TextCompareFindBar.h"
 #include "text/TextCompareFormats.h"
+#include "text/TextCompareLiveEdit.h"
 #include "text/TextComparePanes.h"
 #include "core/Translate.h"
 #include "diff/TextOptionsStore.h"
@@ -42,10 +43,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Pause after the last keystroke before the panes are compared again, so that a burst of typing
-// costs one re-diff.
-constexpr int kRediffDelayMs = 150;
 
 // A tool-bar button whose icon follows the theme.
 QToolButton* addThemedButton(QToolBar* bar, const QString& text, bool checkable, const QString& iconName,
@@ -105,9 +102,6 @@ void TextCompareWidget::setupUI()
     contentLayout->setSpacing(0);
 
     frame.toolBar = buildToolBar();
-    rediffTimer = new QTimer(this);
-    rediffTimer->setSingleShot(true);
-    rediffTimer->setInterval(kRediffDelayMs);
     setupUnderIconToolBar(frame.toolBar);
     keepUnderIconToolBarFitted(frame.toolBar, this);
     mainLayout->addWidget(frame.toolBar);
@@ -135,6 +129,7 @@ void TextCompareWidget::setupUI()
     leftRowsView = panes->rowsView(Side::Left);
     rightRowsView = panes->rowsView(Side::Right);
     diffMap->setEditor(leftPane);
+    liveEdit = new TextCompareLiveEdit(compare, *panes, this);
     contentLayout->addWidget(panes, 1);
 
     auto* statusRow = new QHBoxLayout;
@@ -321,6 +316,12 @@ void TextCompareWidget::connectController()
     connect(formats, &TextCompareFormats::encodingPicked, this, &TextCompareWidget::changeEncoding);
     connect(formats, &TextCompareFormats::settingsAsked, this,
             qOverload<int>(&TextCompareWidget::onSessionSettings));
+    connect(liveEdit, &TextCompareLiveEdit::recompared, this, [this]() {
+        highlightBlockRange(-1, -1);
+        diffMap->setLines(compare.rows());
+        updateCompareSummary();
+        applyEditLock();
+    });
     connect(&compare, &TextCompareController::runStarted, this, [this]() {
         waitCursor.show();
         applyEditLock();
@@ -361,17 +362,13 @@ void TextCompareWidget::connectPanes()
 {
     connect(diffMap, &DiffMapWidget::comparisonLineActivated, this,
             &TextCompareWidget::onMapRowActivated);
-    connect(rediffTimer, &QTimer::timeout, this, &TextCompareWidget::rediffEditedText);
 
     for (const Side side : kBothSides) {
         DiffTextEdit* pane = panes->pane(side);
         connect(pane, &DiffTextEdit::userEdited, this, [this, side]() {
             if (panes->isRestyling())
                 return;
-            compare.markEdited(side);
-            // A re-compare still going was made from the text before this edit.
-            compare.cancelLiveRun();
-            rediffTimer->start();
+            liveEdit->noteEdit(side);
         });
         connect(pane, &DiffTextEdit::arrowClicked, this,
                 [this, side](int row) {

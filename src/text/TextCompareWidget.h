@@ -46,6 +46,7 @@ class QToolBar;
 class QToolButton;
 class SyntaxHighlighter;
 class TextCompareFindBar;
+class TextCompareLiveEdit;
 class TextCompareFormats;
 class TextComparePanes;
 
@@ -222,13 +223,7 @@ private:
     bool canEditSide(Side side) const;
     void onEditModeToggled(bool enabled);
 
-    // Live editing, pane sync and the format bars (TextCompareEditing.cpp).
-    void rediffEditedText();
-    // Brings the rows up to the panes' text now, when typing has not been re-compared yet.
-    void flushPendingRediff();
-    PaneRecompareJob paneRecompareJob();
-    void showRecompare(PaneRecompareResult result);
-    TextLines sideLines(Side side) const;
+    // The encoding bar and the diff map (TextCompareEditing.cpp).
     void changeEncoding(Side side);
     void onMapRowActivated(int row);
 
@@ -254,7 +249,8 @@ private:
     // goes, without waiting: a worker still going ends on its own with nothing to report to, so
     // closing the tab never holds the window.
     TextCompareController compare;
-    QTimer* rediffTimer = nullptr;
+    // The re-compare after typing.
+    TextCompareLiveEdit* liveEdit = nullptr;
     DiffMapWidget* diffMap = nullptr;
     // The line above the views that says the result is shown read-only, with its Edit button.
     QWidget* readOnlyNotice = nullptr;

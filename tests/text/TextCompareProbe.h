@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "text/TextCompareFindBar.h"
 #include "text/TextCompareFormats.h"
+#include "text/TextCompareLiveEdit.h"
 #include "text/TextComparePanes.h"
 #include "text/TextCompareWidget.h"
 #include "textview/DiffTextEdit.h"
@@ -119,14 +120,14 @@ public:
     // Waits for the compare that follows typing, however slowly the machine gets to it.
     bool waitRediff()
     {
-        const auto pending = [this] { return w.rediffTimer->isActive() || w.controller().isLiveRunning(); };
+        const auto pending = [this] { return w.liveEdit->isPending(); };
         for (int i = 0; i < 1000 && pending(); ++i)
             QTest::qWait(10);
         return !pending();
     }
 
     // Starts the re-compare of the panes at once, as the pause after typing would.
-    void rediffNow() { w.rediffEditedText(); }
+    void rediffNow() { w.liveEdit->recompareNow(); }
     QThread* liveThread() const { return w.controller().liveThread(); }
 
     static QString paneText(DiffTextEdit* pane) { return pane->toPlainText(); }
