@@ -35,29 +35,6 @@ void TextCompareWidget::selectBlockAt(int row)
     highlightBlockRange(range.first, range.second);
 }
 
-void TextCompareWidget::goToBlock(int index)
-{
-    const int row = compare.goToBlock(index);
-    panes->goToRow(row);
-    const QPair<int, int> range = compare.blockRangeAt(row);
-    highlightBlockRange(range.first, range.second);
-    statusLabel->setText(trText("Diff %1/%2").arg(compare.currentBlock() + 1).arg(compare.blockStarts().size()));
-}
-
-void TextCompareWidget::onNextDiff()
-{
-    if (compare.blockStarts().isEmpty())
-        return;
-    goToBlock(std::min(compare.currentBlock() + 1, int(compare.blockStarts().size()) - 1));
-}
-
-void TextCompareWidget::onPrevDiff()
-{
-    if (compare.blockStarts().isEmpty())
-        return;
-    goToBlock(std::max(compare.currentBlock() - 1, 0));
-}
-
 void TextCompareWidget::onCopyLeftToRight()
 {
     liveEdit->flush();
@@ -106,25 +83,6 @@ void TextCompareWidget::copyBlock(int row, Side target)
     // line on neither side, and with them the undo history of the target pane.
     liveEdit->cancelPending();
     updateCompareSummary();
-}
-
-void TextCompareWidget::setShowMode(int mode)
-{
-    showMode = mode;
-    for (int button = 0; button < int(showButtons.size()); ++button)
-        showButtons[button]->setChecked(button == mode);
-    for (const Side side : kBothSides)
-        panes->shown(side)->showRows(static_cast<DiffShowMode>(mode));
-}
-
-void TextCompareWidget::onShowDifferences()
-{
-    setShowMode(1);
-}
-
-void TextCompareWidget::onShowIdentical()
-{
-    setShowMode(2);
 }
 
 void TextCompareWidget::syncMinorButton()

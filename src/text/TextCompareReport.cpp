@@ -3,6 +3,7 @@
 #include "text/TextCompareWidget.h"
 
 #include "kit/SaveFailed.h"
+#include "text/engine/TextCompareHtmlReport.h"
 #include "core/Translate.h"
 
 #include <QFileDialog>
@@ -11,12 +12,14 @@
 
 QString TextCompareWidget::buildHtmlReport() const
 {
-    return compare.htmlReport();
+    return textCompareHtmlReport(compare.rows(), compare.side(Side::Left).comparedPath,
+                                 compare.side(Side::Right).comparedPath);
 }
 
 bool TextCompareWidget::writeHtmlReport(const QString& path, QString* error) const
 {
-    return compare.writeHtmlReport(path, error);
+    return writeTextCompareHtmlReport(compare.rows(), compare.side(Side::Left).comparedPath,
+                                      compare.side(Side::Right).comparedPath, path, error);
 }
 
 void TextCompareWidget::onExportHtml()

@@ -39,7 +39,7 @@ void TextCompareWidget::onCompare()
     const QString leftPath = fieldText(leftPathEdit);
     const QString rightPath = fieldText(rightPathEdit);
     PerSide<bool> exists{};
-    const QString refusal = TextCompareController::refusalOf(leftPath, rightPath, &exists);
+    const QString refusal = compareRefusal(leftPath, rightPath, &exists);
     if (!refusal.isEmpty()) {
         statusLabel->setText(refusal);
         return;
@@ -129,7 +129,6 @@ void TextCompareWidget::showResult()
     placeRows(compare.rows().size() > readOnlyRowLimit);
     diffMap->setLines(compare.rows());
     // Every new result shows all rows again, as the panes themselves do.
-    showMode = 0;
     for (int mode = 0; mode < int(showButtons.size()); ++mode)
         showButtons[mode]->setChecked(mode == 0);
     highlightBlockRange(-1, -1);
@@ -153,7 +152,7 @@ void TextCompareWidget::editLargeResult()
     const int top = leftRowsView->rowsInView().first;
     placeRows(false);
     // The panes show what the views showed: the same rows, mode, block and current row.
-    setShowMode(showMode);
+    compare.setShowMode(compare.showMode());
     highlightBlockRange(highlightFirst, highlightLast);
     const int row = current >= 0 ? current : top;
     if (current >= 0 || top > 0) {
@@ -223,8 +222,8 @@ void TextCompareWidget::reloadSide(Side side)
 {
     const bool left = side == Side::Left;
     const QString path = pathEditOf(side)->text().trimmed();
-    if (path.isEmpty() || TextCompareController::isClipboardPlaceholder(path)
-        || !TextCompareController::isExistingFile(path))
+    if (path.isEmpty() || isClipboardPlaceholder(path)
+        || !isExistingFile(path))
         return;
     if (compare.side(side).dirty) {
         if (questions.ask(trText("Reload"),

@@ -57,14 +57,14 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
     // A side is saved to the file it was compared from, whatever the path field says by now. A
     // side that came from no file (nothing compared yet, or clipboard text) asks for a file name.
     QString target = compare.side(side).comparedPath;
-    if (target.isEmpty() || TextCompareController::isClipboardPlaceholder(target))
+    if (target.isEmpty() || isClipboardPlaceholder(target))
         target = questions.savePath(side, QString(), chooseSaveFile);
     if (target.isEmpty())
         return SaveResult::NotSaved;
 
     const QString fileName = QFileInfo(target).fileName();
-    const TextCompareController::SaveBytes save =
-        compare.saveBytes(side, liveEdit->sideLines(side), formats->chosenEnding(side), fileName);
+    const SideSaveBytes save =
+        sideSaveBytes(compare.side(side), liveEdit->sideLines(side), formats->chosenEnding(side), fileName);
     const QByteArray& bytes = save.bytes;
     const QStringList& losses = save.losses;
     if (!questions.saveAnyway(side, losses))

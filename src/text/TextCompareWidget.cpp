@@ -171,11 +171,11 @@ QToolBar* TextCompareWidget::buildToolBar()
     QToolButton* previous =
         addThemedButton(bar, trText("Previous"), false, QStringLiteral("prev_diff.png"),
                         trText("Previous difference"));
-    connect(previous, &QToolButton::clicked, this, &TextCompareWidget::onPrevDiff);
+    connect(previous, &QToolButton::clicked, &compare, &TextCompareController::onPrevDiff);
     QToolButton* next =
         addThemedButton(bar, trText("Next"), false, QStringLiteral("next_diff.png"),
                         trText("Next difference"));
-    connect(next, &QToolButton::clicked, this, &TextCompareWidget::onNextDiff);
+    connect(next, &QToolButton::clicked, &compare, &TextCompareController::onNextDiff);
     bar->addSeparator();
 
     copyButtons[Side::Right] = addThemedButton(bar, trText("Copy right"), false, QStringLiteral("arrow_right.png"),
@@ -188,11 +188,11 @@ QToolBar* TextCompareWidget::buildToolBar()
 
     showButtons[0] = addThemedButton(bar, trText("All"), true, QStringLiteral("all.png"), QString());
     showButtons[0]->setChecked(true);
-    connect(showButtons[0], &QToolButton::clicked, this, [this]() { setShowMode(0); });
+    connect(showButtons[0], &QToolButton::clicked, this, [this]() { compare.setShowMode(0); });
     showButtons[1] = addThemedButton(bar, trText("Diff"), true, QStringLiteral("diff.png"), QString());
-    connect(showButtons[1], &QToolButton::clicked, this, &TextCompareWidget::onShowDifferences);
+    connect(showButtons[1], &QToolButton::clicked, &compare, &TextCompareController::onShowDifferences);
     showButtons[2] = addThemedButton(bar, trText("Same"), true, QStringLiteral("same.png"), QString());
-    connect(showButtons[2], &QToolButton::clicked, this, &TextCompareWidget::onShowIdentical);
+    connect(showButtons[2], &QToolButton::clicked, &compare, &TextCompareController::onShowIdentical);
     bar->addSeparator();
 
     minorButton = addThemedButton(
@@ -322,6 +322,19 @@ void TextCompareWidget::connectController()
         updateCompareSummary();
         applyEditLock();
     });
+    // A diff block the user stepped to is shown at the same row on both sides, marked.
+    connect(&compare, &TextCompareController::blockVisited, this, [this](int row, int index, int count) {
+        panes->goToRow(row);
+        const QPair<int, int> range = compare.blockRangeAt(row);
+        highlightBlockRange(range.first, range.second);
+        statusLabel->setText(trText("Diff %1/%2").arg(index + 1).arg(count));
+    });
+    connect(&compare, &TextCompareController::showModeChanged, this, [this](int mode) {
+        for (int button = 0; button < int(showButtons.size()); ++button)
+            showButtons[button]->setChecked(button == mode);
+        for (const Side side : kBothSides)
+            panes->shown(side)->showRows(static_cast<DiffShowMode>(mode));
+    });
     connect(&compare, &TextCompareController::runStarted, this, [this]() {
         waitCursor.show();
         applyEditLock();
@@ -392,8 +405,8 @@ void TextCompareWidget::createShortcuts()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    bind(QKeySequence(Qt::Key_F8), &TextCompareWidget::onNextDiff);
-    bind(QKeySequence(Qt::Key_F7), &TextCompareWidget::onPrevDiff);
+    bind(QKeySequence(Qt::Key_F8), [this]() { compare.onNextDiff(); });
+    bind(QKeySequence(Qt::Key_F7), [this]() { compare.onPrevDiff(); });
     bind(QKeySequence(QStringLiteral("Ctrl+S")), [this]() {
         if (compare.side(Side::Left).dirty)
             onSaveLeft();
@@ -401,8 +414,8 @@ void TextCompareWidget::createShortcuts()
             onSaveRight();
     });
     bind(QKeySequence(QStringLiteral("Ctrl+G")), &TextCompareWidget::onGotoLine);
-    bind(QKeySequence(Qt::ALT | Qt::Key_Down), &TextCompareWidget::onNextDiff);
-    bind(QKeySequence(Qt::ALT | Qt::Key_Up), &TextCompareWidget::onPrevDiff);
+    bind(QKeySequence(Qt::ALT | Qt::Key_Down), [this]() { compare.onNextDiff(); });
+    bind(QKeySequence(Qt::ALT | Qt::Key_Up), [this]() { compare.onPrevDiff(); });
     bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), &TextCompareWidget::onCopyLeftToRight);
     bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), &TextCompareWidget::onCopyRightToLeft);
     bind(QKeySequence(QStringLiteral("Ctrl+1")), [this]() { panes->shown(Side::Left)->paneWidget()->setFocus(); });
@@ -451,7 +464,7 @@ void TextCompareWidget::dragEnterEvent(QDragEnterEvent* event)
         if (!url.isLocalFile())
             continue;
         const QFileInfo info(url.toLocalFile());
-        anyFile = anyFile || TextCompareController::isExistingFile(info.filePath());
+        anyFile = anyFile || isExistingFile(info.filePath());
         anyFolder = anyFolder || info.isDir();
     }
     if (anyFile) {
@@ -469,7 +482,7 @@ void TextCompareWidget::dropEvent(QDropEvent* event)
     QStringList files;
     if (const QMimeData* data = event->mimeData()) {
         for (const QUrl& url : data->urls()) {
-            if (url.isLocalFile() && TextCompareController::isExistingFile(url.toLocalFile()))
+            if (url.isLocalFile() && isExistingFile(url.toLocalFile()))
                 files << url.toLocalFile();
         }
     }

@@ -140,12 +140,8 @@ signals:
 
 public slots:
     void onCompare();
-    void onNextDiff();
-    void onPrevDiff();
     void onCopyLeftToRight();
     void onCopyRightToLeft();
-    void onShowDifferences();
-    void onShowIdentical();
     void onSwapSides();
     void onSaveLeft();
     void onSaveRight();
@@ -214,8 +210,6 @@ private:
     // Navigation, filters, block copy and the edit lock (TextCompareNavigation.cpp).
     void highlightBlockRange(int first, int last);
     void selectBlockAt(int row);
-    void goToBlock(int index);
-    void setShowMode(int mode);
     void copyBlock(int row, Side target);
     void applyEditLock();
     void syncMinorButton();
@@ -268,7 +262,6 @@ private:
     // The format bars above the panes and the Format menu.
     TextCompareFormats* formats = nullptr;
     TextCompareFindBar* findBar = nullptr;
-    int showMode = 0;
     // The buttons that copy the current block into a side, by that side.
     PerSide<QToolButton*> copyButtons{};
     bool editMode = false;

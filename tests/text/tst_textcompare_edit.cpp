@@ -121,9 +121,9 @@ void TestTextCompareEdit::nextAndPreviousWalkTheBlocks()
     probe.deliver(rowsFromKinds(kinds));
     for (int i = 0; i < steps.size(); ++i) {
         if (steps[i] == QLatin1Char('n'))
-            widget.onNextDiff();
+            widget.controller().onNextDiff();
         else
-            widget.onPrevDiff();
+            widget.controller().onPrevDiff();
         QCOMPARE(widget.leftPane->textCursor().blockNumber(), rowsReached[i]);
         QCOMPARE(widget.rightPane->textCursor().blockNumber(), rowsReached[i]);
         QCOMPARE(probe.blockStarts().at(probe.currentBlock()), rowsReached[i]);
@@ -142,10 +142,10 @@ void TestTextCompareEdit::viewFiltersShowTheSameRowsInBothPanes()
             rows += block.isVisible() ? QLatin1Char('+') : QLatin1Char('-');
         return rows;
     };
-    widget.onShowDifferences();
+    widget.controller().onShowDifferences();
     QCOMPARE(shown(widget.leftPane), QStringLiteral("-+-++-"));
     QCOMPARE(shown(widget.rightPane), QStringLiteral("-+-++-"));
-    widget.onShowIdentical();
+    widget.controller().onShowIdentical();
     QCOMPARE(shown(widget.leftPane), QStringLiteral("+-+--+"));
     QCOMPARE(shown(widget.rightPane), QStringLiteral("+-+--+"));
     QVERIFY(!probe.showAllButton()->isChecked());
@@ -337,7 +337,7 @@ void TestTextCompareEdit::blockCopyNeedsAnEditableTarget()
     probe.setReadOnly(Side::Right, targetReadOnly);
     const QString before = widget.rightPane->toPlainText();
 
-    widget.onNextDiff();
+    widget.controller().onNextDiff();
     widget.onCopyLeftToRight();
     emit widget.leftPane->arrowClicked(probe.blockStarts().last());
     QCOMPARE(widget.rightPane->toPlainText(), before);
@@ -596,7 +596,7 @@ void TestTextCompareEdit::savesInTheChosenLineEndingAndEncoding()
     QVERIFY(probe.compare(left, right));
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(true);
-    widget.onNextDiff();
+    widget.controller().onNextDiff();
     widget.onCopyRightToLeft();
     probe.eolCombo(Side::Left)->setCurrentText(lineEnding);
     widget.onSaveLeft();
@@ -624,7 +624,7 @@ void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits()
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(true);
-    widget.onNextDiff();
+    widget.controller().onNextDiff();
     widget.onCopyRightToLeft();
     if (becomesFolder) {
         QVERIFY(QFile::remove(left));
@@ -664,7 +664,7 @@ void TestTextCompareEdit::savesToTheComparedFile()
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(true);
-    widget.onNextDiff();
+    widget.controller().onNextDiff();
     widget.onCopyRightToLeft();
     widget.leftPathEdit->setText(typed);
     widget.onSaveLeft();

@@ -2,11 +2,9 @@
 
 #include "core/FileStamp.h"
 #include "core/RegularFile.h"
-#include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "diff/TextEncoding.h"
 #include "text/engine/RuleBudgetCompare.h"
-#include "text/engine/TextCompareHtmlReport.h"
 #include "textview/DiffBlocks.h" // header-only templates over the rows; Qt Core only
 
 #include <QFileInfo>
@@ -40,18 +38,17 @@ void TextCompareController::chooseEncoding(const QString& path, const QString& e
         m_chosenEncodings.insert(path, encodingId);
 }
 
-bool TextCompareController::isClipboardPlaceholder(const QString& path)
+bool isClipboardPlaceholder(const QString& path)
 {
     return path == QLatin1String("[Clipboard]");
 }
 
-bool TextCompareController::isExistingFile(const QString& path)
+bool isExistingFile(const QString& path)
 {
     return FileStamp::of(path).size >= 0;
 }
 
-QString TextCompareController::refusalOf(const QString& leftPath, const QString& rightPath,
-                                         PerSide<bool>* exists)
+QString compareRefusal(const QString& leftPath, const QString& rightPath, PerSide<bool>* exists)
 {
     if (leftPath.isEmpty() && rightPath.isEmpty())
         return trText("Select at least one file to compare");
@@ -129,6 +126,8 @@ void TextCompareController::finishRun(quint64 runGeneration, TextCompareOutcome 
 
     m_rulesLeftOut = false;
     m_rows = std::move(outcome.rows);
+    // Every new result shows all rows again, as the views themselves do.
+    m_showMode = 0;
     // Rows made from what the panes held before are of no use any more.
     m_liveRun.cancel();
     rebuildBlockIndex(-1);
@@ -226,6 +225,7 @@ void TextCompareController::compareSidesAgain()
 {
     m_rows = compareWithinRuleBudget(m_sides[Side::Left].file.text.lines, m_sides[Side::Right].file.text.lines,
                                      m_settings, nullptr, &m_rulesLeftOut);
+    m_showMode = 0;
     m_liveRun.cancel();
     rebuildBlockIndex(-1);
     countHiddenLines();
@@ -247,10 +247,26 @@ void TextCompareController::rebuildBlockIndex(int preferred)
         m_currentBlock = std::clamp(preferred, 0, count - 1);
 }
 
-int TextCompareController::goToBlock(int index)
+void TextCompareController::onNextDiff()
 {
-    m_currentBlock = index;
-    return m_blockStarts[m_currentBlock];
+    if (m_blockStarts.isEmpty())
+        return;
+    m_currentBlock = std::min(m_currentBlock + 1, int(m_blockStarts.size()) - 1);
+    emit blockVisited(m_blockStarts[m_currentBlock], m_currentBlock, int(m_blockStarts.size()));
+}
+
+void TextCompareController::onPrevDiff()
+{
+    if (m_blockStarts.isEmpty())
+        return;
+    m_currentBlock = std::max(m_currentBlock - 1, 0);
+    emit blockVisited(m_blockStarts[m_currentBlock], m_currentBlock, int(m_blockStarts.size()));
+}
+
+void TextCompareController::setShowMode(int mode)
+{
+    m_showMode = mode;
+    emit showModeChanged(mode);
 }
 
 QPair<int, int> TextCompareController::blockRangeAt(int row) const
@@ -392,16 +408,14 @@ bool TextCompareController::fileChangedSinceRead(Side side, const QString& path)
 
 // The lines the user did not touch are written as they were read, each with its own line break;
 // only a line ending the user picked replaces them all, in the encoding they were read in.
-TextCompareController::SaveBytes TextCompareController::saveBytes(Side side, TextLines lines,
-                                                                  LineEnding chosenEnding,
-                                                                  const QString& fileName) const
+SideSaveBytes sideSaveBytes(const TextCompareSide& state, TextLines lines, LineEnding chosenEnding,
+                            const QString& fileName)
 {
-    const TextCompareSide& state = m_sides[side];
     const TextSideFile& file = state.file;
     if (file.endingChosen)
         lines.endings.fill(chosenEnding);
     const QString text = joinTextLines(lines, file.usualEnding, file.finalBreak);
-    SaveBytes save;
+    SideSaveBytes save;
     if (state.bytes.decodeReport.bytesReplaced)
         save.losses << replacedBytesMessage(state.bytes.decodeReport, fileName);
     TextEncodeReport encoding;
@@ -467,25 +481,4 @@ QString TextCompareController::decodeAgain(const PerSide<bool>& readAgain, const
     }
     compareSidesAgain();
     return QString();
-}
-
-QString TextCompareController::htmlReport() const
-{
-    return textCompareHtmlReport(m_rows, m_sides[Side::Left].comparedPath, m_sides[Side::Right].comparedPath);
-}
-
-bool TextCompareController::writeHtmlReport(const QString& path, QString* error) const
-{
-    if (m_rows.isEmpty())
-        return true;
-    QString html = htmlReport();
-#ifdef Q_OS_WIN
-    html.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-#endif
-    QString reason;
-    if (writeFileSafely(path, html.toUtf8(), &reason))
-        return true;
-    if (error)
-        *error = reason;
-    return false;
 }

@@ -39,6 +39,26 @@ struct TextCompareSide {
     int hiddenLines = 0;
 };
 
+// The path a side shows when it holds clipboard text rather than a file.
+bool isClipboardPlaceholder(const QString& path);
+bool isExistingFile(const QString& path);
+// Larger files are refused before anything is read: a text diff of them would hold the whole
+// content several times in memory, and folder compare or a split serves them better.
+constexpr qint64 kMaxCompareFileBytes = 50LL * 1024 * 1024;
+// Why the pair cannot be compared (nothing named, a device, neither there, too large); empty when
+// it can, with `exists` saying which side names a file.
+QString compareRefusal(const QString& leftPath, const QString& rightPath, PerSide<bool>* exists);
+
+// The bytes a save of a side's `lines` writes, with what the user would lose by it (bytes that did
+// not decode, characters the encoding cannot hold, hidden lines). `chosenEnding`, when the user
+// picked one, replaces every line's own break.
+struct SideSaveBytes {
+    QByteArray bytes;
+    QStringList losses;
+};
+SideSaveBytes sideSaveBytes(const TextCompareSide& side, TextLines lines, LineEnding chosenEnding,
+                            const QString& fileName);
+
 // The text compare tab without its widgets: the compare runs (the worker compare, the
 // re-compare after typing and the find bar's search, each a BackgroundRun), the options, each
 // side's state, the rows of the result with the index of their diff blocks, and the commands
@@ -49,10 +69,6 @@ class TextCompareController : public QObject
     Q_OBJECT
 
 public:
-    // Larger files are refused before anything is read: a text diff of them would hold the whole
-    // content several times in memory, and folder compare or a split serves them better.
-    static constexpr qint64 kMaxCompareFileBytes = 50LL * 1024 * 1024;
-
     explicit TextCompareController(QObject* parent = nullptr);
     ~TextCompareController() override;
 
@@ -73,13 +89,6 @@ public:
         return m_chosenEncodings.value(path, otherwise);
     }
     void chooseEncoding(const QString& path, const QString& encodingId);
-
-    // The path a side shows when it holds clipboard text rather than a file.
-    static bool isClipboardPlaceholder(const QString& path);
-    static bool isExistingFile(const QString& path);
-    // Why the pair cannot be compared (nothing named, a device, neither there, too large); empty
-    // when it can, with `exists` saying which side names a file.
-    static QString refusalOf(const QString& leftPath, const QString& rightPath, PerSide<bool>* exists);
 
     // The worker compare. run() starts one under the options in force; the outcome comes back
     // through finishRun(), which a test may call itself with an outcome of its own.
@@ -120,8 +129,15 @@ public:
     // The diff blocks of the rows: where each starts, and the one the user is at (-1: none).
     const QList<int>& blockStarts() const { return m_blockStarts; }
     int currentBlock() const { return m_currentBlock; }
-    // Makes the block at `index` current; its first row.
-    int goToBlock(int index);
+    // The next or previous diff block becomes current: blockVisited tells the views.
+    void onNextDiff();
+    void onPrevDiff();
+    // Which rows the views show: 0 all, 1 the differences, 2 the identical rows. A new result
+    // shows all again.
+    int showMode() const { return m_showMode; }
+    void setShowMode(int mode);
+    void onShowDifferences() { setShowMode(1); }
+    void onShowIdentical() { setShowMode(2); }
     // `preferred` is the block to be current, -1 for the one that was, as far as it still exists.
     void rebuildBlockIndex(int preferred);
     // The rows of the diff block that holds `row`; {-1, -1} for an equal row.
@@ -158,14 +174,6 @@ public:
     }
     void recordFileStamp(Side side, const QString& path) { m_sides[side].stamp = FileStamp::of(path); }
 
-    // The bytes a save of `lines` writes, with what the user would lose by it (bytes that did
-    // not decode, characters the encoding cannot hold, hidden lines). `chosenEnding`, when the
-    // user picked one, replaces every line's own break.
-    struct SaveBytes {
-        QByteArray bytes;
-        QStringList losses;
-    };
-    SaveBytes saveBytes(Side side, TextLines lines, LineEnding chosenEnding, const QString& fileName) const;
     // The side now holds what was written to `path`.
     void noteSaved(Side side, const QString& path);
     void markClean(Side side);
@@ -177,10 +185,6 @@ public:
     QString decodeAgain(const PerSide<bool>& readAgain, const PerSide<QString>& encodingIds,
                         const PerSide<TextLines>& shown);
 
-    // The HTML report of the rows; writes nothing while there are none.
-    QString htmlReport() const;
-    bool writeHtmlReport(const QString& path, QString* error) const;
-
 signals:
     // The run the user started has begun, or it ended (with a result or without).
     void runStarted();
@@ -190,6 +194,9 @@ signals:
     // The rows are those of a new compare; the sides' state follows in compareFinished.
     void rowsReplaced();
     void compareFinished(const QString& header);
+    // The diff block that starts at `row` is now the current one of `count`.
+    void blockVisited(int row, int index, int count);
+    void showModeChanged(int mode);
     // A compare is wanted again now that the one going has ended.
     void rerunRequested();
     void sideCleaned(Side side);
@@ -204,6 +211,7 @@ private:
     QHash<QString, QString> m_chosenEncodings;
     QList<int> m_blockStarts;
     int m_currentBlock = -1;
+    int m_showMode = 0;
     bool m_rulesLeftOut = false;
     // Cancel was asked for during the current run: its result is not shown, even when the
     // worker had finished before it saw the flag.

@@ -4,6 +4,7 @@
 #include "text/engine/TextCompareHtmlReport.h"
 
 #include "core/FileSystemName.h"
+#include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 
 #include <QDateTime>
@@ -116,4 +117,21 @@ QString textCompareHtmlReport(const DiffRows& diffRows, const QString& comparedL
                          .arg(modified));
     html += QLatin1String("</body>\n</html>\n");
     return html;
+}
+
+bool writeTextCompareHtmlReport(const DiffRows& rows, const QString& leftPath, const QString& rightPath,
+                                const QString& path, QString* error)
+{
+    if (rows.isEmpty())
+        return true;
+    QString html = textCompareHtmlReport(rows, leftPath, rightPath);
+#ifdef Q_OS_WIN
+    html.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+#endif
+    QString reason;
+    if (writeFileSafely(path, html.toUtf8(), &reason))
+        return true;
+    if (error)
+        *error = reason;
+    return false;
 }
