@@ -80,9 +80,7 @@ Side sideOf(Command command)
 // not read-only in the session options and the pane exists.
 DiffTextEdit* editableSidePane(const TextCompareWidget* compare, Side side)
 {
-    const bool readOnly = side == Side::Left ? compare->sessionSettings().leftReadOnly
-                                             : compare->sessionSettings().rightReadOnly;
-    if (!compare->isEditing() || compare->isComparing() || readOnly)
+    if (!compare->isEditing() || compare->isComparing() || isSideReadOnly(compare->sessionSettings(), side))
         return nullptr;
     return side == Side::Left ? compare->leftPane : compare->rightPane;
 }

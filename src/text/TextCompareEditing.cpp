@@ -60,6 +60,7 @@ void TextCompareWidget::changeEncoding(Side side)
         if (compare.side(which).bytes.size == 0)
             shown[which] = liveEdit->sideLines(which);
     }
+    // The views show the new rows as soon as the controller has them.
     const QString failure = compare.decodeAgain(readAgain, encodingIds, shown);
     if (!failure.isEmpty()) {
         formats->putBackEncoding(side);
@@ -69,13 +70,4 @@ void TextCompareWidget::changeEncoding(Side side)
     formats->noteEncodingChoices();
     // The pick holds for this file from now on, in later compares too.
     compare.chooseEncoding(compare.side(side).comparedPath, combo->currentData().toString());
-    showResult();
-    updateCompareSummary();
-}
-
-void TextCompareWidget::onMapRowActivated(int row)
-{
-    if (row >= 0 && row < compare.rows().size() && compare.rows().kind(row) != Equal)
-        selectBlockAt(row);
-    panes->goToRow(row);
 }

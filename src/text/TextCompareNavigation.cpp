@@ -23,16 +23,10 @@
 
 #include <algorithm>
 
-void TextCompareWidget::highlightBlockRange(int first, int last)
+void TextCompareWidget::highlightBlockRange(const QPair<int, int>& range)
 {
-    panes->setHighlightRange(first, last);
-    diffMap->setHighlightRange(first, last);
-}
-
-void TextCompareWidget::selectBlockAt(int row)
-{
-    const QPair<int, int> range = compare.selectBlockAt(row);
-    highlightBlockRange(range.first, range.second);
+    panes->setHighlightRange(range.first, range.second);
+    diffMap->setHighlightRange(range.first, range.second);
 }
 
 void TextCompareWidget::onCopyLeftToRight()
@@ -76,13 +70,13 @@ void TextCompareWidget::copyBlock(int row, Side target)
     const QList<DiffLine> rows = compare.rows().toList();
     leftPane->updateLines(rows);
     rightPane->updateLines(rows);
-    highlightBlockRange(-1, -1);
+    highlightBlockRange({-1, -1});
     diffMap->setLines(compare.rows());
     applyEditLock();
     // The copy leaves rows that are exact; a re-diff would only drop the rows that now have a
     // line on neither side, and with them the undo history of the target pane.
     liveEdit->cancelPending();
-    updateCompareSummary();
+    statusLabel->setText(compare.summary());
 }
 
 void TextCompareWidget::syncMinorButton()
@@ -151,7 +145,7 @@ bool TextCompareWidget::canEditSide(Side side) const
     // A side with a row shown cut cannot be edited: its text is no longer all of the row. Nor can
     // one whose rows are still being put into its pane, or a result shown read-only.
     const DiffTextEdit* pane = panes->pane(side);
-    return editMode && !isComparing() && !readOnlyOf(side) && !panes->rowsReadOnly() && pane->allRowsShown()
+    return editMode && !isComparing() && !isSideReadOnly(compare.settings(), side) && !panes->rowsReadOnly() && pane->allRowsShown()
         && !pane->hasCutRows();
 }
 

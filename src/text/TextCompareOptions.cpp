@@ -18,15 +18,6 @@
 #include <QMessageBox>
 #include <QScopedValueRollback>
 
-void TextCompareWidget::applyPreset(const QString& id)
-{
-    TextSessionSettings& settings = compare.settings();
-    settings.leftPath = fieldText(leftPathEdit);
-    settings.rightPath = fieldText(rightPathEdit);
-    if (applyTextPresetByName(id, &settings))
-        applySettingsToView();
-}
-
 // The next compare runs under them; the caller starts it.
 void TextCompareWidget::applySessionJson(const QJsonObject& options)
 {

@@ -63,7 +63,9 @@ void TextCompareWidget::onCompare()
     case ExternalChangeAnswer::Cancel:
         return;
     case ExternalChangeAnswer::KeepShown:
-        compareShownText();
+        // The compare again, of the text the tab shows, under the current options. The changed
+        // file is not read: its stamp stays, so a later compare or save still knows it changed.
+        compare.compareSidesAgain();
         return;
     case ExternalChangeAnswer::Reload:
         break;
@@ -84,18 +86,6 @@ void TextCompareWidget::offerHexCompare(const PerSide<bool>& binary, const QStri
                              .arg(what.toHtmlEscaped(), QLatin1String(kHexCompareLink),
                                   trText("Open in hex compare").toHtmlEscaped(),
                                   QLatin1String(kCompareAsTextLink), trText("Compare as text").toHtmlEscaped()));
-}
-
-void TextCompareWidget::onStatusLinkActivated(const QString& link)
-{
-    if (binaryOffer.first.isEmpty() && binaryOffer.second.isEmpty())
-        return;
-    if (link == QLatin1String(kHexCompareLink)) {
-        emit openBinaryCompare(binaryOffer.first, binaryOffer.second);
-    } else if (link == QLatin1String(kCompareAsTextLink)) {
-        binaryAsText = binaryOffer;
-        onCompare();
-    }
 }
 
 void TextCompareWidget::requestCancel()
@@ -121,7 +111,7 @@ void TextCompareWidget::showFinished(const QString& header)
     emit tabTitleChanged(QStringLiteral("%1 <-> %2")
                              .arg(QFileInfo(leftPath).fileName(), QFileInfo(rightPath).fileName()));
     emit comparisonFinished(leftPath, rightPath);
-    updateCompareSummary();
+    statusLabel->setText(compare.summary());
 }
 
 void TextCompareWidget::showResult()
@@ -131,7 +121,8 @@ void TextCompareWidget::showResult()
     // Every new result shows all rows again, as the panes themselves do.
     for (int mode = 0; mode < int(showButtons.size()); ++mode)
         showButtons[mode]->setChecked(mode == 0);
-    highlightBlockRange(-1, -1);
+    highlightBlockRange({-1, -1});
+    statusLabel->setText(compare.summary());
 }
 
 void TextCompareWidget::placeRows(bool readOnly)
@@ -153,18 +144,13 @@ void TextCompareWidget::editLargeResult()
     placeRows(false);
     // The panes show what the views showed: the same rows, mode, block and current row.
     compare.setShowMode(compare.showMode());
-    highlightBlockRange(highlightFirst, highlightLast);
+    highlightBlockRange({highlightFirst, highlightLast});
     const int row = current >= 0 ? current : top;
     if (current >= 0 || top > 0) {
         leftPane->goToLine(row);
         rightPane->goToLine(row);
     }
     switchEditing(true);
-}
-
-void TextCompareWidget::updateCompareSummary()
-{
-    statusLabel->setText(compare.summary());
 }
 
 // The question is asked only where its answer changes something: the compare is of the same two
@@ -192,15 +178,6 @@ TextCompareWidget::ExternalChangeAnswer TextCompareWidget::confirmExternalChange
     default:
         return ExternalChangeAnswer::Cancel;
     }
-}
-
-// The compare again, of the text the tab shows, under the current options. The changed file is
-// not read: its stamp stays, so a later compare or save still knows it changed.
-void TextCompareWidget::compareShownText()
-{
-    compare.compareSidesAgain();
-    showResult();
-    updateCompareSummary();
 }
 
 void TextCompareWidget::browseSide(Side side)

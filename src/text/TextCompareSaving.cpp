@@ -50,7 +50,7 @@ bool TextCompareWidget::saveUnsavedChanges()
 // complete new one.
 TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
 {
-    if (isComparing() || readOnlyOf(side))
+    if (isComparing() || isSideReadOnly(compare.settings(), side))
         return SaveResult::NotSaved;
     liveEdit->flush();
     const bool left = side == Side::Left;
@@ -120,15 +120,4 @@ bool TextCompareWidget::confirmDiscardEdits()
         return true;
     }
     return false;
-}
-
-void TextCompareWidget::showClean(Side side)
-{
-    if (QPushButton* save = saveButtons[side]) {
-        // Reached from the keyboard, the button would pass the focus on along the tab chain to
-        // the next path field, its text selected; the side's saved text takes it instead.
-        if (save->hasFocus())
-            panes->pane(side)->setFocus(Qt::OtherFocusReason);
-        save->setEnabled(false);
-    }
 }

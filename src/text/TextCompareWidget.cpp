@@ -137,7 +137,17 @@ void TextCompareWidget::setupUI()
     statusRow->setSpacing(8);
     frame.statusLabel = statusLabel = new QLabel(trText("Ready"));
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
-    connect(statusLabel, &QLabel::linkActivated, this, &TextCompareWidget::onStatusLinkActivated);
+    // The links of the offer made for a pair that looks binary.
+    connect(statusLabel, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (binaryOffer.first.isEmpty() && binaryOffer.second.isEmpty())
+            return;
+        if (link == QLatin1String(kHexCompareLink)) {
+            emit openBinaryCompare(binaryOffer.first, binaryOffer.second);
+        } else if (link == QLatin1String(kCompareAsTextLink)) {
+            binaryAsText = binaryOffer;
+            onCompare();
+        }
+    });
     headerLabel = new QLabel;
     headerLabel->setObjectName(QStringLiteral("chromeHint"));
     statusRow->addWidget(statusLabel, 1);
@@ -234,7 +244,13 @@ QToolBar* TextCompareWidget::buildToolBar()
     connect(actionsMenu->addAction(trText("Session settings...")), &QAction::triggered, this,
             [this]() { onSessionSettings(0); });
     actionsMenu->addSeparator();
-    const auto onPresetChosen = [this](const QString& id) { applyPreset(id); };
+    const auto onPresetChosen = [this](const QString& id) {
+        TextSessionSettings& settings = compare.settings();
+        settings.leftPath = fieldText(leftPathEdit);
+        settings.rightPath = fieldText(rightPathEdit);
+        if (applyTextPresetByName(id, &settings))
+            applySettingsToView();
+    };
     fillTextPresetMenu(actionsMenu->addMenu(trText("Comparison preset")), onPresetChosen);
     rulesButton = addThemedButton(
         bar, trText("Rules"), false, QStringLiteral("text/rules.png"),
@@ -317,16 +333,16 @@ void TextCompareWidget::connectController()
     connect(formats, &TextCompareFormats::settingsAsked, this,
             qOverload<int>(&TextCompareWidget::onSessionSettings));
     connect(liveEdit, &TextCompareLiveEdit::recompared, this, [this]() {
-        highlightBlockRange(-1, -1);
+        highlightBlockRange({-1, -1});
         diffMap->setLines(compare.rows());
-        updateCompareSummary();
+        statusLabel->setText(compare.summary());
         applyEditLock();
     });
     // A diff block the user stepped to is shown at the same row on both sides, marked.
     connect(&compare, &TextCompareController::blockVisited, this, [this](int row, int index, int count) {
         panes->goToRow(row);
         const QPair<int, int> range = compare.blockRangeAt(row);
-        highlightBlockRange(range.first, range.second);
+        highlightBlockRange(range);
         statusLabel->setText(trText("Diff %1/%2").arg(index + 1).arg(count));
     });
     connect(&compare, &TextCompareController::showModeChanged, this, [this](int mode) {
@@ -347,7 +363,15 @@ void TextCompareWidget::connectController()
     connect(&compare, &TextCompareController::compareFailed, statusLabel, &QLabel::setText);
     connect(&compare, &TextCompareController::rowsReplaced, this, &TextCompareWidget::showResult);
     connect(&compare, &TextCompareController::compareFinished, this, &TextCompareWidget::showFinished);
-    connect(&compare, &TextCompareController::sideCleaned, this, &TextCompareWidget::showClean);
+    connect(&compare, &TextCompareController::sideCleaned, this, [this](Side side) {
+        if (QPushButton* save = saveButtons[side]) {
+            // Reached from the keyboard, the button would pass the focus on along the tab chain
+            // to the next path field, its text selected; the side's saved text takes it instead.
+            if (save->hasFocus())
+                panes->pane(side)->setFocus(Qt::OtherFocusReason);
+            save->setEnabled(false);
+        }
+    });
     connect(&compare, &TextCompareController::rerunRequested, this, &TextCompareWidget::onCompare);
 }
 
@@ -373,8 +397,12 @@ QWidget* TextCompareWidget::buildReadOnlyNotice()
 // sides paired is the panes' own business.
 void TextCompareWidget::connectPanes()
 {
-    connect(diffMap, &DiffMapWidget::comparisonLineActivated, this,
-            &TextCompareWidget::onMapRowActivated);
+    // A click on the map goes to its row, and marks the diff block there.
+    connect(diffMap, &DiffMapWidget::comparisonLineActivated, this, [this](int row) {
+        if (row >= 0 && row < compare.rows().size() && compare.rows().kind(row) != Equal)
+            highlightBlockRange(compare.selectBlockAt(row));
+        panes->goToRow(row);
+    });
 
     for (const Side side : kBothSides) {
         DiffTextEdit* pane = panes->pane(side);
@@ -385,7 +413,7 @@ void TextCompareWidget::connectPanes()
         });
         connect(pane, &DiffTextEdit::arrowClicked, this,
                 [this, side](int row) {
-                    selectBlockAt(row);
+                    highlightBlockRange(compare.selectBlockAt(row));
                     copyBlock(row, otherSide(side));
                 });
         // The rows a large result adds in slices get their filler marks once all are in, and the
@@ -501,9 +529,4 @@ void TextCompareWidget::dropEvent(QDropEvent* event)
     (toLeft ? leftPathEdit : rightPathEdit)->setText(files.first());
     if (!(toLeft ? rightPathEdit : leftPathEdit)->text().isEmpty())
         onCompare();
-}
-
-bool TextCompareWidget::readOnlyOf(Side side) const
-{
-    return side == Side::Left ? compare.settings().leftReadOnly : compare.settings().rightReadOnly;
 }

@@ -96,7 +96,6 @@ public:
     const TextSessionSettings& sessionSettings() const { return compare.settings(); }
     // What the tab shows and runs: its state and commands without the widgets.
     TextCompareController& controller() { return compare; }
-    const TextCompareController& controller() const { return compare; }
 
     // The HTML report of the current result. Writes nothing while there is no result; false,
     // with the reason in `error`, when the file could not be written.
@@ -183,17 +182,15 @@ private:
     static constexpr const char* kCompareAsTextLink = "text";
     // Says in the status which side looks binary and offers the hex compare or a text compare.
     void offerHexCompare(const PerSide<bool>& binary, const QString& leftPath, const QString& rightPath);
-    void onStatusLinkActivated(const QString& link);
     // The user's cancel: the run ends through its own outcome, shown as "Compare cancelled".
     void requestCancel();
     // What the compare reads: the files as they are now, or (the user keeps what the tab shows
     // of a file changed on disk) the text already shown; Cancel: no compare.
     enum class ExternalChangeAnswer { Reload, KeepShown, Cancel };
     ExternalChangeAnswer confirmExternalChanges(bool editsGivenUp);
-    void compareShownText();
     void browseSide(Side side);
     // Shows the controller's rows, new from a compare or a decoding, in both panes (or, above the
-    // row limit, the read-only row views) and the map.
+    // row limit, the read-only row views) and the map, and their summary in the status.
     void showResult();
     // What the view shows of the sides once a compare's result is in: header, format bars, title.
     void showFinished(const QString& header);
@@ -201,15 +198,14 @@ private:
     void placeRows(bool readOnly);
     // The user asked to edit a result shown read-only: its rows go into the panes.
     void editLargeResult();
-    void updateCompareSummary();
     void reloadSide(Side side);
     void reloadBoth();
     // A compare that reads the files again without asking about changes on disk.
     void compareReloading();
 
     // Navigation, filters, block copy and the edit lock (TextCompareNavigation.cpp).
-    void highlightBlockRange(int first, int last);
-    void selectBlockAt(int row);
+    // Marks the rows first to last (none: -1) in the views and the map.
+    void highlightBlockRange(const QPair<int, int>& range);
     void copyBlock(int row, Side target);
     void applyEditLock();
     void syncMinorButton();
@@ -219,10 +215,8 @@ private:
 
     // The encoding bar and the diff map (TextCompareEditing.cpp).
     void changeEncoding(Side side);
-    void onMapRowActivated(int row);
 
     // Options pushed into the tab (TextCompareOptions.cpp).
-    void applyPreset(const QString& id);
     void applySettingsToView();
     // Shows the options in force without comparing.
     void showSettings();
@@ -232,12 +226,9 @@ private:
     // Before a new compare (or a new decoding) replaces both panes: unsaved edits are saved,
     // given up, or the compare does not happen. Returns whether it may go on.
     bool confirmDiscardEdits();
-    // The save button of a side the controller made clean.
-    void showClean(Side side);
     void onExportHtml();
 
     QLineEdit* pathEditOf(Side side) const { return side == Side::Left ? leftPathEdit : rightPathEdit; }
-    bool readOnlyOf(Side side) const;
 
     // The runs, the options, the sides' state and the result. Its runs are cancelled when it
     // goes, without waiting: a worker still going ends on its own with nothing to report to, so

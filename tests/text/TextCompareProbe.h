@@ -11,6 +11,7 @@
 #include "text/TextCompareLiveEdit.h"
 #include "text/TextComparePanes.h"
 #include "text/TextCompareWidget.h"
+#include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QApplication>
@@ -139,7 +140,7 @@ public:
     QPushButton* readOnlyEditButton() const { return w.readOnlyNotice->findChild<QPushButton*>(); }
     QToolButton* showButton(int mode) const { return w.showButtons[mode]; }
     // A click on the diff map at `row`.
-    void activateMapRow(int row) { w.onMapRowActivated(row); }
+    void activateMapRow(int row) { emit w.diffMap->comparisonLineActivated(row); }
 
 private:
     TextCompareWidget& w;

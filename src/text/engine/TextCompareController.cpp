@@ -229,6 +229,7 @@ void TextCompareController::compareSidesAgain()
     m_liveRun.cancel();
     rebuildBlockIndex(-1);
     countHiddenLines();
+    emit rowsReplaced();
 }
 
 void TextCompareController::rebuildBlockIndex(int preferred)

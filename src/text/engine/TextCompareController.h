@@ -39,6 +39,12 @@ struct TextCompareSide {
     int hiddenLines = 0;
 };
 
+// The side may not be edited or saved under these options.
+inline bool isSideReadOnly(const TextSessionSettings& settings, Side side)
+{
+    return side == Side::Left ? settings.leftReadOnly : settings.rightReadOnly;
+}
+
 // The path a side shows when it holds clipboard text rather than a file.
 bool isClipboardPlaceholder(const QString& path);
 bool isExistingFile(const QString& path);
@@ -123,7 +129,7 @@ public:
     // behind each side are `lines`.
     void adoptRecompare(PerSide<TextLines> lines, DiffRows rows, bool rulesLeftOut);
     // The sides' lines compared again on this thread under the options in force (after an
-    // encoding pick, or to keep the text shown of a file changed on disk).
+    // encoding pick, or to keep the text shown of a file changed on disk); rowsReplaced follows.
     void compareSidesAgain();
 
     // The diff blocks of the rows: where each starts, and the one the user is at (-1: none).
@@ -191,7 +197,8 @@ signals:
     void runEnded();
     // The run ended without rows: cancelled, or a side could not be read.
     void compareFailed(const QString& message);
-    // The rows are those of a new compare; the sides' state follows in compareFinished.
+    // The rows are new: those of a compare, whose sides' state follows in compareFinished, or
+    // of compareSidesAgain.
     void rowsReplaced();
     void compareFinished(const QString& header);
     // The diff block that starts at `row` is now the current one of `count`.
