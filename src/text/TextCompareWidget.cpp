@@ -5,6 +5,7 @@
 #include "kit/Icons.h"
 #include "kit/PresetMenus.h"
 #include "kit/ToolBarButtons.h"
+#include "text/TextCompareDrops.h"
 #include "text/TextCompareFindBar.h"
 #include "text/TextCompareFormats.h"
 #include "text/TextCompareLiveEdit.h"
@@ -72,7 +73,19 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
     connectController();
 
     // Every drop reaches the tab itself, never a text field or a pane as inserted text.
-    setAcceptDrops(true);
+    drops = new TextCompareDrops(this);
+    connect(drops, &TextCompareDrops::refused, statusLabel, &QLabel::setText);
+    connect(drops, &TextCompareDrops::filesDropped, this, [this](const QStringList& files, Side side) {
+        if (files.size() >= 2) {
+            leftPathEdit->setText(files.at(0));
+            rightPathEdit->setText(files.at(1));
+            onCompare();
+            return;
+        }
+        pathEditOf(side)->setText(files.first());
+        if (!pathEditOf(otherSide(side))->text().isEmpty())
+            onCompare();
+    });
     for (QWidget* refusing :
          {static_cast<QWidget*>(leftPane), static_cast<QWidget*>(rightPane),
           static_cast<QWidget*>(leftPathEdit), static_cast<QWidget*>(rightPathEdit),
@@ -473,60 +486,4 @@ void TextCompareWidget::onFind()
 void TextCompareWidget::onFindNext()
 {
     findBar->findNext();
-}
-
-void TextCompareWidget::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (event->mimeData() && event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TextCompareWidget::dragEnterEvent(QDragEnterEvent* event)
-{
-    const QMimeData* data = event->mimeData();
-    if (!data || !data->hasUrls())
-        return;
-    bool anyFile = false;
-    bool anyFolder = false;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QFileInfo info(url.toLocalFile());
-        anyFile = anyFile || isExistingFile(info.filePath());
-        anyFolder = anyFolder || info.isDir();
-    }
-    if (anyFile) {
-        qInfo("[TextDrop] DragEnter: 接受文件 URL");
-        event->acceptProposedAction();
-    } else if (anyFolder) {
-        qInfo("[TextDrop] DragEnter: 文件夹 — 文本比较只接受文件，请改用「文件夹比较」标签");
-        statusLabel->setText(trText("Folders are not supported here — use the Folder compare tab."));
-    }
-}
-
-void TextCompareWidget::dropEvent(QDropEvent* event)
-{
-    qInfo("[TextDrop] dropEvent");
-    QStringList files;
-    if (const QMimeData* data = event->mimeData()) {
-        for (const QUrl& url : data->urls()) {
-            if (url.isLocalFile() && isExistingFile(url.toLocalFile()))
-                files << url.toLocalFile();
-        }
-    }
-    if (files.isEmpty()) {
-        statusLabel->setText(trText("Drop files only. Open Folder compare for folders."));
-        return;
-    }
-    event->acceptProposedAction();
-    if (files.size() >= 2) {
-        leftPathEdit->setText(files.at(0));
-        rightPathEdit->setText(files.at(1));
-        onCompare();
-        return;
-    }
-    const bool toLeft = qRound(event->position().x()) < width() / 2;
-    (toLeft ? leftPathEdit : rightPathEdit)->setText(files.first());
-    if (!(toLeft ? rightPathEdit : leftPathEdit)->text().isEmpty())
-        onCompare();
 }

@@ -45,6 +45,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class SyntaxHighlighter;
+class TextCompareDrops;
 class TextCompareFindBar;
 class TextCompareLiveEdit;
 class TextCompareFormats;
@@ -156,11 +157,6 @@ public slots:
     void onFind();
     void onFindNext();
 
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
 private:
     enum class SaveResult { Saved, NotSaved, Reloaded };
 
@@ -253,6 +249,8 @@ private:
     // The format bars above the panes and the Format menu.
     TextCompareFormats* formats = nullptr;
     TextCompareFindBar* findBar = nullptr;
+    // Files dragged onto the tab.
+    TextCompareDrops* drops = nullptr;
     // The buttons that copy the current block into a side, by that side.
     PerSide<QToolButton*> copyButtons{};
     bool editMode = false;

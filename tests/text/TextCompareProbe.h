@@ -6,6 +6,7 @@
 
 #include "ModalAnswers.h"
 #include "TestFiles.h"
+#include "text/TextCompareDrops.h"
 #include "text/TextCompareFindBar.h"
 #include "text/TextCompareFormats.h"
 #include "text/TextCompareLiveEdit.h"
@@ -67,7 +68,7 @@ public:
     QToolButton* exportButton() const { return w.exportButton; }
     // A drop handed to the tab, also where the application would not deliver it (after a drag
     // the tab refused).
-    void drop(QDropEvent* event) { w.dropEvent(event); }
+    void drop(QDropEvent* event) { w.drops->drop(event); }
     QWidget* findBar() const { return w.findBar; }
     QLineEdit* findEdit() const { return w.findBar->edit(); }
     QString findCount() const { return w.findBar->countLabel()->text(); }
