@@ -87,23 +87,6 @@ void TextCompareWidget::syncMinorButton()
                             && settings.ignoreLineEndings && settings.ignoreBlankLines);
 }
 
-void TextCompareWidget::onIgnoreMinor()
-{
-    const bool ignore = minorButton->isChecked();
-    const bool compareFollows = !leftPathEdit->text().isEmpty() && !rightPathEdit->text().isEmpty();
-    // Asked before anything changes, so that a refusal leaves the button as it was.
-    if (compareFollows && !isComparing() && !confirmDiscardEdits()) {
-        syncMinorButton();
-        return;
-    }
-    TextSessionSettings& settings = compare.settings();
-    settings.ignoreWhitespace = settings.ignoreCase = ignore;
-    settings.ignoreLineEndings = settings.ignoreBlankLines = ignore;
-    settings.applyIgnoreFlags();
-    if (compareFollows)
-        onCompare();
-}
-
 void TextCompareWidget::onSwapSides()
 {
     const bool compareFollows =
@@ -116,7 +99,7 @@ void TextCompareWidget::onSwapSides()
         return;
     if (compare.isRunning()) {
         compare.setRerunPending();
-        requestCancel();
+        compare.requestCancel();
         return;
     }
     onCompare();

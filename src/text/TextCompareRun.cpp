@@ -27,12 +27,29 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 
+namespace {
+
+// Says which side looks binary and offers the hex compare (`hexLink`) or a text compare
+// (`textLink`).
+QString binaryOfferText(const PerSide<bool>& binary, const QString& hexLink, const QString& textLink)
+{
+    const QString what = binary[Side::Left] && binary[Side::Right]
+        ? trText("Both files look like binary files.")
+        : binary[Side::Left] ? trText("The left file looks like a binary file.")
+                             : trText("The right file looks like a binary file.");
+    return QStringLiteral("%1 <a href=\"%2\">%3</a> · <a href=\"%4\">%5</a>")
+        .arg(what.toHtmlEscaped(), hexLink, trText("Open in hex compare").toHtmlEscaped(), textLink,
+             trText("Compare as text").toHtmlEscaped());
+}
+
+} // namespace
+
 void TextCompareWidget::onCompare()
 {
     if (questions.isOpen())
         return;
     if (compare.isRunning()) {
-        requestCancel();
+        compare.requestCancel();
         return;
     }
 
@@ -50,7 +67,8 @@ void TextCompareWidget::onCompare()
     for (const Side side : kBothSides)
         binary[side] = exists[side] && fileLooksLikeBinary(side == Side::Left ? leftPath : rightPath);
     if ((binary[Side::Left] || binary[Side::Right]) && binaryAsText != qMakePair(leftPath, rightPath)) {
-        offerHexCompare(binary, leftPath, rightPath);
+        binaryOffer = qMakePair(leftPath, rightPath);
+        statusLabel->setText(binaryOfferText(binary, QLatin1String(kHexCompareLink), QLatin1String(kCompareAsTextLink)));
         return;
     }
     // A new compare replaces both panes with the files' contents, so unsaved edits are saved or
@@ -74,44 +92,9 @@ void TextCompareWidget::onCompare()
     compare.run(leftPath, rightPath, exists);
 }
 
-void TextCompareWidget::offerHexCompare(const PerSide<bool>& binary, const QString& leftPath,
-                                        const QString& rightPath)
-{
-    binaryOffer = qMakePair(leftPath, rightPath);
-    const QString what = binary[Side::Left] && binary[Side::Right]
-        ? trText("Both files look like binary files.")
-        : binary[Side::Left] ? trText("The left file looks like a binary file.")
-                             : trText("The right file looks like a binary file.");
-    statusLabel->setText(QStringLiteral("%1 <a href=\"%2\">%3</a> · <a href=\"%4\">%5</a>")
-                             .arg(what.toHtmlEscaped(), QLatin1String(kHexCompareLink),
-                                  trText("Open in hex compare").toHtmlEscaped(),
-                                  QLatin1String(kCompareAsTextLink), trText("Compare as text").toHtmlEscaped()));
-}
-
-void TextCompareWidget::requestCancel()
-{
-    compare.requestCancel();
-    statusLabel->setText(trText("Cancelling..."));
-}
-
 void TextCompareWidget::onTextCompareFinished(quint64 generation, TextCompareOutcome outcome)
 {
     compare.finishRun(generation, std::move(outcome));
-}
-
-// The controller has taken the result in: the header and the format bars show what each side
-// was read in.
-void TextCompareWidget::showFinished(const QString& header)
-{
-    headerLabel->setText(header);
-    formats->showRead();
-
-    const QString leftPath = compare.side(Side::Left).comparedPath;
-    const QString rightPath = compare.side(Side::Right).comparedPath;
-    emit tabTitleChanged(QStringLiteral("%1 <-> %2")
-                             .arg(QFileInfo(leftPath).fileName(), QFileInfo(rightPath).fileName()));
-    emit comparisonFinished(leftPath, rightPath);
-    statusLabel->setText(compare.summary());
 }
 
 void TextCompareWidget::showResult()
@@ -180,25 +163,10 @@ TextCompareWidget::ExternalChangeAnswer TextCompareWidget::confirmExternalChange
     }
 }
 
-void TextCompareWidget::browseSide(Side side)
-{
-    const bool left = side == Side::Left;
-    QString path;
-    {
-        const auto asking = questions.holdOpen();
-        path = QFileDialog::getOpenFileName(
-            this, left ? trText("Select left file") : trText("Select right file"));
-    }
-    if (path.isEmpty())
-        return;
-    pathEditOf(side)->setText(path);
-    onCompare();
-}
-
 void TextCompareWidget::reloadSide(Side side)
 {
     const bool left = side == Side::Left;
-    const QString path = pathEditOf(side)->text().trimmed();
+    const QString path = frame.pathEdits[sideIndex(side)]->text().trimmed();
     if (path.isEmpty() || isClipboardPlaceholder(path)
         || !isExistingFile(path))
         return;
@@ -217,20 +185,6 @@ void TextCompareWidget::reloadSide(Side side)
 void TextCompareWidget::onReloadLeft()
 {
     reloadSide(Side::Left);
-}
-
-void TextCompareWidget::reloadBoth()
-{
-    if (compare.hasUnsavedChanges()) {
-        if (questions.ask(trText("Reload"),
-                    trText("There are unsaved changes. Reload both sides from disk?"),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes)
-            return;
-    }
-    compare.markClean(Side::Left);
-    compare.markClean(Side::Right);
-    compareReloading();
 }
 
 void TextCompareWidget::compareReloading()

@@ -20,6 +20,8 @@
 #include "textview/SyntaxNames.h"
 
 #include <QAction>
+#include <QMessageBox>
+#include <QFileDialog>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,7 +72,7 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
     compare.settings().deriveIgnoreFlags();
 
     setupUI();
-    connectController();
+    connectParts();
 
     // Every drop reaches the tab itself, never a text field or a pane as inserted text.
     drops = new TextCompareDrops(this);
@@ -82,8 +84,8 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
             onCompare();
             return;
         }
-        pathEditOf(side)->setText(files.first());
-        if (!pathEditOf(otherSide(side))->text().isEmpty())
+        frame.pathEdits[sideIndex(side)]->setText(files.first());
+        if (!frame.pathEdits[sideIndex(otherSide(side))]->text().isEmpty())
             onCompare();
     });
     for (QWidget* refusing :
@@ -133,7 +135,21 @@ void TextCompareWidget::setupUI()
     contentLayout->addWidget(buildPathBar());
 
     contentLayout->addWidget(formats->buildBars());
-    readOnlyNotice = buildReadOnlyNotice();
+    // The line above the views that says the result is shown read-only, with its Edit button.
+    auto* notice = new QWidget;
+    notice->setObjectName(QStringLiteral("readOnlyNotice"));
+    auto* layout = new QHBoxLayout(notice);
+    layout->setContentsMargins(8, 3, 8, 3);
+    layout->setSpacing(8);
+    auto* text = new QLabel(trText("These files are large, so they are shown read-only to keep memory low."));
+    text->setWordWrap(true);
+    layout->addWidget(text, 1);
+    auto* edit = new QPushButton(trText("Edit"));
+    edit->setToolTip(trText("Show the files in the editable panes; this takes much more memory"));
+    connect(edit, &QPushButton::clicked, this, &TextCompareWidget::editLargeResult);
+    layout->addWidget(edit);
+    notice->hide();
+    readOnlyNotice = notice;
     contentLayout->addWidget(readOnlyNotice);
 
     panes = new TextComparePanes;
@@ -177,7 +193,6 @@ void TextCompareWidget::setupUI()
     body->addWidget(content, 1);
     mainLayout->addLayout(body, 1);
 
-    connectPanes();
     createShortcuts();
     applyEditLock();
 }
@@ -222,7 +237,21 @@ QToolBar* TextCompareWidget::buildToolBar()
         bar, trText("Minor"), true, QStringLiteral("text/minor.png"),
         trText("Ignore unimportant differences (whitespace, case, line endings, blank lines)"));
     syncMinorButton();
-    connect(minorButton, &QToolButton::clicked, this, &TextCompareWidget::onIgnoreMinor);
+    connect(minorButton, &QToolButton::clicked, this, [this]() {
+        const bool ignore = minorButton->isChecked();
+        const bool compareFollows = !leftPathEdit->text().isEmpty() && !rightPathEdit->text().isEmpty();
+        // Asked before anything changes, so that a refusal leaves the button as it was.
+        if (compareFollows && !isComparing() && !confirmDiscardEdits()) {
+            syncMinorButton();
+            return;
+        }
+        TextSessionSettings& settings = compare.settings();
+        settings.ignoreWhitespace = settings.ignoreCase = ignore;
+        settings.ignoreLineEndings = settings.ignoreBlankLines = ignore;
+        settings.applyIgnoreFlags();
+        if (compareFollows)
+            onCompare();
+    });
     QToolButton* swap =
         addThemedButton(bar, trText("Swap"), false, QStringLiteral("swap.png"),
                         trText("Swap left and right sides"));
@@ -239,8 +268,16 @@ QToolBar* TextCompareWidget::buildToolBar()
             &TextCompareWidget::onReloadLeft);
     connect(reloadMenu->addAction(trText("Reload right")), &QAction::triggered, this,
             [this]() { reloadSide(Side::Right); });
-    connect(reloadMenu->addAction(trText("Reload both")), &QAction::triggered, this,
-            &TextCompareWidget::reloadBoth);
+    connect(reloadMenu->addAction(trText("Reload both")), &QAction::triggered, this, [this]() {
+        if (compare.hasUnsavedChanges()
+            && questions.ask(trText("Reload"), trText("There are unsaved changes. Reload both sides from disk?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
+            return;
+        compare.markClean(Side::Left);
+        compare.markClean(Side::Right);
+        compareReloading();
+    });
     bar->addSeparator();
 
     exportButton =
@@ -321,7 +358,18 @@ QWidget* TextCompareWidget::buildPathBar()
     frame.setBrowseButton(TwoSidedFrame::Left, browseLeft);
     frame.setBrowseButton(TwoSidedFrame::Right, browseRight);
     connect(&frame, &TwoSidedFrame::browseRequested, this,
-            [this](TwoSidedFrame::Side side) { browseSide(side == TwoSidedFrame::Left ? Side::Left : Side::Right); });
+            [this](TwoSidedFrame::Side side) {
+                QString path;
+                {
+                    const auto asking = questions.holdOpen();
+                    path = QFileDialog::getOpenFileName(this, side == TwoSidedFrame::Left ? trText("Select left file")
+                                                                                          : trText("Select right file"));
+                }
+                if (path.isEmpty())
+                    return;
+                frame.pathEdits[side]->setText(path);
+                onCompare();
+            });
     connect(saveButtons[Side::Left], &QPushButton::clicked, this, &TextCompareWidget::onSaveLeft);
     connect(saveButtons[Side::Right], &QPushButton::clicked, this, &TextCompareWidget::onSaveRight);
     // editingFinished comes on Return and when a changed field loses the focus. returnPressed is
@@ -337,10 +385,38 @@ QWidget* TextCompareWidget::buildPathBar()
     return pathBar;
 }
 
-// The view follows what the controller does: a run starting and ending, a new result, a side
-// made clean, a compare wanted again.
-void TextCompareWidget::connectController()
+// The view follows what the controller does (a run starting and ending, a new result, a side
+// made clean, a compare wanted again) and what its views report: edits, the copy arrows, a large
+// result all in, a click on the map. Keeping both sides paired is the panes' own business.
+void TextCompareWidget::connectParts()
 {
+    // A click on the map goes to its row, and marks the diff block there.
+    connect(diffMap, &DiffMapWidget::comparisonLineActivated, this, [this](int row) {
+        if (row >= 0 && row < compare.rows().size() && compare.rows().kind(row) != Equal)
+            highlightBlockRange(compare.selectBlockAt(row));
+        panes->goToRow(row);
+    });
+
+    for (const Side side : kBothSides) {
+        DiffTextEdit* pane = panes->pane(side);
+        connect(pane, &DiffTextEdit::userEdited, this, [this, side]() {
+            if (panes->isRestyling())
+                return;
+            liveEdit->noteEdit(side);
+        });
+        connect(pane, &DiffTextEdit::arrowClicked, this,
+                [this, side](int row) {
+                    highlightBlockRange(compare.selectBlockAt(row));
+                    copyBlock(row, otherSide(side));
+                });
+        // The rows a large result adds in slices get their filler marks once all are in, and the
+        // side may be edited from then on.
+        connect(pane, &DiffTextEdit::allRowsShownChanged, this, [this, pane]() {
+            pane->markFillerRows();
+            applyEditLock();
+        });
+    }
+
     connect(formats, &TextCompareFormats::languageChanged, panes, &TextComparePanes::setLanguage);
     connect(formats, &TextCompareFormats::encodingPicked, this, &TextCompareWidget::changeEncoding);
     connect(formats, &TextCompareFormats::settingsAsked, this,
@@ -369,13 +445,27 @@ void TextCompareWidget::connectController()
         applyEditLock();
         statusLabel->setText(trText("Comparing..."));
     });
+    connect(&compare, &TextCompareController::cancelling, this,
+            [this]() { statusLabel->setText(trText("Cancelling...")); });
     connect(&compare, &TextCompareController::runEnded, this, [this]() {
         waitCursor.hide();
         applyEditLock();
     });
     connect(&compare, &TextCompareController::compareFailed, statusLabel, &QLabel::setText);
     connect(&compare, &TextCompareController::rowsReplaced, this, &TextCompareWidget::showResult);
-    connect(&compare, &TextCompareController::compareFinished, this, &TextCompareWidget::showFinished);
+    // The controller has taken the result in: the header and the format bars show what each side
+    // was read in.
+    connect(&compare, &TextCompareController::compareFinished, this, [this](const QString& header) {
+        headerLabel->setText(header);
+        formats->showRead();
+
+        const QString leftPath = compare.side(Side::Left).comparedPath;
+        const QString rightPath = compare.side(Side::Right).comparedPath;
+        emit tabTitleChanged(QStringLiteral("%1 <-> %2")
+                                 .arg(QFileInfo(leftPath).fileName(), QFileInfo(rightPath).fileName()));
+        emit comparisonFinished(leftPath, rightPath);
+        statusLabel->setText(compare.summary());
+    });
     connect(&compare, &TextCompareController::sideCleaned, this, [this](Side side) {
         if (QPushButton* save = saveButtons[side]) {
             // Reached from the keyboard, the button would pass the focus on along the tab chain
@@ -386,57 +476,6 @@ void TextCompareWidget::connectController()
         }
     });
     connect(&compare, &TextCompareController::rerunRequested, this, &TextCompareWidget::onCompare);
-}
-
-QWidget* TextCompareWidget::buildReadOnlyNotice()
-{
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("readOnlyNotice"));
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(8, 3, 8, 3);
-    layout->setSpacing(8);
-    auto* text = new QLabel(trText("These files are large, so they are shown read-only to keep memory low."));
-    text->setWordWrap(true);
-    layout->addWidget(text, 1);
-    auto* edit = new QPushButton(trText("Edit"));
-    edit->setToolTip(trText("Show the files in the editable panes; this takes much more memory"));
-    connect(edit, &QPushButton::clicked, this, &TextCompareWidget::editLargeResult);
-    layout->addWidget(edit);
-    bar->hide();
-    return bar;
-}
-
-// What the panes report to the tab: edits, the copy arrows, a large result all in. Keeping both
-// sides paired is the panes' own business.
-void TextCompareWidget::connectPanes()
-{
-    // A click on the map goes to its row, and marks the diff block there.
-    connect(diffMap, &DiffMapWidget::comparisonLineActivated, this, [this](int row) {
-        if (row >= 0 && row < compare.rows().size() && compare.rows().kind(row) != Equal)
-            highlightBlockRange(compare.selectBlockAt(row));
-        panes->goToRow(row);
-    });
-
-    for (const Side side : kBothSides) {
-        DiffTextEdit* pane = panes->pane(side);
-        connect(pane, &DiffTextEdit::userEdited, this, [this, side]() {
-            if (panes->isRestyling())
-                return;
-            liveEdit->noteEdit(side);
-        });
-        connect(pane, &DiffTextEdit::arrowClicked, this,
-                [this, side](int row) {
-                    highlightBlockRange(compare.selectBlockAt(row));
-                    copyBlock(row, otherSide(side));
-                });
-        // The rows a large result adds in slices get their filler marks once all are in, and the
-        // side may be edited from then on.
-        connect(pane, &DiffTextEdit::allRowsShownChanged, this, [this, pane]() {
-            pane->markFillerRows();
-            applyEditLock();
-        });
-
-    }
 }
 
 void TextCompareWidget::createShortcuts()

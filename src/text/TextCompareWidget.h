@@ -152,7 +152,6 @@ public slots:
     void onTextCompareFinished(quint64 generation, TextCompareOutcome outcome);
     // The session settings dialog on page `initialTabIndex`; an accepted one re-compares.
     void onSessionSettings(int initialTabIndex);
-    void onSessionSettings() { onSessionSettings(0); }
     // The find bar (TextCompareFindBar).
     void onFind();
     void onFindNext();
@@ -168,34 +167,25 @@ private:
     void setupUI();
     QToolBar* buildToolBar();
     QWidget* buildPathBar();
-    QWidget* buildReadOnlyNotice();
-    void connectController();
-    void connectPanes();
+    // What the controller, the views and the format bars report to the tab.
+    void connectParts();
     void createShortcuts();
 
     // The compare run and its result (TextCompareRun.cpp).
     static constexpr const char* kHexCompareLink = "hex";
     static constexpr const char* kCompareAsTextLink = "text";
-    // Says in the status which side looks binary and offers the hex compare or a text compare.
-    void offerHexCompare(const PerSide<bool>& binary, const QString& leftPath, const QString& rightPath);
-    // The user's cancel: the run ends through its own outcome, shown as "Compare cancelled".
-    void requestCancel();
     // What the compare reads: the files as they are now, or (the user keeps what the tab shows
     // of a file changed on disk) the text already shown; Cancel: no compare.
     enum class ExternalChangeAnswer { Reload, KeepShown, Cancel };
     ExternalChangeAnswer confirmExternalChanges(bool editsGivenUp);
-    void browseSide(Side side);
     // Shows the controller's rows, new from a compare or a decoding, in both panes (or, above the
     // row limit, the read-only row views) and the map, and their summary in the status.
     void showResult();
-    // What the view shows of the sides once a compare's result is in: header, format bars, title.
-    void showFinished(const QString& header);
     // Puts the rows into the panes, or (readOnly) the row views; the others hold none.
     void placeRows(bool readOnly);
     // The user asked to edit a result shown read-only: its rows go into the panes.
     void editLargeResult();
     void reloadSide(Side side);
-    void reloadBoth();
     // A compare that reads the files again without asking about changes on disk.
     void compareReloading();
 
@@ -205,7 +195,6 @@ private:
     void copyBlock(int row, Side target);
     void applyEditLock();
     void syncMinorButton();
-    void onIgnoreMinor();
     bool canEditSide(Side side) const;
     void onEditModeToggled(bool enabled);
 
@@ -224,7 +213,6 @@ private:
     bool confirmDiscardEdits();
     void onExportHtml();
 
-    QLineEdit* pathEditOf(Side side) const { return side == Side::Left ? leftPathEdit : rightPathEdit; }
 
     // The runs, the options, the sides' state and the result. Its runs are cancelled when it
     // goes, without waiting: a worker still going ends on its own with nothing to report to, so

@@ -99,6 +99,7 @@ void TextCompareController::requestCancel()
 {
     m_cancelRequested = true;
     m_compareRun.requestCancel();
+    emit cancelling();
 }
 
 void TextCompareController::queueRerunIfPending()

@@ -102,7 +102,8 @@ public:
     bool isRunning() const { return m_compareRun.isRunning(); }
     quint64 generation() const { return m_compareRun.generation(); }
     QThread* compareThread() const { return m_compareRun.latestThread(); }
-    // The user's cancel: the run ends through its own outcome, as "Compare cancelled".
+    // The user's cancel: the run ends through its own outcome, as "Compare cancelled";
+    // cancelling tells the views meanwhile.
     void requestCancel();
     // A compare is wanted once the one going has ended (with new options, or sides swapped).
     void setRerunPending() { m_rerunPending = true; }
@@ -194,6 +195,7 @@ public:
 signals:
     // The run the user started has begun, or it ended (with a result or without).
     void runStarted();
+    void cancelling();
     void runEnded();
     // The run ended without rows: cancelled, or a side could not be read.
     void compareFailed(const QString& message);
