@@ -1,6 +1,5 @@
-// Live editing of the text compare tab: the re-diff after edits, which text blocks are lines of
-// the file, the format bars (encoding and file type), the Format menu, and the clicks on the
-// diff map and the copy arrows.
+// An encoding picked on a format bar of the text compare tab: the side is read and decoded again,
+// after the question about unsaved edits.
 
 #include "text/TextCompareWidget.h"
 

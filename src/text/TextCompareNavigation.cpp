@@ -1,5 +1,6 @@
-// What the user does with a shown result: stepping through the diff blocks, filtering rows, the
-// Minor toggle, the edit lock, copying a block across, swapping the sides and jumping to a row.
+// What the user does with a shown result in the views: copying a block across, swapping the
+// sides, jumping to a row and the edit lock. Stepping through the blocks and filtering rows are
+// the controller's commands.
 
 #include "text/TextCompareWidget.h"
 

@@ -61,11 +61,15 @@ class TextComparePanes;
 // holds the options, each side's state and the result; the widget paints it and turns what the
 // user does into its commands, asking the questions that protect unsaved edits on the way.
 //
-// The view's code is split by role: construction and theme (TextCompareWidget.cpp), the compare
-// run and its result (TextCompareRun.cpp), navigation, filters, block copy and swap
-// (TextCompareNavigation.cpp), live editing and the format bars (TextCompareEditing.cpp), options
-// pushed into the tab (TextCompareOptions.cpp) and saving with the questions that protect unsaved
-// edits (TextCompareSaving.cpp).
+// The views are objects of their own, each for one part of the tab: the paired panes and row
+// views (TextComparePanes), the format bars and Format menu (TextCompareFormats), the find bar
+// (TextCompareFindBar), the re-compare after typing (TextCompareLiveEdit), the modal questions
+// (TextCompareQuestions) and dropped files (TextCompareDrops). This class builds and connects
+// them, and holds the commands that need more than one of them; its code is split by role:
+// construction and theme (TextCompareWidget.cpp), the compare run and its result
+// (TextCompareRun.cpp), block copy, swap and the edit lock (TextCompareNavigation.cpp), the
+// encoding bar (TextCompareEditing.cpp), options pushed into the tab (TextCompareOptions.cpp),
+// saving (TextCompareSaving.cpp) and the report (TextCompareReport.cpp).
 class TextCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
