@@ -32,19 +32,11 @@
 class DiffMapWidget;
 class DiffRowsView;
 class DiffTextEdit;
-class QAction;
-class QActionGroup;
-class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class QTextBlock;
-class QTimer;
 class QToolBar;
 class QToolButton;
-class SyntaxHighlighter;
 class TextCompareDrops;
 class TextCompareFindBar;
 class TextCompareLiveEdit;
@@ -193,7 +185,7 @@ private:
     // A compare that reads the files again without asking about changes on disk.
     void compareReloading();
 
-    // Navigation, filters, block copy and the edit lock (TextCompareNavigation.cpp).
+    // Block copy, swap and the edit lock (TextCompareNavigation.cpp).
     // Marks the rows first to last (none: -1) in the views and the map.
     void highlightBlockRange(const QPair<int, int>& range);
     void copyBlock(int row, Side target);
@@ -202,7 +194,7 @@ private:
     bool canEditSide(Side side) const;
     void onEditModeToggled(bool enabled);
 
-    // The encoding bar and the diff map (TextCompareEditing.cpp).
+    // An encoding picked on a format bar (TextCompareEditing.cpp).
     void changeEncoding(Side side);
 
     // Options pushed into the tab (TextCompareOptions.cpp).
@@ -216,7 +208,6 @@ private:
     // given up, or the compare does not happen. Returns whether it may go on.
     bool confirmDiscardEdits();
     void onExportHtml();
-
 
     // The runs, the options, the sides' state and the result. Its runs are cancelled when it
     // goes, without waiting: a worker still going ends on its own with nothing to report to, so
