@@ -5,6 +5,7 @@
 #include "diff/DiffRows.h"
 #include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
+#include "text/engine/RuleBudgetCompare.h"
 #include "textview/PaneUpdate.h"
 
 #include <QList>
@@ -40,24 +41,11 @@ struct PaneRecompareResult {
     bool rulesLeftOut = false;
 };
 
-// The break each row's line of one side had, one per row; None for a row without a line there.
-QList<LineEnding> rowLineEndings(const DiffRows& rows, bool leftSide, const TextLines& lines);
-
 // The lines a pane holds now: every block but the filler blocks that are still empty. A block
 // that shows what it showed keeps its line exactly as it was read (carriage returns, the
 // characters the pane shows a stand-in for, the part of a row shown cut) and its line break; an
 // edited block gets back what the edit left of them.
 TextLines paneLines(const PaneSnapshot& pane, const DiffRows& rows, const TextLines& lines);
-
-// The rows of two sides' lines under `settings`, its replacement rules included. Unimportant-text
-// rules come from anywhere and are tried on every line, and one that backtracks badly can take a
-// long while on each: past kRuleBudgetMs they are given up, `rulesLeftOut` is raised and the rows
-// are made without them, so that an edit is never left waiting on them. A raised `cancel` ends
-// the work with no rows. The rows read their texts from the lists given.
-DiffRows compareWithinRuleBudget(const LineList& leftLines, const LineList& rightLines,
-                                 const TextSessionSettings& settings, const CancelFlag* cancel, bool* rulesLeftOut);
-// Long enough for any sensible rule on a large file, short enough not to pass for a hang.
-constexpr int kRuleBudgetMs = 1500;
 
 // The whole re-compare; a run that `cancel` stops has an incomplete result, never to be shown.
 PaneRecompareResult recomparePanes(const PaneRecompareJob& job, const CancelFlag* cancel);

@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "text/TextComparePanes.h"
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
 
@@ -63,25 +64,25 @@ bool isRedo(Command command)
     return command == Command::Redo || command == Command::RedoLeft || command == Command::RedoRight;
 }
 
-bool isLeftSide(Command command)
-{
-    return command == Command::UndoLeft || command == Command::RedoLeft;
-}
-
 bool isOneSide(Command command)
 {
-    return isLeftSide(command) || command == Command::UndoRight || command == Command::RedoRight;
+    return command == Command::UndoLeft || command == Command::RedoLeft || command == Command::UndoRight
+        || command == Command::RedoRight;
+}
+
+// The side a one-side command is for.
+Side sideOf(Command command)
+{
+    return command == Command::UndoLeft || command == Command::RedoLeft ? Side::Left : Side::Right;
 }
 
 // A side's pane when its own undo may run: editing is on, no compare is running, the side is
 // not read-only in the session options and the pane exists.
-DiffTextEdit* editableSidePane(const TextCompareWidget* compare, bool left)
+DiffTextEdit* editableSidePane(const TextCompareWidget* compare, Side side)
 {
-    const bool readOnly =
-        left ? compare->sessionSettings().leftReadOnly : compare->sessionSettings().rightReadOnly;
-    if (!compare->isEditing() || compare->isComparing() || readOnly)
+    if (!compare->isEditing() || compare->isComparing() || isSideReadOnly(compare->sessionSettings(), side))
         return nullptr;
-    return left ? compare->leftPane : compare->rightPane;
+    return side == Side::Left ? compare->leftPane : compare->rightPane;
 }
 
 } // namespace
@@ -97,10 +98,10 @@ void TextCompareWidget::switchEditing(bool on)
 
 bool TextCompareWidget::canRunEditCommand(EditCommand command) const
 {
-    if (rowsReadOnly)
+    if (panes->rowsReadOnly())
         return rowsViewAllows(focusedPane(leftRowsView, rightRowsView), command);
     if (isOneSide(command))
-        return canUndoOrRedo(editableSidePane(this, isLeftSide(command)), isRedo(command));
+        return canUndoOrRedo(editableSidePane(this, sideOf(command)), isRedo(command));
     const DiffTextEdit* pane = focusedPane(leftPane, rightPane);
     if (command == Command::Undo || command == Command::Redo)
         return pane && !pane->isReadOnly() && canUndoOrRedo(pane, isRedo(command));
@@ -109,7 +110,7 @@ bool TextCompareWidget::canRunEditCommand(EditCommand command) const
 
 void TextCompareWidget::runEditCommand(EditCommand command)
 {
-    if (rowsReadOnly) {
+    if (panes->rowsReadOnly()) {
         DiffRowsView* view = focusedPane(leftRowsView, rightRowsView);
         if (!rowsViewAllows(view, command))
             return;
@@ -120,7 +121,7 @@ void TextCompareWidget::runEditCommand(EditCommand command)
         return;
     }
     if (isOneSide(command)) {
-        if (DiffTextEdit* pane = editableSidePane(this, isLeftSide(command)))
+        if (DiffTextEdit* pane = editableSidePane(this, sideOf(command)))
             undoOrRedo(pane, isRedo(command));
         return;
     }

@@ -3,6 +3,8 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "text/TextCompareFormats.h"
+#include "text/TextComparePanes.h"
 #include "core/Translate.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextOptionsStore.h"
@@ -16,42 +18,19 @@
 #include <QMessageBox>
 #include <QScopedValueRollback>
 
-namespace {
-
-// The syntax id of a stored file type; empty for "Everything else", which leaves the type to
-// the files' own suffixes.
-QString syntaxIdOfFileType(const QString& fileType)
-{
-    const QString name = canonicalFileTypeName(fileType);
-    for (const SyntaxEntry& entry : syntaxTable) {
-        if (name == QLatin1String(entry.label) && qstrcmp(entry.id, "txt") != 0)
-            return QString::fromLatin1(entry.id);
-    }
-    return QString();
-}
-
-} // namespace
-
-void TextCompareWidget::applyPreset(const QString& id)
-{
-    settings.leftPath = fieldText(leftPathEdit);
-    settings.rightPath = fieldText(rightPathEdit);
-    if (applyTextPresetByName(id, &settings))
-        applySettingsToView();
-}
-
 // The next compare runs under them; the caller starts it.
 void TextCompareWidget::applySessionJson(const QJsonObject& options)
 {
-    TextSessionSettings restored = settings;
+    TextSessionSettings restored = compare.settings();
     if (options.isEmpty() || !textSessionSettingsFromJson(options, &restored))
         return;
-    settings = restored;
+    compare.settings() = restored;
     showSettings();
 }
 
 void TextCompareWidget::onSessionSettings(int initialTabIndex)
 {
+    TextSessionSettings& settings = compare.settings();
     settings.leftPath = fieldText(leftPathEdit);
     settings.rightPath = fieldText(rightPathEdit);
     TextSessionSettingsDialog dialog(settings, this, initialTabIndex);
@@ -69,52 +48,15 @@ void TextCompareWidget::onSessionSettings(int initialTabIndex)
     // The options still apply to this tab; only keeping them for later failed.
     if ((scope == 1 && !saveTextDefaults(settings, &error))
         || (!preset.isEmpty() && !saveTextPreset(preset, settings, &error))) {
-        const QScopedValueRollback<bool> asking(askingUser, true);
+        const auto asking = questions.holdOpen();
         QMessageBox::warning(this, trText("Settings not saved"), error);
     }
-    applyFormatOptions();
+    formats->applyOptions(settings, {leftPathEdit->text().trimmed(), rightPathEdit->text().trimmed()});
     // A compare still going is cancelled and followed by one with the new options; a new
     // compare asks first when a side has unsaved edits.
-    if (compareRun.isRunning())
-        rerunPending = true;
+    if (compare.isRunning())
+        compare.setRerunPending();
     applySettingsToView();
-}
-
-// The file types and encodings the options name. "Everything else" on both sides and automatic
-// detection keep the tab's own detection; a named encoding becomes the pick for the file that the
-// path field names, as a pick on the format bar would.
-void TextCompareWidget::applyFormatOptions()
-{
-    for (const Side side : {Side::Left, Side::Right}) {
-        const bool left = side == Side::Left;
-        const QString encoding = canonicalFileTypeName(left ? settings.leftEncoding : settings.rightEncoding);
-        // The dialog's path, which the path field takes next, else the field's own.
-        QString path = left ? settings.leftPath : settings.rightPath;
-        if (path.isEmpty())
-            path = (left ? leftPathEdit : rightPathEdit)->text().trimmed();
-        for (const EncodingChoice& choice : encodingChoices()) {
-            if (choice.text != encoding || choice.id == QLatin1String("auto"))
-                continue;
-            if (!path.isEmpty())
-                chosenEncodings.insert(path, choice.id);
-            selectComboItem(encodingComboOf(side), choice.id, QString());
-        }
-    }
-    noteEncodingChoices();
-
-    const QString leftId = syntaxIdOfFileType(settings.leftFileType);
-    const QString rightId = syntaxIdOfFileType(settings.rightFileType);
-    if (leftId.isEmpty() && rightId.isEmpty()) {
-        formatAuto = true;
-    } else if (leftId == rightId) {
-        formatAuto = false;
-        applyChosenFormat(leftId);
-    } else {
-        formatAuto = true;
-        setPaneLanguage(Side::Left, leftId.isEmpty() ? QStringLiteral("txt") : leftId);
-        setPaneLanguage(Side::Right, rightId.isEmpty() ? QStringLiteral("txt") : rightId);
-    }
-    refreshFormatMenu();
 }
 
 void TextCompareWidget::applySettingsToView()
@@ -126,6 +68,7 @@ void TextCompareWidget::applySettingsToView()
 
 void TextCompareWidget::showSettings()
 {
+    TextSessionSettings& settings = compare.settings();
     settings.deriveIgnoreFlags();
     if (!settings.leftPath.isEmpty())
         leftPathEdit->setText(settings.leftPath);
@@ -136,5 +79,5 @@ void TextCompareWidget::showSettings()
     applyEditLock();
     syncMinorButton();
     // The format bars stay as they are: presets and reopened sessions never change a side's file
-    // type, encoding or line ending, and the settings dialog sets them itself (applyFormatOptions).
+    // type, encoding or line ending, and the settings dialog sets them itself (TextCompareFormats::applyOptions).
 }

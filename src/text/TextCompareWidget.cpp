@@ -5,6 +5,11 @@
 #include "kit/Icons.h"
 #include "kit/PresetMenus.h"
 #include "kit/ToolBarButtons.h"
+#include "text/TextCompareDrops.h"
+#include "text/TextCompareFindBar.h"
+#include "text/TextCompareFormats.h"
+#include "text/TextCompareLiveEdit.h"
+#include "text/TextComparePanes.h"
 #include "core/Translate.h"
 #include "diff/TextOptionsStore.h"
 #include "textview/DiffMapWidget.h"
@@ -15,6 +20,8 @@
 #include "textview/SyntaxNames.h"
 
 #include <QAction>
+#include <QMessageBox>
+#include <QFileDialog>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,10 +47,6 @@
 
 namespace {
 
-// Pause after the last keystroke before the panes are compared again, so that a burst of typing
-// costs one re-diff.
-constexpr int kRediffDelayMs = 150;
-
 // A tool-bar button whose icon follows the theme.
 QToolButton* addThemedButton(QToolBar* bar, const QString& text, bool checkable, const QString& iconName,
                              const QString& toolTip)
@@ -65,22 +68,34 @@ QMenu* attachMenu(QToolButton* button, QWidget* owner)
 
 TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
 {
-    loadTextDefaults(&settings);
-    settings.deriveIgnoreFlags();
+    loadTextDefaults(&compare.settings());
+    compare.settings().deriveIgnoreFlags();
 
     setupUI();
+    connectParts();
 
     // Every drop reaches the tab itself, never a text field or a pane as inserted text.
-    setAcceptDrops(true);
+    drops = new TextCompareDrops(this);
+    connect(drops, &TextCompareDrops::refused, statusLabel, &QLabel::setText);
+    connect(drops, &TextCompareDrops::filesDropped, this, [this](const QStringList& files, Side side) {
+        if (files.size() >= 2) {
+            leftPathEdit->setText(files.at(0));
+            rightPathEdit->setText(files.at(1));
+            onCompare();
+            return;
+        }
+        frame.pathEdits[sideIndex(side)]->setText(files.first());
+        if (!frame.pathEdits[sideIndex(otherSide(side))]->text().isEmpty())
+            onCompare();
+    });
     for (QWidget* refusing :
          {static_cast<QWidget*>(leftPane), static_cast<QWidget*>(rightPane),
           static_cast<QWidget*>(leftPathEdit), static_cast<QWidget*>(rightPathEdit),
-          static_cast<QWidget*>(findEdit)})
+          static_cast<QWidget*>(findBar->edit())})
         refusing->setAcceptDrops(false);
 }
 
-// The compare run, destroyed first, raises its flag and waits a bounded time for it; the wait
-// cursor goes with its member.
+// The controller cancels its runs without waiting for them; the wait cursor goes with its member.
 TextCompareWidget::~TextCompareWidget()
 {
     disconnectDescendants(this);
@@ -92,6 +107,7 @@ void TextCompareWidget::setupUI()
     mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->setSpacing(0);
 
+    formats = new TextCompareFormats(compare, this);
     diffMap = new DiffMapWidget;
     diffMap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 
@@ -101,9 +117,6 @@ void TextCompareWidget::setupUI()
     contentLayout->setSpacing(0);
 
     frame.toolBar = buildToolBar();
-    rediffTimer = new QTimer(this);
-    rediffTimer->setSingleShot(true);
-    rediffTimer->setInterval(kRediffDelayMs);
     setupUnderIconToolBar(frame.toolBar);
     keepUnderIconToolBarFitted(frame.toolBar, this);
     mainLayout->addWidget(frame.toolBar);
@@ -121,39 +134,31 @@ void TextCompareWidget::setupUI()
 
     contentLayout->addWidget(buildPathBar());
 
-    auto* headerBar = new QWidget;
-    headerBar->setObjectName(QStringLiteral("diffHeaderBar"));
-    headerBar->setFixedHeight(28);
-    auto* headerLayout = new QHBoxLayout(headerBar);
-    headerLayout->setContentsMargins(2, 0, 2, 0);
-    headerLayout->setSpacing(0);
-    headerLayout->addWidget(buildFormatBar(true, &leftTypeCombo, &leftEncodingCombo, &leftEolCombo),
-                            1);
-    headerLayout->addWidget(
-        buildFormatBar(false, &rightTypeCombo, &rightEncodingCombo, &rightEolCombo), 1);
-    contentLayout->addWidget(headerBar);
-    readOnlyNotice = buildReadOnlyNotice();
+    contentLayout->addWidget(formats->buildBars());
+    // The line above the views that says the result is shown read-only, with its Edit button.
+    auto* notice = new QWidget;
+    notice->setObjectName(QStringLiteral("readOnlyNotice"));
+    auto* layout = new QHBoxLayout(notice);
+    layout->setContentsMargins(8, 3, 8, 3);
+    layout->setSpacing(8);
+    auto* text = new QLabel(trText("These files are large, so they are shown read-only to keep memory low."));
+    text->setWordWrap(true);
+    layout->addWidget(text, 1);
+    auto* edit = new QPushButton(trText("Edit"));
+    edit->setToolTip(trText("Show the files in the editable panes; this takes much more memory"));
+    connect(edit, &QPushButton::clicked, this, &TextCompareWidget::editLargeResult);
+    layout->addWidget(edit);
+    notice->hide();
+    readOnlyNotice = notice;
     contentLayout->addWidget(readOnlyNotice);
 
-    leftPane = new DiffTextEdit;
-    rightPane = new DiffTextEdit;
+    panes = new TextComparePanes;
+    leftPane = panes->pane(Side::Left);
+    rightPane = panes->pane(Side::Right);
+    leftRowsView = panes->rowsView(Side::Left);
+    rightRowsView = panes->rowsView(Side::Right);
     diffMap->setEditor(leftPane);
-    leftHighlighter = new SyntaxHighlighter(leftPane->document());
-    rightHighlighter = new SyntaxHighlighter(rightPane->document());
-    leftHighlighter->setOnDemand(true);
-    rightHighlighter->setOnDemand(true);
-    auto* panes = new QWidget;
-    auto* panesLayout = new QHBoxLayout(panes);
-    panesLayout->setContentsMargins(0, 0, 0, 0);
-    panesLayout->setSpacing(0);
-    panesLayout->addWidget(leftPane, 1);
-    panesLayout->addWidget(rightPane, 1);
-    leftRowsView = new DiffRowsView;
-    rightRowsView = new DiffRowsView;
-    for (DiffRowsView* view : {leftRowsView, rightRowsView}) {
-        panesLayout->addWidget(view, 1);
-        view->hide();
-    }
+    liveEdit = new TextCompareLiveEdit(compare, *panes, this);
     contentLayout->addWidget(panes, 1);
 
     auto* statusRow = new QHBoxLayout;
@@ -161,14 +166,24 @@ void TextCompareWidget::setupUI()
     statusRow->setSpacing(8);
     frame.statusLabel = statusLabel = new QLabel(trText("Ready"));
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
-    connect(statusLabel, &QLabel::linkActivated, this, &TextCompareWidget::onStatusLinkActivated);
+    // The links of the offer made for a pair that looks binary.
+    connect(statusLabel, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (binaryOffer.first.isEmpty() && binaryOffer.second.isEmpty())
+            return;
+        if (link == QLatin1String(kHexCompareLink)) {
+            emit openBinaryCompare(binaryOffer.first, binaryOffer.second);
+        } else if (link == QLatin1String(kCompareAsTextLink)) {
+            binaryAsText = binaryOffer;
+            onCompare();
+        }
+    });
     headerLabel = new QLabel;
     headerLabel->setObjectName(QStringLiteral("chromeHint"));
     statusRow->addWidget(statusLabel, 1);
     statusRow->addWidget(headerLabel);
     contentLayout->addLayout(statusRow);
 
-    findBar = buildFindBar();
+    findBar = new TextCompareFindBar(compare, [this](Side side) { return panes->shown(side); });
     contentLayout->addWidget(findBar);
 
     auto* body = new QHBoxLayout;
@@ -178,8 +193,6 @@ void TextCompareWidget::setupUI()
     body->addWidget(content, 1);
     mainLayout->addLayout(body, 1);
 
-    connectPanes();
-    connectRowsViews();
     createShortcuts();
     applyEditLock();
 }
@@ -196,38 +209,49 @@ QToolBar* TextCompareWidget::buildToolBar()
     QToolButton* previous =
         addThemedButton(bar, trText("Previous"), false, QStringLiteral("prev_diff.png"),
                         trText("Previous difference"));
-    connect(previous, &QToolButton::clicked, this, &TextCompareWidget::onPrevDiff);
+    connect(previous, &QToolButton::clicked, &compare, &TextCompareController::onPrevDiff);
     QToolButton* next =
         addThemedButton(bar, trText("Next"), false, QStringLiteral("next_diff.png"),
                         trText("Next difference"));
-    connect(next, &QToolButton::clicked, this, &TextCompareWidget::onNextDiff);
+    connect(next, &QToolButton::clicked, &compare, &TextCompareController::onNextDiff);
     bar->addSeparator();
 
-    copyToRightButton = addThemedButton(bar, trText("Copy right"), false, QStringLiteral("arrow_right.png"),
-                                        trText("Copy to right side"));
-    connect(copyToRightButton, &QToolButton::clicked, this, &TextCompareWidget::onCopyLeftToRight);
-    copyToLeftButton = addThemedButton(bar, trText("Copy left"), false, QStringLiteral("arrow_left.png"),
-                                       trText("Copy to left side"));
-    connect(copyToLeftButton, &QToolButton::clicked, this, &TextCompareWidget::onCopyRightToLeft);
+    copyButtons[Side::Right] = addThemedButton(bar, trText("Copy right"), false, QStringLiteral("arrow_right.png"),
+                                               trText("Copy to right side"));
+    connect(copyButtons[Side::Right], &QToolButton::clicked, this, &TextCompareWidget::onCopyLeftToRight);
+    copyButtons[Side::Left] = addThemedButton(bar, trText("Copy left"), false, QStringLiteral("arrow_left.png"),
+                                              trText("Copy to left side"));
+    connect(copyButtons[Side::Left], &QToolButton::clicked, this, &TextCompareWidget::onCopyRightToLeft);
     bar->addSeparator();
 
-    showAllButton =
-        addThemedButton(bar, trText("All"), true, QStringLiteral("all.png"), QString());
-    showAllButton->setChecked(true);
-    connect(showAllButton, &QToolButton::clicked, this, &TextCompareWidget::onShowAll);
-    showDiffButton =
-        addThemedButton(bar, trText("Diff"), true, QStringLiteral("diff.png"), QString());
-    connect(showDiffButton, &QToolButton::clicked, this, &TextCompareWidget::onShowDifferences);
-    showSameButton =
-        addThemedButton(bar, trText("Same"), true, QStringLiteral("same.png"), QString());
-    connect(showSameButton, &QToolButton::clicked, this, &TextCompareWidget::onShowIdentical);
+    showButtons[0] = addThemedButton(bar, trText("All"), true, QStringLiteral("all.png"), QString());
+    showButtons[0]->setChecked(true);
+    connect(showButtons[0], &QToolButton::clicked, this, [this]() { compare.setShowMode(0); });
+    showButtons[1] = addThemedButton(bar, trText("Diff"), true, QStringLiteral("diff.png"), QString());
+    connect(showButtons[1], &QToolButton::clicked, &compare, &TextCompareController::onShowDifferences);
+    showButtons[2] = addThemedButton(bar, trText("Same"), true, QStringLiteral("same.png"), QString());
+    connect(showButtons[2], &QToolButton::clicked, &compare, &TextCompareController::onShowIdentical);
     bar->addSeparator();
 
     minorButton = addThemedButton(
         bar, trText("Minor"), true, QStringLiteral("text/minor.png"),
         trText("Ignore unimportant differences (whitespace, case, line endings, blank lines)"));
     syncMinorButton();
-    connect(minorButton, &QToolButton::clicked, this, &TextCompareWidget::onIgnoreMinor);
+    connect(minorButton, &QToolButton::clicked, this, [this]() {
+        const bool ignore = minorButton->isChecked();
+        const bool compareFollows = !leftPathEdit->text().isEmpty() && !rightPathEdit->text().isEmpty();
+        // Asked before anything changes, so that a refusal leaves the button as it was.
+        if (compareFollows && !isComparing() && !confirmDiscardEdits()) {
+            syncMinorButton();
+            return;
+        }
+        TextSessionSettings& settings = compare.settings();
+        settings.ignoreWhitespace = settings.ignoreCase = ignore;
+        settings.ignoreLineEndings = settings.ignoreBlankLines = ignore;
+        settings.applyIgnoreFlags();
+        if (compareFollows)
+            onCompare();
+    });
     QToolButton* swap =
         addThemedButton(bar, trText("Swap"), false, QStringLiteral("swap.png"),
                         trText("Swap left and right sides"));
@@ -243,9 +267,17 @@ QToolBar* TextCompareWidget::buildToolBar()
     connect(reloadMenu->addAction(trText("Reload left")), &QAction::triggered, this,
             &TextCompareWidget::onReloadLeft);
     connect(reloadMenu->addAction(trText("Reload right")), &QAction::triggered, this,
-            &TextCompareWidget::onReloadRight);
-    connect(reloadMenu->addAction(trText("Reload both")), &QAction::triggered, this,
-            &TextCompareWidget::onReloadBoth);
+            [this]() { reloadSide(Side::Right); });
+    connect(reloadMenu->addAction(trText("Reload both")), &QAction::triggered, this, [this]() {
+        if (compare.hasUnsavedChanges()
+            && questions.ask(trText("Reload"), trText("There are unsaved changes. Reload both sides from disk?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
+            return;
+        compare.markClean(Side::Left);
+        compare.markClean(Side::Right);
+        compareReloading();
+    });
     bar->addSeparator();
 
     exportButton =
@@ -262,7 +294,13 @@ QToolBar* TextCompareWidget::buildToolBar()
     connect(actionsMenu->addAction(trText("Session settings...")), &QAction::triggered, this,
             [this]() { onSessionSettings(0); });
     actionsMenu->addSeparator();
-    const auto onPresetChosen = [this](const QString& id) { applyPreset(id); };
+    const auto onPresetChosen = [this](const QString& id) {
+        TextSessionSettings& settings = compare.settings();
+        settings.leftPath = fieldText(leftPathEdit);
+        settings.rightPath = fieldText(rightPathEdit);
+        if (applyTextPresetByName(id, &settings))
+            applySettingsToView();
+    };
     fillTextPresetMenu(actionsMenu->addMenu(trText("Comparison preset")), onPresetChosen);
     rulesButton = addThemedButton(
         bar, trText("Rules"), false, QStringLiteral("text/rules.png"),
@@ -273,48 +311,8 @@ QToolBar* TextCompareWidget::buildToolBar()
                         trText("Built-in comparison presets"));
     fillTextPresetMenu(attachMenu(preset, this), onPresetChosen);
 
-    buildFormatMenu(bar);
+    bar->addWidget(formats->buildMenuButton());
     return bar;
-}
-
-void TextCompareWidget::buildFormatMenu(QToolBar* bar)
-{
-    formatButton = makeUnderIconButton(trText("Format"), false);
-    formatButton->setObjectName(QStringLiteral("textFormatMenuBtn"));
-    setThemedIcon(formatButton, QStringLiteral("text/format.png"));
-    formatButton->setToolTip(trText("File format detection and syntax highlighting"));
-    formatMenu = attachMenu(formatButton, this);
-
-    detectedFormatAction = formatMenu->addAction(QString());
-    detectedFormatAction->setCheckable(true);
-    connect(detectedFormatAction, &QAction::triggered, this, [this]() {
-        formatAuto = true;
-        applyDetectedFormat();
-        refreshFormatMenu();
-    });
-    formatMenu->addSeparator();
-    fileTypeGroup = new QActionGroup(this);
-    // At most one entry is checked, and none while the detected format is in force.
-    fileTypeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const SyntaxEntry& entry : syntaxTable) {
-        const QString id = QString::fromLatin1(entry.id);
-        QAction* action = formatMenu->addAction(syntaxDisplayName(id));
-        action->setCheckable(true);
-        action->setData(id);
-        fileTypeGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, id]() {
-            formatAuto = false;
-            applyChosenFormat(id);
-            refreshFormatMenu();
-        });
-    }
-    formatMenu->addSeparator();
-    QAction* editFormat = formatMenu->addAction(trText("Edit…"));
-    editFormat->setToolTip(trText("Open session settings on the Format tab"));
-    connect(editFormat, &QAction::triggered, this, [this]() { onSessionSettings(1); });
-
-    bar->addWidget(formatButton);
-    refreshFormatMenu();
 }
 
 QWidget* TextCompareWidget::buildPathBar()
@@ -349,20 +347,31 @@ QWidget* TextCompareWidget::buildPathBar()
         layout->addWidget(*save);
         return browse;
     };
-    QPushButton* browseLeft = addSide(&leftPathEdit, &saveLeftButton, trText("Left file path..."),
+    QPushButton* browseLeft = addSide(&leftPathEdit, &saveButtons[Side::Left], trText("Left file path..."),
                                       trText("Browse left file"), trText("Save left file"));
     layout->addSpacing(12);
     QPushButton* browseRight =
-        addSide(&rightPathEdit, &saveRightButton, trText("Right file path..."),
+        addSide(&rightPathEdit, &saveButtons[Side::Right], trText("Right file path..."),
                 trText("Browse right file"), trText("Save right file"));
 
     frame.pathEdits = {leftPathEdit, rightPathEdit};
     frame.setBrowseButton(TwoSidedFrame::Left, browseLeft);
     frame.setBrowseButton(TwoSidedFrame::Right, browseRight);
     connect(&frame, &TwoSidedFrame::browseRequested, this,
-            [this](TwoSidedFrame::Side side) { browseSide(side == TwoSidedFrame::Left ? Side::Left : Side::Right); });
-    connect(saveLeftButton, &QPushButton::clicked, this, &TextCompareWidget::onSaveLeft);
-    connect(saveRightButton, &QPushButton::clicked, this, &TextCompareWidget::onSaveRight);
+            [this](TwoSidedFrame::Side side) {
+                QString path;
+                {
+                    const auto asking = questions.holdOpen();
+                    path = QFileDialog::getOpenFileName(this, side == TwoSidedFrame::Left ? trText("Select left file")
+                                                                                          : trText("Select right file"));
+                }
+                if (path.isEmpty())
+                    return;
+                frame.pathEdits[side]->setText(path);
+                onCompare();
+            });
+    connect(saveButtons[Side::Left], &QPushButton::clicked, this, &TextCompareWidget::onSaveLeft);
+    connect(saveButtons[Side::Right], &QPushButton::clicked, this, &TextCompareWidget::onSaveRight);
     // editingFinished comes on Return and when a changed field loses the focus. returnPressed is
     // not connected besides it: both arrive for one Return, and the second would cancel the
     // compare that the first has just started.
@@ -376,243 +385,97 @@ QWidget* TextCompareWidget::buildPathBar()
     return pathBar;
 }
 
-QWidget* TextCompareWidget::buildFormatBar(bool left, QComboBox** typeCombo,
-                                           QComboBox** encodingCombo, QComboBox** eolCombo)
+// The view follows what the controller does (a run starting and ending, a new result, a side
+// made clean, a compare wanted again) and what its views report: edits, the copy arrows, a large
+// result all in, a click on the map. Keeping both sides paired is the panes' own business.
+void TextCompareWidget::connectParts()
 {
-    auto* bar = new QWidget;
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(2, 0, 2, 0);
-    layout->setSpacing(4);
-    layout->addWidget(new QLabel(left ? trText("L:") : trText("R:")));
+    // A click on the map goes to its row, and marks the diff block there.
+    connect(diffMap, &DiffMapWidget::comparisonLineActivated, this, [this](int row) {
+        if (row >= 0 && row < compare.rows().size() && compare.rows().kind(row) != Equal)
+            highlightBlockRange(compare.selectBlockAt(row));
+        panes->goToRow(row);
+    });
 
-    *typeCombo = new QComboBox;
-    (*typeCombo)->setMinimumWidth(120);
-    for (const SyntaxEntry& entry : syntaxTable) {
-        const QString id = QString::fromLatin1(entry.id);
-        (*typeCombo)->addItem(syntaxDisplayName(id), id);
-    }
-    *encodingCombo = new QComboBox;
-    (*encodingCombo)->setMinimumWidth(110);
-    fillEncodingCombo(*encodingCombo);
-    *eolCombo = new QComboBox;
-    (*eolCombo)->setFixedWidth(64);
-    (*eolCombo)->addItem(QStringLiteral("PC"), QStringLiteral("CRLF"));
-    (*eolCombo)->addItem(QStringLiteral("Unix"), QStringLiteral("LF"));
-    (*eolCombo)->addItem(QStringLiteral("Mac"), QStringLiteral("CR"));
-    layout->addWidget(*typeCombo);
-    layout->addWidget(*encodingCombo);
-    layout->addWidget(*eolCombo);
-    layout->addStretch();
-    // Blank until the side has been read: nothing has a format before that.
-    for (QComboBox* combo : {*typeCombo, *encodingCombo, *eolCombo})
-        combo->setCurrentIndex(-1);
-
-    // A line ending the user picks replaces every line's own when the side is saved.
-    connect(*eolCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this, left]() { (left ? leftFile : rightFile).endingChosen = true; });
-    connect(*encodingCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            left ? &TextCompareWidget::onLeftEncodingChanged
-                 : &TextCompareWidget::onRightEncodingChanged);
-    connect(*typeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            left ? &TextCompareWidget::onLeftTypeChanged : &TextCompareWidget::onRightTypeChanged);
-    return bar;
-}
-
-QWidget* TextCompareWidget::buildReadOnlyNotice()
-{
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("readOnlyNotice"));
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(8, 3, 8, 3);
-    layout->setSpacing(8);
-    auto* text = new QLabel(trText("These files are large, so they are shown read-only to keep memory low."));
-    text->setWordWrap(true);
-    layout->addWidget(text, 1);
-    auto* edit = new QPushButton(trText("Edit"));
-    edit->setToolTip(trText("Show the files in the editable panes; this takes much more memory"));
-    connect(edit, &QPushButton::clicked, this, &TextCompareWidget::editLargeResult);
-    layout->addWidget(edit);
-    bar->hide();
-    return bar;
-}
-
-QWidget* TextCompareWidget::buildFindBar()
-{
-    auto* bar = new QWidget;
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->setSpacing(4);
-    layout->addWidget(new QLabel(trText("Find:")));
-    findEdit = new QLineEdit;
-    findEdit->setPlaceholderText(trText("Enter search text..."));
-    layout->addWidget(findEdit, 1);
-    findCountLabel = new QLabel;
-    layout->addWidget(findCountLabel);
-    auto* previousMatch = new QPushButton;
-    setThemedIcon(previousMatch, QStringLiteral("prev_diff.png"));
-    previousMatch->setFixedWidth(28);
-    previousMatch->setToolTip(trText("Previous match (Shift+F3)"));
-    layout->addWidget(previousMatch);
-    auto* nextMatch = new QPushButton;
-    setThemedIcon(nextMatch, QStringLiteral("next_diff.png"));
-    nextMatch->setFixedWidth(28);
-    nextMatch->setToolTip(trText("Next match (F3)"));
-    layout->addWidget(nextMatch);
-    auto* close = new QPushButton(QStringLiteral("×"));
-    close->setFixedWidth(28);
-    layout->addWidget(close);
-    regexCheck = new QCheckBox(QStringLiteral(".*"));
-    regexCheck->setToolTip(trText("Regular expression"));
-    layout->addWidget(regexCheck);
-    connect(findEdit, &QLineEdit::textChanged, this, &TextCompareWidget::onFindTextChanged);
-    connect(findEdit, &QLineEdit::returnPressed, this, &TextCompareWidget::onFindNext);
-    connect(regexCheck, &QCheckBox::toggled, this, [this]() { onFindTextChanged(findEdit->text()); });
-    connect(previousMatch, &QPushButton::clicked, this, &TextCompareWidget::onFindPrev);
-    connect(nextMatch, &QPushButton::clicked, this, &TextCompareWidget::onFindNext);
-    connect(close, &QPushButton::clicked, this, &TextCompareWidget::onFindClose);
-    bar->hide();
-    return bar;
-}
-
-void TextCompareWidget::connectPanes()
-{
-    connect(diffMap, &DiffMapWidget::comparisonLineActivated, this,
-            &TextCompareWidget::onMapRowActivated);
-    connect(rediffTimer, &QTimer::timeout, this, &TextCompareWidget::rediffEditedText);
-
-    for (const Side side : {Side::Left, Side::Right}) {
-        DiffTextEdit* pane = paneOf(side);
-        DiffTextEdit* other = paneOf(otherSide(side));
-
-        connect(pane, &DiffTextEdit::foldToggled, this, [this, other](int regionStart, bool) {
-            if (syncingFold)
-                return;
-            syncingFold = true;
-            other->toggleFold(regionStart);
-            syncingFold = false;
-        });
-        connect(pane, &DiffTextEdit::lineActivated, other, &DiffTextEdit::setCurrentLine);
+    for (const Side side : kBothSides) {
+        DiffTextEdit* pane = panes->pane(side);
         connect(pane, &DiffTextEdit::userEdited, this, [this, side]() {
-            if (restylingPanes)
+            if (panes->isRestyling())
                 return;
-            dirtyOf(side) = true;
-            // A re-compare still going was made from the text before this edit.
-            liveRun.cancel();
-            rediffTimer->start();
+            liveEdit->noteEdit(side);
         });
         connect(pane, &DiffTextEdit::arrowClicked, this,
-                [this, side](int row) { onPaneArrowClicked(row, side); });
+                [this, side](int row) {
+                    highlightBlockRange(compare.selectBlockAt(row));
+                    copyBlock(row, otherSide(side));
+                });
         // The rows a large result adds in slices get their filler marks once all are in, and the
         // side may be edited from then on.
         connect(pane, &DiffTextEdit::allRowsShownChanged, this, [this, pane]() {
             pane->markFillerRows();
             applyEditLock();
         });
-
-        // The editor scrolls itself for keys, Go to line and cursor moves with the scroll bar's
-        // signals blocked; it announces every such scroll through updateRequest with a shift.
-        connect(pane->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                [this, pane, other]() { alignPaneRows(pane, other); });
-        connect(pane, &QPlainTextEdit::updateRequest, this, [this, pane, other](const QRect&, int dy) {
-            if (dy != 0)
-                alignPaneRows(pane, other);
-        });
-        connect(pane, &QPlainTextEdit::updateRequest, this, [this, side]() { colourShownRows(side); });
-        connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, other](int value) {
-            if (syncingScroll)
-                return;
-            const QScopedValueRollback<bool> syncing(syncingScroll, true);
-            other->horizontalScrollBar()->setValue(value);
-        });
-        connect(pane->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
-                &TextCompareWidget::matchHorizontalScrollBars);
-        connect(pane, &DiffTextEdit::fontZoomChanged, this, &TextCompareWidget::matchFontSize,
-                Qt::DirectConnection);
     }
-}
 
-// The row views are kept in step as the panes are: the same rows at the top, the same column at
-// the left, the current row marked in both.
-void TextCompareWidget::connectRowsViews()
-{
-    for (const Side side : {Side::Left, Side::Right}) {
-        DiffRowsView* view = rowsViewOf(side);
-        DiffRowsView* other = rowsViewOf(otherSide(side));
-        // A horizontal scroll bar on one side only would leave the views a row apart.
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        connect(view, &DiffRowsView::lineActivated, other, &DiffRowsView::setCurrentLine);
-        for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
-            const auto barOf = [orientation](DiffRowsView* of) {
-                return orientation == Qt::Vertical ? of->verticalScrollBar() : of->horizontalScrollBar();
-            };
-            connect(barOf(view), &QScrollBar::valueChanged, this, [this, other, barOf](int value) {
-                if (syncingScroll)
-                    return;
-                const QScopedValueRollback<bool> syncing(syncingScroll, true);
-                barOf(other)->setValue(value);
-            });
+    connect(formats, &TextCompareFormats::languageChanged, panes, &TextComparePanes::setLanguage);
+    connect(formats, &TextCompareFormats::encodingPicked, this, &TextCompareWidget::changeEncoding);
+    connect(formats, &TextCompareFormats::settingsAsked, this,
+            qOverload<int>(&TextCompareWidget::onSessionSettings));
+    connect(liveEdit, &TextCompareLiveEdit::recompared, this, [this]() {
+        highlightBlockRange({-1, -1});
+        diffMap->setLines(compare.rows());
+        statusLabel->setText(compare.summary());
+        applyEditLock();
+    });
+    // A diff block the user stepped to is shown at the same row on both sides, marked.
+    connect(&compare, &TextCompareController::blockVisited, this, [this](int row, int index, int count) {
+        panes->goToRow(row);
+        const QPair<int, int> range = compare.blockRangeAt(row);
+        highlightBlockRange(range);
+        statusLabel->setText(trText("Diff %1/%2").arg(index + 1).arg(count));
+    });
+    connect(&compare, &TextCompareController::showModeChanged, this, [this](int mode) {
+        for (int button = 0; button < int(showButtons.size()); ++button)
+            showButtons[button]->setChecked(button == mode);
+        for (const Side side : kBothSides)
+            panes->shown(side)->showRows(static_cast<DiffShowMode>(mode));
+    });
+    connect(&compare, &TextCompareController::runStarted, this, [this]() {
+        waitCursor.show();
+        applyEditLock();
+        statusLabel->setText(trText("Comparing..."));
+    });
+    connect(&compare, &TextCompareController::cancelling, this,
+            [this]() { statusLabel->setText(trText("Cancelling...")); });
+    connect(&compare, &TextCompareController::runEnded, this, [this]() {
+        waitCursor.hide();
+        applyEditLock();
+    });
+    connect(&compare, &TextCompareController::compareFailed, statusLabel, &QLabel::setText);
+    connect(&compare, &TextCompareController::rowsReplaced, this, &TextCompareWidget::showResult);
+    // The controller has taken the result in: the header and the format bars show what each side
+    // was read in.
+    connect(&compare, &TextCompareController::compareFinished, this, [this](const QString& header) {
+        headerLabel->setText(header);
+        formats->showRead();
+
+        const QString leftPath = compare.side(Side::Left).comparedPath;
+        const QString rightPath = compare.side(Side::Right).comparedPath;
+        emit tabTitleChanged(QStringLiteral("%1 <-> %2")
+                                 .arg(QFileInfo(leftPath).fileName(), QFileInfo(rightPath).fileName()));
+        emit comparisonFinished(leftPath, rightPath);
+        statusLabel->setText(compare.summary());
+    });
+    connect(&compare, &TextCompareController::sideCleaned, this, [this](Side side) {
+        if (QPushButton* save = saveButtons[side]) {
+            // Reached from the keyboard, the button would pass the focus on along the tab chain
+            // to the next path field, its text selected; the side's saved text takes it instead.
+            if (save->hasFocus())
+                panes->pane(side)->setFocus(Qt::OtherFocusReason);
+            save->setEnabled(false);
         }
-        connect(view, &DiffRowsView::fontZoomChanged, this, &TextCompareWidget::matchFontSize);
-    }
-}
-
-void TextCompareWidget::matchFontSize(int pointSize)
-{
-    for (QWidget* view : std::initializer_list<QWidget*>{leftPane, rightPane, leftRowsView, rightRowsView}) {
-        if (view->font().pointSize() == pointSize)
-            continue;
-        QFont font = view->font();
-        font.setPointSize(pointSize);
-        view->setFont(font);
-    }
-}
-
-// Shows the row at the top of `from` at the top of `to`, with the same part of it when a row
-// wraps to several lines.
-void TextCompareWidget::alignPaneRows(DiffTextEdit* from, DiffTextEdit* to)
-{
-    if (syncingScroll)
-        return;
-    const QScopedValueRollback<bool> syncing(syncingScroll, true);
-    const QTextBlock top = from->firstRowSpan().block;
-    if (!top.isValid())
-        return;
-    const int offset = qMax(0, from->verticalScrollBar()->value() - top.firstLineNumber());
-    const QTextBlock same = to->document()->findBlockByNumber(top.blockNumber());
-    if (!same.isValid())
-        return;
-    to->verticalScrollBar()->setValue(same.firstLineNumber() + qMin(offset, qMax(0, same.lineCount() - 1)));
-}
-
-// Syntax colours are worked out for the rows on screen and a screen above and below them, so a
-// large file is coloured as it is read rather than all at once when it is shown.
-void TextCompareWidget::colourShownRows(Side side)
-{
-    if (colouringRows)
-        return;
-    DiffTextEdit* pane = paneOf(side);
-    QTextBlock first = pane->firstRowSpan().block;
-    if (!first.isValid())
-        return;
-    const int screen = qMax(1, pane->viewport()->height() / qMax(1, pane->fontMetrics().height()));
-    for (int i = 0; i < screen && first.previous().isValid(); ++i)
-        first = first.previous();
-    const QScopedValueRollback<bool> colouring(colouringRows, true);
-    const QScopedValueRollback<bool> restyling(restylingPanes, true);
-    (side == Side::Left ? leftHighlighter : rightHighlighter)->colourBlocks(first, 3 * screen);
-}
-
-// A horizontal scroll bar on one side only would leave that pane a row shorter than the other,
-// so near the end the panes could not show the same rows: both show one when either needs it.
-void TextCompareWidget::matchHorizontalScrollBars()
-{
-    const bool needed =
-        leftPane->horizontalScrollBar()->maximum() > 0 || rightPane->horizontalScrollBar()->maximum() > 0;
-    const Qt::ScrollBarPolicy policy = needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
-    for (DiffTextEdit* pane : {leftPane, rightPane}) {
-        if (pane->horizontalScrollBarPolicy() != policy)
-            pane->setHorizontalScrollBarPolicy(policy);
-    }
+    });
+    connect(&compare, &TextCompareController::rerunRequested, this, &TextCompareWidget::onCompare);
 }
 
 void TextCompareWidget::createShortcuts()
@@ -622,27 +485,27 @@ void TextCompareWidget::createShortcuts()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    bind(QKeySequence(Qt::Key_F8), &TextCompareWidget::onNextDiff);
-    bind(QKeySequence(Qt::Key_F7), &TextCompareWidget::onPrevDiff);
+    bind(QKeySequence(Qt::Key_F8), [this]() { compare.onNextDiff(); });
+    bind(QKeySequence(Qt::Key_F7), [this]() { compare.onPrevDiff(); });
     bind(QKeySequence(QStringLiteral("Ctrl+S")), [this]() {
-        if (leftDirty)
+        if (compare.side(Side::Left).dirty)
             onSaveLeft();
-        if (rightDirty)
+        if (compare.side(Side::Right).dirty)
             onSaveRight();
     });
     bind(QKeySequence(QStringLiteral("Ctrl+G")), &TextCompareWidget::onGotoLine);
-    bind(QKeySequence(Qt::ALT | Qt::Key_Down), &TextCompareWidget::onNextDiff);
-    bind(QKeySequence(Qt::ALT | Qt::Key_Up), &TextCompareWidget::onPrevDiff);
+    bind(QKeySequence(Qt::ALT | Qt::Key_Down), [this]() { compare.onNextDiff(); });
+    bind(QKeySequence(Qt::ALT | Qt::Key_Up), [this]() { compare.onPrevDiff(); });
     bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), &TextCompareWidget::onCopyLeftToRight);
     bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), &TextCompareWidget::onCopyRightToLeft);
-    bind(QKeySequence(QStringLiteral("Ctrl+1")), [this]() { shownPane(Side::Left)->paneWidget()->setFocus(); });
-    bind(QKeySequence(QStringLiteral("Ctrl+2")), [this]() { shownPane(Side::Right)->paneWidget()->setFocus(); });
+    bind(QKeySequence(QStringLiteral("Ctrl+1")), [this]() { panes->shown(Side::Left)->paneWidget()->setFocus(); });
+    bind(QKeySequence(QStringLiteral("Ctrl+2")), [this]() { panes->shown(Side::Right)->paneWidget()->setFocus(); });
     bind(QKeySequence(QStringLiteral("Ctrl+F")), &TextCompareWidget::onFind);
     bind(QKeySequence(Qt::Key_F3), &TextCompareWidget::onFindNext);
-    bind(QKeySequence(Qt::SHIFT | Qt::Key_F3), &TextCompareWidget::onFindPrev);
+    bind(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this]() { findBar->findPrevious(); });
     bind(QKeySequence(Qt::Key_Escape), [this]() {
         if (findBar->isVisible())
-            onFindClose();
+            findBar->close();
     });
 }
 
@@ -651,86 +514,15 @@ void TextCompareWidget::refreshThemeIcons()
     refreshThemedIcons(this);
     setupUnderIconToolBar(frame.toolBar);
     fitUnderIconToolBar(frame.toolBar, width());
-    for (ThemeAware* view : std::initializer_list<ThemeAware*>{leftPane, rightPane, leftRowsView, rightRowsView})
-        view->refreshTheme();
-    {
-        const QScopedValueRollback<bool> restyling(restylingPanes, true);
-        leftHighlighter->refreshColours();
-        rightHighlighter->refreshColours();
-    }
-    colourShownRows(Side::Left);
-    colourShownRows(Side::Right);
+    panes->refreshTheme();
 }
 
-void TextCompareWidget::dragMoveEvent(QDragMoveEvent* event)
+void TextCompareWidget::onFind()
 {
-    if (event->mimeData() && event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    findBar->open();
 }
 
-void TextCompareWidget::dragEnterEvent(QDragEnterEvent* event)
+void TextCompareWidget::onFindNext()
 {
-    const QMimeData* data = event->mimeData();
-    if (!data || !data->hasUrls())
-        return;
-    bool anyFile = false;
-    bool anyFolder = false;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QFileInfo info(url.toLocalFile());
-        anyFile = anyFile || isExistingFile(info.filePath());
-        anyFolder = anyFolder || info.isDir();
-    }
-    if (anyFile) {
-        qInfo("[TextDrop] DragEnter: 接受文件 URL");
-        event->acceptProposedAction();
-    } else if (anyFolder) {
-        qInfo("[TextDrop] DragEnter: 文件夹 — 文本比较只接受文件，请改用「文件夹比较」标签");
-        statusLabel->setText(trText("Folders are not supported here — use the Folder compare tab."));
-    }
-}
-
-void TextCompareWidget::dropEvent(QDropEvent* event)
-{
-    qInfo("[TextDrop] dropEvent");
-    QStringList files;
-    if (const QMimeData* data = event->mimeData()) {
-        for (const QUrl& url : data->urls()) {
-            if (url.isLocalFile() && isExistingFile(url.toLocalFile()))
-                files << url.toLocalFile();
-        }
-    }
-    if (files.isEmpty()) {
-        statusLabel->setText(trText("Drop files only. Open Folder compare for folders."));
-        return;
-    }
-    event->acceptProposedAction();
-    if (files.size() >= 2) {
-        leftPathEdit->setText(files.at(0));
-        rightPathEdit->setText(files.at(1));
-        onCompare();
-        return;
-    }
-    const bool toLeft = qRound(event->position().x()) < width() / 2;
-    (toLeft ? leftPathEdit : rightPathEdit)->setText(files.first());
-    if (!(toLeft ? rightPathEdit : leftPathEdit)->text().isEmpty())
-        onCompare();
-}
-
-QComboBox* TextCompareWidget::encodingComboOf(Side side) const
-{
-    return side == Side::Left ? leftEncodingCombo : rightEncodingCombo;
-}
-
-DiffRowsPane* TextCompareWidget::shownPane(Side side) const
-{
-    if (rowsReadOnly)
-        return rowsViewOf(side);
-    return paneOf(side);
-}
-
-bool TextCompareWidget::readOnlyOf(Side side) const
-{
-    return side == Side::Left ? settings.leftReadOnly : settings.rightReadOnly;
+    findBar->findNext();
 }

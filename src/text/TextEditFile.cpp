@@ -4,7 +4,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "kit/SaveFailed.h"
-#include "text/TextEditContent.h"
+#include "text/engine/TextEditContent.h"
 #include "text/TextLineNumberEdit.h"
 
 #include <QComboBox>

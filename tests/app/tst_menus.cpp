@@ -339,14 +339,14 @@ private slots:
         QVERIFY(editAction(window, "Undo left")->isEnabled());
         QVERIFY(editAction(window, "Undo right")->isEnabled());
 
-        probe.setReadOnly(true, true);
+        probe.setReadOnly(Side::Left, true);
         openEditMenu(window);
         QVERIFY(!editAction(window, "Undo left")->isEnabled());
         QVERIFY(editAction(window, "Undo right")->isEnabled());
         const QString leftText = text->leftPane->toPlainText();
         emit editAction(window, "Undo left")->triggered(false);
         QCOMPARE(text->leftPane->toPlainText(), leftText);
-        probe.setReadOnly(true, false);
+        probe.setReadOnly(Side::Left, false);
 
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Discard)});
         text->onCompare();

@@ -920,7 +920,7 @@ private slots:
         QCOMPARE(answers.titles, (QStringList{QStringLiteral("Unsaved changes"), QStringLiteral("File changed on disk"),
                                               QStringLiteral("Save failed")}));
         QCOMPARE(tabsOf(window)->count(), 2);
-        QVERIFY(TextCompareWidgetTest(*text).leftDirty());
+        QVERIFY(TextCompareWidgetTest(*text).dirty(Side::Left));
         QVERIFY(QDir().rmdir(left));
     }
 
@@ -987,7 +987,7 @@ private:
         text->editButton->setChecked(true);
         text->leftPane->moveCursor(QTextCursor::Start);
         QTest::keyClicks(text->leftPane, QStringLiteral("edited "));
-        return probe.leftDirty() ? text : nullptr;
+        return probe.dirty(Side::Left) ? text : nullptr;
     }
 
     // The tool shows that the second line differs.

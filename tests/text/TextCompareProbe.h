@@ -6,7 +6,13 @@
 
 #include "ModalAnswers.h"
 #include "TestFiles.h"
+#include "text/TextCompareDrops.h"
+#include "text/TextCompareFindBar.h"
+#include "text/TextCompareFormats.h"
+#include "text/TextCompareLiveEdit.h"
+#include "text/TextComparePanes.h"
 #include "text/TextCompareWidget.h"
+#include "textview/DiffMapWidget.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QApplication>
@@ -33,6 +39,9 @@ class TextCompareWidgetTest
 public:
     explicit TextCompareWidgetTest(TextCompareWidget& widget) : w(widget) { }
 
+    // What the tab holds and runs, without its widgets.
+    TextCompareController& controller() { return w.controller(); }
+
     QString status() const { return w.statusLabel->text(); }
     QLabel* statusLabel() const { return w.statusLabel; }
     // Whether the pane's block of `row` carries the mark of a row without a line on its side.
@@ -43,38 +52,32 @@ public:
     }
     QString header() const { return w.headerLabel->text(); }
     bool busy() const { return w.isComparing(); }
-    QThread* compareThread() const { return w.compareRun.latestThread(); }
-    bool leftDirty() const { return w.leftDirty; }
-    bool rightDirty() const { return w.rightDirty; }
-    int currentBlock() const { return w.currentBlock; }
-    QList<int> blockStarts() const { return w.blockStarts; }
-    const DiffRows& rows() const { return w.diffRows; }
-    QComboBox* encodingCombo(bool left) const
-    {
-        return left ? w.leftEncodingCombo : w.rightEncodingCombo;
-    }
-    QComboBox* eolCombo(bool left) const { return left ? w.leftEolCombo : w.rightEolCombo; }
-    QComboBox* typeCombo(bool left) const { return left ? w.leftTypeCombo : w.rightTypeCombo; }
-    QPushButton* saveButton(bool left) const { return left ? w.saveLeftButton : w.saveRightButton; }
-    QToolButton* copyButton(bool toRight) const
-    {
-        return toRight ? w.copyToRightButton : w.copyToLeftButton;
-    }
+    QThread* compareThread() const { return w.controller().compareThread(); }
+    bool dirty(Side side) const { return w.controller().side(side).dirty; }
+    int currentBlock() const { return w.controller().currentBlock(); }
+    QList<int> blockStarts() const { return w.controller().blockStarts(); }
+    const DiffRows& rows() const { return w.controller().rows(); }
+    QComboBox* encodingCombo(Side side) const { return w.formats->encodingCombo(side); }
+    QComboBox* eolCombo(Side side) const { return w.formats->eolCombo(side); }
+    QComboBox* typeCombo(Side side) const { return w.formats->typeCombo(side); }
+    QPushButton* saveButton(Side side) const { return w.saveButtons[side]; }
+    // The button that copies the current block into `target`.
+    QToolButton* copyButton(Side target) const { return w.copyButtons[target]; }
     QToolButton* minorButton() const { return w.minorButton; }
-    QToolButton* showAllButton() const { return w.showAllButton; }
+    QToolButton* showAllButton() const { return w.showButtons[0]; }
     QToolButton* exportButton() const { return w.exportButton; }
     // A drop handed to the tab, also where the application would not deliver it (after a drag
     // the tab refused).
-    void drop(QDropEvent* event) { w.dropEvent(event); }
+    void drop(QDropEvent* event) { w.drops->drop(event); }
     QWidget* findBar() const { return w.findBar; }
-    QLineEdit* findEdit() const { return w.findEdit; }
-    QString findCount() const { return w.findCountLabel->text(); }
-    QCheckBox* regexCheck() const { return w.regexCheck; }
+    QLineEdit* findEdit() const { return w.findBar->edit(); }
+    QString findCount() const { return w.findBar->countLabel()->text(); }
+    QCheckBox* regexCheck() const { return w.findBar->regexCheck(); }
     // The options of the next compare, as the options dialog would leave them.
-    TextSessionSettings& settings() { return w.settings; }
-    void setReadOnly(bool left, bool readOnly)
+    TextSessionSettings& settings() { return w.controller().settings(); }
+    void setReadOnly(Side side, bool readOnly)
     {
-        (left ? w.settings.leftReadOnly : w.settings.rightReadOnly) = readOnly;
+        (side == Side::Left ? settings().leftReadOnly : settings().rightReadOnly) = readOnly;
         w.applyEditLock();
     }
 
@@ -82,13 +85,19 @@ public:
     void deliver(const QList<DiffLine>& rows, const QString& leftPath = QStringLiteral("l.txt"),
                  const QString& rightPath = QStringLiteral("r.txt"))
     {
-        w.onTextCompareFinished(w.compareRun.generation(), rows, leftPath, rightPath, QString(),
-                                QString(), QString(), false, SourceBytesFacts(), SourceBytesFacts());
+        TextCompareOutcome outcome;
+        outcome.rows = rows;
+        outcome.leftPath = leftPath;
+        outcome.rightPath = rightPath;
+        w.onTextCompareFinished(generation(), std::move(outcome));
     }
-    quint64 generation() const { return w.compareRun.generation(); }
+    quint64 generation() const { return w.controller().generation(); }
+    // The run `generation` ends without rows, with `message`.
     void deliverMessage(quint64 generation, const QString& message)
     {
-        w.onTextCompareFailed(generation, message);
+        TextCompareOutcome outcome;
+        outcome.failure = message;
+        w.onTextCompareFinished(generation, std::move(outcome));
     }
 
     // Starts a compare of the two paths and waits until its run has ended.
@@ -113,29 +122,26 @@ public:
     // Waits for the compare that follows typing, however slowly the machine gets to it.
     bool waitRediff()
     {
-        const auto pending = [this] { return w.rediffTimer->isActive() || w.liveRun.isRunning(); };
+        const auto pending = [this] { return w.liveEdit->isPending(); };
         for (int i = 0; i < 1000 && pending(); ++i)
             QTest::qWait(10);
         return !pending();
     }
 
     // Starts the re-compare of the panes at once, as the pause after typing would.
-    void rediffNow() { w.rediffEditedText(); }
-    QThread* liveThread() const { return w.liveRun.latestThread(); }
+    void rediffNow() { w.liveEdit->recompareNow(); }
+    QThread* liveThread() const { return w.controller().liveThread(); }
 
     static QString paneText(DiffTextEdit* pane) { return pane->toPlainText(); }
 
     // Results of more rows than `rows` are shown read-only.
     void setReadOnlyRowLimit(int rows) { w.readOnlyRowLimit = rows; }
-    bool rowsReadOnly() const { return w.rowsReadOnly; }
+    bool rowsReadOnly() const { return w.panes->rowsReadOnly(); }
     QWidget* readOnlyNotice() const { return w.readOnlyNotice; }
     QPushButton* readOnlyEditButton() const { return w.readOnlyNotice->findChild<QPushButton*>(); }
-    QToolButton* showButton(int mode) const
-    {
-        return mode == 0 ? w.showAllButton : mode == 1 ? w.showDiffButton : w.showSameButton;
-    }
+    QToolButton* showButton(int mode) const { return w.showButtons[mode]; }
     // A click on the diff map at `row`.
-    void activateMapRow(int row) { w.onMapRowActivated(row); }
+    void activateMapRow(int row) { emit w.diffMap->comparisonLineActivated(row); }
 
 private:
     TextCompareWidget& w;

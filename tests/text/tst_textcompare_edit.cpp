@@ -121,9 +121,9 @@ void TestTextCompareEdit::nextAndPreviousWalkTheBlocks()
     probe.deliver(rowsFromKinds(kinds));
     for (int i = 0; i < steps.size(); ++i) {
         if (steps[i] == QLatin1Char('n'))
-            widget.onNextDiff();
+            widget.controller().onNextDiff();
         else
-            widget.onPrevDiff();
+            widget.controller().onPrevDiff();
         QCOMPARE(widget.leftPane->textCursor().blockNumber(), rowsReached[i]);
         QCOMPARE(widget.rightPane->textCursor().blockNumber(), rowsReached[i]);
         QCOMPARE(probe.blockStarts().at(probe.currentBlock()), rowsReached[i]);
@@ -142,10 +142,10 @@ void TestTextCompareEdit::viewFiltersShowTheSameRowsInBothPanes()
             rows += block.isVisible() ? QLatin1Char('+') : QLatin1Char('-');
         return rows;
     };
-    widget.onShowDifferences();
+    widget.controller().onShowDifferences();
     QCOMPARE(shown(widget.leftPane), QStringLiteral("-+-++-"));
     QCOMPARE(shown(widget.rightPane), QStringLiteral("-+-++-"));
-    widget.onShowIdentical();
+    widget.controller().onShowIdentical();
     QCOMPARE(shown(widget.leftPane), QStringLiteral("+-+--+"));
     QCOMPARE(shown(widget.rightPane), QStringLiteral("+-+--+"));
     QVERIFY(!probe.showAllButton()->isChecked());
@@ -236,8 +236,8 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
     else
         emit widget.rightPane->arrowClicked(row);
 
-    QVERIFY(toRight ? probe.rightDirty() : probe.leftDirty());
-    QVERIFY(probe.saveButton(!toRight)->isEnabled());
+    QVERIFY(toRight ? probe.dirty(Side::Right) : probe.dirty(Side::Left));
+    QVERIFY(probe.saveButton(toRight ? Side::Right : Side::Left)->isEnabled());
     QCOMPARE(probe.rows()[row].kind, int(Equal));
     const int diffsAfter = int(std::count_if(probe.rows().begin(), probe.rows().end(),
                                              [](const DiffLine& r) { return r.kind != Equal; }));
@@ -258,7 +258,7 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
     else
         widget.onSaveLeft();
     QCOMPARE(readTestFile(toRight ? right : left), saved);
-    QVERIFY(!(toRight ? probe.rightDirty() : probe.leftDirty()));
+    QVERIFY(!(toRight ? probe.dirty(Side::Right) : probe.dirty(Side::Left)));
     QCOMPARE(
         probe.status(),
         (toRight ? QStringLiteral("Right file saved: %1") : QStringLiteral("Left file saved: %1"))
@@ -334,16 +334,16 @@ void TestTextCompareEdit::blockCopyNeedsAnEditableTarget()
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(editMode);
-    probe.setReadOnly(false, targetReadOnly);
+    probe.setReadOnly(Side::Right, targetReadOnly);
     const QString before = widget.rightPane->toPlainText();
 
-    widget.onNextDiff();
+    widget.controller().onNextDiff();
     widget.onCopyLeftToRight();
     emit widget.leftPane->arrowClicked(probe.blockStarts().last());
     QCOMPARE(widget.rightPane->toPlainText(), before);
-    QVERIFY(!probe.rightDirty());
-    QVERIFY(!probe.copyButton(true)->isEnabled());
-    QVERIFY(!probe.saveButton(false)->isEnabled());
+    QVERIFY(!probe.dirty(Side::Right));
+    QVERIFY(!probe.copyButton(Side::Right)->isEnabled());
+    QVERIFY(!probe.saveButton(Side::Right)->isEnabled());
 }
 
 void TestTextCompareEdit::typedTextBecomesLinesWhileFillersStayOut_data()
@@ -596,9 +596,9 @@ void TestTextCompareEdit::savesInTheChosenLineEndingAndEncoding()
     QVERIFY(probe.compare(left, right));
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(true);
-    widget.onNextDiff();
+    widget.controller().onNextDiff();
     widget.onCopyRightToLeft();
-    probe.eolCombo(true)->setCurrentText(lineEnding);
+    probe.eolCombo(Side::Left)->setCurrentText(lineEnding);
     widget.onSaveLeft();
     QCOMPARE(readTestFile(left), saved);
 }
@@ -624,7 +624,7 @@ void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits()
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(true);
-    widget.onNextDiff();
+    widget.controller().onNextDiff();
     widget.onCopyRightToLeft();
     if (becomesFolder) {
         QVERIFY(QFile::remove(left));
@@ -648,8 +648,8 @@ void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits()
                  QStringLiteral("Cannot write file: %1\n").arg(left))
                  && answers.texts.constLast().size() > left.size() + 20,
              qPrintable(answers.texts.constLast()));
-    QVERIFY(probe.leftDirty());
-    QVERIFY(probe.saveButton(true)->isEnabled());
+    QVERIFY(probe.dirty(Side::Left));
+    QVERIFY(probe.saveButton(Side::Left)->isEnabled());
     QVERIFY(!probe.status().startsWith(QStringLiteral("Left file saved")));
     if (!becomesFolder)
         QCOMPARE(readTestFile(left), kLeftFixture);
@@ -664,7 +664,7 @@ void TestTextCompareEdit::savesToTheComparedFile()
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(true);
-    widget.onNextDiff();
+    widget.controller().onNextDiff();
     widget.onCopyRightToLeft();
     widget.leftPathEdit->setText(typed);
     widget.onSaveLeft();
@@ -695,14 +695,14 @@ void TestTextCompareEdit::asksForANameWhenTheSideHasNoFile()
         QVERIFY(probe.compare(leftPath, right));
     widget.editButton->setChecked(true);
     QTest::keyClicks(widget.leftPane, QStringLiteral("typed"));
-    QVERIFY(probe.leftDirty());
+    QVERIFY(probe.dirty(Side::Left));
 
     ModalAnswers answers({ModalAnswers::chooseFile(chosen)});
     widget.onSaveLeft();
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save left file as")});
     QCOMPARE(readTestFile(chosen), saved);
     QCOMPARE(widget.leftPathEdit->text(), chosen);
-    QVERIFY(!probe.leftDirty());
+    QVERIFY(!probe.dirty(Side::Left));
 }
 
 void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully_data()
@@ -746,14 +746,14 @@ void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully()
     }
     widget.editButton->setChecked(true);
     emit widget.rightPane->arrowClicked(probe.blockStarts().last());
-    QVERIFY(probe.leftDirty());
+    QVERIFY(probe.dirty(Side::Left));
 
     ModalAnswers answers({ModalAnswers::click(saveAnyway ? QMessageBox::Yes : QMessageBox::No)});
     widget.onSaveLeft();
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save left file")});
     QVERIFY2(answers.texts.at(0).contains(reason), qPrintable(answers.texts.at(0)));
     QCOMPARE(readTestFile(left) == leftBytes, !saveAnyway);
-    QCOMPARE(probe.leftDirty(), !saveAnyway);
+    QCOMPARE(probe.dirty(Side::Left), !saveAnyway);
 }
 
 void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits_data()
@@ -790,9 +790,9 @@ void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(true);
     QTest::keyClicks(widget.leftPane, QStringLiteral("edited "));
-    QVERIFY(probe.leftDirty());
+    QVERIFY(probe.dirty(Side::Left));
     const QString edited = widget.leftPane->toPlainText();
-    const QString encoding = probe.encodingCombo(true)->currentText();
+    const QString encoding = probe.encodingCombo(Side::Left)->currentText();
 
     QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
     ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
@@ -803,7 +803,7 @@ void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
     else if (trigger == QLatin1String("swap"))
         widget.onSwapSides();
     else
-        probe.encodingCombo(true)->setCurrentText(QStringLiteral("Big5"));
+        probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("Big5"));
     QVERIFY(probe.waitIdle());
     // A compare queued meanwhile starts now; once it has delivered its outcome, every count
     // below is final.
@@ -816,17 +816,17 @@ void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
     if (trigger == QLatin1String("encoding")) {
         // A re-decode is no run of its own: it shows the file's text again, or nothing changes.
         QCOMPARE(widget.leftPane->toPlainText() != edited, comparedAgain);
-        QCOMPARE(probe.encodingCombo(true)->currentText() != encoding, comparedAgain);
+        QCOMPARE(probe.encodingCombo(Side::Left)->currentText() != encoding, comparedAgain);
     } else {
         QCOMPARE(finished.count(), comparedAgain ? 1 : 0);
     }
     if (!comparedAgain) {
-        QVERIFY(probe.leftDirty());
+        QVERIFY(probe.dirty(Side::Left));
         QCOMPARE(widget.leftPane->toPlainText(), edited);
         QCOMPARE(widget.leftPathEdit->text(), left);
         QVERIFY(!probe.minorButton()->isChecked());
     } else {
-        QVERIFY(!probe.leftDirty());
+        QVERIFY(!probe.dirty(Side::Left));
     }
     if (fileSaved)
         QVERIFY(readTestFile(left).startsWith("edited first"));
@@ -847,16 +847,16 @@ void TestTextCompareEdit::anotherEncodingReadsTheFileAgain()
     QCOMPARE(firstLine(), chinese);
 
     file(QStringLiteral("recode-right.txt"), "changed since\n");
-    probe.encodingCombo(true)->setCurrentText(QStringLiteral("Big5"));
+    probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("Big5"));
     QVERIFY(firstLine() != chinese);
     QVERIFY(widget.rightPane->toPlainText().contains(QStringLiteral("plain")));
-    probe.encodingCombo(true)->setCurrentText(QStringLiteral("GBK"));
+    probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("GBK"));
     QCOMPARE(firstLine(), chinese);
 
     QVERIFY(QFile::remove(left));
-    probe.encodingCombo(true)->setCurrentText(QStringLiteral("UTF-8"));
+    probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("UTF-8"));
     QCOMPARE(probe.status(), QStringLiteral("Cannot open left file: %1").arg(left));
-    QCOMPARE(probe.encodingCombo(true)->currentText(), QStringLiteral("GBK"));
+    QCOMPARE(probe.encodingCombo(Side::Left)->currentText(), QStringLiteral("GBK"));
     QCOMPARE(firstLine(), chinese);
 }
 
@@ -919,8 +919,8 @@ void TestTextCompareEdit::reloadAsksOnlyAboutUnsavedEdits()
     QVERIFY(probe.waitIdle());
     QCOMPARE(modal.titles, questions);
     QCOMPARE(finished.count(), reloaded ? 1 : 0);
-    QCOMPARE(probe.leftDirty(), leftEdited && !reloaded);
-    QCOMPARE(probe.rightDirty(), rightEdited && !reloaded);
+    QCOMPARE(probe.dirty(Side::Left), leftEdited && !reloaded);
+    QCOMPARE(probe.dirty(Side::Right), rightEdited && !reloaded);
 }
 
 QTEST_MAIN(TestTextCompareEdit)

@@ -125,8 +125,8 @@ void TestTextCompareReadOnly::navigationReachesRowsFarFromTheFirstScreen()
     DiffRowsView* left = widget->leftRowsView;
     DiffRowsView* right = widget->rightRowsView;
 
-    widget->onNextDiff();
-    widget->onNextDiff();
+    widget->controller().onNextDiff();
+    widget->controller().onNextDiff();
     QCOMPARE(probe->currentBlock(), 1);
     for (DiffRowsView* view : {left, right}) {
         QCOMPARE(view->currentLineIndex(), 5003);
@@ -136,7 +136,7 @@ void TestTextCompareReadOnly::navigationReachesRowsFarFromTheFirstScreen()
     }
     QCOMPARE(left->topShownIndex(), right->topShownIndex());
 
-    widget->onPrevDiff();
+    widget->controller().onPrevDiff();
     QVERIFY(inView(left, 2000) && inView(right, 2000));
     QCOMPARE(left->highlightLast(), 2002);
 
@@ -179,8 +179,8 @@ void TestTextCompareReadOnly::showModeFiltersTheViews()
         QCOMPARE(view->rowsInView().first, firstRow);
     }
     // Stepping to a difference lands on it in the mode in force.
-    widget->onNextDiff();
-    widget->onNextDiff();
+    widget->controller().onNextDiff();
+    widget->controller().onNextDiff();
     if (mode != 2)
         QVERIFY(inView(widget->leftRowsView, 5003));
 }
@@ -228,9 +228,9 @@ void TestTextCompareReadOnly::onlyCopyingIsOfferedUntilEdit()
                                   Command::RedoRight, Command::Copy})
         QVERIFY(!widget->canRunEditCommand(command));
     QVERIFY(widget->canRunEditCommand(Command::SelectAll));
-    QVERIFY(!probe->copyButton(true)->isEnabled());
-    QVERIFY(!probe->copyButton(false)->isEnabled());
-    QVERIFY(!probe->saveButton(true)->isEnabled());
+    QVERIFY(!probe->copyButton(Side::Right)->isEnabled());
+    QVERIFY(!probe->copyButton(Side::Left)->isEnabled());
+    QVERIFY(!probe->saveButton(Side::Left)->isEnabled());
 
     widget->rightRowsView->setFocus();
     QTRY_VERIFY(widget->rightRowsView->hasFocus());
@@ -264,8 +264,8 @@ void TestTextCompareReadOnly::editGivesTheEditablePanesWithEveryRow()
 
     const QList<DiffLine> rows = rowsFromKinds(kindRuns("3000E 3M 4000E 2A 5R 100E"));
     probe->deliver(rows);
-    widget->onNextDiff();
-    widget->onNextDiff();
+    widget->controller().onNextDiff();
+    widget->controller().onNextDiff();
     if (throughToolBar)
         widget->editButton->click();
     else
@@ -284,7 +284,7 @@ void TestTextCompareReadOnly::editGivesTheEditablePanesWithEveryRow()
     QTRY_VERIFY(!widget->leftPane->isReadOnly() && !widget->rightPane->isReadOnly());
     QCOMPARE(widget->leftPane->highlightFirst(), 7003);
     QCOMPARE(widget->leftPane->currentLineIndex(), 7003);
-    QVERIFY(probe->copyButton(true)->isEnabled());
+    QVERIFY(probe->copyButton(Side::Right)->isEnabled());
 
     // A new result of that size is read-only again.
     probe->deliver(rows);

@@ -72,11 +72,11 @@ void TestTextCompareRun::newTabIsReadyAndLocked()
     QVERIFY(probe.showAllButton()->isChecked());
     QVERIFY(widget.leftPane->isReadOnly());
     QVERIFY(widget.rightPane->isReadOnly());
-    for (bool left : {true, false}) {
-        QVERIFY(!probe.saveButton(left)->isEnabled());
-        QVERIFY(!probe.copyButton(left)->isEnabled());
+    for (const Side side : kBothSides) {
+        QVERIFY(!probe.saveButton(side)->isEnabled());
+        QVERIFY(!probe.copyButton(otherSide(side))->isEnabled());
         // The format bars are blank whatever the stored defaults say: nothing has been read.
-        for (QComboBox* combo : {probe.encodingCombo(left), probe.eolCombo(left), probe.typeCombo(left)}) {
+        for (QComboBox* combo : {probe.encodingCombo(side), probe.eolCombo(side), probe.typeCombo(side)}) {
             QCOMPARE(combo->currentIndex(), -1);
             QCOMPARE(combo->currentText(), QString());
         }
@@ -206,12 +206,12 @@ void TestTextCompareRun::choosersFollowTheFiles()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
-    QCOMPARE(probe.encodingCombo(true)->currentText(), encoding);
-    QCOMPARE(probe.eolCombo(true)->currentText(), lineEnding);
-    QCOMPARE(probe.eolCombo(false)->currentText(), QStringLiteral("Unix"));
+    QCOMPARE(probe.encodingCombo(Side::Left)->currentText(), encoding);
+    QCOMPARE(probe.eolCombo(Side::Left)->currentText(), lineEnding);
+    QCOMPARE(probe.eolCombo(Side::Right)->currentText(), QStringLiteral("Unix"));
     // The file types follow the suffixes.
-    QCOMPARE(probe.typeCombo(true)->currentData().toString(), QStringLiteral("txt"));
-    QCOMPARE(probe.typeCombo(false)->currentData().toString(), QStringLiteral("py"));
+    QCOMPARE(probe.typeCombo(Side::Left)->currentData().toString(), QStringLiteral("txt"));
+    QCOMPARE(probe.typeCombo(Side::Right)->currentData().toString(), QStringLiteral("py"));
 }
 
 // A pair that is offered to the hex compare is not read: the format bars stay blank until a
@@ -226,15 +226,15 @@ void TestTextCompareRun::formatBarsShowOnlyWhatWasRead()
     widget.rightPathEdit->setText(text);
     widget.onCompare();
     QVERIFY2(probe.status().contains(QStringLiteral("Open in hex compare")), qPrintable(probe.status()));
-    for (bool left : {true, false}) {
-        for (QComboBox* combo : {probe.encodingCombo(left), probe.eolCombo(left), probe.typeCombo(left)})
+    for (const Side side : kBothSides) {
+        for (QComboBox* combo : {probe.encodingCombo(side), probe.eolCombo(side), probe.typeCombo(side)})
             QCOMPARE(combo->currentText(), QString());
     }
     QVERIFY(probe.compare(text, text));
-    for (bool left : {true, false}) {
-        QCOMPARE(probe.encodingCombo(left)->currentText(), QStringLiteral("ASCII"));
-        QCOMPARE(probe.eolCombo(left)->currentText(), QStringLiteral("Unix"));
-        QCOMPARE(probe.typeCombo(left)->currentData().toString(), QStringLiteral("txt"));
+    for (const Side side : kBothSides) {
+        QCOMPARE(probe.encodingCombo(side)->currentText(), QStringLiteral("ASCII"));
+        QCOMPARE(probe.eolCombo(side)->currentText(), QStringLiteral("Unix"));
+        QCOMPARE(probe.typeCombo(side)->currentData().toString(), QStringLiteral("txt"));
     }
 }
 
@@ -255,7 +255,7 @@ void TestTextCompareRun::firstCompareDecodesEachSide()
         QCOMPARE(row.kind, int(Equal));
     QCOMPARE(probe.rows().at(0).leftText, QStringLiteral("中文 ok"));
     QCOMPARE(probe.rows().at(1).rightText, QStringLiteral("second é"));
-    QCOMPARE(probe.encodingCombo(true)->currentText(), QStringLiteral("UTF-16 LE"));
+    QCOMPARE(probe.encodingCombo(Side::Left)->currentText(), QStringLiteral("UTF-16 LE"));
 }
 
 void TestTextCompareRun::refusesWhatItCannotCompare_data()
@@ -406,9 +406,13 @@ void TestTextCompareRun::ignoresStaleResults()
     QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
 
     const quint64 stale = probe.generation() - 1;
-    widget.onTextCompareFinished(stale, {DiffLine{Added, {}, QStringLiteral("new"), -1, 1}}, left,
-                                 right, QStringLiteral("stale header"), QString(), QString(), false,
-                                 SourceBytesFacts(), SourceBytesFacts{4, {}, {}, false, {}});
+    TextCompareOutcome outcome;
+    outcome.rows = QList<DiffLine>{DiffLine{Added, {}, QStringLiteral("new"), -1, 1}};
+    outcome.leftPath = left;
+    outcome.rightPath = right;
+    outcome.header = QStringLiteral("stale header");
+    outcome.rightBytes = SourceBytesFacts{4, {}, {}, false, {}};
+    widget.onTextCompareFinished(stale, std::move(outcome));
     probe.deliverMessage(stale, QStringLiteral("Cannot open left file: stale"));
     QCOMPARE(probe.status(), status);
     QCOMPARE(probe.rows().size(), rows.size());
@@ -489,7 +493,7 @@ void TestTextCompareRun::asksAboutAChangedFileOnlyWhereTheAnswerMatters()
         QTextCursor cursor(widget.rightPane->document()->firstBlock());
         widget.rightPane->setTextCursor(cursor);
         QTest::keyClicks(widget.rightPane, QStringLiteral("x"));
-        QTRY_VERIFY(probe.rightDirty());
+        QTRY_VERIFY(probe.dirty(Side::Right));
         expected << ModalAnswers::click(QMessageBox::Discard);
     }
     ModalAnswers answers(expected);

@@ -239,7 +239,7 @@ void TestTextCompareSave::savesExactlyWhatTheUserLeft()
                            ? rightPath
                            : leftPath;
     QCOMPARE(readTestFile(target), saved);
-    QVERIFY(!(saveRight ? probe.rightDirty() : probe.leftDirty()));
+    QVERIFY(!(saveRight ? probe.dirty(Side::Right) : probe.dirty(Side::Left)));
 }
 
 void TestTextCompareSave::anEncodingPickStaysWithItsFile_data()
@@ -260,7 +260,7 @@ void TestTextCompareSave::anEncodingPickStaysWithItsFile()
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(leftPath, rightPath));
     QVERIFY(widget.leftPane->toPlainText().contains(QString::fromUtf16(u"caf\u00E9")));
-    probe.encodingCombo(true)->setCurrentText(QStringLiteral("ASCII"));
+    probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("ASCII"));
     QVERIFY(widget.leftPane->toPlainText().contains(QString::fromUtf16(u"caf\u00C3\u00A9")));
 
     if (swap)
@@ -272,8 +272,8 @@ void TestTextCompareSave::anEncodingPickStaysWithItsFile()
     DiffTextEdit* detected = swap ? widget.leftPane : widget.rightPane;
     QVERIFY(picked->toPlainText().contains(QString::fromUtf16(u"caf\u00C3\u00A9")));
     QVERIFY(detected->toPlainText().contains(QString::fromUtf16(u"\u65E5\u672C")));
-    QCOMPARE(probe.encodingCombo(!swap)->currentText(), QStringLiteral("ASCII"));
-    QCOMPARE(probe.encodingCombo(swap)->currentText(), QStringLiteral("UTF-8"));
+    QCOMPARE(probe.encodingCombo(swap ? Side::Right : Side::Left)->currentText(), QStringLiteral("ASCII"));
+    QCOMPARE(probe.encodingCombo(swap ? Side::Left : Side::Right)->currentText(), QStringLiteral("UTF-8"));
 }
 
 void TestTextCompareSave::fullDiskKeepsTheFileAndTheEdits()
@@ -302,8 +302,8 @@ void TestTextCompareSave::fullDiskKeepsTheFileAndTheEdits()
     QVERIFY2(answers.texts.at(0).startsWith(QStringLiteral("Cannot write file: %1\n").arg(leftPath)),
              qPrintable(answers.texts.at(0)));
     QCOMPARE(readTestFile(leftPath), original);
-    QVERIFY(probe.leftDirty());
-    QVERIFY(probe.saveButton(true)->isEnabled());
+    QVERIFY(probe.dirty(Side::Left));
+    QVERIFY(probe.saveButton(Side::Left)->isEnabled());
     QVERIFY(!probe.status().startsWith(QStringLiteral("Left file saved")));
 }
 
@@ -329,7 +329,7 @@ void TestTextCompareSave::aSaveLeavesTheFocusWithTheText()
     widget.editButton->setChecked(true);
     typeAt(widget.leftPane, 0, -1, QStringLiteral(" edited"));
     QVERIFY(probe.waitRediff());
-    QPushButton* save = probe.saveButton(true);
+    QPushButton* save = probe.saveButton(Side::Left);
     QVERIFY(save->isEnabled());
     if (byKeyboard) {
         save->setFocus(Qt::TabFocusReason);
@@ -375,7 +375,7 @@ void TestTextCompareSave::aReadOnlyFileIsRefusedAndSavedElsewhere()
     QCOMPARE(asked, (QStringList{QStringLiteral("Save left file as"), locked.path()}));
     QCOMPARE(readTestFile(locked.path()), QByteArray("one\ntwo\n"));
     QCOMPARE(readTestFile(elsewhere), QByteArray("one!\ntwo\n"));
-    QVERIFY(!probe.leftDirty());
+    QVERIFY(!probe.dirty(Side::Left));
     QCOMPARE(probe.status(), QStringLiteral("Left file saved: %1").arg(elsewhere));
     QCOMPARE(widget.leftPathEdit->text(), elsewhere);
 }
@@ -432,7 +432,7 @@ void TestTextCompareSave::asksBeforeOverwritingAFileChangedOnDisk()
     QCOMPARE(answers.titles, titles);
     QVERIFY(answers.texts.constLast().contains(leftPath));
     QCOMPARE(readTestFile(leftPath), onDisk);
-    QCOMPARE(probe.leftDirty(), stillEdited);
+    QCOMPARE(probe.dirty(Side::Left), stillEdited);
     // Reloaded or compared again, the pane shows the file; cancelled, the edits stay.
     QCOMPARE(widget.leftPane->toPlainText().startsWith(QStringLiteral("first edited")), stillEdited
                  || (answer == QMessageBox::Save));

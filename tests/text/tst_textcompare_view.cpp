@@ -491,7 +491,7 @@ void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
     widget.rightPane->setTextCursor(end);
     QTest::keyClicks(widget.rightPane, QStringLiteral("more"));
     QVERIFY(probe.waitRediff());
-    QVERIFY(probe.leftDirty() == false);
+    QVERIFY(probe.dirty(Side::Left) == false);
     int whole = 0;
     for (const DiffLine& row : probe.rows())
         whole += row.leftText == QString::fromLatin1(longRow);

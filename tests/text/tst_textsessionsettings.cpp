@@ -662,7 +662,7 @@ private slots:
         TextCompareWidget widget;
         TextCompareWidgetTest probe(widget);
         QVERIFY(probe.compare(left, right));
-        QCOMPARE(probe.encodingCombo(true)->currentData().toString(), QStringLiteral("UTF-8"));
+        QCOMPARE(probe.encodingCombo(Side::Left)->currentData().toString(), QStringLiteral("UTF-8"));
 
         UnexpectedDialogs unexpected;
         ModalAnswers answers({acceptSettings([](TextSessionSettingsDialog* settings) {
@@ -673,9 +673,9 @@ private slots:
         widget.onSessionSettings(1);
         QVERIFY(probe.waitIdle());
         QCOMPARE(unexpected.titles, QStringList());
-        QCOMPARE(probe.typeCombo(true)->currentData().toString(), QStringLiteral("py"));
-        QCOMPARE(probe.typeCombo(false)->currentData().toString(), QStringLiteral("py"));
-        QCOMPARE(probe.encodingCombo(true)->currentData().toString(), QStringLiteral("ASCII"));
+        QCOMPARE(probe.typeCombo(Side::Left)->currentData().toString(), QStringLiteral("py"));
+        QCOMPARE(probe.typeCombo(Side::Right)->currentData().toString(), QStringLiteral("py"));
+        QCOMPARE(probe.encodingCombo(Side::Left)->currentData().toString(), QStringLiteral("ASCII"));
         // Read as ISO-8859-1, the two bytes of "é" are two characters.
         QCOMPARE(probe.rows().value(0).leftText, QStringLiteral("caf\u00c3\u00a9"));
     }
@@ -730,7 +730,7 @@ private slots:
         widget.leftPane->moveCursor(QTextCursor::End);
         typeInto(widget.leftPane, QStringLiteral("three"));
         QVERIFY(probe.waitRediff());
-        QVERIFY(probe.leftDirty());
+        QVERIFY(probe.dirty(Side::Left));
 
         UnexpectedDialogs unexpected;
         const auto caseIgnored = [](TextSessionSettingsDialog* settings) {
@@ -741,7 +741,7 @@ private slots:
         QVERIFY(answers.allAnswered());
         QCOMPARE(answers.answered(), 2);
         QCOMPARE(unexpected.titles, QStringList());
-        QVERIFY(probe.leftDirty());
+        QVERIFY(probe.dirty(Side::Left));
         QVERIFY(TextCompareWidgetTest::paneText(widget.leftPane).contains(QStringLiteral("three")));
         QVERIFY(widget.sessionSettings().ignoreCase);
     }

@@ -1,4 +1,4 @@
-#include "text/TextEditContent.h"
+#include "text/engine/TextEditContent.h"
 
 #include <QFile>
 
