@@ -74,7 +74,7 @@ void measure(const QString& name, const QString& left, const QString& right, QTe
     QList<double> nexts;
     for (int i = 0; i < 3; ++i) {
         timer.restart();
-        widget.onNextDiff();
+        widget.controller().onNextDiff();
         widget.repaint();
         QCoreApplication::processEvents();
         nexts << timer.nsecsElapsed() / 1e6;

@@ -9,6 +9,7 @@
 // tab's limit for editable panes, it shows the read-only rows.
 #include "LoopWatch.h"
 #include "CppLines.h"
+#include "text/TextCompareFindBar.h"
 #include "text/TextCompareWidget.h"
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
@@ -143,7 +144,7 @@ int main(int argc, char** argv)
         out << "  find, one key at a time, \"" << text << "\" (" << found << "): " << qRound(gap) << " ms"
             << Qt::endl;
     }
-    widget.onFindClose();
+    widget.findChild<TextCompareFindBar*>()->close();
     if (findOnly)
         return 0;
     out << "  Ctrl+End, editing off: " << qRound(keyGap(widget.leftPane, Qt::Key_End)) << " ms" << Qt::endl;

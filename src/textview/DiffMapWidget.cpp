@@ -2,7 +2,7 @@
 
 #include "kit/Theme.h"
 #include "core/Translate.h"
-#include "textview/DiffBlocks.h"
+#include "diff/DiffBlocks.h"
 #include "textview/DiffRowsPane.h"
 #include "textview/PixelRound.h"
 

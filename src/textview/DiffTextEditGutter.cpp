@@ -3,7 +3,7 @@
 
 #include "kit/Icons.h"
 #include "kit/Theme.h"
-#include "textview/DiffBlocks.h"
+#include "diff/DiffBlocks.h"
 #include "textview/LineNumberArea.h"
 #include "textview/RowMarks.h"
 #include "textview/UnwrappedResize.h"

@@ -5,7 +5,7 @@
 #include "core/Translate.h"
 #include "diff/TextEncoding.h"
 #include "text/engine/RuleBudgetCompare.h"
-#include "textview/DiffBlocks.h" // header-only templates over the rows; Qt Core only
+#include "diff/DiffBlocks.h" // header-only templates over the rows; Qt Core only
 
 #include <QFileInfo>
 #include <QMetaObject>
