@@ -44,9 +44,9 @@ void FolderCompareWidget::updateTreeDecorations()
         tree->viewport()->update();
     }
     if (expandAllButton)
-        expandAllButton->setEnabled(!busy);
+        expandAllButton->setEnabled(!compareController.isBusy());
     if (collapseAllButton)
-        collapseAllButton->setEnabled(!busy);
+        collapseAllButton->setEnabled(!compareController.isBusy());
 }
 
 void FolderCompareWidget::applyThemePalette()
@@ -87,10 +87,10 @@ void FolderCompareWidget::refreshAllTreeItemColors()
     std::function<void(QTreeWidgetItem*)> walk = [&walk](QTreeWidgetItem* item) {
         const int status = item->data(0, FolderRole::Status).toInt();
         if (!item->text(0).isEmpty())
-            applyItemStatusColors(item, true, status);
+            applyItemStatusColors(item, Side::Left, status);
         QTreeWidgetItem* partner = partnerItem(item);
         if (partner && !partner->text(0).isEmpty())
-            applyItemStatusColors(partner, false, status);
+            applyItemStatusColors(partner, Side::Right, status);
         for (int i = 0; i < item->childCount(); ++i)
             walk(item->child(i));
     };
@@ -105,20 +105,21 @@ void FolderCompareWidget::refreshTheme()
     refreshAllTreeItemColors();
 }
 
-QIcon FolderCompareWidget::statusIcon(int status, bool isDir, bool isLeft) const
+QIcon FolderCompareWidget::statusIcon(int status, bool isDir, Side side) const
 {
     // Every item pair asks; the pictures are the same for each status, folder flag and side.
-    const int key = (status & 0xff) | (isDir ? 0x100 : 0) | (isLeft ? 0x200 : 0);
+    const int key = (status & 0xff) | (isDir ? 0x100 : 0) | (side == Side::Left ? 0x200 : 0);
     const auto known = statusIconCache.constFind(key);
     if (known != statusIconCache.constEnd())
         return *known;
-    const QIcon icon = makeStatusIcon(status, isDir, isLeft);
+    const QIcon icon = makeStatusIcon(status, isDir, side);
     statusIconCache.insert(key, icon);
     return icon;
 }
 
-QIcon FolderCompareWidget::makeStatusIcon(int status, bool isDir, bool isLeft)
+QIcon FolderCompareWidget::makeStatusIcon(int status, bool isDir, Side side)
 {
+    const bool isLeft = side == Side::Left;
     QString name;
     if (isDir) {
         if (status == Same)
@@ -209,19 +210,19 @@ void FolderCompareWidget::deliverFolderDrop(const QMimeData* mime, QPoint pos)
                       .arg(pos.x())
                       .arg(pos.y())
                       .arg(folders.isEmpty() ? QStringLiteral("(empty)") : folders.join(QStringLiteral(" | "))));
-    setSidePathsFromDrop(isLeftDropPosition(pos), folders);
+    setSidePathsFromDrop(dropSide(pos), folders);
 }
 
-bool FolderCompareWidget::isLeftDropPosition(QPoint pos) const
+Side FolderCompareWidget::dropSide(QPoint pos) const
 {
     const auto contains = [this, pos](const QWidget* pane) {
         return pane && QRect(pane->mapTo(this, QPoint(0, 0)), pane->size()).contains(pos);
     };
     if (contains(leftPane))
-        return true;
+        return Side::Left;
     if (contains(rightPane))
-        return false;
-    return pos.x() < width() / 2;
+        return Side::Right;
+    return pos.x() < width() / 2 ? Side::Left : Side::Right;
 }
 
 void FolderCompareWidget::dragEnterEvent(QDragEnterEvent* event)
@@ -254,7 +255,7 @@ void FolderCompareWidget::dropEvent(QDropEvent* event)
         logFolderDrop(QStringLiteral("dropEvent(root) ignored: not a folder path"));
         return;
     }
-    setSidePathsFromDrop(isLeftDropPosition(event->position().toPoint()), folders);
+    setSidePathsFromDrop(dropSide(event->position().toPoint()), folders);
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }

@@ -4,7 +4,6 @@
 #include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
-#include "folder/FileCompare.h"
 #include "folder/FolderEngine.h"
 #include "folder/FolderListing.h"
 #include "foldercompare/CompareContentsDialog.h"
@@ -48,23 +47,23 @@ void FolderCompareWidget::browseSide(TwoSidedFrame::Side side)
 
 // One folder goes to the side it was dropped on; two or more fill both sides with the first two,
 // as the other two-sided tools take two dropped files. The compare loads once both are set.
-void FolderCompareWidget::setSidePathsFromDrop(bool leftSide, const QStringList& folders)
+void FolderCompareWidget::setSidePathsFromDrop(Side dropSide, const QStringList& folders)
 {
     QString side;
-    const auto write = [this, &side](bool left, const QString& path) {
+    const auto write = [this, &side](Side target, const QString& path) {
         const QFileInfo info(QDir::fromNativeSeparators(path.trimmed()));
         if (!info.exists() || !info.isDir())
             return;
         const QString written = QDir::toNativeSeparators(info.absoluteFilePath());
-        (left ? leftPathEdit : rightPathEdit)->setText(written);
-        side = left ? trText("Left") : trText("Right");
+        (target == Side::Left ? leftPathEdit : rightPathEdit)->setText(written);
+        side = target == Side::Left ? trText("Left") : trText("Right");
         logFolderDrop(QStringLiteral("Wrote %1 side path: %2").arg(side, written));
     };
     if (folders.size() >= 2) {
-        write(true, folders.at(0));
-        write(false, folders.at(1));
+        write(Side::Left, folders.at(0));
+        write(Side::Right, folders.at(1));
     } else if (!folders.isEmpty()) {
-        write(leftSide, folders.first());
+        write(dropSide, folders.first());
     }
     if (side.isEmpty())
         return;
@@ -76,16 +75,10 @@ void FolderCompareWidget::setSidePathsFromDrop(bool leftSide, const QStringList&
 
 bool FolderCompareWidget::applyPathsAndLoad()
 {
-    if (busy)
-        return false;
     const QString left = cleanedEditPath(leftPathEdit);
     const QString right = cleanedEditPath(rightPathEdit);
-    if (left.isEmpty() || right.isEmpty())
+    if (!compareController.takeRoots(left, right))
         return false;
-    if (left == leftRoot && right == rightRoot)
-        return false;
-    leftRoot = currentLeft = left;
-    rightRoot = currentRight = right;
     emit comparisonStarted(left, right);
     appendLog(QStringLiteral("%1 load dirs: %2 <-> %3").arg(folderLogTime(), left, right));
     loadCurrentLevel();
@@ -101,7 +94,7 @@ void FolderCompareWidget::onCompare()
         return;
     }
     applyPathsAndLoad();
-    CompareContentsDialog dialog(left, right, defaultCompareMethod(), this);
+    CompareContentsDialog dialog(left, right, compareController.defaultCompareMethod(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     startContentCompare(dialog.selectedMethod());
@@ -109,51 +102,18 @@ void FolderCompareWidget::onCompare()
 
 void FolderCompareWidget::stopRunningJob()
 {
-    if (!busy)
-        return;
-    runner.cancel();
-    ++generation;
-    endRun();
+    compareController.stopRun();
 }
 
-void FolderCompareWidget::beginRun(int kind)
+void FolderCompareWidget::showBusy(bool busy)
 {
-    runKind = kind;
-    busy = true;
-    compareContentsAction->setEnabled(false);
-    cancelButton->setEnabled(true);
+    compareContentsAction->setEnabled(!busy);
+    cancelButton->setEnabled(busy || compareController.fileOperationRunning());
     updateTreeDecorations();
-    waitCursor.show();
-}
-
-void FolderCompareWidget::endRun()
-{
-    busy = false;
-    compareContentsAction->setEnabled(true);
-    cancelButton->setEnabled(fileOperationRunner.isRunning());
-    updateTreeDecorations();
-    waitCursor.hide();
-}
-
-void FolderCompareWidget::startRun(int kind, CompareMethod method)
-{
-    const QString left = currentLeft;
-    const QString right = currentRight;
-    const QList<AlignOverride> overrides = settings.alignOverrides;
-    overridesInView = overrides;
-    const int tolerance = settings.timeToleranceSec;
-    const int runGeneration = ++generation;
-    const auto work = [kind, left, right, overrides, method, tolerance](const CancelFlag& cancel) {
-        RunResult result;
-        result.index = indexFolderRows(
-            kind == 0 ? scanFolderPair(left, right, &cancel, overrides)
-                      : compareFolderTree(left, right, QString(), method, &cancel, tolerance, overrides));
-        result.cancelled = cancel.load();
-        return result;
-    };
-    runner.start(this, work, [this, runGeneration](RunResult result) {
-        showRunResult(runGeneration, std::move(result.index), result.cancelled);
-    });
+    if (busy)
+        waitCursor.show();
+    else
+        waitCursor.hide();
 }
 
 void FolderCompareWidget::loadCurrentLevel()
@@ -162,20 +122,17 @@ void FolderCompareWidget::loadCurrentLevel()
     clearTrees();
     statusBar->contentCompared = false;
     statusBar->update();
-    beginRun(0);
+    compareController.startRun(FolderCompareController::Listing, Rules);
     statusLabel->setText(trText("Reading directories..."));
-    startRun(0, Rules);
 }
 
 void FolderCompareWidget::startContentCompare(CompareMethod method)
 {
-    stopRunningJob();
-    beginRun(1);
+    compareController.startRun(FolderCompareController::ContentCompare, method);
     const QString label = contentMethodName(method);
     statusLabel->setText(trText("Comparing contents (%1)...").arg(label));
-    appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4").arg(folderLogTime(), label, currentLeft, currentRight));
-    contentMethod = method;
-    startRun(1, method);
+    appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4")
+                  .arg(folderLogTime(), label, compareController.root(Side::Left), compareController.root(Side::Right)));
 }
 
 QString FolderCompareWidget::contentMethodName(CompareMethod method)
@@ -185,61 +142,59 @@ QString FolderCompareWidget::contentMethodName(CompareMethod method)
 
 void FolderCompareWidget::onCancelCompare()
 {
-    if (fileOperationRunner.isRunning()) {
-        fileOperationRunner.requestCancel();
+    if (compareController.fileOperationRunning()) {
+        compareController.cancelFileOperation();
         statusLabel->setText(trText("Cancelling..."));
         return;
     }
-    if (!busy)
+    if (!compareController.isBusy())
         return;
-    runner.requestCancel();
+    compareController.requestCancel();
     statusLabel->setText(trText("Cancelling..."));
 }
 
 void FolderCompareWidget::onRefresh()
 {
-    if (currentLeft.isEmpty() || currentRight.isEmpty())
+    if (!compareController.hasRoots())
         return;
     // A reading of the folders alone would drop the verdicts a content compare found (a file
     // that differs would look equal again): they are worked out anew, with the same method.
     if (statusBar->contentCompared) {
-        startContentCompare(contentMethod);
+        startContentCompare(compareController.contentMethod());
         return;
     }
     loadCurrentLevel();
 }
 
-void FolderCompareWidget::showRunResult(int runGeneration, FolderTreeIndex index, bool cancelled)
+void FolderCompareWidget::showRunResult(const FolderTreeIndex& layout, bool cancelled)
 {
-    if (runGeneration != generation)
-        return;
-    endRun();
     if (cancelled) {
         statusLabel->setText(trText("Compare cancelled"));
         appendLog(QStringLiteral("%1 compare cancelled").arg(folderLogTime()));
         return;
     }
-    populateFromIndex(std::move(index));
+    populateFromIndex(layout);
     applyViewFilter();
     updateSideSummary();
-    if (runKind == 1) {
+    const bool contentCompared = compareController.runKind() == FolderCompareController::ContentCompare;
+    if (contentCompared) {
         for (const FolderTreeEntry& entry : std::as_const(entries)) {
             entry.leftItem->setData(0, FolderRole::Compared, true);
             entry.rightItem->setData(0, FolderRole::Compared, true);
         }
     }
-    statusBar->contentCompared = runKind == 1;
+    statusBar->contentCompared = contentCompared;
     statusBar->update();
-    emit comparisonFinished(leftRoot, rightRoot);
+    emit comparisonFinished(compareController.root(Side::Left), compareController.root(Side::Right));
 }
 
-QString FolderCompareWidget::resolvedSidePath(const QTreeWidgetItem* item, bool left) const
+QString FolderCompareWidget::resolvedSidePath(const QTreeWidgetItem* item, Side side) const
 {
-    const QString path = item->data(0, left ? FolderRole::LeftPath : FolderRole::RightPath).toString();
+    const QString path = item->data(0, side == Side::Left ? FolderRole::LeftPath : FolderRole::RightPath).toString();
     if (!path.isEmpty())
         return path;
     const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
-    const QString& root = left ? leftRoot : rightRoot;
+    const QString& root = compareController.root(side);
     if (relative.isEmpty() || root.isEmpty())
         return QString();
     return root + QLatin1Char('/') + relative;
@@ -258,23 +213,17 @@ void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
             item->setExpanded(!item->isExpanded());
         return;
     }
-    const QString left = resolvedSidePath(item, true);
-    const QString right = resolvedSidePath(item, false);
+    const QString left = resolvedSidePath(item, Side::Left);
+    const QString right = resolvedSidePath(item, Side::Right);
     if (left.isEmpty() && right.isEmpty())
         return;
     ListedEntry leftEntry;
     ListedEntry rightEntry;
     if (listedEntryAt(left, &leftEntry) && listedEntryAt(right, &rightEntry)) {
-        // The re-check reads both files, which may be large: it runs beside the window, and its
-        // answer lands on the pair only if the trees were not rebuilt meanwhile.
-        const CompareMethod method = contentMethod;
-        const int tolerance = settings.timeToleranceSec;
-        const bool bothFiles = !leftEntry.isDir && !rightEntry.isDir;
+        // The answer lands on the pair only if the trees were not rebuilt meanwhile.
         const int treesAtStart = treeGeneration;
         QPointer<QTreeWidget> ownerTree(item->treeWidget());
-        recheckRunner.start(this, [leftEntry, rightEntry, method, tolerance, bothFiles](const CancelFlag& cancel) {
-            return bothFiles && compareFilePair(leftEntry, rightEntry, method, &cancel, tolerance);
-        }, [this, item, treesAtStart, ownerTree](bool equal) {
+        compareController.recheckFiles(leftEntry, rightEntry, [this, item, treesAtStart, ownerTree](bool equal) {
             if (ownerTree && treesAtStart == treeGeneration)
                 setPairStatus(item, equal ? Same : Different);
         });
@@ -287,8 +236,8 @@ void FolderCompareWidget::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
     if (!item)
         return;
     const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
-    const QString left = resolvedSidePath(item, true);
-    const QString right = resolvedSidePath(item, false);
+    const QString left = resolvedSidePath(item, Side::Left);
+    const QString right = resolvedSidePath(item, Side::Right);
     QTreeWidgetItem* partner = partnerItem(item);
     const bool itemIsLeft = item->treeWidget() == leftTree;
     QTreeWidgetItem* leftItem = itemIsLeft ? item : partner;
@@ -300,15 +249,14 @@ void FolderCompareWidget::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
     QList<FolderDiffItem> level = compareFolderLevel(left, right, Rules, nullptr, 0, {});
     if (!quiet)
         waitCursor.hide();
-    std::stable_sort(level.begin(), level.end(), treeOrderLess);
+    std::stable_sort(level.begin(), level.end(), folderTreeOrderLess);
 
     // Listing a folder again replaces what was below it, never adds a second copy.
     removeChildPairs(leftItem, rightItem);
     QVector<int> added;
     for (FolderDiffItem row : std::as_const(level)) {
         row.name = relative.isEmpty() ? row.name : relative + QLatin1Char('/') + row.name;
-        added.append(int(shownRows.size()));
-        shownRows.append(row);
+        added.append(compareController.appendRow(row));
     }
     addPairs(leftItem, rightItem, added);
     item->setData(0, FolderRole::Loaded, true);

@@ -46,8 +46,8 @@ bool FolderCompareWidget::writeReportWhenDone(QObject* context, const QString& p
 {
     auto finished = std::make_shared<QMetaObject::Connection>();
     *finished = connect(this, &FolderCompareWidget::comparisonFinished, context, [this, path, done, finished] {
-        if (runKind == 0) {
-            startContentCompare(defaultCompareMethod());
+        if (compareController.runKind() == FolderCompareController::Listing) {
+            startContentCompare(compareController.defaultCompareMethod());
             return;
         }
         disconnect(*finished);

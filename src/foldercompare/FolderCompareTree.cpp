@@ -7,7 +7,7 @@
 #include "core/Translate.h"
 #include "foldercompare/FolderItemColors.h"
 #include "foldercompare/FolderStatusBar.h"
-#include "foldercompare/FolderTreeIndex.h"
+#include "foldercompare/engine/FolderTreeIndex.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 
@@ -44,15 +44,10 @@ FolderTreeEntry entryOfRow(const FolderDiffItem& row)
 
 } // namespace
 
-bool FolderCompareWidget::treeOrderLess(const FolderDiffItem& a, const FolderDiffItem& b)
-{
-    return folderTreeOrderLess(a, b);
-}
-
 void FolderCompareWidget::clearTrees()
 {
     rowHeight = 0;
-    recheckRunner.cancel();
+    compareController.cancelRechecks();
     ++treeGeneration;
     // Freeing a large tree's items takes longer than a moment: they leave the views at once and
     // are deleted a slice at a time between turns of the event loop.
@@ -61,11 +56,8 @@ void FolderCompareWidget::clearTrees()
     pendingTopLevel = 0;
     scheduleTreeWork();
     entries.clear();
-    shownRows.clear();
     pendingChildren.clear();
-    identicalBelow.clear();
     rowOfItem.clear();
-    retiredRows.clear();
 }
 
 void FolderCompareWidget::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right, const FolderDiffItem& row,
@@ -90,19 +82,19 @@ void FolderCompareWidget::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* r
     const QString rightName = QFileInfo(row.rightPath).fileName();
     const bool aligned = !leftName.isEmpty() && !rightName.isEmpty() && leftName != rightName;
     if (row.status != RightOnly) {
-        left->setIcon(0, statusIcon(row.status, row.isDir, true));
+        left->setIcon(0, statusIcon(row.status, row.isDir, Side::Left));
         left->setText(0, aligned ? leftName : displayName);
         left->setText(1, folderSizeText(row.leftSize));
         left->setText(2, folderTimeText(row.leftModified));
     }
     if (row.status != LeftOnly) {
-        right->setIcon(0, statusIcon(row.status, row.isDir, false));
+        right->setIcon(0, statusIcon(row.status, row.isDir, Side::Right));
         right->setText(0, aligned ? rightName : displayName);
         right->setText(1, folderSizeText(row.rightSize));
         right->setText(2, folderTimeText(row.rightModified));
     }
-    applyItemStatusColors(left, true, row.status);
-    applyItemStatusColors(right, false, row.status);
+    applyItemStatusColors(left, Side::Left, row.status);
+    applyItemStatusColors(right, Side::Right, row.status);
     // A folder that exists but could not be listed shows its error in place of a size: what it
     // holds is unknown, not missing.
     const std::pair<QTreeWidgetItem*, const QString*> errors[] = {{left, &row.leftError}, {right, &row.rightError}};
@@ -134,7 +126,7 @@ void FolderCompareWidget::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem*
     rightItems.reserve(rowIndexes.size());
     const int firstEntry = int(entries.size());
     for (int index : rowIndexes) {
-        const FolderDiffItem& row = shownRows.at(index);
+        const FolderDiffItem& row = compareController.rows().at(index);
         auto* left = new QTreeWidgetItem;
         auto* right = new QTreeWidgetItem;
         FolderTreeEntry entry = entryOfRow(row);
@@ -156,7 +148,7 @@ void FolderCompareWidget::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem*
     }
     for (int i = firstEntry; i < entries.size(); ++i) {
         const FolderTreeEntry& entry = entries.at(i);
-        const bool visible = entryVisible(rowOfItem.value(entry.leftItem));
+        const bool visible = compareController.rowVisible(rowOfItem.value(entry.leftItem));
         entry.leftItem->setHidden(!visible);
         entry.rightItem->setHidden(!visible);
         if (visible)
@@ -164,14 +156,12 @@ void FolderCompareWidget::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem*
     }
 }
 
-void FolderCompareWidget::populateFromIndex(FolderTreeIndex index)
+void FolderCompareWidget::populateFromIndex(const FolderTreeIndex& layout)
 {
     clearTrees();
     updateTreeDecorations();
-    shownRows = std::move(index.rows);
-    pendingChildren = std::move(index.children);
-    identicalBelow = std::move(index.identicalBelow);
-    addPairs(nullptr, nullptr, index.topLevel);
+    pendingChildren = layout.children;
+    addPairs(nullptr, nullptr, layout.topLevel);
 
     // The top level opens with its folders' items made; from the top down, so what is on screen
     // comes first and a large level finishes in later turns of the event loop.
@@ -180,9 +170,9 @@ void FolderCompareWidget::populateFromIndex(FolderTreeIndex index)
 
     appendLog(QStringLiteral("%1 tree mode: %2 items (folders %3, nested %4)")
                   .arg(folderLogTime())
-                  .arg(shownRows.size())
-                  .arg(index.folders)
-                  .arg(index.nested));
+                  .arg(compareController.rows().size())
+                  .arg(layout.folders)
+                  .arg(layout.nested));
     statusBar->update();
 }
 
@@ -253,11 +243,11 @@ QList<FolderTreeEntry> FolderCompareWidget::everyEntryInOrder() const
     for (int index = 0; index < entries.size(); ++index)
         entryOfItem.insert(entries.at(index).leftItem, index);
     QList<FolderTreeEntry> ordered;
-    ordered.reserve(shownRows.size());
+    ordered.reserve(compareController.rows().size());
     // Rows below a folder whose items are not made yet wait in pendingChildren, in display order.
     std::function<void(const QString&)> addPending = [&](const QString& folder) {
         for (int index : pendingChildren.value(folder)) {
-            const FolderDiffItem& row = shownRows.at(index);
+            const FolderDiffItem& row = compareController.rows().at(index);
             ordered.append(entryOfRow(row));
             if (row.isDir)
                 addPending(QDir::fromNativeSeparators(row.name));
@@ -285,31 +275,12 @@ QList<FolderTreeEntry> FolderCompareWidget::everyEntryInOrder() const
     return ordered;
 }
 
-bool FolderCompareWidget::entryVisible(int rowIndex) const
-{
-    const FolderDiffItem& row = shownRows.at(rowIndex);
-    if (!passesFilters(row))
-        return false;
-    switch (viewMode) {
-    case 1:
-        return (row.isDir || row.status != Same)
-               && !ignoredNames.contains(lastComponent(QDir::fromNativeSeparators(row.name)));
-    case 2:
-        // A folder whose items are not made yet stays visible when something identical waits
-        // below it, as its shown descendants would keep it visible.
-        return row.status == Same
-               || (row.isDir && identicalBelow.contains(QDir::fromNativeSeparators(row.name)));
-    default:
-        return true;
-    }
-}
-
 void FolderCompareWidget::showAncestors(QTreeWidgetItem* item)
 {
     for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) {
         // A folder the filters hide keeps what it holds out of sight.
         const int row = rowOfItem.value(up, -1);
-        if (row >= 0 && !passesFilters(shownRows.at(row)))
+        if (row >= 0 && !compareController.passesFilters(compareController.rows().at(row)))
             return;
         up->setHidden(false);
         if (QTreeWidgetItem* partner = partnerItem(up))
@@ -320,7 +291,7 @@ void FolderCompareWidget::showAncestors(QTreeWidgetItem* item)
 void FolderCompareWidget::applyViewFilter()
 {
     for (const FolderTreeEntry& entry : std::as_const(entries)) {
-        const bool visible = entryVisible(rowOfItem.value(entry.leftItem));
+        const bool visible = compareController.rowVisible(rowOfItem.value(entry.leftItem));
         entry.leftItem->setHidden(!visible);
         entry.rightItem->setHidden(!visible);
     }
@@ -333,7 +304,7 @@ void FolderCompareWidget::applyViewFilter()
 
 void FolderCompareWidget::onShowAll()
 {
-    viewMode = 0;
+    compareController.setViewMode(FolderCompareController::ShowAll);
     showAllButton->setChecked(true);
     showDiffButton->setChecked(false);
     showSameButton->setChecked(false);
@@ -342,7 +313,7 @@ void FolderCompareWidget::onShowAll()
 
 void FolderCompareWidget::onShowDifferences()
 {
-    viewMode = 1;
+    compareController.setViewMode(FolderCompareController::ShowDifferences);
     showAllButton->setChecked(false);
     showDiffButton->setChecked(true);
     showSameButton->setChecked(false);
@@ -351,7 +322,7 @@ void FolderCompareWidget::onShowDifferences()
 
 void FolderCompareWidget::onShowIdentical()
 {
-    viewMode = 2;
+    compareController.setViewMode(FolderCompareController::ShowIdentical);
     showAllButton->setChecked(false);
     showDiffButton->setChecked(false);
     showSameButton->setChecked(true);
@@ -439,16 +410,16 @@ void FolderCompareWidget::setPairStatus(QTreeWidgetItem* item, int status)
 {
     if (!item)
         return;
-    const bool isLeft = item->treeWidget() == leftTree;
-    const auto apply = [this, status](QTreeWidgetItem* target, bool left) {
+    const Side itemSide = item->treeWidget() == leftTree ? Side::Left : Side::Right;
+    const auto apply = [this, status](QTreeWidgetItem* target, Side side) {
         target->setData(0, FolderRole::Status, status);
         target->setData(0, FolderRole::Compared, true);
-        target->setIcon(0, statusIcon(status, false, left));
-        applyItemStatusColors(target, left, status);
+        target->setIcon(0, statusIcon(status, false, side));
+        applyItemStatusColors(target, side, status);
     };
-    apply(item, isLeft);
+    apply(item, itemSide);
     if (QTreeWidgetItem* partner = partnerItem(item))
-        apply(partner, !isLeft);
+        apply(partner, otherSide(itemSide));
     statusBar->update();
 }
 
@@ -456,10 +427,7 @@ void FolderCompareWidget::removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidge
 {
     const QString relative = leftItem->data(0, FolderRole::RelativeName).toString();
     const QString prefix = relative.isEmpty() ? QString() : relative + QLatin1Char('/');
-    for (int index = 0; index < shownRows.size(); ++index) {
-        if (QDir::fromNativeSeparators(shownRows.at(index).name).startsWith(prefix) && !prefix.isEmpty())
-            retiredRows.insert(index);
-    }
+    compareController.retireRowsBelow(relative);
     for (auto pending = pendingChildren.begin(); pending != pendingChildren.end();) {
         if (pending.key() == relative || pending.key().startsWith(prefix))
             pending = pendingChildren.erase(pending);

@@ -64,10 +64,14 @@ QString accountName()
 FolderCompareWidget::FolderCompareWidget(QWidget* parent)
     : QWidget(parent)
 {
-    systemFileProbe = hasSystemAttribute;
+    compareController.setSystemFileProbe(hasSystemAttribute);
     opener = std::make_shared<ExternalOpener>();
+    connect(&compareController, &FolderCompareController::busyChanged, this, &FolderCompareWidget::showBusy);
+    connect(&compareController, &FolderCompareController::runFinished, this, &FolderCompareWidget::showRunResult);
     setupUI();
-    loadFolderDefaults(&settings);
+    FolderSessionSettings defaults;
+    loadFolderDefaults(&defaults);
+    compareController.setSettings(defaults);
     applyContentMethodFromSettings();
     applySessionSettingsToView();
 }
@@ -75,21 +79,13 @@ FolderCompareWidget::FolderCompareWidget(QWidget* parent)
 FolderCompareWidget::~FolderCompareWidget()
 {
     disconnectDescendants(this);
-    // The runs end (or are left to end on their own) before the trees they never touch go away.
-    runner.stopAndWait();
-    recheckRunner.stopAndWait();
-    fileOperationRunner.stopAndWait();
+    compareController.stopAll();
     qDeleteAll(retiredItems);
-}
-
-CompareMethod FolderCompareWidget::defaultCompareMethod() const
-{
-    return settings.compareBasis == 0 ? Rules : settings.compareBasis == 1 ? Crc : Binary;
 }
 
 void FolderCompareWidget::applyContentMethodFromSettings()
 {
-    contentMethod = defaultCompareMethod();
+    compareController.setContentMethod(compareController.defaultCompareMethod());
 }
 
 void FolderCompareWidget::setupUI()
@@ -103,8 +99,8 @@ void FolderCompareWidget::setupUI()
     filterBar = buildFilterBar();
     mainLayout->addWidget(filterBar);
 
-    leftPane = new FolderCompareSidePane(this, true, trText("Left folder path..."));
-    rightPane = new FolderCompareSidePane(this, false, trText("Right folder path..."));
+    leftPane = new FolderCompareSidePane(this, Side::Left, trText("Left folder path..."));
+    rightPane = new FolderCompareSidePane(this, Side::Right, trText("Right folder path..."));
     leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = leftPane->pathEdit;
     rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = rightPane->pathEdit;
     leftTree = leftPane->tree;
@@ -180,7 +176,7 @@ void FolderCompareWidget::setupUI()
 
     for (TreeLineTreeWidget* tree : {leftTree, rightTree}) {
         addTreeShortcut(tree, QKeySequence(Qt::Key_F5), [this] {
-            if (!currentLeft.isEmpty() && !currentRight.isEmpty())
+            if (compareController.hasRoots())
                 loadCurrentLevel();
         });
         addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+D")), [this] { toggleDifferencesView(); });
@@ -212,8 +208,8 @@ void FolderCompareWidget::buildToolBar()
     copyRight->setIcon(themedIcon(QStringLiteral("arrow_right.png")));
     QToolButton* copyLeft = add(trText("Left"), false, trText("Copy selected items from right to left"));
     copyLeft->setIcon(themedIcon(QStringLiteral("arrow_left.png")));
-    connect(copyRight, &QToolButton::clicked, this, [this] { copySelectedToSide(true); });
-    connect(copyLeft, &QToolButton::clicked, this, [this] { copySelectedToSide(false); });
+    connect(copyRight, &QToolButton::clicked, this, [this] { copySelectedToSide(Side::Right); });
+    connect(copyLeft, &QToolButton::clicked, this, [this] { copySelectedToSide(Side::Left); });
 
     toolBar->addSeparator();
     showAllButton = add(trText("All"), true, QString());
@@ -295,7 +291,6 @@ QWidget* FolderCompareWidget::buildFilterBar()
     for (const auto& [label, pattern] : patterns)
         nameFilterCombo->addItem(trText(label), QString::fromLatin1(pattern));
     nameFilterCombo->setEditText(QStringLiteral("*.*"));
-    nameFilter = QStringLiteral("*.*");
     connect(nameFilterCombo, &QComboBox::currentTextChanged, this, &FolderCompareWidget::onNameFilterChanged);
     connect(nameFilterCombo, &QComboBox::activated, this, [this](int index) {
         const QString pattern = nameFilterCombo->itemData(index).toString();
@@ -395,7 +390,7 @@ void FolderCompareWidget::addTreeShortcut(QTreeWidget* tree, const QKeySequence&
 void FolderCompareWidget::toggleDifferencesView()
 {
     const bool wasDiff = showDiffButton->isChecked();
-    viewMode = wasDiff ? 0 : 1;
+    compareController.setViewMode(wasDiff ? FolderCompareController::ShowAll : FolderCompareController::ShowDifferences);
     showAllButton->setChecked(wasDiff);
     showDiffButton->setChecked(!wasDiff);
     showSameButton->setChecked(false);
@@ -418,27 +413,32 @@ void FolderCompareWidget::invertNamedSelection(QTreeWidget* tree)
 
 void FolderCompareWidget::applyPreset(const QString& id)
 {
+    FolderSessionSettings settings = compareController.settings();
     settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
     settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
     const QString left = settings.leftPath;
     const QString right = settings.rightPath;
-    if (!applyFolderPresetByName(id, &settings))
+    if (!applyFolderPresetByName(id, &settings)) {
+        compareController.setSettings(settings);
         return;
+    }
     settings.leftPath = left;
     settings.rightPath = right;
-    const CompareMethod before = contentMethod;
+    compareController.setSettings(settings);
+    const CompareMethod before = compareController.contentMethod();
     applyContentMethodFromSettings();
     applySessionSettingsToView();
     // A new compare method shows nothing until contents are compared with it: the preset says so
     // and offers to do it now.
-    if (contentMethod == before || currentLeft.isEmpty() || currentRight.isEmpty() || busy)
+    const CompareMethod after = compareController.contentMethod();
+    if (after == before || !compareController.hasRoots() || compareController.isBusy())
         return;
-    const QString method = contentMethodName(contentMethod);
+    const QString method = contentMethodName(after);
     if (QMessageBox::question(this, trText("Comparison preset"),
                               trText("This preset compares contents by %1. Compare contents now?").arg(method),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes)
-        startContentCompare(contentMethod);
+        startContentCompare(after);
     else
         statusLabel->setText(
             trText("The preset compares contents by %1: Actions > Compare contents runs it.").arg(method));
@@ -453,18 +453,9 @@ void FolderCompareWidget::appendLog(const QString& line)
 
 void FolderCompareWidget::updateSideSummary()
 {
-    // Each file once, however many names reach it; a link as the link it is.
-    FootprintTotal left;
-    FootprintTotal right;
-    for (int index = 0; index < shownRows.size(); ++index) {
-        const FolderDiffItem& row = shownRows.at(index);
-        if (row.isDir || retiredRows.contains(index))
-            continue;
-        if (row.status != RightOnly)
-            left.add(row.leftFootprint);
-        if (row.status != LeftOnly)
-            right.add(row.rightFootprint);
-    }
+    const PerSide<FootprintTotal> totals = compareController.sideTotals();
+    const FootprintTotal& left = totals[Side::Left];
+    const FootprintTotal& right = totals[Side::Right];
     const QString leftText = trText("%1 files, %2").arg(left.files).arg(formatSizeKB(left.bytes));
     const QString rightText = trText("%1 files, %2").arg(right.files).arg(formatSizeKB(right.bytes));
     statusLabel->setText(leftText + QString(10, QLatin1Char(' ')) + rightText);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
 #include "core/ByteSizeText.h"
 #include "folder/FileOperations.h"
 #include "folder/FolderDiffItem.h"
@@ -8,7 +7,8 @@
 #include "folder/FolderViewFilter.h"
 #include "foldercompare/FolderTreeEntry.h"
 #include "folder/ListedRemoval.h"
-#include "foldercompare/FolderTreeIndex.h"
+#include "foldercompare/engine/FolderCompareController.h"
+#include "foldercompare/engine/FolderTreeIndex.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
@@ -69,10 +69,14 @@ public:
     // tool bar and status line where the tool has them.
     TwoSidedFrame frame;
 
+    // The tab's state and commands, which its views show.
+    FolderCompareController& controller() { return compareController; }
+    const FolderCompareController& controller() const { return compareController; }
+
     // What a session records besides the roots.
-    const FolderSessionSettings& sessionSettings() const { return settings; }
-    const QSet<QString>& excludedNameSet() const { return excludedNames; }
-    const QSet<QString>& ignoredNameSet() const { return ignoredNames; }
+    const FolderSessionSettings& sessionSettings() const { return compareController.settings(); }
+    const QSet<QString>& excludedNameSet() const { return compareController.excludedNames(); }
+    const QSet<QString>& ignoredNameSet() const { return compareController.ignoredNames(); }
 
     // The options of a reopened session (its JSON form), names excluded from and ignored in the
     // view included; an empty object changes nothing. Starts nothing.
@@ -94,13 +98,11 @@ public:
     // Drag and drop: the tab is the one drop target of its children.
     void setupDropRouting();
     void deliverFolderDrop(const QMimeData* mime, QPoint pos);
-    bool isLeftDropPosition(QPoint pos) const;
+    Side dropSide(QPoint pos) const;
     void logFolderDrop(const QString& message);
 
-    QIcon statusIcon(int status, bool isDir, bool isLeft) const;
+    QIcon statusIcon(int status, bool isDir, Side side) const;
 
-    // Display order: folders before files, then case-insensitive natural order per component.
-    static bool treeOrderLess(const FolderDiffItem& a, const FolderDiffItem& b);
     // "%1 KB" of the bytes rounded up; formatCount is empty below 1.
     static QString formatSizeKB(qint64 bytes) { return formatByteSize(bytes, ByteSizeForm::RoundedUpKB); }
     static QString formatCount(qint64 n);
@@ -137,20 +139,18 @@ public slots:
     // File operations. The disk work runs beside the window with its progress in the status line;
     // Cancel stops it between two files. Success goes to the action log, failure to a warning box.
     // The paths are those the caller captured (the context menu: when it opened).
-    void copySelectedToSide(bool leftToRight);
+    void copySelectedToSide(Side target);
     void copyToOtherSide(const QString& source, const QString& counterpart, QTreeWidgetItem* item);
     void moveToOtherSide(const QString& source, const QString& counterpart);
     void copyToFolder(const QString& source, const QString& fileName);
     void moveToFolder(const QString& source, const QString& fileName);
     void deletePath(const QString& path);
-    // What the compare listed below `folder`, on the side it lies on, by name below it.
-    QHash<QString, ListedState> listedBelow(const QString& folder) const;
     void renamePath(const QString& path, const QString& fileName);
     void showProperties(const QString& path);
     void createFolder(const QString& path, bool isFolder, bool exists);
-    void updateSide(const QString& leftPath, const QString& rightPath, bool leftToRight);
+    void updateSide(const QString& leftPath, const QString& rightPath, Side target);
     void updateBothSides(const QString& leftPath, const QString& rightPath);
-    void mirrorToSide(const QString& leftPath, const QString& rightPath, bool leftToRight);
+    void mirrorToSide(const QString& leftPath, const QString& rightPath, Side target);
 
     // Pairs a one-sided item with a one-sided item of the other side at the same level, chosen by
     // the user, until the trees are rebuilt.
@@ -172,39 +172,22 @@ public:
 
     // A side's path of an item, completed for a one-sided entry as the place where the entry would
     // stand under that side's root; empty when there is nothing to complete.
-    QString resolvedSidePath(const QTreeWidgetItem* item, bool left) const;
+    QString resolvedSidePath(const QTreeWidgetItem* item, Side side) const;
     // Shows the pair of `item` as `status` found on disk, its paths, sizes and times read again;
     // a folder pair lists its level again unless `listAgain` is false.
     void markPairSynced(QTreeWidgetItem* item, int status, bool listAgain = true);
-    bool fileOperationRunning() const { return fileOperationRunner.isRunning(); }
 
-    // What the disk work of a file operation tells the window.
-    struct FileOperationOutcome {
-        bool ok = false;
-        QString reason;
-        bool cancelled = false;
-        QList<bool> itemOk;     // per copied item of the tool-bar copy
-        QStringList itemReason; // per copied item: why it failed, empty when it did not
-        QList<int> itemStatus;  // the pair's status found on disk after its copy; -1 unknown
-        QList<QList<int>> ancestorStatus; // per copied item: its one-sided folders, nearest first
-    };
-    using FileWork = std::function<FileOperationOutcome(FileOperationRun&)>;
-
-    // How each file is copied; a test stands a failing disk in here.
-    FileCopier fileCopier = copyPathEntry;
     // The folder and save-file choosers; the standard dialogs when empty.
     std::function<QString(const QString& caption, const QString& startFolder)> chooseFolder;
     std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> chooseSaveFile;
 
 public:
     // Run control.
-    // The method of the tab's options, which a content compare takes unless the user picks one.
-    CompareMethod defaultCompareMethod() const;
     void loadCurrentLevel();
     void startContentCompare(CompareMethod method);
     static QString contentMethodName(CompareMethod method);
     void stopRunningJob();
-    void setSidePathsFromDrop(bool leftSide, const QStringList& folders);
+    void setSidePathsFromDrop(Side dropSide, const QStringList& folders);
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
 
     // Trees.
@@ -240,32 +223,9 @@ public:
     QComboBox* nameFilterCombo = nullptr;
     QToolButton* exportButton = nullptr;
 
-    // State read by the tests and the other parts of the tab.
-    bool busy = false;
-    int generation = 0;
-    int runKind = 0; // 0 listing, 1 content compare
-    CompareMethod contentMethod = Rules;
-    // The alignment overrides the listing on screen was made with.
-    QList<AlignOverride> overridesInView;
-    QString leftRoot;
-    QString rightRoot;
-    QString currentLeft;
-    QString currentRight;
+    // The item pairs made so far, in the order they were made.
     QList<FolderTreeEntry> entries;
-    int viewMode = 0; // 0 all, 1 differences, 2 identical
-    QString nameFilter;
-    qint64 minSize = 0; // bytes; 0: no bound
-    qint64 maxSize = 0;
-    QDateTime dateFrom; // invalid: no bound
-    QDateTime dateTo;
 
-    // Whether a row may be shown by the filters (the view mode aside).
-    bool passesFilters(const FolderDiffItem& row) const;
-    bool passesSessionRules(const FolderDiffItem& row) const;
-    // Where the row stands on disk for the system-file test; empty when nowhere.
-    QString resolveEntryPath(const FolderDiffItem& row) const;
-    // Whether a file carries the system attribute; a test stands its own in here.
-    std::function<bool(const QString&)> systemFileProbe;
     // The context menu of `item` in `tree`, parented to the tree and not shown; null when the item
     // stands for no pair of the view.
     QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item);
@@ -283,13 +243,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct RunResult {
-        FolderTreeIndex index;
-        bool cancelled = false;
-    };
+    using FileOperationOutcome = FolderCompareController::FileOperationOutcome;
+    using FileWork = FolderCompareController::FileWork;
 
-    void showRunResult(int runGeneration, FolderTreeIndex index, bool cancelled);
-    void populateFromIndex(FolderTreeIndex index);
+    void showRunResult(const FolderTreeIndex& layout, bool cancelled);
+    void populateFromIndex(const FolderTreeIndex& layout);
 
     void setupUI();
     void browseSide(TwoSidedFrame::Side side);
@@ -302,9 +260,7 @@ private:
     void invertNamedSelection(QTreeWidget* tree);
     void applyPreset(const QString& id);
     void applyContentMethodFromSettings();
-    void beginRun(int kind);
-    void endRun();
-    void startRun(int kind, CompareMethod method);
+    void showBusy(bool busy);
     void clearTrees();
 
     // Item pairs.
@@ -320,7 +276,6 @@ private:
     void deleteRetiredSlice();
     void scheduleTreeWork();
     void expandSubtree(QTreeWidgetItem* item);
-    bool entryVisible(int rowIndex) const;
     void showAncestors(QTreeWidgetItem* item);
     void removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem* rightItem);
     // File operations.
@@ -339,18 +294,10 @@ private:
     int entryIndexOf(const QTreeWidgetItem* item) const;
     void warnFailure(const QString& title, const QString& text, const QString& reason);
 
-    static QIcon makeStatusIcon(int status, bool isDir, bool isLeft);
+    static QIcon makeStatusIcon(int status, bool isDir, Side side);
 
-    BackgroundRun runner;
-    BackgroundRun recheckRunner;
-    BackgroundRun fileOperationRunner;
+    FolderCompareController compareController;
     WaitCursor waitCursor;
-    FolderSessionSettings settings;
-    QSet<QString> excludedNames;
-    QSet<QString> ignoredNames;
-    mutable QHash<QString, bool> osFileCache; // path -> carries the system attribute
-    FolderMaskRules maskRules;                // the session's masks, compiled
-    FolderNameFilter nameFilterRules;         // nameFilter, compiled
     // Shows refused masks of outside options in the status line and the log.
     void reportRefusedMasks(const QStringList& refused);
     bool syncGuard = false;
@@ -359,13 +306,10 @@ private:
     mutable QHash<int, QIcon> statusIconCache;
     int rowHeight = 0; // of every item, from the tree's font when the trees are rebuilt
 
-    // The rows behind the trees: every row of the last run and those of lazy expansions. Items
-    // exist only for rows whose folder has been opened; the rest wait in pendingChildren.
-    QList<FolderDiffItem> shownRows;
+    // Items exist only for the controller's rows whose folder has been opened; the rest wait in
+    // pendingChildren.
     QHash<QString, QVector<int>> pendingChildren; // relative folder name -> row indexes
-    QSet<QString> identicalBelow;                 // folders holding an identical row somewhere below
     QHash<const QTreeWidgetItem*, int> rowOfItem; // both items of a pair -> row index
-    QSet<int> retiredRows;                        // rows replaced by listing their folder again
     int treeGeneration = 0;                       // counts rebuilds, so late re-checks find no item
     int pendingTopLevel = 0;                      // top-level items from here on are not opened yet
     QList<QTreeWidgetItem*> retiredItems;         // items of a replaced tree, out of the views

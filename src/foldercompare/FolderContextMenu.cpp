@@ -72,8 +72,9 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         return nullptr;
     MenuTarget t;
     t.clickedLeft = tree == leftTree;
-    t.thisRoot = t.clickedLeft ? leftRoot : rightRoot;
-    t.otherRoot = t.clickedLeft ? rightRoot : leftRoot;
+    const Side clicked = t.clickedLeft ? Side::Left : Side::Right;
+    t.thisRoot = compareController.root(clicked);
+    t.otherRoot = compareController.root(otherSide(clicked));
     const QString leftPath = item->data(0, FolderRole::LeftPath).toString();
     const QString rightPath = item->data(0, FolderRole::RightPath).toString();
     t.thisPath = t.clickedLeft ? leftPath : rightPath;
@@ -90,7 +91,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     t.pairRight = t.clickedLeft ? t.otherPath : t.thisPath;
     t.leftExists = t.clickedLeft ? t.thisExists : t.otherExists;
     t.rightExists = t.clickedLeft ? t.otherExists : t.thisExists;
-    const QString otherSide = t.clickedLeft ? trText("Right") : trText("Left");
+    const QString otherSideName = t.clickedLeft ? trText("Right") : trText("Left");
     const QIcon arrow(t.clickedLeft ? QStringLiteral(":/icons/arrow_right.png") : QStringLiteral(":/icons/arrow_left.png"));
 
     // The item itself is used only while it still stands for a pair of the view.
@@ -101,12 +102,12 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     };
 
     const bool both = t.thisExists && t.otherExists;
-    const auto syncTo = [this, t](bool leftToRight, bool mirror) {
-        return [this, t, leftToRight, mirror] {
+    const auto syncTo = [this, t](Side target, bool mirror) {
+        return [this, t, target, mirror] {
             if (mirror)
-                mirrorToSide(t.pairLeft, t.pairRight, leftToRight);
+                mirrorToSide(t.pairLeft, t.pairRight, target);
             else
-                updateSide(t.pairLeft, t.pairRight, leftToRight);
+                updateSide(t.pairLeft, t.pairRight, target);
         };
     };
     using E = MenuEntry;
@@ -170,10 +171,10 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         E::action(trText("Compare contents (&C)..."), [this] { onCompare(); }, t.isFolder && both),
         E::separator(),
 
-        E::action(trText("Copy to %1 side (&V)...").arg(otherSide), [this, t, liveItem] {
+        E::action(trText("Copy to %1 side (&V)...").arg(otherSideName), [this, t, liveItem] {
             copyToOtherSide(t.thisPath, t.otherPath, liveItem());
         }, t.thisExists).withShortcut(QKeySequence(QStringLiteral("Ctrl+R"))).withIcon(arrow),
-        E::action(trText("Move to %1 side (&M)...").arg(otherSide), [this, t] {
+        E::action(trText("Move to %1 side (&M)...").arg(otherSideName), [this, t] {
             moveToOtherSide(t.thisPath, t.otherPath);
         }, t.thisExists).withIcon(arrow),
         E::action(trText("Copy to folder (&F)..."), [this, t] { copyToFolder(t.thisPath, t.fileName); }, t.thisExists),
@@ -184,10 +185,11 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         E::action(trText("Properties (&A)..."), [this, t] { showProperties(t.thisPath); }, t.thisExists),
         E::separator(),
 
-        E::action(trText("Accept (&T)..."), [this] { emit openFolderSync(leftRoot, rightRoot); })
-            .enabledWhen(!leftRoot.isEmpty() && !rightRoot.isEmpty()),
+        E::action(trText("Accept (&T)..."), [this] {
+            emit openFolderSync(compareController.root(Side::Left), compareController.root(Side::Right));
+        }).enabledWhen(compareController.hasRoots()),
         E::action(trText("Exclude (&E)"), [this, t] {
-            excludedNames.insert(t.fileName);
+            compareController.excludeName(t.fileName);
             applyViewFilter();
         }),
         E::action(trText("New folder (&N)..."), [this, t] { createFolder(t.thisPath, t.isFolder, t.thisExists); })
@@ -195,11 +197,8 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         E::action(trText("Copy file path (&I)"), [t] {
             QApplication::clipboard()->setText(QDir::toNativeSeparators(t.thisPath), QClipboard::Clipboard);
         }),
-        E::checkable(trText("Ignored (&G)"), ignoredNames.contains(t.fileName), [this, t](bool checked) {
-            if (checked)
-                ignoredNames.insert(t.fileName);
-            else
-                ignoredNames.remove(t.fileName);
+        E::checkable(trText("Ignored (&G)"), compareController.ignoredNames().contains(t.fileName), [this, t](bool checked) {
+            compareController.setIgnored(t.fileName, checked);
             applyViewFilter();
         }),
         E::action(trText("Refresh selection (&S)"), [this, t, liveItem] {
@@ -210,13 +209,13 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
             }
         }).withShortcut(QKeySequence(QStringLiteral("Shift+F5"))),
         E::submenu(trText("Synchronize (&Z)"), {
-            E::action(trText("Update %1 side (&R)...").arg(trText("Right")), syncTo(true, false), t.leftExists),
-            E::action(trText("Update %1 side (&L)...").arg(trText("Left")), syncTo(false, false), t.rightExists),
+            E::action(trText("Update %1 side (&R)...").arg(trText("Right")), syncTo(Side::Right, false), t.leftExists),
+            E::action(trText("Update %1 side (&L)...").arg(trText("Left")), syncTo(Side::Left, false), t.rightExists),
             E::action(trText("Update both sides (&B)..."), [this, t] { updateBothSides(t.pairLeft, t.pairRight); },
                       both),
             E::separator(both),
-            E::action(trText("Mirror to %1 side (&G)...").arg(trText("Right")), syncTo(true, true), t.leftExists),
-            E::action(trText("Mirror to %1 side (&F)...").arg(trText("Left")), syncTo(false, true), t.rightExists),
+            E::action(trText("Mirror to %1 side (&G)...").arg(trText("Right")), syncTo(Side::Right, true), t.leftExists),
+            E::action(trText("Mirror to %1 side (&F)...").arg(trText("Left")), syncTo(Side::Left, true), t.rightExists),
         }).withIcon(themedIcon(QStringLiteral("home_folder_sync.png"))),
         E::separator(),
 

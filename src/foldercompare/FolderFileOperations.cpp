@@ -48,20 +48,10 @@ void FolderCompareWidget::warnFailure(const QString& title, const QString& text,
 bool FolderCompareWidget::refuseChange(const QString& title, const QStringList& paths)
 {
     for (const QString& path : paths) {
-        const bool locked = (settings.leftReadOnly && pathLiesWithin(path, leftRoot))
-                            || (settings.rightReadOnly && pathLiesWithin(path, rightRoot));
-        if (locked) {
-            QMessageBox::warning(this, title, trText("Cannot change %1: its side is read-only.").arg(readableFileSystemName(path)));
+        const QString refusal = compareController.changeRefusal(path);
+        if (!refusal.isEmpty()) {
+            QMessageBox::warning(this, title, refusal);
             return true;
-        }
-        for (const QString& root : {leftRoot, rightRoot}) {
-            const QString link = linkOnTheWay(absoluteFolderPath(root), path);
-            if (!link.isEmpty()) {
-                QMessageBox::warning(this, title,
-                                     trText("Cannot change %1: it lies in a folder reached through the link %2.")
-                                         .arg(readableFileSystemName(path), readableFileSystemName(link)));
-                return true;
-            }
         }
     }
     return false;
@@ -80,23 +70,13 @@ int FolderCompareWidget::entryIndexOf(const QTreeWidgetItem* item) const
 
 void FolderCompareWidget::runFileOperation(FileWork work, std::function<void(const FileOperationOutcome&)> done)
 {
-    const FileCopier copier = fileCopier;
     cancelButton->setEnabled(true);
     waitCursor.show();
     statusLabel->setText(trText("Working..."));
-    fileOperationRunner.startWithProgress(
-        this,
-        [work, copier](const CancelFlag& cancel, RunProgress& progress) {
-            FileOperationRun run;
-            run.copyFile = copier;
-            run.cancel = &cancel;
-            run.progress = &progress;
-            FileOperationOutcome outcome = work(run);
-            outcome.cancelled = outcome.cancelled || run.cancelled;
-            return outcome;
-        },
-        [this, done](FileOperationOutcome outcome) {
-            cancelButton->setEnabled(busy);
+    compareController.startFileOperation(
+        std::move(work),
+        [this, done](const FileOperationOutcome& outcome) {
+            cancelButton->setEnabled(compareController.isBusy());
             waitCursor.hide();
             statusLabel->setText(outcome.cancelled ? trText("Operation cancelled") : QString());
             if (outcome.cancelled)
@@ -109,7 +89,7 @@ void FolderCompareWidget::runFileOperation(FileWork work, std::function<void(con
 void FolderCompareWidget::runPathOperation(const QString& failTitle, const QString& failText, FileWork work,
                                            std::function<void(const FileOperationOutcome&)> done)
 {
-    if (fileOperationRunner.isRunning())
+    if (compareController.fileOperationRunning())
         return;
     runFileOperation(std::move(work), [this, failTitle, failText, done](const FileOperationOutcome& outcome) {
         if (outcome.ok) {
@@ -119,7 +99,7 @@ void FolderCompareWidget::runPathOperation(const QString& failTitle, const QStri
         if (!outcome.cancelled)
             warnFailure(failTitle, failText, outcome.reason);
         // Some of the work may have reached the disk before it stopped; the view shows what is there.
-        if (!currentLeft.isEmpty() && !currentRight.isEmpty())
+        if (compareController.hasRoots())
             loadCurrentLevel();
     });
 }
@@ -129,12 +109,12 @@ namespace {
 // One primitive on one pair of paths, with the files it will visit as its progress.
 using Primitive = std::function<bool(const QString&, const QString&, FileOperationRun*)>;
 
-std::function<FolderCompareWidget::FileOperationOutcome(FileOperationRun&)>
+std::function<FolderCompareController::FileOperationOutcome(FileOperationRun&)>
 pathWork(Primitive primitive, const QString& source, const QString& destination, bool withHidden)
 {
     return [primitive, source, destination, withHidden](FileOperationRun& run) {
         run.filesTotal = countFilesBelow(source, withHidden, run.cancel);
-        FolderCompareWidget::FileOperationOutcome outcome;
+        FolderCompareController::FileOperationOutcome outcome;
         outcome.ok = primitive(source, destination, &run);
         outcome.reason = run.reason;
         return outcome;
@@ -145,12 +125,12 @@ using PathPair = QPair<QString, QString>; // left, right
 
 // The disk work of copies to the other side: each copy, then its pair and the one-sided folders
 // above it (which the copy has just given their other side) compared again on disk.
-FolderCompareWidget::FileWork copyPairsWork(const QStringList& sources, const QStringList& destinations,
-                                            const QList<QList<PathPair>>& ancestors, bool leftToRight,
+FolderCompareController::FileWork copyPairsWork(const QStringList& sources, const QStringList& destinations,
+                                            const QList<QList<PathPair>>& ancestors, Side target,
                                             CompareMethod method, int tolerance, const QList<AlignOverride>& overrides)
 {
     return [=](FileOperationRun& run) {
-        FolderCompareWidget::FileOperationOutcome outcome;
+        FolderCompareController::FileOperationOutcome outcome;
         outcome.ok = true;
         for (const QString& source : sources)
             run.filesTotal += countFilesBelow(source, false, run.cancel);
@@ -161,8 +141,8 @@ FolderCompareWidget::FileWork copyPairsWork(const QStringList& sources, const QS
             outcome.reason = run.reason;
             outcome.itemOk << ok;
             outcome.itemReason << (ok ? QString() : run.reason);
-            const QString& left = leftToRight ? sources.at(i) : destinations.at(i);
-            const QString& right = leftToRight ? destinations.at(i) : sources.at(i);
+            const QString& left = target == Side::Right ? sources.at(i) : destinations.at(i);
+            const QString& right = target == Side::Right ? destinations.at(i) : sources.at(i);
             outcome.itemStatus << (ok ? comparePathPair(left, right, method, run.cancel, tolerance, overrides) : -1);
             QList<int> above;
             for (const PathPair& pair : ancestors.value(i))
@@ -195,14 +175,15 @@ void FolderCompareWidget::showCopiedPair(QTreeWidgetItem* item, const QList<QTre
     markPairSynced(item, outcome.itemStatus.value(index, Different));
 }
 
-void FolderCompareWidget::copySelectedToSide(bool leftToRight)
+void FolderCompareWidget::copySelectedToSide(Side target)
 {
-    if (fileOperationRunner.isRunning())
+    if (compareController.fileOperationRunning())
         return;
-    const QList<QTreeWidgetItem*> selected = (leftToRight ? leftTree : rightTree)->selectedItems();
+    const Side source = otherSide(target);
+    const QList<QTreeWidgetItem*> selected = (source == Side::Left ? leftTree : rightTree)->selectedItems();
     if (selected.isEmpty())
         return;
-    const QString title = trText("Copy to %1 side").arg(leftToRight ? trText("Right") : trText("Left"));
+    const QString title = trText("Copy to %1 side").arg(target == Side::Right ? trText("Right") : trText("Left"));
     QList<QTreeWidgetItem*> items;
     QList<QList<QTreeWidgetItem*>> ancestorItems;
     QList<QList<PathPair>> ancestorPaths;
@@ -211,24 +192,24 @@ void FolderCompareWidget::copySelectedToSide(bool leftToRight)
     for (QTreeWidgetItem* item : selected) {
         if (entryIndexOf(item) < 0)
             continue;
-        const QString source = resolvedSidePath(item, leftToRight);
-        if (source.isEmpty() || !onDisk(source).exists)
+        const QString sourcePath = resolvedSidePath(item, source);
+        if (sourcePath.isEmpty() || !onDisk(sourcePath).exists)
             continue;
         items << item;
-        sources << source;
-        destinations << resolvedSidePath(item, !leftToRight);
+        sources << sourcePath;
+        destinations << resolvedSidePath(item, target);
         ancestorItems << oneSidedAncestors(item);
         QList<PathPair> paths;
         for (QTreeWidgetItem* up : ancestorItems.last())
-            paths << PathPair(resolvedSidePath(up, true), resolvedSidePath(up, false));
+            paths << PathPair(resolvedSidePath(up, Side::Left), resolvedSidePath(up, Side::Right));
         ancestorPaths << paths;
     }
     if (items.isEmpty() || refuseChange(title, destinations))
         return;
     const int treesAtStart = treeGeneration;
     runFileOperation(
-        copyPairsWork(sources, destinations, ancestorPaths, leftToRight, contentMethod, settings.timeToleranceSec,
-                      settings.alignOverrides),
+        copyPairsWork(sources, destinations, ancestorPaths, target, compareController.contentMethod(),
+                      compareController.settings().timeToleranceSec, compareController.settings().alignOverrides),
         [this, title, items, ancestorItems, sources, destinations, treesAtStart](const FileOperationOutcome& outcome) {
             int succeeded = 0;
             int failed = 0;
@@ -254,18 +235,18 @@ void FolderCompareWidget::copySelectedToSide(bool leftToRight)
 
 void FolderCompareWidget::copyToOtherSide(const QString& source, const QString& counterpart, QTreeWidgetItem* item)
 {
-    if (fileOperationRunner.isRunning() || refuseChange(trText("Copy failed"), {counterpart}))
+    if (compareController.fileOperationRunning() || refuseChange(trText("Copy failed"), {counterpart}))
         return;
-    const bool sourceIsLeft = item && item->treeWidget() == leftTree;
+    const Side target = item && item->treeWidget() == leftTree ? Side::Right : Side::Left;
     const QList<QTreeWidgetItem*> ancestors = oneSidedAncestors(item);
     QList<PathPair> paths;
     for (QTreeWidgetItem* up : ancestors)
-        paths << PathPair(resolvedSidePath(up, true), resolvedSidePath(up, false));
+        paths << PathPair(resolvedSidePath(up, Side::Left), resolvedSidePath(up, Side::Right));
     const int treesAtStart = treeGeneration;
     runPathOperation(
         trText("Copy failed"), trText("Cannot copy: %1").arg(source),
-        copyPairsWork({source}, {counterpart}, {paths}, sourceIsLeft, contentMethod, settings.timeToleranceSec,
-                      settings.alignOverrides),
+        copyPairsWork({source}, {counterpart}, {paths}, target, compareController.contentMethod(),
+                      compareController.settings().timeToleranceSec, compareController.settings().alignOverrides),
         [this, source, counterpart, item, ancestors, treesAtStart](const FileOperationOutcome& outcome) {
             appendLog(QStringLiteral("%1 copy: %2 -> %3").arg(folderLogTime(), source, counterpart));
             if (treesAtStart == treeGeneration && entryIndexOf(item) >= 0)
@@ -275,7 +256,7 @@ void FolderCompareWidget::copyToOtherSide(const QString& source, const QString& 
 
 void FolderCompareWidget::moveToOtherSide(const QString& source, const QString& counterpart)
 {
-    if (fileOperationRunner.isRunning() || refuseChange(trText("Move failed"), {source, counterpart}))
+    if (compareController.fileOperationRunning() || refuseChange(trText("Move failed"), {source, counterpart}))
         return;
     runPathOperation(trText("Move failed"), trText("Cannot move: %1").arg(source),
                      pathWork(movePath, source, counterpart, true), [this, source, counterpart](const FileOperationOutcome&) {
@@ -296,7 +277,7 @@ void FolderCompareWidget::moveToFolder(const QString& source, const QString& fil
 
 void FolderCompareWidget::sendToFolder(const QString& source, const QString& fileName, bool move)
 {
-    if (fileOperationRunner.isRunning())
+    if (compareController.fileOperationRunning())
         return;
     const QString caption = trText("Select destination folder");
     const QString folder = chooseFolder ? chooseFolder(caption, parentFolder(source))
@@ -319,24 +300,9 @@ void FolderCompareWidget::sendToFolder(const QString& source, const QString& fil
                      });
 }
 
-QHash<QString, ListedState> FolderCompareWidget::listedBelow(const QString& folder) const
-{
-    QHash<QString, ListedState> listed;
-    const QString prefix = folder + QLatin1Char('/');
-    for (const FolderDiffItem& row : shownRows) {
-        const bool left = row.status != RightOnly && row.leftPath.startsWith(prefix);
-        if (!left && (row.status == LeftOnly || !row.rightPath.startsWith(prefix)))
-            continue;
-        listed.insert((left ? row.leftPath : row.rightPath).mid(prefix.size()),
-                      ListedState{row.isDir, left ? row.leftIsLink : row.rightIsLink, left ? row.leftSize : row.rightSize,
-                                  left ? row.leftModified : row.rightModified});
-    }
-    return listed;
-}
-
 void FolderCompareWidget::deletePath(const QString& path)
 {
-    if (fileOperationRunner.isRunning() || refuseChange(trText("Delete failed"), {path}))
+    if (compareController.fileOperationRunning() || refuseChange(trText("Delete failed"), {path}))
         return;
     if (QMessageBox::question(this, trText("Confirm delete"), trText("Delete %1?").arg(path),
                               QMessageBox::Yes | QMessageBox::No)
@@ -345,7 +311,7 @@ void FolderCompareWidget::deletePath(const QString& path)
     // A folder goes as the compare listed it: what changed or appeared in it since is kept.
     const OnDisk entry = onDisk(path);
     const bool asListed = entry.isDir && !entry.isLink;
-    const QHash<QString, ListedState> listed = asListed ? listedBelow(path) : QHash<QString, ListedState>();
+    const QHash<QString, ListedState> listed = asListed ? compareController.listedBelow(path) : QHash<QString, ListedState>();
     runPathOperation(
         trText("Delete failed"), trText("Cannot delete: %1").arg(path),
         [path, asListed, listed](FileOperationRun&) {
@@ -363,7 +329,7 @@ void FolderCompareWidget::deletePath(const QString& path)
 
 void FolderCompareWidget::renamePath(const QString& path, const QString& fileName)
 {
-    if (fileOperationRunner.isRunning() || refuseChange(trText("Rename failed"), {path}))
+    if (compareController.fileOperationRunning() || refuseChange(trText("Rename failed"), {path}))
         return;
     bool accepted = false;
     const QString newName = QInputDialog::getText(this, trText("Rename"), trText("New name:"), QLineEdit::Normal,
@@ -403,7 +369,7 @@ void FolderCompareWidget::showProperties(const QString& path)
 
 void FolderCompareWidget::createFolder(const QString& path, bool isFolder, bool exists)
 {
-    if (fileOperationRunner.isRunning())
+    if (compareController.fileOperationRunning())
         return;
     const QString parent = isFolder && exists ? path : parentFolder(path);
     bool accepted = false;
@@ -426,11 +392,11 @@ void FolderCompareWidget::createFolder(const QString& path, bool isFolder, bool 
     loadCurrentLevel();
 }
 
-void FolderCompareWidget::updateSide(const QString& leftPath, const QString& rightPath, bool leftToRight)
+void FolderCompareWidget::updateSide(const QString& leftPath, const QString& rightPath, Side target)
 {
-    const QString& source = leftToRight ? leftPath : rightPath;
-    const QString& destination = leftToRight ? rightPath : leftPath;
-    if (fileOperationRunner.isRunning() || refuseChange(trText("Update sync failed"), {destination}))
+    const QString& source = target == Side::Right ? leftPath : rightPath;
+    const QString& destination = target == Side::Right ? rightPath : leftPath;
+    if (compareController.fileOperationRunning() || refuseChange(trText("Update sync failed"), {destination}))
         return;
     runPathOperation(trText("Update sync failed"), trText("Update failed: %1 -> %2").arg(source, destination),
                      pathWork(updateCopyNewer, source, destination, false),
@@ -442,7 +408,7 @@ void FolderCompareWidget::updateSide(const QString& leftPath, const QString& rig
 
 void FolderCompareWidget::updateBothSides(const QString& leftPath, const QString& rightPath)
 {
-    if (fileOperationRunner.isRunning() || refuseChange(trText("Update sync failed"), {leftPath, rightPath}))
+    if (compareController.fileOperationRunning() || refuseChange(trText("Update sync failed"), {leftPath, rightPath}))
         return;
     FileWork toRight = pathWork(updateCopyNewer, leftPath, rightPath, false);
     FileWork toLeft = pathWork(updateCopyNewer, rightPath, leftPath, false);
@@ -462,11 +428,11 @@ void FolderCompareWidget::updateBothSides(const QString& leftPath, const QString
         });
 }
 
-void FolderCompareWidget::mirrorToSide(const QString& leftPath, const QString& rightPath, bool leftToRight)
+void FolderCompareWidget::mirrorToSide(const QString& leftPath, const QString& rightPath, Side target)
 {
-    const QString& source = leftToRight ? leftPath : rightPath;
-    const QString& destination = leftToRight ? rightPath : leftPath;
-    if (fileOperationRunner.isRunning() || refuseChange(trText("Mirror sync failed"), {destination}))
+    const QString& source = target == Side::Right ? leftPath : rightPath;
+    const QString& destination = target == Side::Right ? rightPath : leftPath;
+    if (compareController.fileOperationRunning() || refuseChange(trText("Mirror sync failed"), {destination}))
         return;
     const QString question =
         trText("Mirror makes the destination identical to the source; extra items on the destination will be removed.")
@@ -476,7 +442,7 @@ void FolderCompareWidget::mirrorToSide(const QString& leftPath, const QString& r
         return;
     // The destination's extra entries go as the compare listed them: what changed or appeared
     // there since stays.
-    const QHash<QString, ListedState> listed = listedBelow(destination);
+    const QHash<QString, ListedState> listed = compareController.listedBelow(destination);
     runPathOperation(trText("Mirror sync failed"), trText("Mirror failed: %1 -> %2").arg(source, destination),
                      pathWork(
                          [listed](const QString& from, const QString& to, FileOperationRun* run) {
@@ -498,12 +464,13 @@ void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status, bool
     const int rowIndex = rowOfItem.value(entry.leftItem, -1);
     if (rowIndex < 0)
         return;
-    FolderDiffItem row = shownRows.at(rowIndex);
+    FolderDiffItem row = compareController.rows().at(rowIndex);
     row.status = status;
-    const std::pair<bool, QString*> sides[] = {{true, &row.leftPath}, {false, &row.rightPath}};
-    for (const auto& [left, path] : sides) {
+    const std::pair<Side, QString*> sides[] = {{Side::Left, &row.leftPath}, {Side::Right, &row.rightPath}};
+    for (const auto& [side, path] : sides) {
+        const bool left = side == Side::Left;
         ListedEntry found;
-        const bool present = listedEntryAt(resolvedSidePath(entry.leftItem, left), &found);
+        const bool present = listedEntryAt(resolvedSidePath(entry.leftItem, side), &found);
         *path = present ? found.path : QString();
         const QDateTime modified = present && found.modifiedMs != kNoModifiedTime
                                        ? QDateTime::fromMSecsSinceEpoch(found.modifiedMs)
@@ -515,7 +482,7 @@ void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status, bool
     }
     row.leftError.clear();
     row.rightError.clear();
-    shownRows[rowIndex] = row;
+    compareController.replaceRow(rowIndex, row);
     // A hand-aligned pair shows a different name on each side; those stay.
     const QString leftText = entry.leftItem->text(0);
     const QString rightText = entry.rightItem->text(0);

@@ -1,5 +1,4 @@
-// What the folder view hides besides the view mode: the name filter, the size and date ranges,
-// the names excluded by hand and the session's masks and system-file rule.
+// The filter bar and the advanced filters of the folder view; the controller applies them.
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTexts.h"
 
@@ -22,12 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-QString lastComponent(const QString& relative)
-{
-    const QString name = QDir::fromNativeSeparators(relative);
-    return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 // The largest bound the size boxes take, in KB.
 constexpr int kMaxSizeKB = 999999999;
@@ -69,48 +62,6 @@ QWidget* dateColumn(const QString& label, const QDateTime& bound, const QDateTim
 
 } // namespace
 
-bool FolderCompareWidget::passesFilters(const FolderDiffItem& row) const
-{
-    const QString name = lastComponent(row.name);
-    if (excludedNames.contains(name) || !passesSessionRules(row))
-        return false;
-    if (row.isDir)
-        return true;
-    if (!nameFilterRules.passes(name))
-        return false;
-    const FolderRangeFilter ranges{minSize, maxSize, dateFrom, dateTo};
-    return ranges.passes(row);
-}
-
-bool FolderCompareWidget::passesSessionRules(const FolderDiffItem& row) const
-{
-    if (!maskRules.passes(row.isDir, lastComponent(row.name)))
-        return false;
-    if (row.isDir || !settings.excludeOsFiles || !systemFileProbe)
-        return true;
-    const QString path = resolveEntryPath(row);
-    if (path.isEmpty())
-        return true;
-    auto cached = osFileCache.constFind(path);
-    if (cached == osFileCache.cend())
-        cached = osFileCache.insert(path, systemFileProbe(path));
-    return !*cached;
-}
-
-QString FolderCompareWidget::resolveEntryPath(const FolderDiffItem& row) const
-{
-    // The engine's paths name what it found; a stat per row on every filter change would cost
-    // more than the cache saves, so a vanished file is simply not a system file.
-    if (!row.leftPath.isEmpty())
-        return row.leftPath;
-    if (!row.rightPath.isEmpty())
-        return row.rightPath;
-    const QString base = QFileInfo::exists(currentLeft) ? currentLeft : currentRight;
-    if (base.isEmpty())
-        return QString();
-    return QDir(base).filePath(QDir::fromNativeSeparators(row.name));
-}
-
 void FolderCompareWidget::reportRefusedMasks(const QStringList& refused)
 {
     if (refused.isEmpty())
@@ -122,9 +73,7 @@ void FolderCompareWidget::reportRefusedMasks(const QStringList& refused)
 
 void FolderCompareWidget::onNameFilterChanged()
 {
-    nameFilter = nameFilterCombo->currentText().trimmed();
-    QStringList refused;
-    nameFilterRules = FolderNameFilter::parse(nameFilter, &refused);
+    const QStringList refused = compareController.setNameFilter(nameFilterCombo->currentText().trimmed());
     if (!refused.isEmpty())
         statusLabel->setText(trText("Masks not used: %1").arg(refused.join(QStringLiteral("; "))));
     if (!entries.isEmpty())
@@ -141,8 +90,9 @@ void FolderCompareWidget::onAdvancedFilter()
 
     auto* sizeGroup = new QGroupBox(trText("File size range"));
     auto* sizeRow = new QHBoxLayout(sizeGroup);
-    QSpinBox* minBox = sizeBox(minSize);
-    QSpinBox* maxBox = sizeBox(maxSize);
+    const FolderRangeFilter shown = compareController.ranges();
+    QSpinBox* minBox = sizeBox(shown.minSize);
+    QSpinBox* maxBox = sizeBox(shown.maxSize);
     sizeRow->addWidget(new QLabel(trText("Min:")));
     sizeRow->addWidget(minBox, 1);
     sizeRow->addSpacing(12);
@@ -155,9 +105,9 @@ void FolderCompareWidget::onAdvancedFilter()
     const QDateTime now = QDateTime::currentDateTime();
     DateBound from;
     DateBound to;
-    dateRow->addWidget(dateColumn(trText("From:"), dateFrom, now.addMonths(-1), &from));
+    dateRow->addWidget(dateColumn(trText("From:"), shown.dateFrom, now.addMonths(-1), &from));
     dateRow->addSpacing(12);
-    dateRow->addWidget(dateColumn(trText("To:"), dateTo, now, &to));
+    dateRow->addWidget(dateColumn(trText("To:"), shown.dateTo, now, &to));
     layout->addWidget(dateGroup);
     layout->addStretch();
 
@@ -177,15 +127,17 @@ void FolderCompareWidget::onAdvancedFilter()
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    minSize = qint64(minBox->value()) * 1024;
-    maxSize = qint64(maxBox->value()) * 1024;
-    dateFrom = from.enable->isChecked() ? from.edit->dateTime() : QDateTime();
-    dateTo = to.enable->isChecked() ? to.edit->dateTime() : QDateTime();
+    FolderRangeFilter ranges;
+    ranges.minSize = qint64(minBox->value()) * 1024;
+    ranges.maxSize = qint64(maxBox->value()) * 1024;
+    ranges.dateFrom = from.enable->isChecked() ? from.edit->dateTime() : QDateTime();
+    ranges.dateTo = to.enable->isChecked() ? to.edit->dateTime() : QDateTime();
+    compareController.setRanges(ranges);
     const auto kb = [](qint64 bytes) { return bytes == 0 ? QStringLiteral("*") : QString::number(bytes / 1024); };
     const auto day = [](const QDateTime& time) {
         return time.isValid() ? time.toString(QStringLiteral("yyyy/MM/dd")) : QStringLiteral("*");
     };
     appendLog(QStringLiteral("%1 filters updated: size[%2-%3 KB] date[%4 ~ %5]")
-                  .arg(folderLogTime(), kb(minSize), kb(maxSize), day(dateFrom), day(dateTo)));
+                  .arg(folderLogTime(), kb(ranges.minSize), kb(ranges.maxSize), day(ranges.dateFrom), day(ranges.dateTo)));
     applyViewFilter();
 }

@@ -79,8 +79,8 @@ QString FolderCompareWidget::buildHtmlReport() const
     html += QLatin1String("<style>\n") + QLatin1String(kStyleRules) + QLatin1String("</style>\n</head>\n<body>\n");
     html += QStringLiteral("<h1>%1</h1>\n").arg(trText("Ombrelayne folder diff report"));
     html += QStringLiteral("<div class=\"info\">%1<br>%2<br>%3: %4</div>\n")
-                .arg(trText("Left: %1").arg(readableFileSystemName(leftRoot).toHtmlEscaped()),
-                     trText("Right: %1").arg(readableFileSystemName(rightRoot).toHtmlEscaped()),
+                .arg(trText("Left: %1").arg(readableFileSystemName(compareController.root(Side::Left)).toHtmlEscaped()),
+                     trText("Right: %1").arg(readableFileSystemName(compareController.root(Side::Right)).toHtmlEscaped()),
                      trText("Generated at"),
                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     html += QLatin1String("<table>\n");

@@ -106,9 +106,9 @@ void FolderCompareWidget::alignEntries(int first, int second)
     const int rowA = rowOfItem.value(a.leftItem, -1);
     const int rowB = rowOfItem.value(b.leftItem, -1);
     if (rowA >= 0)
-        shownRows[rowA] = d;
+        compareController.replaceRow(rowA, d);
     if (rowB >= 0)
-        retiredRows.insert(rowB);
+        compareController.retireRow(rowB);
 
     const int firstNow = entryIndexOf(a.leftItem);
     FolderTreeEntry& merged = entries[firstNow];
@@ -136,15 +136,8 @@ void FolderCompareWidget::alignEntries(int first, int second)
         pairItem->setData(0, FolderRole::Loaded, false);
         expandFolderLazily(pairItem, true);
     }
-    const CompareMethod method = contentMethod;
-    const int tolerance = settings.timeToleranceSec;
-    const QList<AlignOverride> overrides = settings.alignOverrides;
     const int treesAtStart = treeGeneration;
-    const QString left = d.leftPath;
-    const QString right = d.rightPath;
-    recheckRunner.start(this, [left, right, method, tolerance, overrides](const CancelFlag& cancel) {
-        return comparePathPair(left, right, method, &cancel, tolerance, overrides);
-    }, [this, pairItem, treesAtStart](int status) {
+    compareController.recheckPair(d.leftPath, d.rightPath, [this, pairItem, treesAtStart](int status) {
         if (treesAtStart == treeGeneration && entryIndexOf(pairItem) >= 0)
             markPairSynced(pairItem, status);
     });

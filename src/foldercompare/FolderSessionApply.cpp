@@ -23,8 +23,10 @@ void FolderCompareWidget::onSessionSettings()
 
 void FolderCompareWidget::onSessionSettings(int initialTab)
 {
+    FolderSessionSettings settings = compareController.settings();
     settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
     settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
+    compareController.setSettings(settings);
     FolderSessionSettingsDialog dialog(settings, this);
     if (initialTab >= 0 && initialTab < dialog.tabs->count())
         dialog.tabs->setCurrentIndex(initialTab);
@@ -32,6 +34,7 @@ void FolderCompareWidget::onSessionSettings(int initialTab)
         return;
     dialog.collectSettings();
     settings = dialog.settings;
+    compareController.setSettings(settings);
     addRecentFolderPath(settings.leftPath.trimmed());
     addRecentFolderPath(settings.rightPath.trimmed());
     const int scope = dialog.scopeCombo->currentIndex();
@@ -48,10 +51,8 @@ void FolderCompareWidget::onSessionSettings(int initialTab)
 
 void FolderCompareWidget::applySessionSettingsToView()
 {
-    QStringList refused;
-    dropRefusedMasks(&settings, &refused);
-    maskRules = FolderMaskRules::fromSettings(settings, nullptr);
-    reportRefusedMasks(refused);
+    reportRefusedMasks(compareController.compileMasks());
+    const FolderSessionSettings& settings = compareController.settings();
 
     const QString left = QDir::fromNativeSeparators(settings.leftPath.trimmed());
     const QString right = QDir::fromNativeSeparators(settings.rightPath.trimmed());
@@ -66,10 +67,9 @@ void FolderCompareWidget::applySessionSettingsToView()
         filterBar->setVisible(settings.showFilterBar);
     if (logPanel)
         logPanel->setVisible(settings.showLogPanel);
-    osFileCache.clear();
     applyViewFilter();
     // New pairings show at once, not at the next Refresh.
-    if (!busy && settings.alignOverrides != overridesInView)
+    if (!compareController.isBusy() && settings.alignOverrides != compareController.overridesInView())
         onRefresh();
 }
 
@@ -78,13 +78,15 @@ void FolderCompareWidget::applySessionJson(const QJsonObject& options)
     if (options.isEmpty())
         return;
     // The options carry no paths: the tab keeps the ones it shows.
+    FolderSessionSettings settings = compareController.settings();
     settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
     settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
     QStringList excluded;
     QStringList ignored;
     folderSessionSettingsFromJson(options, &settings, &excluded, &ignored);
-    excludedNames = QSet<QString>(excluded.cbegin(), excluded.cend());
-    ignoredNames = QSet<QString>(ignored.cbegin(), ignored.cend());
+    compareController.setSettings(settings);
+    compareController.setViewNames(QSet<QString>(excluded.cbegin(), excluded.cend()),
+                                   QSet<QString>(ignored.cbegin(), ignored.cend()));
     applyContentMethodFromSettings();
     applySessionSettingsToView();
     applyViewFilter();

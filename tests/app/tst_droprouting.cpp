@@ -72,7 +72,7 @@ private slots:
         const QString log = logText();
         QVERIFY(log.contains(QStringLiteral("[AppFilter] DragEnter receiver=")));
         QVERIFY(log.contains(QStringLiteral("fc=hit hasUrls=yes formats={text/uri-list}")));
-        QTRY_VERIFY(!folderCompare->busy);
+        QTRY_VERIFY(!folderCompare->controller().isBusy());
     }
 
     void dropsOverTheHomePageAreLeftAlone()
@@ -144,7 +144,7 @@ private slots:
             shown << QDir::fromNativeSeparators(edit->text());
         QVERIFY2(shown.contains(left) && shown.contains(right), qPrintable(shown.join(" | ")));
         if (auto* folderCompare = qobject_cast<FolderCompareWidget*>(tool))
-            QTRY_VERIFY(!folderCompare->busy);
+            QTRY_VERIFY(!folderCompare->controller().isBusy());
     }
 };
 

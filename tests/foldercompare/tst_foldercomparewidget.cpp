@@ -108,7 +108,7 @@ class FolderCompareWidgetTest : public QObject
         widget.leftPathEdit->setText(a);
         widget.rightPathEdit->setText(b);
         QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
     }
 
 private slots:
@@ -152,7 +152,7 @@ private slots:
         load(widget);
         QSignalSpy finished(&widget, &FolderCompareWidget::comparisonFinished);
         widget.startContentCompare(Binary);
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         QCOMPARE(finished.size(), 1);
         QCOMPARE(describeItems(widget.leftTree, false),
                  QStringList({"docs:3", "docs/a.txt:0", "docs/b.txt:3", "docs/new.txt:2", "docs/old.txt:1",
@@ -166,11 +166,11 @@ private slots:
         // Refresh keeps what the content compare found: it runs it again, with the same method.
         const QStringList verdicts = describeItems(widget.leftTree, false);
         widget.onRefresh();
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         QCOMPARE(finished.size(), 2);
         QCOMPARE(describeItems(widget.leftTree, false), verdicts);
         QVERIFY(widget.statusBar->contentCompared);
-        QCOMPARE(widget.contentMethod, Binary);
+        QCOMPARE(widget.controller().contentMethod(), Binary);
     }
 
     // An override pairs docs/old.txt with docs/new.txt: each pane shows its own side's name.
@@ -184,7 +184,7 @@ private slots:
                        QJsonArray{QJsonObject{{QStringLiteral("left"), QStringLiteral("old.txt")},
                                               {QStringLiteral("right"), QStringLiteral("new.txt")}}});
         widget.applySessionJson(options);
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         widget.onExpandAll();
         QTreeWidgetItem* leftItem = findItem(widget.leftTree, "docs/old.txt");
         QVERIFY(leftItem);
@@ -211,7 +211,7 @@ private slots:
         ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
         pickBinaryPreset(widget);
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Comparison preset")});
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         QCOMPARE(widget.statusBar->contentCompared, compared);
         if (compared)
             QCOMPARE(describeItems(widget.leftTree, false).filter("docs/b.txt").value(0), QStringLiteral("docs/b.txt:3"));
@@ -242,10 +242,10 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         widget.startContentCompare(Binary);
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         QToolButton* buttons[] = {widget.showAllButton, widget.showDiffButton, widget.showSameButton};
         buttons[mode]->click();
-        QCOMPARE(widget.viewMode, mode);
+        QCOMPARE(int(widget.controller().viewMode()), mode);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(buttons[i]->isChecked(), i == mode);
         QCOMPARE(describeItems(widget.leftTree, true), visible);
@@ -300,7 +300,7 @@ private slots:
                 QCOMPARE(widget.rightTree->topLevelItem(i)->childCount(), 1);
             }
             widget.onRefresh();
-            QTRY_VERIFY(!widget.busy);
+            QTRY_VERIFY(!widget.controller().isBusy());
         }
     }
 
@@ -338,7 +338,7 @@ private slots:
         QVERIFY(widget.applyPathsAndLoad());
         // The listing is abandoned: only the content compare's rows arrive.
         widget.startContentCompare(Crc);
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         QCOMPARE(finished.size(), 1);
         QVERIFY(findItem(widget.leftTree, "docs")->data(0, FolderRole::Compared).toBool());
 
@@ -348,12 +348,12 @@ private slots:
         QVERIFY(!widget.expandAllButton->isEnabled());
         widget.onCancelCompare();
         QCOMPARE(widget.statusLabel->text(), QStringLiteral("Cancelling..."));
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         QVERIFY(!widget.cancelButton->isEnabled());
 
         widget.loadCurrentLevel();
         widget.stopRunningJob();
-        QVERIFY(!widget.busy);
+        QVERIFY(!widget.controller().isBusy());
         QCOMPARE(widget.leftTree->topLevelItemCount(), 0);
         const int before = int(finished.size());
         // The outcomes of all four runs arrive, the abandoned and the stopped ones too; none but
@@ -369,7 +369,7 @@ private slots:
         load(widget);
         QSignalSpy opened(&widget, &FolderCompareWidget::openTextCompare);
         // Same size and time: only a look at the bytes tells the pair apart.
-        widget.contentMethod = Binary;
+        widget.controller().setContentMethod(Binary);
         QTreeWidgetItem* differs = findItem(widget.leftTree, "docs/b.txt");
         widget.onItemDoubleClicked(differs, 0);
         QCOMPARE(opened.size(), 1);
@@ -469,7 +469,7 @@ private slots:
         widget.leftPathEdit->setText(a);
         widget.rightPathEdit->setText(b);
         QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         QVERIFY(widget.logPanel->toPlainText().contains(QStringLiteral("<b>bold</b> <-> ")));
     }
 
@@ -478,7 +478,7 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         widget.startContentCompare(Binary);
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         qApp->setProperty("appDarkTheme", true);
         widget.refreshThemeIcons();
         widget.applyThemePalette();
@@ -516,7 +516,7 @@ private slots:
         QFETCH(bool, isLeft);
         QFETCH(QString, resource);
         FolderCompareWidget widget;
-        const QImage shown = widget.statusIcon(status, isDir, isLeft).pixmap(16, 16).toImage();
+        const QImage shown = widget.statusIcon(status, isDir, isLeft ? Side::Left : Side::Right).pixmap(16, 16).toImage();
         QVERIFY(!shown.isNull());
         if (!resource.isEmpty())
             QCOMPARE(shown, QIcon(resource).pixmap(16, 16).toImage());
@@ -532,10 +532,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         widget.leftTree->setFocus();
         QTest::keyClick(widget.leftTree, Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(widget.viewMode, 1);
+        QCOMPARE(int(widget.controller().viewMode()), 1);
         QVERIFY(widget.showDiffButton->isChecked() && !widget.showAllButton->isChecked());
         QTest::keyClick(widget.leftTree, Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(widget.viewMode, 0);
+        QCOMPARE(int(widget.controller().viewMode()), 0);
         QVERIFY(widget.showAllButton->isChecked());
     }
 };

@@ -92,7 +92,7 @@ class FolderContextMenuTest : public QObject
         widget.leftPathEdit->setText(left);
         widget.rightPathEdit->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         widget.onExpandAll();
     }
 
@@ -317,7 +317,7 @@ private slots:
         actionNamed(menu.get(), QStringLiteral("Set as base on other side (&H)"))->trigger();
         QCOMPARE(widget.rightPathEdit->text(), right);
         QCOMPARE(widget.leftPathEdit->text(), left + "/both");
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
     }
 };
 

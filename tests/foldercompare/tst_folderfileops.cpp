@@ -80,7 +80,7 @@ class FolderFileOperationsTest : public QObject
 
     static void settle(FolderCompareWidget& widget)
     {
-        QTRY_VERIFY(!widget.fileOperationRunning() && !widget.busy);
+        QTRY_VERIFY(!widget.controller().fileOperationRunning() && !widget.controller().isBusy());
     }
 
 private slots:
@@ -93,7 +93,7 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         QTreeWidgetItem* onlyLeft = findItem(widget.leftTree, "only-left");
-        widget.copyToOtherSide(left + "/only-left", widget.resolvedSidePath(onlyLeft, false), onlyLeft);
+        widget.copyToOtherSide(left + "/only-left", widget.resolvedSidePath(onlyLeft, Side::Right), onlyLeft);
         settle(widget);
         QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
         QVERIFY(!QFileInfo::exists(right + "/only-left/.hidden"));
@@ -117,7 +117,7 @@ private slots:
         load(widget);
         QTreeWidgetItem* file = findItem(widget.leftTree, "only-left/x.txt");
         widget.leftTree->setCurrentItem(file);
-        widget.copySelectedToSide(true);
+        widget.copySelectedToSide(Side::Right);
         settle(widget);
         QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
         QCOMPARE(file->data(0, FolderRole::Status).toInt(), int(Same));
@@ -133,13 +133,13 @@ private slots:
     {
         FolderCompareWidget widget;
         load(widget);
-        widget.fileCopier = [](const QString&, const QString&, QString* reason) {
+        widget.controller().setFileCopier([](const QString&, const QString&, QString* reason) {
             *reason = QStringLiteral("disk full");
             return false;
-        };
+        });
         widget.leftTree->setCurrentItem(findItem(widget.leftTree, "a-only.txt"));
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
-        widget.copySelectedToSide(true);
+        widget.copySelectedToSide(Side::Right);
         QTRY_VERIFY(answers.allAnswered());
         settle(widget);
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Copy to Right side")});
@@ -149,8 +149,8 @@ private slots:
 
         // Nothing selected: nothing happens and nothing is asked.
         widget.rightTree->clearSelection();
-        widget.copySelectedToSide(false);
-        QVERIFY(!widget.fileOperationRunning());
+        widget.copySelectedToSide(Side::Left);
+        QVERIFY(!widget.controller().fileOperationRunning());
     }
 
     // A long copy shows that it works and stops between two files when cancelled: the file in
@@ -161,12 +161,12 @@ private slots:
         load(widget);
         auto started = std::make_shared<std::atomic_int>(0);
         auto release = std::make_shared<std::atomic_bool>(false);
-        widget.fileCopier = [started, release](const QString& source, const QString& target, QString* reason) {
+        widget.controller().setFileCopier([started, release](const QString& source, const QString& target, QString* reason) {
             ++*started;
             while (!release->load())
                 QThread::msleep(5);
             return copyPathEntry(source, target, reason);
-        };
+        });
         QTreeWidgetItem* docs = findItem(widget.leftTree, "docs");
         UnexpectedDialogs unexpected;
         widget.copyToOtherSide(left + "/docs", right + "/docs", docs);
@@ -269,7 +269,7 @@ private slots:
             else if (operation == "copy")
                 widget.copyToOtherSide(left + "/a-only.txt", right + "/lnk/a-only.txt", nullptr);
             else
-                widget.mirrorToSide(left + "/docs", right + "/lnk", true);
+                widget.mirrorToSide(left + "/docs", right + "/lnk", Side::Right);
             QTRY_VERIFY(answers.allAnswered());
             QCOMPARE(answers.texts.size(), 1);
             if (operation != "mirror")
@@ -328,12 +328,12 @@ private slots:
         load(widget);
         widget.applySessionJson(QJsonObject{{QStringLiteral("rightReadOnly"), true}});
         QTreeWidgetItem* item = findItem(widget.leftTree, "a-only.txt");
-        const QString target = widget.resolvedSidePath(item, false);
+        const QString target = widget.resolvedSidePath(item, Side::Right);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Ok),
                               ModalAnswers::click(QMessageBox::Ok)});
         widget.copyToOtherSide(left + "/a-only.txt", target, item);
         widget.deletePath(right + "/b-only.txt");
-        widget.mirrorToSide(left + "/docs", right + "/docs", true);
+        widget.mirrorToSide(left + "/docs", right + "/docs", Side::Right);
         settle(widget);
         QCOMPARE(answers.texts, QStringList({QStringLiteral("Cannot change %1: its side is read-only.").arg(target),
                                              QStringLiteral("Cannot change %1/b-only.txt: its side is read-only.").arg(right),
@@ -376,7 +376,7 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         QTreeWidgetItem* onlyLeft = findItem(widget.leftTree, "only-left");
-        widget.moveToOtherSide(left + "/only-left", widget.resolvedSidePath(onlyLeft, false));
+        widget.moveToOtherSide(left + "/only-left", widget.resolvedSidePath(onlyLeft, Side::Right));
         settle(widget);
         QVERIFY(!QFileInfo::exists(left + "/only-left"));
         QCOMPARE(readTestFile(right + "/only-left/.hidden"), QByteArray("h"));
@@ -385,13 +385,13 @@ private slots:
         // No leaves the destination alone; Yes makes it the source.
         {
             ModalAnswers answers({ModalAnswers::click(QMessageBox::No)});
-            widget.mirrorToSide(left + "/docs", right + "/docs", true);
+            widget.mirrorToSide(left + "/docs", right + "/docs", Side::Right);
             QCOMPARE(answers.titles, QStringList{QStringLiteral("Confirm mirror sync")});
         }
         settle(widget);
         QVERIFY(QFileInfo::exists(right + "/docs/extra.txt"));
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
-        widget.mirrorToSide(left + "/docs", right + "/docs", true);
+        widget.mirrorToSide(left + "/docs", right + "/docs", Side::Right);
         settle(widget);
         QVERIFY(!QFileInfo::exists(right + "/docs/extra.txt"));
         QCOMPARE(readTestFile(right + "/docs/b.txt"), QByteArray("b"));

@@ -86,7 +86,7 @@ class FolderSessionSettingsTest : public QObject
         widget.leftPathEdit->setText(left);
         widget.rightPathEdit->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         widget.onExpandAll();
     }
 
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(answers.allAnswered());
         QCOMPARE(shownPage, 3);
         QCOMPARE(widget.sessionSettings().excludeFiles, QStringList{"*.bak"});
-        QCOMPARE(widget.contentMethod, Crc);
+        QCOMPARE(widget.controller().contentMethod(), Crc);
         QVERIFY(widget.filterBar->isHidden());
         FolderSessionSettings defaults;
         loadFolderDefaults(&defaults);
@@ -271,7 +271,7 @@ private slots:
         widget.applySessionJson(QJsonObject{{QStringLiteral("excludedNames"), QJsonArray{"junk"}}});
         QVERIFY(widget.excludedNameSet().contains(QStringLiteral("junk")));
         widget.applySessionJson(QJsonObject{{QStringLiteral("compareBasis"), 7}});
-        QCOMPARE(widget.contentMethod, Binary);
+        QCOMPARE(widget.controller().contentMethod(), Binary);
         QVERIFY(widget.excludedNameSet().isEmpty());
         widget.applySessionJson(QJsonObject{{QStringLiteral("leftReadOnly"), true}});
         QVERIFY(widget.leftPathEdit->isReadOnly());
@@ -300,9 +300,9 @@ private slots:
                                  "readme.txt", "desktop.ini", "sys/"}));
         QVERIFY(buildTree(right, {"docs/readme.txt", "build/out.o", "notes.md"}));
         FolderCompareWidget widget;
-        widget.systemFileProbe = [](const QString& path) {
+        widget.controller().setSystemFileProbe([](const QString& path) {
             return path.endsWith(QStringLiteral("desktop.ini")) || path.endsWith(QStringLiteral("/sys"));
-        };
+        });
         load(widget, left, right);
         const QStringList everything = visibleNames(widget.leftTree);
         QVERIFY(!everything.contains(QStringLiteral("desktop.ini")));
@@ -313,10 +313,10 @@ private slots:
                  (QStringList{"build", "docs", "docs/readme.txt", "sys", "notes.md", "readme.txt"}));
         widget.nameFilterCombo->setEditText(QStringLiteral("*.*"));
 
-        widget.minSize = 2 * 1024;
+        widget.controller().setRanges(FolderRangeFilter{2 * 1024, 0, {}, {}});
         widget.applyViewFilter();
         QCOMPARE(visibleNames(widget.leftTree), (QStringList{"build", "docs", "docs/big.bin", "sys"}));
-        widget.minSize = 0;
+        widget.controller().setRanges(FolderRangeFilter());
 
         // Excluding a name hides files and folders of that name at every level.
         widget.applySessionJson(QJsonObject{{QStringLiteral("excludedNames"), QJsonArray{"readme.txt", "build"}},
