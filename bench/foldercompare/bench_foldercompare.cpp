@@ -8,6 +8,7 @@
 // On two trees of your own, byte for byte: the engine's time and peak memory, the tab's from the
 // start of its content compare until it is done, and diff -rq's time beside them.
 
+#include "foldercompare/FolderCompareSidePane.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
@@ -174,7 +175,8 @@ int main(int argc, char** argv)
     widget.applyPathsAndLoad();
     longestStallMs([&] { return widget.controller().isBusy(); });
     // The top level opens with the run; the folder below it is made when it opens.
-    QTreeWidgetItem* wide = widget.leftTree->topLevelItem(0)->child(0);
+    TreeLineTreeWidget* leftTree = widget.findChild<FolderCompareSidePane*>(QStringLiteral("folderSideLeft"))->tree;
+    QTreeWidgetItem* wide = leftTree->topLevelItem(0)->child(0);
     timer.restart();
     wide->setExpanded(true);
     std::printf("opening a folder of %d entries:  %.1f ms\n", wide->childCount(), timer.nsecsElapsed() / 1e6);

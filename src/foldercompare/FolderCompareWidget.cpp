@@ -461,10 +461,6 @@ void FolderCompareWidget::updateSideSummary()
     statusLabel->setText(leftText + QString(10, QLatin1Char(' ')) + rightText);
 }
 
-QString FolderCompareWidget::formatCount(qint64 n)
-{
-    return n < 1 ? QString() : QLocale().toString(n);
-}
 
 void FolderCompareWidget::showEvent(QShowEvent* event)
 {

@@ -95,17 +95,8 @@ public:
     void refreshAllTreeItemColors();
     void refreshTheme() override;
 
-    // Drag and drop: the tab is the one drop target of its children.
-    void setupDropRouting();
-    void deliverFolderDrop(const QMimeData* mime, QPoint pos);
-    Side dropSide(QPoint pos) const;
-    void logFolderDrop(const QString& message);
-
-    QIcon statusIcon(int status, bool isDir, Side side) const;
-
-    // "%1 KB" of the bytes rounded up; formatCount is empty below 1.
+    // "%1 KB" of the bytes rounded up.
     static QString formatSizeKB(qint64 bytes) { return formatByteSize(bytes, ByteSizeForm::RoundedUpKB); }
-    static QString formatCount(qint64 n);
 
 signals:
     void openTextCompare(QString leftPath, QString rightPath);
@@ -159,13 +150,42 @@ public slots:
     void onExportHtml();
 
 public:
-    // Merges the row at `second` into the row at `first`; nothing for invalid or equal indexes.
-    void alignEntries(int first, int second);
-
     // The HTML folder report of every row of the compare, at every depth, whatever the view shows
     // or has opened. Writing an empty result writes nothing and succeeds.
     bool writeHtmlReport(const QString& path, QString* error = nullptr) const;
     QString buildHtmlReport() const;
+
+    void loadCurrentLevel();
+    void startContentCompare(CompareMethod method);
+
+    // The folder and save-file choosers; the standard dialogs when empty.
+    std::function<QString(const QString& caption, const QString& startFolder)> chooseFolder;
+    std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> chooseSaveFile;
+    // The opener of files and folders in other programs; a test records what reaches it.
+    std::shared_ptr<ExternalOpener> opener;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    friend class FolderCompareProbe;
+
+    // Drag and drop: the tab is the one drop target of its children.
+    void setupDropRouting();
+    void deliverFolderDrop(const QMimeData* mime, QPoint pos);
+    Side dropSide(QPoint pos) const;
+    void logFolderDrop(const QString& message);
+
+    QIcon statusIcon(int status, bool isDir, Side side) const;
+
+    // Merges the row at `second` into the row at `first`; nothing for invalid or equal indexes.
+    void alignEntries(int first, int second);
+
     // Every row of the compare in display order, a folder before what it holds: the item pairs
     // made so far and the rows still waiting for their folder to open.
     QList<FolderTreeEntry> everyEntryInOrder() const;
@@ -177,14 +197,6 @@ public:
     // a folder pair lists its level again unless `listAgain` is false.
     void markPairSynced(QTreeWidgetItem* item, int status, bool listAgain = true);
 
-    // The folder and save-file choosers; the standard dialogs when empty.
-    std::function<QString(const QString& caption, const QString& startFolder)> chooseFolder;
-    std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> chooseSaveFile;
-
-public:
-    // Run control.
-    void loadCurrentLevel();
-    void startContentCompare(CompareMethod method);
     static QString contentMethodName(CompareMethod method);
     void stopRunningJob();
     void setSidePathsFromDrop(Side dropSide, const QStringList& folders);
@@ -231,18 +243,7 @@ public:
     QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item);
     // The default application of `path`, after a question when that would run it as a program.
     void openWithDefaultAfterAsking(const QString& path);
-    // The opener of files and folders in other programs; a test records what reaches it.
-    std::shared_ptr<ExternalOpener> opener;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     using FileOperationOutcome = FolderCompareController::FileOperationOutcome;
     using FileWork = FolderCompareController::FileWork;
 

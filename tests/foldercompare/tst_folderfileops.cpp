@@ -2,6 +2,7 @@
 // widget on temporary trees; every question is answered as a user would.
 
 #include "HeadlessBrowser.h"
+#include "foldercompare/FolderCompareProbe.h"
 #include "ModalAnswers.h"
 #include "folder/FolderFixture.h"
 #include "foldercompare/FolderCompareWidget.h"
@@ -32,9 +33,9 @@ QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& relative)
     return nullptr;
 }
 
-QString logOf(const FolderCompareWidget& widget)
+QString logOf(FolderCompareWidget& widget)
 {
-    return widget.logPanel->toPlainText();
+    return FolderCompareProbe(widget).logPanel()->toPlainText();
 }
 
 ModalAnswers::Answer typeText(const QString& text)
@@ -92,8 +93,8 @@ private slots:
     {
         FolderCompareWidget widget;
         load(widget);
-        QTreeWidgetItem* onlyLeft = findItem(widget.leftTree, "only-left");
-        widget.copyToOtherSide(left + "/only-left", widget.resolvedSidePath(onlyLeft, Side::Right), onlyLeft);
+        QTreeWidgetItem* onlyLeft = findItem(FolderCompareProbe(widget).leftTree(), "only-left");
+        widget.copyToOtherSide(left + "/only-left", FolderCompareProbe(widget).resolvedSidePath(onlyLeft, Side::Right), onlyLeft);
         settle(widget);
         QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
         QVERIFY(!QFileInfo::exists(right + "/only-left/.hidden"));
@@ -101,12 +102,12 @@ private slots:
         QCOMPARE(partnerItem(onlyLeft)->text(0), QStringLiteral("only-left"));
         QVERIFY(logOf(widget).contains(QStringLiteral(" copy: %1/only-left -> %2/only-left").arg(left, right)));
 
-        QTreeWidgetItem* docs = findItem(widget.leftTree, "docs");
+        QTreeWidgetItem* docs = findItem(FolderCompareProbe(widget).leftTree(), "docs");
         widget.copyToOtherSide(left + "/docs", right + "/docs", docs);
         settle(widget);
         QCOMPARE(docs->data(0, FolderRole::Status).toInt(), int(Different));
-        QVERIFY(findItem(widget.rightTree, "docs/extra.txt"));
-        QCOMPARE(findItem(widget.rightTree, "docs/b.txt")->text(0), QStringLiteral("b.txt"));
+        QVERIFY(findItem(FolderCompareProbe(widget).rightTree(), "docs/extra.txt"));
+        QCOMPARE(findItem(FolderCompareProbe(widget).rightTree(), "docs/b.txt")->text(0), QStringLiteral("b.txt"));
     }
 
     // A nested one-sided file copied across gets its folders on the other side, and those folders
@@ -115,13 +116,13 @@ private slots:
     {
         FolderCompareWidget widget;
         load(widget);
-        QTreeWidgetItem* file = findItem(widget.leftTree, "only-left/x.txt");
-        widget.leftTree->setCurrentItem(file);
+        QTreeWidgetItem* file = findItem(FolderCompareProbe(widget).leftTree(), "only-left/x.txt");
+        FolderCompareProbe(widget).leftTree()->setCurrentItem(file);
         widget.copySelectedToSide(Side::Right);
         settle(widget);
         QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
         QCOMPARE(file->data(0, FolderRole::Status).toInt(), int(Same));
-        QTreeWidgetItem* folder = findItem(widget.leftTree, "only-left");
+        QTreeWidgetItem* folder = findItem(FolderCompareProbe(widget).leftTree(), "only-left");
         QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(Same));
         QCOMPARE(partnerItem(folder)->text(0), QStringLiteral("only-left"));
         QCOMPARE(folder->data(0, FolderRole::RightPath).toString(), right + "/only-left");
@@ -137,7 +138,7 @@ private slots:
             *reason = QStringLiteral("disk full");
             return false;
         });
-        widget.leftTree->setCurrentItem(findItem(widget.leftTree, "a-only.txt"));
+        FolderCompareProbe(widget).leftTree()->setCurrentItem(findItem(FolderCompareProbe(widget).leftTree(), "a-only.txt"));
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
         widget.copySelectedToSide(Side::Right);
         QTRY_VERIFY(answers.allAnswered());
@@ -148,7 +149,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(right + "/a-only.txt"));
 
         // Nothing selected: nothing happens and nothing is asked.
-        widget.rightTree->clearSelection();
+        FolderCompareProbe(widget).rightTree()->clearSelection();
         widget.copySelectedToSide(Side::Left);
         QVERIFY(!widget.controller().fileOperationRunning());
     }
@@ -167,13 +168,13 @@ private slots:
                 QThread::msleep(5);
             return copyPathEntry(source, target, reason);
         });
-        QTreeWidgetItem* docs = findItem(widget.leftTree, "docs");
+        QTreeWidgetItem* docs = findItem(FolderCompareProbe(widget).leftTree(), "docs");
         UnexpectedDialogs unexpected;
         widget.copyToOtherSide(left + "/docs", right + "/docs", docs);
         QTRY_COMPARE(started->load(), 1);
-        QVERIFY(widget.statusLabel->text().startsWith(QStringLiteral("Working...")));
-        QVERIFY(widget.cancelButton->isEnabled());
-        widget.cancelButton->click();
+        QVERIFY(FolderCompareProbe(widget).statusLabel()->text().startsWith(QStringLiteral("Working...")));
+        QVERIFY(FolderCompareProbe(widget).cancelButton()->isEnabled());
+        FolderCompareProbe(widget).cancelButton()->click();
         release->store(true);
         settle(widget);
         QCOMPARE(started->load(), 1);
@@ -327,8 +328,8 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         widget.applySessionJson(QJsonObject{{QStringLiteral("rightReadOnly"), true}});
-        QTreeWidgetItem* item = findItem(widget.leftTree, "a-only.txt");
-        const QString target = widget.resolvedSidePath(item, Side::Right);
+        QTreeWidgetItem* item = findItem(FolderCompareProbe(widget).leftTree(), "a-only.txt");
+        const QString target = FolderCompareProbe(widget).resolvedSidePath(item, Side::Right);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Ok),
                               ModalAnswers::click(QMessageBox::Ok)});
         widget.copyToOtherSide(left + "/a-only.txt", target, item);
@@ -375,8 +376,8 @@ private slots:
     {
         FolderCompareWidget widget;
         load(widget);
-        QTreeWidgetItem* onlyLeft = findItem(widget.leftTree, "only-left");
-        widget.moveToOtherSide(left + "/only-left", widget.resolvedSidePath(onlyLeft, Side::Right));
+        QTreeWidgetItem* onlyLeft = findItem(FolderCompareProbe(widget).leftTree(), "only-left");
+        widget.moveToOtherSide(left + "/only-left", FolderCompareProbe(widget).resolvedSidePath(onlyLeft, Side::Right));
         settle(widget);
         QVERIFY(!QFileInfo::exists(left + "/only-left"));
         QCOMPARE(readTestFile(right + "/only-left/.hidden"), QByteArray("h"));
@@ -437,12 +438,12 @@ private slots:
         load(widget);
         {
             ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
-            widget.onManualAlign(findItem(widget.leftTree, "docs/a.txt"));
+            widget.onManualAlign(findItem(FolderCompareProbe(widget).leftTree(), "docs/a.txt"));
             QCOMPARE(answers.texts, QStringList{QStringLiteral(
                                         "Select a left-only or right-only item, then pair it with an item unique on "
                                         "the other side.")});
         }
-        const int before = int(widget.entries.size());
+        const int before = int(FolderCompareProbe(widget).entries().size());
         QStringList offered;
         ModalAnswers answers({[&offered](QDialog* dialog) {
             auto* input = qobject_cast<QInputDialog*>(dialog);
@@ -451,17 +452,17 @@ private slots:
             input->accept();
         }});
         // Started from the right-only row: it keeps its place and takes the left entry in.
-        QTreeWidgetItem* clicked = findItem(widget.rightTree, "b-only.txt");
+        QTreeWidgetItem* clicked = findItem(FolderCompareProbe(widget).rightTree(), "b-only.txt");
         widget.onManualAlign(clicked);
         QCOMPARE(offered, QStringList({QStringLiteral("only-left  (%1/only-left)").arg(left),
                                        QStringLiteral("a-only.txt  (%1/a-only.txt)").arg(left)}));
-        QCOMPARE(int(widget.entries.size()), before - 1);
+        QCOMPARE(int(FolderCompareProbe(widget).entries().size()), before - 1);
         QTreeWidgetItem* leftItem = partnerItem(clicked);
         QCOMPARE(leftItem->text(0), QStringLiteral("a-only.txt"));
         QCOMPARE(clicked->text(0), QStringLiteral("b-only.txt"));
         QCOMPARE(clicked->data(0, FolderRole::LeftPath).toString(), left + "/a-only.txt");
         QCOMPARE(clicked->data(0, FolderRole::RightPath).toString(), right + "/b-only.txt");
-        QVERIFY(!findItem(widget.leftTree, "a-only.txt"));
+        QVERIFY(!findItem(FolderCompareProbe(widget).leftTree(), "a-only.txt"));
         QVERIFY(logOf(widget).contains(QStringLiteral(" manual align: a-only.txt <-> b-only.txt")));
         // Compared from disk: the two contents differ.
         QTRY_VERIFY(clicked->data(0, FolderRole::Compared).toBool());
@@ -469,14 +470,14 @@ private slots:
 
         // Nothing left to pair with at this level.
         ModalAnswers none({ModalAnswers::click(QMessageBox::Ok)});
-        widget.onManualAlign(findItem(widget.leftTree, "only-left/x.txt"));
+        widget.onManualAlign(findItem(FolderCompareProbe(widget).leftTree(), "only-left/x.txt"));
         QCOMPARE(none.texts, QStringList{QStringLiteral("No unique items on the other side at this level to pair with.")});
 
         // A refresh shows the two apart again.
         widget.onRefresh();
         settle(widget);
-        QVERIFY(findItem(widget.leftTree, "a-only.txt"));
-        QVERIFY(findItem(widget.rightTree, "b-only.txt"));
+        QVERIFY(findItem(FolderCompareProbe(widget).leftTree(), "a-only.txt"));
+        QVERIFY(findItem(FolderCompareProbe(widget).rightTree(), "b-only.txt"));
     }
 
     void reportHoldsEveryEntryEscaped()
@@ -490,7 +491,7 @@ private slots:
         settle(widget);
         widget.startContentCompare(Binary);
         settle(widget);
-        QTRY_COMPARE(int(widget.entries.size()), 9);
+        QTRY_COMPARE(int(FolderCompareProbe(widget).entries().size()), 9);
         const QString html = widget.buildHtmlReport();
         QVERIFY(html.contains(QStringLiteral("<td>\U0001F4C4 R&amp;D &lt;x&gt;.txt</td>")));
         QVERIFY(html.contains(QStringLiteral("<tr class=\"status-modified\"><td> docs</td>")));

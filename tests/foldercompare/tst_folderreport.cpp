@@ -2,6 +2,7 @@
 // or has opened, and the status-bar totals count each file once: both on real temporary trees.
 
 #include "folder/FolderFixture.h"
+#include "foldercompare/FolderCompareProbe.h"
 #include "HeadlessBrowser.h"
 #include "core/FileSystemName.h"
 #include "folder/FolderEngine.h"
@@ -179,9 +180,9 @@ private slots:
         QTRY_VERIFY(!widget.controller().isBusy());
         // big.bin once (3000), small.txt (1) and the link (12): 3013 bytes, 3 KB rounded up.
         const QString expected = QStringLiteral("3 files, 3 KB          1 files, 1 KB");
-        QCOMPARE(widget.statusLabel->text(), expected);
+        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected);
         QVERIFY(compareContents(widget, Rules));
-        QCOMPARE(widget.statusLabel->text(), expected);
+        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected);
     }
 };
 

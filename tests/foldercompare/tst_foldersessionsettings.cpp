@@ -1,4 +1,5 @@
 #include "ModalAnswers.h"
+#include "foldercompare/FolderCompareProbe.h"
 #include "folder/FolderFixture.h"
 #include "folder/FolderSettingsStore.h"
 #include "foldercompare/FolderCompareWidget.h"
@@ -243,7 +244,7 @@ private slots:
         QCOMPARE(shownPage, 3);
         QCOMPARE(widget.sessionSettings().excludeFiles, QStringList{"*.bak"});
         QCOMPARE(widget.controller().contentMethod(), Crc);
-        QVERIFY(widget.filterBar->isHidden());
+        QVERIFY(FolderCompareProbe(widget).filterBar()->isHidden());
         FolderSessionSettings defaults;
         loadFolderDefaults(&defaults);
         QCOMPARE(defaults.excludeFiles == QStringList{"*.bak"}, scope == 1);
@@ -288,8 +289,8 @@ private slots:
             {QStringLiteral("includeFiles"), QJsonArray{QString(WildcardMask::kMaxLength + 5, QLatin1Char('*'))}}});
         QCOMPARE(widget.sessionSettings().excludeFiles, QStringList{"*.log"});
         QVERIFY(widget.sessionSettings().includeFiles.isEmpty());
-        QVERIFY(widget.statusLabel->text().contains(QStringLiteral("[unclosed")));
-        QCOMPARE(visibleNames(widget.leftTree), QStringList{"a.txt"});
+        QVERIFY(FolderCompareProbe(widget).statusLabel()->text().contains(QStringLiteral("[unclosed")));
+        QCOMPARE(visibleNames(FolderCompareProbe(widget).leftTree()), QStringList{"a.txt"});
     }
 
     void filtersHideRows()
@@ -304,24 +305,24 @@ private slots:
             return path.endsWith(QStringLiteral("desktop.ini")) || path.endsWith(QStringLiteral("/sys"));
         });
         load(widget, left, right);
-        const QStringList everything = visibleNames(widget.leftTree);
+        const QStringList everything = visibleNames(FolderCompareProbe(widget).leftTree());
         QVERIFY(!everything.contains(QStringLiteral("desktop.ini")));
         QVERIFY(everything.contains(QStringLiteral("sys")));
 
-        widget.nameFilterCombo->setEditText(QStringLiteral("*.txt; *.MD"));
-        QCOMPARE(visibleNames(widget.leftTree),
+        FolderCompareProbe(widget).nameFilterCombo()->setEditText(QStringLiteral("*.txt; *.MD"));
+        QCOMPARE(visibleNames(FolderCompareProbe(widget).leftTree()),
                  (QStringList{"build", "docs", "docs/readme.txt", "sys", "notes.md", "readme.txt"}));
-        widget.nameFilterCombo->setEditText(QStringLiteral("*.*"));
+        FolderCompareProbe(widget).nameFilterCombo()->setEditText(QStringLiteral("*.*"));
 
         widget.controller().setRanges(FolderRangeFilter{2 * 1024, 0, {}, {}});
-        widget.applyViewFilter();
-        QCOMPARE(visibleNames(widget.leftTree), (QStringList{"build", "docs", "docs/big.bin", "sys"}));
+        FolderCompareProbe(widget).applyViewFilter();
+        QCOMPARE(visibleNames(FolderCompareProbe(widget).leftTree()), (QStringList{"build", "docs", "docs/big.bin", "sys"}));
         widget.controller().setRanges(FolderRangeFilter());
 
         // Excluding a name hides files and folders of that name at every level.
         widget.applySessionJson(QJsonObject{{QStringLiteral("excludedNames"), QJsonArray{"readme.txt", "build"}},
                                             {QStringLiteral("excludeFolders"), QJsonArray{"DOC*"}}});
-        QCOMPARE(visibleNames(widget.leftTree), (QStringList{"sys", "notes.md"}));
+        QCOMPARE(visibleNames(FolderCompareProbe(widget).leftTree()), (QStringList{"sys", "notes.md"}));
     }
 };
 
