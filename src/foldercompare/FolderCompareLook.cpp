@@ -1,11 +1,11 @@
 // The folder compare's look (theme, icons, item colours) and its drag-and-drop routing.
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTreePair.h"
 
 #include "core/DiagnosticLog.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderCompareSidePane.h"
 #include "foldercompare/FolderDropData.h"
-#include "foldercompare/FolderItemColors.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "kit/Icons.h"
@@ -15,10 +15,7 @@
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTextEdit>
 #include <QLabel>
 #include <QToolButton>
@@ -82,20 +79,8 @@ void FolderCompareWidget::refreshThemeIcons()
 
 void FolderCompareWidget::refreshAllTreeItemColors()
 {
-    if (!leftTree)
-        return;
-    std::function<void(QTreeWidgetItem*)> walk = [&walk](QTreeWidgetItem* item) {
-        const int status = item->data(0, FolderRole::Status).toInt();
-        if (!item->text(0).isEmpty())
-            applyItemStatusColors(item, Side::Left, status);
-        QTreeWidgetItem* partner = partnerItem(item);
-        if (partner && !partner->text(0).isEmpty())
-            applyItemStatusColors(partner, Side::Right, status);
-        for (int i = 0; i < item->childCount(); ++i)
-            walk(item->child(i));
-    };
-    for (int i = 0; i < leftTree->topLevelItemCount(); ++i)
-        walk(leftTree->topLevelItem(i));
+    if (trees)
+        trees->refreshColors();
 }
 
 void FolderCompareWidget::refreshTheme()
@@ -103,63 +88,6 @@ void FolderCompareWidget::refreshTheme()
     refreshThemeIcons();
     applyThemePalette();
     refreshAllTreeItemColors();
-}
-
-QIcon FolderCompareWidget::statusIcon(int status, bool isDir, Side side) const
-{
-    // Every item pair asks; the pictures are the same for each status, folder flag and side.
-    const int key = (status & 0xff) | (isDir ? 0x100 : 0) | (side == Side::Left ? 0x200 : 0);
-    const auto known = statusIconCache.constFind(key);
-    if (known != statusIconCache.constEnd())
-        return *known;
-    const QIcon icon = makeStatusIcon(status, isDir, side);
-    statusIconCache.insert(key, icon);
-    return icon;
-}
-
-QIcon FolderCompareWidget::makeStatusIcon(int status, bool isDir, Side side)
-{
-    const bool isLeft = side == Side::Left;
-    QString name;
-    if (isDir) {
-        if (status == Same)
-            name = isLeft ? QStringLiteral(":/icons/folder_left_same.png") : QStringLiteral(":/icons/folder_right_same.png");
-        else if (status == LeftOnly || status == RightOnly)
-            name = QStringLiteral(":/icons/folder_unique.png");
-        else if (status == Different)
-            name = isLeft ? QStringLiteral(":/icons/folder_left_mixed.png") : QStringLiteral(":/icons/folder_right_mixed.png");
-    } else {
-        const char* key = status == Same ? "equal"
-                          : (status == LeftOnly || status == RightOnly) ? "unique"
-                          : status == Different ? "modified" : "";
-        name = QStringLiteral(":/icons/file_%1.png").arg(QLatin1String(key));
-    }
-    if (name.isEmpty() || !QFile::exists(name)) {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setBrush(QColor(128, 128, 128));
-        painter.setPen(Qt::NoPen);
-        if (isDir) {
-            const QPolygon folder({QPoint(0, 5), QPoint(5, 5), QPoint(7, 2), QPoint(10, 2), QPoint(10, 5),
-                                   QPoint(15, 5), QPoint(15, 14), QPoint(0, 14)});
-            painter.drawPolygon(folder, Qt::OddEvenFill);
-        } else {
-            painter.drawRect(4, 4, 8, 8);
-        }
-        painter.end();
-        return QIcon(pixmap);
-    }
-    if (isDir) {
-        const QString open = name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("_open.png");
-        if (QFile::exists(open)) {
-            QIcon icon;
-            icon.addPixmap(QPixmap(name).scaled(16, 16), QIcon::Normal, QIcon::Off);
-            icon.addPixmap(QPixmap(open).scaled(16, 16), QIcon::Normal, QIcon::On);
-            return icon;
-        }
-    }
-    return QIcon(name);
 }
 
 void FolderCompareWidget::setupDropRouting()

@@ -8,6 +8,7 @@
 #include "folder/FolderListing.h"
 #include "foldercompare/CompareContentsDialog.h"
 #include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "kit/FieldText.h"
@@ -119,7 +120,7 @@ void FolderCompareWidget::showBusy(bool busy)
 void FolderCompareWidget::loadCurrentLevel()
 {
     stopRunningJob();
-    clearTrees();
+    trees->clear();
     statusBar->contentCompared = false;
     statusBar->update();
     compareController.startRun(FolderCompareController::Listing, Rules);
@@ -173,12 +174,18 @@ void FolderCompareWidget::showRunResult(const FolderTreeIndex& layout, bool canc
         appendLog(QStringLiteral("%1 compare cancelled").arg(folderLogTime()));
         return;
     }
-    populateFromIndex(layout);
-    applyViewFilter();
+    updateTreeDecorations();
+    trees->populate(layout);
+    appendLog(QStringLiteral("%1 tree mode: %2 items (folders %3, nested %4)")
+                  .arg(folderLogTime())
+                  .arg(compareController.rows().size())
+                  .arg(layout.folders)
+                  .arg(layout.nested));
+    trees->applyViewFilter();
     updateSideSummary();
     const bool contentCompared = compareController.runKind() == FolderCompareController::ContentCompare;
     if (contentCompared) {
-        for (const FolderTreeEntry& entry : std::as_const(entries)) {
+        for (const FolderTreeEntry& entry : trees->entries()) {
             entry.leftItem->setData(0, FolderRole::Compared, true);
             entry.rightItem->setData(0, FolderRole::Compared, true);
         }
@@ -205,7 +212,7 @@ void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
     if (!item)
         return;
     if (item->data(0, FolderRole::IsDir).toBool()) {
-        materializeChildren(item);
+        trees->materializeChildren(item);
         if (!item->data(0, FolderRole::Loaded).toBool() && item->childCount() == 0
             && !item->data(0, FolderRole::Unreadable).toBool())
             expandFolderLazily(item, false);
@@ -221,11 +228,11 @@ void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
     ListedEntry rightEntry;
     if (listedEntryAt(left, &leftEntry) && listedEntryAt(right, &rightEntry)) {
         // The answer lands on the pair only if the trees were not rebuilt meanwhile.
-        const int treesAtStart = treeGeneration;
+        const int treesAtStart = trees->generation();
         QPointer<QTreeWidget> ownerTree(item->treeWidget());
         compareController.recheckFiles(leftEntry, rightEntry, [this, item, treesAtStart, ownerTree](bool equal) {
-            if (ownerTree && treesAtStart == treeGeneration)
-                setPairStatus(item, equal ? Same : Different);
+            if (ownerTree && treesAtStart == trees->generation())
+                trees->setPairStatus(item, equal ? Same : Different);
         });
     }
     emit openTextCompare(left, right);
@@ -252,17 +259,17 @@ void FolderCompareWidget::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
     std::stable_sort(level.begin(), level.end(), folderTreeOrderLess);
 
     // Listing a folder again replaces what was below it, never adds a second copy.
-    removeChildPairs(leftItem, rightItem);
+    trees->removeChildPairs(leftItem, rightItem);
     QVector<int> added;
     for (FolderDiffItem row : std::as_const(level)) {
         row.name = relative.isEmpty() ? row.name : relative + QLatin1Char('/') + row.name;
         added.append(compareController.appendRow(row));
     }
-    addPairs(leftItem, rightItem, added);
+    trees->addPairs(leftItem, rightItem, added);
     item->setData(0, FolderRole::Loaded, true);
     item->setExpanded(true);
     if (!quiet) {
-        applyViewFilter();
+        trees->applyViewFilter();
         rebuildCenterStatuses();
         updateSideSummary();
         appendLog(QStringLiteral("%1 expand: %2 (%3 items)")

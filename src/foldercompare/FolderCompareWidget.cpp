@@ -5,6 +5,7 @@
 #include "folder/FolderSettingsStore.h"
 #include "foldercompare/FolderCompareSidePane.h"
 #include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/LegendDialog.h"
 #include "foldercompare/TreeLineTreeWidget.h"
@@ -30,7 +31,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyleFactory>
@@ -80,7 +80,6 @@ FolderCompareWidget::~FolderCompareWidget()
 {
     disconnectDescendants(this);
     compareController.stopAll();
-    qDeleteAll(retiredItems);
 }
 
 void FolderCompareWidget::applyContentMethodFromSettings()
@@ -169,8 +168,12 @@ void FolderCompareWidget::setupUI()
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
     mainLayout->addWidget(statusLabel);
 
-    wireTree(leftTree, rightTree);
-    wireTree(rightTree, leftTree);
+    trees = new FolderTreePair(compareController, leftTree, rightTree, statusBar, this);
+    for (TreeLineTreeWidget* tree : {leftTree, rightTree}) {
+        connect(tree, &QTreeWidget::itemDoubleClicked, this, &FolderCompareWidget::onItemDoubleClicked);
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tree, &QTreeWidget::customContextMenuRequested, this, &FolderCompareWidget::onTreeContextMenu);
+    }
 
     appendLog(QStringLiteral("%1 user: %2").arg(folderLogTime(), accountName()));
 
@@ -260,7 +263,7 @@ void FolderCompareWidget::buildToolBar()
     expandAllButton = add(trText("Expand"), false, trText("Expand all subfolders"));
     collapseAllButton = add(trText("Collapse"), false, trText("Collapse all subfolders"));
     connect(expandAllButton, &QToolButton::clicked, this, &FolderCompareWidget::onExpandAll);
-    connect(collapseAllButton, &QToolButton::clicked, this, &FolderCompareWidget::onCollapseAll);
+    connect(collapseAllButton, &QToolButton::clicked, this, [this] { trees->onCollapseAll(); });
 
     toolBar->addSeparator();
     exportButton = add(trText("Export"), false, trText("Export diff report as HTML"));
@@ -353,32 +356,6 @@ void FolderCompareWidget::setupTree(TreeLineTreeWidget* tree)
     header->resizeSection(2, 170);
 }
 
-void FolderCompareWidget::wireTree(TreeLineTreeWidget* tree, TreeLineTreeWidget* other)
-{
-    connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, other](int value) {
-        if (!syncGuard) {
-            syncGuard = true;
-            other->verticalScrollBar()->setValue(value);
-            syncGuard = false;
-        }
-        statusBar->update();
-    }, Qt::DirectConnection);
-    connect(tree, &QTreeWidget::currentItemChanged, this, [this, other](QTreeWidgetItem* current) {
-        if (syncGuard)
-            return;
-        if (QTreeWidgetItem* partner = partnerItem(current)) {
-            syncGuard = true;
-            other->setCurrentItem(partner);
-            syncGuard = false;
-        }
-    });
-    connect(tree, &QTreeWidget::itemExpanded, this, &FolderCompareWidget::onItemExpanded);
-    connect(tree, &QTreeWidget::itemCollapsed, this, &FolderCompareWidget::onItemCollapsed);
-    connect(tree, &QTreeWidget::itemDoubleClicked, this, &FolderCompareWidget::onItemDoubleClicked);
-    tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tree, &QTreeWidget::customContextMenuRequested, this, &FolderCompareWidget::onTreeContextMenu);
-}
-
 void FolderCompareWidget::addTreeShortcut(QTreeWidget* tree, const QKeySequence& key,
                                           std::function<void()> handler)
 {
@@ -394,7 +371,7 @@ void FolderCompareWidget::toggleDifferencesView()
     showAllButton->setChecked(wasDiff);
     showDiffButton->setChecked(!wasDiff);
     showSameButton->setChecked(false);
-    applyViewFilter();
+    trees->applyViewFilter();
 }
 
 void FolderCompareWidget::invertNamedSelection(QTreeWidget* tree)

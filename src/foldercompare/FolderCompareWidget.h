@@ -30,6 +30,7 @@
 class ExternalOpener;
 class FolderCompareSidePane;
 class FolderStatusBar;
+class FolderTreePair;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -123,9 +124,6 @@ public slots:
     void onTreeContextMenu(QPoint pos);
     void onCancelCompare();
     void onExpandAll();
-    void onCollapseAll();
-    void onItemExpanded(QTreeWidgetItem* item);
-    void onItemCollapsed(QTreeWidgetItem* item);
 
     // File operations. The disk work runs beside the window with its progress in the status line;
     // Cancel stops it between two files. Success goes to the action log, failure to a warning box.
@@ -181,14 +179,8 @@ private:
     Side dropSide(QPoint pos) const;
     void logFolderDrop(const QString& message);
 
-    QIcon statusIcon(int status, bool isDir, Side side) const;
-
     // Merges the row at `second` into the row at `first`; nothing for invalid or equal indexes.
     void alignEntries(int first, int second);
-
-    // Every row of the compare in display order, a folder before what it holds: the item pairs
-    // made so far and the rows still waiting for their folder to open.
-    QList<FolderTreeEntry> everyEntryInOrder() const;
 
     // A side's path of an item, completed for a one-sided entry as the place where the entry would
     // stand under that side's root; empty when there is nothing to complete.
@@ -203,9 +195,7 @@ private:
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
 
     // Trees.
-    void applyViewFilter();
     void rebuildCenterStatuses();
-    void setPairStatus(QTreeWidgetItem* item, int status);
     void updateTreeDecorations();
     void updateSideSummary();
     // Plain text: every line of the log is escaped before it reaches the HTML view.
@@ -235,8 +225,8 @@ private:
     QComboBox* nameFilterCombo = nullptr;
     QToolButton* exportButton = nullptr;
 
-    // The item pairs made so far, in the order they were made.
-    QList<FolderTreeEntry> entries;
+    // The two trees as one view of the controller's rows.
+    FolderTreePair* trees = nullptr;
 
     // The context menu of `item` in `tree`, parented to the tree and not shown; null when the item
     // stands for no pair of the view.
@@ -248,37 +238,19 @@ private:
     using FileWork = FolderCompareController::FileWork;
 
     void showRunResult(const FolderTreeIndex& layout, bool cancelled);
-    void populateFromIndex(const FolderTreeIndex& layout);
 
     void setupUI();
     void browseSide(TwoSidedFrame::Side side);
     void buildToolBar();
     QWidget* buildFilterBar();
     void setupTree(TreeLineTreeWidget* tree);
-    void wireTree(TreeLineTreeWidget* tree, TreeLineTreeWidget* other);
     void addTreeShortcut(QTreeWidget* tree, const QKeySequence& key, std::function<void()> handler);
     void toggleDifferencesView();
     void invertNamedSelection(QTreeWidget* tree);
     void applyPreset(const QString& id);
     void applyContentMethodFromSettings();
     void showBusy(bool busy);
-    void clearTrees();
-
-    // Item pairs.
-    void fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right, const FolderDiffItem& row,
-                      const QString& displayName);
-    void addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent,
-                  const QVector<int>& rowIndexes);
-    void materializeChildren(QTreeWidgetItem* item);
-    // Work on large trees is cut into slices of this many milliseconds, so the window keeps
-    // answering between them.
-    static constexpr int kTreeSliceMs = 30;
-    void openTopLevelSlice();
-    void deleteRetiredSlice();
-    void scheduleTreeWork();
     void expandSubtree(QTreeWidgetItem* item);
-    void showAncestors(QTreeWidgetItem* item);
-    void removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem* rightItem);
     // File operations.
     void runFileOperation(FileWork work, std::function<void(const FileOperationOutcome&)> done);
     // Runs one primitive on one pair of paths; `done` follows a success, a failure shows the box.
@@ -288,31 +260,14 @@ private:
     // through a link below a root (that folder may lie anywhere).
     bool refuseChange(const QString& title, const QStringList& paths);
     void sendToFolder(const QString& source, const QString& fileName, bool move);
-    // The folders above an item that exist on one side only, nearest first.
-    QList<QTreeWidgetItem*> oneSidedAncestors(QTreeWidgetItem* item) const;
     void showCopiedPair(QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& ancestors,
                         const FileOperationOutcome& outcome, int index);
-    int entryIndexOf(const QTreeWidgetItem* item) const;
     void warnFailure(const QString& title, const QString& text, const QString& reason);
-
-    static QIcon makeStatusIcon(int status, bool isDir, Side side);
 
     FolderCompareController compareController;
     WaitCursor waitCursor;
     // Shows refused masks of outside options in the status line and the log.
     void reportRefusedMasks(const QStringList& refused);
-    bool syncGuard = false;
     bool syncingHeaders = false;
     bool readyLogged = false;
-    mutable QHash<int, QIcon> statusIconCache;
-    int rowHeight = 0; // of every item, from the tree's font when the trees are rebuilt
-
-    // Items exist only for the controller's rows whose folder has been opened; the rest wait in
-    // pendingChildren.
-    QHash<QString, QVector<int>> pendingChildren; // relative folder name -> row indexes
-    QHash<const QTreeWidgetItem*, int> rowOfItem; // both items of a pair -> row index
-    int treeGeneration = 0;                       // counts rebuilds, so late re-checks find no item
-    int pendingTopLevel = 0;                      // top-level items from here on are not opened yet
-    QList<QTreeWidgetItem*> retiredItems;         // items of a replaced tree, out of the views
-    bool treeWorkQueued = false;
 };

@@ -1,6 +1,7 @@
 // The context menu of the folder trees: every file operation, synchronisation, alignment,
 // exclusion and comparison for the item under the cursor, and opening it in other programs.
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTreePair.h"
 
 #include "core/Translate.h"
 #include "foldercompare/FolderTreeRoles.h"
@@ -68,7 +69,7 @@ void FolderCompareWidget::onTreeContextMenu(QPoint pos)
 
 QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item)
 {
-    if (!tree || !item || entryIndexOf(item) < 0)
+    if (!tree || !item || trees->entryIndexOf(item) < 0)
         return nullptr;
     MenuTarget t;
     t.clickedLeft = tree == leftTree;
@@ -96,9 +97,9 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
 
     // The item itself is used only while it still stands for a pair of the view.
     QPointer<QTreeWidget> owner(tree);
-    const int treesAtOpen = treeGeneration;
+    const int treesAtOpen = trees->generation();
     const auto liveItem = [this, owner, item, treesAtOpen]() -> QTreeWidgetItem* {
-        return owner && treesAtOpen == treeGeneration && entryIndexOf(item) >= 0 ? item : nullptr;
+        return owner && treesAtOpen == trees->generation() && trees->entryIndexOf(item) >= 0 ? item : nullptr;
     };
 
     const bool both = t.thisExists && t.otherExists;
@@ -126,7 +127,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
             live->setExpanded(true);
             expandSubtree(live);
             waitCursor.hide();
-            applyViewFilter();
+            trees->applyViewFilter();
         }, t.isFolder),
         E::action(trText("Close subfolders"), [liveItem] {
             if (QTreeWidgetItem* live = liveItem()) {
@@ -190,7 +191,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         }).enabledWhen(compareController.hasRoots()),
         E::action(trText("Exclude (&E)"), [this, t] {
             compareController.excludeName(t.fileName);
-            applyViewFilter();
+            trees->applyViewFilter();
         }),
         E::action(trText("New folder (&N)..."), [this, t] { createFolder(t.thisPath, t.isFolder, t.thisExists); })
             .withShortcut(QKeySequence(Qt::Key_Insert)),
@@ -199,7 +200,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         }),
         E::checkable(trText("Ignored (&G)"), compareController.ignoredNames().contains(t.fileName), [this, t](bool checked) {
             compareController.setIgnored(t.fileName, checked);
-            applyViewFilter();
+            trees->applyViewFilter();
         }),
         E::action(trText("Refresh selection (&S)"), [this, t, liveItem] {
             if (!t.isFolder) {

@@ -11,6 +11,7 @@
 #include "folder/ListedRemoval.h"
 #include "folder/FolderListing.h"
 #include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 
@@ -55,17 +56,6 @@ bool FolderCompareWidget::refuseChange(const QString& title, const QStringList& 
         }
     }
     return false;
-}
-
-int FolderCompareWidget::entryIndexOf(const QTreeWidgetItem* item) const
-{
-    if (!item)
-        return -1;
-    for (int index = 0; index < entries.size(); ++index) {
-        if (entries.at(index).leftItem == item || entries.at(index).rightItem == item)
-            return index;
-    }
-    return -1;
 }
 
 void FolderCompareWidget::runFileOperation(FileWork work, std::function<void(const FileOperationOutcome&)> done)
@@ -155,17 +145,6 @@ FolderCompareController::FileWork copyPairsWork(const QStringList& sources, cons
 
 } // namespace
 
-QList<QTreeWidgetItem*> FolderCompareWidget::oneSidedAncestors(QTreeWidgetItem* item) const
-{
-    QList<QTreeWidgetItem*> ancestors;
-    for (QTreeWidgetItem* up = item ? item->parent() : nullptr; up; up = up->parent()) {
-        const int status = up->data(0, FolderRole::Status).toInt();
-        if (status == LeftOnly || status == RightOnly)
-            ancestors << up;
-    }
-    return ancestors;
-}
-
 void FolderCompareWidget::showCopiedPair(QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& ancestors,
                                          const FileOperationOutcome& outcome, int index)
 {
@@ -190,7 +169,7 @@ void FolderCompareWidget::copySelectedToSide(Side target)
     QStringList sources;
     QStringList destinations;
     for (QTreeWidgetItem* item : selected) {
-        if (entryIndexOf(item) < 0)
+        if (trees->entryIndexOf(item) < 0)
             continue;
         const QString sourcePath = resolvedSidePath(item, source);
         if (sourcePath.isEmpty() || !onDisk(sourcePath).exists)
@@ -198,7 +177,7 @@ void FolderCompareWidget::copySelectedToSide(Side target)
         items << item;
         sources << sourcePath;
         destinations << resolvedSidePath(item, target);
-        ancestorItems << oneSidedAncestors(item);
+        ancestorItems << trees->oneSidedAncestors(item);
         QList<PathPair> paths;
         for (QTreeWidgetItem* up : ancestorItems.last())
             paths << PathPair(resolvedSidePath(up, Side::Left), resolvedSidePath(up, Side::Right));
@@ -206,7 +185,7 @@ void FolderCompareWidget::copySelectedToSide(Side target)
     }
     if (items.isEmpty() || refuseChange(title, destinations))
         return;
-    const int treesAtStart = treeGeneration;
+    const int treesAtStart = trees->generation();
     runFileOperation(
         copyPairsWork(sources, destinations, ancestorPaths, target, compareController.contentMethod(),
                       compareController.settings().timeToleranceSec, compareController.settings().alignOverrides),
@@ -222,7 +201,7 @@ void FolderCompareWidget::copySelectedToSide(Side target)
                 }
                 ++succeeded;
                 appendLog(QStringLiteral("%1 copy: %2 -> %3").arg(folderLogTime(), sources.at(i), destinations.at(i)));
-                if (treesAtStart == treeGeneration)
+                if (treesAtStart == trees->generation())
                     showCopiedPair(items.at(i), ancestorItems.at(i), outcome, i);
             }
             if (outcome.cancelled) // part of a folder may have arrived: the view shows what is there
@@ -238,18 +217,18 @@ void FolderCompareWidget::copyToOtherSide(const QString& source, const QString& 
     if (compareController.fileOperationRunning() || refuseChange(trText("Copy failed"), {counterpart}))
         return;
     const Side target = item && item->treeWidget() == leftTree ? Side::Right : Side::Left;
-    const QList<QTreeWidgetItem*> ancestors = oneSidedAncestors(item);
+    const QList<QTreeWidgetItem*> ancestors = trees->oneSidedAncestors(item);
     QList<PathPair> paths;
     for (QTreeWidgetItem* up : ancestors)
         paths << PathPair(resolvedSidePath(up, Side::Left), resolvedSidePath(up, Side::Right));
-    const int treesAtStart = treeGeneration;
+    const int treesAtStart = trees->generation();
     runPathOperation(
         trText("Copy failed"), trText("Cannot copy: %1").arg(source),
         copyPairsWork({source}, {counterpart}, {paths}, target, compareController.contentMethod(),
                       compareController.settings().timeToleranceSec, compareController.settings().alignOverrides),
         [this, source, counterpart, item, ancestors, treesAtStart](const FileOperationOutcome& outcome) {
             appendLog(QStringLiteral("%1 copy: %2 -> %3").arg(folderLogTime(), source, counterpart));
-            if (treesAtStart == treeGeneration && entryIndexOf(item) >= 0)
+            if (treesAtStart == trees->generation() && trees->entryIndexOf(item) >= 0)
                 showCopiedPair(item, ancestors, outcome, 0);
         });
 }
@@ -457,11 +436,11 @@ void FolderCompareWidget::mirrorToSide(const QString& leftPath, const QString& r
 
 void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status, bool listAgain)
 {
-    const int index = entryIndexOf(item);
+    const int index = trees->entryIndexOf(item);
     if (index < 0)
         return;
-    FolderTreeEntry& entry = entries[index];
-    const int rowIndex = rowOfItem.value(entry.leftItem, -1);
+    const FolderTreeEntry& entry = trees->entries().at(index);
+    const int rowIndex = trees->rowOf(entry.leftItem);
     if (rowIndex < 0)
         return;
     FolderDiffItem row = compareController.rows().at(rowIndex);
@@ -483,24 +462,14 @@ void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status, bool
     row.leftError.clear();
     row.rightError.clear();
     compareController.replaceRow(rowIndex, row);
-    // A hand-aligned pair shows a different name on each side; those stay.
-    const QString leftText = entry.leftItem->text(0);
-    const QString rightText = entry.rightItem->text(0);
-    fillItemPair(entry.leftItem, entry.rightItem, row, entry.name);
-    if (!leftText.isEmpty())
-        entry.leftItem->setText(0, leftText);
-    if (!rightText.isEmpty())
-        entry.rightItem->setText(0, rightText);
-    entry.leftItem->setData(0, FolderRole::Compared, true);
-    entry.rightItem->setData(0, FolderRole::Compared, true);
-    entry.takeRow(row);
+    QTreeWidgetItem* left = entry.leftItem;
+    trees->showPairRow(index, row);
     if (row.isDir && listAgain) {
         // What lies below was copied too: its level is listed again rather than shown as it was.
-        QTreeWidgetItem* left = entry.leftItem;
         left->setData(0, FolderRole::Loaded, false);
         expandFolderLazily(left, true);
     }
-    applyViewFilter();
+    trees->applyViewFilter();
     rebuildCenterStatuses();
     updateSideSummary();
 }

@@ -1,5 +1,6 @@
 // The filter bar and the advanced filters of the folder view; the controller applies them.
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
@@ -76,8 +77,8 @@ void FolderCompareWidget::onNameFilterChanged()
     const QStringList refused = compareController.setNameFilter(nameFilterCombo->currentText().trimmed());
     if (!refused.isEmpty())
         statusLabel->setText(trText("Masks not used: %1").arg(refused.join(QStringLiteral("; "))));
-    if (!entries.isEmpty())
-        applyViewFilter();
+    if (!trees->entries().isEmpty())
+        trees->applyViewFilter();
 }
 
 void FolderCompareWidget::onAdvancedFilter()
@@ -139,5 +140,5 @@ void FolderCompareWidget::onAdvancedFilter()
     };
     appendLog(QStringLiteral("%1 filters updated: size[%2-%3 KB] date[%4 ~ %5]")
                   .arg(folderLogTime(), kb(ranges.minSize), kb(ranges.maxSize), day(ranges.dateFrom), day(ranges.dateTo)));
-    applyViewFilter();
+    trees->applyViewFilter();
 }

@@ -2,6 +2,7 @@
 // the compare at every depth (whatever the view filter hides or has not opened), and the counts
 // per status.
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTreePair.h"
 
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
@@ -87,7 +88,7 @@ QString FolderCompareWidget::buildHtmlReport() const
     html += QStringLiteral("<tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th>%5</th><th>%6</th></tr>\n")
                 .arg(trText("Name"), trText("Status"), trText("Left size"), trText("Right size"),
                      trText("Left modified"), trText("Right modified"));
-    const QList<FolderTreeEntry> rows = everyEntryInOrder();
+    const QList<FolderTreeEntry> rows = trees->everyEntryInOrder();
     for (const FolderTreeEntry& entry : rows) {
         const int status = entry.status >= Same && entry.status <= Different ? entry.status : Different;
         ++counts[status];
@@ -116,7 +117,7 @@ QString FolderCompareWidget::buildHtmlReport() const
 
 bool FolderCompareWidget::writeHtmlReport(const QString& path, QString* error) const
 {
-    if (entries.isEmpty())
+    if (trees->entries().isEmpty())
         return true;
     QString html = buildHtmlReport();
 #ifdef Q_OS_WIN
@@ -127,7 +128,7 @@ bool FolderCompareWidget::writeHtmlReport(const QString& path, QString* error) c
 
 void FolderCompareWidget::onExportHtml()
 {
-    if (entries.isEmpty()) {
+    if (trees->entries().isEmpty()) {
         QMessageBox::information(this, trText("Export"), trText("No comparison result to export"));
         return;
     }

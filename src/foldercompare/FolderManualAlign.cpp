@@ -7,6 +7,7 @@
 #include "core/Translate.h"
 #include "folder/FolderEngine.h"
 #include "folder/FolderListing.h"
+#include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 
@@ -17,9 +18,10 @@
 
 void FolderCompareWidget::onManualAlign(QTreeWidgetItem* item)
 {
-    const int first = entryIndexOf(item);
+    const int first = trees->entryIndexOf(item);
     if (first < 0)
         return;
+    const QList<FolderTreeEntry>& entries = trees->entries();
     const FolderTreeEntry& row = entries.at(first);
     if (row.status != LeftOnly && row.status != RightOnly) {
         QMessageBox::information(
@@ -46,23 +48,24 @@ void FolderCompareWidget::onManualAlign(QTreeWidgetItem* item)
                                  trText("No unique items on the other side at this level to pair with."));
         return;
     }
-    const int treesAtStart = treeGeneration;
+    const int treesAtStart = trees->generation();
     bool accepted = false;
     const QString chosen = QInputDialog::getItem(this, trText("Align with other side"),
                                                  trText("Choose the item on the other side to align with:"), labels,
                                                  0, false, &accepted);
     // A listing that ended while the chooser was open has replaced the rows it offered.
-    if (!accepted || treesAtStart != treeGeneration)
+    if (!accepted || treesAtStart != trees->generation())
         return;
     const int position = int(labels.indexOf(chosen));
     if (position < 0)
         return;
     alignEntries(first, candidates.at(position));
-    applyViewFilter();
+    trees->applyViewFilter();
 }
 
 void FolderCompareWidget::alignEntries(int first, int second)
 {
+    const QList<FolderTreeEntry>& entries = trees->entries();
     if (first < 0 || second < 0 || first >= entries.size() || second >= entries.size() || first == second)
         return;
     const FolderTreeEntry a = entries.at(first);
@@ -95,50 +98,20 @@ void FolderCompareWidget::alignEntries(int first, int second)
     const QString leftName = QFileInfo(d.leftPath).fileName();
     const QString rightName = QFileInfo(d.rightPath).fileName();
 
-    // What lay below either row belonged to one side only; the pair's level is listed again.
-    removeChildPairs(a.leftItem, a.rightItem);
-    removeChildPairs(b.leftItem, b.rightItem);
-    fillItemPair(a.leftItem, a.rightItem, d, leftName.isEmpty() ? rightName : leftName);
-    if (!leftName.isEmpty())
-        a.leftItem->setText(0, leftName);
-    if (!rightName.isEmpty())
-        a.rightItem->setText(0, rightName);
-    const int rowA = rowOfItem.value(a.leftItem, -1);
-    const int rowB = rowOfItem.value(b.leftItem, -1);
-    if (rowA >= 0)
-        compareController.replaceRow(rowA, d);
-    if (rowB >= 0)
-        compareController.retireRow(rowB);
-
-    const int firstNow = entryIndexOf(a.leftItem);
-    FolderTreeEntry& merged = entries[firstNow];
-    merged.takeRow(d);
-    merged.name = a.leftItem->text(0);
-
-    rowOfItem.remove(b.leftItem);
-    rowOfItem.remove(b.rightItem);
-    entries.removeAt(entryIndexOf(b.leftItem));
-    for (QTreeWidgetItem* gone : {b.leftItem, b.rightItem}) {
-        QTreeWidget* tree = gone->treeWidget();
-        if (QTreeWidgetItem* parent = gone->parent())
-            parent->removeChild(gone);
-        else if (tree)
-            tree->takeTopLevelItem(tree->indexOfTopLevelItem(gone));
-        delete gone;
-    }
+    // The pair's level is listed again below.
+    QTreeWidgetItem* pairItem = trees->mergePairs(first, second, d);
     rebuildCenterStatuses();
     updateSideSummary();
     appendLog(QStringLiteral("%1 manual align: %2 <-> %3").arg(folderLogTime(), leftName, rightName));
 
     // The two entries were never compared with each other: look at them on disk now.
-    QTreeWidgetItem* pairItem = a.leftItem;
     if (d.isDir) {
         pairItem->setData(0, FolderRole::Loaded, false);
         expandFolderLazily(pairItem, true);
     }
-    const int treesAtStart = treeGeneration;
+    const int treesAtStart = trees->generation();
     compareController.recheckPair(d.leftPath, d.rightPath, [this, pairItem, treesAtStart](int status) {
-        if (treesAtStart == treeGeneration && entryIndexOf(pairItem) >= 0)
+        if (treesAtStart == trees->generation() && trees->entryIndexOf(pairItem) >= 0)
             markPairSynced(pairItem, status);
     });
 }

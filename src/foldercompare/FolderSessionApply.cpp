@@ -1,6 +1,7 @@
 // How the folder compare takes over session options: from its settings dialog, with the scope
 // the user chose, and from a reopened session's options.
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
@@ -67,7 +68,7 @@ void FolderCompareWidget::applySessionSettingsToView()
         filterBar->setVisible(settings.showFilterBar);
     if (logPanel)
         logPanel->setVisible(settings.showLogPanel);
-    applyViewFilter();
+    trees->applyViewFilter();
     // New pairings show at once, not at the next Refresh.
     if (!compareController.isBusy() && settings.alignOverrides != compareController.overridesInView())
         onRefresh();
@@ -89,5 +90,5 @@ void FolderCompareWidget::applySessionJson(const QJsonObject& options)
                                    QSet<QString>(ignored.cbegin(), ignored.cend()));
     applyContentMethodFromSettings();
     applySessionSettingsToView();
-    applyViewFilter();
+    trees->applyViewFilter();
 }

@@ -4,6 +4,7 @@
 // steps of its views, reached through the friend class below.
 
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTreePair.h"
 
 class FolderCompareProbe
 {
@@ -24,14 +25,15 @@ public:
     QComboBox* nameFilterCombo() const { return w.nameFilterCombo; }
     QWidget* filterBar() const { return w.filterBar; }
     // The item pairs made so far.
-    const QList<FolderTreeEntry>& entries() const { return w.entries; }
+    const QList<FolderTreeEntry>& entries() const { return w.trees->entries(); }
+    FolderTreePair* trees() const { return w.trees; }
 
     QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item) { return w.buildTreeContextMenu(tree, item); }
     QString resolvedSidePath(const QTreeWidgetItem* item, Side side) const { return w.resolvedSidePath(item, side); }
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet) { w.expandFolderLazily(item, quiet); }
-    void applyViewFilter() { w.applyViewFilter(); }
+    void applyViewFilter() { w.trees->applyViewFilter(); }
     void stopRunningJob() { w.stopRunningJob(); }
-    QIcon statusIcon(int status, bool isDir, Side side) const { return w.statusIcon(status, isDir, side); }
+    QIcon statusIcon(int status, bool isDir, Side side) const { return w.trees->statusIcon(status, isDir, side); }
 
 private:
     FolderCompareWidget& w;

@@ -275,7 +275,7 @@ private slots:
                               "top/mid/inner/f2.txt:1", "top/g.txt:0"}));
         QCOMPARE(describeItems(FolderCompareProbe(widget).rightTree(), false), describeItems(FolderCompareProbe(widget).leftTree(), false));
         QCOMPARE(FolderCompareProbe(widget).entries().size(), 6);
-        widget.onCollapseAll();
+        FolderCompareProbe(widget).trees()->onCollapseAll();
         QVERIFY(!findItem(FolderCompareProbe(widget).leftTree(), "top")->isExpanded());
         QVERIFY(!findItem(FolderCompareProbe(widget).rightTree(), "top")->isExpanded());
     }

@@ -82,7 +82,7 @@ private slots:
         QVERIFY(widget.applyPathsAndLoad());
         QVERIFY(compareContents(widget, Rules));
         if (view == QLatin1String("collapsed"))
-            widget.onCollapseAll();
+            FolderCompareProbe(widget).trees()->onCollapseAll();
         else if (view == QLatin1String("expanded"))
             widget.onExpandAll();
         else if (view == QLatin1String("differences"))
