@@ -133,7 +133,8 @@ void FolderCompareWidget::startContentCompare(CompareMethod method)
     const QString label = contentMethodName(method);
     statusLabel->setText(trText("Comparing contents (%1)...").arg(label));
     appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4")
-                  .arg(folderLogTime(), label, compareController.root(Side::Left), compareController.root(Side::Right)));
+                  .arg(folderLogTime(), label, compareController.root(Side::Left),
+                       compareController.root(Side::Right)));
 }
 
 QString FolderCompareWidget::contentMethodName(CompareMethod method)
@@ -195,18 +196,6 @@ void FolderCompareWidget::showRunResult(const FolderTreeIndex& layout, bool canc
     emit comparisonFinished(compareController.root(Side::Left), compareController.root(Side::Right));
 }
 
-QString FolderCompareWidget::resolvedSidePath(const QTreeWidgetItem* item, Side side) const
-{
-    const QString path = item->data(0, side == Side::Left ? FolderRole::LeftPath : FolderRole::RightPath).toString();
-    if (!path.isEmpty())
-        return path;
-    const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
-    const QString& root = compareController.root(side);
-    if (relative.isEmpty() || root.isEmpty())
-        return QString();
-    return root + QLatin1Char('/') + relative;
-}
-
 void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
 {
     if (!item)
@@ -220,8 +209,8 @@ void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
             item->setExpanded(!item->isExpanded());
         return;
     }
-    const QString left = resolvedSidePath(item, Side::Left);
-    const QString right = resolvedSidePath(item, Side::Right);
+    const QString left = trees->resolvedSidePath(item, Side::Left);
+    const QString right = trees->resolvedSidePath(item, Side::Right);
     if (left.isEmpty() && right.isEmpty())
         return;
     ListedEntry leftEntry;
@@ -243,8 +232,8 @@ void FolderCompareWidget::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
     if (!item)
         return;
     const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
-    const QString left = resolvedSidePath(item, Side::Left);
-    const QString right = resolvedSidePath(item, Side::Right);
+    const QString left = trees->resolvedSidePath(item, Side::Left);
+    const QString right = trees->resolvedSidePath(item, Side::Right);
     QTreeWidgetItem* partner = partnerItem(item);
     const bool itemIsLeft = item->treeWidget() == leftTree;
     QTreeWidgetItem* leftItem = itemIsLeft ? item : partner;

@@ -2,11 +2,13 @@
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTexts.h"
 
+#include "folder/FolderListing.h"
 #include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 
+#include <QDateTime>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -75,3 +77,42 @@ void FolderCompareWidget::expandSubtree(QTreeWidgetItem* item)
     }
 }
 
+void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status, bool listAgain)
+{
+    const int index = trees->entryIndexOf(item);
+    if (index < 0)
+        return;
+    const FolderTreeEntry& entry = trees->entries().at(index);
+    const int rowIndex = trees->rowOf(entry.leftItem);
+    if (rowIndex < 0)
+        return;
+    FolderDiffItem row = compareController.rows().at(rowIndex);
+    row.status = status;
+    const std::pair<Side, QString*> sides[] = {{Side::Left, &row.leftPath}, {Side::Right, &row.rightPath}};
+    for (const auto& [side, path] : sides) {
+        const bool left = side == Side::Left;
+        ListedEntry found;
+        const bool present = listedEntryAt(trees->resolvedSidePath(entry.leftItem, side), &found);
+        *path = present ? found.path : QString();
+        const QDateTime modified = present && found.modifiedMs != kNoModifiedTime
+                                       ? QDateTime::fromMSecsSinceEpoch(found.modifiedMs)
+                                       : QDateTime();
+        (left ? row.leftModified : row.rightModified) = modified;
+        if (!row.isDir)
+            (left ? row.leftSize : row.rightSize) = present ? found.size : 0;
+        (left ? row.leftFootprint : row.rightFootprint) = present ? found.footprint : DiskFootprint{};
+    }
+    row.leftError.clear();
+    row.rightError.clear();
+    compareController.replaceRow(rowIndex, row);
+    QTreeWidgetItem* left = entry.leftItem;
+    trees->showPairRow(index, row);
+    if (row.isDir && listAgain) {
+        // What lies below was copied too: its level is listed again rather than shown as it was.
+        left->setData(0, FolderRole::Loaded, false);
+        expandFolderLazily(left, true);
+    }
+    trees->applyViewFilter();
+    rebuildCenterStatuses();
+    updateSideSummary();
+}

@@ -5,6 +5,7 @@
 #include "folder/FolderSettingsStore.h"
 #include "foldercompare/FolderCompareSidePane.h"
 #include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderFileCommands.h"
 #include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/LegendDialog.h"
@@ -169,6 +170,18 @@ void FolderCompareWidget::setupUI()
     mainLayout->addWidget(statusLabel);
 
     trees = new FolderTreePair(compareController, leftTree, rightTree, statusBar, this);
+    fileCommands = new FolderFileCommands(compareController, *trees, this);
+    connect(fileCommands, &FolderFileCommands::logged, this, &FolderCompareWidget::appendLog);
+    connect(fileCommands, &FolderFileCommands::statusShown, statusLabel, &QLabel::setText);
+    connect(fileCommands, &FolderFileCommands::workingChanged, this, [this](bool working) {
+        cancelButton->setEnabled(working || compareController.isBusy());
+        if (working)
+            waitCursor.show();
+        else
+            waitCursor.hide();
+    });
+    connect(fileCommands, &FolderFileCommands::listingNeeded, this, &FolderCompareWidget::loadCurrentLevel);
+    connect(fileCommands, &FolderFileCommands::pairFound, this, &FolderCompareWidget::markPairSynced);
     for (TreeLineTreeWidget* tree : {leftTree, rightTree}) {
         connect(tree, &QTreeWidget::itemDoubleClicked, this, &FolderCompareWidget::onItemDoubleClicked);
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -211,8 +224,8 @@ void FolderCompareWidget::buildToolBar()
     copyRight->setIcon(themedIcon(QStringLiteral("arrow_right.png")));
     QToolButton* copyLeft = add(trText("Left"), false, trText("Copy selected items from right to left"));
     copyLeft->setIcon(themedIcon(QStringLiteral("arrow_left.png")));
-    connect(copyRight, &QToolButton::clicked, this, [this] { copySelectedToSide(Side::Right); });
-    connect(copyLeft, &QToolButton::clicked, this, [this] { copySelectedToSide(Side::Left); });
+    connect(copyRight, &QToolButton::clicked, this, [this] { fileCommands->copySelectedToSide(Side::Right); });
+    connect(copyLeft, &QToolButton::clicked, this, [this] { fileCommands->copySelectedToSide(Side::Left); });
 
     toolBar->addSeparator();
     showAllButton = add(trText("All"), true, QString());
@@ -367,7 +380,8 @@ void FolderCompareWidget::addTreeShortcut(QTreeWidget* tree, const QKeySequence&
 void FolderCompareWidget::toggleDifferencesView()
 {
     const bool wasDiff = showDiffButton->isChecked();
-    compareController.setViewMode(wasDiff ? FolderCompareController::ShowAll : FolderCompareController::ShowDifferences);
+    compareController.setViewMode(wasDiff ? FolderCompareController::ShowAll
+                                          : FolderCompareController::ShowDifferences);
     showAllButton->setChecked(wasDiff);
     showDiffButton->setChecked(!wasDiff);
     showSameButton->setChecked(false);

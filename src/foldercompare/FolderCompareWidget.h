@@ -29,6 +29,7 @@
 
 class ExternalOpener;
 class FolderCompareSidePane;
+class FolderFileCommands;
 class FolderStatusBar;
 class FolderTreePair;
 class QAction;
@@ -125,22 +126,6 @@ public slots:
     void onCancelCompare();
     void onExpandAll();
 
-    // File operations. The disk work runs beside the window with its progress in the status line;
-    // Cancel stops it between two files. Success goes to the action log, failure to a warning box.
-    // The paths are those the caller captured (the context menu: when it opened).
-    void copySelectedToSide(Side target);
-    void copyToOtherSide(const QString& source, const QString& counterpart, QTreeWidgetItem* item);
-    void moveToOtherSide(const QString& source, const QString& counterpart);
-    void copyToFolder(const QString& source, const QString& fileName);
-    void moveToFolder(const QString& source, const QString& fileName);
-    void deletePath(const QString& path);
-    void renamePath(const QString& path, const QString& fileName);
-    void showProperties(const QString& path);
-    void createFolder(const QString& path, bool isFolder, bool exists);
-    void updateSide(const QString& leftPath, const QString& rightPath, Side target);
-    void updateBothSides(const QString& leftPath, const QString& rightPath);
-    void mirrorToSide(const QString& leftPath, const QString& rightPath, Side target);
-
     // Pairs a one-sided item with a one-sided item of the other side at the same level, chosen by
     // the user, until the trees are rebuilt.
     void onManualAlign(QTreeWidgetItem* item);
@@ -156,8 +141,7 @@ public:
     void loadCurrentLevel();
     void startContentCompare(CompareMethod method);
 
-    // The folder and save-file choosers; the standard dialogs when empty.
-    std::function<QString(const QString& caption, const QString& startFolder)> chooseFolder;
+    // The save-file chooser; the standard dialog when empty.
     std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> chooseSaveFile;
     // The opener of files and folders in other programs; a test records what reaches it.
     std::shared_ptr<ExternalOpener> opener;
@@ -182,9 +166,6 @@ private:
     // Merges the row at `second` into the row at `first`; nothing for invalid or equal indexes.
     void alignEntries(int first, int second);
 
-    // A side's path of an item, completed for a one-sided entry as the place where the entry would
-    // stand under that side's root; empty when there is nothing to complete.
-    QString resolvedSidePath(const QTreeWidgetItem* item, Side side) const;
     // Shows the pair of `item` as `status` found on disk, its paths, sizes and times read again;
     // a folder pair lists its level again unless `listAgain` is false.
     void markPairSynced(QTreeWidgetItem* item, int status, bool listAgain = true);
@@ -227,15 +208,13 @@ private:
 
     // The two trees as one view of the controller's rows.
     FolderTreePair* trees = nullptr;
+    FolderFileCommands* fileCommands = nullptr;
 
     // The context menu of `item` in `tree`, parented to the tree and not shown; null when the item
     // stands for no pair of the view.
     QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item);
     // The default application of `path`, after a question when that would run it as a program.
     void openWithDefaultAfterAsking(const QString& path);
-
-    using FileOperationOutcome = FolderCompareController::FileOperationOutcome;
-    using FileWork = FolderCompareController::FileWork;
 
     void showRunResult(const FolderTreeIndex& layout, bool cancelled);
 
@@ -251,18 +230,6 @@ private:
     void applyContentMethodFromSettings();
     void showBusy(bool busy);
     void expandSubtree(QTreeWidgetItem* item);
-    // File operations.
-    void runFileOperation(FileWork work, std::function<void(const FileOperationOutcome&)> done);
-    // Runs one primitive on one pair of paths; `done` follows a success, a failure shows the box.
-    void runPathOperation(const QString& failTitle, const QString& failText, FileWork work,
-                          std::function<void(const FileOperationOutcome&)> done);
-    // Refuses, with a box, a change to a path on a side locked read-only or in a folder reached
-    // through a link below a root (that folder may lie anywhere).
-    bool refuseChange(const QString& title, const QStringList& paths);
-    void sendToFolder(const QString& source, const QString& fileName, bool move);
-    void showCopiedPair(QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& ancestors,
-                        const FileOperationOutcome& outcome, int index);
-    void warnFailure(const QString& title, const QString& text, const QString& reason);
 
     FolderCompareController compareController;
     WaitCursor waitCursor;

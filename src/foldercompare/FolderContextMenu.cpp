@@ -1,6 +1,7 @@
 // The context menu of the folder trees: every file operation, synchronisation, alignment,
 // exclusion and comparison for the item under the cursor, and opening it in other programs.
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderFileCommands.h"
 #include "foldercompare/FolderTreePair.h"
 
 #include "core/Translate.h"
@@ -106,9 +107,9 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     const auto syncTo = [this, t](Side target, bool mirror) {
         return [this, t, target, mirror] {
             if (mirror)
-                mirrorToSide(t.pairLeft, t.pairRight, target);
+                fileCommands->mirrorToSide(t.pairLeft, t.pairRight, target);
             else
-                updateSide(t.pairLeft, t.pairRight, target);
+                fileCommands->updateSide(t.pairLeft, t.pairRight, target);
         };
     };
     using E = MenuEntry;
@@ -173,17 +174,19 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         E::separator(),
 
         E::action(trText("Copy to %1 side (&V)...").arg(otherSideName), [this, t, liveItem] {
-            copyToOtherSide(t.thisPath, t.otherPath, liveItem());
+            fileCommands->copyToOtherSide(t.thisPath, t.otherPath, liveItem());
         }, t.thisExists).withShortcut(QKeySequence(QStringLiteral("Ctrl+R"))).withIcon(arrow),
         E::action(trText("Move to %1 side (&M)...").arg(otherSideName), [this, t] {
-            moveToOtherSide(t.thisPath, t.otherPath);
+            fileCommands->moveToOtherSide(t.thisPath, t.otherPath);
         }, t.thisExists).withIcon(arrow),
-        E::action(trText("Copy to folder (&F)..."), [this, t] { copyToFolder(t.thisPath, t.fileName); }, t.thisExists),
-        E::action(trText("Move to folder (&V)..."), [this, t] { moveToFolder(t.thisPath, t.fileName); }, t.thisExists),
-        E::action(trText("Delete (&D)..."), [this, t] { deletePath(t.thisPath); }, t.thisExists),
-        E::action(trText("Rename (&R)"), [this, t] { renamePath(t.thisPath, t.fileName); }, t.thisExists)
+        E::action(trText("Copy to folder (&F)..."),
+                  [this, t] { fileCommands->copyToFolder(t.thisPath, t.fileName); }, t.thisExists),
+        E::action(trText("Move to folder (&V)..."),
+                  [this, t] { fileCommands->moveToFolder(t.thisPath, t.fileName); }, t.thisExists),
+        E::action(trText("Delete (&D)..."), [this, t] { fileCommands->deletePath(t.thisPath); }, t.thisExists),
+        E::action(trText("Rename (&R)"), [this, t] { fileCommands->renamePath(t.thisPath, t.fileName); }, t.thisExists)
             .withShortcut(QKeySequence(Qt::Key_F2)),
-        E::action(trText("Properties (&A)..."), [this, t] { showProperties(t.thisPath); }, t.thisExists),
+        E::action(trText("Properties (&A)..."), [this, t] { fileCommands->showProperties(t.thisPath); }, t.thisExists),
         E::separator(),
 
         E::action(trText("Accept (&T)..."), [this] {
@@ -193,15 +196,17 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
             compareController.excludeName(t.fileName);
             trees->applyViewFilter();
         }),
-        E::action(trText("New folder (&N)..."), [this, t] { createFolder(t.thisPath, t.isFolder, t.thisExists); })
+        E::action(trText("New folder (&N)..."),
+                  [this, t] { fileCommands->createFolder(t.thisPath, t.isFolder, t.thisExists); })
             .withShortcut(QKeySequence(Qt::Key_Insert)),
         E::action(trText("Copy file path (&I)"), [t] {
             QApplication::clipboard()->setText(QDir::toNativeSeparators(t.thisPath), QClipboard::Clipboard);
         }),
-        E::checkable(trText("Ignored (&G)"), compareController.ignoredNames().contains(t.fileName), [this, t](bool checked) {
-            compareController.setIgnored(t.fileName, checked);
-            trees->applyViewFilter();
-        }),
+        E::checkable(trText("Ignored (&G)"), compareController.ignoredNames().contains(t.fileName),
+                     [this, t](bool checked) {
+                         compareController.setIgnored(t.fileName, checked);
+                         trees->applyViewFilter();
+                     }),
         E::action(trText("Refresh selection (&S)"), [this, t, liveItem] {
             if (!t.isFolder) {
                 loadCurrentLevel();
@@ -212,7 +217,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         E::submenu(trText("Synchronize (&Z)"), {
             E::action(trText("Update %1 side (&R)...").arg(trText("Right")), syncTo(Side::Right, false), t.leftExists),
             E::action(trText("Update %1 side (&L)...").arg(trText("Left")), syncTo(Side::Left, false), t.rightExists),
-            E::action(trText("Update both sides (&B)..."), [this, t] { updateBothSides(t.pairLeft, t.pairRight); },
+            E::action(trText("Update both sides (&B)..."), [this, t] { fileCommands->updateBothSides(t.pairLeft, t.pairRight); },
                       both),
             E::separator(both),
             E::action(trText("Mirror to %1 side (&G)...").arg(trText("Right")), syncTo(Side::Right, true), t.leftExists),

@@ -59,6 +59,23 @@ FolderTreePair::~FolderTreePair()
     qDeleteAll(retiredItems);
 }
 
+QString FolderTreePair::resolvedSidePath(const QTreeWidgetItem* item, Side side) const
+{
+    const QString path = item->data(0, side == Side::Left ? FolderRole::LeftPath : FolderRole::RightPath).toString();
+    if (!path.isEmpty())
+        return path;
+    const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
+    const QString& root = controller.root(side);
+    if (relative.isEmpty() || root.isEmpty())
+        return QString();
+    return root + QLatin1Char('/') + relative;
+}
+
+TreeLineTreeWidget* FolderTreePair::tree(Side side) const
+{
+    return side == Side::Left ? leftTree : rightTree;
+}
+
 Side FolderTreePair::sideOf(const QTreeWidgetItem* item) const
 {
     return item->treeWidget() == leftTree ? Side::Left : Side::Right;

@@ -37,6 +37,10 @@ public:
     // Counts rebuilds, so work that ends after one finds its items gone.
     int generation() const { return treeGeneration; }
     Side sideOf(const QTreeWidgetItem* item) const;
+    TreeLineTreeWidget* tree(Side side) const;
+    // A side's path of an item, completed for a one-sided entry as the place where the entry would
+    // stand under that side's root; empty when there is nothing to complete.
+    QString resolvedSidePath(const QTreeWidgetItem* item, Side side) const;
 
     // Drops every item; they are freed a slice at a time.
     void clear();

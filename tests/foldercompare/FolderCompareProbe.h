@@ -4,6 +4,7 @@
 // steps of its views, reached through the friend class below.
 
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderFileCommands.h"
 #include "foldercompare/FolderTreePair.h"
 
 class FolderCompareProbe
@@ -27,9 +28,10 @@ public:
     // The item pairs made so far.
     const QList<FolderTreeEntry>& entries() const { return w.trees->entries(); }
     FolderTreePair* trees() const { return w.trees; }
+    FolderFileCommands* fileCommands() const { return w.fileCommands; }
 
     QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item) { return w.buildTreeContextMenu(tree, item); }
-    QString resolvedSidePath(const QTreeWidgetItem* item, Side side) const { return w.resolvedSidePath(item, side); }
+    QString resolvedSidePath(const QTreeWidgetItem* item, Side side) const { return w.trees->resolvedSidePath(item, side); }
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet) { w.expandFolderLazily(item, quiet); }
     void applyViewFilter() { w.trees->applyViewFilter(); }
     void stopRunningJob() { w.stopRunningJob(); }

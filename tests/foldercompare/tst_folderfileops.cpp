@@ -94,7 +94,7 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         QTreeWidgetItem* onlyLeft = findItem(FolderCompareProbe(widget).leftTree(), "only-left");
-        widget.copyToOtherSide(left + "/only-left", FolderCompareProbe(widget).resolvedSidePath(onlyLeft, Side::Right), onlyLeft);
+        FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/only-left", FolderCompareProbe(widget).resolvedSidePath(onlyLeft, Side::Right), onlyLeft);
         settle(widget);
         QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
         QVERIFY(!QFileInfo::exists(right + "/only-left/.hidden"));
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(logOf(widget).contains(QStringLiteral(" copy: %1/only-left -> %2/only-left").arg(left, right)));
 
         QTreeWidgetItem* docs = findItem(FolderCompareProbe(widget).leftTree(), "docs");
-        widget.copyToOtherSide(left + "/docs", right + "/docs", docs);
+        FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/docs", right + "/docs", docs);
         settle(widget);
         QCOMPARE(docs->data(0, FolderRole::Status).toInt(), int(Different));
         QVERIFY(findItem(FolderCompareProbe(widget).rightTree(), "docs/extra.txt"));
@@ -118,7 +118,7 @@ private slots:
         load(widget);
         QTreeWidgetItem* file = findItem(FolderCompareProbe(widget).leftTree(), "only-left/x.txt");
         FolderCompareProbe(widget).leftTree()->setCurrentItem(file);
-        widget.copySelectedToSide(Side::Right);
+        FolderCompareProbe(widget).fileCommands()->copySelectedToSide(Side::Right);
         settle(widget);
         QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
         QCOMPARE(file->data(0, FolderRole::Status).toInt(), int(Same));
@@ -140,7 +140,7 @@ private slots:
         });
         FolderCompareProbe(widget).leftTree()->setCurrentItem(findItem(FolderCompareProbe(widget).leftTree(), "a-only.txt"));
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
-        widget.copySelectedToSide(Side::Right);
+        FolderCompareProbe(widget).fileCommands()->copySelectedToSide(Side::Right);
         QTRY_VERIFY(answers.allAnswered());
         settle(widget);
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Copy to Right side")});
@@ -150,7 +150,7 @@ private slots:
 
         // Nothing selected: nothing happens and nothing is asked.
         FolderCompareProbe(widget).rightTree()->clearSelection();
-        widget.copySelectedToSide(Side::Left);
+        FolderCompareProbe(widget).fileCommands()->copySelectedToSide(Side::Left);
         QVERIFY(!widget.controller().fileOperationRunning());
     }
 
@@ -170,7 +170,7 @@ private slots:
         });
         QTreeWidgetItem* docs = findItem(FolderCompareProbe(widget).leftTree(), "docs");
         UnexpectedDialogs unexpected;
-        widget.copyToOtherSide(left + "/docs", right + "/docs", docs);
+        FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/docs", right + "/docs", docs);
         QTRY_COMPARE(started->load(), 1);
         QVERIFY(FolderCompareProbe(widget).statusLabel()->text().startsWith(QStringLiteral("Working...")));
         QVERIFY(FolderCompareProbe(widget).cancelButton()->isEnabled());
@@ -191,14 +191,14 @@ private slots:
         const QString path = left + "/a-only.txt";
         {
             ModalAnswers answers({ModalAnswers::click(QMessageBox::No)});
-            widget.deletePath(path);
+            FolderCompareProbe(widget).fileCommands()->deletePath(path);
             QCOMPARE(answers.texts, QStringList{QStringLiteral("Delete %1?").arg(path)});
         }
         settle(widget);
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(!logOf(widget).contains(QStringLiteral(" delete: ")));
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
-        widget.deletePath(path);
+        FolderCompareProbe(widget).fileCommands()->deletePath(path);
         settle(widget);
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(logOf(widget).contains(QStringLiteral(" delete: %1").arg(path)));
@@ -231,7 +231,7 @@ private slots:
         if (change == "folder")
             QVERIFY(buildTree(docs, {"sub/y.txt=y"}));
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Ok)});
-        widget.deletePath(docs);
+        FolderCompareProbe(widget).fileCommands()->deletePath(docs);
         settle(widget);
         QStringList remaining;
         for (const char* name : {"docs", "docs/a.txt", "docs/b.txt", "docs/new.txt", "docs/sub", "docs/sub/y.txt"}) {
@@ -266,11 +266,11 @@ private slots:
         {
             ModalAnswers answers({ModalAnswers::click(operation == "mirror" ? QMessageBox::Yes : QMessageBox::Ok)});
             if (operation == "delete")
-                widget.deletePath(left + "/lnk/kept.txt");
+                FolderCompareProbe(widget).fileCommands()->deletePath(left + "/lnk/kept.txt");
             else if (operation == "copy")
-                widget.copyToOtherSide(left + "/a-only.txt", right + "/lnk/a-only.txt", nullptr);
+                FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/a-only.txt", right + "/lnk/a-only.txt", nullptr);
             else
-                widget.mirrorToSide(left + "/docs", right + "/lnk", Side::Right);
+                FolderCompareProbe(widget).fileCommands()->mirrorToSide(left + "/docs", right + "/lnk", Side::Right);
             QTRY_VERIFY(answers.allAnswered());
             QCOMPARE(answers.texts.size(), 1);
             if (operation != "mirror")
@@ -310,7 +310,7 @@ private slots:
         if (!refusal.isEmpty())
             steps << ModalAnswers::click(QMessageBox::Ok);
         ModalAnswers answers(steps);
-        widget.renamePath(path, QStringLiteral("a-only.txt"));
+        FolderCompareProbe(widget).fileCommands()->renamePath(path, QStringLiteral("a-only.txt"));
         settle(widget);
         if (refusal.isEmpty()) {
             QVERIFY(QFileInfo::exists(left + "/" + typed));
@@ -332,9 +332,9 @@ private slots:
         const QString target = FolderCompareProbe(widget).resolvedSidePath(item, Side::Right);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Ok),
                               ModalAnswers::click(QMessageBox::Ok)});
-        widget.copyToOtherSide(left + "/a-only.txt", target, item);
-        widget.deletePath(right + "/b-only.txt");
-        widget.mirrorToSide(left + "/docs", right + "/docs", Side::Right);
+        FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/a-only.txt", target, item);
+        FolderCompareProbe(widget).fileCommands()->deletePath(right + "/b-only.txt");
+        FolderCompareProbe(widget).fileCommands()->mirrorToSide(left + "/docs", right + "/docs", Side::Right);
         settle(widget);
         QCOMPARE(answers.texts, QStringList({QStringLiteral("Cannot change %1: its side is read-only.").arg(target),
                                              QStringLiteral("Cannot change %1/b-only.txt: its side is read-only.").arg(right),
@@ -357,13 +357,13 @@ private slots:
         QFETCH(bool, move);
         FolderCompareWidget widget;
         load(widget);
-        widget.chooseFolder = [](const QString&, const QString& start) { return start; };
+        FolderCompareProbe(widget).fileCommands()->chooseFolder = [](const QString&, const QString& start) { return start; };
         const QString source = left + "/only-left";
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
         if (move)
-            widget.moveToFolder(source, QStringLiteral("only-left"));
+            FolderCompareProbe(widget).fileCommands()->moveToFolder(source, QStringLiteral("only-left"));
         else
-            widget.copyToFolder(source, QStringLiteral("only-left"));
+            FolderCompareProbe(widget).fileCommands()->copyToFolder(source, QStringLiteral("only-left"));
         QTRY_VERIFY(answers.allAnswered());
         settle(widget);
         QCOMPARE(answers.titles, QStringList{move ? QStringLiteral("Move failed") : QStringLiteral("Copy failed")});
@@ -377,7 +377,7 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         QTreeWidgetItem* onlyLeft = findItem(FolderCompareProbe(widget).leftTree(), "only-left");
-        widget.moveToOtherSide(left + "/only-left", FolderCompareProbe(widget).resolvedSidePath(onlyLeft, Side::Right));
+        FolderCompareProbe(widget).fileCommands()->moveToOtherSide(left + "/only-left", FolderCompareProbe(widget).resolvedSidePath(onlyLeft, Side::Right));
         settle(widget);
         QVERIFY(!QFileInfo::exists(left + "/only-left"));
         QCOMPARE(readTestFile(right + "/only-left/.hidden"), QByteArray("h"));
@@ -386,13 +386,13 @@ private slots:
         // No leaves the destination alone; Yes makes it the source.
         {
             ModalAnswers answers({ModalAnswers::click(QMessageBox::No)});
-            widget.mirrorToSide(left + "/docs", right + "/docs", Side::Right);
+            FolderCompareProbe(widget).fileCommands()->mirrorToSide(left + "/docs", right + "/docs", Side::Right);
             QCOMPARE(answers.titles, QStringList{QStringLiteral("Confirm mirror sync")});
         }
         settle(widget);
         QVERIFY(QFileInfo::exists(right + "/docs/extra.txt"));
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
-        widget.mirrorToSide(left + "/docs", right + "/docs", Side::Right);
+        FolderCompareProbe(widget).fileCommands()->mirrorToSide(left + "/docs", right + "/docs", Side::Right);
         settle(widget);
         QVERIFY(!QFileInfo::exists(right + "/docs/extra.txt"));
         QCOMPARE(readTestFile(right + "/docs/b.txt"), QByteArray("b"));
@@ -405,13 +405,13 @@ private slots:
         load(widget);
         {
             ModalAnswers answers({typeText(QStringLiteral("made"))});
-            widget.createFolder(left + "/docs", true, true);
+            FolderCompareProbe(widget).fileCommands()->createFolder(left + "/docs", true, true);
         }
         settle(widget);
         QVERIFY(QFileInfo(left + "/docs/made").isDir());
         QVERIFY(logOf(widget).contains(QStringLiteral(" new folder: %1/docs/made").arg(left)));
 
-        widget.updateBothSides(left + "/docs", right + "/docs");
+        FolderCompareProbe(widget).fileCommands()->updateBothSides(left + "/docs", right + "/docs");
         settle(widget);
         QCOMPARE(readTestFile(right + "/docs/b.txt"), QByteArray("b"));
         QCOMPARE(readTestFile(left + "/docs/extra.txt"), QByteArray("e"));
@@ -423,8 +423,8 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Ok)});
-        widget.showProperties(left + "/a-only.txt");
-        widget.showProperties(left + "/docs");
+        FolderCompareProbe(widget).fileCommands()->showProperties(left + "/a-only.txt");
+        FolderCompareProbe(widget).fileCommands()->showProperties(left + "/docs");
         QCOMPARE(answers.titles, QStringList({QStringLiteral("Properties"), QStringLiteral("Properties")}));
         const QString time = kFixtureTime.toString(QStringLiteral("yyyy/M/d h:mm:ss"));
         QCOMPARE(answers.texts.value(0), QStringLiteral("Path: %1/a-only.txt\nType: File\nSize: 5 bytes\n"

@@ -1,7 +1,7 @@
 // The operations of the folder compare that change files: copy and move between the sides or to
 // another folder, delete, rename, new folder, update and mirror. The disk work runs beside the
 // window; whatever it leaves on disk, the view is then brought back in line with it.
-#include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderFileCommands.h"
 #include "foldercompare/FolderTexts.h"
 
 #include "core/FileSystemName.h"
@@ -10,7 +10,6 @@
 #include "folder/FolderEngine.h"
 #include "folder/ListedRemoval.h"
 #include "folder/FolderListing.h"
-#include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
@@ -19,10 +18,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QToolButton>
 
 namespace {
 
@@ -41,45 +38,49 @@ QString parentFolder(const QString& path)
 
 } // namespace
 
-void FolderCompareWidget::warnFailure(const QString& title, const QString& text, const QString& reason)
+FolderFileCommands::FolderFileCommands(FolderCompareController& controller_, FolderTreePair& trees_,
+                                       QWidget* dialogParent_)
+    : QObject(dialogParent_), controller(controller_), trees(trees_), dialogParent(dialogParent_)
 {
-    QMessageBox::warning(this, title, reason.isEmpty() ? text : text + QLatin1Char('\n') + reason);
 }
 
-bool FolderCompareWidget::refuseChange(const QString& title, const QStringList& paths)
+void FolderFileCommands::warnFailure(const QString& title, const QString& text, const QString& reason)
+{
+    QMessageBox::warning(dialogParent, title, reason.isEmpty() ? text : text + QLatin1Char('\n') + reason);
+}
+
+bool FolderFileCommands::refuseChange(const QString& title, const QStringList& paths)
 {
     for (const QString& path : paths) {
-        const QString refusal = compareController.changeRefusal(path);
+        const QString refusal = controller.changeRefusal(path);
         if (!refusal.isEmpty()) {
-            QMessageBox::warning(this, title, refusal);
+            QMessageBox::warning(dialogParent, title, refusal);
             return true;
         }
     }
     return false;
 }
 
-void FolderCompareWidget::runFileOperation(FileWork work, std::function<void(const FileOperationOutcome&)> done)
+void FolderFileCommands::runFileOperation(FileWork work, std::function<void(const FileOperationOutcome&)> done)
 {
-    cancelButton->setEnabled(true);
-    waitCursor.show();
-    statusLabel->setText(trText("Working..."));
-    compareController.startFileOperation(
+    emit workingChanged(true);
+    emit statusShown(trText("Working..."));
+    controller.startFileOperation(
         std::move(work),
         [this, done](const FileOperationOutcome& outcome) {
-            cancelButton->setEnabled(compareController.isBusy());
-            waitCursor.hide();
-            statusLabel->setText(outcome.cancelled ? trText("Operation cancelled") : QString());
+            emit workingChanged(false);
+            emit statusShown(outcome.cancelled ? trText("Operation cancelled") : QString());
             if (outcome.cancelled)
-                appendLog(QStringLiteral("%1 operation cancelled").arg(folderLogTime()));
+                emit logged(QStringLiteral("%1 operation cancelled").arg(folderLogTime()));
             done(outcome);
         },
-        [this](int percent) { statusLabel->setText(trText("Working... %1%").arg(percent)); });
+        [this](int percent) { emit statusShown(trText("Working... %1%").arg(percent)); });
 }
 
-void FolderCompareWidget::runPathOperation(const QString& failTitle, const QString& failText, FileWork work,
+void FolderFileCommands::runPathOperation(const QString& failTitle, const QString& failText, FileWork work,
                                            std::function<void(const FileOperationOutcome&)> done)
 {
-    if (compareController.fileOperationRunning())
+    if (controller.fileOperationRunning())
         return;
     runFileOperation(std::move(work), [this, failTitle, failText, done](const FileOperationOutcome& outcome) {
         if (outcome.ok) {
@@ -89,8 +90,8 @@ void FolderCompareWidget::runPathOperation(const QString& failTitle, const QStri
         if (!outcome.cancelled)
             warnFailure(failTitle, failText, outcome.reason);
         // Some of the work may have reached the disk before it stopped; the view shows what is there.
-        if (compareController.hasRoots())
-            loadCurrentLevel();
+        if (controller.hasRoots())
+            emit listingNeeded();
     });
 }
 
@@ -145,21 +146,21 @@ FolderCompareController::FileWork copyPairsWork(const QStringList& sources, cons
 
 } // namespace
 
-void FolderCompareWidget::showCopiedPair(QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& ancestors,
+void FolderFileCommands::showCopiedPair(QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& ancestors,
                                          const FileOperationOutcome& outcome, int index)
 {
     const QList<int> above = outcome.ancestorStatus.value(index);
     for (int i = 0; i < ancestors.size() && i < above.size(); ++i)
-        markPairSynced(ancestors.at(i), above.at(i), false);
-    markPairSynced(item, outcome.itemStatus.value(index, Different));
+        emit pairFound(ancestors.at(i), above.at(i), false);
+    emit pairFound(item, outcome.itemStatus.value(index, Different), true);
 }
 
-void FolderCompareWidget::copySelectedToSide(Side target)
+void FolderFileCommands::copySelectedToSide(Side target)
 {
-    if (compareController.fileOperationRunning())
+    if (controller.fileOperationRunning())
         return;
     const Side source = otherSide(target);
-    const QList<QTreeWidgetItem*> selected = (source == Side::Left ? leftTree : rightTree)->selectedItems();
+    const QList<QTreeWidgetItem*> selected = trees.tree(source)->selectedItems();
     if (selected.isEmpty())
         return;
     const QString title = trText("Copy to %1 side").arg(target == Side::Right ? trText("Right") : trText("Left"));
@@ -169,26 +170,26 @@ void FolderCompareWidget::copySelectedToSide(Side target)
     QStringList sources;
     QStringList destinations;
     for (QTreeWidgetItem* item : selected) {
-        if (trees->entryIndexOf(item) < 0)
+        if (trees.entryIndexOf(item) < 0)
             continue;
-        const QString sourcePath = resolvedSidePath(item, source);
+        const QString sourcePath = trees.resolvedSidePath(item, source);
         if (sourcePath.isEmpty() || !onDisk(sourcePath).exists)
             continue;
         items << item;
         sources << sourcePath;
-        destinations << resolvedSidePath(item, target);
-        ancestorItems << trees->oneSidedAncestors(item);
+        destinations << trees.resolvedSidePath(item, target);
+        ancestorItems << trees.oneSidedAncestors(item);
         QList<PathPair> paths;
         for (QTreeWidgetItem* up : ancestorItems.last())
-            paths << PathPair(resolvedSidePath(up, Side::Left), resolvedSidePath(up, Side::Right));
+            paths << PathPair(trees.resolvedSidePath(up, Side::Left), trees.resolvedSidePath(up, Side::Right));
         ancestorPaths << paths;
     }
     if (items.isEmpty() || refuseChange(title, destinations))
         return;
-    const int treesAtStart = trees->generation();
+    const int treesAtStart = trees.generation();
     runFileOperation(
-        copyPairsWork(sources, destinations, ancestorPaths, target, compareController.contentMethod(),
-                      compareController.settings().timeToleranceSec, compareController.settings().alignOverrides),
+        copyPairsWork(sources, destinations, ancestorPaths, target, controller.contentMethod(),
+                      controller.settings().timeToleranceSec, controller.settings().alignOverrides),
         [this, title, items, ancestorItems, sources, destinations, treesAtStart](const FileOperationOutcome& outcome) {
             int succeeded = 0;
             int failed = 0;
@@ -200,67 +201,67 @@ void FolderCompareWidget::copySelectedToSide(Side target)
                     continue;
                 }
                 ++succeeded;
-                appendLog(QStringLiteral("%1 copy: %2 -> %3").arg(folderLogTime(), sources.at(i), destinations.at(i)));
-                if (treesAtStart == trees->generation())
+                emit logged(QStringLiteral("%1 copy: %2 -> %3").arg(folderLogTime(), sources.at(i), destinations.at(i)));
+                if (treesAtStart == trees.generation())
                     showCopiedPair(items.at(i), ancestorItems.at(i), outcome, i);
             }
             if (outcome.cancelled) // part of a folder may have arrived: the view shows what is there
-                loadCurrentLevel();
+                emit listingNeeded();
             else if (failed > 0)
                 warnFailure(title, trText("Done: %1 succeeded, %2 failed").arg(succeeded).arg(failed),
                             reasons.join(QLatin1Char('\n')));
         });
 }
 
-void FolderCompareWidget::copyToOtherSide(const QString& source, const QString& counterpart, QTreeWidgetItem* item)
+void FolderFileCommands::copyToOtherSide(const QString& source, const QString& counterpart, QTreeWidgetItem* item)
 {
-    if (compareController.fileOperationRunning() || refuseChange(trText("Copy failed"), {counterpart}))
+    if (controller.fileOperationRunning() || refuseChange(trText("Copy failed"), {counterpart}))
         return;
-    const Side target = item && item->treeWidget() == leftTree ? Side::Right : Side::Left;
-    const QList<QTreeWidgetItem*> ancestors = trees->oneSidedAncestors(item);
+    const Side target = item && trees.sideOf(item) == Side::Left ? Side::Right : Side::Left;
+    const QList<QTreeWidgetItem*> ancestors = trees.oneSidedAncestors(item);
     QList<PathPair> paths;
     for (QTreeWidgetItem* up : ancestors)
-        paths << PathPair(resolvedSidePath(up, Side::Left), resolvedSidePath(up, Side::Right));
-    const int treesAtStart = trees->generation();
+        paths << PathPair(trees.resolvedSidePath(up, Side::Left), trees.resolvedSidePath(up, Side::Right));
+    const int treesAtStart = trees.generation();
     runPathOperation(
         trText("Copy failed"), trText("Cannot copy: %1").arg(source),
-        copyPairsWork({source}, {counterpart}, {paths}, target, compareController.contentMethod(),
-                      compareController.settings().timeToleranceSec, compareController.settings().alignOverrides),
+        copyPairsWork({source}, {counterpart}, {paths}, target, controller.contentMethod(),
+                      controller.settings().timeToleranceSec, controller.settings().alignOverrides),
         [this, source, counterpart, item, ancestors, treesAtStart](const FileOperationOutcome& outcome) {
-            appendLog(QStringLiteral("%1 copy: %2 -> %3").arg(folderLogTime(), source, counterpart));
-            if (treesAtStart == trees->generation() && trees->entryIndexOf(item) >= 0)
+            emit logged(QStringLiteral("%1 copy: %2 -> %3").arg(folderLogTime(), source, counterpart));
+            if (treesAtStart == trees.generation() && trees.entryIndexOf(item) >= 0)
                 showCopiedPair(item, ancestors, outcome, 0);
         });
 }
 
-void FolderCompareWidget::moveToOtherSide(const QString& source, const QString& counterpart)
+void FolderFileCommands::moveToOtherSide(const QString& source, const QString& counterpart)
 {
-    if (compareController.fileOperationRunning() || refuseChange(trText("Move failed"), {source, counterpart}))
+    if (controller.fileOperationRunning() || refuseChange(trText("Move failed"), {source, counterpart}))
         return;
     runPathOperation(trText("Move failed"), trText("Cannot move: %1").arg(source),
                      pathWork(movePath, source, counterpart, true), [this, source, counterpart](const FileOperationOutcome&) {
-                         appendLog(QStringLiteral("%1 move: %2 -> %3").arg(folderLogTime(), source, counterpart));
-                         loadCurrentLevel();
+                         emit logged(QStringLiteral("%1 move: %2 -> %3").arg(folderLogTime(), source, counterpart));
+                         emit listingNeeded();
                      });
 }
 
-void FolderCompareWidget::copyToFolder(const QString& source, const QString& fileName)
+void FolderFileCommands::copyToFolder(const QString& source, const QString& fileName)
 {
     sendToFolder(source, fileName, false);
 }
 
-void FolderCompareWidget::moveToFolder(const QString& source, const QString& fileName)
+void FolderFileCommands::moveToFolder(const QString& source, const QString& fileName)
 {
     sendToFolder(source, fileName, true);
 }
 
-void FolderCompareWidget::sendToFolder(const QString& source, const QString& fileName, bool move)
+void FolderFileCommands::sendToFolder(const QString& source, const QString& fileName, bool move)
 {
-    if (compareController.fileOperationRunning())
+    if (controller.fileOperationRunning())
         return;
     const QString caption = trText("Select destination folder");
     const QString folder = chooseFolder ? chooseFolder(caption, parentFolder(source))
-                                        : QFileDialog::getExistingDirectory(this, caption, parentFolder(source),
+                                        : QFileDialog::getExistingDirectory(dialogParent, caption, parentFolder(source),
                                                                             QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
@@ -272,25 +273,25 @@ void FolderCompareWidget::sendToFolder(const QString& source, const QString& fil
                      move ? pathWork(movePath, source, destination, true)
                           : pathWork(copyPathRecursive, source, destination, false),
                      [this, source, destination, move](const FileOperationOutcome&) {
-                         appendLog(QStringLiteral("%1 %2: %3 -> %4")
+                         emit logged(QStringLiteral("%1 %2: %3 -> %4")
                                        .arg(folderLogTime(), move ? QStringLiteral("move") : QStringLiteral("copy"),
                                             source, destination));
-                         loadCurrentLevel();
+                         emit listingNeeded();
                      });
 }
 
-void FolderCompareWidget::deletePath(const QString& path)
+void FolderFileCommands::deletePath(const QString& path)
 {
-    if (compareController.fileOperationRunning() || refuseChange(trText("Delete failed"), {path}))
+    if (controller.fileOperationRunning() || refuseChange(trText("Delete failed"), {path}))
         return;
-    if (QMessageBox::question(this, trText("Confirm delete"), trText("Delete %1?").arg(path),
+    if (QMessageBox::question(dialogParent, trText("Confirm delete"), trText("Delete %1?").arg(path),
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     // A folder goes as the compare listed it: what changed or appeared in it since is kept.
     const OnDisk entry = onDisk(path);
     const bool asListed = entry.isDir && !entry.isLink;
-    const QHash<QString, ListedState> listed = asListed ? compareController.listedBelow(path) : QHash<QString, ListedState>();
+    const QHash<QString, ListedState> listed = asListed ? controller.listedBelow(path) : QHash<QString, ListedState>();
     runPathOperation(
         trText("Delete failed"), trText("Cannot delete: %1").arg(path),
         [path, asListed, listed](FileOperationRun&) {
@@ -301,22 +302,22 @@ void FolderCompareWidget::deletePath(const QString& path)
             return outcome;
         },
         [this, path](const FileOperationOutcome&) {
-            appendLog(QStringLiteral("%1 delete: %2").arg(folderLogTime(), path));
-            loadCurrentLevel();
+            emit logged(QStringLiteral("%1 delete: %2").arg(folderLogTime(), path));
+            emit listingNeeded();
         });
 }
 
-void FolderCompareWidget::renamePath(const QString& path, const QString& fileName)
+void FolderFileCommands::renamePath(const QString& path, const QString& fileName)
 {
-    if (compareController.fileOperationRunning() || refuseChange(trText("Rename failed"), {path}))
+    if (controller.fileOperationRunning() || refuseChange(trText("Rename failed"), {path}))
         return;
     bool accepted = false;
-    const QString newName = QInputDialog::getText(this, trText("Rename"), trText("New name:"), QLineEdit::Normal,
+    const QString newName = QInputDialog::getText(dialogParent, trText("Rename"), trText("New name:"), QLineEdit::Normal,
                                                   fileName, &accepted);
     if (!accepted || newName.isEmpty() || newName == fileName)
         return;
     if (!isPlainEntryName(newName)) {
-        QMessageBox::warning(this, trText("Rename failed"), trText("Not a valid name: %1").arg(newName));
+        QMessageBox::warning(dialogParent, trText("Rename failed"), trText("Not a valid name: %1").arg(newName));
         return;
     }
     const QDir folder(parentFolder(path));
@@ -325,14 +326,14 @@ void FolderCompareWidget::renamePath(const QString& path, const QString& fileNam
     const bool sameEntry = newName.compare(fileName, Qt::CaseInsensitive) == 0; // a change of case alone
     const bool taken = !sameEntry && (QFileInfo::exists(newPath) || QFileInfo(newPath).isSymLink());
     if (taken || !QDir(folder).rename(fileName, newName)) {
-        QMessageBox::warning(this, trText("Rename failed"), trText("Cannot rename: %1").arg(path));
+        QMessageBox::warning(dialogParent, trText("Rename failed"), trText("Cannot rename: %1").arg(path));
         return;
     }
-    appendLog(QStringLiteral("%1 rename: %2 -> %3").arg(folderLogTime(), path, newPath));
-    loadCurrentLevel();
+    emit logged(QStringLiteral("%1 rename: %2 -> %3").arg(folderLogTime(), path, newPath));
+    emit listingNeeded();
 }
 
-void FolderCompareWidget::showProperties(const QString& path)
+void FolderFileCommands::showProperties(const QString& path)
 {
     const QFileInfo info(path);
     const bool folder = info.isDir();
@@ -343,51 +344,51 @@ void FolderCompareWidget::showProperties(const QString& path)
         trText("Modified: %4").arg(info.lastModified().toString(QStringLiteral("yyyy/M/d h:mm:ss"))),
         trText("Read-only: %5").arg(info.isWritable() ? trText("No") : trText("Yes")),
     };
-    QMessageBox::information(this, trText("Properties"), lines.join(QLatin1Char('\n')));
+    QMessageBox::information(dialogParent, trText("Properties"), lines.join(QLatin1Char('\n')));
 }
 
-void FolderCompareWidget::createFolder(const QString& path, bool isFolder, bool exists)
+void FolderFileCommands::createFolder(const QString& path, bool isFolder, bool exists)
 {
-    if (compareController.fileOperationRunning())
+    if (controller.fileOperationRunning())
         return;
     const QString parent = isFolder && exists ? path : parentFolder(path);
     bool accepted = false;
-    const QString name = QInputDialog::getText(this, trText("New folder"), trText("Folder name:"), QLineEdit::Normal,
+    const QString name = QInputDialog::getText(dialogParent, trText("New folder"), trText("Folder name:"), QLineEdit::Normal,
                                                trText("New folder"), &accepted);
     if (!accepted || name.isEmpty())
         return;
     const QString newPath = QDir(parent).filePath(name);
     if (!isPlainEntryName(name)) {
-        QMessageBox::warning(this, trText("New folder failed"), trText("Not a valid name: %1").arg(name));
+        QMessageBox::warning(dialogParent, trText("New folder failed"), trText("Not a valid name: %1").arg(name));
         return;
     }
     if (refuseChange(trText("New folder failed"), {newPath}))
         return;
     if (!QDir(parent).mkdir(name)) {
-        QMessageBox::warning(this, trText("New folder failed"), trText("Cannot create: %1").arg(newPath));
+        QMessageBox::warning(dialogParent, trText("New folder failed"), trText("Cannot create: %1").arg(newPath));
         return;
     }
-    appendLog(QStringLiteral("%1 new folder: %2").arg(folderLogTime(), newPath));
-    loadCurrentLevel();
+    emit logged(QStringLiteral("%1 new folder: %2").arg(folderLogTime(), newPath));
+    emit listingNeeded();
 }
 
-void FolderCompareWidget::updateSide(const QString& leftPath, const QString& rightPath, Side target)
+void FolderFileCommands::updateSide(const QString& leftPath, const QString& rightPath, Side target)
 {
     const QString& source = target == Side::Right ? leftPath : rightPath;
     const QString& destination = target == Side::Right ? rightPath : leftPath;
-    if (compareController.fileOperationRunning() || refuseChange(trText("Update sync failed"), {destination}))
+    if (controller.fileOperationRunning() || refuseChange(trText("Update sync failed"), {destination}))
         return;
     runPathOperation(trText("Update sync failed"), trText("Update failed: %1 -> %2").arg(source, destination),
                      pathWork(updateCopyNewer, source, destination, false),
                      [this, source, destination](const FileOperationOutcome&) {
-                         appendLog(QStringLiteral("%1 update: %2 -> %3").arg(folderLogTime(), source, destination));
-                         loadCurrentLevel();
+                         emit logged(QStringLiteral("%1 update: %2 -> %3").arg(folderLogTime(), source, destination));
+                         emit listingNeeded();
                      });
 }
 
-void FolderCompareWidget::updateBothSides(const QString& leftPath, const QString& rightPath)
+void FolderFileCommands::updateBothSides(const QString& leftPath, const QString& rightPath)
 {
-    if (compareController.fileOperationRunning() || refuseChange(trText("Update sync failed"), {leftPath, rightPath}))
+    if (controller.fileOperationRunning() || refuseChange(trText("Update sync failed"), {leftPath, rightPath}))
         return;
     FileWork toRight = pathWork(updateCopyNewer, leftPath, rightPath, false);
     FileWork toLeft = pathWork(updateCopyNewer, rightPath, leftPath, false);
@@ -402,26 +403,26 @@ void FolderCompareWidget::updateBothSides(const QString& leftPath, const QString
             return toLeft(run);
         },
         [this, leftPath, rightPath](const FileOperationOutcome&) {
-            appendLog(QStringLiteral("%1 update both: %2 <-> %3").arg(folderLogTime(), leftPath, rightPath));
-            loadCurrentLevel();
+            emit logged(QStringLiteral("%1 update both: %2 <-> %3").arg(folderLogTime(), leftPath, rightPath));
+            emit listingNeeded();
         });
 }
 
-void FolderCompareWidget::mirrorToSide(const QString& leftPath, const QString& rightPath, Side target)
+void FolderFileCommands::mirrorToSide(const QString& leftPath, const QString& rightPath, Side target)
 {
     const QString& source = target == Side::Right ? leftPath : rightPath;
     const QString& destination = target == Side::Right ? rightPath : leftPath;
-    if (compareController.fileOperationRunning() || refuseChange(trText("Mirror sync failed"), {destination}))
+    if (controller.fileOperationRunning() || refuseChange(trText("Mirror sync failed"), {destination}))
         return;
     const QString question =
         trText("Mirror makes the destination identical to the source; extra items on the destination will be removed.")
         + QStringLiteral("\n%1 -> %2\n\n").arg(source, destination) + trText("Continue?");
-    if (QMessageBox::question(this, trText("Confirm mirror sync"), question, QMessageBox::Yes | QMessageBox::No)
+    if (QMessageBox::question(dialogParent, trText("Confirm mirror sync"), question, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     // The destination's extra entries go as the compare listed them: what changed or appeared
     // there since stays.
-    const QHash<QString, ListedState> listed = compareController.listedBelow(destination);
+    const QHash<QString, ListedState> listed = controller.listedBelow(destination);
     runPathOperation(trText("Mirror sync failed"), trText("Mirror failed: %1 -> %2").arg(source, destination),
                      pathWork(
                          [listed](const QString& from, const QString& to, FileOperationRun* run) {
@@ -429,47 +430,7 @@ void FolderCompareWidget::mirrorToSide(const QString& leftPath, const QString& r
                          },
                          source, destination, false),
                      [this, source, destination](const FileOperationOutcome&) {
-                         appendLog(QStringLiteral("%1 mirror: %2 -> %3").arg(folderLogTime(), source, destination));
-                         loadCurrentLevel();
+                         emit logged(QStringLiteral("%1 mirror: %2 -> %3").arg(folderLogTime(), source, destination));
+                         emit listingNeeded();
                      });
-}
-
-void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status, bool listAgain)
-{
-    const int index = trees->entryIndexOf(item);
-    if (index < 0)
-        return;
-    const FolderTreeEntry& entry = trees->entries().at(index);
-    const int rowIndex = trees->rowOf(entry.leftItem);
-    if (rowIndex < 0)
-        return;
-    FolderDiffItem row = compareController.rows().at(rowIndex);
-    row.status = status;
-    const std::pair<Side, QString*> sides[] = {{Side::Left, &row.leftPath}, {Side::Right, &row.rightPath}};
-    for (const auto& [side, path] : sides) {
-        const bool left = side == Side::Left;
-        ListedEntry found;
-        const bool present = listedEntryAt(resolvedSidePath(entry.leftItem, side), &found);
-        *path = present ? found.path : QString();
-        const QDateTime modified = present && found.modifiedMs != kNoModifiedTime
-                                       ? QDateTime::fromMSecsSinceEpoch(found.modifiedMs)
-                                       : QDateTime();
-        (left ? row.leftModified : row.rightModified) = modified;
-        if (!row.isDir)
-            (left ? row.leftSize : row.rightSize) = present ? found.size : 0;
-        (left ? row.leftFootprint : row.rightFootprint) = present ? found.footprint : DiskFootprint{};
-    }
-    row.leftError.clear();
-    row.rightError.clear();
-    compareController.replaceRow(rowIndex, row);
-    QTreeWidgetItem* left = entry.leftItem;
-    trees->showPairRow(index, row);
-    if (row.isDir && listAgain) {
-        // What lies below was copied too: its level is listed again rather than shown as it was.
-        left->setData(0, FolderRole::Loaded, false);
-        expandFolderLazily(left, true);
-    }
-    trees->applyViewFilter();
-    rebuildCenterStatuses();
-    updateSideSummary();
 }
