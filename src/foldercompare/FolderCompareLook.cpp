@@ -1,11 +1,11 @@
-// The folder compare's look (theme, icons, item colours) and its drag-and-drop routing.
+// The folder compare's look (theme, icons, item colours) and the drops on the tab itself.
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTreePair.h"
 
 #include "core/DiagnosticLog.h"
 #include "core/Translate.h"
-#include "foldercompare/FolderCompareSidePane.h"
 #include "foldercompare/FolderDropData.h"
+#include "foldercompare/FolderDropRouter.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "kit/Icons.h"
@@ -90,69 +90,6 @@ void FolderCompareWidget::refreshTheme()
     refreshAllTreeItemColors();
 }
 
-void FolderCompareWidget::setupDropRouting()
-{
-    setAcceptDrops(true);
-    const QList<QWidget*> children = findChildren<QWidget*>();
-    for (QWidget* child : children) {
-        child->setAcceptDrops(false);
-        if (!child->property("fc_drop_filter").toBool()) {
-            child->setProperty("fc_drop_filter", true);
-            child->installEventFilter(this);
-        }
-    }
-    logFolderDrop(QStringLiteral("Drop routing: root acceptDrops + child eventFilter"));
-}
-
-bool FolderCompareWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget == this
-        || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
-        return QWidget::eventFilter(watched, event);
-    auto* drop = static_cast<QDropEvent*>(event);
-    const QMimeData* mime = drop->mimeData();
-    const QString className = QString::fromLatin1(widget->metaObject()->className());
-    if (mimeHasFileDrop(mime)) {
-        if (type == QEvent::DragEnter) {
-            logFolderDrop(QStringLiteral("Child %1 DragEnter accept | %2").arg(className, describeMime(mime)));
-        } else if (type == QEvent::Drop) {
-            logFolderDrop(QStringLiteral("Child %1 Drop | %2").arg(className, describeMime(mime)));
-            const QPoint global = widget->mapToGlobal(drop->position().toPoint());
-            deliverFolderDrop(mime, mapFromGlobal(global));
-        }
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
-        return true;
-    }
-    if (type == QEvent::DragEnter)
-        logFolderDrop(QStringLiteral("Child %1 drag rejected | %2").arg(className, describeMime(mime)));
-    return QWidget::eventFilter(watched, event);
-}
-
-void FolderCompareWidget::deliverFolderDrop(const QMimeData* mime, QPoint pos)
-{
-    const QStringList folders = folderPathsFromMime(mime);
-    logFolderDrop(QStringLiteral("deliverFolderDrop pos=(%1,%2) path=%3")
-                      .arg(pos.x())
-                      .arg(pos.y())
-                      .arg(folders.isEmpty() ? QStringLiteral("(empty)") : folders.join(QStringLiteral(" | "))));
-    setSidePathsFromDrop(dropSide(pos), folders);
-}
-
-Side FolderCompareWidget::dropSide(QPoint pos) const
-{
-    const auto contains = [this, pos](const QWidget* pane) {
-        return pane && QRect(pane->mapTo(this, QPoint(0, 0)), pane->size()).contains(pos);
-    };
-    if (contains(leftPane))
-        return Side::Left;
-    if (contains(rightPane))
-        return Side::Right;
-    return pos.x() < width() / 2 ? Side::Left : Side::Right;
-}
-
 void FolderCompareWidget::dragEnterEvent(QDragEnterEvent* event)
 {
     if (mimeHasFileDrop(event->mimeData())) {
@@ -183,7 +120,7 @@ void FolderCompareWidget::dropEvent(QDropEvent* event)
         logFolderDrop(QStringLiteral("dropEvent(root) ignored: not a folder path"));
         return;
     }
-    setSidePathsFromDrop(dropSide(event->position().toPoint()), folders);
+    drops->writePaths(drops->sideAt(event->position().toPoint()), folders);
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }

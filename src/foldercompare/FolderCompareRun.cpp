@@ -17,7 +17,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -44,34 +43,6 @@ void FolderCompareWidget::browseSide(TwoSidedFrame::Side side)
     QLineEdit* pathEdit = frame.pathEdit(side);
     pathEdit->setText(folder);
     emit pathEdit->editingFinished();
-}
-
-// One folder goes to the side it was dropped on; two or more fill both sides with the first two,
-// as the other two-sided tools take two dropped files. The compare loads once both are set.
-void FolderCompareWidget::setSidePathsFromDrop(Side dropSide, const QStringList& folders)
-{
-    QString side;
-    const auto write = [this, &side](Side target, const QString& path) {
-        const QFileInfo info(QDir::fromNativeSeparators(path.trimmed()));
-        if (!info.exists() || !info.isDir())
-            return;
-        const QString written = QDir::toNativeSeparators(info.absoluteFilePath());
-        (target == Side::Left ? leftPathEdit : rightPathEdit)->setText(written);
-        side = target == Side::Left ? trText("Left") : trText("Right");
-        logFolderDrop(QStringLiteral("Wrote %1 side path: %2").arg(side, written));
-    };
-    if (folders.size() >= 2) {
-        write(Side::Left, folders.at(0));
-        write(Side::Right, folders.at(1));
-    } else if (!folders.isEmpty()) {
-        write(dropSide, folders.first());
-    }
-    if (side.isEmpty())
-        return;
-    if (applyPathsAndLoad())
-        logFolderDrop(QStringLiteral("Both paths set; loading directories"));
-    else if (fieldText(leftPathEdit).isEmpty() || fieldText(rightPathEdit).isEmpty())
-        logFolderDrop(QStringLiteral("Waiting for other side (only %1 set)").arg(side));
 }
 
 bool FolderCompareWidget::applyPathsAndLoad()
@@ -101,11 +72,6 @@ void FolderCompareWidget::onCompare()
     startContentCompare(dialog.selectedMethod());
 }
 
-void FolderCompareWidget::stopRunningJob()
-{
-    compareController.stopRun();
-}
-
 void FolderCompareWidget::showBusy(bool busy)
 {
     compareContentsAction->setEnabled(!busy);
@@ -119,7 +85,7 @@ void FolderCompareWidget::showBusy(bool busy)
 
 void FolderCompareWidget::loadCurrentLevel()
 {
-    stopRunningJob();
+    compareController.stopRun();
     trees->clear();
     statusBar->contentCompared = false;
     statusBar->update();
@@ -130,16 +96,11 @@ void FolderCompareWidget::loadCurrentLevel()
 void FolderCompareWidget::startContentCompare(CompareMethod method)
 {
     compareController.startRun(FolderCompareController::ContentCompare, method);
-    const QString label = contentMethodName(method);
+    const QString label = folderMethodName(method);
     statusLabel->setText(trText("Comparing contents (%1)...").arg(label));
     appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4")
                   .arg(folderLogTime(), label, compareController.root(Side::Left),
                        compareController.root(Side::Right)));
-}
-
-QString FolderCompareWidget::contentMethodName(CompareMethod method)
-{
-    return method == Crc ? QStringLiteral("CRC") : method == Binary ? trText("binary") : trText("rules");
 }
 
 void FolderCompareWidget::onCancelCompare()
@@ -259,7 +220,7 @@ void FolderCompareWidget::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
     item->setExpanded(true);
     if (!quiet) {
         trees->applyViewFilter();
-        rebuildCenterStatuses();
+        statusBar->update();
         updateSideSummary();
         appendLog(QStringLiteral("%1 expand: %2 (%3 items)")
                       .arg(folderLogTime(), relative.isEmpty() ? QStringLiteral(".") : relative)

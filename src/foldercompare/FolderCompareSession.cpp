@@ -5,6 +5,8 @@
 
 #include "foldercompare/FolderCompareWidget.h"
 
+#include "foldercompare/FolderDropRouter.h"
+
 #include "kit/FieldText.h"
 #include "session/OptionsJson.h"
 #include "session/SessionCapture.h"
@@ -22,7 +24,12 @@ QString FolderCompareWidget::toolKind() const
 void FolderCompareWidget::prepareRoutedDrops()
 {
     setAcceptDrops(true);
-    setupDropRouting();
+    drops->routeChildren();
+}
+
+void FolderCompareWidget::takeRoutedDrop(const QMimeData* mime, QPoint position)
+{
+    drops->deliver(mime, position);
 }
 
 bool FolderCompareWidget::captureSession(SessionCapture* capture) const

@@ -39,11 +39,6 @@ void FolderCompareWidget::onShowIdentical()
     trees->applyViewFilter();
 }
 
-void FolderCompareWidget::rebuildCenterStatuses()
-{
-    statusBar->update();
-}
-
 void FolderCompareWidget::onSwapSides()
 {
     frame.swapPaths();
@@ -56,7 +51,7 @@ void FolderCompareWidget::onExpandAll()
     expandSubtree(leftTree->invisibleRootItem());
     waitCursor.hide();
     trees->applyViewFilter();
-    rebuildCenterStatuses();
+    statusBar->update();
     updateSideSummary();
     appendLog(QStringLiteral("%1 expand all subfolders recursively").arg(folderLogTime()));
 }
@@ -113,6 +108,6 @@ void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status, bool
         expandFolderLazily(left, true);
     }
     trees->applyViewFilter();
-    rebuildCenterStatuses();
+    statusBar->update();
     updateSideSummary();
 }

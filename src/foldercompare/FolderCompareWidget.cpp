@@ -5,6 +5,7 @@
 #include "folder/FolderSettingsStore.h"
 #include "foldercompare/FolderCompareSidePane.h"
 #include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderDropRouter.h"
 #include "foldercompare/FolderFileCommands.h"
 #include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
@@ -73,7 +74,7 @@ FolderCompareWidget::FolderCompareWidget(QWidget* parent)
     FolderSessionSettings defaults;
     loadFolderDefaults(&defaults);
     compareController.setSettings(defaults);
-    applyContentMethodFromSettings();
+    compareController.useSettingsMethod();
     applySessionSettingsToView();
 }
 
@@ -81,11 +82,6 @@ FolderCompareWidget::~FolderCompareWidget()
 {
     disconnectDescendants(this);
     compareController.stopAll();
-}
-
-void FolderCompareWidget::applyContentMethodFromSettings()
-{
-    compareController.setContentMethod(compareController.defaultCompareMethod());
 }
 
 void FolderCompareWidget::setupUI()
@@ -201,7 +197,15 @@ void FolderCompareWidget::setupUI()
                         [this, tree] { invertNamedSelection(tree); });
     }
 
-    setupDropRouting();
+    PerSide<QWidget*> panes;
+    panes[Side::Left] = leftPane;
+    panes[Side::Right] = rightPane;
+    PerSide<QLineEdit*> pathEdits;
+    pathEdits[Side::Left] = leftPathEdit;
+    pathEdits[Side::Right] = rightPathEdit;
+    drops = new FolderDropRouter(this, panes, pathEdits, [this] { return applyPathsAndLoad(); });
+    connect(drops, &FolderDropRouter::logged, this, &FolderCompareWidget::logFolderDrop);
+    drops->routeChildren();
     applyThemePalette();
     logFolderDrop(QStringLiteral("setupUI done (folder drop debug enabled)"));
 }
@@ -417,14 +421,14 @@ void FolderCompareWidget::applyPreset(const QString& id)
     settings.rightPath = right;
     compareController.setSettings(settings);
     const CompareMethod before = compareController.contentMethod();
-    applyContentMethodFromSettings();
+    compareController.useSettingsMethod();
     applySessionSettingsToView();
     // A new compare method shows nothing until contents are compared with it: the preset says so
     // and offers to do it now.
     const CompareMethod after = compareController.contentMethod();
     if (after == before || !compareController.hasRoots() || compareController.isBusy())
         return;
-    const QString method = contentMethodName(after);
+    const QString method = folderMethodName(after);
     if (QMessageBox::question(this, trText("Comparison preset"),
                               trText("This preset compares contents by %1. Compare contents now?").arg(method),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)

@@ -29,6 +29,7 @@
 
 class ExternalOpener;
 class FolderCompareSidePane;
+class FolderDropRouter;
 class FolderFileCommands;
 class FolderStatusBar;
 class FolderTreePair;
@@ -62,7 +63,7 @@ public:
     bool takesRoutedDrops() const override { return true; }
     void prepareRoutedDrops() override;
     void logRoutedDrop(const QString& message) override { logFolderDrop(message); }
-    void takeRoutedDrop(const QMimeData* mime, QPoint position) override { deliverFolderDrop(mime, position); }
+    void takeRoutedDrop(const QMimeData* mime, QPoint position) override;
 
     // The main window writes both roots before applyPathsAndLoad; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
@@ -147,7 +148,6 @@ public:
     std::shared_ptr<ExternalOpener> opener;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -158,9 +158,6 @@ private:
     friend class FolderCompareProbe;
 
     // Drag and drop: the tab is the one drop target of its children.
-    void setupDropRouting();
-    void deliverFolderDrop(const QMimeData* mime, QPoint pos);
-    Side dropSide(QPoint pos) const;
     void logFolderDrop(const QString& message);
 
     // Merges the row at `second` into the row at `first`; nothing for invalid or equal indexes.
@@ -170,13 +167,9 @@ private:
     // a folder pair lists its level again unless `listAgain` is false.
     void markPairSynced(QTreeWidgetItem* item, int status, bool listAgain = true);
 
-    static QString contentMethodName(CompareMethod method);
-    void stopRunningJob();
-    void setSidePathsFromDrop(Side dropSide, const QStringList& folders);
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
 
     // Trees.
-    void rebuildCenterStatuses();
     void updateTreeDecorations();
     void updateSideSummary();
     // Plain text: every line of the log is escaped before it reaches the HTML view.
@@ -209,6 +202,7 @@ private:
     // The two trees as one view of the controller's rows.
     FolderTreePair* trees = nullptr;
     FolderFileCommands* fileCommands = nullptr;
+    FolderDropRouter* drops = nullptr;
 
     // The context menu of `item` in `tree`, parented to the tree and not shown; null when the item
     // stands for no pair of the view.
@@ -227,7 +221,6 @@ private:
     void toggleDifferencesView();
     void invertNamedSelection(QTreeWidget* tree);
     void applyPreset(const QString& id);
-    void applyContentMethodFromSettings();
     void showBusy(bool busy);
     void expandSubtree(QTreeWidgetItem* item);
 

@@ -7,6 +7,7 @@
 #include "core/Translate.h"
 #include "folder/FolderEngine.h"
 #include "folder/FolderListing.h"
+#include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
@@ -100,7 +101,7 @@ void FolderCompareWidget::alignEntries(int first, int second)
 
     // The pair's level is listed again below.
     QTreeWidgetItem* pairItem = trees->mergePairs(first, second, d);
-    rebuildCenterStatuses();
+    statusBar->update();
     updateSideSummary();
     appendLog(QStringLiteral("%1 manual align: %2 <-> %3").arg(folderLogTime(), leftName, rightName));
 

@@ -45,7 +45,7 @@ void FolderCompareWidget::onSessionSettings(int initialTab)
     if ((scope == 1 && !saveFolderDefaults(settings, &error))
         || (!preset.isEmpty() && !saveFolderPreset(preset, settings, &error)))
         QMessageBox::warning(this, trText("Settings not saved"), error);
-    applyContentMethodFromSettings();
+    compareController.useSettingsMethod();
     applySessionSettingsToView();
     appendLog(QStringLiteral("%1 session settings applied").arg(folderLogTime()));
 }
@@ -88,7 +88,7 @@ void FolderCompareWidget::applySessionJson(const QJsonObject& options)
     compareController.setSettings(settings);
     compareController.setViewNames(QSet<QString>(excluded.cbegin(), excluded.cend()),
                                    QSet<QString>(ignored.cbegin(), ignored.cend()));
-    applyContentMethodFromSettings();
+    compareController.useSettingsMethod();
     applySessionSettingsToView();
     trees->applyViewFilter();
 }

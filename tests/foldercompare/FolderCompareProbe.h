@@ -34,7 +34,7 @@ public:
     QString resolvedSidePath(const QTreeWidgetItem* item, Side side) const { return w.trees->resolvedSidePath(item, side); }
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet) { w.expandFolderLazily(item, quiet); }
     void applyViewFilter() { w.trees->applyViewFilter(); }
-    void stopRunningJob() { w.stopRunningJob(); }
+    void stopRunningJob() { w.compareController.stopRun(); }
     QIcon statusIcon(int status, bool isDir, Side side) const { return w.trees->statusIcon(status, isDir, side); }
 
 private:

@@ -88,6 +88,8 @@ public:
     RunKind runKind() const { return kind; }
     CompareMethod contentMethod() const { return method; }
     void setContentMethod(CompareMethod contentMethod) { method = contentMethod; }
+    // Content compares take the method of the options from now on.
+    void useSettingsMethod() { method = defaultCompareMethod(); }
     // The alignment overrides the rows on screen were listed with.
     const QList<AlignOverride>& overridesInView() const { return overridesShown; }
     void startRun(RunKind runKind, CompareMethod contentMethod);
