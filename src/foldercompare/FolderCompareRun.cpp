@@ -4,7 +4,6 @@
 #include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
-#include "folder/FolderEngine.h"
 #include "folder/FolderListing.h"
 #include "foldercompare/CompareContentsDialog.h"
 #include "foldercompare/FolderStatusBar.h"
@@ -23,7 +22,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <algorithm>
 
 namespace {
 
@@ -165,7 +163,7 @@ void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
         trees->materializeChildren(item);
         if (!item->data(0, FolderRole::Loaded).toBool() && item->childCount() == 0
             && !item->data(0, FolderRole::Unreadable).toBool())
-            expandFolderLazily(item, false);
+            trees->expandFolderLazily(item, false);
         else
             item->setExpanded(!item->isExpanded());
         return;
@@ -188,42 +186,3 @@ void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
     emit openTextCompare(left, right);
 }
 
-void FolderCompareWidget::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
-{
-    if (!item)
-        return;
-    const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
-    const QString left = trees->resolvedSidePath(item, Side::Left);
-    const QString right = trees->resolvedSidePath(item, Side::Right);
-    QTreeWidgetItem* partner = partnerItem(item);
-    const bool itemIsLeft = item->treeWidget() == leftTree;
-    QTreeWidgetItem* leftItem = itemIsLeft ? item : partner;
-    QTreeWidgetItem* rightItem = itemIsLeft ? partner : item;
-    if (!leftItem || !rightItem)
-        return;
-    if (!quiet)
-        waitCursor.show();
-    QList<FolderDiffItem> level = compareFolderLevel(left, right, Rules, nullptr, 0, {});
-    if (!quiet)
-        waitCursor.hide();
-    std::stable_sort(level.begin(), level.end(), folderTreeOrderLess);
-
-    // Listing a folder again replaces what was below it, never adds a second copy.
-    trees->removeChildPairs(leftItem, rightItem);
-    QVector<int> added;
-    for (FolderDiffItem row : std::as_const(level)) {
-        row.name = relative.isEmpty() ? row.name : relative + QLatin1Char('/') + row.name;
-        added.append(compareController.appendRow(row));
-    }
-    trees->addPairs(leftItem, rightItem, added);
-    item->setData(0, FolderRole::Loaded, true);
-    item->setExpanded(true);
-    if (!quiet) {
-        trees->applyViewFilter();
-        statusBar->update();
-        updateSideSummary();
-        appendLog(QStringLiteral("%1 expand: %2 (%3 items)")
-                      .arg(folderLogTime(), relative.isEmpty() ? QStringLiteral(".") : relative)
-                      .arg(level.size()));
-    }
-}

@@ -48,28 +48,12 @@ void FolderCompareWidget::onSwapSides()
 void FolderCompareWidget::onExpandAll()
 {
     waitCursor.show();
-    expandSubtree(leftTree->invisibleRootItem());
+    trees->expandSubtree(leftTree->invisibleRootItem());
     waitCursor.hide();
     trees->applyViewFilter();
     statusBar->update();
     updateSideSummary();
     appendLog(QStringLiteral("%1 expand all subfolders recursively").arg(folderLogTime()));
-}
-
-void FolderCompareWidget::expandSubtree(QTreeWidgetItem* item)
-{
-    for (int i = 0; i < item->childCount(); ++i) {
-        QTreeWidgetItem* child = item->child(i);
-        if (child->data(0, FolderRole::IsDir).toBool()) {
-            trees->materializeChildren(child);
-            if (!child->data(0, FolderRole::Loaded).toBool() && child->childCount() == 0
-                && !child->data(0, FolderRole::Unreadable).toBool())
-                expandFolderLazily(child, true);
-            else
-                child->setExpanded(true);
-        }
-        expandSubtree(child);
-    }
 }
 
 void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status, bool listAgain)
@@ -105,7 +89,7 @@ void FolderCompareWidget::markPairSynced(QTreeWidgetItem* item, int status, bool
     if (row.isDir && listAgain) {
         // What lies below was copied too: its level is listed again rather than shown as it was.
         left->setData(0, FolderRole::Loaded, false);
-        expandFolderLazily(left, true);
+        trees->expandFolderLazily(left, true);
     }
     trees->applyViewFilter();
     statusBar->update();

@@ -61,6 +61,21 @@ QString accountName()
 #endif
 }
 
+// Selects every named item not selected and deselects the others, in folders not open too.
+void invertNamedSelection(QTreeWidget* tree)
+{
+    // QTreeWidgetItemIterator walks collapsed folders too.
+    std::function<void(QTreeWidgetItem*)> flip = [&flip](QTreeWidgetItem* item) {
+        for (int i = 0; i < item->childCount(); ++i) {
+            QTreeWidgetItem* child = item->child(i);
+            if (!child->data(0, FolderRole::RelativeName).toString().isEmpty())
+                child->setSelected(!child->isSelected());
+            flip(child);
+        }
+    };
+    flip(tree->invisibleRootItem());
+}
+
 } // namespace
 
 FolderCompareWidget::FolderCompareWidget(QWidget* parent)
@@ -165,7 +180,13 @@ void FolderCompareWidget::setupUI()
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
     mainLayout->addWidget(statusLabel);
 
-    trees = new FolderTreePair(compareController, leftTree, rightTree, statusBar, this);
+    trees = new FolderTreePair(compareController, leftTree, rightTree, statusBar, waitCursor, this);
+    connect(trees, &FolderTreePair::levelListed, this, [this](const QString& relative, int count) {
+        updateSideSummary();
+        appendLog(QStringLiteral("%1 expand: %2 (%3 items)")
+                      .arg(folderLogTime(), relative.isEmpty() ? QStringLiteral(".") : relative)
+                      .arg(count));
+    });
     fileCommands = new FolderFileCommands(compareController, *trees, this);
     connect(fileCommands, &FolderFileCommands::logged, this, &FolderCompareWidget::appendLog);
     connect(fileCommands, &FolderFileCommands::statusShown, statusLabel, &QLabel::setText);
@@ -194,7 +215,7 @@ void FolderCompareWidget::setupUI()
         addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+D")), [this] { toggleDifferencesView(); });
         addTreeShortcut(tree, QKeySequence::SelectAll, [tree] { tree->selectAll(); });
         addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+Shift+A")),
-                        [this, tree] { invertNamedSelection(tree); });
+                        [tree] { invertNamedSelection(tree); });
     }
 
     PerSide<QWidget*> panes;
@@ -390,20 +411,6 @@ void FolderCompareWidget::toggleDifferencesView()
     showDiffButton->setChecked(!wasDiff);
     showSameButton->setChecked(false);
     trees->applyViewFilter();
-}
-
-void FolderCompareWidget::invertNamedSelection(QTreeWidget* tree)
-{
-    // QTreeWidgetItemIterator walks collapsed folders too.
-    std::function<void(QTreeWidgetItem*)> flip = [&flip](QTreeWidgetItem* item) {
-        for (int i = 0; i < item->childCount(); ++i) {
-            QTreeWidgetItem* child = item->child(i);
-            if (!child->data(0, FolderRole::RelativeName).toString().isEmpty())
-                child->setSelected(!child->isSelected());
-            flip(child);
-        }
-    };
-    flip(tree->invisibleRootItem());
 }
 
 void FolderCompareWidget::applyPreset(const QString& id)

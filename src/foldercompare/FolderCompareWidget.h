@@ -74,7 +74,6 @@ public:
 
     // The tab's state and commands, which its views show.
     FolderCompareController& controller() { return compareController; }
-    const FolderCompareController& controller() const { return compareController; }
 
     // What a session records besides the roots.
     const FolderSessionSettings& sessionSettings() const { return compareController.settings(); }
@@ -121,7 +120,6 @@ public slots:
     // Runs the session settings dialog on the tab's options, first on page `initialTab` when
     // that is a page; an accepted dialog's options apply here and go where its scope says.
     void onSessionSettings(int initialTab);
-    void onSessionSettings();
     // The tree's context menu for the item at `pos` (viewport coordinates of the sending tree).
     void onTreeContextMenu(QPoint pos);
     void onCancelCompare();
@@ -167,7 +165,6 @@ private:
     // a folder pair lists its level again unless `listAgain` is false.
     void markPairSynced(QTreeWidgetItem* item, int status, bool listAgain = true);
 
-    void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
 
     // Trees.
     void updateTreeDecorations();
@@ -219,10 +216,8 @@ private:
     void setupTree(TreeLineTreeWidget* tree);
     void addTreeShortcut(QTreeWidget* tree, const QKeySequence& key, std::function<void()> handler);
     void toggleDifferencesView();
-    void invertNamedSelection(QTreeWidget* tree);
     void applyPreset(const QString& id);
     void showBusy(bool busy);
-    void expandSubtree(QTreeWidgetItem* item);
 
     FolderCompareController compareController;
     WaitCursor waitCursor;

@@ -116,7 +116,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     const QList<MenuEntry> entries = {
         E::action(trText("Open folder"), [this, liveItem] {
             if (QTreeWidgetItem* live = liveItem())
-                expandFolderLazily(live, false);
+                trees->expandFolderLazily(live, false);
         }, t.isFolder),
         E::action(trText("Open subfolders"), [this, liveItem] {
             QTreeWidgetItem* live = liveItem();
@@ -124,9 +124,9 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
                 return;
             waitCursor.show();
             if (!live->data(0, FolderRole::Loaded).toBool() && live->childCount() == 0)
-                expandFolderLazily(live, true);
+                trees->expandFolderLazily(live, true);
             live->setExpanded(true);
-            expandSubtree(live);
+            trees->expandSubtree(live);
             waitCursor.hide();
             trees->applyViewFilter();
         }, t.isFolder),
@@ -211,7 +211,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
             if (!t.isFolder) {
                 loadCurrentLevel();
             } else if (QTreeWidgetItem* live = liveItem()) {
-                expandFolderLazily(live, true);
+                trees->expandFolderLazily(live, true);
             }
         }).withShortcut(QKeySequence(QStringLiteral("Shift+F5"))),
         E::submenu(trText("Synchronize (&Z)"), {

@@ -108,7 +108,7 @@ void FolderCompareWidget::alignEntries(int first, int second)
     // The two entries were never compared with each other: look at them on disk now.
     if (d.isDir) {
         pairItem->setData(0, FolderRole::Loaded, false);
-        expandFolderLazily(pairItem, true);
+        trees->expandFolderLazily(pairItem, true);
     }
     const int treesAtStart = trees->generation();
     compareController.recheckPair(d.leftPath, d.rightPath, [this, pairItem, treesAtStart](int status) {

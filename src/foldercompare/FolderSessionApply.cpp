@@ -17,11 +17,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
-void FolderCompareWidget::onSessionSettings()
-{
-    onSessionSettings(-1);
-}
-
 void FolderCompareWidget::onSessionSettings(int initialTab)
 {
     FolderSessionSettings settings = compareController.settings();

@@ -11,6 +11,8 @@
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "foldercompare/engine/FolderCompareController.h"
 #include "foldercompare/engine/FolderTreeIndex.h"
+#include "folder/FolderEngine.h"
+#include "kit/WaitCursor.h"
 
 #include <QColor>
 #include <QDir>
@@ -47,8 +49,10 @@ FolderTreeEntry entryOfRow(const FolderDiffItem& row)
 } // namespace
 
 FolderTreePair::FolderTreePair(FolderCompareController& controller_, TreeLineTreeWidget* leftTree_,
-                               TreeLineTreeWidget* rightTree_, FolderStatusBar* statusBar_, QObject* parent)
-    : QObject(parent), controller(controller_), leftTree(leftTree_), rightTree(rightTree_), statusBar(statusBar_)
+                               TreeLineTreeWidget* rightTree_, FolderStatusBar* statusBar_, WaitCursor& waitCursor_,
+                               QObject* parent)
+    : QObject(parent), controller(controller_), leftTree(leftTree_), rightTree(rightTree_), statusBar(statusBar_),
+      waitCursor(waitCursor_)
 {
     wire(leftTree, rightTree);
     wire(rightTree, leftTree);
@@ -368,6 +372,59 @@ void FolderTreePair::onItemCollapsed(QTreeWidgetItem* item)
         partner->setExpanded(false);
         syncGuard = false;
         statusBar->update();
+    }
+}
+
+void FolderTreePair::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
+{
+    if (!item)
+        return;
+    const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
+    const QString left = resolvedSidePath(item, Side::Left);
+    const QString right = resolvedSidePath(item, Side::Right);
+    QTreeWidgetItem* partner = partnerItem(item);
+    const bool itemIsLeft = item->treeWidget() == leftTree;
+    QTreeWidgetItem* leftItem = itemIsLeft ? item : partner;
+    QTreeWidgetItem* rightItem = itemIsLeft ? partner : item;
+    if (!leftItem || !rightItem)
+        return;
+    if (!quiet)
+        waitCursor.show();
+    QList<FolderDiffItem> level = compareFolderLevel(left, right, Rules, nullptr, 0, {});
+    if (!quiet)
+        waitCursor.hide();
+    std::stable_sort(level.begin(), level.end(), folderTreeOrderLess);
+
+    // Listing a folder again replaces what was below it, never adds a second copy.
+    removeChildPairs(leftItem, rightItem);
+    QVector<int> added;
+    for (FolderDiffItem row : std::as_const(level)) {
+        row.name = relative.isEmpty() ? row.name : relative + QLatin1Char('/') + row.name;
+        added.append(controller.appendRow(row));
+    }
+    addPairs(leftItem, rightItem, added);
+    item->setData(0, FolderRole::Loaded, true);
+    item->setExpanded(true);
+    if (!quiet) {
+        applyViewFilter();
+        statusBar->update();
+        emit levelListed(relative, int(level.size()));
+    }
+}
+
+void FolderTreePair::expandSubtree(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        if (child->data(0, FolderRole::IsDir).toBool()) {
+            materializeChildren(child);
+            if (!child->data(0, FolderRole::Loaded).toBool() && child->childCount() == 0
+                && !child->data(0, FolderRole::Unreadable).toBool())
+                expandFolderLazily(child, true);
+            else
+                child->setExpanded(true);
+        }
+        expandSubtree(child);
     }
 }
 

@@ -15,6 +15,7 @@ class FolderCompareController;
 class FolderStatusBar;
 class QTreeWidgetItem;
 class TreeLineTreeWidget;
+class WaitCursor;
 struct FolderTreeIndex;
 
 // The two trees of the folder compare as one view of the controller's rows: an item in each tree
@@ -24,8 +25,9 @@ class FolderTreePair : public QObject
 {
     Q_OBJECT
 public:
+    // `waitCursor` is the tab's, shown while a folder is listed.
     FolderTreePair(FolderCompareController& controller, TreeLineTreeWidget* leftTree, TreeLineTreeWidget* rightTree,
-                   FolderStatusBar* statusBar, QObject* parent);
+                   FolderStatusBar* statusBar, WaitCursor& waitCursor, QObject* parent);
     ~FolderTreePair() override;
 
     // The item pairs made so far, in the order they were made.
@@ -51,6 +53,11 @@ public:
     // Makes the pairs of the rows waiting below `item`'s folder.
     void materializeChildren(QTreeWidgetItem* item);
     void removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem* rightItem);
+    // Lists the folder of `item` again on disk and shows what it holds in place of what was below
+    // it; a quiet listing shows no wait cursor and leaves the filters and the log to the caller.
+    void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
+    // Opens every folder below `item`, listing those never listed.
+    void expandSubtree(QTreeWidgetItem* item);
     // Hides and shows every made pair as the controller's filters say.
     void applyViewFilter();
     void setPairStatus(QTreeWidgetItem* item, int status);
@@ -68,6 +75,10 @@ public:
     QIcon statusIcon(int status, bool isDir, Side side) const;
     // Colours of every made item again, for the theme in force.
     void refreshColors();
+
+signals:
+    // A folder was listed on the user's request, with `count` entries.
+    void levelListed(const QString& relative, int count);
 
 public slots:
     void onCollapseAll();
@@ -92,6 +103,7 @@ private:
     TreeLineTreeWidget* leftTree;
     TreeLineTreeWidget* rightTree;
     FolderStatusBar* statusBar;
+    WaitCursor& waitCursor;
 
     QList<FolderTreeEntry> pairs;
     // Items exist only for the controller's rows whose folder has been opened; the rest wait in

@@ -32,7 +32,7 @@ public:
 
     QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item) { return w.buildTreeContextMenu(tree, item); }
     QString resolvedSidePath(const QTreeWidgetItem* item, Side side) const { return w.trees->resolvedSidePath(item, side); }
-    void expandFolderLazily(QTreeWidgetItem* item, bool quiet) { w.expandFolderLazily(item, quiet); }
+    void expandFolderLazily(QTreeWidgetItem* item, bool quiet) { w.trees->expandFolderLazily(item, quiet); }
     void applyViewFilter() { w.trees->applyViewFilter(); }
     void stopRunningJob() { w.compareController.stopRun(); }
     QIcon statusIcon(int status, bool isDir, Side side) const { return w.trees->statusIcon(status, isDir, side); }
