@@ -1,5 +1,5 @@
-// The engine-facing half of the folder compare: runs on worker threads, their results, and the
-// single folder levels and file pairs looked at again.
+// How the folder compare tab starts the controller's runs and shows their results, and looks at
+// one pair of files again when it is opened.
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTexts.h"
 

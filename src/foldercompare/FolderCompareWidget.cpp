@@ -7,6 +7,7 @@
 #include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderDropRouter.h"
 #include "foldercompare/FolderFileCommands.h"
+#include "foldercompare/FolderFilterBar.h"
 #include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/LegendDialog.h"
@@ -22,7 +23,6 @@
 #include "session/OptionsJson.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
@@ -32,7 +32,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyleFactory>
@@ -107,7 +106,11 @@ void FolderCompareWidget::setupUI()
 
     buildToolBar();
     mainLayout->addWidget(frame.toolBar);
-    filterBar = buildFilterBar();
+    filterBar = new FolderFilterBar(compareController);
+    connect(filterBar, &FolderFilterBar::statusShown, this, [this](const QString& text) { statusLabel->setText(text); });
+    connect(filterBar, &FolderFilterBar::logged, this, &FolderCompareWidget::appendLog);
+    connect(filterBar, &FolderFilterBar::filtersChanged, this, [this] { trees->applyViewFilter(); });
+    connect(filterBar, &FolderFilterBar::sessionFiltersRequested, this, [this] { onSessionSettings(3); });
     mainLayout->addWidget(filterBar);
 
     leftPane = new FolderCompareSidePane(this, Side::Left, trText("Left folder path..."));
@@ -309,51 +312,6 @@ void FolderCompareWidget::buildToolBar()
 
     refreshThemeIcons();
     setupUnderIconToolBar(toolBar);
-}
-
-QWidget* FolderCompareWidget::buildFilterBar()
-{
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("filterBar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 3, 6, 3);
-    row->addWidget(new QLabel(trText("Filter:")));
-    nameFilterCombo = new QComboBox;
-    nameFilterCombo->setEditable(true);
-    nameFilterCombo->setMinimumWidth(200);
-    nameFilterCombo->setToolTip(trText("File name filter; wildcards * and ?; separate patterns with semicolons"));
-    const std::pair<const char*, const char*> patterns[] = {
-        {QT_TRANSLATE_NOOP("Ombrelayne", "All files (* *)"), "*.*"},
-        {QT_TRANSLATE_NOOP("Ombrelayne", "C++ source (*.cpp;*.hpp;*.c;*.h;*.cc)"), "*.cpp;*.hpp;*.c;*.h;*.cc"},
-        {QT_TRANSLATE_NOOP("Ombrelayne", "Delphi source (*.pas;*.inc;*.dfm;*.nfm;*.xfm;*.dpr;*.dpk)"), "*.pas;*.inc;*.dfm;*.nfm;*.xfm;*.dpr;*.dpk"},
-        {QT_TRANSLATE_NOOP("Ombrelayne", "HTML source (*.htm;*.html;*.xml;*.jpg;*.gif;*.png)"), "*.htm;*.html;*.xml;*.jpg;*.gif;*.png"},
-        {QT_TRANSLATE_NOOP("Ombrelayne", "Java source (*.java;*.ji;*.jit)"), "*.java;*.ji;*.jit"},
-    };
-    for (const auto& [label, pattern] : patterns)
-        nameFilterCombo->addItem(trText(label), QString::fromLatin1(pattern));
-    nameFilterCombo->setEditText(QStringLiteral("*.*"));
-    connect(nameFilterCombo, &QComboBox::currentTextChanged, this, &FolderCompareWidget::onNameFilterChanged);
-    connect(nameFilterCombo, &QComboBox::activated, this, [this](int index) {
-        const QString pattern = nameFilterCombo->itemData(index).toString();
-        if (pattern.isEmpty())
-            return;
-        {
-            const QSignalBlocker blocker(nameFilterCombo);
-            nameFilterCombo->setEditText(pattern);
-        }
-        onNameFilterChanged();
-    });
-    row->addWidget(nameFilterCombo);
-    auto* advanced = new QPushButton(trText("Advanced..."));
-    advanced->setToolTip(trText("Filter by file size and modification date"));
-    connect(advanced, &QPushButton::clicked, this, &FolderCompareWidget::onAdvancedFilter);
-    row->addWidget(advanced);
-    auto* filters = new QPushButton(trText("Filters"));
-    filters->setToolTip(trText("Include and exclude masks of this session"));
-    connect(filters, &QPushButton::clicked, this, [this] { onSessionSettings(3); });
-    row->addWidget(filters);
-    row->addStretch(1);
-    return bar;
 }
 
 void FolderCompareWidget::setupTree(TreeLineTreeWidget* tree)

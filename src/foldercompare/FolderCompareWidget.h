@@ -31,6 +31,7 @@ class ExternalOpener;
 class FolderCompareSidePane;
 class FolderDropRouter;
 class FolderFileCommands;
+class FolderFilterBar;
 class FolderStatusBar;
 class FolderTreePair;
 class QAction;
@@ -115,8 +116,6 @@ public slots:
     void onRefresh();
     void onSwapSides();
     void onItemDoubleClicked(QTreeWidgetItem* item, int column);
-    void onNameFilterChanged();
-    void onAdvancedFilter();
     // Runs the session settings dialog on the tab's options, first on page `initialTab` when
     // that is a page; an accepted dialog's options apply here and go where its scope says.
     void onSessionSettings(int initialTab);
@@ -192,8 +191,7 @@ private:
     QToolButton* rulesButton = nullptr;
     QToolButton* legendButton = nullptr;
     QToolButton* cancelButton = nullptr;
-    QWidget* filterBar = nullptr;
-    QComboBox* nameFilterCombo = nullptr;
+    FolderFilterBar* filterBar = nullptr;
     QToolButton* exportButton = nullptr;
 
     // The two trees as one view of the controller's rows.
@@ -212,7 +210,6 @@ private:
     void setupUI();
     void browseSide(TwoSidedFrame::Side side);
     void buildToolBar();
-    QWidget* buildFilterBar();
     void setupTree(TreeLineTreeWidget* tree);
     void addTreeShortcut(QTreeWidget* tree, const QKeySequence& key, std::function<void()> handler);
     void toggleDifferencesView();

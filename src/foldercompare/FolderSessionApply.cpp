@@ -6,12 +6,14 @@
 
 #include "core/Translate.h"
 #include "folder/FolderSettingsStore.h"
+#include "foldercompare/FolderFilterBar.h"
 #include "foldercompare/FolderSessionSettingsDialog.h"
 #include "kit/FieldText.h"
 #include "session/OptionsJson.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -86,4 +88,13 @@ void FolderCompareWidget::applySessionJson(const QJsonObject& options)
     compareController.useSettingsMethod();
     applySessionSettingsToView();
     trees->applyViewFilter();
+}
+
+void FolderCompareWidget::reportRefusedMasks(const QStringList& refused)
+{
+    if (refused.isEmpty())
+        return;
+    const QString text = trText("Masks not used: %1").arg(refused.join(QStringLiteral("; ")));
+    statusLabel->setText(text);
+    appendLog(QStringLiteral("%1 %2").arg(folderLogTime(), text));
 }

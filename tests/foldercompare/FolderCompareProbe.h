@@ -5,6 +5,7 @@
 
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderFileCommands.h"
+#include "foldercompare/FolderFilterBar.h"
 #include "foldercompare/FolderTreePair.h"
 
 class FolderCompareProbe
@@ -23,7 +24,7 @@ public:
     QToolButton* showSameButton() const { return w.showSameButton; }
     QToolButton* expandAllButton() const { return w.expandAllButton; }
     QToolButton* exportButton() const { return w.exportButton; }
-    QComboBox* nameFilterCombo() const { return w.nameFilterCombo; }
+    QComboBox* nameFilterCombo() const { return w.filterBar->nameCombo(); }
     QWidget* filterBar() const { return w.filterBar; }
     // The item pairs made so far.
     const QList<FolderTreeEntry>& entries() const { return w.trees->entries(); }

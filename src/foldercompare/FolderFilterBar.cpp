@@ -1,9 +1,9 @@
-// The filter bar and the advanced filters of the folder view; the controller applies them.
-#include "foldercompare/FolderCompareWidget.h"
-#include "foldercompare/FolderTreePair.h"
+// The filter bar of the folder compare and its advanced filters dialog.
+#include "foldercompare/FolderFilterBar.h"
 #include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
+#include "foldercompare/engine/FolderCompareController.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -63,25 +64,60 @@ QWidget* dateColumn(const QString& label, const QDateTime& bound, const QDateTim
 
 } // namespace
 
-void FolderCompareWidget::reportRefusedMasks(const QStringList& refused)
+FolderFilterBar::FolderFilterBar(FolderCompareController& controller_, QWidget* parent)
+    : QWidget(parent), controller(controller_)
 {
-    if (refused.isEmpty())
-        return;
-    const QString text = trText("Masks not used: %1").arg(refused.join(QStringLiteral("; ")));
-    statusLabel->setText(text);
-    appendLog(QStringLiteral("%1 %2").arg(folderLogTime(), text));
+    setObjectName(QStringLiteral("filterBar"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 3, 6, 3);
+    row->addWidget(new QLabel(trText("Filter:")));
+    nameFilterCombo = new QComboBox;
+    nameFilterCombo->setEditable(true);
+    nameFilterCombo->setMinimumWidth(200);
+    nameFilterCombo->setToolTip(trText("File name filter; wildcards * and ?; separate patterns with semicolons"));
+    const std::pair<const char*, const char*> patterns[] = {
+        {QT_TRANSLATE_NOOP("Ombrelayne", "All files (* *)"), "*.*"},
+        {QT_TRANSLATE_NOOP("Ombrelayne", "C++ source (*.cpp;*.hpp;*.c;*.h;*.cc)"), "*.cpp;*.hpp;*.c;*.h;*.cc"},
+        {QT_TRANSLATE_NOOP("Ombrelayne", "Delphi source (*.pas;*.inc;*.dfm;*.nfm;*.xfm;*.dpr;*.dpk)"), "*.pas;*.inc;*.dfm;*.nfm;*.xfm;*.dpr;*.dpk"},
+        {QT_TRANSLATE_NOOP("Ombrelayne", "HTML source (*.htm;*.html;*.xml;*.jpg;*.gif;*.png)"), "*.htm;*.html;*.xml;*.jpg;*.gif;*.png"},
+        {QT_TRANSLATE_NOOP("Ombrelayne", "Java source (*.java;*.ji;*.jit)"), "*.java;*.ji;*.jit"},
+    };
+    for (const auto& [label, pattern] : patterns)
+        nameFilterCombo->addItem(trText(label), QString::fromLatin1(pattern));
+    nameFilterCombo->setEditText(QStringLiteral("*.*"));
+    connect(nameFilterCombo, &QComboBox::currentTextChanged, this, &FolderFilterBar::onNameFilterChanged);
+    connect(nameFilterCombo, &QComboBox::activated, this, [this](int index) {
+        const QString pattern = nameFilterCombo->itemData(index).toString();
+        if (pattern.isEmpty())
+            return;
+        {
+            const QSignalBlocker blocker(nameFilterCombo);
+            nameFilterCombo->setEditText(pattern);
+        }
+        onNameFilterChanged();
+    });
+    row->addWidget(nameFilterCombo);
+    auto* advanced = new QPushButton(trText("Advanced..."));
+    advanced->setToolTip(trText("Filter by file size and modification date"));
+    connect(advanced, &QPushButton::clicked, this, &FolderFilterBar::onAdvancedFilter);
+    row->addWidget(advanced);
+    auto* filters = new QPushButton(trText("Filters"));
+    filters->setToolTip(trText("Include and exclude masks of this session"));
+    connect(filters, &QPushButton::clicked, this, &FolderFilterBar::sessionFiltersRequested);
+    row->addWidget(filters);
+    row->addStretch(1);
 }
 
-void FolderCompareWidget::onNameFilterChanged()
+
+void FolderFilterBar::onNameFilterChanged()
 {
-    const QStringList refused = compareController.setNameFilter(nameFilterCombo->currentText().trimmed());
+    const QStringList refused = controller.setNameFilter(nameFilterCombo->currentText().trimmed());
     if (!refused.isEmpty())
-        statusLabel->setText(trText("Masks not used: %1").arg(refused.join(QStringLiteral("; "))));
-    if (!trees->entries().isEmpty())
-        trees->applyViewFilter();
+        emit statusShown(trText("Masks not used: %1").arg(refused.join(QStringLiteral("; "))));
+    emit filtersChanged();
 }
 
-void FolderCompareWidget::onAdvancedFilter()
+void FolderFilterBar::onAdvancedFilter()
 {
     QDialog dialog(this);
     dialog.setWindowTitle(trText("Advanced filters"));
@@ -91,7 +127,7 @@ void FolderCompareWidget::onAdvancedFilter()
 
     auto* sizeGroup = new QGroupBox(trText("File size range"));
     auto* sizeRow = new QHBoxLayout(sizeGroup);
-    const FolderRangeFilter shown = compareController.ranges();
+    const FolderRangeFilter shown = controller.ranges();
     QSpinBox* minBox = sizeBox(shown.minSize);
     QSpinBox* maxBox = sizeBox(shown.maxSize);
     sizeRow->addWidget(new QLabel(trText("Min:")));
@@ -133,12 +169,12 @@ void FolderCompareWidget::onAdvancedFilter()
     ranges.maxSize = qint64(maxBox->value()) * 1024;
     ranges.dateFrom = from.enable->isChecked() ? from.edit->dateTime() : QDateTime();
     ranges.dateTo = to.enable->isChecked() ? to.edit->dateTime() : QDateTime();
-    compareController.setRanges(ranges);
+    controller.setRanges(ranges);
     const auto kb = [](qint64 bytes) { return bytes == 0 ? QStringLiteral("*") : QString::number(bytes / 1024); };
     const auto day = [](const QDateTime& time) {
         return time.isValid() ? time.toString(QStringLiteral("yyyy/MM/dd")) : QStringLiteral("*");
     };
-    appendLog(QStringLiteral("%1 filters updated: size[%2-%3 KB] date[%4 ~ %5]")
+    emit logged(QStringLiteral("%1 filters updated: size[%2-%3 KB] date[%4 ~ %5]")
                   .arg(folderLogTime(), kb(ranges.minSize), kb(ranges.maxSize), day(ranges.dateFrom), day(ranges.dateTo)));
-    trees->applyViewFilter();
+    emit filtersChanged();
 }
