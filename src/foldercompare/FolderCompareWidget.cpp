@@ -184,6 +184,8 @@ void FolderCompareWidget::setupUI()
     mainLayout->addWidget(statusLabel);
 
     trees = new FolderTreePair(compareController, leftTree, rightTree, statusBar, waitCursor, this);
+    connect(trees, &FolderTreePair::rowsChanged, this, &FolderCompareWidget::updateSideSummary);
+    connect(trees, &FolderTreePair::logged, this, &FolderCompareWidget::appendLog);
     connect(trees, &FolderTreePair::levelListed, this, [this](const QString& relative, int count) {
         updateSideSummary();
         appendLog(QStringLiteral("%1 expand: %2 (%3 items)")
@@ -201,7 +203,7 @@ void FolderCompareWidget::setupUI()
             waitCursor.hide();
     });
     connect(fileCommands, &FolderFileCommands::listingNeeded, this, &FolderCompareWidget::loadCurrentLevel);
-    connect(fileCommands, &FolderFileCommands::pairFound, this, &FolderCompareWidget::markPairSynced);
+    connect(fileCommands, &FolderFileCommands::pairFound, trees, &FolderTreePair::markPairSynced);
     for (TreeLineTreeWidget* tree : {leftTree, rightTree}) {
         connect(tree, &QTreeWidget::itemDoubleClicked, this, &FolderCompareWidget::onItemDoubleClicked);
         tree->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -157,12 +157,7 @@ private:
     // Drag and drop: the tab is the one drop target of its children.
     void logFolderDrop(const QString& message);
 
-    // Merges the row at `second` into the row at `first`; nothing for invalid or equal indexes.
-    void alignEntries(int first, int second);
 
-    // Shows the pair of `item` as `status` found on disk, its paths, sizes and times read again;
-    // a folder pair lists its level again unless `listAgain` is false.
-    void markPairSynced(QTreeWidgetItem* item, int status, bool listAgain = true);
 
 
     // Trees.

@@ -5,15 +5,10 @@
 #include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
-#include "folder/FolderEngine.h"
-#include "folder/FolderListing.h"
-#include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -60,59 +55,7 @@ void FolderCompareWidget::onManualAlign(QTreeWidgetItem* item)
     const int position = int(labels.indexOf(chosen));
     if (position < 0)
         return;
-    alignEntries(first, candidates.at(position));
+    trees->alignEntries(first, candidates.at(position));
     trees->applyViewFilter();
 }
 
-void FolderCompareWidget::alignEntries(int first, int second)
-{
-    const QList<FolderTreeEntry>& entries = trees->entries();
-    if (first < 0 || second < 0 || first >= entries.size() || second >= entries.size() || first == second)
-        return;
-    const FolderTreeEntry a = entries.at(first);
-    const FolderTreeEntry b = entries.at(second);
-    const auto role = [](const QTreeWidgetItem* item, int which) {
-        return item ? item->data(0, which).toString() : QString();
-    };
-    FolderDiffItem d;
-    d.leftPath = role(a.leftItem, FolderRole::LeftPath);
-    if (d.leftPath.isEmpty())
-        d.leftPath = role(b.leftItem, FolderRole::LeftPath);
-    d.rightPath = role(a.rightItem, FolderRole::RightPath);
-    if (d.rightPath.isEmpty())
-        d.rightPath = role(b.rightItem, FolderRole::RightPath);
-    d.name = role(a.leftItem, FolderRole::RelativeName);
-    if (d.name.isEmpty())
-        d.name = role(b.leftItem, FolderRole::RelativeName);
-    const std::pair<const QString*, bool> sides[] = {{&d.leftPath, true}, {&d.rightPath, false}};
-    for (const auto& [path, left] : sides) {
-        ListedEntry found;
-        if (!listedEntryAt(*path, &found))
-            continue;
-        d.isDir = d.isDir || found.isDir;
-        (left ? d.leftSize : d.rightSize) = found.isDir ? 0 : found.size;
-        (left ? d.leftFootprint : d.rightFootprint) = found.footprint;
-        if (found.modifiedMs != kNoModifiedTime)
-            (left ? d.leftModified : d.rightModified) = QDateTime::fromMSecsSinceEpoch(found.modifiedMs);
-    }
-    d.status = Different;
-    const QString leftName = QFileInfo(d.leftPath).fileName();
-    const QString rightName = QFileInfo(d.rightPath).fileName();
-
-    // The pair's level is listed again below.
-    QTreeWidgetItem* pairItem = trees->mergePairs(first, second, d);
-    statusBar->update();
-    updateSideSummary();
-    appendLog(QStringLiteral("%1 manual align: %2 <-> %3").arg(folderLogTime(), leftName, rightName));
-
-    // The two entries were never compared with each other: look at them on disk now.
-    if (d.isDir) {
-        pairItem->setData(0, FolderRole::Loaded, false);
-        trees->expandFolderLazily(pairItem, true);
-    }
-    const int treesAtStart = trees->generation();
-    compareController.recheckPair(d.leftPath, d.rightPath, [this, pairItem, treesAtStart](int status) {
-        if (treesAtStart == trees->generation() && trees->entryIndexOf(pairItem) >= 0)
-            markPairSynced(pairItem, status);
-    });
-}

@@ -12,9 +12,11 @@
 #include "foldercompare/engine/FolderCompareController.h"
 #include "foldercompare/engine/FolderTreeIndex.h"
 #include "folder/FolderEngine.h"
+#include "folder/FolderListing.h"
 #include "kit/WaitCursor.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -426,6 +428,98 @@ void FolderTreePair::expandSubtree(QTreeWidgetItem* item)
         }
         expandSubtree(child);
     }
+}
+
+void FolderTreePair::markPairSynced(QTreeWidgetItem* item, int status, bool listAgain)
+{
+    const int index = entryIndexOf(item);
+    if (index < 0)
+        return;
+    const FolderTreeEntry& entry = entries().at(index);
+    const int rowIndex = rowOf(entry.leftItem);
+    if (rowIndex < 0)
+        return;
+    FolderDiffItem row = controller.rows().at(rowIndex);
+    row.status = status;
+    const std::pair<Side, QString*> sides[] = {{Side::Left, &row.leftPath}, {Side::Right, &row.rightPath}};
+    for (const auto& [side, path] : sides) {
+        const bool left = side == Side::Left;
+        ListedEntry found;
+        const bool present = listedEntryAt(resolvedSidePath(entry.leftItem, side), &found);
+        *path = present ? found.path : QString();
+        const QDateTime modified = present && found.modifiedMs != kNoModifiedTime
+                                       ? QDateTime::fromMSecsSinceEpoch(found.modifiedMs)
+                                       : QDateTime();
+        (left ? row.leftModified : row.rightModified) = modified;
+        if (!row.isDir)
+            (left ? row.leftSize : row.rightSize) = present ? found.size : 0;
+        (left ? row.leftFootprint : row.rightFootprint) = present ? found.footprint : DiskFootprint{};
+    }
+    row.leftError.clear();
+    row.rightError.clear();
+    controller.replaceRow(rowIndex, row);
+    QTreeWidgetItem* left = entry.leftItem;
+    showPairRow(index, row);
+    if (row.isDir && listAgain) {
+        // What lies below was copied too: its level is listed again rather than shown as it was.
+        left->setData(0, FolderRole::Loaded, false);
+        expandFolderLazily(left, true);
+    }
+    applyViewFilter();
+    statusBar->update();
+    emit rowsChanged();
+}
+
+void FolderTreePair::alignEntries(int first, int second)
+{
+    if (first < 0 || second < 0 || first >= pairs.size() || second >= pairs.size() || first == second)
+        return;
+    const FolderTreeEntry a = pairs.at(first);
+    const FolderTreeEntry b = pairs.at(second);
+    const auto role = [](const QTreeWidgetItem* item, int which) {
+        return item ? item->data(0, which).toString() : QString();
+    };
+    FolderDiffItem d;
+    d.leftPath = role(a.leftItem, FolderRole::LeftPath);
+    if (d.leftPath.isEmpty())
+        d.leftPath = role(b.leftItem, FolderRole::LeftPath);
+    d.rightPath = role(a.rightItem, FolderRole::RightPath);
+    if (d.rightPath.isEmpty())
+        d.rightPath = role(b.rightItem, FolderRole::RightPath);
+    d.name = role(a.leftItem, FolderRole::RelativeName);
+    if (d.name.isEmpty())
+        d.name = role(b.leftItem, FolderRole::RelativeName);
+    const std::pair<const QString*, bool> sides[] = {{&d.leftPath, true}, {&d.rightPath, false}};
+    for (const auto& [path, left] : sides) {
+        ListedEntry found;
+        if (!listedEntryAt(*path, &found))
+            continue;
+        d.isDir = d.isDir || found.isDir;
+        (left ? d.leftSize : d.rightSize) = found.isDir ? 0 : found.size;
+        (left ? d.leftFootprint : d.rightFootprint) = found.footprint;
+        if (found.modifiedMs != kNoModifiedTime)
+            (left ? d.leftModified : d.rightModified) = QDateTime::fromMSecsSinceEpoch(found.modifiedMs);
+    }
+    d.status = Different;
+    const QString leftName = QFileInfo(d.leftPath).fileName();
+    const QString rightName = QFileInfo(d.rightPath).fileName();
+
+    // The pair's level is listed again below.
+    QTreeWidgetItem* pairItem = mergePairs(first, second, d);
+    statusBar->update();
+    emit rowsChanged();
+    emit logged(QStringLiteral("%1 manual align: %2 <-> %3").arg(folderLogTime(), leftName, rightName));
+
+    // The two entries were never compared with each other: look at them on disk now.
+    if (d.isDir) {
+        pairItem->setData(0, FolderRole::Loaded, false);
+        expandFolderLazily(pairItem, true);
+    }
+    const int treesAtStart = generation();
+    controller.recheckPair(d.leftPath, d.rightPath, [this, pairItem, treesAtStart](int status) {
+        if (treesAtStart == generation() && entryIndexOf(pairItem) >= 0)
+            markPairSynced(pairItem, status);
+    });
 }
 
 void FolderTreePair::setPairStatus(QTreeWidgetItem* item, int status)

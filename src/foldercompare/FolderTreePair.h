@@ -61,10 +61,12 @@ public:
     // Hides and shows every made pair as the controller's filters say.
     void applyViewFilter();
     void setPairStatus(QTreeWidgetItem* item, int status);
-    // Shows the pair at `entryIndex` as `row` says, its names kept, its contents compared.
-    void showPairRow(int entryIndex, const FolderDiffItem& row);
-    // Puts the pair at `second` into the one at `first`, showing `row`; the kept left item.
-    QTreeWidgetItem* mergePairs(int first, int second, const FolderDiffItem& row);
+    // Shows the pair of `item` as `status` found on disk, its paths, sizes and times read again;
+    // a folder pair lists its level again unless `listAgain` is false.
+    void markPairSynced(QTreeWidgetItem* item, int status, bool listAgain = true);
+    // Merges the pair at `second` into the pair at `first` and compares the two on disk; nothing
+    // for invalid or equal indexes. The pairing lasts until the trees are rebuilt.
+    void alignEntries(int first, int second);
 
     // Every row of the compare in display order, a folder before what it holds: the item pairs
     // made so far and the rows still waiting for their folder to open.
@@ -79,6 +81,9 @@ public:
 signals:
     // A folder was listed on the user's request, with `count` entries.
     void levelListed(const QString& relative, int count);
+    // Rows changed their sizes or sides: totals shown elsewhere are stale.
+    void rowsChanged();
+    void logged(const QString& line);
 
 public slots:
     void onCollapseAll();
@@ -98,6 +103,10 @@ private:
     void scheduleTreeWork();
     void showAncestors(QTreeWidgetItem* item);
     static QIcon makeStatusIcon(int status, bool isDir, Side side);
+    // Shows the pair at `entryIndex` as `row` says, its names kept, its contents compared.
+    void showPairRow(int entryIndex, const FolderDiffItem& row);
+    // Puts the pair at `second` into the one at `first`, showing `row`; the kept left item.
+    QTreeWidgetItem* mergePairs(int first, int second, const FolderDiffItem& row);
 
     FolderCompareController& controller;
     TreeLineTreeWidget* leftTree;
