@@ -70,17 +70,6 @@ void FolderCompareWidget::onCompare()
     startContentCompare(dialog.selectedMethod());
 }
 
-void FolderCompareWidget::showBusy(bool busy)
-{
-    compareContentsAction->setEnabled(!busy);
-    cancelButton->setEnabled(busy || compareController.fileOperationRunning());
-    updateTreeDecorations();
-    if (busy)
-        waitCursor.show();
-    else
-        waitCursor.hide();
-}
-
 void FolderCompareWidget::loadCurrentLevel()
 {
     compareController.stopRun();

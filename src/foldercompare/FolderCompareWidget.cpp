@@ -15,7 +15,6 @@
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 #include "kit/Icons.h"
-#include "platform/ExternalOpener.h"
 #include "platform/FileAttributes.h"
 #include "kit/PresetMenus.h"
 #include "kit/Theme.h"
@@ -75,14 +74,29 @@ void invertNamedSelection(QTreeWidget* tree)
     flip(tree->invisibleRootItem());
 }
 
+// A key of one tree and what it does, while the focus is in that tree.
+void addTreeShortcut(QTreeWidget* tree, const QKeySequence& key, QObject* context, std::function<void()> handler)
+{
+    auto* shortcut = new QShortcut(key, tree);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, context, std::move(handler));
+}
+
 } // namespace
 
 FolderCompareWidget::FolderCompareWidget(QWidget* parent)
     : QWidget(parent)
 {
     compareController.setSystemFileProbe(hasSystemAttribute);
-    opener = std::make_shared<ExternalOpener>();
-    connect(&compareController, &FolderCompareController::busyChanged, this, &FolderCompareWidget::showBusy);
+    connect(&compareController, &FolderCompareController::busyChanged, this, [this](bool busy) {
+        compareContentsAction->setEnabled(!busy);
+        cancelButton->setEnabled(busy || compareController.fileOperationRunning());
+        updateTreeDecorations();
+        if (busy)
+            waitCursor.show();
+        else
+            waitCursor.hide();
+    });
     connect(&compareController, &FolderCompareController::runFinished, this, &FolderCompareWidget::showRunResult);
     setupUI();
     FolderSessionSettings defaults;
@@ -213,13 +227,18 @@ void FolderCompareWidget::setupUI()
     appendLog(QStringLiteral("%1 user: %2").arg(folderLogTime(), accountName()));
 
     for (TreeLineTreeWidget* tree : {leftTree, rightTree}) {
-        addTreeShortcut(tree, QKeySequence(Qt::Key_F5), [this] {
+        addTreeShortcut(tree, QKeySequence(Qt::Key_F5), this, [this] {
             if (compareController.hasRoots())
                 loadCurrentLevel();
         });
-        addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+D")), [this] { toggleDifferencesView(); });
-        addTreeShortcut(tree, QKeySequence::SelectAll, [tree] { tree->selectAll(); });
-        addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+Shift+A")),
+        addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+D")), this, [this] {
+            if (showDiffButton->isChecked())
+                onShowAll();
+            else
+                onShowDifferences();
+        });
+        addTreeShortcut(tree, QKeySequence::SelectAll, this, [tree] { tree->selectAll(); });
+        addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+Shift+A")), this,
                         [tree] { invertNamedSelection(tree); });
     }
 
@@ -352,25 +371,6 @@ void FolderCompareWidget::setupTree(TreeLineTreeWidget* tree)
     header->resizeSection(0, 280);
     header->resizeSection(1, 100);
     header->resizeSection(2, 170);
-}
-
-void FolderCompareWidget::addTreeShortcut(QTreeWidget* tree, const QKeySequence& key,
-                                          std::function<void()> handler)
-{
-    auto* shortcut = new QShortcut(key, tree);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, std::move(handler));
-}
-
-void FolderCompareWidget::toggleDifferencesView()
-{
-    const bool wasDiff = showDiffButton->isChecked();
-    compareController.setViewMode(wasDiff ? FolderCompareController::ShowAll
-                                          : FolderCompareController::ShowDifferences);
-    showAllButton->setChecked(wasDiff);
-    showDiffButton->setChecked(!wasDiff);
-    showSameButton->setChecked(false);
-    trees->applyViewFilter();
 }
 
 void FolderCompareWidget::applyPreset(const QString& id)

@@ -1,33 +1,19 @@
 #pragma once
 
 #include "core/ByteSizeText.h"
-#include "folder/FileOperations.h"
-#include "folder/FolderDiffItem.h"
-#include "folder/FolderSessionSettings.h"
-#include "folder/FolderViewFilter.h"
-#include "foldercompare/FolderTreeEntry.h"
-#include "folder/ListedRemoval.h"
 #include "foldercompare/engine/FolderCompareController.h"
-#include "foldercompare/engine/FolderTreeIndex.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 
 #include <QJsonObject>
-#include <QDateTime>
-#include <QHash>
-#include <QIcon>
-#include <QList>
 #include <QSet>
 #include <QString>
-#include <QVector>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
-class ExternalOpener;
 class FolderCompareSidePane;
 class FolderDropRouter;
 class FolderFileCommands;
@@ -35,7 +21,6 @@ class FolderFilterBar;
 class FolderStatusBar;
 class FolderTreePair;
 class QAction;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -47,8 +32,9 @@ class QTreeWidgetItem;
 class TreeLineTreeWidget;
 
 // The tool of a "folder" tab: two folder trees compared side by side, with a centre column of
-// equal and not-equal marks. The engine lists and compares on worker threads; this widget shows
-// the rows it hands back, building the items of a folder only when the folder is opened.
+// equal and not-equal marks. Its controller holds the roots, the options and the rows and runs the
+// compares; this widget is the tab around its views (the tree pair, the filter bar, the status
+// and log lines) and asks the user what the commands need.
 class FolderCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
@@ -141,8 +127,6 @@ public:
 
     // The save-file chooser; the standard dialog when empty.
     std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> chooseSaveFile;
-    // The opener of files and folders in other programs; a test records what reaches it.
-    std::shared_ptr<ExternalOpener> opener;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -154,17 +138,28 @@ protected:
 private:
     friend class FolderCompareProbe;
 
-    // Drag and drop: the tab is the one drop target of its children.
-    void logFolderDrop(const QString& message);
-
-
-
-
-    // Trees.
+    void setupUI();
+    void buildToolBar();
+    void setupTree(TreeLineTreeWidget* tree);
+    void browseSide(TwoSidedFrame::Side side);
+    void applyPreset(const QString& id);
+    void showRunResult(const FolderTreeIndex& layout, bool cancelled);
+    // The context menu of `item` in `tree`, parented to the tree and not shown; null when the item
+    // stands for no pair of the view.
+    QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item);
     void updateTreeDecorations();
     void updateSideSummary();
     // Plain text: every line of the log is escaped before it reaches the HTML view.
     void appendLog(const QString& line);
+    // Shows refused masks of outside options in the status line and the log.
+    void reportRefusedMasks(const QStringList& refused);
+    // A step of a drop, for the diagnostics: the log, the status line and the diagnostic file.
+    void logFolderDrop(const QString& message);
+
+    FolderCompareController compareController;
+    WaitCursor waitCursor;
+    bool syncingHeaders = false;
+    bool readyLogged = false;
 
     // Widgets, null before construction ends.
     FolderCompareSidePane* leftPane = nullptr;
@@ -189,32 +184,8 @@ private:
     FolderFilterBar* filterBar = nullptr;
     QToolButton* exportButton = nullptr;
 
-    // The two trees as one view of the controller's rows.
-    FolderTreePair* trees = nullptr;
+    // The views and helpers of the tab, children of it.
+    FolderTreePair* trees = nullptr; // the two trees as one view of the controller's rows
     FolderFileCommands* fileCommands = nullptr;
     FolderDropRouter* drops = nullptr;
-
-    // The context menu of `item` in `tree`, parented to the tree and not shown; null when the item
-    // stands for no pair of the view.
-    QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item);
-    // The default application of `path`, after a question when that would run it as a program.
-    void openWithDefaultAfterAsking(const QString& path);
-
-    void showRunResult(const FolderTreeIndex& layout, bool cancelled);
-
-    void setupUI();
-    void browseSide(TwoSidedFrame::Side side);
-    void buildToolBar();
-    void setupTree(TreeLineTreeWidget* tree);
-    void addTreeShortcut(QTreeWidget* tree, const QKeySequence& key, std::function<void()> handler);
-    void toggleDifferencesView();
-    void applyPreset(const QString& id);
-    void showBusy(bool busy);
-
-    FolderCompareController compareController;
-    WaitCursor waitCursor;
-    // Shows refused masks of outside options in the status line and the log.
-    void reportRefusedMasks(const QStringList& refused);
-    bool syncingHeaders = false;
-    bool readyLogged = false;
 };

@@ -154,9 +154,9 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
                 emit openTextCompare(t.thisPath, t.otherPath);
         }),
         E::submenu(trText("Open with (&W)"), {
-            E::action(trText("System default"), [this, t] { openWithDefaultAfterAsking(t.thisPath); }),
-            E::action(trText("Notepad"), [this, t] { opener->openInTextEditor(t.thisPath); }),
-            E::action(trText("WordPad"), [this, t] { opener->openInRichTextEditor(t.thisPath); }),
+            E::action(trText("System default"), [this, t] { fileCommands->openWithDefaultAfterAsking(t.thisPath); }),
+            E::action(trText("Notepad"), [this, t] { fileCommands->opener->openInTextEditor(t.thisPath); }),
+            E::action(trText("WordPad"), [this, t] { fileCommands->opener->openInRichTextEditor(t.thisPath); }),
         }, !t.isFolder && t.thisExists),
         E::action(trText("Compare..."), [this, t] {
             if (t.isFolder)
@@ -227,9 +227,9 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
 
         E::submenu(trText("Explorer (&X)"), {
             E::action(trText("Browse"), [this, t] {
-                opener->browseFolder(t.isFolder ? t.thisPath : QFileInfo(t.thisPath).absolutePath());
+                fileCommands->opener->browseFolder(t.isFolder ? t.thisPath : QFileInfo(t.thisPath).absolutePath());
             }),
-            E::action(trText("Show in Explorer"), [this, t] { opener->showInFileManager(t.thisPath); }),
+            E::action(trText("Show in Explorer"), [this, t] { fileCommands->opener->showInFileManager(t.thisPath); }),
         }),
         E::action(trText("Export HTML report..."), [this] { onExportHtml(); }),
     };
@@ -238,13 +238,3 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     return menu;
 }
 
-void FolderCompareWidget::openWithDefaultAfterAsking(const QString& path)
-{
-    if (ExternalOpener::defaultOpenRunsFile(path)
-        && QMessageBox::question(this, trText("Open with"),
-                                 trText("%1 is a program: opening it runs it. Run it?").arg(QDir::toNativeSeparators(path)),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               != QMessageBox::Yes)
-        return;
-    opener->openWithDefault(path);
-}

@@ -13,6 +13,7 @@
 #include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
+#include "platform/ExternalOpener.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -40,7 +41,8 @@ QString parentFolder(const QString& path)
 
 FolderFileCommands::FolderFileCommands(FolderCompareController& controller_, FolderTreePair& trees_,
                                        QWidget* dialogParent_)
-    : QObject(dialogParent_), controller(controller_), trees(trees_), dialogParent(dialogParent_)
+    : QObject(dialogParent_), opener(std::make_shared<ExternalOpener>()), controller(controller_), trees(trees_),
+      dialogParent(dialogParent_)
 {
 }
 
@@ -433,4 +435,15 @@ void FolderFileCommands::mirrorToSide(const QString& leftPath, const QString& ri
                          emit logged(QStringLiteral("%1 mirror: %2 -> %3").arg(folderLogTime(), source, destination));
                          emit listingNeeded();
                      });
+}
+
+void FolderFileCommands::openWithDefaultAfterAsking(const QString& path)
+{
+    if (ExternalOpener::defaultOpenRunsFile(path)
+        && QMessageBox::question(dialogParent, trText("Open with"),
+                                 trText("%1 is a program: opening it runs it. Run it?").arg(QDir::toNativeSeparators(path)),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    opener->openWithDefault(path);
 }

@@ -8,7 +8,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class ExternalOpener;
 class FolderTreePair;
 class QTreeWidgetItem;
 class QWidget;
@@ -25,6 +27,8 @@ public:
 
     // The folder chooser; the standard dialog when empty.
     std::function<QString(const QString& caption, const QString& startFolder)> chooseFolder;
+    // The opener of files and folders in other programs; a test records what reaches it.
+    std::shared_ptr<ExternalOpener> opener;
 
 public slots:
     // Cancel stops the disk work between two files. The paths are those the caller captured (the
@@ -41,6 +45,8 @@ public slots:
     void updateSide(const QString& leftPath, const QString& rightPath, Side target);
     void updateBothSides(const QString& leftPath, const QString& rightPath);
     void mirrorToSide(const QString& leftPath, const QString& rightPath, Side target);
+    // The default application of `path`, after a question when that would run it as a program.
+    void openWithDefaultAfterAsking(const QString& path);
 
 signals:
     void logged(const QString& line);

@@ -89,7 +89,7 @@ class FolderContextMenuTest : public QObject
     void loadInto(FolderCompareWidget& widget)
     {
         recorder = std::make_shared<RecordingOpener>();
-        widget.opener = recorder;
+        FolderCompareProbe(widget).fileCommands()->opener = recorder;
         widget.leftPathEdit->setText(left);
         widget.rightPathEdit->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
