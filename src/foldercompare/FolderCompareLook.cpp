@@ -1,4 +1,4 @@
-// The folder compare's look (theme, icons, item colours) and the drops on the tab itself.
+// The folder compare's look (theme, tool-bar icons, tree lines) and the drops on the tab itself.
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTreePair.h"
 

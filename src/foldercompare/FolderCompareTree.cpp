@@ -2,13 +2,10 @@
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTexts.h"
 
-#include "folder/FolderListing.h"
 #include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderTreePair.h"
-#include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 
-#include <QDateTime>
 #include <QToolButton>
 #include <QTreeWidget>
 

@@ -80,7 +80,7 @@ void FolderFileCommands::runFileOperation(FileWork work, std::function<void(cons
 }
 
 void FolderFileCommands::runPathOperation(const QString& failTitle, const QString& failText, FileWork work,
-                                           std::function<void(const FileOperationOutcome&)> done)
+                                          std::function<void(const FileOperationOutcome&)> done)
 {
     if (controller.fileOperationRunning())
         return;
@@ -102,7 +102,7 @@ namespace {
 // One primitive on one pair of paths, with the files it will visit as its progress.
 using Primitive = std::function<bool(const QString&, const QString&, FileOperationRun*)>;
 
-std::function<FolderCompareController::FileOperationOutcome(FileOperationRun&)>
+FolderCompareController::FileWork
 pathWork(Primitive primitive, const QString& source, const QString& destination, bool withHidden)
 {
     return [primitive, source, destination, withHidden](FileOperationRun& run) {
@@ -119,8 +119,9 @@ using PathPair = QPair<QString, QString>; // left, right
 // The disk work of copies to the other side: each copy, then its pair and the one-sided folders
 // above it (which the copy has just given their other side) compared again on disk.
 FolderCompareController::FileWork copyPairsWork(const QStringList& sources, const QStringList& destinations,
-                                            const QList<QList<PathPair>>& ancestors, Side target,
-                                            CompareMethod method, int tolerance, const QList<AlignOverride>& overrides)
+                                                const QList<QList<PathPair>>& ancestors, Side target,
+                                                CompareMethod method, int tolerance,
+                                                const QList<AlignOverride>& overrides)
 {
     return [=](FileOperationRun& run) {
         FolderCompareController::FileOperationOutcome outcome;
@@ -149,7 +150,7 @@ FolderCompareController::FileWork copyPairsWork(const QStringList& sources, cons
 } // namespace
 
 void FolderFileCommands::showCopiedPair(QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& ancestors,
-                                         const FileOperationOutcome& outcome, int index)
+                                        const FileOperationOutcome& outcome, int index)
 {
     const QList<int> above = outcome.ancestorStatus.value(index);
     for (int i = 0; i < ancestors.size() && i < above.size(); ++i)

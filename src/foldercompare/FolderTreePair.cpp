@@ -90,6 +90,7 @@ Side FolderTreePair::sideOf(const QTreeWidgetItem* item) const
 void FolderTreePair::clear()
 {
     rowHeight = 0;
+    controller.cancelRechecks();
     ++treeGeneration;
     // Freeing a large tree's items takes longer than a moment: they leave the views at once and
     // are deleted a slice at a time between turns of the event loop.
@@ -103,7 +104,7 @@ void FolderTreePair::clear()
 }
 
 void FolderTreePair::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right, const FolderDiffItem& row,
-                                       const QString& displayName)
+                                  const QString& displayName)
 {
     const QString relative = QDir::fromNativeSeparators(row.name);
     for (QTreeWidgetItem* item : {left, right}) {
@@ -159,7 +160,7 @@ void FolderTreePair::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right,
 }
 
 void FolderTreePair::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent,
-                                   const QVector<int>& rowIndexes)
+                              const QVector<int>& rowIndexes)
 {
     // The items go in with one insertion per tree, so the view lays out once, not per row.
     QList<QTreeWidgetItem*> leftItems;
