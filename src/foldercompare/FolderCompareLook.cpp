@@ -30,7 +30,7 @@ bool diagnosticFileAnnounced = false;
 void FolderCompareWidget::updateTreeDecorations()
 {
     const QColor lines = isDarkTheme() ? QColor(85, 85, 85) : QColor(143, 143, 143);
-    for (TreeLineTreeWidget* tree : {leftTree, rightTree}) {
+    for (TreeLineTreeWidget* tree : sideTrees) {
         if (!tree)
             continue;
         tree->setRootIsDecorated(false);
@@ -49,7 +49,7 @@ void FolderCompareWidget::updateTreeDecorations()
 void FolderCompareWidget::applyThemePalette()
 {
     const QPalette palette = QApplication::palette();
-    for (TreeLineTreeWidget* tree : {leftTree, rightTree}) {
+    for (TreeLineTreeWidget* tree : sideTrees) {
         if (!tree)
             continue;
         tree->setStyleSheet(QString());

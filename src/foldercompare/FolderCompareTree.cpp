@@ -45,7 +45,7 @@ void FolderCompareWidget::onSwapSides()
 void FolderCompareWidget::onExpandAll()
 {
     waitCursor.show();
-    trees->expandSubtree(leftTree->invisibleRootItem());
+    trees->expandSubtree(sideTrees[Side::Left]->invisibleRootItem());
     waitCursor.hide();
     trees->applyViewFilter();
     statusBar->update();

@@ -127,22 +127,22 @@ void FolderCompareWidget::setupUI()
     connect(filterBar, &FolderFilterBar::sessionFiltersRequested, this, [this] { onSessionSettings(3); });
     mainLayout->addWidget(filterBar);
 
-    leftPane = new FolderCompareSidePane(this, Side::Left, trText("Left folder path..."));
-    rightPane = new FolderCompareSidePane(this, Side::Right, trText("Right folder path..."));
-    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = leftPane->pathEdit;
-    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = rightPane->pathEdit;
-    leftTree = leftPane->tree;
-    rightTree = rightPane->tree;
-    leftPane->browseButton->setToolTip(trText("Browse left folder"));
-    rightPane->browseButton->setToolTip(trText("Browse right folder"));
-    frame.setBrowseButton(TwoSidedFrame::Left, leftPane->browseButton);
-    frame.setBrowseButton(TwoSidedFrame::Right, rightPane->browseButton);
+    panes[Side::Left] = new FolderCompareSidePane(this, Side::Left, trText("Left folder path..."));
+    panes[Side::Right] = new FolderCompareSidePane(this, Side::Right, trText("Right folder path..."));
+    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = panes[Side::Left]->pathEdit;
+    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = panes[Side::Right]->pathEdit;
+    for (const Side side : kBothSides)
+        sideTrees[side] = panes[side]->tree;
+    panes[Side::Left]->browseButton->setToolTip(trText("Browse left folder"));
+    panes[Side::Right]->browseButton->setToolTip(trText("Browse right folder"));
+    frame.setBrowseButton(TwoSidedFrame::Left, panes[Side::Left]->browseButton);
+    frame.setBrowseButton(TwoSidedFrame::Right, panes[Side::Right]->browseButton);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &FolderCompareWidget::browseSide);
     connect(leftPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
     connect(rightPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
 
-    setupTree(leftTree);
-    setupTree(rightTree);
+    setupTree(sideTrees[Side::Left]);
+    setupTree(sideTrees[Side::Right]);
     updateTreeDecorations();
 
     centerColumn = new QWidget;
@@ -155,18 +155,18 @@ void FolderCompareWidget::setupUI()
     statusBar = new FolderStatusBar;
     statusBar->setFixedWidth(30);
     statusBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    statusBar->tree = leftTree;
+    statusBar->tree = sideTrees[Side::Left];
     centerLayout->addWidget(statusBar);
 
     auto* panesRow = new QWidget;
     auto* panesLayout = new QHBoxLayout(panesRow);
     panesLayout->setContentsMargins(0, 0, 0, 0);
     panesLayout->setSpacing(0);
-    leftPane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    rightPane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    panesLayout->addWidget(leftPane, 1);
+    panes[Side::Left]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    panes[Side::Right]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    panesLayout->addWidget(panes[Side::Left], 1);
     panesLayout->addWidget(centerColumn, 0);
-    panesLayout->addWidget(rightPane, 1);
+    panesLayout->addWidget(panes[Side::Right], 1);
 
     const auto mirrorHeader = [this](QHeaderView* other) {
         return [this, other](int section, int, int newSize) {
@@ -177,8 +177,8 @@ void FolderCompareWidget::setupUI()
             syncingHeaders = false;
         };
     };
-    connect(leftTree->header(), &QHeaderView::sectionResized, this, mirrorHeader(rightTree->header()));
-    connect(rightTree->header(), &QHeaderView::sectionResized, this, mirrorHeader(leftTree->header()));
+    connect(sideTrees[Side::Left]->header(), &QHeaderView::sectionResized, this, mirrorHeader(sideTrees[Side::Right]->header()));
+    connect(sideTrees[Side::Right]->header(), &QHeaderView::sectionResized, this, mirrorHeader(sideTrees[Side::Left]->header()));
 
     auto* splitter = new QSplitter(Qt::Vertical);
     logPanel = new QTextEdit;
@@ -197,7 +197,7 @@ void FolderCompareWidget::setupUI()
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
     mainLayout->addWidget(statusLabel);
 
-    trees = new FolderTreePair(compareController, leftTree, rightTree, statusBar, waitCursor, this);
+    trees = new FolderTreePair(compareController, sideTrees, statusBar, waitCursor, this);
     connect(trees, &FolderTreePair::rowsChanged, this, &FolderCompareWidget::updateSideSummary);
     connect(trees, &FolderTreePair::logged, this, &FolderCompareWidget::appendLog);
     connect(trees, &FolderTreePair::levelListed, this, [this](const QString& relative, int count) {
@@ -218,7 +218,7 @@ void FolderCompareWidget::setupUI()
     });
     connect(fileCommands, &FolderFileCommands::listingNeeded, this, &FolderCompareWidget::loadCurrentLevel);
     connect(fileCommands, &FolderFileCommands::pairFound, trees, &FolderTreePair::markPairSynced);
-    for (TreeLineTreeWidget* tree : {leftTree, rightTree}) {
+    for (TreeLineTreeWidget* tree : sideTrees) {
         connect(tree, &QTreeWidget::itemDoubleClicked, this, &FolderCompareWidget::onItemDoubleClicked);
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tree, &QTreeWidget::customContextMenuRequested, this, &FolderCompareWidget::onTreeContextMenu);
@@ -226,7 +226,7 @@ void FolderCompareWidget::setupUI()
 
     appendLog(QStringLiteral("%1 user: %2").arg(folderLogTime(), accountName()));
 
-    for (TreeLineTreeWidget* tree : {leftTree, rightTree}) {
+    for (TreeLineTreeWidget* tree : sideTrees) {
         addTreeShortcut(tree, QKeySequence(Qt::Key_F5), this, [this] {
             if (compareController.hasRoots())
                 loadCurrentLevel();
@@ -242,13 +242,13 @@ void FolderCompareWidget::setupUI()
                         [tree] { invertNamedSelection(tree); });
     }
 
-    PerSide<QWidget*> panes;
-    panes[Side::Left] = leftPane;
-    panes[Side::Right] = rightPane;
+    PerSide<QWidget*> dropPanes;
     PerSide<QLineEdit*> pathEdits;
-    pathEdits[Side::Left] = leftPathEdit;
-    pathEdits[Side::Right] = rightPathEdit;
-    drops = new FolderDropRouter(this, panes, pathEdits, [this] { return applyPathsAndLoad(); });
+    for (const Side side : kBothSides) {
+        dropPanes[side] = panes[side];
+        pathEdits[side] = panes[side]->pathEdit;
+    }
+    drops = new FolderDropRouter(this, dropPanes, pathEdits, [this] { return applyPathsAndLoad(); });
     connect(drops, &FolderDropRouter::logged, this, &FolderCompareWidget::logFolderDrop);
     drops->routeChildren();
     applyThemePalette();

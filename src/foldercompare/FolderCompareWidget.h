@@ -162,11 +162,9 @@ private:
     bool readyLogged = false;
 
     // Widgets, null before construction ends.
-    FolderCompareSidePane* leftPane = nullptr;
+    PerSide<FolderCompareSidePane*> panes{};
     QWidget* centerColumn = nullptr;
-    FolderCompareSidePane* rightPane = nullptr;
-    TreeLineTreeWidget* leftTree = nullptr;
-    TreeLineTreeWidget* rightTree = nullptr;
+    PerSide<TreeLineTreeWidget*> sideTrees{}; // the panes' trees
     QTextEdit* logPanel = nullptr;
     QLabel* statusLabel = nullptr; // the frame's
     QToolButton* showAllButton = nullptr;

@@ -73,7 +73,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     if (!tree || !item || trees->entryIndexOf(item) < 0)
         return nullptr;
     MenuTarget t;
-    t.clickedLeft = tree == leftTree;
+    t.clickedLeft = tree == sideTrees[Side::Left];
     const Side clicked = t.clickedLeft ? Side::Left : Side::Right;
     t.thisRoot = compareController.root(clicked);
     t.otherRoot = compareController.root(otherSide(clicked));

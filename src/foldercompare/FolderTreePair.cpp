@@ -50,14 +50,12 @@ FolderTreeEntry entryOfRow(const FolderDiffItem& row)
 
 } // namespace
 
-FolderTreePair::FolderTreePair(FolderCompareController& controller_, TreeLineTreeWidget* leftTree_,
-                               TreeLineTreeWidget* rightTree_, FolderStatusBar* statusBar_, WaitCursor& waitCursor_,
-                               QObject* parent)
-    : QObject(parent), controller(controller_), leftTree(leftTree_), rightTree(rightTree_), statusBar(statusBar_),
-      waitCursor(waitCursor_)
+FolderTreePair::FolderTreePair(FolderCompareController& controller_, PerSide<TreeLineTreeWidget*> views_,
+                               FolderStatusBar* statusBar_, WaitCursor& waitCursor_, QObject* parent)
+    : QObject(parent), controller(controller_), views(views_), statusBar(statusBar_), waitCursor(waitCursor_)
 {
-    wire(leftTree, rightTree);
-    wire(rightTree, leftTree);
+    for (const Side side : kBothSides)
+        wire(views[side], views[otherSide(side)]);
 }
 
 FolderTreePair::~FolderTreePair()
@@ -79,12 +77,12 @@ QString FolderTreePair::resolvedSidePath(const QTreeWidgetItem* item, Side side)
 
 TreeLineTreeWidget* FolderTreePair::tree(Side side) const
 {
-    return side == Side::Left ? leftTree : rightTree;
+    return views[side];
 }
 
 Side FolderTreePair::sideOf(const QTreeWidgetItem* item) const
 {
-    return item->treeWidget() == leftTree ? Side::Left : Side::Right;
+    return item->treeWidget() == views[Side::Left] ? Side::Left : Side::Right;
 }
 
 void FolderTreePair::clear()
@@ -94,8 +92,8 @@ void FolderTreePair::clear()
     ++treeGeneration;
     // Freeing a large tree's items takes longer than a moment: they leave the views at once and
     // are deleted a slice at a time between turns of the event loop.
-    retiredItems += leftTree->invisibleRootItem()->takeChildren();
-    retiredItems += rightTree->invisibleRootItem()->takeChildren();
+    for (TreeLineTreeWidget* view : views)
+        retiredItems += view->invisibleRootItem()->takeChildren();
     pendingTopLevel = 0;
     scheduleTreeWork();
     pairs.clear();
@@ -149,7 +147,7 @@ void FolderTreePair::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right,
         item->setToolTip(1, item->toolTip(0));
     }
     if (rowHeight == 0)
-        rowHeight = std::max(QFontMetrics(leftTree->font()).height(), 16) + 4;
+        rowHeight = std::max(QFontMetrics(views[Side::Left]->font()).height(), 16) + 4;
     const QSize hint(1, rowHeight);
     left->setSizeHint(0, hint);
     right->setSizeHint(0, hint);
@@ -186,8 +184,8 @@ void FolderTreePair::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* righ
         leftParent->addChildren(leftItems);
         rightParent->addChildren(rightItems);
     } else {
-        leftTree->addTopLevelItems(leftItems);
-        rightTree->addTopLevelItems(rightItems);
+        views[Side::Left]->addTopLevelItems(leftItems);
+        views[Side::Right]->addTopLevelItems(rightItems);
     }
     for (int i = firstEntry; i < pairs.size(); ++i) {
         const FolderTreeEntry& entry = pairs.at(i);
@@ -218,11 +216,11 @@ void FolderTreePair::openTopLevelSlice()
     QElapsedTimer slice;
     slice.start();
     syncGuard = true;
-    while (pendingTopLevel < leftTree->topLevelItemCount() && slice.elapsed() < kTreeSliceMs) {
-        QTreeWidgetItem* left = leftTree->topLevelItem(pendingTopLevel);
+    while (pendingTopLevel < views[Side::Left]->topLevelItemCount() && slice.elapsed() < kTreeSliceMs) {
+        QTreeWidgetItem* left = views[Side::Left]->topLevelItem(pendingTopLevel);
         materializeChildren(left);
         left->setExpanded(true);
-        rightTree->topLevelItem(pendingTopLevel)->setExpanded(true);
+        views[Side::Right]->topLevelItem(pendingTopLevel)->setExpanded(true);
         ++pendingTopLevel;
     }
     syncGuard = false;
@@ -243,13 +241,13 @@ void FolderTreePair::scheduleTreeWork()
 {
     if (treeWorkQueued)
         return;
-    const bool opening = pendingTopLevel < leftTree->topLevelItemCount();
+    const bool opening = pendingTopLevel < views[Side::Left]->topLevelItemCount();
     if (!opening && retiredItems.isEmpty())
         return;
     treeWorkQueued = true;
     QTimer::singleShot(0, this, [this] {
         treeWorkQueued = false;
-        if (pendingTopLevel < leftTree->topLevelItemCount())
+        if (pendingTopLevel < views[Side::Left]->topLevelItemCount())
             openTopLevelSlice();
         else
             deleteRetiredSlice();
@@ -269,7 +267,7 @@ void FolderTreePair::materializeChildren(QTreeWidgetItem* item)
         return;
     const QVector<int> rows = *pending;
     pendingChildren.erase(pending);
-    const bool itemIsLeft = item->treeWidget() == leftTree;
+    const bool itemIsLeft = item->treeWidget() == views[Side::Left];
     addPairs(itemIsLeft ? item : partner, itemIsLeft ? partner : item, rows);
 }
 
@@ -308,7 +306,7 @@ QList<FolderTreeEntry> FolderTreePair::everyEntryInOrder() const
                 addPending(item->data(0, FolderRole::RelativeName).toString());
         }
     };
-    addMade(leftTree->invisibleRootItem());
+    addMade(views[Side::Left]->invisibleRootItem());
     return ordered;
 }
 
@@ -342,10 +340,10 @@ void FolderTreePair::applyViewFilter()
 void FolderTreePair::onCollapseAll()
 {
     // Top-level folders not opened yet stay closed too; their items are made when they open.
-    pendingTopLevel = leftTree->topLevelItemCount();
+    pendingTopLevel = views[Side::Left]->topLevelItemCount();
     syncGuard = true;
-    leftTree->collapseAll();
-    rightTree->collapseAll();
+    for (TreeLineTreeWidget* view : views)
+        view->collapseAll();
     syncGuard = false;
     statusBar->update();
 }
@@ -386,7 +384,7 @@ void FolderTreePair::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
     const QString left = resolvedSidePath(item, Side::Left);
     const QString right = resolvedSidePath(item, Side::Right);
     QTreeWidgetItem* partner = partnerItem(item);
-    const bool itemIsLeft = item->treeWidget() == leftTree;
+    const bool itemIsLeft = item->treeWidget() == views[Side::Left];
     QTreeWidgetItem* leftItem = itemIsLeft ? item : partner;
     QTreeWidgetItem* rightItem = itemIsLeft ? partner : item;
     if (!leftItem || !rightItem)
@@ -527,7 +525,7 @@ void FolderTreePair::setPairStatus(QTreeWidgetItem* item, int status)
 {
     if (!item)
         return;
-    const Side itemSide = item->treeWidget() == leftTree ? Side::Left : Side::Right;
+    const Side itemSide = sideOf(item);
     const auto apply = [this, status](QTreeWidgetItem* target, Side side) {
         target->setData(0, FolderRole::Status, status);
         target->setData(0, FolderRole::Compared, true);
@@ -659,8 +657,8 @@ void FolderTreePair::refreshColors()
         for (int i = 0; i < item->childCount(); ++i)
             walk(item->child(i));
     };
-    for (int i = 0; i < leftTree->topLevelItemCount(); ++i)
-        walk(leftTree->topLevelItem(i));
+    for (int i = 0; i < views[Side::Left]->topLevelItemCount(); ++i)
+        walk(views[Side::Left]->topLevelItem(i));
 }
 
 QIcon FolderTreePair::statusIcon(int status, bool isDir, Side side) const

@@ -26,8 +26,8 @@ class FolderTreePair : public QObject
     Q_OBJECT
 public:
     // `waitCursor` is the tab's, shown while a folder is listed.
-    FolderTreePair(FolderCompareController& controller, TreeLineTreeWidget* leftTree, TreeLineTreeWidget* rightTree,
-                   FolderStatusBar* statusBar, WaitCursor& waitCursor, QObject* parent);
+    FolderTreePair(FolderCompareController& controller, PerSide<TreeLineTreeWidget*> views, FolderStatusBar* statusBar,
+                   WaitCursor& waitCursor, QObject* parent);
     ~FolderTreePair() override;
 
     // The item pairs made so far, in the order they were made.
@@ -109,8 +109,7 @@ private:
     QTreeWidgetItem* mergePairs(int first, int second, const FolderDiffItem& row);
 
     FolderCompareController& controller;
-    TreeLineTreeWidget* leftTree;
-    TreeLineTreeWidget* rightTree;
+    PerSide<TreeLineTreeWidget*> views{};
     FolderStatusBar* statusBar;
     WaitCursor& waitCursor;
 

@@ -13,8 +13,8 @@ class FolderCompareProbe
 public:
     explicit FolderCompareProbe(FolderCompareWidget& widget) : w(widget) { }
 
-    TreeLineTreeWidget* leftTree() const { return w.leftTree; }
-    TreeLineTreeWidget* rightTree() const { return w.rightTree; }
+    TreeLineTreeWidget* leftTree() const { return w.sideTrees[Side::Left]; }
+    TreeLineTreeWidget* rightTree() const { return w.sideTrees[Side::Right]; }
     QLabel* statusLabel() const { return w.statusLabel; }
     QTextEdit* logPanel() const { return w.logPanel; }
     FolderStatusBar* statusBar() const { return w.statusBar; }
