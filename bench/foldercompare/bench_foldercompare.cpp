@@ -8,6 +8,7 @@
 // On two trees of your own, byte for byte: the engine's time and peak memory, the tab's from the
 // start of its content compare until it is done, and diff -rq's time beside them.
 
+#include "foldercompare/FolderCompareSidePane.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
@@ -102,19 +103,19 @@ int comparePair(const QString& left, const QString& right)
 
     FolderCompareWidget widget;
     showPair(&widget, left, right);
-    longestStallMs([&] { return widget.busy; });
+    longestStallMs([&] { return widget.controller().isBusy(); });
     // Timed as a user meets it, the event loop waiting for work; the stalls are watched in a
     // second run, as watching turns the loop without pause and takes a core from the compare.
     resetPeakResident();
     const qint64 tabStartKiB = statusKiB("VmRSS");
     timer.restart();
     widget.startContentCompare(Binary);
-    while (widget.busy)
+    while (widget.controller().isBusy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double done = timer.nsecsElapsed() / 1e9;
     const qint64 peakKiB = statusKiB("VmHWM") - tabStartKiB;
     widget.startContentCompare(Binary);
-    const qint64 stall = longestStallMs([&] { return widget.busy; });
+    const qint64 stall = longestStallMs([&] { return widget.controller().isBusy(); });
     std::printf("tab, byte for byte:    %.3f s, longest stall %lld ms, peak %lld MiB above the start\n", done,
                 qlonglong(stall), peakKiB / 1024);
     return 0;
@@ -146,7 +147,7 @@ int main(int argc, char** argv)
     listing.start();
     double listed = 0;
     const qint64 listingStall = longestStallMs([&] {
-        if (widget.busy)
+        if (widget.controller().isBusy())
             return true;
         if (listed == 0)
             listed = listing.nsecsElapsed() / 1e9;
@@ -158,7 +159,7 @@ int main(int argc, char** argv)
     widget.startContentCompare(Rules);
     double shown = 0;
     const qint64 compareStall = longestStallMs([&] {
-        if (widget.busy)
+        if (widget.controller().isBusy())
             return true;
         if (shown == 0)
             shown = timer.nsecsElapsed() / 1e9;
@@ -172,9 +173,10 @@ int main(int argc, char** argv)
     widget.leftPathEdit->setText(wideRoot + "/left");
     widget.rightPathEdit->setText(wideRoot + "/right");
     widget.applyPathsAndLoad();
-    longestStallMs([&] { return widget.busy; });
+    longestStallMs([&] { return widget.controller().isBusy(); });
     // The top level opens with the run; the folder below it is made when it opens.
-    QTreeWidgetItem* wide = widget.leftTree->topLevelItem(0)->child(0);
+    TreeLineTreeWidget* leftTree = widget.findChild<FolderCompareSidePane*>(QStringLiteral("folderSideLeft"))->tree;
+    QTreeWidgetItem* wide = leftTree->topLevelItem(0)->child(0);
     timer.restart();
     wide->setExpanded(true);
     std::printf("opening a folder of %d entries:  %.1f ms\n", wide->childCount(), timer.nsecsElapsed() / 1e6);

@@ -1,14 +1,13 @@
-// The engine-facing half of the folder compare: runs on worker threads, their results, and the
-// single folder levels and file pairs looked at again.
+// How the folder compare tab starts the controller's runs and shows their results, and looks at
+// one pair of files again when it is opened.
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
-#include "folder/FileCompare.h"
-#include "folder/FolderEngine.h"
 #include "folder/FolderListing.h"
 #include "foldercompare/CompareContentsDialog.h"
 #include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "kit/FieldText.h"
@@ -17,14 +16,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <algorithm>
 
 namespace {
 
@@ -46,46 +43,12 @@ void FolderCompareWidget::browseSide(TwoSidedFrame::Side side)
     emit pathEdit->editingFinished();
 }
 
-// One folder goes to the side it was dropped on; two or more fill both sides with the first two,
-// as the other two-sided tools take two dropped files. The compare loads once both are set.
-void FolderCompareWidget::setSidePathsFromDrop(bool leftSide, const QStringList& folders)
-{
-    QString side;
-    const auto write = [this, &side](bool left, const QString& path) {
-        const QFileInfo info(QDir::fromNativeSeparators(path.trimmed()));
-        if (!info.exists() || !info.isDir())
-            return;
-        const QString written = QDir::toNativeSeparators(info.absoluteFilePath());
-        (left ? leftPathEdit : rightPathEdit)->setText(written);
-        side = left ? trText("Left") : trText("Right");
-        logFolderDrop(QStringLiteral("Wrote %1 side path: %2").arg(side, written));
-    };
-    if (folders.size() >= 2) {
-        write(true, folders.at(0));
-        write(false, folders.at(1));
-    } else if (!folders.isEmpty()) {
-        write(leftSide, folders.first());
-    }
-    if (side.isEmpty())
-        return;
-    if (applyPathsAndLoad())
-        logFolderDrop(QStringLiteral("Both paths set; loading directories"));
-    else if (fieldText(leftPathEdit).isEmpty() || fieldText(rightPathEdit).isEmpty())
-        logFolderDrop(QStringLiteral("Waiting for other side (only %1 set)").arg(side));
-}
-
 bool FolderCompareWidget::applyPathsAndLoad()
 {
-    if (busy)
-        return false;
     const QString left = cleanedEditPath(leftPathEdit);
     const QString right = cleanedEditPath(rightPathEdit);
-    if (left.isEmpty() || right.isEmpty())
+    if (!compareController.takeRoots(left, right))
         return false;
-    if (left == leftRoot && right == rightRoot)
-        return false;
-    leftRoot = currentLeft = left;
-    rightRoot = currentRight = right;
     emit comparisonStarted(left, right);
     appendLog(QStringLiteral("%1 load dirs: %2 <-> %3").arg(folderLogTime(), left, right));
     loadCurrentLevel();
@@ -101,148 +64,84 @@ void FolderCompareWidget::onCompare()
         return;
     }
     applyPathsAndLoad();
-    CompareContentsDialog dialog(left, right, defaultCompareMethod(), this);
+    CompareContentsDialog dialog(left, right, compareController.defaultCompareMethod(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     startContentCompare(dialog.selectedMethod());
 }
 
-void FolderCompareWidget::stopRunningJob()
-{
-    if (!busy)
-        return;
-    runner.cancel();
-    ++generation;
-    endRun();
-}
-
-void FolderCompareWidget::beginRun(int kind)
-{
-    runKind = kind;
-    busy = true;
-    compareContentsAction->setEnabled(false);
-    cancelButton->setEnabled(true);
-    updateTreeDecorations();
-    waitCursor.show();
-}
-
-void FolderCompareWidget::endRun()
-{
-    busy = false;
-    compareContentsAction->setEnabled(true);
-    cancelButton->setEnabled(fileOperationRunner.isRunning());
-    updateTreeDecorations();
-    waitCursor.hide();
-}
-
-void FolderCompareWidget::startRun(int kind, CompareMethod method)
-{
-    const QString left = currentLeft;
-    const QString right = currentRight;
-    const QList<AlignOverride> overrides = settings.alignOverrides;
-    overridesInView = overrides;
-    const int tolerance = settings.timeToleranceSec;
-    const int runGeneration = ++generation;
-    const auto work = [kind, left, right, overrides, method, tolerance](const CancelFlag& cancel) {
-        RunResult result;
-        result.index = indexFolderRows(
-            kind == 0 ? scanFolderPair(left, right, &cancel, overrides)
-                      : compareFolderTree(left, right, QString(), method, &cancel, tolerance, overrides));
-        result.cancelled = cancel.load();
-        return result;
-    };
-    runner.start(this, work, [this, runGeneration](RunResult result) {
-        showRunResult(runGeneration, std::move(result.index), result.cancelled);
-    });
-}
-
 void FolderCompareWidget::loadCurrentLevel()
 {
-    stopRunningJob();
-    clearTrees();
+    compareController.stopRun();
+    trees->clear();
     statusBar->contentCompared = false;
     statusBar->update();
-    beginRun(0);
+    compareController.startRun(FolderCompareController::Listing, Rules);
     statusLabel->setText(trText("Reading directories..."));
-    startRun(0, Rules);
 }
 
 void FolderCompareWidget::startContentCompare(CompareMethod method)
 {
-    stopRunningJob();
-    beginRun(1);
-    const QString label = contentMethodName(method);
+    compareController.startRun(FolderCompareController::ContentCompare, method);
+    const QString label = folderMethodName(method);
     statusLabel->setText(trText("Comparing contents (%1)...").arg(label));
-    appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4").arg(folderLogTime(), label, currentLeft, currentRight));
-    contentMethod = method;
-    startRun(1, method);
-}
-
-QString FolderCompareWidget::contentMethodName(CompareMethod method)
-{
-    return method == Crc ? QStringLiteral("CRC") : method == Binary ? trText("binary") : trText("rules");
+    appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4")
+                  .arg(folderLogTime(), label, compareController.root(Side::Left),
+                       compareController.root(Side::Right)));
 }
 
 void FolderCompareWidget::onCancelCompare()
 {
-    if (fileOperationRunner.isRunning()) {
-        fileOperationRunner.requestCancel();
+    if (compareController.fileOperationRunning()) {
+        compareController.cancelFileOperation();
         statusLabel->setText(trText("Cancelling..."));
         return;
     }
-    if (!busy)
+    if (!compareController.isBusy())
         return;
-    runner.requestCancel();
+    compareController.requestCancel();
     statusLabel->setText(trText("Cancelling..."));
 }
 
 void FolderCompareWidget::onRefresh()
 {
-    if (currentLeft.isEmpty() || currentRight.isEmpty())
+    if (!compareController.hasRoots())
         return;
     // A reading of the folders alone would drop the verdicts a content compare found (a file
     // that differs would look equal again): they are worked out anew, with the same method.
     if (statusBar->contentCompared) {
-        startContentCompare(contentMethod);
+        startContentCompare(compareController.contentMethod());
         return;
     }
     loadCurrentLevel();
 }
 
-void FolderCompareWidget::showRunResult(int runGeneration, FolderTreeIndex index, bool cancelled)
+void FolderCompareWidget::showRunResult(const FolderTreeIndex& layout, bool cancelled)
 {
-    if (runGeneration != generation)
-        return;
-    endRun();
     if (cancelled) {
         statusLabel->setText(trText("Compare cancelled"));
         appendLog(QStringLiteral("%1 compare cancelled").arg(folderLogTime()));
         return;
     }
-    populateFromIndex(std::move(index));
-    applyViewFilter();
+    updateTreeDecorations();
+    trees->populate(layout);
+    appendLog(QStringLiteral("%1 tree mode: %2 items (folders %3, nested %4)")
+                  .arg(folderLogTime())
+                  .arg(compareController.rows().size())
+                  .arg(layout.folders)
+                  .arg(layout.nested));
+    trees->applyViewFilter();
     updateSideSummary();
-    if (runKind == 1) {
-        for (const FolderTreeEntry& entry : std::as_const(entries)) {
+    const bool contentCompared = compareController.runKind() == FolderCompareController::ContentCompare;
+    if (contentCompared) {
+        for (const FolderTreeEntry& entry : trees->entries()) {
             entry.leftItem->setData(0, FolderRole::Compared, true);
             entry.rightItem->setData(0, FolderRole::Compared, true);
         }
     }
-    statusBar->contentCompared = runKind == 1;
+    statusBar->contentCompared = contentCompared;
     statusBar->update();
-    emit comparisonFinished(leftRoot, rightRoot);
-}
-
-QString FolderCompareWidget::resolvedSidePath(const QTreeWidgetItem* item, bool left) const
-{
-    const QString path = item->data(0, left ? FolderRole::LeftPath : FolderRole::RightPath).toString();
-    if (!path.isEmpty())
-        return path;
-    const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
-    const QString& root = left ? leftRoot : rightRoot;
-    if (relative.isEmpty() || root.isEmpty())
-        return QString();
-    return root + QLatin1Char('/') + relative;
+    emit comparisonFinished(compareController.root(Side::Left), compareController.root(Side::Right));
 }
 
 void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
@@ -250,75 +149,29 @@ void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
     if (!item)
         return;
     if (item->data(0, FolderRole::IsDir).toBool()) {
-        materializeChildren(item);
+        trees->materializeChildren(item);
         if (!item->data(0, FolderRole::Loaded).toBool() && item->childCount() == 0
             && !item->data(0, FolderRole::Unreadable).toBool())
-            expandFolderLazily(item, false);
+            trees->expandFolderLazily(item, false);
         else
             item->setExpanded(!item->isExpanded());
         return;
     }
-    const QString left = resolvedSidePath(item, true);
-    const QString right = resolvedSidePath(item, false);
+    const QString left = trees->resolvedSidePath(item, Side::Left);
+    const QString right = trees->resolvedSidePath(item, Side::Right);
     if (left.isEmpty() && right.isEmpty())
         return;
     ListedEntry leftEntry;
     ListedEntry rightEntry;
     if (listedEntryAt(left, &leftEntry) && listedEntryAt(right, &rightEntry)) {
-        // The re-check reads both files, which may be large: it runs beside the window, and its
-        // answer lands on the pair only if the trees were not rebuilt meanwhile.
-        const CompareMethod method = contentMethod;
-        const int tolerance = settings.timeToleranceSec;
-        const bool bothFiles = !leftEntry.isDir && !rightEntry.isDir;
-        const int treesAtStart = treeGeneration;
+        // The answer lands on the pair only if the trees were not rebuilt meanwhile.
+        const int treesAtStart = trees->generation();
         QPointer<QTreeWidget> ownerTree(item->treeWidget());
-        recheckRunner.start(this, [leftEntry, rightEntry, method, tolerance, bothFiles](const CancelFlag& cancel) {
-            return bothFiles && compareFilePair(leftEntry, rightEntry, method, &cancel, tolerance);
-        }, [this, item, treesAtStart, ownerTree](bool equal) {
-            if (ownerTree && treesAtStart == treeGeneration)
-                setPairStatus(item, equal ? Same : Different);
+        compareController.recheckFiles(leftEntry, rightEntry, [this, item, treesAtStart, ownerTree](bool equal) {
+            if (ownerTree && treesAtStart == trees->generation())
+                trees->setPairStatus(item, equal ? Same : Different);
         });
     }
     emit openTextCompare(left, right);
 }
 
-void FolderCompareWidget::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
-{
-    if (!item)
-        return;
-    const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
-    const QString left = resolvedSidePath(item, true);
-    const QString right = resolvedSidePath(item, false);
-    QTreeWidgetItem* partner = partnerItem(item);
-    const bool itemIsLeft = item->treeWidget() == leftTree;
-    QTreeWidgetItem* leftItem = itemIsLeft ? item : partner;
-    QTreeWidgetItem* rightItem = itemIsLeft ? partner : item;
-    if (!leftItem || !rightItem)
-        return;
-    if (!quiet)
-        waitCursor.show();
-    QList<FolderDiffItem> level = compareFolderLevel(left, right, Rules, nullptr, 0, {});
-    if (!quiet)
-        waitCursor.hide();
-    std::stable_sort(level.begin(), level.end(), treeOrderLess);
-
-    // Listing a folder again replaces what was below it, never adds a second copy.
-    removeChildPairs(leftItem, rightItem);
-    QVector<int> added;
-    for (FolderDiffItem row : std::as_const(level)) {
-        row.name = relative.isEmpty() ? row.name : relative + QLatin1Char('/') + row.name;
-        added.append(int(shownRows.size()));
-        shownRows.append(row);
-    }
-    addPairs(leftItem, rightItem, added);
-    item->setData(0, FolderRole::Loaded, true);
-    item->setExpanded(true);
-    if (!quiet) {
-        applyViewFilter();
-        rebuildCenterStatuses();
-        updateSideSummary();
-        appendLog(QStringLiteral("%1 expand: %2 (%3 items)")
-                      .arg(folderLogTime(), relative.isEmpty() ? QStringLiteral(".") : relative)
-                      .arg(level.size()));
-    }
-}

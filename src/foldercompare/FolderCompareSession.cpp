@@ -5,6 +5,8 @@
 
 #include "foldercompare/FolderCompareWidget.h"
 
+#include "foldercompare/FolderDropRouter.h"
+
 #include "kit/FieldText.h"
 #include "session/OptionsJson.h"
 #include "kit/SessionCapture.h"
@@ -22,7 +24,12 @@ QString FolderCompareWidget::toolKind() const
 void FolderCompareWidget::prepareRoutedDrops()
 {
     setAcceptDrops(true);
-    setupDropRouting();
+    drops->routeChildren();
+}
+
+void FolderCompareWidget::takeRoutedDrop(const QMimeData* mime, QPoint position)
+{
+    drops->deliver(mime, position);
 }
 
 bool FolderCompareWidget::captureSession(SessionCapture* capture) const
@@ -46,8 +53,8 @@ bool FolderCompareWidget::writeReportWhenDone(QObject* context, const QString& p
 {
     auto finished = std::make_shared<QMetaObject::Connection>();
     *finished = connect(this, &FolderCompareWidget::comparisonFinished, context, [this, path, done, finished] {
-        if (runKind == 0) {
-            startContentCompare(defaultCompareMethod());
+        if (compareController.runKind() == FolderCompareController::Listing) {
+            startContentCompare(compareController.defaultCompareMethod());
             return;
         }
         disconnect(*finished);

@@ -8,12 +8,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-FolderCompareSidePane::FolderCompareSidePane(FolderCompareWidget* owner_, bool leftSide_,
+FolderCompareSidePane::FolderCompareSidePane(FolderCompareWidget* owner_, Side side_,
                                              const QString& placeholder)
-    : owner(owner_), leftSide(leftSide_)
+    : owner(owner_), side(side_)
 {
     setAcceptDrops(false);
-    setObjectName(leftSide ? QStringLiteral("folderSideLeft") : QStringLiteral("folderSideRight"));
+    setObjectName(side == Side::Left ? QStringLiteral("folderSideLeft") : QStringLiteral("folderSideRight"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Side.h"
+
 #include <QWidget>
 
 class FolderCompareWidget;
@@ -13,11 +15,11 @@ class FolderCompareSidePane : public QWidget
 {
     Q_OBJECT
 public:
-    FolderCompareSidePane(FolderCompareWidget* owner, bool leftSide, const QString& placeholder);
+    FolderCompareSidePane(FolderCompareWidget* owner, Side side, const QString& placeholder);
     ~FolderCompareSidePane() override;
 
     FolderCompareWidget* owner = nullptr; // not the Qt parent
-    bool leftSide = true;
+    Side side = Side::Left;
     QLineEdit* pathEdit = nullptr;
     QToolButton* browseButton = nullptr;
     TreeLineTreeWidget* tree = nullptr;

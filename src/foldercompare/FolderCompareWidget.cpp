@@ -5,13 +5,16 @@
 #include "folder/FolderSettingsStore.h"
 #include "foldercompare/FolderCompareSidePane.h"
 #include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderDropRouter.h"
+#include "foldercompare/FolderFileCommands.h"
+#include "foldercompare/FolderFilterBar.h"
+#include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/LegendDialog.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 #include "kit/Icons.h"
-#include "platform/ExternalOpener.h"
 #include "platform/FileAttributes.h"
 #include "kit/PresetMenus.h"
 #include "kit/Theme.h"
@@ -19,7 +22,6 @@
 #include "session/OptionsJson.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
@@ -29,8 +31,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyleFactory>
@@ -59,37 +59,57 @@ QString accountName()
 #endif
 }
 
+// Selects every named item not selected and deselects the others, in folders not open too.
+void invertNamedSelection(QTreeWidget* tree)
+{
+    // QTreeWidgetItemIterator walks collapsed folders too.
+    std::function<void(QTreeWidgetItem*)> flip = [&flip](QTreeWidgetItem* item) {
+        for (int i = 0; i < item->childCount(); ++i) {
+            QTreeWidgetItem* child = item->child(i);
+            if (!child->data(0, FolderRole::RelativeName).toString().isEmpty())
+                child->setSelected(!child->isSelected());
+            flip(child);
+        }
+    };
+    flip(tree->invisibleRootItem());
+}
+
+// A key of one tree and what it does, while the focus is in that tree.
+void addTreeShortcut(QTreeWidget* tree, const QKeySequence& key, QObject* context, std::function<void()> handler)
+{
+    auto* shortcut = new QShortcut(key, tree);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, context, std::move(handler));
+}
+
 } // namespace
 
 FolderCompareWidget::FolderCompareWidget(QWidget* parent)
     : QWidget(parent)
 {
-    systemFileProbe = hasSystemAttribute;
-    opener = std::make_shared<ExternalOpener>();
+    compareController.setSystemFileProbe(hasSystemAttribute);
+    connect(&compareController, &FolderCompareController::busyChanged, this, [this](bool busy) {
+        compareContentsAction->setEnabled(!busy);
+        cancelButton->setEnabled(busy || compareController.fileOperationRunning());
+        updateTreeDecorations();
+        if (busy)
+            waitCursor.show();
+        else
+            waitCursor.hide();
+    });
+    connect(&compareController, &FolderCompareController::runFinished, this, &FolderCompareWidget::showRunResult);
     setupUI();
-    loadFolderDefaults(&settings);
-    applyContentMethodFromSettings();
+    FolderSessionSettings defaults;
+    loadFolderDefaults(&defaults);
+    compareController.setSettings(defaults);
+    compareController.useSettingsMethod();
     applySessionSettingsToView();
 }
 
 FolderCompareWidget::~FolderCompareWidget()
 {
     disconnectDescendants(this);
-    // The runs end (or are left to end on their own) before the trees they never touch go away.
-    runner.stopAndWait();
-    recheckRunner.stopAndWait();
-    fileOperationRunner.stopAndWait();
-    qDeleteAll(retiredItems);
-}
-
-CompareMethod FolderCompareWidget::defaultCompareMethod() const
-{
-    return settings.compareBasis == 0 ? Rules : settings.compareBasis == 1 ? Crc : Binary;
-}
-
-void FolderCompareWidget::applyContentMethodFromSettings()
-{
-    contentMethod = defaultCompareMethod();
+    compareController.stopAll();
 }
 
 void FolderCompareWidget::setupUI()
@@ -100,25 +120,29 @@ void FolderCompareWidget::setupUI()
 
     buildToolBar();
     mainLayout->addWidget(frame.toolBar);
-    filterBar = buildFilterBar();
+    filterBar = new FolderFilterBar(compareController);
+    connect(filterBar, &FolderFilterBar::statusShown, this, [this](const QString& text) { statusLabel->setText(text); });
+    connect(filterBar, &FolderFilterBar::logged, this, &FolderCompareWidget::appendLog);
+    connect(filterBar, &FolderFilterBar::filtersChanged, this, [this] { trees->applyViewFilter(); });
+    connect(filterBar, &FolderFilterBar::sessionFiltersRequested, this, [this] { onSessionSettings(3); });
     mainLayout->addWidget(filterBar);
 
-    leftPane = new FolderCompareSidePane(this, true, trText("Left folder path..."));
-    rightPane = new FolderCompareSidePane(this, false, trText("Right folder path..."));
-    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = leftPane->pathEdit;
-    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = rightPane->pathEdit;
-    leftTree = leftPane->tree;
-    rightTree = rightPane->tree;
-    leftPane->browseButton->setToolTip(trText("Browse left folder"));
-    rightPane->browseButton->setToolTip(trText("Browse right folder"));
-    frame.setBrowseButton(TwoSidedFrame::Left, leftPane->browseButton);
-    frame.setBrowseButton(TwoSidedFrame::Right, rightPane->browseButton);
+    panes[Side::Left] = new FolderCompareSidePane(this, Side::Left, trText("Left folder path..."));
+    panes[Side::Right] = new FolderCompareSidePane(this, Side::Right, trText("Right folder path..."));
+    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = panes[Side::Left]->pathEdit;
+    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = panes[Side::Right]->pathEdit;
+    for (const Side side : kBothSides)
+        sideTrees[side] = panes[side]->tree;
+    panes[Side::Left]->browseButton->setToolTip(trText("Browse left folder"));
+    panes[Side::Right]->browseButton->setToolTip(trText("Browse right folder"));
+    frame.setBrowseButton(TwoSidedFrame::Left, panes[Side::Left]->browseButton);
+    frame.setBrowseButton(TwoSidedFrame::Right, panes[Side::Right]->browseButton);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &FolderCompareWidget::browseSide);
     connect(leftPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
     connect(rightPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
 
-    setupTree(leftTree);
-    setupTree(rightTree);
+    setupTree(sideTrees[Side::Left]);
+    setupTree(sideTrees[Side::Right]);
     updateTreeDecorations();
 
     centerColumn = new QWidget;
@@ -131,18 +155,18 @@ void FolderCompareWidget::setupUI()
     statusBar = new FolderStatusBar;
     statusBar->setFixedWidth(30);
     statusBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    statusBar->tree = leftTree;
+    statusBar->tree = sideTrees[Side::Left];
     centerLayout->addWidget(statusBar);
 
     auto* panesRow = new QWidget;
     auto* panesLayout = new QHBoxLayout(panesRow);
     panesLayout->setContentsMargins(0, 0, 0, 0);
     panesLayout->setSpacing(0);
-    leftPane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    rightPane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    panesLayout->addWidget(leftPane, 1);
+    panes[Side::Left]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    panes[Side::Right]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    panesLayout->addWidget(panes[Side::Left], 1);
     panesLayout->addWidget(centerColumn, 0);
-    panesLayout->addWidget(rightPane, 1);
+    panesLayout->addWidget(panes[Side::Right], 1);
 
     const auto mirrorHeader = [this](QHeaderView* other) {
         return [this, other](int section, int, int newSize) {
@@ -153,8 +177,8 @@ void FolderCompareWidget::setupUI()
             syncingHeaders = false;
         };
     };
-    connect(leftTree->header(), &QHeaderView::sectionResized, this, mirrorHeader(rightTree->header()));
-    connect(rightTree->header(), &QHeaderView::sectionResized, this, mirrorHeader(leftTree->header()));
+    connect(sideTrees[Side::Left]->header(), &QHeaderView::sectionResized, this, mirrorHeader(sideTrees[Side::Right]->header()));
+    connect(sideTrees[Side::Right]->header(), &QHeaderView::sectionResized, this, mirrorHeader(sideTrees[Side::Left]->header()));
 
     auto* splitter = new QSplitter(Qt::Vertical);
     logPanel = new QTextEdit;
@@ -173,23 +197,60 @@ void FolderCompareWidget::setupUI()
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
     mainLayout->addWidget(statusLabel);
 
-    wireTree(leftTree, rightTree);
-    wireTree(rightTree, leftTree);
+    trees = new FolderTreePair(compareController, sideTrees, statusBar, waitCursor, this);
+    connect(trees, &FolderTreePair::rowsChanged, this, &FolderCompareWidget::updateSideSummary);
+    connect(trees, &FolderTreePair::logged, this, &FolderCompareWidget::appendLog);
+    connect(trees, &FolderTreePair::levelListed, this, [this](const QString& relative, int count) {
+        updateSideSummary();
+        appendLog(QStringLiteral("%1 expand: %2 (%3 items)")
+                      .arg(folderLogTime(), relative.isEmpty() ? QStringLiteral(".") : relative)
+                      .arg(count));
+    });
+    fileCommands = new FolderFileCommands(compareController, *trees, this);
+    connect(fileCommands, &FolderFileCommands::logged, this, &FolderCompareWidget::appendLog);
+    connect(fileCommands, &FolderFileCommands::statusShown, statusLabel, &QLabel::setText);
+    connect(fileCommands, &FolderFileCommands::workingChanged, this, [this](bool working) {
+        cancelButton->setEnabled(working || compareController.isBusy());
+        if (working)
+            waitCursor.show();
+        else
+            waitCursor.hide();
+    });
+    connect(fileCommands, &FolderFileCommands::listingNeeded, this, &FolderCompareWidget::loadCurrentLevel);
+    connect(fileCommands, &FolderFileCommands::pairFound, trees, &FolderTreePair::markPairSynced);
+    for (TreeLineTreeWidget* tree : sideTrees) {
+        connect(tree, &QTreeWidget::itemDoubleClicked, this, &FolderCompareWidget::onItemDoubleClicked);
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tree, &QTreeWidget::customContextMenuRequested, this, &FolderCompareWidget::onTreeContextMenu);
+    }
 
     appendLog(QStringLiteral("%1 user: %2").arg(folderLogTime(), accountName()));
 
-    for (TreeLineTreeWidget* tree : {leftTree, rightTree}) {
-        addTreeShortcut(tree, QKeySequence(Qt::Key_F5), [this] {
-            if (!currentLeft.isEmpty() && !currentRight.isEmpty())
+    for (TreeLineTreeWidget* tree : sideTrees) {
+        addTreeShortcut(tree, QKeySequence(Qt::Key_F5), this, [this] {
+            if (compareController.hasRoots())
                 loadCurrentLevel();
         });
-        addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+D")), [this] { toggleDifferencesView(); });
-        addTreeShortcut(tree, QKeySequence::SelectAll, [tree] { tree->selectAll(); });
-        addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+Shift+A")),
-                        [this, tree] { invertNamedSelection(tree); });
+        addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+D")), this, [this] {
+            if (showDiffButton->isChecked())
+                onShowAll();
+            else
+                onShowDifferences();
+        });
+        addTreeShortcut(tree, QKeySequence::SelectAll, this, [tree] { tree->selectAll(); });
+        addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+Shift+A")), this,
+                        [tree] { invertNamedSelection(tree); });
     }
 
-    setupDropRouting();
+    PerSide<QWidget*> dropPanes;
+    PerSide<QLineEdit*> pathEdits;
+    for (const Side side : kBothSides) {
+        dropPanes[side] = panes[side];
+        pathEdits[side] = panes[side]->pathEdit;
+    }
+    drops = new FolderDropRouter(this, dropPanes, pathEdits, [this] { return applyPathsAndLoad(); });
+    connect(drops, &FolderDropRouter::logged, this, &FolderCompareWidget::logFolderDrop);
+    drops->routeChildren();
     applyThemePalette();
     logFolderDrop(QStringLiteral("setupUI done (folder drop debug enabled)"));
 }
@@ -212,8 +273,8 @@ void FolderCompareWidget::buildToolBar()
     copyRight->setIcon(themedIcon(QStringLiteral("arrow_right.png")));
     QToolButton* copyLeft = add(trText("Left"), false, trText("Copy selected items from right to left"));
     copyLeft->setIcon(themedIcon(QStringLiteral("arrow_left.png")));
-    connect(copyRight, &QToolButton::clicked, this, [this] { copySelectedToSide(true); });
-    connect(copyLeft, &QToolButton::clicked, this, [this] { copySelectedToSide(false); });
+    connect(copyRight, &QToolButton::clicked, this, [this] { fileCommands->copySelectedToSide(Side::Right); });
+    connect(copyLeft, &QToolButton::clicked, this, [this] { fileCommands->copySelectedToSide(Side::Left); });
 
     toolBar->addSeparator();
     showAllButton = add(trText("All"), true, QString());
@@ -264,7 +325,7 @@ void FolderCompareWidget::buildToolBar()
     expandAllButton = add(trText("Expand"), false, trText("Expand all subfolders"));
     collapseAllButton = add(trText("Collapse"), false, trText("Collapse all subfolders"));
     connect(expandAllButton, &QToolButton::clicked, this, &FolderCompareWidget::onExpandAll);
-    connect(collapseAllButton, &QToolButton::clicked, this, &FolderCompareWidget::onCollapseAll);
+    connect(collapseAllButton, &QToolButton::clicked, this, [this] { trees->onCollapseAll(); });
 
     toolBar->addSeparator();
     exportButton = add(trText("Export"), false, trText("Export diff report as HTML"));
@@ -272,52 +333,6 @@ void FolderCompareWidget::buildToolBar()
 
     refreshThemeIcons();
     setupUnderIconToolBar(toolBar);
-}
-
-QWidget* FolderCompareWidget::buildFilterBar()
-{
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("filterBar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 3, 6, 3);
-    row->addWidget(new QLabel(trText("Filter:")));
-    nameFilterCombo = new QComboBox;
-    nameFilterCombo->setEditable(true);
-    nameFilterCombo->setMinimumWidth(200);
-    nameFilterCombo->setToolTip(trText("File name filter; wildcards * and ?; separate patterns with semicolons"));
-    const std::pair<const char*, const char*> patterns[] = {
-        {QT_TRANSLATE_NOOP("Ombrelayne", "All files (* *)"), "*.*"},
-        {QT_TRANSLATE_NOOP("Ombrelayne", "C++ source (*.cpp;*.hpp;*.c;*.h;*.cc)"), "*.cpp;*.hpp;*.c;*.h;*.cc"},
-        {QT_TRANSLATE_NOOP("Ombrelayne", "Delphi source (*.pas;*.inc;*.dfm;*.nfm;*.xfm;*.dpr;*.dpk)"), "*.pas;*.inc;*.dfm;*.nfm;*.xfm;*.dpr;*.dpk"},
-        {QT_TRANSLATE_NOOP("Ombrelayne", "HTML source (*.htm;*.html;*.xml;*.jpg;*.gif;*.png)"), "*.htm;*.html;*.xml;*.jpg;*.gif;*.png"},
-        {QT_TRANSLATE_NOOP("Ombrelayne", "Java source (*.java;*.ji;*.jit)"), "*.java;*.ji;*.jit"},
-    };
-    for (const auto& [label, pattern] : patterns)
-        nameFilterCombo->addItem(trText(label), QString::fromLatin1(pattern));
-    nameFilterCombo->setEditText(QStringLiteral("*.*"));
-    nameFilter = QStringLiteral("*.*");
-    connect(nameFilterCombo, &QComboBox::currentTextChanged, this, &FolderCompareWidget::onNameFilterChanged);
-    connect(nameFilterCombo, &QComboBox::activated, this, [this](int index) {
-        const QString pattern = nameFilterCombo->itemData(index).toString();
-        if (pattern.isEmpty())
-            return;
-        {
-            const QSignalBlocker blocker(nameFilterCombo);
-            nameFilterCombo->setEditText(pattern);
-        }
-        onNameFilterChanged();
-    });
-    row->addWidget(nameFilterCombo);
-    auto* advanced = new QPushButton(trText("Advanced..."));
-    advanced->setToolTip(trText("Filter by file size and modification date"));
-    connect(advanced, &QPushButton::clicked, this, &FolderCompareWidget::onAdvancedFilter);
-    row->addWidget(advanced);
-    auto* filters = new QPushButton(trText("Filters"));
-    filters->setToolTip(trText("Include and exclude masks of this session"));
-    connect(filters, &QPushButton::clicked, this, [this] { onSessionSettings(3); });
-    row->addWidget(filters);
-    row->addStretch(1);
-    return bar;
 }
 
 void FolderCompareWidget::setupTree(TreeLineTreeWidget* tree)
@@ -358,87 +373,34 @@ void FolderCompareWidget::setupTree(TreeLineTreeWidget* tree)
     header->resizeSection(2, 170);
 }
 
-void FolderCompareWidget::wireTree(TreeLineTreeWidget* tree, TreeLineTreeWidget* other)
-{
-    connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, other](int value) {
-        if (!syncGuard) {
-            syncGuard = true;
-            other->verticalScrollBar()->setValue(value);
-            syncGuard = false;
-        }
-        statusBar->update();
-    }, Qt::DirectConnection);
-    connect(tree, &QTreeWidget::currentItemChanged, this, [this, other](QTreeWidgetItem* current) {
-        if (syncGuard)
-            return;
-        if (QTreeWidgetItem* partner = partnerItem(current)) {
-            syncGuard = true;
-            other->setCurrentItem(partner);
-            syncGuard = false;
-        }
-    });
-    connect(tree, &QTreeWidget::itemExpanded, this, &FolderCompareWidget::onItemExpanded);
-    connect(tree, &QTreeWidget::itemCollapsed, this, &FolderCompareWidget::onItemCollapsed);
-    connect(tree, &QTreeWidget::itemDoubleClicked, this, &FolderCompareWidget::onItemDoubleClicked);
-    tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tree, &QTreeWidget::customContextMenuRequested, this, &FolderCompareWidget::onTreeContextMenu);
-}
-
-void FolderCompareWidget::addTreeShortcut(QTreeWidget* tree, const QKeySequence& key,
-                                          std::function<void()> handler)
-{
-    auto* shortcut = new QShortcut(key, tree);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, std::move(handler));
-}
-
-void FolderCompareWidget::toggleDifferencesView()
-{
-    const bool wasDiff = showDiffButton->isChecked();
-    viewMode = wasDiff ? 0 : 1;
-    showAllButton->setChecked(wasDiff);
-    showDiffButton->setChecked(!wasDiff);
-    showSameButton->setChecked(false);
-    applyViewFilter();
-}
-
-void FolderCompareWidget::invertNamedSelection(QTreeWidget* tree)
-{
-    // QTreeWidgetItemIterator walks collapsed folders too.
-    std::function<void(QTreeWidgetItem*)> flip = [&flip](QTreeWidgetItem* item) {
-        for (int i = 0; i < item->childCount(); ++i) {
-            QTreeWidgetItem* child = item->child(i);
-            if (!child->data(0, FolderRole::RelativeName).toString().isEmpty())
-                child->setSelected(!child->isSelected());
-            flip(child);
-        }
-    };
-    flip(tree->invisibleRootItem());
-}
-
 void FolderCompareWidget::applyPreset(const QString& id)
 {
+    FolderSessionSettings settings = compareController.settings();
     settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
     settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
     const QString left = settings.leftPath;
     const QString right = settings.rightPath;
-    if (!applyFolderPresetByName(id, &settings))
+    if (!applyFolderPresetByName(id, &settings)) {
+        compareController.setSettings(settings);
         return;
+    }
     settings.leftPath = left;
     settings.rightPath = right;
-    const CompareMethod before = contentMethod;
-    applyContentMethodFromSettings();
+    compareController.setSettings(settings);
+    const CompareMethod before = compareController.contentMethod();
+    compareController.useSettingsMethod();
     applySessionSettingsToView();
     // A new compare method shows nothing until contents are compared with it: the preset says so
     // and offers to do it now.
-    if (contentMethod == before || currentLeft.isEmpty() || currentRight.isEmpty() || busy)
+    const CompareMethod after = compareController.contentMethod();
+    if (after == before || !compareController.hasRoots() || compareController.isBusy())
         return;
-    const QString method = contentMethodName(contentMethod);
+    const QString method = folderMethodName(after);
     if (QMessageBox::question(this, trText("Comparison preset"),
                               trText("This preset compares contents by %1. Compare contents now?").arg(method),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes)
-        startContentCompare(contentMethod);
+        startContentCompare(after);
     else
         statusLabel->setText(
             trText("The preset compares contents by %1: Actions > Compare contents runs it.").arg(method));
@@ -453,27 +415,14 @@ void FolderCompareWidget::appendLog(const QString& line)
 
 void FolderCompareWidget::updateSideSummary()
 {
-    // Each file once, however many names reach it; a link as the link it is.
-    FootprintTotal left;
-    FootprintTotal right;
-    for (int index = 0; index < shownRows.size(); ++index) {
-        const FolderDiffItem& row = shownRows.at(index);
-        if (row.isDir || retiredRows.contains(index))
-            continue;
-        if (row.status != RightOnly)
-            left.add(row.leftFootprint);
-        if (row.status != LeftOnly)
-            right.add(row.rightFootprint);
-    }
+    const PerSide<FootprintTotal> totals = compareController.sideTotals();
+    const FootprintTotal& left = totals[Side::Left];
+    const FootprintTotal& right = totals[Side::Right];
     const QString leftText = trText("%1 files, %2").arg(left.files).arg(formatSizeKB(left.bytes));
     const QString rightText = trText("%1 files, %2").arg(right.files).arg(formatSizeKB(right.bytes));
     statusLabel->setText(leftText + QString(10, QLatin1Char(' ')) + rightText);
 }
 
-QString FolderCompareWidget::formatCount(qint64 n)
-{
-    return n < 1 ? QString() : QLocale().toString(n);
-}
 
 void FolderCompareWidget::showEvent(QShowEvent* event)
 {

@@ -1,37 +1,26 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
 #include "core/ByteSizeText.h"
-#include "folder/FileOperations.h"
-#include "folder/FolderDiffItem.h"
-#include "folder/FolderSessionSettings.h"
-#include "folder/FolderViewFilter.h"
-#include "foldercompare/FolderTreeEntry.h"
-#include "folder/ListedRemoval.h"
-#include "foldercompare/FolderTreeIndex.h"
+#include "foldercompare/engine/FolderCompareController.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
 
 #include <QJsonObject>
-#include <QDateTime>
-#include <QHash>
-#include <QIcon>
-#include <QList>
 #include <QSet>
 #include <QString>
-#include <QVector>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
-class ExternalOpener;
 class FolderCompareSidePane;
+class FolderDropRouter;
+class FolderFileCommands;
+class FolderFilterBar;
 class FolderStatusBar;
+class FolderTreePair;
 class QAction;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -43,8 +32,9 @@ class QTreeWidgetItem;
 class TreeLineTreeWidget;
 
 // The tool of a "folder" tab: two folder trees compared side by side, with a centre column of
-// equal and not-equal marks. The engine lists and compares on worker threads; this widget shows
-// the rows it hands back, building the items of a folder only when the folder is opened.
+// equal and not-equal marks. Its controller holds the roots, the options and the rows and runs the
+// compares; this widget is the tab around its views (the tree pair, the filter bar, the status
+// and log lines) and asks the user what the commands need.
 class FolderCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
@@ -60,7 +50,7 @@ public:
     bool takesRoutedDrops() const override { return true; }
     void prepareRoutedDrops() override;
     void logRoutedDrop(const QString& message) override { logFolderDrop(message); }
-    void takeRoutedDrop(const QMimeData* mime, QPoint position) override { deliverFolderDrop(mime, position); }
+    void takeRoutedDrop(const QMimeData* mime, QPoint position) override;
 
     // The main window writes both roots before applyPathsAndLoad; a session reads them back.
     QLineEdit* leftPathEdit = nullptr;
@@ -69,10 +59,13 @@ public:
     // tool bar and status line where the tool has them.
     TwoSidedFrame frame;
 
+    // The tab's state and commands, which its views show.
+    FolderCompareController& controller() { return compareController; }
+
     // What a session records besides the roots.
-    const FolderSessionSettings& sessionSettings() const { return settings; }
-    const QSet<QString>& excludedNameSet() const { return excludedNames; }
-    const QSet<QString>& ignoredNameSet() const { return ignoredNames; }
+    const FolderSessionSettings& sessionSettings() const { return compareController.settings(); }
+    const QSet<QString>& excludedNameSet() const { return compareController.excludedNames(); }
+    const QSet<QString>& ignoredNameSet() const { return compareController.ignoredNames(); }
 
     // The options of a reopened session (its JSON form), names excluded from and ignored in the
     // view included; an empty object changes nothing. Starts nothing.
@@ -91,19 +84,8 @@ public:
     void refreshAllTreeItemColors();
     void refreshTheme() override;
 
-    // Drag and drop: the tab is the one drop target of its children.
-    void setupDropRouting();
-    void deliverFolderDrop(const QMimeData* mime, QPoint pos);
-    bool isLeftDropPosition(QPoint pos) const;
-    void logFolderDrop(const QString& message);
-
-    QIcon statusIcon(int status, bool isDir, bool isLeft) const;
-
-    // Display order: folders before files, then case-insensitive natural order per component.
-    static bool treeOrderLess(const FolderDiffItem& a, const FolderDiffItem& b);
-    // "%1 KB" of the bytes rounded up; formatCount is empty below 1.
+    // "%1 KB" of the bytes rounded up.
     static QString formatSizeKB(qint64 bytes) { return formatByteSize(bytes, ByteSizeForm::RoundedUpKB); }
-    static QString formatCount(qint64 n);
 
 signals:
     void openTextCompare(QString leftPath, QString rightPath);
@@ -120,37 +102,13 @@ public slots:
     void onRefresh();
     void onSwapSides();
     void onItemDoubleClicked(QTreeWidgetItem* item, int column);
-    void onNameFilterChanged();
-    void onAdvancedFilter();
     // Runs the session settings dialog on the tab's options, first on page `initialTab` when
     // that is a page; an accepted dialog's options apply here and go where its scope says.
     void onSessionSettings(int initialTab);
-    void onSessionSettings();
     // The tree's context menu for the item at `pos` (viewport coordinates of the sending tree).
     void onTreeContextMenu(QPoint pos);
     void onCancelCompare();
     void onExpandAll();
-    void onCollapseAll();
-    void onItemExpanded(QTreeWidgetItem* item);
-    void onItemCollapsed(QTreeWidgetItem* item);
-
-    // File operations. The disk work runs beside the window with its progress in the status line;
-    // Cancel stops it between two files. Success goes to the action log, failure to a warning box.
-    // The paths are those the caller captured (the context menu: when it opened).
-    void copySelectedToSide(bool leftToRight);
-    void copyToOtherSide(const QString& source, const QString& counterpart, QTreeWidgetItem* item);
-    void moveToOtherSide(const QString& source, const QString& counterpart);
-    void copyToFolder(const QString& source, const QString& fileName);
-    void moveToFolder(const QString& source, const QString& fileName);
-    void deletePath(const QString& path);
-    // What the compare listed below `folder`, on the side it lies on, by name below it.
-    QHash<QString, ListedState> listedBelow(const QString& folder) const;
-    void renamePath(const QString& path, const QString& fileName);
-    void showProperties(const QString& path);
-    void createFolder(const QString& path, bool isFolder, bool exists);
-    void updateSide(const QString& leftPath, const QString& rightPath, bool leftToRight);
-    void updateBothSides(const QString& leftPath, const QString& rightPath);
-    void mirrorToSide(const QString& leftPath, const QString& rightPath, bool leftToRight);
 
     // Pairs a one-sided item with a one-sided item of the other side at the same level, chosen by
     // the user, until the trees are rebuilt.
@@ -159,69 +117,54 @@ public slots:
     void onExportHtml();
 
 public:
-    // Merges the row at `second` into the row at `first`; nothing for invalid or equal indexes.
-    void alignEntries(int first, int second);
-
     // The HTML folder report of every row of the compare, at every depth, whatever the view shows
     // or has opened. Writing an empty result writes nothing and succeeds.
     bool writeHtmlReport(const QString& path, QString* error = nullptr) const;
     QString buildHtmlReport() const;
-    // Every row of the compare in display order, a folder before what it holds: the item pairs
-    // made so far and the rows still waiting for their folder to open.
-    QList<FolderTreeEntry> everyEntryInOrder() const;
 
-    // A side's path of an item, completed for a one-sided entry as the place where the entry would
-    // stand under that side's root; empty when there is nothing to complete.
-    QString resolvedSidePath(const QTreeWidgetItem* item, bool left) const;
-    // Shows the pair of `item` as `status` found on disk, its paths, sizes and times read again;
-    // a folder pair lists its level again unless `listAgain` is false.
-    void markPairSynced(QTreeWidgetItem* item, int status, bool listAgain = true);
-    bool fileOperationRunning() const { return fileOperationRunner.isRunning(); }
-
-    // What the disk work of a file operation tells the window.
-    struct FileOperationOutcome {
-        bool ok = false;
-        QString reason;
-        bool cancelled = false;
-        QList<bool> itemOk;     // per copied item of the tool-bar copy
-        QStringList itemReason; // per copied item: why it failed, empty when it did not
-        QList<int> itemStatus;  // the pair's status found on disk after its copy; -1 unknown
-        QList<QList<int>> ancestorStatus; // per copied item: its one-sided folders, nearest first
-    };
-    using FileWork = std::function<FileOperationOutcome(FileOperationRun&)>;
-
-    // How each file is copied; a test stands a failing disk in here.
-    FileCopier fileCopier = copyPathEntry;
-    // The folder and save-file choosers; the standard dialogs when empty.
-    std::function<QString(const QString& caption, const QString& startFolder)> chooseFolder;
-    std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> chooseSaveFile;
-
-public:
-    // Run control.
-    // The method of the tab's options, which a content compare takes unless the user picks one.
-    CompareMethod defaultCompareMethod() const;
     void loadCurrentLevel();
     void startContentCompare(CompareMethod method);
-    static QString contentMethodName(CompareMethod method);
-    void stopRunningJob();
-    void setSidePathsFromDrop(bool leftSide, const QStringList& folders);
-    void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
 
-    // Trees.
-    void applyViewFilter();
-    void rebuildCenterStatuses();
-    void setPairStatus(QTreeWidgetItem* item, int status);
+    // The save-file chooser; the standard dialog when empty.
+    std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> chooseSaveFile;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    friend class FolderCompareProbe;
+
+    void setupUI();
+    void buildToolBar();
+    void setupTree(TreeLineTreeWidget* tree);
+    void browseSide(TwoSidedFrame::Side side);
+    void applyPreset(const QString& id);
+    void showRunResult(const FolderTreeIndex& layout, bool cancelled);
+    // The context menu of `item` in `tree`, parented to the tree and not shown; null when the item
+    // stands for no pair of the view.
+    QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item);
     void updateTreeDecorations();
     void updateSideSummary();
     // Plain text: every line of the log is escaped before it reaches the HTML view.
     void appendLog(const QString& line);
+    // Shows refused masks of outside options in the status line and the log.
+    void reportRefusedMasks(const QStringList& refused);
+    // A step of a drop, for the diagnostics: the log, the status line and the diagnostic file.
+    void logFolderDrop(const QString& message);
+
+    FolderCompareController compareController;
+    WaitCursor waitCursor;
+    bool syncingHeaders = false;
+    bool readyLogged = false;
 
     // Widgets, null before construction ends.
-    FolderCompareSidePane* leftPane = nullptr;
+    PerSide<FolderCompareSidePane*> panes{};
     QWidget* centerColumn = nullptr;
-    FolderCompareSidePane* rightPane = nullptr;
-    TreeLineTreeWidget* leftTree = nullptr;
-    TreeLineTreeWidget* rightTree = nullptr;
+    PerSide<TreeLineTreeWidget*> sideTrees{}; // the panes' trees
     QTextEdit* logPanel = nullptr;
     QLabel* statusLabel = nullptr; // the frame's
     QToolButton* showAllButton = nullptr;
@@ -236,138 +179,11 @@ public:
     QToolButton* rulesButton = nullptr;
     QToolButton* legendButton = nullptr;
     QToolButton* cancelButton = nullptr;
-    QWidget* filterBar = nullptr;
-    QComboBox* nameFilterCombo = nullptr;
+    FolderFilterBar* filterBar = nullptr;
     QToolButton* exportButton = nullptr;
 
-    // State read by the tests and the other parts of the tab.
-    bool busy = false;
-    int generation = 0;
-    int runKind = 0; // 0 listing, 1 content compare
-    CompareMethod contentMethod = Rules;
-    // The alignment overrides the listing on screen was made with.
-    QList<AlignOverride> overridesInView;
-    QString leftRoot;
-    QString rightRoot;
-    QString currentLeft;
-    QString currentRight;
-    QList<FolderTreeEntry> entries;
-    int viewMode = 0; // 0 all, 1 differences, 2 identical
-    QString nameFilter;
-    qint64 minSize = 0; // bytes; 0: no bound
-    qint64 maxSize = 0;
-    QDateTime dateFrom; // invalid: no bound
-    QDateTime dateTo;
-
-    // Whether a row may be shown by the filters (the view mode aside).
-    bool passesFilters(const FolderDiffItem& row) const;
-    bool passesSessionRules(const FolderDiffItem& row) const;
-    // Where the row stands on disk for the system-file test; empty when nowhere.
-    QString resolveEntryPath(const FolderDiffItem& row) const;
-    // Whether a file carries the system attribute; a test stands its own in here.
-    std::function<bool(const QString&)> systemFileProbe;
-    // The context menu of `item` in `tree`, parented to the tree and not shown; null when the item
-    // stands for no pair of the view.
-    QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item);
-    // The default application of `path`, after a question when that would run it as a program.
-    void openWithDefaultAfterAsking(const QString& path);
-    // The opener of files and folders in other programs; a test records what reaches it.
-    std::shared_ptr<ExternalOpener> opener;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    struct RunResult {
-        FolderTreeIndex index;
-        bool cancelled = false;
-    };
-
-    void showRunResult(int runGeneration, FolderTreeIndex index, bool cancelled);
-    void populateFromIndex(FolderTreeIndex index);
-
-    void setupUI();
-    void browseSide(TwoSidedFrame::Side side);
-    void buildToolBar();
-    QWidget* buildFilterBar();
-    void setupTree(TreeLineTreeWidget* tree);
-    void wireTree(TreeLineTreeWidget* tree, TreeLineTreeWidget* other);
-    void addTreeShortcut(QTreeWidget* tree, const QKeySequence& key, std::function<void()> handler);
-    void toggleDifferencesView();
-    void invertNamedSelection(QTreeWidget* tree);
-    void applyPreset(const QString& id);
-    void applyContentMethodFromSettings();
-    void beginRun(int kind);
-    void endRun();
-    void startRun(int kind, CompareMethod method);
-    void clearTrees();
-
-    // Item pairs.
-    void fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right, const FolderDiffItem& row,
-                      const QString& displayName);
-    void addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent,
-                  const QVector<int>& rowIndexes);
-    void materializeChildren(QTreeWidgetItem* item);
-    // Work on large trees is cut into slices of this many milliseconds, so the window keeps
-    // answering between them.
-    static constexpr int kTreeSliceMs = 30;
-    void openTopLevelSlice();
-    void deleteRetiredSlice();
-    void scheduleTreeWork();
-    void expandSubtree(QTreeWidgetItem* item);
-    bool entryVisible(int rowIndex) const;
-    void showAncestors(QTreeWidgetItem* item);
-    void removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem* rightItem);
-    // File operations.
-    void runFileOperation(FileWork work, std::function<void(const FileOperationOutcome&)> done);
-    // Runs one primitive on one pair of paths; `done` follows a success, a failure shows the box.
-    void runPathOperation(const QString& failTitle, const QString& failText, FileWork work,
-                          std::function<void(const FileOperationOutcome&)> done);
-    // Refuses, with a box, a change to a path on a side locked read-only or in a folder reached
-    // through a link below a root (that folder may lie anywhere).
-    bool refuseChange(const QString& title, const QStringList& paths);
-    void sendToFolder(const QString& source, const QString& fileName, bool move);
-    // The folders above an item that exist on one side only, nearest first.
-    QList<QTreeWidgetItem*> oneSidedAncestors(QTreeWidgetItem* item) const;
-    void showCopiedPair(QTreeWidgetItem* item, const QList<QTreeWidgetItem*>& ancestors,
-                        const FileOperationOutcome& outcome, int index);
-    int entryIndexOf(const QTreeWidgetItem* item) const;
-    void warnFailure(const QString& title, const QString& text, const QString& reason);
-
-    static QIcon makeStatusIcon(int status, bool isDir, bool isLeft);
-
-    BackgroundRun runner;
-    BackgroundRun recheckRunner;
-    BackgroundRun fileOperationRunner;
-    WaitCursor waitCursor;
-    FolderSessionSettings settings;
-    QSet<QString> excludedNames;
-    QSet<QString> ignoredNames;
-    mutable QHash<QString, bool> osFileCache; // path -> carries the system attribute
-    FolderMaskRules maskRules;                // the session's masks, compiled
-    FolderNameFilter nameFilterRules;         // nameFilter, compiled
-    // Shows refused masks of outside options in the status line and the log.
-    void reportRefusedMasks(const QStringList& refused);
-    bool syncGuard = false;
-    bool syncingHeaders = false;
-    bool readyLogged = false;
-    mutable QHash<int, QIcon> statusIconCache;
-    int rowHeight = 0; // of every item, from the tree's font when the trees are rebuilt
-
-    // The rows behind the trees: every row of the last run and those of lazy expansions. Items
-    // exist only for rows whose folder has been opened; the rest wait in pendingChildren.
-    QList<FolderDiffItem> shownRows;
-    QHash<QString, QVector<int>> pendingChildren; // relative folder name -> row indexes
-    QSet<QString> identicalBelow;                 // folders holding an identical row somewhere below
-    QHash<const QTreeWidgetItem*, int> rowOfItem; // both items of a pair -> row index
-    QSet<int> retiredRows;                        // rows replaced by listing their folder again
-    int treeGeneration = 0;                       // counts rebuilds, so late re-checks find no item
-    int pendingTopLevel = 0;                      // top-level items from here on are not opened yet
-    QList<QTreeWidgetItem*> retiredItems;         // items of a replaced tree, out of the views
-    bool treeWorkQueued = false;
+    // The views and helpers of the tab, children of it.
+    FolderTreePair* trees = nullptr; // the two trees as one view of the controller's rows
+    FolderFileCommands* fileCommands = nullptr;
+    FolderDropRouter* drops = nullptr;
 };

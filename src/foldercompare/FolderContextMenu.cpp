@@ -1,6 +1,8 @@
 // The context menu of the folder trees: every file operation, synchronisation, alignment,
 // exclusion and comparison for the item under the cursor, and opening it in other programs.
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderFileCommands.h"
+#include "foldercompare/FolderTreePair.h"
 
 #include "core/Translate.h"
 #include "foldercompare/FolderTreeRoles.h"
@@ -68,12 +70,13 @@ void FolderCompareWidget::onTreeContextMenu(QPoint pos)
 
 QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item)
 {
-    if (!tree || !item || entryIndexOf(item) < 0)
+    if (!tree || !item || trees->entryIndexOf(item) < 0)
         return nullptr;
     MenuTarget t;
-    t.clickedLeft = tree == leftTree;
-    t.thisRoot = t.clickedLeft ? leftRoot : rightRoot;
-    t.otherRoot = t.clickedLeft ? rightRoot : leftRoot;
+    t.clickedLeft = tree == sideTrees[Side::Left];
+    const Side clicked = t.clickedLeft ? Side::Left : Side::Right;
+    t.thisRoot = compareController.root(clicked);
+    t.otherRoot = compareController.root(otherSide(clicked));
     const QString leftPath = item->data(0, FolderRole::LeftPath).toString();
     const QString rightPath = item->data(0, FolderRole::RightPath).toString();
     t.thisPath = t.clickedLeft ? leftPath : rightPath;
@@ -90,30 +93,30 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     t.pairRight = t.clickedLeft ? t.otherPath : t.thisPath;
     t.leftExists = t.clickedLeft ? t.thisExists : t.otherExists;
     t.rightExists = t.clickedLeft ? t.otherExists : t.thisExists;
-    const QString otherSide = t.clickedLeft ? trText("Right") : trText("Left");
+    const QString otherSideName = t.clickedLeft ? trText("Right") : trText("Left");
     const QIcon arrow(t.clickedLeft ? QStringLiteral(":/icons/arrow_right.png") : QStringLiteral(":/icons/arrow_left.png"));
 
     // The item itself is used only while it still stands for a pair of the view.
     QPointer<QTreeWidget> owner(tree);
-    const int treesAtOpen = treeGeneration;
+    const int treesAtOpen = trees->generation();
     const auto liveItem = [this, owner, item, treesAtOpen]() -> QTreeWidgetItem* {
-        return owner && treesAtOpen == treeGeneration && entryIndexOf(item) >= 0 ? item : nullptr;
+        return owner && treesAtOpen == trees->generation() && trees->entryIndexOf(item) >= 0 ? item : nullptr;
     };
 
     const bool both = t.thisExists && t.otherExists;
-    const auto syncTo = [this, t](bool leftToRight, bool mirror) {
-        return [this, t, leftToRight, mirror] {
+    const auto syncTo = [this, t](Side target, bool mirror) {
+        return [this, t, target, mirror] {
             if (mirror)
-                mirrorToSide(t.pairLeft, t.pairRight, leftToRight);
+                fileCommands->mirrorToSide(t.pairLeft, t.pairRight, target);
             else
-                updateSide(t.pairLeft, t.pairRight, leftToRight);
+                fileCommands->updateSide(t.pairLeft, t.pairRight, target);
         };
     };
     using E = MenuEntry;
     const QList<MenuEntry> entries = {
         E::action(trText("Open folder"), [this, liveItem] {
             if (QTreeWidgetItem* live = liveItem())
-                expandFolderLazily(live, false);
+                trees->expandFolderLazily(live, false);
         }, t.isFolder),
         E::action(trText("Open subfolders"), [this, liveItem] {
             QTreeWidgetItem* live = liveItem();
@@ -121,11 +124,11 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
                 return;
             waitCursor.show();
             if (!live->data(0, FolderRole::Loaded).toBool() && live->childCount() == 0)
-                expandFolderLazily(live, true);
+                trees->expandFolderLazily(live, true);
             live->setExpanded(true);
-            expandSubtree(live);
+            trees->expandSubtree(live);
             waitCursor.hide();
-            applyViewFilter();
+            trees->applyViewFilter();
         }, t.isFolder),
         E::action(trText("Close subfolders"), [liveItem] {
             if (QTreeWidgetItem* live = liveItem()) {
@@ -151,9 +154,9 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
                 emit openTextCompare(t.thisPath, t.otherPath);
         }),
         E::submenu(trText("Open with (&W)"), {
-            E::action(trText("System default"), [this, t] { openWithDefaultAfterAsking(t.thisPath); }),
-            E::action(trText("Notepad"), [this, t] { opener->openInTextEditor(t.thisPath); }),
-            E::action(trText("WordPad"), [this, t] { opener->openInRichTextEditor(t.thisPath); }),
+            E::action(trText("System default"), [this, t] { fileCommands->openWithDefaultAfterAsking(t.thisPath); }),
+            E::action(trText("Notepad"), [this, t] { fileCommands->opener->openInTextEditor(t.thisPath); }),
+            E::action(trText("WordPad"), [this, t] { fileCommands->opener->openInRichTextEditor(t.thisPath); }),
         }, !t.isFolder && t.thisExists),
         E::action(trText("Compare..."), [this, t] {
             if (t.isFolder)
@@ -170,61 +173,63 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         E::action(trText("Compare contents (&C)..."), [this] { onCompare(); }, t.isFolder && both),
         E::separator(),
 
-        E::action(trText("Copy to %1 side (&V)...").arg(otherSide), [this, t, liveItem] {
-            copyToOtherSide(t.thisPath, t.otherPath, liveItem());
+        E::action(trText("Copy to %1 side (&V)...").arg(otherSideName), [this, t, liveItem] {
+            fileCommands->copyToOtherSide(t.thisPath, t.otherPath, liveItem());
         }, t.thisExists).withShortcut(QKeySequence(QStringLiteral("Ctrl+R"))).withIcon(arrow),
-        E::action(trText("Move to %1 side (&M)...").arg(otherSide), [this, t] {
-            moveToOtherSide(t.thisPath, t.otherPath);
+        E::action(trText("Move to %1 side (&M)...").arg(otherSideName), [this, t] {
+            fileCommands->moveToOtherSide(t.thisPath, t.otherPath);
         }, t.thisExists).withIcon(arrow),
-        E::action(trText("Copy to folder (&F)..."), [this, t] { copyToFolder(t.thisPath, t.fileName); }, t.thisExists),
-        E::action(trText("Move to folder (&V)..."), [this, t] { moveToFolder(t.thisPath, t.fileName); }, t.thisExists),
-        E::action(trText("Delete (&D)..."), [this, t] { deletePath(t.thisPath); }, t.thisExists),
-        E::action(trText("Rename (&R)"), [this, t] { renamePath(t.thisPath, t.fileName); }, t.thisExists)
+        E::action(trText("Copy to folder (&F)..."),
+                  [this, t] { fileCommands->copyToFolder(t.thisPath, t.fileName); }, t.thisExists),
+        E::action(trText("Move to folder (&V)..."),
+                  [this, t] { fileCommands->moveToFolder(t.thisPath, t.fileName); }, t.thisExists),
+        E::action(trText("Delete (&D)..."), [this, t] { fileCommands->deletePath(t.thisPath); }, t.thisExists),
+        E::action(trText("Rename (&R)"), [this, t] { fileCommands->renamePath(t.thisPath, t.fileName); }, t.thisExists)
             .withShortcut(QKeySequence(Qt::Key_F2)),
-        E::action(trText("Properties (&A)..."), [this, t] { showProperties(t.thisPath); }, t.thisExists),
+        E::action(trText("Properties (&A)..."), [this, t] { fileCommands->showProperties(t.thisPath); }, t.thisExists),
         E::separator(),
 
-        E::action(trText("Accept (&T)..."), [this] { emit openFolderSync(leftRoot, rightRoot); })
-            .enabledWhen(!leftRoot.isEmpty() && !rightRoot.isEmpty()),
+        E::action(trText("Accept (&T)..."), [this] {
+            emit openFolderSync(compareController.root(Side::Left), compareController.root(Side::Right));
+        }).enabledWhen(compareController.hasRoots()),
         E::action(trText("Exclude (&E)"), [this, t] {
-            excludedNames.insert(t.fileName);
-            applyViewFilter();
+            compareController.excludeName(t.fileName);
+            trees->applyViewFilter();
         }),
-        E::action(trText("New folder (&N)..."), [this, t] { createFolder(t.thisPath, t.isFolder, t.thisExists); })
+        E::action(trText("New folder (&N)..."),
+                  [this, t] { fileCommands->createFolder(t.thisPath, t.isFolder, t.thisExists); })
             .withShortcut(QKeySequence(Qt::Key_Insert)),
         E::action(trText("Copy file path (&I)"), [t] {
             QApplication::clipboard()->setText(QDir::toNativeSeparators(t.thisPath), QClipboard::Clipboard);
         }),
-        E::checkable(trText("Ignored (&G)"), ignoredNames.contains(t.fileName), [this, t](bool checked) {
-            if (checked)
-                ignoredNames.insert(t.fileName);
-            else
-                ignoredNames.remove(t.fileName);
-            applyViewFilter();
-        }),
+        E::checkable(trText("Ignored (&G)"), compareController.ignoredNames().contains(t.fileName),
+                     [this, t](bool checked) {
+                         compareController.setIgnored(t.fileName, checked);
+                         trees->applyViewFilter();
+                     }),
         E::action(trText("Refresh selection (&S)"), [this, t, liveItem] {
             if (!t.isFolder) {
                 loadCurrentLevel();
             } else if (QTreeWidgetItem* live = liveItem()) {
-                expandFolderLazily(live, true);
+                trees->expandFolderLazily(live, true);
             }
         }).withShortcut(QKeySequence(QStringLiteral("Shift+F5"))),
         E::submenu(trText("Synchronize (&Z)"), {
-            E::action(trText("Update %1 side (&R)...").arg(trText("Right")), syncTo(true, false), t.leftExists),
-            E::action(trText("Update %1 side (&L)...").arg(trText("Left")), syncTo(false, false), t.rightExists),
-            E::action(trText("Update both sides (&B)..."), [this, t] { updateBothSides(t.pairLeft, t.pairRight); },
+            E::action(trText("Update %1 side (&R)...").arg(trText("Right")), syncTo(Side::Right, false), t.leftExists),
+            E::action(trText("Update %1 side (&L)...").arg(trText("Left")), syncTo(Side::Left, false), t.rightExists),
+            E::action(trText("Update both sides (&B)..."), [this, t] { fileCommands->updateBothSides(t.pairLeft, t.pairRight); },
                       both),
             E::separator(both),
-            E::action(trText("Mirror to %1 side (&G)...").arg(trText("Right")), syncTo(true, true), t.leftExists),
-            E::action(trText("Mirror to %1 side (&F)...").arg(trText("Left")), syncTo(false, true), t.rightExists),
+            E::action(trText("Mirror to %1 side (&G)...").arg(trText("Right")), syncTo(Side::Right, true), t.leftExists),
+            E::action(trText("Mirror to %1 side (&F)...").arg(trText("Left")), syncTo(Side::Left, true), t.rightExists),
         }).withIcon(themedIcon(QStringLiteral("home_folder_sync.png"))),
         E::separator(),
 
         E::submenu(trText("Explorer (&X)"), {
             E::action(trText("Browse"), [this, t] {
-                opener->browseFolder(t.isFolder ? t.thisPath : QFileInfo(t.thisPath).absolutePath());
+                fileCommands->opener->browseFolder(t.isFolder ? t.thisPath : QFileInfo(t.thisPath).absolutePath());
             }),
-            E::action(trText("Show in Explorer"), [this, t] { opener->showInFileManager(t.thisPath); }),
+            E::action(trText("Show in Explorer"), [this, t] { fileCommands->opener->showInFileManager(t.thisPath); }),
         }),
         E::action(trText("Export HTML report..."), [this] { onExportHtml(); }),
     };
@@ -233,13 +238,3 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     return menu;
 }
 
-void FolderCompareWidget::openWithDefaultAfterAsking(const QString& path)
-{
-    if (ExternalOpener::defaultOpenRunsFile(path)
-        && QMessageBox::question(this, trText("Open with"),
-                                 trText("%1 is a program: opening it runs it. Run it?").arg(QDir::toNativeSeparators(path)),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               != QMessageBox::Yes)
-        return;
-    opener->openWithDefault(path);
-}

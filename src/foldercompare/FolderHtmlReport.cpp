@@ -2,6 +2,7 @@
 // the compare at every depth (whatever the view filter hides or has not opened), and the counts
 // per status.
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTreePair.h"
 
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
@@ -79,15 +80,15 @@ QString FolderCompareWidget::buildHtmlReport() const
     html += QLatin1String("<style>\n") + QLatin1String(kStyleRules) + QLatin1String("</style>\n</head>\n<body>\n");
     html += QStringLiteral("<h1>%1</h1>\n").arg(trText("Ombrelayne folder diff report"));
     html += QStringLiteral("<div class=\"info\">%1<br>%2<br>%3: %4</div>\n")
-                .arg(trText("Left: %1").arg(readableFileSystemName(leftRoot).toHtmlEscaped()),
-                     trText("Right: %1").arg(readableFileSystemName(rightRoot).toHtmlEscaped()),
+                .arg(trText("Left: %1").arg(readableFileSystemName(compareController.root(Side::Left)).toHtmlEscaped()),
+                     trText("Right: %1").arg(readableFileSystemName(compareController.root(Side::Right)).toHtmlEscaped()),
                      trText("Generated at"),
                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     html += QLatin1String("<table>\n");
     html += QStringLiteral("<tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th>%5</th><th>%6</th></tr>\n")
                 .arg(trText("Name"), trText("Status"), trText("Left size"), trText("Right size"),
                      trText("Left modified"), trText("Right modified"));
-    const QList<FolderTreeEntry> rows = everyEntryInOrder();
+    const QList<FolderTreeEntry> rows = trees->everyEntryInOrder();
     for (const FolderTreeEntry& entry : rows) {
         const int status = entry.status >= Same && entry.status <= Different ? entry.status : Different;
         ++counts[status];
@@ -116,7 +117,7 @@ QString FolderCompareWidget::buildHtmlReport() const
 
 bool FolderCompareWidget::writeHtmlReport(const QString& path, QString* error) const
 {
-    if (entries.isEmpty())
+    if (trees->entries().isEmpty())
         return true;
     QString html = buildHtmlReport();
 #ifdef Q_OS_WIN
@@ -127,7 +128,7 @@ bool FolderCompareWidget::writeHtmlReport(const QString& path, QString* error) c
 
 void FolderCompareWidget::onExportHtml()
 {
-    if (entries.isEmpty()) {
+    if (trees->entries().isEmpty()) {
         QMessageBox::information(this, trText("Export"), trText("No comparison result to export"));
         return;
     }

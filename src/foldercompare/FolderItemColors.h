@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Side.h"
+
 class QTreeWidgetItem;
 
 // Text and background of one tree item by its side and its pair's status, for the theme in force.
-void applyItemStatusColors(QTreeWidgetItem* item, bool isLeft, int status);
+void applyItemStatusColors(QTreeWidgetItem* item, Side side, int status);

@@ -5,21 +5,19 @@
 #include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
-#include "folder/FolderEngine.h"
-#include "folder/FolderListing.h"
+#include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
 void FolderCompareWidget::onManualAlign(QTreeWidgetItem* item)
 {
-    const int first = entryIndexOf(item);
+    const int first = trees->entryIndexOf(item);
     if (first < 0)
         return;
+    const QList<FolderTreeEntry>& entries = trees->entries();
     const FolderTreeEntry& row = entries.at(first);
     if (row.status != LeftOnly && row.status != RightOnly) {
         QMessageBox::information(
@@ -46,106 +44,18 @@ void FolderCompareWidget::onManualAlign(QTreeWidgetItem* item)
                                  trText("No unique items on the other side at this level to pair with."));
         return;
     }
-    const int treesAtStart = treeGeneration;
+    const int treesAtStart = trees->generation();
     bool accepted = false;
     const QString chosen = QInputDialog::getItem(this, trText("Align with other side"),
                                                  trText("Choose the item on the other side to align with:"), labels,
                                                  0, false, &accepted);
     // A listing that ended while the chooser was open has replaced the rows it offered.
-    if (!accepted || treesAtStart != treeGeneration)
+    if (!accepted || treesAtStart != trees->generation())
         return;
     const int position = int(labels.indexOf(chosen));
     if (position < 0)
         return;
-    alignEntries(first, candidates.at(position));
-    applyViewFilter();
+    trees->alignEntries(first, candidates.at(position));
+    trees->applyViewFilter();
 }
 
-void FolderCompareWidget::alignEntries(int first, int second)
-{
-    if (first < 0 || second < 0 || first >= entries.size() || second >= entries.size() || first == second)
-        return;
-    const FolderTreeEntry a = entries.at(first);
-    const FolderTreeEntry b = entries.at(second);
-    const auto role = [](const QTreeWidgetItem* item, int which) {
-        return item ? item->data(0, which).toString() : QString();
-    };
-    FolderDiffItem d;
-    d.leftPath = role(a.leftItem, FolderRole::LeftPath);
-    if (d.leftPath.isEmpty())
-        d.leftPath = role(b.leftItem, FolderRole::LeftPath);
-    d.rightPath = role(a.rightItem, FolderRole::RightPath);
-    if (d.rightPath.isEmpty())
-        d.rightPath = role(b.rightItem, FolderRole::RightPath);
-    d.name = role(a.leftItem, FolderRole::RelativeName);
-    if (d.name.isEmpty())
-        d.name = role(b.leftItem, FolderRole::RelativeName);
-    const std::pair<const QString*, bool> sides[] = {{&d.leftPath, true}, {&d.rightPath, false}};
-    for (const auto& [path, left] : sides) {
-        ListedEntry found;
-        if (!listedEntryAt(*path, &found))
-            continue;
-        d.isDir = d.isDir || found.isDir;
-        (left ? d.leftSize : d.rightSize) = found.isDir ? 0 : found.size;
-        (left ? d.leftFootprint : d.rightFootprint) = found.footprint;
-        if (found.modifiedMs != kNoModifiedTime)
-            (left ? d.leftModified : d.rightModified) = QDateTime::fromMSecsSinceEpoch(found.modifiedMs);
-    }
-    d.status = Different;
-    const QString leftName = QFileInfo(d.leftPath).fileName();
-    const QString rightName = QFileInfo(d.rightPath).fileName();
-
-    // What lay below either row belonged to one side only; the pair's level is listed again.
-    removeChildPairs(a.leftItem, a.rightItem);
-    removeChildPairs(b.leftItem, b.rightItem);
-    fillItemPair(a.leftItem, a.rightItem, d, leftName.isEmpty() ? rightName : leftName);
-    if (!leftName.isEmpty())
-        a.leftItem->setText(0, leftName);
-    if (!rightName.isEmpty())
-        a.rightItem->setText(0, rightName);
-    const int rowA = rowOfItem.value(a.leftItem, -1);
-    const int rowB = rowOfItem.value(b.leftItem, -1);
-    if (rowA >= 0)
-        shownRows[rowA] = d;
-    if (rowB >= 0)
-        retiredRows.insert(rowB);
-
-    const int firstNow = entryIndexOf(a.leftItem);
-    FolderTreeEntry& merged = entries[firstNow];
-    merged.takeRow(d);
-    merged.name = a.leftItem->text(0);
-
-    rowOfItem.remove(b.leftItem);
-    rowOfItem.remove(b.rightItem);
-    entries.removeAt(entryIndexOf(b.leftItem));
-    for (QTreeWidgetItem* gone : {b.leftItem, b.rightItem}) {
-        QTreeWidget* tree = gone->treeWidget();
-        if (QTreeWidgetItem* parent = gone->parent())
-            parent->removeChild(gone);
-        else if (tree)
-            tree->takeTopLevelItem(tree->indexOfTopLevelItem(gone));
-        delete gone;
-    }
-    rebuildCenterStatuses();
-    updateSideSummary();
-    appendLog(QStringLiteral("%1 manual align: %2 <-> %3").arg(folderLogTime(), leftName, rightName));
-
-    // The two entries were never compared with each other: look at them on disk now.
-    QTreeWidgetItem* pairItem = a.leftItem;
-    if (d.isDir) {
-        pairItem->setData(0, FolderRole::Loaded, false);
-        expandFolderLazily(pairItem, true);
-    }
-    const CompareMethod method = contentMethod;
-    const int tolerance = settings.timeToleranceSec;
-    const QList<AlignOverride> overrides = settings.alignOverrides;
-    const int treesAtStart = treeGeneration;
-    const QString left = d.leftPath;
-    const QString right = d.rightPath;
-    recheckRunner.start(this, [left, right, method, tolerance, overrides](const CancelFlag& cancel) {
-        return comparePathPair(left, right, method, &cancel, tolerance, overrides);
-    }, [this, pairItem, treesAtStart](int status) {
-        if (treesAtStart == treeGeneration && entryIndexOf(pairItem) >= 0)
-            markPairSynced(pairItem, status);
-    });
-}

@@ -1,30 +1,30 @@
 // How the folder compare takes over session options: from its settings dialog, with the scope
 // the user chose, and from a reopened session's options.
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
 #include "folder/FolderSettingsStore.h"
+#include "foldercompare/FolderFilterBar.h"
 #include "foldercompare/FolderSessionSettingsDialog.h"
 #include "kit/FieldText.h"
 #include "session/OptionsJson.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTextEdit>
 
-void FolderCompareWidget::onSessionSettings()
-{
-    onSessionSettings(-1);
-}
-
 void FolderCompareWidget::onSessionSettings(int initialTab)
 {
+    FolderSessionSettings settings = compareController.settings();
     settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
     settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
+    compareController.setSettings(settings);
     FolderSessionSettingsDialog dialog(settings, this);
     if (initialTab >= 0 && initialTab < dialog.tabs->count())
         dialog.tabs->setCurrentIndex(initialTab);
@@ -32,6 +32,7 @@ void FolderCompareWidget::onSessionSettings(int initialTab)
         return;
     dialog.collectSettings();
     settings = dialog.settings;
+    compareController.setSettings(settings);
     addRecentFolderPath(settings.leftPath.trimmed());
     addRecentFolderPath(settings.rightPath.trimmed());
     const int scope = dialog.scopeCombo->currentIndex();
@@ -41,17 +42,15 @@ void FolderCompareWidget::onSessionSettings(int initialTab)
     if ((scope == 1 && !saveFolderDefaults(settings, &error))
         || (!preset.isEmpty() && !saveFolderPreset(preset, settings, &error)))
         QMessageBox::warning(this, trText("Settings not saved"), error);
-    applyContentMethodFromSettings();
+    compareController.useSettingsMethod();
     applySessionSettingsToView();
     appendLog(QStringLiteral("%1 session settings applied").arg(folderLogTime()));
 }
 
 void FolderCompareWidget::applySessionSettingsToView()
 {
-    QStringList refused;
-    dropRefusedMasks(&settings, &refused);
-    maskRules = FolderMaskRules::fromSettings(settings, nullptr);
-    reportRefusedMasks(refused);
+    reportRefusedMasks(compareController.compileMasks());
+    const FolderSessionSettings& settings = compareController.settings();
 
     const QString left = QDir::fromNativeSeparators(settings.leftPath.trimmed());
     const QString right = QDir::fromNativeSeparators(settings.rightPath.trimmed());
@@ -66,10 +65,9 @@ void FolderCompareWidget::applySessionSettingsToView()
         filterBar->setVisible(settings.showFilterBar);
     if (logPanel)
         logPanel->setVisible(settings.showLogPanel);
-    osFileCache.clear();
-    applyViewFilter();
+    trees->applyViewFilter();
     // New pairings show at once, not at the next Refresh.
-    if (!busy && settings.alignOverrides != overridesInView)
+    if (!compareController.isBusy() && settings.alignOverrides != compareController.overridesInView())
         onRefresh();
 }
 
@@ -78,14 +76,25 @@ void FolderCompareWidget::applySessionJson(const QJsonObject& options)
     if (options.isEmpty())
         return;
     // The options carry no paths: the tab keeps the ones it shows.
+    FolderSessionSettings settings = compareController.settings();
     settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
     settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
     QStringList excluded;
     QStringList ignored;
     folderSessionSettingsFromJson(options, &settings, &excluded, &ignored);
-    excludedNames = QSet<QString>(excluded.cbegin(), excluded.cend());
-    ignoredNames = QSet<QString>(ignored.cbegin(), ignored.cend());
-    applyContentMethodFromSettings();
+    compareController.setSettings(settings);
+    compareController.setViewNames(QSet<QString>(excluded.cbegin(), excluded.cend()),
+                                   QSet<QString>(ignored.cbegin(), ignored.cend()));
+    compareController.useSettingsMethod();
     applySessionSettingsToView();
-    applyViewFilter();
+    trees->applyViewFilter();
+}
+
+void FolderCompareWidget::reportRefusedMasks(const QStringList& refused)
+{
+    if (refused.isEmpty())
+        return;
+    const QString text = trText("Masks not used: %1").arg(refused.join(QStringLiteral("; ")));
+    statusLabel->setText(text);
+    appendLog(QStringLiteral("%1 %2").arg(folderLogTime(), text));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Translate.h"
+#include "folder/FolderDiffItem.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -20,4 +23,10 @@ inline QString folderLogTime()
 inline QString folderSizeText(qint64 size)
 {
     return size > 0 ? QLocale().toString(size) : QString();
+}
+
+// A content compare's method as the status line and the log name it.
+inline QString folderMethodName(CompareMethod method)
+{
+    return method == Crc ? QStringLiteral("CRC") : method == Binary ? trText("binary") : trText("rules");
 }

@@ -237,7 +237,7 @@ void ArchiveCompareWidget::onCompare()
     const bool full = modeCombo->currentData().toString() == QLatin1String("full");
     // The embedded compare takes no new folders while it loads; refusing now keeps the folders
     // it shows, which the full compare would otherwise delete.
-    if (full && folderCompare->busy) {
+    if (full && folderCompare->controller().isBusy()) {
         statusLabel->setText(trText("The folder compare is still loading; compare again when it has finished"));
         return;
     }

@@ -60,9 +60,9 @@ private slots:
         tool->modeCombo->setCurrentIndex(tool->modeCombo->findData(QStringLiteral("full")));
         tool->onCompare();
         QTRY_COMPARE(tool->resultStack->currentWidget(), tool->folderCompare);
-        QTRY_VERIFY(!tool->folderCompare->busy);
-        QCOMPARE(tool->folderCompare->leftRoot, tool->leftExtractFolder());
-        QVERIFY(!tool->folderCompare->entries.isEmpty());
+        QTRY_VERIFY(!tool->folderCompare->controller().isBusy());
+        QCOMPARE(tool->folderCompare->controller().root(Side::Left), tool->leftExtractFolder());
+        QVERIFY(!tool->folderCompare->controller().rows().isEmpty());
         QTRY_COMPARE(window.sessionHistoryEntries().size(), 3);
     }
 

@@ -387,7 +387,7 @@ private slots:
                                          QStringLiteral("empty.html"), QStringLiteral("d1"), QStringLiteral("d2")}));
         auto* folder = qobject_cast<FolderCompareWidget*>(tabsOf(window)->currentWidget());
         QVERIFY(folder);
-        QTRY_VERIFY_WITH_TIMEOUT(!folder->busy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!folder->controller().isBusy(), 20000);
         QCoreApplication::processEvents();
         QVERIFY(!QFileInfo::exists(at(QStringLiteral("empty.html"))));
     }

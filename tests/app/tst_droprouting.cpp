@@ -1,4 +1,5 @@
 #include "app/PallatornCompare.h"
+#include "foldercompare/FolderCompareProbe.h"
 #include "core/DiagnosticLog.h"
 #include "core/SettingsStores.h"
 #include "foldercompare/FolderCompareWidget.h"
@@ -61,18 +62,18 @@ private slots:
 
         QMimeData left;
         left.setUrls({QUrl::fromLocalFile(dir.filePath("a"))});
-        QVERIFY(dragAndDrop(folderCompare->leftTree->viewport(), left, QPoint(20, 20)));
+        QVERIFY(dragAndDrop(FolderCompareProbe(*folderCompare).leftTree()->viewport(), left, QPoint(20, 20)));
         QCOMPARE(folderCompare->leftPathEdit->text(), QDir::toNativeSeparators(dir.filePath("a")));
         QMimeData right;
         right.setUrls({QUrl::fromLocalFile(dir.filePath("b"))});
         QVERIFY(dragAndDrop(folderCompare->rightPathEdit, right, QPoint(5, 5)));
         QCOMPARE(folderCompare->rightPathEdit->text(), QDir::toNativeSeparators(dir.filePath("b")));
-        QVERIFY(folderCompare->logPanel->toPlainText().contains(QStringLiteral("Drop complete, writing paths")));
-        QVERIFY(folderCompare->logPanel->toPlainText().contains(QStringLiteral("Both paths set; loading directories")));
+        QVERIFY(FolderCompareProbe(*folderCompare).logPanel()->toPlainText().contains(QStringLiteral("Drop complete, writing paths")));
+        QVERIFY(FolderCompareProbe(*folderCompare).logPanel()->toPlainText().contains(QStringLiteral("Both paths set; loading directories")));
         const QString log = logText();
         QVERIFY(log.contains(QStringLiteral("[AppFilter] DragEnter receiver=")));
         QVERIFY(log.contains(QStringLiteral("fc=hit hasUrls=yes formats={text/uri-list}")));
-        QTRY_VERIFY(!folderCompare->busy);
+        QTRY_VERIFY(!folderCompare->controller().isBusy());
     }
 
     void dropsOverTheHomePageAreLeftAlone()
@@ -144,7 +145,7 @@ private slots:
             shown << QDir::fromNativeSeparators(edit->text());
         QVERIFY2(shown.contains(left) && shown.contains(right), qPrintable(shown.join(" | ")));
         if (auto* folderCompare = qobject_cast<FolderCompareWidget*>(tool))
-            QTRY_VERIFY(!folderCompare->busy);
+            QTRY_VERIFY(!folderCompare->controller().isBusy());
     }
 };
 

@@ -474,7 +474,7 @@ private slots:
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Workspace loaded: %1").arg(path));
         // A reopened tab's run that the workspace's history holds is not recorded again; the
         // hex compare's, which it lacks, is.
-        QTRY_VERIFY(!folder->busy);
+        QTRY_VERIFY(!folder->controller().isBusy());
         QTRY_COMPARE(int(window.sessionHistoryEntries().size()), int(sessions.size()) + 1);
         QTest::qWait(200);
         const QList<SessionTabEntry> history = window.sessionHistoryEntries();

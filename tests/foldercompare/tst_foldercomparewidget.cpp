@@ -1,4 +1,5 @@
 #include "folder/FolderFixture.h"
+#include "foldercompare/FolderCompareProbe.h"
 #include "ModalAnswers.h"
 #include "foldercompare/FolderCompareSidePane.h"
 #include "foldercompare/FolderCompareWidget.h"
@@ -108,7 +109,7 @@ class FolderCompareWidgetTest : public QObject
         widget.leftPathEdit->setText(a);
         widget.rightPathEdit->setText(b);
         QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
     }
 
 private slots:
@@ -128,19 +129,19 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(0).toString(), left);
         // Folders first, natural order, top level opened; a listing decides nothing for pairs.
-        QCOMPARE(describeItems(widget.leftTree, false),
+        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false),
                  QStringList({"docs:0", "docs/a.txt:0", "docs/b.txt:0", "docs/new.txt:2", "docs/old.txt:1",
                               "only-left:1", "only-left/x.txt:1", "img2.png:0", "img10.png:0"}));
-        QCOMPARE(describeItems(widget.rightTree, false), describeItems(widget.leftTree, false));
+        QCOMPARE(describeItems(FolderCompareProbe(widget).rightTree(), false), describeItems(FolderCompareProbe(widget).leftTree(), false));
         // A one-sided row keeps an empty item on the other side, in the right colour on its own.
-        QTreeWidgetItem* onlyLeft = findItem(widget.leftTree, "docs/old.txt");
+        QTreeWidgetItem* onlyLeft = findItem(FolderCompareProbe(widget).leftTree(), "docs/old.txt");
         QCOMPARE(onlyLeft->text(0), QStringLiteral("old.txt"));
         QCOMPARE(partnerItem(onlyLeft)->text(0), QString());
         QCOMPARE(onlyLeft->foreground(0).color(), QColor(140, 80, 180));
-        QCOMPARE(findItem(widget.leftTree, "img2.png")->text(1), QStringLiteral("1"));
-        QCOMPARE(findItem(widget.rightTree, "img2.png")->text(1), QStringLiteral("2"));
-        QVERIFY(widget.statusLabel->text().startsWith(QStringLiteral("6 files, 1 KB")));
-        QVERIFY(widget.statusLabel->text().endsWith(QStringLiteral("5 files, 1 KB")));
+        QCOMPARE(findItem(FolderCompareProbe(widget).leftTree(), "img2.png")->text(1), QStringLiteral("1"));
+        QCOMPARE(findItem(FolderCompareProbe(widget).rightTree(), "img2.png")->text(1), QStringLiteral("2"));
+        QVERIFY(FolderCompareProbe(widget).statusLabel()->text().startsWith(QStringLiteral("6 files, 1 KB")));
+        QVERIFY(FolderCompareProbe(widget).statusLabel()->text().endsWith(QStringLiteral("5 files, 1 KB")));
         // Pressing Enter again on the same pair starts nothing.
         QVERIFY(!widget.applyPathsAndLoad());
         QCOMPARE(started.size(), 1);
@@ -152,25 +153,25 @@ private slots:
         load(widget);
         QSignalSpy finished(&widget, &FolderCompareWidget::comparisonFinished);
         widget.startContentCompare(Binary);
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         QCOMPARE(finished.size(), 1);
-        QCOMPARE(describeItems(widget.leftTree, false),
+        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false),
                  QStringList({"docs:3", "docs/a.txt:0", "docs/b.txt:3", "docs/new.txt:2", "docs/old.txt:1",
                               "only-left:1", "only-left/x.txt:1", "img2.png:3", "img10.png:0"}));
-        QTreeWidgetItem* differs = findItem(widget.rightTree, "docs/b.txt");
+        QTreeWidgetItem* differs = findItem(FolderCompareProbe(widget).rightTree(), "docs/b.txt");
         QCOMPARE(differs->foreground(0).color(), QColor(200, 0, 0));
         QCOMPARE(partnerItem(differs)->foreground(0).color(), QColor(0, 0, 0));
         QVERIFY(differs->data(0, FolderRole::Compared).toBool());
-        QVERIFY(widget.statusBar->contentCompared);
+        QVERIFY(FolderCompareProbe(widget).statusBar()->contentCompared);
 
         // Refresh keeps what the content compare found: it runs it again, with the same method.
-        const QStringList verdicts = describeItems(widget.leftTree, false);
+        const QStringList verdicts = describeItems(FolderCompareProbe(widget).leftTree(), false);
         widget.onRefresh();
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         QCOMPARE(finished.size(), 2);
-        QCOMPARE(describeItems(widget.leftTree, false), verdicts);
-        QVERIFY(widget.statusBar->contentCompared);
-        QCOMPARE(widget.contentMethod, Binary);
+        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false), verdicts);
+        QVERIFY(FolderCompareProbe(widget).statusBar()->contentCompared);
+        QCOMPARE(widget.controller().contentMethod(), Binary);
     }
 
     // An override pairs docs/old.txt with docs/new.txt: each pane shows its own side's name.
@@ -184,9 +185,9 @@ private slots:
                        QJsonArray{QJsonObject{{QStringLiteral("left"), QStringLiteral("old.txt")},
                                               {QStringLiteral("right"), QStringLiteral("new.txt")}}});
         widget.applySessionJson(options);
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         widget.onExpandAll();
-        QTreeWidgetItem* leftItem = findItem(widget.leftTree, "docs/old.txt");
+        QTreeWidgetItem* leftItem = findItem(FolderCompareProbe(widget).leftTree(), "docs/old.txt");
         QVERIFY(leftItem);
         QTreeWidgetItem* rightItem = partnerItem(leftItem);
         QCOMPARE(leftItem->text(0), QStringLiteral("old.txt"));
@@ -207,16 +208,16 @@ private slots:
         QFETCH(bool, compared);
         FolderCompareWidget widget;
         load(widget);
-        QVERIFY(!widget.statusBar->contentCompared);
+        QVERIFY(!FolderCompareProbe(widget).statusBar()->contentCompared);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
         pickBinaryPreset(widget);
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Comparison preset")});
-        QTRY_VERIFY(!widget.busy);
-        QCOMPARE(widget.statusBar->contentCompared, compared);
+        QTRY_VERIFY(!widget.controller().isBusy());
+        QCOMPARE(FolderCompareProbe(widget).statusBar()->contentCompared, compared);
         if (compared)
-            QCOMPARE(describeItems(widget.leftTree, false).filter("docs/b.txt").value(0), QStringLiteral("docs/b.txt:3"));
+            QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false).filter("docs/b.txt").value(0), QStringLiteral("docs/b.txt:3"));
         else
-            QVERIFY(widget.statusLabel->text().contains(QStringLiteral("Compare contents")));
+            QVERIFY(FolderCompareProbe(widget).statusLabel()->text().contains(QStringLiteral("Compare contents")));
         // The same method again has nothing new to offer.
         pickBinaryPreset(widget);
         QCOMPARE(answers.answered(), 1);
@@ -242,14 +243,14 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         widget.startContentCompare(Binary);
-        QTRY_VERIFY(!widget.busy);
-        QToolButton* buttons[] = {widget.showAllButton, widget.showDiffButton, widget.showSameButton};
+        QTRY_VERIFY(!widget.controller().isBusy());
+        QToolButton* buttons[] = {FolderCompareProbe(widget).showAllButton(), FolderCompareProbe(widget).showDiffButton(), FolderCompareProbe(widget).showSameButton()};
         buttons[mode]->click();
-        QCOMPARE(widget.viewMode, mode);
+        QCOMPARE(int(widget.controller().viewMode()), mode);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(buttons[i]->isChecked(), i == mode);
-        QCOMPARE(describeItems(widget.leftTree, true), visible);
-        QCOMPARE(describeItems(widget.rightTree, true), visible);
+        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), true), visible);
+        QCOMPARE(describeItems(FolderCompareProbe(widget).rightTree(), true), visible);
     }
 
     void nestedLevelsAreMadeWhenOpened()
@@ -261,22 +262,22 @@ private slots:
         QVERIFY(buildTree(b, {"top/mid/inner/f1.txt", "top/g.txt"}));
         FolderCompareWidget widget;
         loadPair(widget, a, b);
-        QCOMPARE(describeItems(widget.leftTree, false), QStringList({"top:0", "top/mid:0", "top/g.txt:0"}));
-        QTreeWidgetItem* mid = findItem(widget.rightTree, "top/mid");
+        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false), QStringList({"top:0", "top/mid:0", "top/g.txt:0"}));
+        QTreeWidgetItem* mid = findItem(FolderCompareProbe(widget).rightTree(), "top/mid");
         QCOMPARE(mid->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
         mid->setExpanded(true);
         QVERIFY(partnerItem(mid)->isExpanded());
-        QCOMPARE(describeItems(widget.leftTree, false),
+        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false),
                  QStringList({"top:0", "top/mid:0", "top/mid/inner:0", "top/g.txt:0"}));
         widget.onExpandAll();
-        QCOMPARE(describeItems(widget.leftTree, false),
+        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false),
                  QStringList({"top:0", "top/mid:0", "top/mid/inner:0", "top/mid/inner/f1.txt:0",
                               "top/mid/inner/f2.txt:1", "top/g.txt:0"}));
-        QCOMPARE(describeItems(widget.rightTree, false), describeItems(widget.leftTree, false));
-        QCOMPARE(widget.entries.size(), 6);
-        widget.onCollapseAll();
-        QVERIFY(!findItem(widget.leftTree, "top")->isExpanded());
-        QVERIFY(!findItem(widget.rightTree, "top")->isExpanded());
+        QCOMPARE(describeItems(FolderCompareProbe(widget).rightTree(), false), describeItems(FolderCompareProbe(widget).leftTree(), false));
+        QCOMPARE(FolderCompareProbe(widget).entries().size(), 6);
+        FolderCompareProbe(widget).trees()->onCollapseAll();
+        QVERIFY(!findItem(FolderCompareProbe(widget).leftTree(), "top")->isExpanded());
+        QVERIFY(!findItem(FolderCompareProbe(widget).rightTree(), "top")->isExpanded());
     }
 
     // A wide top level opens in slices: every folder ends up open with its items, also after a
@@ -292,15 +293,15 @@ private slots:
         FolderCompareWidget widget;
         loadPair(widget, temp.filePath("a"), temp.filePath("b"));
         for (int run = 0; run < 2; ++run) {
-            QCOMPARE(widget.leftTree->topLevelItemCount(), 600);
-            QTRY_COMPARE(widget.entries.size(), 1200);
+            QCOMPARE(FolderCompareProbe(widget).leftTree()->topLevelItemCount(), 600);
+            QTRY_COMPARE(FolderCompareProbe(widget).entries().size(), 1200);
             for (int i = 0; i < 600; ++i) {
-                QVERIFY(widget.leftTree->topLevelItem(i)->isExpanded());
-                QVERIFY(widget.rightTree->topLevelItem(i)->isExpanded());
-                QCOMPARE(widget.rightTree->topLevelItem(i)->childCount(), 1);
+                QVERIFY(FolderCompareProbe(widget).leftTree()->topLevelItem(i)->isExpanded());
+                QVERIFY(FolderCompareProbe(widget).rightTree()->topLevelItem(i)->isExpanded());
+                QCOMPARE(FolderCompareProbe(widget).rightTree()->topLevelItem(i)->childCount(), 1);
             }
             widget.onRefresh();
-            QTRY_VERIFY(!widget.busy);
+            QTRY_VERIFY(!widget.controller().isBusy());
         }
     }
 
@@ -314,15 +315,15 @@ private slots:
         FolderCompareWidget widget;
         loadPair(widget, a, b);
         QVERIFY(buildTree(a, {"empty/one.txt", "empty/two.txt"}));
-        QTreeWidgetItem* folder = findItem(widget.leftTree, "empty");
+        QTreeWidgetItem* folder = findItem(FolderCompareProbe(widget).leftTree(), "empty");
         widget.onItemDoubleClicked(folder, 0);
         QVERIFY(folder->data(0, FolderRole::Loaded).toBool());
         QCOMPARE(folder->childCount(), 2);
-        widget.expandFolderLazily(folder, true);
-        widget.expandFolderLazily(partnerItem(folder), true);
+        FolderCompareProbe(widget).expandFolderLazily(folder, true);
+        FolderCompareProbe(widget).expandFolderLazily(partnerItem(folder), true);
         QCOMPARE(folder->childCount(), 2);
         QCOMPARE(partnerItem(folder)->childCount(), 2);
-        QCOMPARE(widget.entries.size(), 3);
+        QCOMPARE(FolderCompareProbe(widget).entries().size(), 3);
         // A second double-click only folds the loaded folder.
         widget.onItemDoubleClicked(folder, 0);
         QVERIFY(!folder->isExpanded());
@@ -338,29 +339,29 @@ private slots:
         QVERIFY(widget.applyPathsAndLoad());
         // The listing is abandoned: only the content compare's rows arrive.
         widget.startContentCompare(Crc);
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         QCOMPARE(finished.size(), 1);
-        QVERIFY(findItem(widget.leftTree, "docs")->data(0, FolderRole::Compared).toBool());
+        QVERIFY(findItem(FolderCompareProbe(widget).leftTree(), "docs")->data(0, FolderRole::Compared).toBool());
 
         widget.onCancelCompare(); // idle: nothing to cancel
         widget.loadCurrentLevel();
-        QVERIFY(widget.cancelButton->isEnabled());
-        QVERIFY(!widget.expandAllButton->isEnabled());
+        QVERIFY(FolderCompareProbe(widget).cancelButton()->isEnabled());
+        QVERIFY(!FolderCompareProbe(widget).expandAllButton()->isEnabled());
         widget.onCancelCompare();
-        QCOMPARE(widget.statusLabel->text(), QStringLiteral("Cancelling..."));
-        QTRY_VERIFY(!widget.busy);
-        QVERIFY(!widget.cancelButton->isEnabled());
+        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), QStringLiteral("Cancelling..."));
+        QTRY_VERIFY(!widget.controller().isBusy());
+        QVERIFY(!FolderCompareProbe(widget).cancelButton()->isEnabled());
 
         widget.loadCurrentLevel();
-        widget.stopRunningJob();
-        QVERIFY(!widget.busy);
-        QCOMPARE(widget.leftTree->topLevelItemCount(), 0);
+        FolderCompareProbe(widget).stopRunningJob();
+        QVERIFY(!widget.controller().isBusy());
+        QCOMPARE(FolderCompareProbe(widget).leftTree()->topLevelItemCount(), 0);
         const int before = int(finished.size());
         // The outcomes of all four runs arrive, the abandoned and the stopped ones too; none but
         // the content compare's finishes a comparison.
         QTRY_VERIFY(calls.count >= 4);
         QCOMPARE(finished.size(), before);
-        QCOMPARE(widget.leftTree->topLevelItemCount(), 0);
+        QCOMPARE(FolderCompareProbe(widget).leftTree()->topLevelItemCount(), 0);
     }
 
     void doubleClickRechecksAndOpensTextCompare()
@@ -369,8 +370,8 @@ private slots:
         load(widget);
         QSignalSpy opened(&widget, &FolderCompareWidget::openTextCompare);
         // Same size and time: only a look at the bytes tells the pair apart.
-        widget.contentMethod = Binary;
-        QTreeWidgetItem* differs = findItem(widget.leftTree, "docs/b.txt");
+        widget.controller().setContentMethod(Binary);
+        QTreeWidgetItem* differs = findItem(FolderCompareProbe(widget).leftTree(), "docs/b.txt");
         widget.onItemDoubleClicked(differs, 0);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.at(0).at(0).toString(), left + "/docs/b.txt");
@@ -379,7 +380,7 @@ private slots:
         QCOMPARE(partnerItem(differs)->data(0, FolderRole::Status).toInt(), int(Different));
 
         // A left-only file opens against the same name under the right root.
-        widget.onItemDoubleClicked(findItem(widget.rightTree, "docs/old.txt"), 0);
+        widget.onItemDoubleClicked(findItem(FolderCompareProbe(widget).rightTree(), "docs/old.txt"), 0);
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened.at(1).at(1).toString(), right + "/docs/old.txt");
     }
@@ -410,8 +411,8 @@ private slots:
         widget.resize(900, 500);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        QWidget* receiver = target == "leftTree"    ? widget.leftTree->viewport()
-                            : target == "rightTree" ? widget.rightTree->viewport()
+        QWidget* receiver = target == "leftTree"    ? FolderCompareProbe(widget).leftTree()->viewport()
+                            : target == "rightTree" ? FolderCompareProbe(widget).rightTree()->viewport()
                             : target == "rightEdit" ? static_cast<QWidget*>(widget.rightPathEdit)
                                                     : static_cast<QWidget*>(&widget);
         QMimeData mime;
@@ -427,7 +428,7 @@ private slots:
         QCOMPARE(drop.isAccepted(), dropFolder);
         if (drop.isAccepted())
             QCOMPARE(drop.dropAction(), Qt::CopyAction);
-        QVERIFY2(widget.logPanel->toPlainText().contains(expectedLog), qPrintable(widget.logPanel->toPlainText()));
+        QVERIFY2(FolderCompareProbe(widget).logPanel()->toPlainText().contains(expectedLog), qPrintable(FolderCompareProbe(widget).logPanel()->toPlainText()));
         if (twoFolders) {
             QCOMPARE(widget.leftPathEdit->text(), QDir::toNativeSeparators(left));
             QCOMPARE(widget.rightPathEdit->text(), QDir::toNativeSeparators(right));
@@ -436,7 +437,7 @@ private slots:
         const bool toLeft = target == "leftTree";
         QCOMPARE(widget.leftPathEdit->text(), dropFolder && toLeft ? QDir::toNativeSeparators(path) : QString());
         QCOMPARE(widget.rightPathEdit->text(), dropFolder && !toLeft ? QDir::toNativeSeparators(path) : QString());
-        QVERIFY(widget.logPanel->isVisible());
+        QVERIFY(FolderCompareProbe(widget).logPanel()->isVisible());
     }
 
     void unreadableFolderShowsAsAnError()
@@ -447,13 +448,13 @@ private slots:
         FolderCompareWidget widget;
         loadPair(widget, chains.left, chains.right);
         widget.onExpandAll();
-        QTreeWidgetItem* folder = findItem(widget.rightTree, chains.deepest);
+        QTreeWidgetItem* folder = findItem(FolderCompareProbe(widget).rightTree(), chains.deepest);
         QVERIFY(folder);
         QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(Different));
         QCOMPARE(folder->text(1), QStringLiteral("Cannot be read"));
         QVERIFY(folder->toolTip(0).startsWith(QStringLiteral("This folder cannot be listed: ")));
         QCOMPARE(partnerItem(folder)->text(1), QString());
-        QVERIFY(!findItem(widget.leftTree, chains.deepest + "/leaf.txt"));
+        QVERIFY(!findItem(FolderCompareProbe(widget).leftTree(), chains.deepest + "/leaf.txt"));
     }
 
     void logEscapesNamesAndTellsTheAccount()
@@ -464,13 +465,13 @@ private slots:
         QVERIFY(buildTree(a, {"f"}));
         QVERIFY(buildTree(b, {"f"}));
         FolderCompareWidget widget;
-        QVERIFY(widget.logPanel->toPlainText().contains(QStringLiteral(" user: ")));
-        QVERIFY(!widget.logPanel->toPlainText().contains(QStringLiteral(" user: \n")));
+        QVERIFY(FolderCompareProbe(widget).logPanel()->toPlainText().contains(QStringLiteral(" user: ")));
+        QVERIFY(!FolderCompareProbe(widget).logPanel()->toPlainText().contains(QStringLiteral(" user: \n")));
         widget.leftPathEdit->setText(a);
         widget.rightPathEdit->setText(b);
         QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.busy);
-        QVERIFY(widget.logPanel->toPlainText().contains(QStringLiteral("<b>bold</b> <-> ")));
+        QTRY_VERIFY(!widget.controller().isBusy());
+        QVERIFY(FolderCompareProbe(widget).logPanel()->toPlainText().contains(QStringLiteral("<b>bold</b> <-> ")));
     }
 
     void themeSwitchRecoloursLinesAndItems()
@@ -478,19 +479,19 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         widget.startContentCompare(Binary);
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         qApp->setProperty("appDarkTheme", true);
         widget.refreshThemeIcons();
         widget.applyThemePalette();
         widget.refreshAllTreeItemColors();
-        QCOMPARE(widget.leftTree->lineColor, QColor(85, 85, 85));
-        QCOMPARE(findItem(widget.rightTree, "docs/b.txt")->foreground(0).color(), QColor(255, 112, 112));
-        QCOMPARE(findItem(widget.leftTree, "docs/old.txt")->background(0).color(), QColor(18, 26, 40));
+        QCOMPARE(FolderCompareProbe(widget).leftTree()->lineColor, QColor(85, 85, 85));
+        QCOMPARE(findItem(FolderCompareProbe(widget).rightTree(), "docs/b.txt")->foreground(0).color(), QColor(255, 112, 112));
+        QCOMPARE(findItem(FolderCompareProbe(widget).leftTree(), "docs/old.txt")->background(0).color(), QColor(18, 26, 40));
         qApp->setProperty("appDarkTheme", false);
         widget.refreshTheme();
-        QCOMPARE(widget.rightTree->lineColor, QColor(143, 143, 143));
-        QCOMPARE(findItem(widget.rightTree, "docs/b.txt")->foreground(0).color(), QColor(200, 0, 0));
-        QVERIFY(!widget.showAllButton->icon().isNull());
+        QCOMPARE(FolderCompareProbe(widget).rightTree()->lineColor, QColor(143, 143, 143));
+        QCOMPARE(findItem(FolderCompareProbe(widget).rightTree(), "docs/b.txt")->foreground(0).color(), QColor(200, 0, 0));
+        QVERIFY(!FolderCompareProbe(widget).showAllButton()->icon().isNull());
     }
 
     // Items carry the picture of their status and side; a status outside the known ones gets the
@@ -516,7 +517,7 @@ private slots:
         QFETCH(bool, isLeft);
         QFETCH(QString, resource);
         FolderCompareWidget widget;
-        const QImage shown = widget.statusIcon(status, isDir, isLeft).pixmap(16, 16).toImage();
+        const QImage shown = FolderCompareProbe(widget).statusIcon(status, isDir, isLeft ? Side::Left : Side::Right).pixmap(16, 16).toImage();
         QVERIFY(!shown.isNull());
         if (!resource.isEmpty())
             QCOMPARE(shown, QIcon(resource).pixmap(16, 16).toImage());
@@ -530,13 +531,13 @@ private slots:
         load(widget);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        widget.leftTree->setFocus();
-        QTest::keyClick(widget.leftTree, Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(widget.viewMode, 1);
-        QVERIFY(widget.showDiffButton->isChecked() && !widget.showAllButton->isChecked());
-        QTest::keyClick(widget.leftTree, Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(widget.viewMode, 0);
-        QVERIFY(widget.showAllButton->isChecked());
+        FolderCompareProbe(widget).leftTree()->setFocus();
+        QTest::keyClick(FolderCompareProbe(widget).leftTree(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(int(widget.controller().viewMode()), 1);
+        QVERIFY(FolderCompareProbe(widget).showDiffButton()->isChecked() && !FolderCompareProbe(widget).showAllButton()->isChecked());
+        QTest::keyClick(FolderCompareProbe(widget).leftTree(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(int(widget.controller().viewMode()), 0);
+        QVERIFY(FolderCompareProbe(widget).showAllButton()->isChecked());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "ModalAnswers.h"
+#include "foldercompare/FolderCompareProbe.h"
 #include "folder/FolderFixture.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTreeRoles.h"
@@ -88,19 +89,19 @@ class FolderContextMenuTest : public QObject
     void loadInto(FolderCompareWidget& widget)
     {
         recorder = std::make_shared<RecordingOpener>();
-        widget.opener = recorder;
+        FolderCompareProbe(widget).fileCommands()->opener = recorder;
         widget.leftPathEdit->setText(left);
         widget.rightPathEdit->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         widget.onExpandAll();
     }
 
     // The menu of the row of `relative` in the left or the right tree.
     static QMenu* menuOnRow(FolderCompareWidget& widget, bool leftTree, const QString& relative)
     {
-        QTreeWidget* tree = leftTree ? widget.leftTree : widget.rightTree;
-        return widget.buildTreeContextMenu(tree, findItem(tree, relative));
+        QTreeWidget* tree = leftTree ? FolderCompareProbe(widget).leftTree() : FolderCompareProbe(widget).rightTree();
+        return FolderCompareProbe(widget).buildTreeContextMenu(tree, findItem(tree, relative));
     }
 
 private slots:
@@ -229,7 +230,7 @@ private slots:
     {
         FolderCompareWidget widget;
         loadInto(widget);
-        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(widget.leftTree, findItem(widget.leftTree, "only.txt")));
+        std::unique_ptr<QMenu> menu(FolderCompareProbe(widget).buildTreeContextMenu(FolderCompareProbe(widget).leftTree(), findItem(FolderCompareProbe(widget).leftTree(), "only.txt")));
         QAction* copy = actionNamed(menu.get(), QStringLiteral("Copy to Right side (&V)..."));
         QVERIFY(copy);
         QCOMPARE(copy->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
@@ -241,9 +242,9 @@ private slots:
     {
         FolderCompareWidget widget;
         loadInto(widget);
-        QVERIFY(!widget.buildTreeContextMenu(widget.leftTree, nullptr));
+        QVERIFY(!FolderCompareProbe(widget).buildTreeContextMenu(FolderCompareProbe(widget).leftTree(), nullptr));
         QTreeWidgetItem stray;
-        QVERIFY(!widget.buildTreeContextMenu(widget.leftTree, &stray));
+        QVERIFY(!FolderCompareProbe(widget).buildTreeContextMenu(FolderCompareProbe(widget).leftTree(), &stray));
     }
 
     void openersReceiveThePath()
@@ -251,7 +252,7 @@ private slots:
         FolderCompareWidget widget;
         loadInto(widget);
         const QString pair = left + "/pair.txt";
-        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(widget.leftTree, findItem(widget.leftTree, "pair.txt")));
+        std::unique_ptr<QMenu> menu(FolderCompareProbe(widget).buildTreeContextMenu(FolderCompareProbe(widget).leftTree(), findItem(FolderCompareProbe(widget).leftTree(), "pair.txt")));
         QMenu* openWith = actionNamed(menu.get(), QStringLiteral("Open with (&W)"))->menu();
         QMenu* explorer = actionNamed(menu.get(), QStringLiteral("Explorer (&X)"))->menu();
         actionNamed(openWith, QStringLiteral("System default"))->trigger();
@@ -269,7 +270,7 @@ private slots:
     {
         FolderCompareWidget widget;
         loadInto(widget);
-        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(widget.leftTree, findItem(widget.leftTree, "tool.sh")));
+        std::unique_ptr<QMenu> menu(FolderCompareProbe(widget).buildTreeContextMenu(FolderCompareProbe(widget).leftTree(), findItem(FolderCompareProbe(widget).leftTree(), "tool.sh")));
         QAction* openDefault = actionNamed(actionNamed(menu.get(), QStringLiteral("Open with (&W)"))->menu(),
                                            QStringLiteral("System default"));
         {
@@ -287,16 +288,16 @@ private slots:
     {
         FolderCompareWidget widget;
         loadInto(widget);
-        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(widget.rightTree, findItem(widget.rightTree, "pair.txt")));
+        std::unique_ptr<QMenu> menu(FolderCompareProbe(widget).buildTreeContextMenu(FolderCompareProbe(widget).rightTree(), findItem(FolderCompareProbe(widget).rightTree(), "pair.txt")));
         QAction* ignored = actionNamed(menu.get(), QStringLiteral("Ignored (&G)"));
         QVERIFY(ignored->isCheckable() && !ignored->isChecked());
         ignored->trigger();
         QVERIFY(widget.ignoredNameSet().contains(QStringLiteral("pair.txt")));
-        std::unique_ptr<QMenu> again(widget.buildTreeContextMenu(widget.leftTree, findItem(widget.leftTree, "pair.txt")));
+        std::unique_ptr<QMenu> again(FolderCompareProbe(widget).buildTreeContextMenu(FolderCompareProbe(widget).leftTree(), findItem(FolderCompareProbe(widget).leftTree(), "pair.txt")));
         QVERIFY(actionNamed(again.get(), QStringLiteral("Ignored (&G)"))->isChecked());
         actionNamed(again.get(), QStringLiteral("Exclude (&E)"))->trigger();
         QVERIFY(widget.excludedNameSet().contains(QStringLiteral("pair.txt")));
-        QVERIFY(findItem(widget.leftTree, "pair.txt")->isHidden());
+        QVERIFY(findItem(FolderCompareProbe(widget).leftTree(), "pair.txt")->isHidden());
     }
 
     void openInNewViewAndBaseFolders()
@@ -305,19 +306,19 @@ private slots:
         loadInto(widget);
         QSignalSpy folders(&widget, &FolderCompareWidget::openFolderCompare);
         QSignalSpy texts(&widget, &FolderCompareWidget::openTextCompare);
-        std::unique_ptr<QMenu> menu(widget.buildTreeContextMenu(widget.rightTree, findItem(widget.rightTree, "both")));
+        std::unique_ptr<QMenu> menu(FolderCompareProbe(widget).buildTreeContextMenu(FolderCompareProbe(widget).rightTree(), findItem(FolderCompareProbe(widget).rightTree(), "both")));
         actionNamed(menu.get(), QStringLiteral("Open in new view (&O)"))->trigger();
         QCOMPARE(folders.size(), 1);
         QCOMPARE(folders.at(0).at(0).toString(), right + "/both");
         QCOMPARE(folders.at(0).at(1).toString(), left + "/both");
-        std::unique_ptr<QMenu> fileMenu(widget.buildTreeContextMenu(widget.rightTree, findItem(widget.rightTree, "only.txt")));
+        std::unique_ptr<QMenu> fileMenu(FolderCompareProbe(widget).buildTreeContextMenu(FolderCompareProbe(widget).rightTree(), findItem(FolderCompareProbe(widget).rightTree(), "only.txt")));
         actionNamed(fileMenu.get(), QStringLiteral("Compare..."))->trigger();
         QCOMPARE(texts.size(), 1);
         QCOMPARE(texts.at(0).at(0).toString(), right + "/only.txt"); // completed, though missing
         actionNamed(menu.get(), QStringLiteral("Set as base on other side (&H)"))->trigger();
         QCOMPARE(widget.rightPathEdit->text(), right);
         QCOMPARE(widget.leftPathEdit->text(), left + "/both");
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
     }
 };
 

@@ -2,6 +2,7 @@
 // widget on temporary trees; every question is answered as a user would.
 
 #include "HeadlessBrowser.h"
+#include "foldercompare/FolderCompareProbe.h"
 #include "ModalAnswers.h"
 #include "folder/FolderFixture.h"
 #include "foldercompare/FolderCompareWidget.h"
@@ -32,9 +33,9 @@ QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& relative)
     return nullptr;
 }
 
-QString logOf(const FolderCompareWidget& widget)
+QString logOf(FolderCompareWidget& widget)
 {
-    return widget.logPanel->toPlainText();
+    return FolderCompareProbe(widget).logPanel()->toPlainText();
 }
 
 ModalAnswers::Answer typeText(const QString& text)
@@ -80,7 +81,7 @@ class FolderFileOperationsTest : public QObject
 
     static void settle(FolderCompareWidget& widget)
     {
-        QTRY_VERIFY(!widget.fileOperationRunning() && !widget.busy);
+        QTRY_VERIFY(!widget.controller().fileOperationRunning() && !widget.controller().isBusy());
     }
 
 private slots:
@@ -92,8 +93,8 @@ private slots:
     {
         FolderCompareWidget widget;
         load(widget);
-        QTreeWidgetItem* onlyLeft = findItem(widget.leftTree, "only-left");
-        widget.copyToOtherSide(left + "/only-left", widget.resolvedSidePath(onlyLeft, false), onlyLeft);
+        QTreeWidgetItem* onlyLeft = findItem(FolderCompareProbe(widget).leftTree(), "only-left");
+        FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/only-left", FolderCompareProbe(widget).resolvedSidePath(onlyLeft, Side::Right), onlyLeft);
         settle(widget);
         QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
         QVERIFY(!QFileInfo::exists(right + "/only-left/.hidden"));
@@ -101,12 +102,12 @@ private slots:
         QCOMPARE(partnerItem(onlyLeft)->text(0), QStringLiteral("only-left"));
         QVERIFY(logOf(widget).contains(QStringLiteral(" copy: %1/only-left -> %2/only-left").arg(left, right)));
 
-        QTreeWidgetItem* docs = findItem(widget.leftTree, "docs");
-        widget.copyToOtherSide(left + "/docs", right + "/docs", docs);
+        QTreeWidgetItem* docs = findItem(FolderCompareProbe(widget).leftTree(), "docs");
+        FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/docs", right + "/docs", docs);
         settle(widget);
         QCOMPARE(docs->data(0, FolderRole::Status).toInt(), int(Different));
-        QVERIFY(findItem(widget.rightTree, "docs/extra.txt"));
-        QCOMPARE(findItem(widget.rightTree, "docs/b.txt")->text(0), QStringLiteral("b.txt"));
+        QVERIFY(findItem(FolderCompareProbe(widget).rightTree(), "docs/extra.txt"));
+        QCOMPARE(findItem(FolderCompareProbe(widget).rightTree(), "docs/b.txt")->text(0), QStringLiteral("b.txt"));
     }
 
     // A nested one-sided file copied across gets its folders on the other side, and those folders
@@ -115,13 +116,13 @@ private slots:
     {
         FolderCompareWidget widget;
         load(widget);
-        QTreeWidgetItem* file = findItem(widget.leftTree, "only-left/x.txt");
-        widget.leftTree->setCurrentItem(file);
-        widget.copySelectedToSide(true);
+        QTreeWidgetItem* file = findItem(FolderCompareProbe(widget).leftTree(), "only-left/x.txt");
+        FolderCompareProbe(widget).leftTree()->setCurrentItem(file);
+        FolderCompareProbe(widget).fileCommands()->copySelectedToSide(Side::Right);
         settle(widget);
         QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
         QCOMPARE(file->data(0, FolderRole::Status).toInt(), int(Same));
-        QTreeWidgetItem* folder = findItem(widget.leftTree, "only-left");
+        QTreeWidgetItem* folder = findItem(FolderCompareProbe(widget).leftTree(), "only-left");
         QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(Same));
         QCOMPARE(partnerItem(folder)->text(0), QStringLiteral("only-left"));
         QCOMPARE(folder->data(0, FolderRole::RightPath).toString(), right + "/only-left");
@@ -133,13 +134,13 @@ private slots:
     {
         FolderCompareWidget widget;
         load(widget);
-        widget.fileCopier = [](const QString&, const QString&, QString* reason) {
+        widget.controller().setFileCopier([](const QString&, const QString&, QString* reason) {
             *reason = QStringLiteral("disk full");
             return false;
-        };
-        widget.leftTree->setCurrentItem(findItem(widget.leftTree, "a-only.txt"));
+        });
+        FolderCompareProbe(widget).leftTree()->setCurrentItem(findItem(FolderCompareProbe(widget).leftTree(), "a-only.txt"));
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
-        widget.copySelectedToSide(true);
+        FolderCompareProbe(widget).fileCommands()->copySelectedToSide(Side::Right);
         QTRY_VERIFY(answers.allAnswered());
         settle(widget);
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Copy to Right side")});
@@ -148,9 +149,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(right + "/a-only.txt"));
 
         // Nothing selected: nothing happens and nothing is asked.
-        widget.rightTree->clearSelection();
-        widget.copySelectedToSide(false);
-        QVERIFY(!widget.fileOperationRunning());
+        FolderCompareProbe(widget).rightTree()->clearSelection();
+        FolderCompareProbe(widget).fileCommands()->copySelectedToSide(Side::Left);
+        QVERIFY(!widget.controller().fileOperationRunning());
     }
 
     // A long copy shows that it works and stops between two files when cancelled: the file in
@@ -161,19 +162,19 @@ private slots:
         load(widget);
         auto started = std::make_shared<std::atomic_int>(0);
         auto release = std::make_shared<std::atomic_bool>(false);
-        widget.fileCopier = [started, release](const QString& source, const QString& target, QString* reason) {
+        widget.controller().setFileCopier([started, release](const QString& source, const QString& target, QString* reason) {
             ++*started;
             while (!release->load())
                 QThread::msleep(5);
             return copyPathEntry(source, target, reason);
-        };
-        QTreeWidgetItem* docs = findItem(widget.leftTree, "docs");
+        });
+        QTreeWidgetItem* docs = findItem(FolderCompareProbe(widget).leftTree(), "docs");
         UnexpectedDialogs unexpected;
-        widget.copyToOtherSide(left + "/docs", right + "/docs", docs);
+        FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/docs", right + "/docs", docs);
         QTRY_COMPARE(started->load(), 1);
-        QVERIFY(widget.statusLabel->text().startsWith(QStringLiteral("Working...")));
-        QVERIFY(widget.cancelButton->isEnabled());
-        widget.cancelButton->click();
+        QVERIFY(FolderCompareProbe(widget).statusLabel()->text().startsWith(QStringLiteral("Working...")));
+        QVERIFY(FolderCompareProbe(widget).cancelButton()->isEnabled());
+        FolderCompareProbe(widget).cancelButton()->click();
         release->store(true);
         settle(widget);
         QCOMPARE(started->load(), 1);
@@ -190,14 +191,14 @@ private slots:
         const QString path = left + "/a-only.txt";
         {
             ModalAnswers answers({ModalAnswers::click(QMessageBox::No)});
-            widget.deletePath(path);
+            FolderCompareProbe(widget).fileCommands()->deletePath(path);
             QCOMPARE(answers.texts, QStringList{QStringLiteral("Delete %1?").arg(path)});
         }
         settle(widget);
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(!logOf(widget).contains(QStringLiteral(" delete: ")));
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
-        widget.deletePath(path);
+        FolderCompareProbe(widget).fileCommands()->deletePath(path);
         settle(widget);
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(logOf(widget).contains(QStringLiteral(" delete: %1").arg(path)));
@@ -230,7 +231,7 @@ private slots:
         if (change == "folder")
             QVERIFY(buildTree(docs, {"sub/y.txt=y"}));
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Ok)});
-        widget.deletePath(docs);
+        FolderCompareProbe(widget).fileCommands()->deletePath(docs);
         settle(widget);
         QStringList remaining;
         for (const char* name : {"docs", "docs/a.txt", "docs/b.txt", "docs/new.txt", "docs/sub", "docs/sub/y.txt"}) {
@@ -265,11 +266,11 @@ private slots:
         {
             ModalAnswers answers({ModalAnswers::click(operation == "mirror" ? QMessageBox::Yes : QMessageBox::Ok)});
             if (operation == "delete")
-                widget.deletePath(left + "/lnk/kept.txt");
+                FolderCompareProbe(widget).fileCommands()->deletePath(left + "/lnk/kept.txt");
             else if (operation == "copy")
-                widget.copyToOtherSide(left + "/a-only.txt", right + "/lnk/a-only.txt", nullptr);
+                FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/a-only.txt", right + "/lnk/a-only.txt", nullptr);
             else
-                widget.mirrorToSide(left + "/docs", right + "/lnk", true);
+                FolderCompareProbe(widget).fileCommands()->mirrorToSide(left + "/docs", right + "/lnk", Side::Right);
             QTRY_VERIFY(answers.allAnswered());
             QCOMPARE(answers.texts.size(), 1);
             if (operation != "mirror")
@@ -309,7 +310,7 @@ private slots:
         if (!refusal.isEmpty())
             steps << ModalAnswers::click(QMessageBox::Ok);
         ModalAnswers answers(steps);
-        widget.renamePath(path, QStringLiteral("a-only.txt"));
+        FolderCompareProbe(widget).fileCommands()->renamePath(path, QStringLiteral("a-only.txt"));
         settle(widget);
         if (refusal.isEmpty()) {
             QVERIFY(QFileInfo::exists(left + "/" + typed));
@@ -327,13 +328,13 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         widget.applySessionJson(QJsonObject{{QStringLiteral("rightReadOnly"), true}});
-        QTreeWidgetItem* item = findItem(widget.leftTree, "a-only.txt");
-        const QString target = widget.resolvedSidePath(item, false);
+        QTreeWidgetItem* item = findItem(FolderCompareProbe(widget).leftTree(), "a-only.txt");
+        const QString target = FolderCompareProbe(widget).resolvedSidePath(item, Side::Right);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Ok),
                               ModalAnswers::click(QMessageBox::Ok)});
-        widget.copyToOtherSide(left + "/a-only.txt", target, item);
-        widget.deletePath(right + "/b-only.txt");
-        widget.mirrorToSide(left + "/docs", right + "/docs", true);
+        FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/a-only.txt", target, item);
+        FolderCompareProbe(widget).fileCommands()->deletePath(right + "/b-only.txt");
+        FolderCompareProbe(widget).fileCommands()->mirrorToSide(left + "/docs", right + "/docs", Side::Right);
         settle(widget);
         QCOMPARE(answers.texts, QStringList({QStringLiteral("Cannot change %1: its side is read-only.").arg(target),
                                              QStringLiteral("Cannot change %1/b-only.txt: its side is read-only.").arg(right),
@@ -356,13 +357,13 @@ private slots:
         QFETCH(bool, move);
         FolderCompareWidget widget;
         load(widget);
-        widget.chooseFolder = [](const QString&, const QString& start) { return start; };
+        FolderCompareProbe(widget).fileCommands()->chooseFolder = [](const QString&, const QString& start) { return start; };
         const QString source = left + "/only-left";
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
         if (move)
-            widget.moveToFolder(source, QStringLiteral("only-left"));
+            FolderCompareProbe(widget).fileCommands()->moveToFolder(source, QStringLiteral("only-left"));
         else
-            widget.copyToFolder(source, QStringLiteral("only-left"));
+            FolderCompareProbe(widget).fileCommands()->copyToFolder(source, QStringLiteral("only-left"));
         QTRY_VERIFY(answers.allAnswered());
         settle(widget);
         QCOMPARE(answers.titles, QStringList{move ? QStringLiteral("Move failed") : QStringLiteral("Copy failed")});
@@ -375,8 +376,8 @@ private slots:
     {
         FolderCompareWidget widget;
         load(widget);
-        QTreeWidgetItem* onlyLeft = findItem(widget.leftTree, "only-left");
-        widget.moveToOtherSide(left + "/only-left", widget.resolvedSidePath(onlyLeft, false));
+        QTreeWidgetItem* onlyLeft = findItem(FolderCompareProbe(widget).leftTree(), "only-left");
+        FolderCompareProbe(widget).fileCommands()->moveToOtherSide(left + "/only-left", FolderCompareProbe(widget).resolvedSidePath(onlyLeft, Side::Right));
         settle(widget);
         QVERIFY(!QFileInfo::exists(left + "/only-left"));
         QCOMPARE(readTestFile(right + "/only-left/.hidden"), QByteArray("h"));
@@ -385,13 +386,13 @@ private slots:
         // No leaves the destination alone; Yes makes it the source.
         {
             ModalAnswers answers({ModalAnswers::click(QMessageBox::No)});
-            widget.mirrorToSide(left + "/docs", right + "/docs", true);
+            FolderCompareProbe(widget).fileCommands()->mirrorToSide(left + "/docs", right + "/docs", Side::Right);
             QCOMPARE(answers.titles, QStringList{QStringLiteral("Confirm mirror sync")});
         }
         settle(widget);
         QVERIFY(QFileInfo::exists(right + "/docs/extra.txt"));
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
-        widget.mirrorToSide(left + "/docs", right + "/docs", true);
+        FolderCompareProbe(widget).fileCommands()->mirrorToSide(left + "/docs", right + "/docs", Side::Right);
         settle(widget);
         QVERIFY(!QFileInfo::exists(right + "/docs/extra.txt"));
         QCOMPARE(readTestFile(right + "/docs/b.txt"), QByteArray("b"));
@@ -404,13 +405,13 @@ private slots:
         load(widget);
         {
             ModalAnswers answers({typeText(QStringLiteral("made"))});
-            widget.createFolder(left + "/docs", true, true);
+            FolderCompareProbe(widget).fileCommands()->createFolder(left + "/docs", true, true);
         }
         settle(widget);
         QVERIFY(QFileInfo(left + "/docs/made").isDir());
         QVERIFY(logOf(widget).contains(QStringLiteral(" new folder: %1/docs/made").arg(left)));
 
-        widget.updateBothSides(left + "/docs", right + "/docs");
+        FolderCompareProbe(widget).fileCommands()->updateBothSides(left + "/docs", right + "/docs");
         settle(widget);
         QCOMPARE(readTestFile(right + "/docs/b.txt"), QByteArray("b"));
         QCOMPARE(readTestFile(left + "/docs/extra.txt"), QByteArray("e"));
@@ -422,8 +423,8 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Ok)});
-        widget.showProperties(left + "/a-only.txt");
-        widget.showProperties(left + "/docs");
+        FolderCompareProbe(widget).fileCommands()->showProperties(left + "/a-only.txt");
+        FolderCompareProbe(widget).fileCommands()->showProperties(left + "/docs");
         QCOMPARE(answers.titles, QStringList({QStringLiteral("Properties"), QStringLiteral("Properties")}));
         const QString time = kFixtureTime.toString(QStringLiteral("yyyy/M/d h:mm:ss"));
         QCOMPARE(answers.texts.value(0), QStringLiteral("Path: %1/a-only.txt\nType: File\nSize: 5 bytes\n"
@@ -437,12 +438,12 @@ private slots:
         load(widget);
         {
             ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
-            widget.onManualAlign(findItem(widget.leftTree, "docs/a.txt"));
+            widget.onManualAlign(findItem(FolderCompareProbe(widget).leftTree(), "docs/a.txt"));
             QCOMPARE(answers.texts, QStringList{QStringLiteral(
                                         "Select a left-only or right-only item, then pair it with an item unique on "
                                         "the other side.")});
         }
-        const int before = int(widget.entries.size());
+        const int before = int(FolderCompareProbe(widget).entries().size());
         QStringList offered;
         ModalAnswers answers({[&offered](QDialog* dialog) {
             auto* input = qobject_cast<QInputDialog*>(dialog);
@@ -451,17 +452,17 @@ private slots:
             input->accept();
         }});
         // Started from the right-only row: it keeps its place and takes the left entry in.
-        QTreeWidgetItem* clicked = findItem(widget.rightTree, "b-only.txt");
+        QTreeWidgetItem* clicked = findItem(FolderCompareProbe(widget).rightTree(), "b-only.txt");
         widget.onManualAlign(clicked);
         QCOMPARE(offered, QStringList({QStringLiteral("only-left  (%1/only-left)").arg(left),
                                        QStringLiteral("a-only.txt  (%1/a-only.txt)").arg(left)}));
-        QCOMPARE(int(widget.entries.size()), before - 1);
+        QCOMPARE(int(FolderCompareProbe(widget).entries().size()), before - 1);
         QTreeWidgetItem* leftItem = partnerItem(clicked);
         QCOMPARE(leftItem->text(0), QStringLiteral("a-only.txt"));
         QCOMPARE(clicked->text(0), QStringLiteral("b-only.txt"));
         QCOMPARE(clicked->data(0, FolderRole::LeftPath).toString(), left + "/a-only.txt");
         QCOMPARE(clicked->data(0, FolderRole::RightPath).toString(), right + "/b-only.txt");
-        QVERIFY(!findItem(widget.leftTree, "a-only.txt"));
+        QVERIFY(!findItem(FolderCompareProbe(widget).leftTree(), "a-only.txt"));
         QVERIFY(logOf(widget).contains(QStringLiteral(" manual align: a-only.txt <-> b-only.txt")));
         // Compared from disk: the two contents differ.
         QTRY_VERIFY(clicked->data(0, FolderRole::Compared).toBool());
@@ -469,14 +470,14 @@ private slots:
 
         // Nothing left to pair with at this level.
         ModalAnswers none({ModalAnswers::click(QMessageBox::Ok)});
-        widget.onManualAlign(findItem(widget.leftTree, "only-left/x.txt"));
+        widget.onManualAlign(findItem(FolderCompareProbe(widget).leftTree(), "only-left/x.txt"));
         QCOMPARE(none.texts, QStringList{QStringLiteral("No unique items on the other side at this level to pair with.")});
 
         // A refresh shows the two apart again.
         widget.onRefresh();
         settle(widget);
-        QVERIFY(findItem(widget.leftTree, "a-only.txt"));
-        QVERIFY(findItem(widget.rightTree, "b-only.txt"));
+        QVERIFY(findItem(FolderCompareProbe(widget).leftTree(), "a-only.txt"));
+        QVERIFY(findItem(FolderCompareProbe(widget).rightTree(), "b-only.txt"));
     }
 
     void reportHoldsEveryEntryEscaped()
@@ -490,7 +491,7 @@ private slots:
         settle(widget);
         widget.startContentCompare(Binary);
         settle(widget);
-        QTRY_COMPARE(int(widget.entries.size()), 9);
+        QTRY_COMPARE(int(FolderCompareProbe(widget).entries().size()), 9);
         const QString html = widget.buildHtmlReport();
         QVERIFY(html.contains(QStringLiteral("<td>\U0001F4C4 R&amp;D &lt;x&gt;.txt</td>")));
         QVERIFY(html.contains(QStringLiteral("<tr class=\"status-modified\"><td> docs</td>")));

@@ -2,6 +2,7 @@
 // or has opened, and the status-bar totals count each file once: both on real temporary trees.
 
 #include "folder/FolderFixture.h"
+#include "foldercompare/FolderCompareProbe.h"
 #include "HeadlessBrowser.h"
 #include "core/FileSystemName.h"
 #include "folder/FolderEngine.h"
@@ -45,10 +46,10 @@ class FolderReportTest : public QObject
     // Waits for the run going, then starts the content compare and waits for it too.
     static bool compareContents(FolderCompareWidget& widget, CompareMethod method)
     {
-        if (!QTest::qWaitFor([&] { return !widget.busy; }, 20000))
+        if (!QTest::qWaitFor([&] { return !widget.controller().isBusy(); }, 20000))
             return false;
         widget.startContentCompare(method);
-        return QTest::qWaitFor([&] { return !widget.busy; }, 20000);
+        return QTest::qWaitFor([&] { return !widget.controller().isBusy(); }, 20000);
     }
 
 private slots:
@@ -81,7 +82,7 @@ private slots:
         QVERIFY(widget.applyPathsAndLoad());
         QVERIFY(compareContents(widget, Rules));
         if (view == QLatin1String("collapsed"))
-            widget.onCollapseAll();
+            FolderCompareProbe(widget).trees()->onCollapseAll();
         else if (view == QLatin1String("expanded"))
             widget.onExpandAll();
         else if (view == QLatin1String("differences"))
@@ -121,7 +122,7 @@ private slots:
         widget.leftPathEdit->setText(fileSystemString(left));
         widget.rightPathEdit->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
-        QVERIFY(QTest::qWaitFor([&] { return !widget.busy; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return !widget.controller().isBusy(); }, 20000));
         const QString html = widget.buildHtmlReport();
         QCOMPARE(reportRows(html), (QStringList{"0|lat\\xE9n.txt|status-leftonly", "0|same.txt|status-equal"}));
         QVERIFY2(html.contains(QStringLiteral("Left: %1/left\\xE9<br>").arg(base)), qPrintable(html));
@@ -176,12 +177,12 @@ private slots:
         widget.leftPathEdit->setText(left);
         widget.rightPathEdit->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         // big.bin once (3000), small.txt (1) and the link (12): 3013 bytes, 3 KB rounded up.
         const QString expected = QStringLiteral("3 files, 3 KB          1 files, 1 KB");
-        QCOMPARE(widget.statusLabel->text(), expected);
+        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected);
         QVERIFY(compareContents(widget, Rules));
-        QCOMPARE(widget.statusLabel->text(), expected);
+        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected);
     }
 };
 

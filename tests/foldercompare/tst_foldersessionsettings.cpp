@@ -1,4 +1,5 @@
 #include "ModalAnswers.h"
+#include "foldercompare/FolderCompareProbe.h"
 #include "folder/FolderFixture.h"
 #include "folder/FolderSettingsStore.h"
 #include "foldercompare/FolderCompareWidget.h"
@@ -86,7 +87,7 @@ class FolderSessionSettingsTest : public QObject
         widget.leftPathEdit->setText(left);
         widget.rightPathEdit->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.busy);
+        QTRY_VERIFY(!widget.controller().isBusy());
         widget.onExpandAll();
     }
 
@@ -242,8 +243,8 @@ private slots:
         QVERIFY(answers.allAnswered());
         QCOMPARE(shownPage, 3);
         QCOMPARE(widget.sessionSettings().excludeFiles, QStringList{"*.bak"});
-        QCOMPARE(widget.contentMethod, Crc);
-        QVERIFY(widget.filterBar->isHidden());
+        QCOMPARE(widget.controller().contentMethod(), Crc);
+        QVERIFY(FolderCompareProbe(widget).filterBar()->isHidden());
         FolderSessionSettings defaults;
         loadFolderDefaults(&defaults);
         QCOMPARE(defaults.excludeFiles == QStringList{"*.bak"}, scope == 1);
@@ -271,7 +272,7 @@ private slots:
         widget.applySessionJson(QJsonObject{{QStringLiteral("excludedNames"), QJsonArray{"junk"}}});
         QVERIFY(widget.excludedNameSet().contains(QStringLiteral("junk")));
         widget.applySessionJson(QJsonObject{{QStringLiteral("compareBasis"), 7}});
-        QCOMPARE(widget.contentMethod, Binary);
+        QCOMPARE(widget.controller().contentMethod(), Binary);
         QVERIFY(widget.excludedNameSet().isEmpty());
         widget.applySessionJson(QJsonObject{{QStringLiteral("leftReadOnly"), true}});
         QVERIFY(widget.leftPathEdit->isReadOnly());
@@ -288,8 +289,8 @@ private slots:
             {QStringLiteral("includeFiles"), QJsonArray{QString(WildcardMask::kMaxLength + 5, QLatin1Char('*'))}}});
         QCOMPARE(widget.sessionSettings().excludeFiles, QStringList{"*.log"});
         QVERIFY(widget.sessionSettings().includeFiles.isEmpty());
-        QVERIFY(widget.statusLabel->text().contains(QStringLiteral("[unclosed")));
-        QCOMPARE(visibleNames(widget.leftTree), QStringList{"a.txt"});
+        QVERIFY(FolderCompareProbe(widget).statusLabel()->text().contains(QStringLiteral("[unclosed")));
+        QCOMPARE(visibleNames(FolderCompareProbe(widget).leftTree()), QStringList{"a.txt"});
     }
 
     void filtersHideRows()
@@ -300,28 +301,28 @@ private slots:
                                  "readme.txt", "desktop.ini", "sys/"}));
         QVERIFY(buildTree(right, {"docs/readme.txt", "build/out.o", "notes.md"}));
         FolderCompareWidget widget;
-        widget.systemFileProbe = [](const QString& path) {
+        widget.controller().setSystemFileProbe([](const QString& path) {
             return path.endsWith(QStringLiteral("desktop.ini")) || path.endsWith(QStringLiteral("/sys"));
-        };
+        });
         load(widget, left, right);
-        const QStringList everything = visibleNames(widget.leftTree);
+        const QStringList everything = visibleNames(FolderCompareProbe(widget).leftTree());
         QVERIFY(!everything.contains(QStringLiteral("desktop.ini")));
         QVERIFY(everything.contains(QStringLiteral("sys")));
 
-        widget.nameFilterCombo->setEditText(QStringLiteral("*.txt; *.MD"));
-        QCOMPARE(visibleNames(widget.leftTree),
+        FolderCompareProbe(widget).nameFilterCombo()->setEditText(QStringLiteral("*.txt; *.MD"));
+        QCOMPARE(visibleNames(FolderCompareProbe(widget).leftTree()),
                  (QStringList{"build", "docs", "docs/readme.txt", "sys", "notes.md", "readme.txt"}));
-        widget.nameFilterCombo->setEditText(QStringLiteral("*.*"));
+        FolderCompareProbe(widget).nameFilterCombo()->setEditText(QStringLiteral("*.*"));
 
-        widget.minSize = 2 * 1024;
-        widget.applyViewFilter();
-        QCOMPARE(visibleNames(widget.leftTree), (QStringList{"build", "docs", "docs/big.bin", "sys"}));
-        widget.minSize = 0;
+        widget.controller().setRanges(FolderRangeFilter{2 * 1024, 0, {}, {}});
+        FolderCompareProbe(widget).applyViewFilter();
+        QCOMPARE(visibleNames(FolderCompareProbe(widget).leftTree()), (QStringList{"build", "docs", "docs/big.bin", "sys"}));
+        widget.controller().setRanges(FolderRangeFilter());
 
         // Excluding a name hides files and folders of that name at every level.
         widget.applySessionJson(QJsonObject{{QStringLiteral("excludedNames"), QJsonArray{"readme.txt", "build"}},
                                             {QStringLiteral("excludeFolders"), QJsonArray{"DOC*"}}});
-        QCOMPARE(visibleNames(widget.leftTree), (QStringList{"sys", "notes.md"}));
+        QCOMPARE(visibleNames(FolderCompareProbe(widget).leftTree()), (QStringList{"sys", "notes.md"}));
     }
 };
 

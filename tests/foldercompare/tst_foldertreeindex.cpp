@@ -1,6 +1,6 @@
 // The order the folder trees show a run's rows in, level by level.
 
-#include "foldercompare/FolderTreeIndex.h"
+#include "foldercompare/engine/FolderTreeIndex.h"
 
 #include <QTest>
 

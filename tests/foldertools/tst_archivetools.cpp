@@ -186,7 +186,7 @@ void ArchiveToolsTest::fullCompareReplacesItsFolders()
     QCOMPARE(readTestFile(firstRight + "/a.txt"), QByteArray("alpha!"));
     QCOMPARE(tool.folderCompare->leftPathEdit->text(), firstLeft);
     QVERIFY(tool.statusLabel->text().startsWith(QLatin1String("Extracted to temp folders and loaded")));
-    QTRY_VERIFY(!tool.folderCompare->busy);
+    QTRY_VERIFY(!tool.folderCompare->controller().isBusy());
 
     // The embedded compare's requests come out of the archive compare unchanged.
     emit tool.folderCompare->openTextCompare(QStringLiteral("/l"), QStringLiteral("/r"));
@@ -198,7 +198,7 @@ void ArchiveToolsTest::fullCompareReplacesItsFolders()
     QTRY_COMPARE(finished.count(), 2);
     QVERIFY(tool.leftExtractFolder() != firstLeft);
     QCOMPARE(readTestFile(tool.leftExtractFolder() + "/a.txt"), QByteArray("alpha"));
-    QTRY_VERIFY(!tool.folderCompare->busy);
+    QTRY_VERIFY(!tool.folderCompare->controller().isBusy());
 
     // Back to the quick mode: the list comes back as the page.
     tool.modeCombo->setCurrentIndex(0);
@@ -215,7 +215,7 @@ void ArchiveToolsTest::fullCompareReplacesItsFolders()
     closing->rightPathEdit->setText(right);
     closing->onCompare();
     QTRY_COMPARE(done.count(), 1);
-    QTRY_VERIFY(!closing->folderCompare->busy);
+    QTRY_VERIFY(!closing->folderCompare->controller().isBusy());
     const QString gone = closing->leftExtractFolder();
     QVERIFY(QFileInfo::exists(gone));
     delete closing;
@@ -245,7 +245,7 @@ void ArchiveToolsTest::fullCompareFoldersGoWhateverTheirNames()
     tool->rightPathEdit->setText(right);
     tool->onCompare();
     QTRY_COMPARE(finished.count(), 1);
-    QTRY_VERIFY(!tool->folderCompare->busy);
+    QTRY_VERIFY(!tool->folderCompare->controller().isBusy());
     const QString extracted = tool->leftExtractFolder();
     QVERIFY(::access((QFile::encodeName(extracted) + "/caf\xE9/n\xFF.txt").constData(), F_OK) == 0);
     delete tool;
@@ -263,18 +263,20 @@ void ArchiveToolsTest::fullCompareWaitsForABusyFolderCompare()
     tool.rightPathEdit->setText(left);
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 1);
-    QTRY_VERIFY(!tool.folderCompare->busy);
+    QTRY_VERIFY(!tool.folderCompare->controller().isBusy());
     const QString shown = tool.leftExtractFolder();
 
-    // While the embedded compare loads, its folders stay and nothing is claimed.
-    tool.folderCompare->busy = true;
+    // While the embedded compare loads, its folders stay and nothing is claimed. Its listing's
+    // result cannot arrive before the event loop runs again.
+    tool.folderCompare->loadCurrentLevel();
+    QVERIFY(tool.folderCompare->controller().isBusy());
     tool.onCompare();
     QVERIFY(!tool.isRunning());
     QVERIFY(QFileInfo::exists(shown + "/a.txt"));
     QCOMPARE(tool.leftExtractFolder(), shown);
     QVERIFY(tool.statusLabel->text().contains(QLatin1String("still loading")));
     QCOMPARE(finished.count(), 1);
-    tool.folderCompare->busy = false;
+    QTRY_VERIFY(!tool.folderCompare->controller().isBusy());
 }
 
 void ArchiveToolsTest::browseOpensMembersAsTextOrHex()

@@ -1,4 +1,4 @@
-#include "foldercompare/FolderTreeIndex.h"
+#include "foldercompare/engine/FolderTreeIndex.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,0 +1,742 @@
+// The two trees of the folder compare: item pairs made from the controller's rows, folder by
+// folder as the user opens them, with the filters applied and the trees kept in step.
+#include "foldercompare/FolderTreePair.h"
+
+#include "core/FileSystemName.h"
+#include "core/Translate.h"
+#include "foldercompare/FolderItemColors.h"
+#include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderTexts.h"
+#include "foldercompare/FolderTreeRoles.h"
+#include "foldercompare/TreeLineTreeWidget.h"
+#include "foldercompare/engine/FolderCompareController.h"
+#include "foldercompare/engine/FolderTreeIndex.h"
+#include "folder/FolderEngine.h"
+#include "folder/FolderListing.h"
+#include "kit/WaitCursor.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+#include <QScrollBar>
+#include <QSet>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QString lastComponent(const QString& relative)
+{
+    return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The entry of a row that has no items (yet): its name as the view would show it.
+FolderTreeEntry entryOfRow(const FolderDiffItem& row)
+{
+    FolderTreeEntry entry;
+    entry.name = readableFileSystemName(lastComponent(QDir::fromNativeSeparators(row.name)));
+    entry.takeRow(row);
+    return entry;
+}
+
+} // namespace
+
+FolderTreePair::FolderTreePair(FolderCompareController& controller_, PerSide<TreeLineTreeWidget*> views_,
+                               FolderStatusBar* statusBar_, WaitCursor& waitCursor_, QObject* parent)
+    : QObject(parent), controller(controller_), views(views_), statusBar(statusBar_), waitCursor(waitCursor_)
+{
+    for (const Side side : kBothSides)
+        wire(views[side], views[otherSide(side)]);
+}
+
+FolderTreePair::~FolderTreePair()
+{
+    qDeleteAll(retiredItems);
+}
+
+QString FolderTreePair::resolvedSidePath(const QTreeWidgetItem* item, Side side) const
+{
+    const QString path = item->data(0, side == Side::Left ? FolderRole::LeftPath : FolderRole::RightPath).toString();
+    if (!path.isEmpty())
+        return path;
+    const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
+    const QString& root = controller.root(side);
+    if (relative.isEmpty() || root.isEmpty())
+        return QString();
+    return root + QLatin1Char('/') + relative;
+}
+
+TreeLineTreeWidget* FolderTreePair::tree(Side side) const
+{
+    return views[side];
+}
+
+Side FolderTreePair::sideOf(const QTreeWidgetItem* item) const
+{
+    return item->treeWidget() == views[Side::Left] ? Side::Left : Side::Right;
+}
+
+void FolderTreePair::clear()
+{
+    rowHeight = 0;
+    controller.cancelRechecks();
+    ++treeGeneration;
+    // Freeing a large tree's items takes longer than a moment: they leave the views at once and
+    // are deleted a slice at a time between turns of the event loop.
+    for (TreeLineTreeWidget* view : views)
+        retiredItems += view->invisibleRootItem()->takeChildren();
+    pendingTopLevel = 0;
+    scheduleTreeWork();
+    pairs.clear();
+    pendingChildren.clear();
+    rowOfItem.clear();
+}
+
+void FolderTreePair::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right, const FolderDiffItem& row,
+                                  const QString& displayName)
+{
+    const QString relative = QDir::fromNativeSeparators(row.name);
+    for (QTreeWidgetItem* item : {left, right}) {
+        item->setData(0, FolderRole::LeftPath, row.leftPath);
+        item->setData(0, FolderRole::RightPath, row.rightPath);
+        item->setData(0, FolderRole::IsDir, row.isDir);
+        item->setData(0, FolderRole::Status, row.status);
+        item->setData(0, FolderRole::RelativeName, relative);
+        item->setData(0, FolderRole::Compared, false);
+        item->setData(0, FolderRole::Unreadable, !row.leftError.isEmpty() || !row.rightError.isEmpty());
+    }
+    left->setData(0, FolderRole::SideSize, row.leftSize);
+    right->setData(0, FolderRole::SideSize, row.rightSize);
+    left->setData(0, FolderRole::Partner, QVariant::fromValue(right));
+    right->setData(0, FolderRole::Partner, QVariant::fromValue(left));
+    // A pair aligned across two names shows each side's own: the other side has no such entry.
+    const QString leftName = QFileInfo(row.leftPath).fileName();
+    const QString rightName = QFileInfo(row.rightPath).fileName();
+    const bool aligned = !leftName.isEmpty() && !rightName.isEmpty() && leftName != rightName;
+    if (row.status != RightOnly) {
+        left->setIcon(0, statusIcon(row.status, row.isDir, Side::Left));
+        left->setText(0, aligned ? leftName : displayName);
+        left->setText(1, folderSizeText(row.leftSize));
+        left->setText(2, folderTimeText(row.leftModified));
+    }
+    if (row.status != LeftOnly) {
+        right->setIcon(0, statusIcon(row.status, row.isDir, Side::Right));
+        right->setText(0, aligned ? rightName : displayName);
+        right->setText(1, folderSizeText(row.rightSize));
+        right->setText(2, folderTimeText(row.rightModified));
+    }
+    applyItemStatusColors(left, Side::Left, row.status);
+    applyItemStatusColors(right, Side::Right, row.status);
+    // A folder that exists but could not be listed shows its error in place of a size: what it
+    // holds is unknown, not missing.
+    const std::pair<QTreeWidgetItem*, const QString*> errors[] = {{left, &row.leftError}, {right, &row.rightError}};
+    for (const auto& [item, error] : errors) {
+        if (error->isEmpty())
+            continue;
+        item->setText(1, trText("Cannot be read"));
+        item->setToolTip(0, trText("This folder cannot be listed: %1").arg(*error));
+        item->setToolTip(1, item->toolTip(0));
+    }
+    if (rowHeight == 0)
+        rowHeight = std::max(QFontMetrics(views[Side::Left]->font()).height(), 16) + 4;
+    const QSize hint(1, rowHeight);
+    left->setSizeHint(0, hint);
+    right->setSizeHint(0, hint);
+    if (row.isDir) {
+        left->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        right->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+}
+
+void FolderTreePair::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent,
+                              const QVector<int>& rowIndexes)
+{
+    // The items go in with one insertion per tree, so the view lays out once, not per row.
+    QList<QTreeWidgetItem*> leftItems;
+    QList<QTreeWidgetItem*> rightItems;
+    leftItems.reserve(rowIndexes.size());
+    rightItems.reserve(rowIndexes.size());
+    const int firstEntry = int(pairs.size());
+    for (int index : rowIndexes) {
+        const FolderDiffItem& row = controller.rows().at(index);
+        auto* left = new QTreeWidgetItem;
+        auto* right = new QTreeWidgetItem;
+        FolderTreeEntry entry = entryOfRow(row);
+        fillItemPair(left, right, row, entry.name);
+        leftItems.append(left);
+        rightItems.append(right);
+        rowOfItem.insert(left, index);
+        rowOfItem.insert(right, index);
+        entry.leftItem = left;
+        entry.rightItem = right;
+        pairs.append(entry);
+    }
+    if (leftParent) {
+        leftParent->addChildren(leftItems);
+        rightParent->addChildren(rightItems);
+    } else {
+        views[Side::Left]->addTopLevelItems(leftItems);
+        views[Side::Right]->addTopLevelItems(rightItems);
+    }
+    for (int i = firstEntry; i < pairs.size(); ++i) {
+        const FolderTreeEntry& entry = pairs.at(i);
+        const bool visible = controller.rowVisible(rowOfItem.value(entry.leftItem));
+        entry.leftItem->setHidden(!visible);
+        entry.rightItem->setHidden(!visible);
+        if (visible)
+            showAncestors(entry.leftItem);
+    }
+}
+
+void FolderTreePair::populate(const FolderTreeIndex& layout)
+{
+    clear();
+    pendingChildren = layout.children;
+    addPairs(nullptr, nullptr, layout.topLevel);
+
+    // The top level opens with its folders' items made; from the top down, so what is on screen
+    // comes first and a large level finishes in later turns of the event loop.
+    pendingTopLevel = 0;
+    openTopLevelSlice();
+
+    statusBar->update();
+}
+
+void FolderTreePair::openTopLevelSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    syncGuard = true;
+    while (pendingTopLevel < views[Side::Left]->topLevelItemCount() && slice.elapsed() < kTreeSliceMs) {
+        QTreeWidgetItem* left = views[Side::Left]->topLevelItem(pendingTopLevel);
+        materializeChildren(left);
+        left->setExpanded(true);
+        views[Side::Right]->topLevelItem(pendingTopLevel)->setExpanded(true);
+        ++pendingTopLevel;
+    }
+    syncGuard = false;
+    statusBar->update();
+    scheduleTreeWork();
+}
+
+void FolderTreePair::deleteRetiredSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!retiredItems.isEmpty() && slice.elapsed() < kTreeSliceMs)
+        delete retiredItems.takeLast();
+    scheduleTreeWork();
+}
+
+void FolderTreePair::scheduleTreeWork()
+{
+    if (treeWorkQueued)
+        return;
+    const bool opening = pendingTopLevel < views[Side::Left]->topLevelItemCount();
+    if (!opening && retiredItems.isEmpty())
+        return;
+    treeWorkQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        treeWorkQueued = false;
+        if (pendingTopLevel < views[Side::Left]->topLevelItemCount())
+            openTopLevelSlice();
+        else
+            deleteRetiredSlice();
+    });
+}
+
+void FolderTreePair::materializeChildren(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    QTreeWidgetItem* partner = partnerItem(item);
+    if (!partner)
+        return;
+    const QString relative = item->data(0, FolderRole::RelativeName).toString();
+    const auto pending = pendingChildren.find(relative);
+    if (pending == pendingChildren.end())
+        return;
+    const QVector<int> rows = *pending;
+    pendingChildren.erase(pending);
+    const bool itemIsLeft = item->treeWidget() == views[Side::Left];
+    addPairs(itemIsLeft ? item : partner, itemIsLeft ? partner : item, rows);
+}
+
+QList<FolderTreeEntry> FolderTreePair::everyEntryInOrder() const
+{
+    QHash<const QTreeWidgetItem*, int> entryOfItem;
+    entryOfItem.reserve(pairs.size());
+    for (int index = 0; index < pairs.size(); ++index)
+        entryOfItem.insert(pairs.at(index).leftItem, index);
+    QList<FolderTreeEntry> ordered;
+    ordered.reserve(controller.rows().size());
+    // Rows below a folder whose items are not made yet wait in pendingChildren, in display order.
+    std::function<void(const QString&)> addPending = [&](const QString& folder) {
+        for (int index : pendingChildren.value(folder)) {
+            const FolderDiffItem& row = controller.rows().at(index);
+            ordered.append(entryOfRow(row));
+            if (row.isDir)
+                addPending(QDir::fromNativeSeparators(row.name));
+        }
+    };
+    std::function<void(QTreeWidgetItem*)> addMade = [&](QTreeWidgetItem* parent) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QTreeWidgetItem* item = parent->child(i);
+            const auto found = entryOfItem.constFind(item);
+            if (found == entryOfItem.cend())
+                continue;
+            FolderTreeEntry entry = pairs.at(*found);
+            // A pair looked at again since its run carries its newer verdict on its items.
+            entry.status = item->data(0, FolderRole::Status).toInt();
+            ordered.append(entry);
+            if (!entry.isDir)
+                continue;
+            if (item->childCount() > 0)
+                addMade(item);
+            else
+                addPending(item->data(0, FolderRole::RelativeName).toString());
+        }
+    };
+    addMade(views[Side::Left]->invisibleRootItem());
+    return ordered;
+}
+
+void FolderTreePair::showAncestors(QTreeWidgetItem* item)
+{
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) {
+        // A folder the filters hide keeps what it holds out of sight.
+        const int row = rowOfItem.value(up, -1);
+        if (row >= 0 && !controller.passesFilters(controller.rows().at(row)))
+            return;
+        up->setHidden(false);
+        if (QTreeWidgetItem* partner = partnerItem(up))
+            partner->setHidden(false);
+    }
+}
+
+void FolderTreePair::applyViewFilter()
+{
+    for (const FolderTreeEntry& entry : std::as_const(pairs)) {
+        const bool visible = controller.rowVisible(rowOfItem.value(entry.leftItem));
+        entry.leftItem->setHidden(!visible);
+        entry.rightItem->setHidden(!visible);
+    }
+    for (const FolderTreeEntry& entry : std::as_const(pairs)) {
+        if (!entry.leftItem->isHidden())
+            showAncestors(entry.leftItem);
+    }
+    statusBar->update();
+}
+
+void FolderTreePair::onCollapseAll()
+{
+    // Top-level folders not opened yet stay closed too; their items are made when they open.
+    pendingTopLevel = views[Side::Left]->topLevelItemCount();
+    syncGuard = true;
+    for (TreeLineTreeWidget* view : views)
+        view->collapseAll();
+    syncGuard = false;
+    statusBar->update();
+}
+
+void FolderTreePair::onItemExpanded(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    // Items below a folder are made when it first opens, in both trees at once.
+    materializeChildren(item);
+    if (syncGuard)
+        return;
+    if (QTreeWidgetItem* partner = partnerItem(item)) {
+        syncGuard = true;
+        partner->setExpanded(true);
+        syncGuard = false;
+        statusBar->update();
+    }
+}
+
+void FolderTreePair::onItemCollapsed(QTreeWidgetItem* item)
+{
+    if (syncGuard || !item)
+        return;
+    if (QTreeWidgetItem* partner = partnerItem(item)) {
+        syncGuard = true;
+        partner->setExpanded(false);
+        syncGuard = false;
+        statusBar->update();
+    }
+}
+
+void FolderTreePair::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
+{
+    if (!item)
+        return;
+    const QString relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
+    const QString left = resolvedSidePath(item, Side::Left);
+    const QString right = resolvedSidePath(item, Side::Right);
+    QTreeWidgetItem* partner = partnerItem(item);
+    const bool itemIsLeft = item->treeWidget() == views[Side::Left];
+    QTreeWidgetItem* leftItem = itemIsLeft ? item : partner;
+    QTreeWidgetItem* rightItem = itemIsLeft ? partner : item;
+    if (!leftItem || !rightItem)
+        return;
+    if (!quiet)
+        waitCursor.show();
+    QList<FolderDiffItem> level = compareFolderLevel(left, right, Rules, nullptr, 0, {});
+    if (!quiet)
+        waitCursor.hide();
+    std::stable_sort(level.begin(), level.end(), folderTreeOrderLess);
+
+    // Listing a folder again replaces what was below it, never adds a second copy.
+    removeChildPairs(leftItem, rightItem);
+    QVector<int> added;
+    for (FolderDiffItem row : std::as_const(level)) {
+        row.name = relative.isEmpty() ? row.name : relative + QLatin1Char('/') + row.name;
+        added.append(controller.appendRow(row));
+    }
+    addPairs(leftItem, rightItem, added);
+    item->setData(0, FolderRole::Loaded, true);
+    item->setExpanded(true);
+    if (!quiet) {
+        applyViewFilter();
+        statusBar->update();
+        emit levelListed(relative, int(level.size()));
+    }
+}
+
+void FolderTreePair::expandSubtree(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        if (child->data(0, FolderRole::IsDir).toBool()) {
+            materializeChildren(child);
+            if (!child->data(0, FolderRole::Loaded).toBool() && child->childCount() == 0
+                && !child->data(0, FolderRole::Unreadable).toBool())
+                expandFolderLazily(child, true);
+            else
+                child->setExpanded(true);
+        }
+        expandSubtree(child);
+    }
+}
+
+void FolderTreePair::markPairSynced(QTreeWidgetItem* item, int status, bool listAgain)
+{
+    const int index = entryIndexOf(item);
+    if (index < 0)
+        return;
+    const FolderTreeEntry& entry = entries().at(index);
+    const int rowIndex = rowOf(entry.leftItem);
+    if (rowIndex < 0)
+        return;
+    FolderDiffItem row = controller.rows().at(rowIndex);
+    row.status = status;
+    const std::pair<Side, QString*> sides[] = {{Side::Left, &row.leftPath}, {Side::Right, &row.rightPath}};
+    for (const auto& [side, path] : sides) {
+        const bool left = side == Side::Left;
+        ListedEntry found;
+        const bool present = listedEntryAt(resolvedSidePath(entry.leftItem, side), &found);
+        *path = present ? found.path : QString();
+        const QDateTime modified = present && found.modifiedMs != kNoModifiedTime
+                                       ? QDateTime::fromMSecsSinceEpoch(found.modifiedMs)
+                                       : QDateTime();
+        (left ? row.leftModified : row.rightModified) = modified;
+        if (!row.isDir)
+            (left ? row.leftSize : row.rightSize) = present ? found.size : 0;
+        (left ? row.leftFootprint : row.rightFootprint) = present ? found.footprint : DiskFootprint{};
+    }
+    row.leftError.clear();
+    row.rightError.clear();
+    controller.replaceRow(rowIndex, row);
+    QTreeWidgetItem* left = entry.leftItem;
+    showPairRow(index, row);
+    if (row.isDir && listAgain) {
+        // What lies below was copied too: its level is listed again rather than shown as it was.
+        left->setData(0, FolderRole::Loaded, false);
+        expandFolderLazily(left, true);
+    }
+    applyViewFilter();
+    statusBar->update();
+    emit rowsChanged();
+}
+
+void FolderTreePair::alignEntries(int first, int second)
+{
+    if (first < 0 || second < 0 || first >= pairs.size() || second >= pairs.size() || first == second)
+        return;
+    const FolderTreeEntry a = pairs.at(first);
+    const FolderTreeEntry b = pairs.at(second);
+    const auto role = [](const QTreeWidgetItem* item, int which) {
+        return item ? item->data(0, which).toString() : QString();
+    };
+    FolderDiffItem d;
+    d.leftPath = role(a.leftItem, FolderRole::LeftPath);
+    if (d.leftPath.isEmpty())
+        d.leftPath = role(b.leftItem, FolderRole::LeftPath);
+    d.rightPath = role(a.rightItem, FolderRole::RightPath);
+    if (d.rightPath.isEmpty())
+        d.rightPath = role(b.rightItem, FolderRole::RightPath);
+    d.name = role(a.leftItem, FolderRole::RelativeName);
+    if (d.name.isEmpty())
+        d.name = role(b.leftItem, FolderRole::RelativeName);
+    const std::pair<const QString*, bool> sides[] = {{&d.leftPath, true}, {&d.rightPath, false}};
+    for (const auto& [path, left] : sides) {
+        ListedEntry found;
+        if (!listedEntryAt(*path, &found))
+            continue;
+        d.isDir = d.isDir || found.isDir;
+        (left ? d.leftSize : d.rightSize) = found.isDir ? 0 : found.size;
+        (left ? d.leftFootprint : d.rightFootprint) = found.footprint;
+        if (found.modifiedMs != kNoModifiedTime)
+            (left ? d.leftModified : d.rightModified) = QDateTime::fromMSecsSinceEpoch(found.modifiedMs);
+    }
+    d.status = Different;
+    const QString leftName = QFileInfo(d.leftPath).fileName();
+    const QString rightName = QFileInfo(d.rightPath).fileName();
+
+    // The pair's level is listed again below.
+    QTreeWidgetItem* pairItem = mergePairs(first, second, d);
+    statusBar->update();
+    emit rowsChanged();
+    emit logged(QStringLiteral("%1 manual align: %2 <-> %3").arg(folderLogTime(), leftName, rightName));
+
+    // The two entries were never compared with each other: look at them on disk now.
+    if (d.isDir) {
+        pairItem->setData(0, FolderRole::Loaded, false);
+        expandFolderLazily(pairItem, true);
+    }
+    const int treesAtStart = generation();
+    controller.recheckPair(d.leftPath, d.rightPath, [this, pairItem, treesAtStart](int status) {
+        if (treesAtStart == generation() && entryIndexOf(pairItem) >= 0)
+            markPairSynced(pairItem, status);
+    });
+}
+
+void FolderTreePair::setPairStatus(QTreeWidgetItem* item, int status)
+{
+    if (!item)
+        return;
+    const Side itemSide = sideOf(item);
+    const auto apply = [this, status](QTreeWidgetItem* target, Side side) {
+        target->setData(0, FolderRole::Status, status);
+        target->setData(0, FolderRole::Compared, true);
+        target->setIcon(0, statusIcon(status, false, side));
+        applyItemStatusColors(target, side, status);
+    };
+    apply(item, itemSide);
+    if (QTreeWidgetItem* partner = partnerItem(item))
+        apply(partner, otherSide(itemSide));
+    statusBar->update();
+}
+
+void FolderTreePair::removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem* rightItem)
+{
+    const QString relative = leftItem->data(0, FolderRole::RelativeName).toString();
+    const QString prefix = relative.isEmpty() ? QString() : relative + QLatin1Char('/');
+    controller.retireRowsBelow(relative);
+    for (auto pending = pendingChildren.begin(); pending != pendingChildren.end();) {
+        if (pending.key() == relative || pending.key().startsWith(prefix))
+            pending = pendingChildren.erase(pending);
+        else
+            ++pending;
+    }
+    QSet<const QTreeWidgetItem*> gone;
+    std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* item) {
+        for (int i = 0; i < item->childCount(); ++i) {
+            gone.insert(item->child(i));
+            collect(item->child(i));
+        }
+    };
+    collect(leftItem);
+    collect(rightItem);
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                                 [&gone](const FolderTreeEntry& entry) { return gone.contains(entry.leftItem); }),
+                  pairs.end());
+    for (const QTreeWidgetItem* item : std::as_const(gone))
+        rowOfItem.remove(item);
+    qDeleteAll(leftItem->takeChildren());
+    qDeleteAll(rightItem->takeChildren());
+}
+
+void FolderTreePair::showPairRow(int entryIndex, const FolderDiffItem& row)
+{
+    FolderTreeEntry& entry = pairs[entryIndex];
+    // A hand-aligned pair shows a different name on each side; those stay.
+    const QString leftText = entry.leftItem->text(0);
+    const QString rightText = entry.rightItem->text(0);
+    fillItemPair(entry.leftItem, entry.rightItem, row, entry.name);
+    if (!leftText.isEmpty())
+        entry.leftItem->setText(0, leftText);
+    if (!rightText.isEmpty())
+        entry.rightItem->setText(0, rightText);
+    entry.leftItem->setData(0, FolderRole::Compared, true);
+    entry.rightItem->setData(0, FolderRole::Compared, true);
+    entry.takeRow(row);
+}
+
+QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderDiffItem& row)
+{
+    const FolderTreeEntry a = pairs.at(first);
+    const FolderTreeEntry b = pairs.at(second);
+    const QString leftName = QFileInfo(row.leftPath).fileName();
+    const QString rightName = QFileInfo(row.rightPath).fileName();
+    // What lay below either row belonged to one side only.
+    removeChildPairs(a.leftItem, a.rightItem);
+    removeChildPairs(b.leftItem, b.rightItem);
+    fillItemPair(a.leftItem, a.rightItem, row, leftName.isEmpty() ? rightName : leftName);
+    if (!leftName.isEmpty())
+        a.leftItem->setText(0, leftName);
+    if (!rightName.isEmpty())
+        a.rightItem->setText(0, rightName);
+    const int rowA = rowOfItem.value(a.leftItem, -1);
+    const int rowB = rowOfItem.value(b.leftItem, -1);
+    if (rowA >= 0)
+        controller.replaceRow(rowA, row);
+    if (rowB >= 0)
+        controller.retireRow(rowB);
+
+    FolderTreeEntry& merged = pairs[entryIndexOf(a.leftItem)];
+    merged.takeRow(row);
+    merged.name = a.leftItem->text(0);
+
+    rowOfItem.remove(b.leftItem);
+    rowOfItem.remove(b.rightItem);
+    pairs.removeAt(entryIndexOf(b.leftItem));
+    for (QTreeWidgetItem* gone : {b.leftItem, b.rightItem}) {
+        QTreeWidget* tree = gone->treeWidget();
+        if (QTreeWidgetItem* parent = gone->parent())
+            parent->removeChild(gone);
+        else if (tree)
+            tree->takeTopLevelItem(tree->indexOfTopLevelItem(gone));
+        delete gone;
+    }
+    statusBar->update();
+    return a.leftItem;
+}
+
+int FolderTreePair::entryIndexOf(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return -1;
+    for (int index = 0; index < pairs.size(); ++index) {
+        if (pairs.at(index).leftItem == item || pairs.at(index).rightItem == item)
+            return index;
+    }
+    return -1;
+}
+
+QList<QTreeWidgetItem*> FolderTreePair::oneSidedAncestors(QTreeWidgetItem* item) const
+{
+    QList<QTreeWidgetItem*> ancestors;
+    for (QTreeWidgetItem* up = item ? item->parent() : nullptr; up; up = up->parent()) {
+        const int status = up->data(0, FolderRole::Status).toInt();
+        if (status == LeftOnly || status == RightOnly)
+            ancestors << up;
+    }
+    return ancestors;
+}
+
+void FolderTreePair::refreshColors()
+{
+    std::function<void(QTreeWidgetItem*)> walk = [&walk](QTreeWidgetItem* item) {
+        const int status = item->data(0, FolderRole::Status).toInt();
+        if (!item->text(0).isEmpty())
+            applyItemStatusColors(item, Side::Left, status);
+        QTreeWidgetItem* partner = partnerItem(item);
+        if (partner && !partner->text(0).isEmpty())
+            applyItemStatusColors(partner, Side::Right, status);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    for (int i = 0; i < views[Side::Left]->topLevelItemCount(); ++i)
+        walk(views[Side::Left]->topLevelItem(i));
+}
+
+QIcon FolderTreePair::statusIcon(int status, bool isDir, Side side) const
+{
+    // Every item pair asks; the pictures are the same for each status, folder flag and side.
+    const int key = (status & 0xff) | (isDir ? 0x100 : 0) | (side == Side::Left ? 0x200 : 0);
+    const auto known = statusIconCache.constFind(key);
+    if (known != statusIconCache.constEnd())
+        return *known;
+    const QIcon icon = makeStatusIcon(status, isDir, side);
+    statusIconCache.insert(key, icon);
+    return icon;
+}
+
+QIcon FolderTreePair::makeStatusIcon(int status, bool isDir, Side side)
+{
+    const bool isLeft = side == Side::Left;
+    QString name;
+    if (isDir) {
+        if (status == Same)
+            name = isLeft ? QStringLiteral(":/icons/folder_left_same.png") : QStringLiteral(":/icons/folder_right_same.png");
+        else if (status == LeftOnly || status == RightOnly)
+            name = QStringLiteral(":/icons/folder_unique.png");
+        else if (status == Different)
+            name = isLeft ? QStringLiteral(":/icons/folder_left_mixed.png") : QStringLiteral(":/icons/folder_right_mixed.png");
+    } else {
+        const char* key = status == Same ? "equal"
+                          : (status == LeftOnly || status == RightOnly) ? "unique"
+                          : status == Different ? "modified" : "";
+        name = QStringLiteral(":/icons/file_%1.png").arg(QLatin1String(key));
+    }
+    if (name.isEmpty() || !QFile::exists(name)) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setBrush(QColor(128, 128, 128));
+        painter.setPen(Qt::NoPen);
+        if (isDir) {
+            const QPolygon folder({QPoint(0, 5), QPoint(5, 5), QPoint(7, 2), QPoint(10, 2), QPoint(10, 5),
+                                   QPoint(15, 5), QPoint(15, 14), QPoint(0, 14)});
+            painter.drawPolygon(folder, Qt::OddEvenFill);
+        } else {
+            painter.drawRect(4, 4, 8, 8);
+        }
+        painter.end();
+        return QIcon(pixmap);
+    }
+    if (isDir) {
+        const QString open = name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("_open.png");
+        if (QFile::exists(open)) {
+            QIcon icon;
+            icon.addPixmap(QPixmap(name).scaled(16, 16), QIcon::Normal, QIcon::Off);
+            icon.addPixmap(QPixmap(open).scaled(16, 16), QIcon::Normal, QIcon::On);
+            return icon;
+        }
+    }
+    return QIcon(name);
+}
+
+void FolderTreePair::wire(TreeLineTreeWidget* tree, TreeLineTreeWidget* other)
+{
+    connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, other](int value) {
+        if (!syncGuard) {
+            syncGuard = true;
+            other->verticalScrollBar()->setValue(value);
+            syncGuard = false;
+        }
+        statusBar->update();
+    }, Qt::DirectConnection);
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this, other](QTreeWidgetItem* current) {
+        if (syncGuard)
+            return;
+        if (QTreeWidgetItem* partner = partnerItem(current)) {
+            syncGuard = true;
+            other->setCurrentItem(partner);
+            syncGuard = false;
+        }
+    });
+    connect(tree, &QTreeWidget::itemExpanded, this, &FolderTreePair::onItemExpanded);
+    connect(tree, &QTreeWidget::itemCollapsed, this, &FolderTreePair::onItemCollapsed);
+}

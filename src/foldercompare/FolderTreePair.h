@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/Side.h"
+#include "folder/FolderDiffItem.h"
+#include "foldercompare/FolderTreeEntry.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+class FolderCompareController;
+class FolderStatusBar;
+class QTreeWidgetItem;
+class TreeLineTreeWidget;
+class WaitCursor;
+struct FolderTreeIndex;
+
+// The two trees of the folder compare as one view of the controller's rows: an item in each tree
+// per row, made folder by folder as the user opens them, hidden as the filters say, and kept in
+// step (expansion, scrolling, the current item) with the other tree.
+class FolderTreePair : public QObject
+{
+    Q_OBJECT
+public:
+    // `waitCursor` is the tab's, shown while a folder is listed.
+    FolderTreePair(FolderCompareController& controller, PerSide<TreeLineTreeWidget*> views, FolderStatusBar* statusBar,
+                   WaitCursor& waitCursor, QObject* parent);
+    ~FolderTreePair() override;
+
+    // The item pairs made so far, in the order they were made.
+    const QList<FolderTreeEntry>& entries() const { return pairs; }
+    // The index in entries() of the pair `item` belongs to; -1 when none.
+    int entryIndexOf(const QTreeWidgetItem* item) const;
+    // The controller's row the item shows; -1 when none.
+    int rowOf(const QTreeWidgetItem* item) const { return rowOfItem.value(item, -1); }
+    // Counts rebuilds, so work that ends after one finds its items gone.
+    int generation() const { return treeGeneration; }
+    Side sideOf(const QTreeWidgetItem* item) const;
+    TreeLineTreeWidget* tree(Side side) const;
+    // A side's path of an item, completed for a one-sided entry as the place where the entry would
+    // stand under that side's root; empty when there is nothing to complete.
+    QString resolvedSidePath(const QTreeWidgetItem* item, Side side) const;
+
+    // Drops every item; they are freed a slice at a time.
+    void clear();
+    // Shows the rows of a run, `layout` saying how they stand in the tree.
+    void populate(const FolderTreeIndex& layout);
+    // One pair per row, below the two parents (the top level for null parents).
+    void addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent, const QVector<int>& rowIndexes);
+    // Makes the pairs of the rows waiting below `item`'s folder.
+    void materializeChildren(QTreeWidgetItem* item);
+    void removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem* rightItem);
+    // Lists the folder of `item` again on disk and shows what it holds in place of what was below
+    // it; a quiet listing shows no wait cursor and leaves the filters and the log to the caller.
+    void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
+    // Opens every folder below `item`, listing those never listed.
+    void expandSubtree(QTreeWidgetItem* item);
+    // Hides and shows every made pair as the controller's filters say.
+    void applyViewFilter();
+    void setPairStatus(QTreeWidgetItem* item, int status);
+    // Shows the pair of `item` as `status` found on disk, its paths, sizes and times read again;
+    // a folder pair lists its level again unless `listAgain` is false.
+    void markPairSynced(QTreeWidgetItem* item, int status, bool listAgain = true);
+    // Merges the pair at `second` into the pair at `first` and compares the two on disk; nothing
+    // for invalid or equal indexes. The pairing lasts until the trees are rebuilt.
+    void alignEntries(int first, int second);
+
+    // Every row of the compare in display order, a folder before what it holds: the item pairs
+    // made so far and the rows still waiting for their folder to open.
+    QList<FolderTreeEntry> everyEntryInOrder() const;
+    // The folders above an item that exist on one side only, nearest first.
+    QList<QTreeWidgetItem*> oneSidedAncestors(QTreeWidgetItem* item) const;
+
+    QIcon statusIcon(int status, bool isDir, Side side) const;
+    // Colours of every made item again, for the theme in force.
+    void refreshColors();
+
+signals:
+    // A folder was listed on the user's request, with `count` entries.
+    void levelListed(const QString& relative, int count);
+    // Rows changed their sizes or sides: totals shown elsewhere are stale.
+    void rowsChanged();
+    void logged(const QString& line);
+
+public slots:
+    void onCollapseAll();
+    void onItemExpanded(QTreeWidgetItem* item);
+    void onItemCollapsed(QTreeWidgetItem* item);
+
+private:
+    // Work on large trees is cut into slices of this many milliseconds, so the window keeps
+    // answering between them.
+    static constexpr int kTreeSliceMs = 30;
+
+    void wire(TreeLineTreeWidget* tree, TreeLineTreeWidget* other);
+    void fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right, const FolderDiffItem& row,
+                      const QString& displayName);
+    void openTopLevelSlice();
+    void deleteRetiredSlice();
+    void scheduleTreeWork();
+    void showAncestors(QTreeWidgetItem* item);
+    static QIcon makeStatusIcon(int status, bool isDir, Side side);
+    // Shows the pair at `entryIndex` as `row` says, its names kept, its contents compared.
+    void showPairRow(int entryIndex, const FolderDiffItem& row);
+    // Puts the pair at `second` into the one at `first`, showing `row`; the kept left item.
+    QTreeWidgetItem* mergePairs(int first, int second, const FolderDiffItem& row);
+
+    FolderCompareController& controller;
+    PerSide<TreeLineTreeWidget*> views{};
+    FolderStatusBar* statusBar;
+    WaitCursor& waitCursor;
+
+    QList<FolderTreeEntry> pairs;
+    // Items exist only for the controller's rows whose folder has been opened; the rest wait in
+    // pendingChildren.
+    QHash<QString, QVector<int>> pendingChildren; // relative folder name -> row indexes
+    QHash<const QTreeWidgetItem*, int> rowOfItem; // both items of a pair -> row index
+    int treeGeneration = 0;
+    int pendingTopLevel = 0;              // top-level items from here on are not opened yet
+    QList<QTreeWidgetItem*> retiredItems; // items of a replaced tree, out of the views
+    bool treeWorkQueued = false;
+    bool syncGuard = false;
+    int rowHeight = 0; // of every item, from the tree's font when the trees are rebuilt
+    mutable QHash<int, QIcon> statusIconCache;
+};

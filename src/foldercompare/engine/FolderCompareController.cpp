@@ -1,0 +1,315 @@
+#include "foldercompare/engine/FolderCompareController.h"
+
+#include "core/FileSystemName.h"
+#include "core/Translate.h"
+#include "folder/FileCompare.h"
+#include "folder/FolderEngine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString lastComponent(const QString& relative)
+{
+    const QString name = QDir::fromNativeSeparators(relative);
+    return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+struct RunResult {
+    FolderTreeIndex index;
+    bool cancelled = false;
+};
+
+} // namespace
+
+FolderCompareController::FolderCompareController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+FolderCompareController::~FolderCompareController()
+{
+    stopAll();
+}
+
+bool FolderCompareController::takeRoots(const QString& left, const QString& right)
+{
+    if (busy || left.isEmpty() || right.isEmpty())
+        return false;
+    if (left == roots[Side::Left] && right == roots[Side::Right])
+        return false;
+    roots[Side::Left] = left;
+    roots[Side::Right] = right;
+    return true;
+}
+
+QStringList FolderCompareController::compileMasks()
+{
+    QStringList refused;
+    dropRefusedMasks(&sessionSettings, &refused);
+    maskRules = FolderMaskRules::fromSettings(sessionSettings, nullptr);
+    osFileCache.clear();
+    return refused;
+}
+
+CompareMethod FolderCompareController::defaultCompareMethod() const
+{
+    return sessionSettings.compareBasis == 0 ? Rules : sessionSettings.compareBasis == 1 ? Crc : Binary;
+}
+
+void FolderCompareController::setViewNames(const QSet<QString>& excludedNames, const QSet<QString>& ignoredNames)
+{
+    excluded = excludedNames;
+    ignored = ignoredNames;
+}
+
+void FolderCompareController::setIgnored(const QString& name, bool ignore)
+{
+    if (ignore)
+        ignored.insert(name);
+    else
+        ignored.remove(name);
+}
+
+QStringList FolderCompareController::setNameFilter(const QString& text)
+{
+    nameFilterText = text;
+    QStringList refused;
+    nameFilterRules = FolderNameFilter::parse(text, &refused);
+    return refused;
+}
+
+void FolderCompareController::setSystemFileProbe(std::function<bool(const QString&)> probe)
+{
+    systemFileProbe = std::move(probe);
+    osFileCache.clear();
+}
+
+bool FolderCompareController::passesFilters(const FolderDiffItem& row) const
+{
+    const QString name = lastComponent(row.name);
+    if (excluded.contains(name) || !passesSessionRules(row))
+        return false;
+    if (row.isDir)
+        return true;
+    if (!nameFilterRules.passes(name))
+        return false;
+    return rangeFilter.passes(row);
+}
+
+bool FolderCompareController::passesSessionRules(const FolderDiffItem& row) const
+{
+    if (!maskRules.passes(row.isDir, lastComponent(row.name)))
+        return false;
+    if (row.isDir || !sessionSettings.excludeOsFiles || !systemFileProbe)
+        return true;
+    const QString path = resolveEntryPath(row);
+    if (path.isEmpty())
+        return true;
+    auto cached = osFileCache.constFind(path);
+    if (cached == osFileCache.cend())
+        cached = osFileCache.insert(path, systemFileProbe(path));
+    return !*cached;
+}
+
+QString FolderCompareController::resolveEntryPath(const FolderDiffItem& row) const
+{
+    // The engine's paths name what it found; a stat per row on every filter change would cost
+    // more than the cache saves, so a vanished file is simply not a system file.
+    if (!row.leftPath.isEmpty())
+        return row.leftPath;
+    if (!row.rightPath.isEmpty())
+        return row.rightPath;
+    const QString base = QFileInfo::exists(roots[Side::Left]) ? roots[Side::Left] : roots[Side::Right];
+    if (base.isEmpty())
+        return QString();
+    return QDir(base).filePath(QDir::fromNativeSeparators(row.name));
+}
+
+bool FolderCompareController::rowVisible(int rowIndex) const
+{
+    const FolderDiffItem& row = shownRows.at(rowIndex);
+    if (!passesFilters(row))
+        return false;
+    switch (mode) {
+    case ShowDifferences:
+        return (row.isDir || row.status != Same) && !ignored.contains(lastComponent(row.name));
+    case ShowIdentical:
+        // A folder whose items are not made yet stays visible when something identical waits
+        // below it, as its shown descendants would keep it visible.
+        return row.status == Same
+               || (row.isDir && identicalBelow.contains(QDir::fromNativeSeparators(row.name)));
+    default:
+        return true;
+    }
+}
+
+void FolderCompareController::startRun(RunKind runKind, CompareMethod contentMethod)
+{
+    stopRun();
+    if (runKind == Listing)
+        clearResult();
+    else
+        method = contentMethod;
+    kind = runKind;
+    busy = true;
+    emit busyChanged(true);
+    const QString left = roots[Side::Left];
+    const QString right = roots[Side::Right];
+    const QList<AlignOverride> overrides = sessionSettings.alignOverrides;
+    overridesShown = overrides;
+    const int tolerance = sessionSettings.timeToleranceSec;
+    const auto work = [runKind, left, right, overrides, contentMethod, tolerance](const CancelFlag& cancel) {
+        RunResult result;
+        result.index = indexFolderRows(
+            runKind == Listing
+                ? scanFolderPair(left, right, &cancel, overrides)
+                : compareFolderTree(left, right, QString(), contentMethod, &cancel, tolerance, overrides));
+        result.cancelled = cancel.load();
+        return result;
+    };
+    runner.start(this, work, [this](RunResult result) {
+        busy = false;
+        if (!result.cancelled) {
+            clearResult();
+            shownRows = std::move(result.index.rows);
+            identicalBelow = std::move(result.index.identicalBelow);
+        }
+        emit busyChanged(false);
+        emit runFinished(result.index, result.cancelled);
+    });
+}
+
+void FolderCompareController::stopRun()
+{
+    if (!busy)
+        return;
+    runner.cancel();
+    busy = false;
+    emit busyChanged(false);
+}
+
+void FolderCompareController::requestCancel()
+{
+    if (busy)
+        runner.requestCancel();
+}
+
+void FolderCompareController::stopAll()
+{
+    // The runs end (or are left to end on their own) before what they report to goes away.
+    runner.stopAndWait();
+    recheckRunner.stopAndWait();
+    fileOperationRunner.stopAndWait();
+}
+
+void FolderCompareController::clearResult()
+{
+    shownRows.clear();
+    identicalBelow.clear();
+    retiredRows.clear();
+}
+
+int FolderCompareController::appendRow(const FolderDiffItem& row)
+{
+    shownRows.append(row);
+    return int(shownRows.size()) - 1;
+}
+
+void FolderCompareController::retireRowsBelow(const QString& relative)
+{
+    if (relative.isEmpty())
+        return;
+    const QString prefix = relative + QLatin1Char('/');
+    for (int index = 0; index < shownRows.size(); ++index) {
+        if (QDir::fromNativeSeparators(shownRows.at(index).name).startsWith(prefix))
+            retiredRows.insert(index);
+    }
+}
+
+PerSide<FootprintTotal> FolderCompareController::sideTotals() const
+{
+    // Each file once, however many names reach it; a link as the link it is.
+    PerSide<FootprintTotal> totals;
+    for (int index = 0; index < shownRows.size(); ++index) {
+        const FolderDiffItem& row = shownRows.at(index);
+        if (row.isDir || retiredRows.contains(index))
+            continue;
+        if (row.status != RightOnly)
+            totals[Side::Left].add(row.leftFootprint);
+        if (row.status != LeftOnly)
+            totals[Side::Right].add(row.rightFootprint);
+    }
+    return totals;
+}
+
+QHash<QString, ListedState> FolderCompareController::listedBelow(const QString& folder) const
+{
+    QHash<QString, ListedState> listed;
+    const QString prefix = folder + QLatin1Char('/');
+    for (const FolderDiffItem& row : shownRows) {
+        const bool left = row.status != RightOnly && row.leftPath.startsWith(prefix);
+        if (!left && (row.status == LeftOnly || !row.rightPath.startsWith(prefix)))
+            continue;
+        listed.insert((left ? row.leftPath : row.rightPath).mid(prefix.size()),
+                      ListedState{row.isDir, left ? row.leftIsLink : row.rightIsLink, left ? row.leftSize : row.rightSize,
+                                  left ? row.leftModified : row.rightModified});
+    }
+    return listed;
+}
+
+void FolderCompareController::recheckFiles(const ListedEntry& left, const ListedEntry& right,
+                                           std::function<void(bool)> done)
+{
+    // Both files may be large: they are read beside the window.
+    const CompareMethod contentMethod = method;
+    const int tolerance = sessionSettings.timeToleranceSec;
+    const bool bothFiles = !left.isDir && !right.isDir;
+    recheckRunner.start(this, [left, right, contentMethod, tolerance, bothFiles](const CancelFlag& cancel) {
+        return bothFiles && compareFilePair(left, right, contentMethod, &cancel, tolerance);
+    }, std::move(done));
+}
+
+void FolderCompareController::recheckPair(const QString& left, const QString& right, std::function<void(int)> done)
+{
+    const CompareMethod contentMethod = method;
+    const int tolerance = sessionSettings.timeToleranceSec;
+    const QList<AlignOverride> overrides = sessionSettings.alignOverrides;
+    recheckRunner.start(this, [left, right, contentMethod, tolerance, overrides](const CancelFlag& cancel) {
+        return comparePathPair(left, right, contentMethod, &cancel, tolerance, overrides);
+    }, std::move(done));
+}
+
+void FolderCompareController::startFileOperation(FileWork work, std::function<void(const FileOperationOutcome&)> done,
+                                                 std::function<void(int)> progress)
+{
+    const FileCopier copier = fileCopier;
+    fileOperationRunner.startWithProgress(
+        this,
+        [work, copier](const CancelFlag& cancel, RunProgress& runProgress) {
+            FileOperationRun run;
+            run.copyFile = copier;
+            run.cancel = &cancel;
+            run.progress = &runProgress;
+            FileOperationOutcome outcome = work(run);
+            outcome.cancelled = outcome.cancelled || run.cancelled;
+            return outcome;
+        },
+        [done](FileOperationOutcome outcome) { done(outcome); }, std::move(progress));
+}
+
+QString FolderCompareController::changeRefusal(const QString& path) const
+{
+    const bool locked = (sessionSettings.leftReadOnly && pathLiesWithin(path, roots[Side::Left]))
+                        || (sessionSettings.rightReadOnly && pathLiesWithin(path, roots[Side::Right]));
+    if (locked)
+        return trText("Cannot change %1: its side is read-only.").arg(readableFileSystemName(path));
+    for (const Side side : kBothSides) {
+        const QString link = linkOnTheWay(absoluteFolderPath(roots[side]), path);
+        if (!link.isEmpty())
+            return trText("Cannot change %1: it lies in a folder reached through the link %2.")
+                .arg(readableFileSystemName(path), readableFileSystemName(link));
+    }
+    return QString();
+}

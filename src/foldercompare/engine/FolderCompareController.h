@@ -1,0 +1,168 @@
+#pragma once
+
+#include "core/BackgroundRun.h"
+#include "core/Side.h"
+#include "folder/DiskFootprint.h"
+#include "folder/FileOperations.h"
+#include "folder/FolderDiffItem.h"
+#include "folder/FolderListing.h"
+#include "folder/FolderSessionSettings.h"
+#include "folder/FolderViewFilter.h"
+#include "folder/ListedRemoval.h"
+#include "foldercompare/engine/FolderTreeIndex.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What a folder compare tab holds and does, without a widget: the two roots, the tab's options and
+// filters, the runs that list and compare on worker threads, the rows they found and the disk work
+// of the file operations. The tab's views show the rows and ask it what to show.
+class FolderCompareController : public QObject
+{
+    Q_OBJECT
+public:
+    enum RunKind { Listing, ContentCompare };
+    // Which rows the view mode keeps.
+    enum ViewMode { ShowAll, ShowDifferences, ShowIdentical };
+
+    // What the disk work of a file operation tells the tab.
+    struct FileOperationOutcome {
+        bool ok = false;
+        QString reason;
+        bool cancelled = false;
+        QList<bool> itemOk;     // per copied item of the tool-bar copy
+        QStringList itemReason; // per copied item: why it failed, empty when it did not
+        QList<int> itemStatus;  // the pair's status found on disk after its copy; -1 unknown
+        QList<QList<int>> ancestorStatus; // per copied item: its one-sided folders, nearest first
+    };
+    using FileWork = std::function<FileOperationOutcome(FileOperationRun&)>;
+
+    explicit FolderCompareController(QObject* parent = nullptr);
+    ~FolderCompareController() override;
+
+    // The roots of the compare; the run lists and compares below them.
+    const QString& root(Side side) const { return roots[side]; }
+    bool hasRoots() const { return !roots[Side::Left].isEmpty() && !roots[Side::Right].isEmpty(); }
+    // Takes `left` and `right` as the new roots; false, changing nothing, while a run is going,
+    // when a path is empty or when the pair is the one compared.
+    bool takeRoots(const QString& left, const QString& right);
+
+    // The tab's options as given; compileMasks() puts their masks in force.
+    const FolderSessionSettings& settings() const { return sessionSettings; }
+    void setSettings(const FolderSessionSettings& settings) { sessionSettings = settings; }
+    // Drops the masks of the options that cannot be used and returns them as "mask: reason".
+    QStringList compileMasks();
+    // The method of the tab's options, which a content compare takes unless the user picks one.
+    CompareMethod defaultCompareMethod() const;
+
+    // Names excluded from and ignored in the view, by the user or by a reopened session.
+    const QSet<QString>& excludedNames() const { return excluded; }
+    const QSet<QString>& ignoredNames() const { return ignored; }
+    void setViewNames(const QSet<QString>& excludedNames, const QSet<QString>& ignoredNames);
+    void excludeName(const QString& name) { excluded.insert(name); }
+    void setIgnored(const QString& name, bool ignore);
+
+    // The filters of the view besides the names: mode, name patterns, size and date ranges.
+    ViewMode viewMode() const { return mode; }
+    void setViewMode(ViewMode viewMode) { mode = viewMode; }
+    const QString& nameFilter() const { return nameFilterText; }
+    // Takes the filter bar's patterns; returns those refused.
+    QStringList setNameFilter(const QString& text);
+    const FolderRangeFilter& ranges() const { return rangeFilter; }
+    void setRanges(const FolderRangeFilter& ranges) { rangeFilter = ranges; }
+    // Whether a file carries the system attribute; a test stands its own in here.
+    void setSystemFileProbe(std::function<bool(const QString&)> probe);
+    // Whether a row may be shown by the filters (the view mode aside).
+    bool passesFilters(const FolderDiffItem& row) const;
+    // Whether the row at `rowIndex` shows, the view mode included.
+    bool rowVisible(int rowIndex) const;
+
+    // Runs. A new run drops the one going; a listing also drops the rows shown.
+    bool isBusy() const { return busy; }
+    RunKind runKind() const { return kind; }
+    CompareMethod contentMethod() const { return method; }
+    void setContentMethod(CompareMethod contentMethod) { method = contentMethod; }
+    // Content compares take the method of the options from now on.
+    void useSettingsMethod() { method = defaultCompareMethod(); }
+    // The alignment overrides the rows on screen were listed with.
+    const QList<AlignOverride>& overridesInView() const { return overridesShown; }
+    void startRun(RunKind runKind, CompareMethod contentMethod);
+    // Drops the run going: its result never arrives.
+    void stopRun();
+    // Asks the run going to stop; it still ends with runFinished, cancelled.
+    void requestCancel();
+    // Ends every run and every recheck before the tab goes.
+    void stopAll();
+
+    // The rows of the last run with those of later listings of one folder, by index.
+    const QList<FolderDiffItem>& rows() const { return shownRows; }
+    int appendRow(const FolderDiffItem& row);
+    void replaceRow(int rowIndex, const FolderDiffItem& row) { shownRows[rowIndex] = row; }
+    // A row replaced by listing its folder again, or merged into another: it counts no more.
+    void retireRow(int rowIndex) { retiredRows.insert(rowIndex); }
+    // Retires every row below the folder `relative`.
+    void retireRowsBelow(const QString& relative);
+    // Files and bytes of each side's rows, each file once.
+    PerSide<FootprintTotal> sideTotals() const;
+    // What the compare listed below `folder`, on the side it lies on, by name below it.
+    QHash<QString, ListedState> listedBelow(const QString& folder) const;
+
+    // One pair looked at again beside the window, with the tab's method: two listed files, or two
+    // paths of any kind. A newer recheck drops the answer of the one before.
+    void recheckFiles(const ListedEntry& left, const ListedEntry& right, std::function<void(bool equal)> done);
+    void recheckPair(const QString& left, const QString& right, std::function<void(int status)> done);
+    void cancelRechecks() { recheckRunner.cancel(); }
+
+    // File operations: the disk work runs beside the window, one at a time; `progress` gets each
+    // percent. Cancel stops it between two files.
+    bool fileOperationRunning() const { return fileOperationRunner.isRunning(); }
+    void startFileOperation(FileWork work, std::function<void(const FileOperationOutcome&)> done,
+                            std::function<void(int)> progress);
+    void cancelFileOperation() { fileOperationRunner.requestCancel(); }
+    // How each file is copied; a test stands a failing disk in here.
+    void setFileCopier(FileCopier copier) { fileCopier = std::move(copier); }
+    // Why `path` may not be changed (its side locked read-only, or a folder above it reached
+    // through a link below a root, which may lie anywhere); empty when it may.
+    QString changeRefusal(const QString& path) const;
+
+signals:
+    void busyChanged(bool busy);
+    // A run has ended. Its rows are in rows(); `layout` holds how they stand in the tree.
+    void runFinished(const FolderTreeIndex& layout, bool cancelled);
+
+private:
+    QString resolveEntryPath(const FolderDiffItem& row) const;
+    bool passesSessionRules(const FolderDiffItem& row) const;
+    void clearResult();
+
+    PerSide<QString> roots;
+    FolderSessionSettings sessionSettings;
+    QSet<QString> excluded;
+    QSet<QString> ignored;
+    FolderMaskRules maskRules;
+    ViewMode mode = ShowAll;
+    QString nameFilterText = QStringLiteral("*.*");
+    FolderNameFilter nameFilterRules;
+    FolderRangeFilter rangeFilter;
+    std::function<bool(const QString&)> systemFileProbe;
+    mutable QHash<QString, bool> osFileCache; // path -> carries the system attribute
+
+    BackgroundRun runner;
+    BackgroundRun recheckRunner;
+    BackgroundRun fileOperationRunner;
+    FileCopier fileCopier = copyPathEntry;
+    bool busy = false;
+    RunKind kind = Listing;
+    CompareMethod method = Rules;
+    QList<AlignOverride> overridesShown;
+
+    QList<FolderDiffItem> shownRows;
+    QSet<QString> identicalBelow; // folders holding an identical row somewhere below
+    QSet<int> retiredRows;
+};
