@@ -7,9 +7,8 @@
 
 #include "foldercompare/FolderDropRouter.h"
 
-#include "kit/FieldText.h"
+#include "kit/TwoPathCapture.h"
 #include "session/OptionsJson.h"
-#include "kit/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 
@@ -34,8 +33,7 @@ void FolderCompareWidget::takeRoutedDrop(const QMimeData* mime, QPoint position)
 
 bool FolderCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(),
-                folderSessionSettingsToJson(sessionSettings(), excludedNameSet().values(), ignoredNameSet().values())};
+    *capture = twoPathCapture(frame, QString(), folderSessionSettingsToJson(sessionSettings(), excludedNameSet().values(), ignoredNameSet().values()));
     return true;
 }
 

@@ -6,8 +6,8 @@
 
 #include "core/PathNames.h"
 #include "foldertools/DropLineEdit.h"
-#include "kit/TwoPathCapture.h"
 #include "kit/SessionCapture.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 

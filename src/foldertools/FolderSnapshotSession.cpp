@@ -3,8 +3,8 @@
 #include "foldertools/FolderSnapshotWidget.h"
 
 #include "core/Translate.h"
-#include "kit/TwoPathCapture.h"
 #include "kit/SessionCapture.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 

@@ -5,8 +5,8 @@
 #include "core/PathNames.h"
 #include "core/Translate.h"
 #include "foldertools/DropLineEdit.h"
-#include "kit/TwoPathCapture.h"
 #include "kit/SessionCapture.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 

@@ -3,8 +3,8 @@
 
 #include "system/SnapshotCompareFrame.h"
 
-#include "kit/TwoPathCapture.h"
 #include "kit/SessionCapture.h"
+#include "kit/TwoPathCapture.h"
 #include "session/SessionTabEntry.h"
 
 #include <QLineEdit>

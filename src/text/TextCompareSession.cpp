@@ -4,9 +4,8 @@
 #include "text/TextCompareWidget.h"
 
 #include "core/PathNames.h"
-#include "kit/FieldText.h"
+#include "kit/TwoPathCapture.h"
 #include "session/OptionsJson.h"
-#include "kit/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 
@@ -17,8 +16,7 @@ QString TextCompareWidget::toolKind() const
 
 bool TextCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(leftPathEdit), fieldText(rightPathEdit), QString(),
-                textSessionSettingsToJson(sessionSettings())};
+    *capture = twoPathCapture(frame, QString(), textSessionSettingsToJson(sessionSettings()));
     return true;
 }
 

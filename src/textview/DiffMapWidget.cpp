@@ -1,8 +1,8 @@
 #include "textview/DiffMapWidget.h"
 
-#include "kit/Theme.h"
 #include "core/Translate.h"
 #include "diff/DiffBlocks.h"
+#include "kit/Theme.h"
 #include "textview/DiffRowsPane.h"
 #include "textview/PixelRound.h"
 

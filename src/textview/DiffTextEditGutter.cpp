@@ -1,9 +1,9 @@
 // The gutter of a DiffTextEdit: its width, its painting and its hit tests.
 #include "textview/DiffTextEdit.h"
 
+#include "diff/DiffBlocks.h"
 #include "kit/Icons.h"
 #include "kit/Theme.h"
-#include "diff/DiffBlocks.h"
 #include "textview/LineNumberArea.h"
 #include "textview/RowMarks.h"
 #include "textview/UnwrappedResize.h"

@@ -3,9 +3,9 @@
 #include "core/FileStamp.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
+#include "diff/DiffBlocks.h"
 #include "diff/TextEncoding.h"
 #include "text/engine/RuleBudgetCompare.h"
-#include "diff/DiffBlocks.h" // header-only templates over the rows; Qt Core only
 
 #include <QFileInfo>
 #include <QMetaObject>
