@@ -56,12 +56,12 @@ void BinaryCompareWidget::setupUI()
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
-    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = new QLineEdit(this);
+    leftPathEdit = frame.pathEdits[Side::Left] = new QLineEdit(this);
     leftPathEdit->setPlaceholderText(trText("Left file path (drop a file here)..."));
-    QToolButton* browseLeftButton = frame.makeBrowseButton(TwoSidedFrame::Left, this);
-    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = new QLineEdit(this);
+    QToolButton* browseLeftButton = frame.makeBrowseButton(Side::Left, this);
+    rightPathEdit = frame.pathEdits[Side::Right] = new QLineEdit(this);
     rightPathEdit->setPlaceholderText(trText("Right file path (drop a file here)..."));
-    QToolButton* browseRightButton = frame.makeBrowseButton(TwoSidedFrame::Right, this);
+    QToolButton* browseRightButton = frame.makeBrowseButton(Side::Right, this);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &BinaryCompareWidget::browse);
     paths->addWidget(leftPathEdit, 1);
     paths->addWidget(browseLeftButton);
@@ -112,10 +112,10 @@ void BinaryCompareWidget::setStatus(const QString& text)
     frame.statusLabel->setText(text);
 }
 
-void BinaryCompareWidget::browse(TwoSidedFrame::Side side)
+void BinaryCompareWidget::browse(Side side)
 {
     frame.chooseFile(side, this,
-                     side == TwoSidedFrame::Left ? trText("Select left file") : trText("Select right file"));
+                     side == Side::Left ? trText("Select left file") : trText("Select right file"));
 }
 
 void BinaryCompareWidget::onCompare()

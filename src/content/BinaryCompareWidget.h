@@ -82,7 +82,7 @@ private:
     void showProgress(int percent);
     void showDiff();
     void setStatus(const QString& text);
-    void browse(TwoSidedFrame::Side side);
+    void browse(Side side);
 
     BinaryHexView* leftView = nullptr;
     BinaryHexView* rightView = nullptr;

@@ -123,12 +123,12 @@ void ImageCompareWidget::setupUI()
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
-    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = new QLineEdit(this);
+    leftPathEdit = frame.pathEdits[Side::Left] = new QLineEdit(this);
     leftPathEdit->setPlaceholderText(trText("Left image path..."));
-    QToolButton* browseLeftButton = frame.makeBrowseButton(TwoSidedFrame::Left, this);
-    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = new QLineEdit(this);
+    QToolButton* browseLeftButton = frame.makeBrowseButton(Side::Left, this);
+    rightPathEdit = frame.pathEdits[Side::Right] = new QLineEdit(this);
     rightPathEdit->setPlaceholderText(trText("Right image path..."));
-    QToolButton* browseRightButton = frame.makeBrowseButton(TwoSidedFrame::Right, this);
+    QToolButton* browseRightButton = frame.makeBrowseButton(Side::Right, this);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &ImageCompareWidget::browse);
     paths->addWidget(leftPathEdit, 1);
     paths->addWidget(browseLeftButton);
@@ -289,10 +289,10 @@ void ImageCompareWidget::refreshTheme()
     frame.refreshIcons();
 }
 
-void ImageCompareWidget::browse(TwoSidedFrame::Side side)
+void ImageCompareWidget::browse(Side side)
 {
     frame.chooseFile(side, this,
-                     side == TwoSidedFrame::Left ? trText("Select left image") : trText("Select right image"),
+                     side == Side::Left ? trText("Select left image") : trText("Select right image"),
                      trText("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All files (*)"));
 }
 

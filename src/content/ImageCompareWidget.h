@@ -81,7 +81,7 @@ protected:
 private:
     void setupUI();
     // A chosen file replaces the edit's path; no compare starts.
-    void browse(TwoSidedFrame::Side side);
+    void browse(Side side);
     void connectViews();
     QWidget* makeDetailPanel();
     void startCompare();

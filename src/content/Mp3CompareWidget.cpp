@@ -67,12 +67,12 @@ void Mp3CompareWidget::setupUI()
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
 
-    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = new QLineEdit(this);
-    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = new QLineEdit(this);
+    leftPathEdit = frame.pathEdits[Side::Left] = new QLineEdit(this);
+    rightPathEdit = frame.pathEdits[Side::Right] = new QLineEdit(this);
     auto* paths = new QHBoxLayout;
     paths->setSpacing(12);
-    paths->addWidget(makePathHalf(trText("Left file"), TwoSidedFrame::Left), 1);
-    paths->addWidget(makePathHalf(trText("Right file"), TwoSidedFrame::Right), 1);
+    paths->addWidget(makePathHalf(trText("Left file"), Side::Left), 1);
+    paths->addWidget(makePathHalf(trText("Right file"), Side::Right), 1);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &Mp3CompareWidget::browse);
     layout->addLayout(paths);
 
@@ -96,7 +96,7 @@ void Mp3CompareWidget::setupUI()
     refreshTheme();
 }
 
-QWidget* Mp3CompareWidget::makePathHalf(const QString& label, TwoSidedFrame::Side side)
+QWidget* Mp3CompareWidget::makePathHalf(const QString& label, Side side)
 {
     QLineEdit* edit = frame.pathEdit(side);
     auto* half = new QWidget(this);
@@ -182,10 +182,10 @@ void Mp3CompareWidget::tryCompare()
         onCompare();
 }
 
-void Mp3CompareWidget::browse(TwoSidedFrame::Side side)
+void Mp3CompareWidget::browse(Side side)
 {
     if (frame.chooseFile(side, this,
-                         side == TwoSidedFrame::Left ? trText("Select left MP3 file")
+                         side == Side::Left ? trText("Select left MP3 file")
                                                      : trText("Select right MP3 file"),
                          trText("MP3 files (*.mp3);;All files (*)")))
         tryCompare();

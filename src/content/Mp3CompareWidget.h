@@ -62,12 +62,12 @@ protected:
 
 private:
     void setupUI();
-    QWidget* makePathHalf(const QString& label, TwoSidedFrame::Side side);
+    QWidget* makePathHalf(const QString& label, Side side);
     QWidget* makeTreePane(const QString& title, const char* accentStops, const char* accentBorder, QTreeWidget* tree);
     QTreeWidget* makeTree();
     void addSectionRows(const QString& title, const QString& iconPath);
     void addPropertyRows(const QString& name, const QString& left, const QString& right);
-    void browse(TwoSidedFrame::Side side);
+    void browse(Side side);
     void showContextMenu(QTreeWidget* tree, const QPoint& position);
 
     // The summary of the last compare, kept to be drawn again in the other theme's colours.

@@ -131,14 +131,14 @@ void TableCompareWidget::setupUI()
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
-    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = new QLineEdit(this);
+    leftPathEdit = frame.pathEdits[Side::Left] = new QLineEdit(this);
     leftPathEdit->setObjectName(QStringLiteral("leftPathEdit"));
     leftPathEdit->setPlaceholderText(trText("Left CSV/TSV file path..."));
-    QToolButton* browseLeftButton = frame.makeBrowseButton(TwoSidedFrame::Left, this);
-    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = new QLineEdit(this);
+    QToolButton* browseLeftButton = frame.makeBrowseButton(Side::Left, this);
+    rightPathEdit = frame.pathEdits[Side::Right] = new QLineEdit(this);
     rightPathEdit->setObjectName(QStringLiteral("rightPathEdit"));
     rightPathEdit->setPlaceholderText(trText("Right CSV/TSV file path..."));
-    QToolButton* browseRightButton = frame.makeBrowseButton(TwoSidedFrame::Right, this);
+    QToolButton* browseRightButton = frame.makeBrowseButton(Side::Right, this);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &TableCompareWidget::browse);
     paths->addWidget(leftPathEdit, 1);
     paths->addWidget(browseLeftButton);
@@ -210,10 +210,10 @@ void TableCompareWidget::setPathsAndCompare(const QString& left, const QString& 
     onCompare();
 }
 
-void TableCompareWidget::browse(TwoSidedFrame::Side side)
+void TableCompareWidget::browse(Side side)
 {
     frame.chooseFile(side, this,
-                     side == TwoSidedFrame::Left ? trText("Select left file") : trText("Select right file"),
+                     side == Side::Left ? trText("Select left file") : trText("Select right file"),
                      QStringLiteral("CSV/TSV (*.csv *.tsv *.txt);;All Files (*)"));
 }
 

@@ -77,7 +77,7 @@ private:
     void setupUI();
     QTableView* makeGrid(TableGridModel* model);
     void connectScrolling();
-    void browse(TwoSidedFrame::Side side);
+    void browse(Side side);
     // Swaps the paths, then compares again when both are given.
     void swapSides();
     void rebuildKeyList(const QStringList& titles);

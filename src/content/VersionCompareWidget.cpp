@@ -57,27 +57,27 @@ void VersionCompareWidget::setupUI()
     layout->setSpacing(6);
 
     const QString placeholder = trText("Drop or browse EXE / DLL / SYS…");
-    const auto browseButton = [this](TwoSidedFrame::Side side) {
+    const auto browseButton = [this](Side side) {
         QToolButton* button = frame.makeBrowseButton(side, this);
         button->setIcon(QIcon(QStringLiteral(":/icons/open.png")));
         return button;
     };
     auto* paths = new QHBoxLayout;
     paths->addWidget(new QLabel(trText("Left:"), this));
-    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = new QLineEdit(this);
+    leftPathEdit = frame.pathEdits[Side::Left] = new QLineEdit(this);
     leftPathEdit->setPlaceholderText(placeholder);
     paths->addWidget(leftPathEdit, 1);
-    paths->addWidget(browseButton(TwoSidedFrame::Left));
+    paths->addWidget(browseButton(Side::Left));
     paths->addSpacing(4);
     swapButton = new QPushButton(trText("↔ Swap"), this);
     frame.setSwapButton(swapButton);
     paths->addWidget(swapButton);
     paths->addSpacing(4);
     paths->addWidget(new QLabel(trText("Right:"), this));
-    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = new QLineEdit(this);
+    rightPathEdit = frame.pathEdits[Side::Right] = new QLineEdit(this);
     rightPathEdit->setPlaceholderText(placeholder);
     paths->addWidget(rightPathEdit, 1);
-    paths->addWidget(browseButton(TwoSidedFrame::Right));
+    paths->addWidget(browseButton(Side::Right));
     connect(&frame, &TwoSidedFrame::browseRequested, this, &VersionCompareWidget::browse);
     connect(&frame, &TwoSidedFrame::swapRequested, this, &VersionCompareWidget::onSwap);
     layout->addLayout(paths);
@@ -132,10 +132,10 @@ void VersionCompareWidget::setPathsAndCompare(const QString& left, const QString
     tryCompare();
 }
 
-void VersionCompareWidget::browse(TwoSidedFrame::Side side)
+void VersionCompareWidget::browse(Side side)
 {
     if (frame.chooseFile(side, this,
-                         side == TwoSidedFrame::Left ? trText("Select left file") : trText("Select right file"),
+                         side == Side::Left ? trText("Select left file") : trText("Select right file"),
                          trText("PE files (*.exe *.dll *.ocx *.sys *.drv *.cpl *.scr *.msi);;All files (*)")))
         tryCompare();
 }

@@ -64,7 +64,7 @@ protected:
 private:
     QTreeWidgetItem* addGroupItem(const QString& title);
     void addCompareRow(QTreeWidgetItem* group, const QString& name, const QString& left, const QString& right);
-    void browse(TwoSidedFrame::Side side);
+    void browse(Side side);
     void showContextMenu(const QPoint& position);
 
     BackgroundRun compareRun;

@@ -32,10 +32,10 @@ QString cleanedEditPath(const QLineEdit* edit)
 
 } // namespace
 
-void FolderCompareWidget::browseSide(TwoSidedFrame::Side side)
+void FolderCompareWidget::browseSide(Side side)
 {
     const QString folder = QFileDialog::getExistingDirectory(
-        this, side == TwoSidedFrame::Left ? trText("Select left folder") : trText("Select right folder"));
+        this, side == Side::Left ? trText("Select left folder") : trText("Select right folder"));
     if (folder.isEmpty())
         return;
     QLineEdit* pathEdit = frame.pathEdit(side);

@@ -129,14 +129,14 @@ void FolderCompareWidget::setupUI()
 
     panes[Side::Left] = new FolderCompareSidePane(this, Side::Left, trText("Left folder path..."));
     panes[Side::Right] = new FolderCompareSidePane(this, Side::Right, trText("Right folder path..."));
-    leftPathEdit = frame.pathEdits[TwoSidedFrame::Left] = panes[Side::Left]->pathEdit;
-    rightPathEdit = frame.pathEdits[TwoSidedFrame::Right] = panes[Side::Right]->pathEdit;
+    leftPathEdit = frame.pathEdits[Side::Left] = panes[Side::Left]->pathEdit;
+    rightPathEdit = frame.pathEdits[Side::Right] = panes[Side::Right]->pathEdit;
     for (const Side side : kBothSides)
         sideTrees[side] = panes[side]->tree;
     panes[Side::Left]->browseButton->setToolTip(trText("Browse left folder"));
     panes[Side::Right]->browseButton->setToolTip(trText("Browse right folder"));
-    frame.setBrowseButton(TwoSidedFrame::Left, panes[Side::Left]->browseButton);
-    frame.setBrowseButton(TwoSidedFrame::Right, panes[Side::Right]->browseButton);
+    frame.setBrowseButton(Side::Left, panes[Side::Left]->browseButton);
+    frame.setBrowseButton(Side::Right, panes[Side::Right]->browseButton);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &FolderCompareWidget::browseSide);
     connect(leftPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
     connect(rightPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });

@@ -141,7 +141,7 @@ private:
     void setupUI();
     void buildToolBar();
     void setupTree(TreeLineTreeWidget* tree);
-    void browseSide(TwoSidedFrame::Side side);
+    void browseSide(Side side);
     void applyPreset(const QString& id);
     void showRunResult(const FolderTreeIndex& layout, bool cancelled);
     // The context menu of `item` in `tree`, parented to the tree and not shown; null when the item

@@ -142,8 +142,8 @@ void ArchiveCompareWidget::setupUI()
 {
     modeCombo = new QComboBox(this);
     resultStack = new QStackedWidget(this);
-    frame.pathEdits[TwoSidedFrame::Left] = leftPathEdit = new DropLineEdit(this);
-    frame.pathEdits[TwoSidedFrame::Right] = rightPathEdit = new DropLineEdit(this);
+    frame.pathEdits[Side::Left] = leftPathEdit = new DropLineEdit(this);
+    frame.pathEdits[Side::Right] = rightPathEdit = new DropLineEdit(this);
     frame.statusLabel = statusLabel = new QLabel(trText("Lists archive members and compares path and size by default. "
                                     "Double-click an item to extract one member temporarily for text compare."),
                              this);
@@ -153,7 +153,7 @@ void ArchiveCompareWidget::setupUI()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    const auto pathRow = [&](TwoSidedFrame::Side side, const QString& caption, const QMargins& margins) {
+    const auto pathRow = [&](Side side, const QString& caption, const QMargins& margins) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(margins);
         row->addWidget(new QLabel(caption, this));
@@ -166,8 +166,8 @@ void ArchiveCompareWidget::setupUI()
         row->addWidget(browse);
         outer->addLayout(row);
     };
-    pathRow(TwoSidedFrame::Left, trText("Left   :"), QMargins(6, 6, 6, 2));
-    pathRow(TwoSidedFrame::Right, trText("Right:"), QMargins(6, 0, 6, 4));
+    pathRow(Side::Left, trText("Left   :"), QMargins(6, 6, 6, 2));
+    pathRow(Side::Right, trText("Right:"), QMargins(6, 0, 6, 4));
     connect(&frame, &TwoSidedFrame::browseRequested, this, &ArchiveCompareWidget::browse);
 
     auto* modeRow = new QHBoxLayout;
@@ -216,7 +216,7 @@ QString ArchiveCompareWidget::rightExtractFolder() const
     return rightTempDir ? rightTempDir->path() : QString();
 }
 
-void ArchiveCompareWidget::browse(TwoSidedFrame::Side side)
+void ArchiveCompareWidget::browse(Side side)
 {
     frame.chooseFile(side, this, trText("Select archive"), archiveDialogFilter());
 }

@@ -87,7 +87,7 @@ public slots:
 
 private:
     void setupUI();
-    void browse(TwoSidedFrame::Side side);
+    void browse(Side side);
     void compareArchiveLists();
     void compareArchivesExtracted();
     void showLists(const ArchiveListsOutcome& outcome);

@@ -126,16 +126,16 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     algorithmCombo->setCurrentIndex(kDefaultAlgorithmIndex);
     grid->addWidget(new QLabel(trText("Algorithm:"), this), 0, 0);
     grid->addWidget(algorithmCombo, 0, 1, 1, 2);
-    frame.pathEdits[TwoSidedFrame::Left] = leftPathEdit = new DropLineEdit(this);
+    frame.pathEdits[Side::Left] = leftPathEdit = new DropLineEdit(this);
     leftPathEdit->setPlaceholderText(trText("Drop or browse file…"));
     grid->addWidget(new QLabel(trText("Left file:"), this), 1, 0);
     grid->addWidget(leftPathEdit, 1, 1);
-    grid->addWidget(frame.makeBrowseButton(TwoSidedFrame::Left, this), 1, 2);
-    frame.pathEdits[TwoSidedFrame::Right] = rightPathEdit = new DropLineEdit(this);
+    grid->addWidget(frame.makeBrowseButton(Side::Left, this), 1, 2);
+    frame.pathEdits[Side::Right] = rightPathEdit = new DropLineEdit(this);
     rightPathEdit->setPlaceholderText(trText("Optional: compare checksum…"));
     grid->addWidget(new QLabel(trText("Right file:"), this), 2, 0);
     grid->addWidget(rightPathEdit, 2, 1);
-    grid->addWidget(frame.makeBrowseButton(TwoSidedFrame::Right, this), 2, 2);
+    grid->addWidget(frame.makeBrowseButton(Side::Right, this), 2, 2);
     layout->addLayout(grid);
 
     auto* buttons = new QHBoxLayout;

@@ -84,15 +84,15 @@ void FolderMergeWidget::setupUI()
     QPushButton* browse = nullptr;
     basePathEdit = addFolderRow(0, trText("Base folder:"), trText("Common ancestor / base version…"), &browse);
     connect(browse, &QPushButton::clicked, this, &FolderMergeWidget::onBrowseBase);
-    frame.pathEdits[TwoSidedFrame::Left] = leftPathEdit =
+    frame.pathEdits[Side::Left] = leftPathEdit =
         addFolderRow(1, trText("Left (mine):"), trText("Local modified version…"), &browse);
-    frame.setBrowseButton(TwoSidedFrame::Left, browse);
-    frame.pathEdits[TwoSidedFrame::Right] = rightPathEdit =
+    frame.setBrowseButton(Side::Left, browse);
+    frame.pathEdits[Side::Right] = rightPathEdit =
         addFolderRow(2, trText("Right (theirs):"), trText("Remote modified version…"), &browse);
-    frame.setBrowseButton(TwoSidedFrame::Right, browse);
-    connect(&frame, &TwoSidedFrame::browseRequested, this, [this](TwoSidedFrame::Side side) {
+    frame.setBrowseButton(Side::Right, browse);
+    connect(&frame, &TwoSidedFrame::browseRequested, this, [this](Side side) {
         browseInto(frame.pathEdit(side),
-                   side == TwoSidedFrame::Left ? trText("Select left folder") : trText("Select right folder"));
+                   side == Side::Left ? trText("Select left folder") : trText("Select right folder"));
     });
     layout->addLayout(grid);
 

@@ -89,7 +89,7 @@ FolderSnapshotWidget::FolderSnapshotWidget(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    const auto sideRow = [this, layout](TwoSidedFrame::Side side, const QString& caption, const QString& tip) {
+    const auto sideRow = [this, layout](Side side, const QString& caption, const QString& tip) {
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(caption, this));
         QLineEdit* edit = frame.pathEdits[side] = new QLineEdit(this);
@@ -100,10 +100,10 @@ FolderSnapshotWidget::FolderSnapshotWidget(QWidget* parent) : QWidget(parent)
         row->addWidget(browseButton);
         layout->addLayout(row);
     };
-    sideRow(TwoSidedFrame::Left, trText("Left   (folder or .sqsnapshot):"), trText("Browse left"));
-    sideRow(TwoSidedFrame::Right, trText("Right(folder or .sqsnapshot):"), trText("Browse right"));
-    leftPathEdit = frame.pathEdit(TwoSidedFrame::Left);
-    rightPathEdit = frame.pathEdit(TwoSidedFrame::Right);
+    sideRow(Side::Left, trText("Left   (folder or .sqsnapshot):"), trText("Browse left"));
+    sideRow(Side::Right, trText("Right(folder or .sqsnapshot):"), trText("Browse right"));
+    leftPathEdit = frame.pathEdit(Side::Left);
+    rightPathEdit = frame.pathEdit(Side::Right);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &FolderSnapshotWidget::browse);
 
     auto* actions = new QHBoxLayout;
@@ -137,9 +137,9 @@ FolderSnapshotWidget::~FolderSnapshotWidget()
     disconnectDescendants(this);
 }
 
-void FolderSnapshotWidget::browse(TwoSidedFrame::Side side)
+void FolderSnapshotWidget::browse(Side side)
 {
-    const bool left = side == TwoSidedFrame::Left;
+    const bool left = side == Side::Left;
     QString chosen = QFileDialog::getOpenFileName(this, left ? trText("Left side") : trText("Right side"), QString(),
                                                   trText("Snapshot (*.sqsnapshot);;All files (*.*)"));
     if (chosen.isEmpty())

@@ -54,7 +54,7 @@ private slots:
     void onCreateSnapshot();
 
 private:
-    void browse(TwoSidedFrame::Side side);
+    void browse(Side side);
     void showCompare(const SnapshotPairCompare& compare, const QString& left, const QString& right);
 
     BackgroundRun run;

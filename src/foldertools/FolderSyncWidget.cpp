@@ -166,16 +166,16 @@ void FolderSyncWidget::setupUI()
     auto* paths = new QHBoxLayout;
     paths->setContentsMargins(4, 4, 4, 4);
     paths->setSpacing(4);
-    frame.pathEdits[TwoSidedFrame::Left] = leftPathEdit = new DropLineEdit(DropLineEdit::Takes::Folder, this);
+    frame.pathEdits[Side::Left] = leftPathEdit = new DropLineEdit(DropLineEdit::Takes::Folder, this);
     leftPathEdit->setPlaceholderText(trText("Left folder path…"));
-    frame.pathEdits[TwoSidedFrame::Right] = rightPathEdit = new DropLineEdit(DropLineEdit::Takes::Folder, this);
+    frame.pathEdits[Side::Right] = rightPathEdit = new DropLineEdit(DropLineEdit::Takes::Folder, this);
     rightPathEdit->setPlaceholderText(trText("Right folder path…"));
     auto* browseLeft = new QPushButton(QStringLiteral("..."), this);
     browseLeft->setFixedWidth(30);
-    frame.setBrowseButton(TwoSidedFrame::Left, browseLeft);
+    frame.setBrowseButton(Side::Left, browseLeft);
     auto* browseRight = new QPushButton(QStringLiteral("..."), this);
     browseRight->setFixedWidth(30);
-    frame.setBrowseButton(TwoSidedFrame::Right, browseRight);
+    frame.setBrowseButton(Side::Right, browseRight);
     paths->addWidget(new QLabel(trText("Left:"), this));
     paths->addWidget(leftPathEdit, 1);
     paths->addWidget(browseLeft);
@@ -235,10 +235,10 @@ void FolderSyncWidget::showEvent(QShowEvent* event)
     setupUnderIconToolBar(frame.toolBar);
 }
 
-void FolderSyncWidget::browse(TwoSidedFrame::Side side)
+void FolderSyncWidget::browse(Side side)
 {
     const QString chosen = QFileDialog::getExistingDirectory(
-        this, side == TwoSidedFrame::Left ? trText("Select left folder") : trText("Select right folder"),
+        this, side == Side::Left ? trText("Select left folder") : trText("Select right folder"),
         frame.pathText(side));
     if (!chosen.isEmpty())
         frame.pathEdit(side)->setText(chosen);

@@ -69,7 +69,7 @@ private:
     };
 
     void setupUI();
-    void browse(TwoSidedFrame::Side side);
+    void browse(Side side);
     void onAnalyzeFinished(const Analysis& analysis);
     void onSyncFinished(const SyncRunOutcome& outcome);
     QStringList stepLines(const QList<SyncStepOutcome>& steps) const;

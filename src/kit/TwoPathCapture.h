@@ -12,6 +12,6 @@
 inline SessionCapture twoPathCapture(const TwoSidedFrame& frame, const QString& basePath = QString(),
                                      const QJsonObject& options = QJsonObject())
 {
-    return {fieldText(frame.pathEdit(TwoSidedFrame::Left)), fieldText(frame.pathEdit(TwoSidedFrame::Right)),
+    return {fieldText(frame.pathEdit(Side::Left)), fieldText(frame.pathEdit(Side::Right)),
             basePath, options};
 }

@@ -19,15 +19,15 @@ QString TwoSidedFrame::pathText(Side side) const
 
 void TwoSidedFrame::setPaths(const QString& left, const QString& right)
 {
-    pathEdits[Left]->setText(left);
-    pathEdits[Right]->setText(right);
+    pathEdits[Side::Left]->setText(left);
+    pathEdits[Side::Right]->setText(right);
 }
 
 void TwoSidedFrame::swapPaths()
 {
-    const QString left = pathEdits[Left]->text();
-    pathEdits[Left]->setText(pathEdits[Right]->text());
-    pathEdits[Right]->setText(left);
+    const QString left = pathEdits[Side::Left]->text();
+    pathEdits[Side::Left]->setText(pathEdits[Side::Right]->text());
+    pathEdits[Side::Right]->setText(left);
 }
 
 bool TwoSidedFrame::chooseFile(Side side, QWidget* tool, const QString& title, const QString& filter)

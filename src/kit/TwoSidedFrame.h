@@ -20,10 +20,6 @@ class TwoSidedFrame : public QObject
 {
     Q_OBJECT
 public:
-    using Side = ::Side;
-    static constexpr Side Left = Side::Left;
-    static constexpr Side Right = Side::Right;
-    static constexpr int SideCount = 2;
 
     explicit TwoSidedFrame(QObject* parent = nullptr);
 

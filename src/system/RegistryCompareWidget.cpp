@@ -59,7 +59,7 @@ void RegistryCompareWidget::setupUI()
 
     auto* grid = new QGridLayout;
     grid->setSpacing(4);
-    auto sideRow = [this, grid](TwoSidedFrame::Side side, const QString& caption, const QString& placeholder) {
+    auto sideRow = [this, grid](Side side, const QString& caption, const QString& placeholder) {
         const int row = int(sideIndex(side));
         grid->addWidget(new QLabel(caption, this), row, 0);
         auto* fields = new QHBoxLayout;
@@ -73,11 +73,11 @@ void RegistryCompareWidget::setupUI()
         fields->addWidget(browse);
         grid->addLayout(fields, row, 1);
     };
-    sideRow(TwoSidedFrame::Left, trText("Left :"), trText("Registry path HKCU\\Software\\... or snapshot .hiv file"));
-    sideRow(TwoSidedFrame::Right, trText("Right:"),
+    sideRow(Side::Left, trText("Left :"), trText("Registry path HKCU\\Software\\... or snapshot .hiv file"));
+    sideRow(Side::Right, trText("Right:"),
             trText("Registry path HKLM\\SOFTWARE\\... or snapshot .hiv file"));
-    leftPathEdit = frame.pathEdit(TwoSidedFrame::Left);
-    rightPathEdit = frame.pathEdit(TwoSidedFrame::Right);
+    leftPathEdit = frame.pathEdit(Side::Left);
+    rightPathEdit = frame.pathEdit(Side::Right);
     layout->addLayout(grid);
 
     auto* actions = new QHBoxLayout;
@@ -173,8 +173,8 @@ void RegistryCompareWidget::setBusy(bool busy)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{compareButton, exportSnapshotButton, exportButton,
                                                             leftPathEdit, rightPathEdit,
-                                                            frame.browseButtons[TwoSidedFrame::Left],
-                                                            frame.browseButtons[TwoSidedFrame::Right], filterCombo})
+                                                            frame.browseButtons[Side::Left],
+                                                            frame.browseButtons[Side::Right], filterCombo})
         control->setEnabled(!busy);
     cancelButton->setVisible(busy);
     busyIndicator->setVisible(busy);
@@ -248,7 +248,7 @@ QString RegistryCompareWidget::chooseFile(const QString& title, const QString& p
                           : QFileDialog::getSaveFileName(this, title, proposed, filter);
 }
 
-void RegistryCompareWidget::browse(TwoSidedFrame::Side side)
+void RegistryCompareWidget::browse(Side side)
 {
     frame.chooseFile(side, this, trText("Select registry snapshot (.hiv)"),
                      trText("Registry snapshots (*.hiv *.dat);;All files (*.*)"));

@@ -76,7 +76,7 @@ private:
     void setBusy(bool busy);
     void snapshotFromSide(QLineEdit* edit, const QString& alreadySnapshot, const QString& notValid);
     QString chooseFile(const QString& title, const QString& proposed, const QString& filter);
-    void browse(TwoSidedFrame::Side side);
+    void browse(Side side);
 
     // The tree (RegistryCompareTree.cpp): one node per key item, built at each rebuild; small
     // results are shown whole and expanded, big ones fill a key's rows when it is first opened.

@@ -83,7 +83,7 @@ void SnapshotCompareFrame::addSideRow(Side side)
     edit->setPlaceholderText(left ? texts.leftPlaceholder : texts.rightPlaceholder);
     row->addWidget(edit, 1);
     QLineEdit*& named = left ? leftPathEdit : rightPathEdit;
-    named = frame.pathEdits[left ? TwoSidedFrame::Left : TwoSidedFrame::Right] = edit;
+    named = frame.pathEdits[left ? Side::Left : Side::Right] = edit;
     row->addWidget(makeIconButton(this, trText("Capture"), ":/icons/capture.png", [this, side] { captureSide(side); }));
     row->addWidget(makeIconButton(this, trText("Load…"), ":/icons/load.png", [this, side] { loadSide(side); }));
     row->addWidget(makeIconButton(this, trText("Save…"), ":/icons/save.png", [this, side] { saveSide(side); }));
@@ -92,7 +92,7 @@ void SnapshotCompareFrame::addSideRow(Side side)
 
 QLineEdit* SnapshotCompareFrame::pathEdit(Side side) const
 {
-    return frame.pathEdit(side == Side::Left ? TwoSidedFrame::Left : TwoSidedFrame::Right);
+    return frame.pathEdit(side == Side::Left ? Side::Left : Side::Right);
 }
 
 bool SnapshotCompareFrame::isLiveLabel(const QString& trimmed) const

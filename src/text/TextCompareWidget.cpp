@@ -355,14 +355,14 @@ QWidget* TextCompareWidget::buildPathBar()
                 trText("Browse right file"), trText("Save right file"));
 
     frame.pathEdits = {leftPathEdit, rightPathEdit};
-    frame.setBrowseButton(TwoSidedFrame::Left, browseLeft);
-    frame.setBrowseButton(TwoSidedFrame::Right, browseRight);
+    frame.setBrowseButton(Side::Left, browseLeft);
+    frame.setBrowseButton(Side::Right, browseRight);
     connect(&frame, &TwoSidedFrame::browseRequested, this,
-            [this](TwoSidedFrame::Side side) {
+            [this](Side side) {
                 QString path;
                 {
                     const auto asking = questions.holdOpen();
-                    path = QFileDialog::getOpenFileName(this, side == TwoSidedFrame::Left ? trText("Select left file")
+                    path = QFileDialog::getOpenFileName(this, side == Side::Left ? trText("Select left file")
                                                                                           : trText("Select right file"));
                 }
                 if (path.isEmpty())

@@ -49,9 +49,9 @@ void ThreeWayMergeWidget::setupUI()
     files->addWidget(addFileColumn(trText("Base"), &basePathEdit, &browse), 1);
     connect(browse, &QPushButton::clicked, this, &ThreeWayMergeWidget::onBrowseBase);
     files->addWidget(addFileColumn(trText("Left branch"), &leftPathEdit, &browse), 1);
-    frame.setBrowseButton(TwoSidedFrame::Left, browse);
+    frame.setBrowseButton(Side::Left, browse);
     files->addWidget(addFileColumn(trText("Right branch"), &rightPathEdit, &browse), 1);
-    frame.setBrowseButton(TwoSidedFrame::Right, browse);
+    frame.setBrowseButton(Side::Right, browse);
     frame.pathEdits = {leftPathEdit, rightPathEdit};
     connect(&frame, &TwoSidedFrame::browseRequested, this, &ThreeWayMergeWidget::browse);
     layout->addLayout(files);
@@ -175,9 +175,9 @@ void ThreeWayMergeWidget::onBrowseBase()
         basePathEdit->setText(path);
 }
 
-void ThreeWayMergeWidget::browse(TwoSidedFrame::Side side)
+void ThreeWayMergeWidget::browse(Side side)
 {
-    frame.chooseFile(side, this, side == TwoSidedFrame::Left ? trText("Select left branch file")
+    frame.chooseFile(side, this, side == Side::Left ? trText("Select left branch file")
                                                              : trText("Select right branch file"));
 }
 

@@ -92,7 +92,7 @@ private:
     void setupUI();
     void buildToolBar();
     QWidget* addFileColumn(const QString& title, QLineEdit** edit, QPushButton** browse);
-    void browse(TwoSidedFrame::Side side);
+    void browse(Side side);
     void showInPane(DiffTextEdit* pane, const QString& text);
     void showMerge(const QString& base, const QString& left, const QString& right, ThreeWayMergeOutcome outcome);
 

@@ -20,8 +20,8 @@ private slots:
     void browseButtonsAskForTheirSide_data()
     {
         QTest::addColumn<int>("clicked");
-        QTest::newRow("left") << int(TwoSidedFrame::Left);
-        QTest::newRow("right") << int(TwoSidedFrame::Right);
+        QTest::newRow("left") << int(Side::Left);
+        QTest::newRow("right") << int(Side::Right);
     }
 
     void browseButtonsAskForTheirSide()
@@ -29,16 +29,16 @@ private slots:
         QFETCH(int, clicked);
         QWidget tool;
         TwoSidedFrame frame;
-        QToolButton* left = frame.makeBrowseButton(TwoSidedFrame::Left, &tool);
+        QToolButton* left = frame.makeBrowseButton(Side::Left, &tool);
         auto* right = new QPushButton(&tool);
-        frame.setBrowseButton(TwoSidedFrame::Right, right);
+        frame.setBrowseButton(Side::Right, right);
         QCOMPARE(left->parentWidget(), &tool);
-        QCOMPARE(frame.browseButtons[TwoSidedFrame::Left], left);
+        QCOMPARE(frame.browseButtons[Side::Left], left);
         QSignalSpy browse(&frame, &TwoSidedFrame::browseRequested);
         QSignalSpy swap(&frame, &TwoSidedFrame::swapRequested);
-        (TwoSidedFrame::Side(clicked) == TwoSidedFrame::Left ? static_cast<QAbstractButton*>(left) : right)->click();
+        (Side(clicked) == Side::Left ? static_cast<QAbstractButton*>(left) : right)->click();
         QCOMPARE(browse.size(), 1);
-        QCOMPARE(browse.at(0).at(0).value<TwoSidedFrame::Side>(), TwoSidedFrame::Side(clicked));
+        QCOMPARE(browse.at(0).at(0).value<Side>(), Side(clicked));
         QCOMPARE(swap.size(), 0);
     }
 
@@ -55,19 +55,19 @@ private slots:
 
         frame.setPaths(QStringLiteral("  /left/a b.txt"), QString());
         frame.swapPaths();
-        QCOMPARE(frame.pathText(TwoSidedFrame::Left), QString());
-        QCOMPARE(frame.pathText(TwoSidedFrame::Right), QStringLiteral("  /left/a b.txt"));
+        QCOMPARE(frame.pathText(Side::Left), QString());
+        QCOMPARE(frame.pathText(Side::Right), QStringLiteral("  /left/a b.txt"));
         frame.swapPaths();
-        QCOMPARE(frame.pathEdit(TwoSidedFrame::Left)->text(), QStringLiteral("  /left/a b.txt"));
+        QCOMPARE(frame.pathEdit(Side::Left)->text(), QStringLiteral("  /left/a b.txt"));
     }
 
     void aChosenFileReplacesItsSidesPathOnly_data()
     {
         QTest::addColumn<int>("side");
         QTest::addColumn<bool>("choose");
-        QTest::newRow("left, chosen") << int(TwoSidedFrame::Left) << true;
-        QTest::newRow("right, chosen") << int(TwoSidedFrame::Right) << true;
-        QTest::newRow("left, cancelled") << int(TwoSidedFrame::Left) << false;
+        QTest::newRow("left, chosen") << int(Side::Left) << true;
+        QTest::newRow("right, chosen") << int(Side::Right) << true;
+        QTest::newRow("left, cancelled") << int(Side::Left) << false;
     }
 
     void aChosenFileReplacesItsSidesPathOnly()
@@ -85,21 +85,21 @@ private slots:
         frame.pathEdits = {new QLineEdit(&tool), new QLineEdit(&tool)};
         frame.setPaths(QStringLiteral("/left/before"), QStringLiteral("/right/before"));
         ModalAnswers answers({ModalAnswers::chooseFile(choose ? file : QString())});
-        QCOMPARE(frame.chooseFile(TwoSidedFrame::Side(side), &tool, QStringLiteral("Pick one"),
+        QCOMPARE(frame.chooseFile(Side(side), &tool, QStringLiteral("Pick one"),
                                   QStringLiteral("Text (*.txt)")),
                  choose);
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Pick one")});
-        const QString left = choose && TwoSidedFrame::Side(side) == TwoSidedFrame::Left ? file : QStringLiteral("/left/before");
-        const QString right = choose && TwoSidedFrame::Side(side) == TwoSidedFrame::Right ? file : QStringLiteral("/right/before");
-        QCOMPARE(frame.pathText(TwoSidedFrame::Left), left);
-        QCOMPARE(frame.pathText(TwoSidedFrame::Right), right);
+        const QString left = choose && Side(side) == Side::Left ? file : QStringLiteral("/left/before");
+        const QString right = choose && Side(side) == Side::Right ? file : QStringLiteral("/right/before");
+        QCOMPARE(frame.pathText(Side::Left), left);
+        QCOMPARE(frame.pathText(Side::Right), right);
     }
 
     void iconsOnTheButtonsThereAre()
     {
         QWidget tool;
         TwoSidedFrame frame;
-        QToolButton* left = frame.makeBrowseButton(TwoSidedFrame::Left, &tool);
+        QToolButton* left = frame.makeBrowseButton(Side::Left, &tool);
         QVERIFY(left->icon().isNull());
         frame.refreshIcons(); // no right browse and no swap button: nothing to set there
         QVERIFY(!left->icon().isNull());
