@@ -62,13 +62,6 @@ public:
     QPushButton* compareButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    // The archives of the last accepted compare: a double-click extracts from these.
-    QString leftArchivePath;
-    QString rightArchivePath;
-    // Their members as the last quick list found them.
-    ArchiveMembers leftMembers;
-    ArchiveMembers rightMembers;
-
     // The extraction folders of the last full compare; empty before the first.
     QString leftExtractFolder() const;
     QString rightExtractFolder() const;
@@ -97,6 +90,12 @@ private:
     QString titleText() const;
     void updateButtons();
 
+    // The archives of the last accepted compare: a double-click extracts from these.
+    QString leftArchivePath;
+    QString rightArchivePath;
+    // Their members as the last quick list found them.
+    ArchiveMembers leftMembers;
+    ArchiveMembers rightMembers;
     std::unique_ptr<TemporaryFolder> leftTempDir;
     std::unique_ptr<TemporaryFolder> rightTempDir;
     // Last, so that they are destroyed first: a run still going is cancelled and waited for
