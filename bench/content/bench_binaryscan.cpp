@@ -2,8 +2,8 @@
 // each scan. Run by hand:  bench_binaryscan [folder] [size in MiB]   (defaults: /tmp, 2048)
 // It writes four files of that size into the folder and removes them at the end.
 
-#include "content/BinaryCompareWorker.h"
-#include "content/BinaryDiffScan.h"
+#include "content/engine/BinaryCompareWorker.h"
+#include "content/engine/BinaryDiffScan.h"
 #include "ProcessStatus.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // Run by hand:  bench_hexprogress [folder] [size in GiB]   (defaults: /tmp, 16)
 // It makes two sparse files of that size in the folder and removes them at the end.
 
-#include "content/BinaryCompareWorker.h"
+#include "content/engine/BinaryCompareWorker.h"
 
 #include <QCoreApplication>
 #include <QDir>

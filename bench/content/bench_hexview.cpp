@@ -2,8 +2,8 @@
 // first page, jumping to the last row and painting it. Run by hand:
 //   bench_hexview [file]   (default: a sparse 64 GiB file made in the temporary folder)
 
-#include "content/BinaryDiffScan.h"
-#include "content/BinaryFileSource.h"
+#include "content/engine/BinaryDiffScan.h"
+#include "content/engine/BinaryFileSource.h"
 #include "content/BinaryHexView.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 // audio (a hole where the file system allows, so the set takes little disk) and an ID3v1 tag.
 // The files are removed at the end.
 
-#include "content/Mp3File.h"
+#include "content/engine/Mp3File.h"
 #include "Mp3Builder.h"
 #include "ProcessStatus.h"
 #include "ToolTiming.h"

@@ -4,7 +4,7 @@
 // (defaults: a new folder under /tmp, 10000, /usr/lib/x86_64-linux-gnu/wine). The generated files
 // are removed at the end.
 
-#include "content/VersionInfo.h"
+#include "content/engine/VersionInfo.h"
 #include "PeBuilder.h"
 #include "ToolTiming.h"
 

@@ -12,7 +12,7 @@
 // zone decides most of 7-Zip's time). With "list" last only the listings are
 // measured, with "zip" only the zip's listing and member, with "zip-list" only the zip's listing.
 
-#include "foldertools/ArchiveBackend.h"
+#include "foldertools/engine/ArchiveBackend.h"
 #include "foldertools/ArchiveCompareWidget.h"
 #include "foldertools/DropLineEdit.h"
 

@@ -13,8 +13,8 @@
 //                                    to set beside du -sb and a walk counting each file once
 
 #include "foldertools/DiskUsageWidget.h"
-#include "foldertools/DuplicateSearch.h"
-#include "foldertools/FolderInfo.h"
+#include "foldertools/engine/DuplicateSearch.h"
+#include "foldertools/engine/FolderInfo.h"
 
 #include "BestOf.h"
 #include "ProcessStatus.h"

@@ -7,7 +7,7 @@
 // best of a few runs. The widget's compare is timed with its tree shown, and the filling of the
 // result tree for each filter on its own, as the window does it after a compare or a filter change.
 
-#include "foldertools/FolderMergeCompare.h"
+#include "foldertools/engine/FolderMergeCompare.h"
 #include "foldertools/FolderMergeWidget.h"
 
 #include "BestOf.h"

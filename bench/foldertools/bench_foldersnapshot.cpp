@@ -6,7 +6,7 @@
 
 #include "BestOf.h"
 #include "ProcessStatus.h"
-#include "foldertools/FolderSnapshot.h"
+#include "foldertools/engine/FolderSnapshot.h"
 #include "foldertools/FolderSnapshotWidget.h"
 
 #include <QApplication>

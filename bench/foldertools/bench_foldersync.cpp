@@ -10,7 +10,7 @@
 
 #include "folder/FolderEngine.h"
 #include "folder/SyncPlan.h"
-#include "foldertools/FolderSyncRun.h"
+#include "foldertools/engine/FolderSyncRun.h"
 
 #include "folder/BenchTrees.h"
 #include "ProcessStatus.h"

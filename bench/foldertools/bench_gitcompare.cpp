@@ -9,7 +9,7 @@
 
 #include "BestOf.h"
 #include "ProcessStatus.h"
-#include "foldertools/GitRunner.h"
+#include "foldertools/engine/GitRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 
 #include "BestOf.h"
 #include "core/Concurrently.h"
-#include "foldertools/SftpRemote.h"
+#include "foldertools/engine/SftpRemote.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,10 +10,10 @@
 #include "ProcessStatus.h"
 
 #include "platform/JsonRegistryBackend.h"
-#include "system/HiveHandle.h"
-#include "system/RegistryCompare.h"
-#include "system/RegistryDataText.h"
-#include "system/RegistryPaths.h"
+#include "system/engine/HiveHandle.h"
+#include "system/engine/RegistryCompare.h"
+#include "system/engine/RegistryDataText.h"
+#include "system/engine/RegistryPaths.h"
 
 #include "system/RegistryCompareWidget.h"
 

@@ -1,6 +1,6 @@
 #include "app/ArgumentPath.h"
 
-#include "system/RegistryPaths.h"
+#include "system/engine/RegistryPaths.h"
 
 #include <QFileInfo>
 

@@ -6,7 +6,7 @@
 #include "core/DiagnosticLog.h"
 #include "core/SettingsStores.h"
 #include "core/Translate.h"
-#include "platform/DarkTitleBar.h"
+#include "platform/widgets/DarkTitleBar.h"
 
 #include <QApplication>
 #include <QEvent>

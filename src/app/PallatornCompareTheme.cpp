@@ -5,7 +5,7 @@
 #include "core/SettingsWrite.h"
 #include "kit/Theme.h"
 #include "kit/ThemeAware.h"
-#include "platform/DarkTitleBar.h"
+#include "platform/widgets/DarkTitleBar.h"
 
 #include <QApplication>
 #include <QSettings>

@@ -5,8 +5,8 @@
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
-#include "content/BinaryCompareWorker.h"
-#include "content/BinaryFileSource.h"
+#include "content/engine/BinaryCompareWorker.h"
+#include "content/engine/BinaryFileSource.h"
 
 #include <QList>
 #include <QWidget>

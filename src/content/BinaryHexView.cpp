@@ -1,6 +1,6 @@
 #include "content/BinaryHexView.h"
 
-#include "content/BinaryFileSource.h"
+#include "content/engine/BinaryFileSource.h"
 #include "content/HexRowCells.h"
 #include "kit/Theme.h"
 

@@ -1,7 +1,7 @@
 #include "content/HexRowCells.h"
 
-#include "content/BinaryDiffScan.h"
-#include "content/BinaryFileSource.h"
+#include "content/engine/BinaryDiffScan.h"
+#include "content/engine/BinaryFileSource.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "kit/FieldText.h"
 #include "kit/SideFileDrops.h"
 #include "content/ExistingFilePair.h"
-#include "content/Mp3CompareRows.h"
+#include "content/engine/Mp3CompareRows.h"
 #include "content/PairedScrolling.h"
 #include "content/ToolCellColours.h"
 #include "core/Translate.h"

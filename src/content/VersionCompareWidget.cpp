@@ -5,7 +5,7 @@
 #include "kit/SideFileDrops.h"
 #include "content/ExistingFilePair.h"
 #include "content/ToolCellColours.h"
-#include "content/VersionCompareRows.h"
+#include "content/engine/VersionCompareRows.h"
 #include "core/Translate.h"
 #include "kit/Theme.h"
 

@@ -9,7 +9,7 @@
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "kit/Icons.h"
 #include "kit/MenuEntries.h"
-#include "platform/ExternalOpener.h"
+#include "platform/widgets/ExternalOpener.h"
 
 #include <QApplication>
 #include <QClipboard>

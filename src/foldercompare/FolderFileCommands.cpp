@@ -13,7 +13,7 @@
 #include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
-#include "platform/ExternalOpener.h"
+#include "platform/widgets/ExternalOpener.h"
 
 #include <QDir>
 #include <QFileDialog>

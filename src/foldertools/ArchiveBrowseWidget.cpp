@@ -2,7 +2,7 @@
 
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
-#include "foldertools/ArchiveBackend.h"
+#include "foldertools/engine/ArchiveBackend.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 

@@ -4,7 +4,7 @@
 #include "core/Translate.h"
 #include "folder/TemporaryFolder.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "foldertools/ArchiveBackend.h"
+#include "foldertools/engine/ArchiveBackend.h"
 #include "foldertools/DropLineEdit.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
-#include "foldertools/ArchiveListing.h"
+#include "foldertools/engine/ArchiveListing.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
-#include "foldertools/CsvField.h"
+#include "foldertools/engine/CsvField.h"
 #include "core/ByteSizeText.h"
-#include "foldertools/DiskSize.h"
+#include "foldertools/engine/DiskSize.h"
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/SharePercentDelegate.h"
 #include "kit/ClosingWidget.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
-#include "foldertools/FolderInfo.h"
+#include "foldertools/engine/FolderInfo.h"
 #include "kit/ToolTab.h"
 
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "foldertools/DuplicateFinderWidget.h"
 
 #include "core/Translate.h"
-#include "foldertools/DuplicateDeletion.h"
+#include "foldertools/engine/DuplicateDeletion.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 

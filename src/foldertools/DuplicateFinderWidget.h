@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
-#include "foldertools/DuplicateSearch.h"
+#include "foldertools/engine/DuplicateSearch.h"
 #include "kit/ToolTab.h"
 
 #include <QFileIconProvider>

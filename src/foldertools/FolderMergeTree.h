@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foldertools/FolderMergeCompare.h"
+#include "foldertools/engine/FolderMergeCompare.h"
 
 #include <QColor>
 #include <QFont>

@@ -2,7 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "core/ByteSizeText.h"
-#include "foldertools/FolderMergeCompare.h"
+#include "foldertools/engine/FolderMergeCompare.h"
 #include "foldertools/FolderMergeTree.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"

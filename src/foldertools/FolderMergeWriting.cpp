@@ -3,7 +3,7 @@
 #include "foldertools/FolderMergeWidget.h"
 
 #include "core/Translate.h"
-#include "foldertools/MergedFolderWriter.h"
+#include "foldertools/engine/MergedFolderWriter.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "kit/TwoSidedFrame.h"
-#include "foldertools/FolderSnapshot.h"
+#include "foldertools/engine/FolderSnapshot.h"
 #include "kit/ToolTab.h"
 
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "folder/FolderEngine.h"
 #include "folder/FolderListing.h"
 #include "foldertools/DropLineEdit.h"
-#include "foldertools/FolderSyncRun.h"
+#include "foldertools/engine/FolderSyncRun.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 #include "kit/ToolBarButtons.h"

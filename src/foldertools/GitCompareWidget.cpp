@@ -2,8 +2,8 @@
 
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
-#include "foldertools/GitRunner.h"
-#include "foldertools/KeptTempFile.h"
+#include "foldertools/engine/GitRunner.h"
+#include "foldertools/engine/KeptTempFile.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 #include "kit/Icons.h"

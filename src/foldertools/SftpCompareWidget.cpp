@@ -4,7 +4,7 @@
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
-#include "foldertools/KeptTempFile.h"
+#include "foldertools/engine/KeptTempFile.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 

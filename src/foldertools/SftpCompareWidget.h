@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
-#include "foldertools/SftpRemote.h"
+#include "foldertools/engine/SftpRemote.h"
 #include "kit/ToolTab.h"
 
 #include <QString>

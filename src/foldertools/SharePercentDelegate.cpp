@@ -1,6 +1,6 @@
 #include "foldertools/SharePercentDelegate.h"
 
-#include "foldertools/DiskSize.h"
+#include "foldertools/engine/DiskSize.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "system/EnvSnapshotWidget.h"
 
 #include "core/Translate.h"
-#include "system/EnvSnapshot.h"
+#include "system/engine/EnvSnapshot.h"
 
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
-#include "system/RegistryDataText.h"
+#include "system/engine/RegistryDataText.h"
 
 #include <QBrush>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "kit/FieldText.h"
 #include "kit/Icons.h"
 #include "kit/SideFileDrops.h"
-#include "system/RegistryPaths.h"
+#include "system/engine/RegistryPaths.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>

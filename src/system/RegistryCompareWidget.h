@@ -5,7 +5,7 @@
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
-#include "system/RegistryCompare.h"
+#include "system/engine/RegistryCompare.h"
 #include "system/RegistrySnapshotExport.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "system/ServiceSnapshotWidget.h"
 
 #include "core/Translate.h"
-#include "system/ServiceSnapshot.h"
+#include "system/engine/ServiceSnapshot.h"
 
 namespace {
 

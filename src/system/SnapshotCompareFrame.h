@@ -2,7 +2,7 @@
 
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
-#include "system/HeldSnapshots.h"
+#include "system/engine/HeldSnapshots.h"
 
 #include <QStringList>
 #include <QWidget>

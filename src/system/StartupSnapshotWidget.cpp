@@ -1,7 +1,7 @@
 #include "system/StartupSnapshotWidget.h"
 
 #include "core/Translate.h"
-#include "system/StartupSnapshot.h"
+#include "system/engine/StartupSnapshot.h"
 
 #include <algorithm>
 

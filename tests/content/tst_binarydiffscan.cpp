@@ -1,6 +1,6 @@
-#include "content/BinaryCompareWorker.h"
-#include "content/BinaryDiffScan.h"
-#include "content/BinaryFileSource.h"
+#include "content/engine/BinaryCompareWorker.h"
+#include "content/engine/BinaryDiffScan.h"
+#include "content/engine/BinaryFileSource.h"
 #include "TestFiles.h"
 
 #include <QFile>

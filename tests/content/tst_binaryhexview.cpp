@@ -1,4 +1,4 @@
-#include "content/BinaryFileSource.h"
+#include "content/engine/BinaryFileSource.h"
 #include "content/BinaryHexView.h"
 #include "content/HexRowCells.h"
 #include "kit/Theme.h"

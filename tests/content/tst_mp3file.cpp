@@ -1,5 +1,5 @@
 #include "core/ByteSizeText.h"
-#include "content/Mp3File.h"
+#include "content/engine/Mp3File.h"
 #include "Mp3Builder.h"
 #include "TestFiles.h"
 

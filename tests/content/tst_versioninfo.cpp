@@ -1,6 +1,6 @@
-#include "content/PeHeader.h"
-#include "content/VersionInfo.h"
-#include "content/VersionLabels.h"
+#include "content/engine/PeHeader.h"
+#include "content/engine/VersionInfo.h"
+#include "content/engine/VersionLabels.h"
 #include "PeBuilder.h"
 #include "TestFiles.h"
 

@@ -4,7 +4,7 @@
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
-#include "platform/ExternalOpener.h"
+#include "platform/widgets/ExternalOpener.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "foldertools/DuplicateFinderWidget.h"
-#include "foldertools/DuplicateSearch.h"
+#include "foldertools/engine/DuplicateSearch.h"
 #include "folder/FileDigest.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"

@@ -1,10 +1,10 @@
 #include "ModalAnswers.h"
 #include "OtherAccount.h"
 #include "TestFiles.h"
-#include "foldertools/FolderMergeCompare.h"
+#include "foldertools/engine/FolderMergeCompare.h"
 #include "foldertools/FolderMergeTree.h"
 #include "foldertools/FolderMergeWidget.h"
-#include "foldertools/MergedFolderWriter.h"
+#include "foldertools/engine/MergedFolderWriter.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "TestFiles.h"
 #include "TreeRows.h"
 #include "core/ByteSizeText.h"
-#include "foldertools/FolderSnapshot.h"
+#include "foldertools/engine/FolderSnapshot.h"
 #include "foldertools/FolderSnapshotWidget.h"
 
 #include <QCheckBox>

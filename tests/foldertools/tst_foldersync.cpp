@@ -2,7 +2,7 @@
 #include "FullDisk.h"
 #include "ModalAnswers.h"
 #include "foldertools/DropLineEdit.h"
-#include "foldertools/FolderSyncRun.h"
+#include "foldertools/engine/FolderSyncRun.h"
 #include "foldertools/FolderSyncWidget.h"
 #include "folder/FolderEngine.h"
 #include "core/FileSystemName.h"

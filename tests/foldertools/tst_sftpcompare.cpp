@@ -1,6 +1,6 @@
 #include "core/FileSystemName.h"
 #include "foldertools/SftpCompareWidget.h"
-#include "foldertools/SftpRemote.h"
+#include "foldertools/engine/SftpRemote.h"
 #include "LoopbackSshd.h"
 #include "TestFiles.h"
 #include "TreeRows.h"

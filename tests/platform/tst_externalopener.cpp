@@ -1,4 +1,4 @@
-#include "platform/ExternalOpener.h"
+#include "platform/widgets/ExternalOpener.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "RegistryFixture.h"
 
 #include "core/BackgroundRun.h"
-#include "system/HiveHandle.h"
-#include "system/RegistryCompare.h"
-#include "system/RegistryDataText.h"
-#include "system/RegistryPaths.h"
-#include "system/RegistryTree.h"
+#include "system/engine/HiveHandle.h"
+#include "system/engine/RegistryCompare.h"
+#include "system/engine/RegistryDataText.h"
+#include "system/engine/RegistryPaths.h"
+#include "system/engine/RegistryTree.h"
 
 #include <QFile>
 #include <QFileInfo>

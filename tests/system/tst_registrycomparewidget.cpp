@@ -3,7 +3,7 @@
 #include "ModalAnswers.h"
 
 #include "system/RegistryCompareWidget.h"
-#include "system/RegistryTree.h"
+#include "system/engine/RegistryTree.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>

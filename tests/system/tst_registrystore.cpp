@@ -6,9 +6,9 @@
 
 #include "platform/ExplorerVerbs.h"
 #include "platform/UserRegistry.h"
-#include "system/HiveHandle.h"
-#include "system/RegistryCompare.h"
-#include "system/RegistryTree.h"
+#include "system/engine/HiveHandle.h"
+#include "system/engine/RegistryCompare.h"
+#include "system/engine/RegistryTree.h"
 
 #include <QFile>
 #include <QJsonDocument>

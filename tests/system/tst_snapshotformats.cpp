@@ -2,10 +2,10 @@
 #include "FullDisk.h"
 #include "TestFiles.h"
 #include "platform/ServiceList.h"
-#include "system/EnvSnapshot.h"
-#include "system/ServiceSnapshot.h"
-#include "system/SnapshotCompare.h"
-#include "system/StartupSnapshot.h"
+#include "system/engine/EnvSnapshot.h"
+#include "system/engine/ServiceSnapshot.h"
+#include "system/engine/SnapshotCompare.h"
+#include "system/engine/StartupSnapshot.h"
 
 #include <QJsonObject>
 #include <QTest>

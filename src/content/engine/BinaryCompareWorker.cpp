@@ -1,0 +1,66 @@
+#include "content/engine/BinaryCompareWorker.h"
+
+#include "core/RegularFile.h"
+#include "core/Translate.h"
+#include "content/engine/BinaryDiffScan.h"
+
+namespace {
+
+QString summaryText(qint64 leftSize, qint64 rightSize, qint64 diffCount, bool capped)
+{
+    if (diffCount == 0)
+        return trText("Compare done: files are identical");
+    const qint64 rowCount = binaryRowCount(leftSize, rightSize);
+    const qint64 rate = rowCount > 0 ? diffCount * 100 / rowCount : 0;
+    QString text = trText("Compare done: left %1 bytes, right %2 bytes, %3 diffs | diff rate: %4%")
+                       .arg(leftSize)
+                       .arg(rightSize)
+                       .arg(diffCount)
+                       .arg(rate);
+    if (capped)
+        text += trText(" | diff list capped at %1 for navigation").arg(kMaxStoredDiffRows);
+    return text;
+}
+
+BinaryCompareOutcome failed(int generation, const QString& text)
+{
+    BinaryCompareOutcome outcome;
+    outcome.generation = generation;
+    outcome.failure = text;
+    return outcome;
+}
+
+} // namespace
+
+BinaryCompareOutcome binaryCompareWorker(const QString& leftPath, const QString& rightPath,
+                                         const CancelFlag* cancel, int generation, RunProgress* progress)
+{
+    if (isCancelled(cancel))
+        return failed(generation, trText("Compare cancelled"));
+    const QString refusal = firstNonRegularFileRefusal({leftPath, rightPath});
+    if (!refusal.isEmpty())
+        return failed(generation, refusal);
+    auto result = std::make_shared<BinaryCompareResult>();
+    if (!result->left.open(leftPath))
+        return failed(generation, trText("Cannot open left file"));
+    if (!result->right.open(rightPath))
+        return failed(generation, trText("Cannot open right file"));
+
+    qint64 diffCount = 0;
+    bool capped = false;
+    scanDiffRows(result->left, result->right, result->diffRows, diffCount, capped, cancel, progress);
+    if (isCancelled(cancel))
+        return failed(generation, trText("Compare cancelled"));
+
+    result->generation = generation;
+    result->rowCount = binaryRowCount(result->left.size(), result->right.size());
+    result->summary = summaryText(result->left.size(), result->right.size(), diffCount, capped);
+    result->leftPath = leftPath;
+    result->rightPath = rightPath;
+    result->cancelled = isCancelled(cancel);
+
+    BinaryCompareOutcome outcome;
+    outcome.generation = generation;
+    outcome.result = std::move(result);
+    return outcome;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/CancelFlag.h"
+#include "core/RunProgress.h"
+#include "content/engine/BinaryFileSource.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// The outcome of one finished hex compare. It carries the opened files to the tool, which keeps
+// them open for its views.
+struct BinaryCompareResult
+{
+    int generation = 0;
+    BinaryFileSource left;
+    BinaryFileSource right;
+    qint64 rowCount = 0;
+    QList<qint64> diffRows;
+    QString summary;
+    QString leftPath;
+    QString rightPath;
+    bool cancelled = false;
+};
+
+// The result travels from the worker to the tool by shared pointer (the sources cannot be copied).
+using BinaryCompareResultPtr = std::shared_ptr<BinaryCompareResult>;
+
+// What one run ends with: a result, or else a failure text for the status line.
+struct BinaryCompareOutcome
+{
+    int generation = 0;
+    BinaryCompareResultPtr result;
+    QString failure;
+};
+
+// The body of one hex compare run: refuses a path that is not a regular file before opening
+// anything, opens both files, scans them for differing rows (telling `progress`, when given, of
+// the bytes scanned) and builds the summary. Runs on a worker thread; touches nothing shared but
+// the cancel flag.
+BinaryCompareOutcome binaryCompareWorker(const QString& leftPath, const QString& rightPath,
+                                         const CancelFlag* cancel, int generation,
+                                         RunProgress* progress = nullptr);

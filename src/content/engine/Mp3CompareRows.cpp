@@ -1,0 +1,52 @@
+#include "content/engine/Mp3CompareRows.h"
+
+#include "core/ByteSizeText.h"
+#include "core/Translate.h"
+
+namespace {
+
+QString sizeText(const Mp3Info& info)
+{
+    return info.opened ? formatByteSize(info.fileSize) : QString();
+}
+
+QString presenceText(bool present)
+{
+    return present ? trText("✔ Yes") : trText("✖ No");
+}
+
+} // namespace
+
+QList<ComparedRow> mp3CompareRows(const Mp3Info& left, const Mp3Info& right)
+{
+    QList<ComparedRow> rows;
+    QString group;
+    QString groupIcon;
+    // Each group has an icon of our own: emoji are missing from many a system's fonts.
+    const auto section = [&](const QString& title, const char* icon) {
+        group = title;
+        groupIcon = QLatin1String(icon);
+    };
+    const auto property = [&](const QString& name, const QString& leftValue, const QString& rightValue) {
+        rows.append({group, name, leftValue, rightValue, groupIcon});
+    };
+
+    section(trText("File"), ":/icons/page.png");
+    property(trText("File size"), sizeText(left), sizeText(right));
+    section(trText("ID3v2 tags"), ":/icons/tag.png");
+    property(trText("Title"), left.title, right.title);
+    property(trText("Artist"), left.artist, right.artist);
+    property(trText("Album"), left.album, right.album);
+    property(trText("Year"), left.year, right.year);
+    property(trText("Genre"), left.genre, right.genre);
+    property(trText("Track number"), left.track, right.track);
+    property(trText("Comment"), left.comment, right.comment);
+    section(trText("MPEG audio"), ":/icons/audio.png");
+    property(trText("Bitrate"), left.bitrate, right.bitrate);
+    property(trText("Sample rate"), left.sampleRate, right.sampleRate);
+    property(trText("Duration"), left.duration, right.duration);
+    section(trText("Tag blocks"), ":/icons/drawer.png");
+    property(trText("ID3v2 tag"), presenceText(left.hasId3v2), presenceText(right.hasId3v2));
+    property(trText("ID3v1 tag"), presenceText(left.hasId3v1), presenceText(right.hasId3v1));
+    return rows;
+}

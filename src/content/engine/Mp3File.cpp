@@ -1,0 +1,510 @@
+#include "content/engine/Mp3File.h"
+
+#include "diff/TextEncoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringList>
+#include <QSysInfo>
+#include <QtEndian>
+
+#include <optional>
+
+namespace {
+
+constexpr qint64 kId3v2HeaderBytes = 10;
+constexpr qint64 kFrameHeaderBytes = 10;
+constexpr qint64 kId3v1Bytes = 128;
+// The first audio frame header is looked for in this much of the file after the ID3v2 tag.
+constexpr qint64 kAudioSearchBytes = 0x10000;
+constexpr qint64 kAudioHeaderBytes = 4;
+constexpr int kMpeg1SamplesPerFrame = 1152;
+constexpr int kMpeg2SamplesPerFrame = 576; // MPEG-2 and MPEG-2.5 Layer III
+constexpr quint32 kXingFramesFlag = 0x1;
+constexpr quint32 kXingBytesFlag = 0x2;
+// A VBRI header starts 32 bytes after the frame header, whatever the version and channels.
+constexpr qint64 kVbriOffset = 32;
+// A file without a stream summary has its frames counted through a window of it this large.
+constexpr qint64 kFrameWindowBytes = 0x100000;
+// The tag is walked through a window of the file this large, so that many small frames cost few
+// reads and a tag of pictures is never held whole.
+constexpr qint64 kTagWindowBytes = 0x10000;
+// A text frame longer than this is damage or an attack, not a title: only its start is decoded,
+// so that a frame claiming hundreds of megabytes is never loaded.
+constexpr qint64 kMaxTextPayloadBytes = 1 << 20;
+
+const char* const kGenres[] = {
+    "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz", "Metal", "New Age",
+    "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno", "Industrial", "Alternative", "Ska",
+    "Death Metal", "Pranks", "Soundtrack", "Euro-Techno", "Ambient", "Trip-Hop", "Vocal", "Jazz+Funk", "Fusion",
+    "Trance", "Classical", "Instrumental", "Acid", "House", "Game", "Sound Clip", "Gospel", "Noise", "Alt. Rock",
+    "Bass", "Soul", "Punk", "Space", "Meditative", "Instrumental Pop", "Instrumental Rock", "Ethnic", "Gothic",
+    "Darkwave", "Techno-Industrial", "Electronic", "Pop-Folk", "Eurodance", "Dream", "Southern Rock", "Comedy",
+    "Cult", "Gangsta Rap", "Top 40", "Christian Rap", "Pop/Funk", "Jungle", "Native American", "Cabaret",
+    "New Wave", "Psychedelic", "Rave", "Showtunes", "Trailer", "Lo-Fi", "Tribal", "Acid Punk", "Acid Jazz",
+    "Polka", "Retro", "Musical", "Rock & Roll", "Hard Rock", "Folk", "Folk-Rock", "National Folk", "Swing",
+    "Fast-Fusion", "Bebop", "Latin", "Revival", "Celtic", "Bluegrass", "Avantgarde", "Gothic Rock",
+    "Progressive Rock", "Psychedelic Rock", "Symphonic Rock", "Slow Rock", "Big Band", "Chorus", "Easy Listening",
+    "Acoustic", "Humour", "Speech", "Chanson", "Opera", "Chamber Music", "Sonata", "Symphony", "Booty Bass",
+    "Primus", "Porn Groove", "Satire", "Slow Jam", "Club", "Tango", "Samba", "Folklore", "Ballad", "Power Ballad",
+    "Rhythmic Soul", "Freestyle", "Duet", "Punk Rock", "Drum Solo", "A Cappella", "Euro-House", "Dance Hall",
+};
+constexpr int kGenreCount = int(sizeof(kGenres) / sizeof(kGenres[0]));
+// The genre byte of an ID3v1 tag that names none.
+constexpr int kNoGenre = 255;
+
+// Layer III bit rates in kbit/s by bit-rate index 1 to 14.
+constexpr int kMpeg1Bitrates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+constexpr int kMpeg2Bitrates[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+constexpr int kSampleRates[] = {44100, 48000, 32000};
+
+// Pieces of a file at offsets, served from a window of it where they fit.
+class WindowedFile
+{
+public:
+    explicit WindowedFile(QFile& file) : m_file(file) { }
+
+    // Up to `length` bytes at `offset`: fewer at the end of the file.
+    QByteArray read(qint64 offset, qint64 length)
+    {
+        if (offset >= m_start && offset - m_start <= m_window.size() - length)
+            return m_window.mid(offset - m_start, length);
+        if (!m_file.seek(offset))
+            return QByteArray();
+        if (length > kTagWindowBytes)
+            return m_file.read(length);
+        m_start = offset;
+        m_window = m_file.read(kTagWindowBytes);
+        return m_window.left(length);
+    }
+
+private:
+    QFile& m_file;
+    qint64 m_start = 0;
+    QByteArray m_window;
+};
+
+quint8 byteAt(const QByteArray& bytes, qint64 index)
+{
+    return quint8(bytes.at(index));
+}
+
+// Seven bits per byte, big-endian; each byte taken whole, as the tags written in the wild need.
+qint64 syncSafeSize(const QByteArray& bytes, qint64 at)
+{
+    return qint64(byteAt(bytes, at)) << 21 | qint64(byteAt(bytes, at + 1)) << 14 | qint64(byteAt(bytes, at + 2)) << 7
+           | qint64(byteAt(bytes, at + 3));
+}
+
+QString decodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding)
+{
+    // A last unpaired byte is no character.
+    const QByteArray whole = bytes.left(bytes.size() & ~qsizetype(1));
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(whole);
+}
+
+// The text of a text frame: the zeros that end or pad it go, and the zeros between the several
+// values of a version 2.4 frame become the slash that version 2.3 puts between them, so that the
+// same tag written in either version reads the same.
+QString frameText(const QByteArray& payload)
+{
+    QStringList values = decodeId3Text(payload).split(QChar(0));
+    for (QString& value : values) {
+        // In a version 2.3 list of UTF-16 values each one brings its own byte-order mark.
+        if (value.startsWith(QChar(0xFEFF)))
+            value.remove(0, 1);
+        value = value.trimmed();
+    }
+    values.removeAll(QString());
+    return values.join(QLatin1Char('/'));
+}
+
+// Where the short description of a comment ends: the first terminator of its encoding (one zero
+// byte, or two at an even offset for UTF-16), counted from the start of the description; -1
+// without one.
+qsizetype descriptionEnd(const QByteArray& description, char encoding)
+{
+    if (encoding != 1 && encoding != 2)
+        return description.indexOf('\0');
+    for (qsizetype at = 0; at + 1 < description.size(); at += 2) {
+        if (description.at(at) == 0 && description.at(at + 1) == 0)
+            return at;
+    }
+    return -1;
+}
+
+struct Id3Comment
+{
+    QString description;
+    QString text;
+};
+
+// A described text, the end of a comment or user text frame: a short description and its
+// terminator, then the text, both in the encoding named by the frame's first byte.
+Id3Comment describedText(char encoding, const QByteArray& rest)
+{
+    const QByteArray encodingByte(1, encoding);
+    const qsizetype end = descriptionEnd(rest, encoding);
+    if (end < 0)
+        return Id3Comment{frameText(encodingByte + rest), QString()};
+    const qsizetype terminator = encoding == 1 || encoding == 2 ? 2 : 1;
+    return Id3Comment{frameText(encodingByte + rest.left(end)), frameText(encodingByte + rest.mid(end + terminator))};
+}
+
+// A comment ("COMM": encoding byte, 3-byte language code, described text) or a user text frame
+// described "comment" ("TXXX": encoding byte, described text), which is where ffmpeg writes one.
+std::optional<Id3Comment> commentOf(const QByteArray& id, const QByteArray& payload)
+{
+    if (id == "COMM")
+        return payload.size() < 4 ? std::nullopt : std::optional(describedText(payload.at(0), payload.mid(4)));
+    if (payload.isEmpty())
+        return std::nullopt;
+    Id3Comment comment = describedText(payload.at(0), payload.mid(1));
+    if (comment.description.compare(QLatin1String("comment"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return comment;
+}
+
+// What the tag walk keeps beside the values: a comment frame without a description is the one a
+// user wrote; described ones (player data such as "iTunNORM", ffmpeg's user text) are shown only
+// when there is none.
+struct TagWalk
+{
+    bool plainComment = false;
+};
+
+void applyTextFrame(const QByteArray& id, const QByteArray& payload, Mp3Info* info, TagWalk* walk)
+{
+    if (id == "COMM" || id == "TXXX") {
+        const std::optional<Id3Comment> comment = commentOf(id, payload);
+        if (!comment)
+            return;
+        const bool plain = id == "COMM" && comment->description.isEmpty();
+        if (plain || !walk->plainComment)
+            info->comment = comment->text;
+        walk->plainComment = walk->plainComment || plain;
+        return;
+    }
+    const QString text = frameText(payload);
+    if (id == "TIT2") {
+        info->title = text;
+    } else if (id == "TPE1") {
+        info->artist = text;
+    } else if (id == "TALB") {
+        info->album = text;
+    } else if (id == "TYER" || id == "TDRC") {
+        if (info->year.isEmpty())
+            info->year = text.left(4);
+    } else if (id == "TCON") {
+        info->genre = text;
+    } else if (id == "TRCK") {
+        info->track = text;
+    }
+}
+
+bool isShownFrame(const QByteArray& id)
+{
+    return id == "TIT2" || id == "TPE1" || id == "TALB" || id == "TYER" || id == "TDRC" || id == "TCON"
+           || id == "TRCK" || id == "COMM" || id == "TXXX";
+}
+
+// The frames of the tag body, which lies at offset 10 and holds `bodyBytes` bytes of the file.
+void readId3v2Frames(WindowedFile& file, int majorVersion, qint64 bodyBytes, Mp3Info* info)
+{
+    qint64 position = 0;
+    TagWalk walk;
+    while (bodyBytes - position >= kFrameHeaderBytes) {
+        const QByteArray header = file.read(kId3v2HeaderBytes + position, kFrameHeaderBytes);
+        if (header.size() < kFrameHeaderBytes || header.at(0) == 0)
+            return;
+        const QByteArray id = header.left(4);
+        const qint64 size = majorVersion < 4 ? qint64(qint32(qFromBigEndian<quint32>(header.constData() + 4)))
+                                             : syncSafeSize(header, 4);
+        if (size < 1 || size > bodyBytes - position - kFrameHeaderBytes)
+            return;
+        if (isShownFrame(id)) {
+            const qint64 wanted = qMin(size, kMaxTextPayloadBytes);
+            const QByteArray payload = file.read(kId3v2HeaderBytes + position + kFrameHeaderBytes, wanted);
+            if (payload.size() < wanted)
+                return;
+            applyTextFrame(id, payload, info, &walk);
+        }
+        position += kFrameHeaderBytes + size;
+    }
+}
+
+void readId3v1(QFile& file, Mp3Info* info)
+{
+    if (info->fileSize < kId3v1Bytes || !file.seek(info->fileSize - kId3v1Bytes))
+        return;
+    const QByteArray tag = file.read(kId3v1Bytes);
+    if (tag.size() < kId3v1Bytes || !tag.startsWith("TAG"))
+        return;
+    info->hasId3v1 = true;
+    const auto fill = [&tag](QString* field, int at, int length) {
+        if (field->isEmpty())
+            *field = decodeId3v1Field(tag.mid(at, length));
+    };
+    fill(&info->title, 3, 30);
+    fill(&info->artist, 33, 30);
+    fill(&info->album, 63, 30);
+    fill(&info->year, 93, 4);
+    if (info->genre.isEmpty()) {
+        const int genre = byteAt(tag, 127);
+        if (genre != kNoGenre)
+            info->genre = genre < kGenreCount ? QString::fromLatin1(kGenres[genre]) : QString::number(genre);
+    }
+}
+
+struct AudioHeader
+{
+    int bitrateKbps = 0;
+    int sampleRate = 0;
+    int samplesPerFrame = 0;
+    int frameBytes = 0; // the whole frame, header and padding included
+    bool mpeg1 = false;
+    bool mono = false;
+};
+
+// The header at `at` when it is an acceptable Layer III frame header.
+std::optional<AudioHeader> layer3HeaderAt(const QByteArray& bytes, qint64 at)
+{
+    const quint8 b0 = byteAt(bytes, at);
+    const quint8 b1 = byteAt(bytes, at + 1);
+    const quint8 b2 = byteAt(bytes, at + 2);
+    if (b0 != 0xFF || (b1 & 0xE0) != 0xE0)
+        return std::nullopt;
+    const int version = b1 & 0x18; // 0x18 MPEG-1, 0x10 MPEG-2, 0x00 MPEG-2.5, 0x08 reserved
+    if (version == 0x08 || (b1 & 0x06) != 0x02)
+        return std::nullopt;
+    const int rateIndex = (b2 >> 2) & 3;
+    const int bitrateIndex = b2 >> 4;
+    if (rateIndex == 3 || bitrateIndex == 0 || bitrateIndex == 15)
+        return std::nullopt;
+    AudioHeader header;
+    header.mpeg1 = version == 0x18;
+    const int divisor = header.mpeg1 ? 1 : version == 0x10 ? 2 : 4;
+    header.sampleRate = kSampleRates[rateIndex] / divisor;
+    header.bitrateKbps = header.mpeg1 ? kMpeg1Bitrates[bitrateIndex - 1] : kMpeg2Bitrates[bitrateIndex - 1];
+    header.samplesPerFrame = header.mpeg1 ? kMpeg1SamplesPerFrame : kMpeg2SamplesPerFrame;
+    header.mono = (byteAt(bytes, at + 3) >> 6) == 3;
+    if (header.sampleRate <= 0 || header.bitrateKbps <= 0)
+        return std::nullopt;
+    // A frame holds samplesPerFrame / 8 bytes for each bit per second over the sample rate.
+    const int padding = (b2 >> 1) & 1;
+    header.frameBytes = header.samplesPerFrame / 8 * header.bitrateKbps * 1000 / header.sampleRate + padding;
+    return header;
+}
+
+quint32 bigEndianAt(const QByteArray& bytes, qint64 at)
+{
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+// What an encoder wrote about the whole stream into its first frame: the number of audio frames
+// and, when known, of audio bytes. A variable bit rate file is only measured right through it.
+struct StreamSummary
+{
+    qint64 frames = 0;
+    qint64 bytes = 0;
+    bool variable = false;
+};
+
+// A Xing ("Xing" variable, "Info" constant bit rate) or VBRI header in the frame at `at`.
+std::optional<StreamSummary> streamSummaryAt(const QByteArray& audio, qint64 at, const AudioHeader& header)
+{
+    // The Xing header follows the side information, whose size depends on version and channels.
+    const qint64 sideInfo = header.mpeg1 ? (header.mono ? 17 : 32) : (header.mono ? 9 : 17);
+    const qint64 xing = at + kAudioHeaderBytes + sideInfo;
+    if (xing + 8 <= audio.size()) {
+        const QByteArray mark = audio.mid(xing, 4);
+        if (mark == "Xing" || mark == "Info") {
+            const quint32 flags = bigEndianAt(audio, xing + 4);
+            StreamSummary summary;
+            summary.variable = mark == "Xing";
+            qint64 field = xing + 8;
+            if (flags & kXingFramesFlag) {
+                if (field + 4 > audio.size())
+                    return std::nullopt;
+                summary.frames = bigEndianAt(audio, field);
+                field += 4;
+            }
+            if ((flags & kXingBytesFlag) && field + 4 <= audio.size())
+                summary.bytes = bigEndianAt(audio, field);
+            if (summary.frames > 0)
+                return summary;
+            return std::nullopt;
+        }
+    }
+    // VBRI sits at a fixed place after the header: id, version, delay, quality, bytes, frames.
+    const qint64 vbri = at + kAudioHeaderBytes + kVbriOffset;
+    if (vbri + 18 <= audio.size() && audio.mid(vbri, 4) == "VBRI") {
+        StreamSummary summary;
+        summary.variable = true;
+        summary.bytes = bigEndianAt(audio, vbri + 10);
+        summary.frames = bigEndianAt(audio, vbri + 14);
+        if (summary.frames > 0)
+            return summary;
+    }
+    return std::nullopt;
+}
+
+// The frames of a stream without a summary, each header read as a player meets it.
+struct FrameCount
+{
+    qint64 frames = 0;
+    qint64 bytes = 0;
+    qint64 samples = 0;
+};
+
+// Counts the frames from the one at `start` up to `end` (where a trailing tag begins). Where the
+// next header is not where the last frame ended, it is looked for further on, as a decoder
+// resynchronises past damage; a header of another sample rate is taken for damage too.
+FrameCount countFrames(QFile& file, qint64 start, qint64 end, const AudioHeader& first)
+{
+    FrameCount count;
+    QByteArray window;
+    qint64 windowStart = start;
+    for (qint64 at = start; at + kAudioHeaderBytes <= end;) {
+        if (at + kAudioHeaderBytes > windowStart + window.size()) {
+            if (!file.seek(at))
+                break;
+            window = file.read(qMin(kFrameWindowBytes, end - at));
+            windowStart = at;
+            if (window.size() < kAudioHeaderBytes)
+                break;
+        }
+        const std::optional<AudioHeader> header = layer3HeaderAt(window, at - windowStart);
+        if (!header || header->sampleRate != first.sampleRate) {
+            ++at;
+            continue;
+        }
+        if (at + header->frameBytes > end)
+            break;
+        ++count.frames;
+        count.bytes += header->frameBytes;
+        count.samples += header->samplesPerFrame;
+        at += header->frameBytes;
+    }
+    return count;
+}
+
+QString durationText(qint64 seconds)
+{
+    const qint64 hours = seconds / 3600;
+    return QStringLiteral("%1:%2:%3")
+        .arg(hours)
+        .arg((seconds - hours * 3600) / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void readAudio(QFile& file, qint64 tagEnd, Mp3Info* info)
+{
+    if (tagEnd >= info->fileSize || !file.seek(tagEnd))
+        return;
+    const QByteArray audio = file.read(kAudioSearchBytes);
+    for (qint64 at = 0; at <= audio.size() - kAudioHeaderBytes; ++at) {
+        const std::optional<AudioHeader> header = layer3HeaderAt(audio, at);
+        if (!header)
+            continue;
+        info->sampleRate = QStringLiteral("%1 Hz").arg(header->sampleRate);
+        const std::optional<StreamSummary> summary = streamSummaryAt(audio, at, *header);
+        if (summary) {
+            // The playing time is the frames' samples; the average bit rate the audio bytes over it.
+            const qint64 samples = summary->frames * header->samplesPerFrame;
+            const qint64 seconds = samples / header->sampleRate;
+            int kbps = header->bitrateKbps;
+            if (summary->variable) {
+                const qint64 id3v1 = info->hasId3v1 ? kId3v1Bytes : 0;
+                const qint64 bytes = summary->bytes > 0 ? summary->bytes : info->fileSize - tagEnd - at - id3v1;
+                kbps = int(qRound64(double(bytes) * 8 * header->sampleRate / (double(samples) * 1000)));
+            }
+            info->bitrate = QStringLiteral("%1 kbps").arg(kbps);
+            info->duration = durationText(seconds);
+            return;
+        }
+        // Without a stream summary every frame is counted: the bit rate may vary from frame to
+        // frame, and only the frames tell the playing time. Where they do not make up most of
+        // the audio (a damaged stream, or a lone header), a constant bit rate equal to the first
+        // frame's is assumed instead, over the rest of the file.
+        const qint64 audioStart = tagEnd + at;
+        const qint64 audioEnd = info->fileSize - (info->hasId3v1 ? kId3v1Bytes : 0);
+        const FrameCount count = countFrames(file, audioStart, audioEnd, *header);
+        if (count.samples > 0 && count.bytes * 2 >= audioEnd - audioStart) {
+            info->bitrate = QStringLiteral("%1 kbps").arg(
+                qRound64(double(count.bytes) * 8 * header->sampleRate / (double(count.samples) * 1000)));
+            info->duration = durationText(count.samples / header->sampleRate);
+            return;
+        }
+        info->bitrate = QStringLiteral("%1 kbps").arg(header->bitrateKbps);
+        info->duration = durationText((info->fileSize - tagEnd) * 8 / (qint64(header->bitrateKbps) * 1000));
+        return;
+    }
+}
+
+} // namespace
+
+Mp3Info parseMp3File(const QString& path)
+{
+    Mp3Info info;
+    // A device or a pipe is never opened: its read may never end.
+    if (!QFileInfo(path).isFile())
+        return info;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return info;
+    info.fileSize = file.size();
+
+    qint64 tagEnd = 0;
+    const QByteArray header = file.read(kId3v2HeaderBytes);
+    if (header.size() == kId3v2HeaderBytes && header.startsWith("ID3")) {
+        info.hasId3v2 = true;
+        // The version byte is signed: 0x80 and above count as below 4.
+        const int majorVersion = qint8(header.at(3));
+        const qint64 tagSize = syncSafeSize(header, 6);
+        tagEnd = tagSize + kId3v2HeaderBytes;
+        // A tag that claims more than the file holds is read as far as the file goes.
+        const qint64 bodyBytes = qMin(tagSize, info.fileSize - kId3v2HeaderBytes);
+        WindowedFile window(file);
+        readId3v2Frames(window, majorVersion, bodyBytes, &info);
+    }
+    readId3v1(file, &info);
+    readAudio(file, tagEnd, &info);
+    info.opened = true;
+    return info;
+}
+
+QString decodeId3Text(const QByteArray& payload)
+{
+    if (payload.isEmpty())
+        return QString();
+    const QByteArray text = payload.mid(1);
+    switch (payload.at(0)) {
+    case 1:
+        if (text.startsWith("\xFF\xFE"))
+            return decodeUtf16(text.mid(2), QStringConverter::Utf16LE);
+        if (text.startsWith("\xFE\xFF"))
+            return decodeUtf16(text.mid(2), QStringConverter::Utf16BE);
+        return decodeUtf16(text, QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QStringConverter::Utf16LE
+                                                                                : QStringConverter::Utf16BE);
+    case 2:
+        return decodeUtf16(text, QStringConverter::Utf16BE);
+    case 3:
+        return QString::fromUtf8(text);
+    default:
+        return QString::fromLatin1(text);
+    }
+}
+
+QString decodeId3v1Field(const QByteArray& bytes)
+{
+    const QString label = detectEncoding(bytes);
+    const bool utf8 = label == QLatin1String("ASCII") || label == QLatin1String("UTF-8")
+                      || label == QLatin1String("UTF-8 BOM");
+    QString text = decodeText(bytes, utf8 ? QStringLiteral("UTF-8") : codecNameForLabel(label));
+    while (text.endsWith(QChar(0)) || text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}

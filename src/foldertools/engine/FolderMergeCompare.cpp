@@ -1,0 +1,191 @@
+#include "foldertools/engine/FolderMergeCompare.h"
+
+#include "folder/FileOperations.h"
+#include "foldertools/engine/FileDigestPool.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag* cancel, RunProgress* progress)
+{
+    // All trees are listed first and read in one pool, so that the threads stay busy from the
+    // first file of the base to the last of the right, and the progress covers all of them.
+    QList<FolderTreeScan> scans(roots.size());
+    std::vector<DigestJob> jobs;
+    std::vector<QString> keys;
+    std::vector<int> treeOf;
+    std::vector<std::pair<int, QString>> linkedFolders; // tree, relative path
+    qint64 totalBytes = 0;
+    for (int tree = 0; tree < roots.size(); ++tree) {
+        QStringList unreadable;
+        walkFilesBelow(
+            roots[tree], cancel,
+            [&](const ListedEntry& entry, const QString& relativePath) {
+                if (entry.isDir) {
+                    linkedFolders.emplace_back(tree, relativePath);
+                    return;
+                }
+                jobs.push_back(DigestJob{entry.size, entry.path, {}});
+                keys.push_back(relativePath);
+                treeOf.push_back(tree);
+                totalBytes += entry.size;
+            },
+            &unreadable);
+        FolderTreeScan& scan = scans[tree];
+        scan.rootListed = !unreadable.contains(roots[tree]);
+        unreadable.removeAll(roots[tree]);
+        scan.unreadableFolders = unreadable;
+    }
+    digestFiles(&jobs, totalBytes, cancel, progress);
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        scans[treeOf[i]].hashes.insert(keys[i], FolderHashEntry{jobs[i].size, std::move(jobs[i].digest)});
+    // A link to a folder is one entry, the same where its text is the same; the folder it leads to
+    // is not merged (the merged folder gets the link).
+    for (const auto& [tree, relativePath] : linkedFolders) {
+        QByteArray text;
+        const bool read = readLinkText(joinFolderPath(roots[tree], relativePath), &text);
+        scans[tree].hashes.insert(relativePath,
+                                  FolderHashEntry{0, read ? QCryptographicHash::hash("link\n" + text, QCryptographicHash::Md5)
+                                                          : QByteArray()});
+    }
+    return scans;
+}
+
+FolderHashes scanFolderHashes(const QString& root, const CancelFlag* cancel, RunProgress* progress)
+{
+    return scanFolderTrees({root}, cancel, progress).first().hashes;
+}
+
+namespace {
+
+bool sameContent(const FolderHashEntry& a, const FolderHashEntry& b)
+{
+    return !a.md5.isEmpty() && a.md5 == b.md5;
+}
+
+// Whether the merged folder keeps the path: it is dropped only where a deletion was taken.
+bool keptInMerge(int status)
+{
+    return status != LeftDeleted && status != RightDeleted && status != BothDeleted;
+}
+
+// A file that the merge keeps where it also keeps something below a folder of the same name (one
+// side added a file, the other a folder) cannot be written both ways: the file and everything
+// below the folder are conflicts for the user to settle.
+void markFileFolderClashes(QList<FolderMergeEntry>* entries)
+{
+    QHash<QString, qsizetype> kept;
+    for (qsizetype i = 0; i < entries->size(); ++i) {
+        if (keptInMerge(entries->at(i).status))
+            kept.insert(entries->at(i).relativePath, i);
+    }
+    for (qsizetype i = 0; i < entries->size(); ++i) {
+        FolderMergeEntry& entry = (*entries)[i];
+        if (!keptInMerge(entry.status))
+            continue;
+        for (qsizetype slash = entry.relativePath.lastIndexOf(QLatin1Char('/')); slash > 0;
+             slash = entry.relativePath.lastIndexOf(QLatin1Char('/'), slash - 1)) {
+            const auto file = kept.constFind(entry.relativePath.left(slash));
+            if (file != kept.cend()) {
+                entry.status = Conflict;
+                (*entries)[*file].status = Conflict;
+            }
+        }
+    }
+}
+
+} // namespace
+
+int classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right)
+{
+    if (!base) {
+        if (left && right)
+            return sameContent(*left, *right) ? SameChange : Conflict;
+        return left ? LeftAdded : RightAdded;
+    }
+    // A deletion is taken only where the other side left the file as it was: dropping a change
+    // made on the other side would lose it without a word.
+    if (!left && !right)
+        return BothDeleted;
+    if (!left)
+        return sameContent(*right, *base) ? LeftDeleted : Conflict;
+    if (!right)
+        return sameContent(*left, *base) ? RightDeleted : Conflict;
+    const bool leftKept = sameContent(*left, *base);
+    const bool rightKept = sameContent(*right, *base);
+    if (leftKept && rightKept)
+        return Unchanged;
+    if (leftKept)
+        return RightModified;
+    if (rightKept)
+        return LeftModified;
+    return sameContent(*left, *right) ? SameChange : Conflict;
+}
+
+QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const FolderHashes& left, const FolderHashes& right)
+{
+    // Each key folded once: a case-blind compare of the raw keys would fold them at every step.
+    std::vector<std::pair<QString, QString>> keys;
+    keys.reserve(std::size_t(base.size() + left.size() + right.size()));
+    for (const FolderHashes* tree : {&base, &left, &right}) {
+        for (auto it = tree->cbegin(); it != tree->cend(); ++it)
+            keys.emplace_back(it.key().toCaseFolded(), it.key());
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+
+    QList<FolderMergeEntry> entries;
+    entries.reserve(qsizetype(keys.size()));
+    for (const auto& key : keys) {
+        const QString& path = key.second;
+        const auto inBase = base.constFind(path);
+        const auto inLeft = left.constFind(path);
+        const auto inRight = right.constFind(path);
+        const FolderHashEntry* b = inBase == base.cend() ? nullptr : &*inBase;
+        const FolderHashEntry* l = inLeft == left.cend() ? nullptr : &*inLeft;
+        const FolderHashEntry* r = inRight == right.cend() ? nullptr : &*inRight;
+        FolderMergeEntry entry;
+        entry.relativePath = path;
+        entry.status = classifyMergePath(b, l, r);
+        if (b) {
+            entry.baseSize = b->size;
+            entry.baseMd5 = b->md5;
+        }
+        if (l) {
+            entry.leftSize = l->size;
+            entry.leftMd5 = l->md5;
+        }
+        if (r) {
+            entry.rightSize = r->size;
+            entry.rightMd5 = r->md5;
+        }
+        entries.append(std::move(entry));
+    }
+    markFileFolderClashes(&entries);
+    return entries;
+}
+
+FolderMergeResult compareFolderTrees(const FolderMergeRoots& roots, const CancelFlag* cancel, RunProgress* progress)
+{
+    FolderMergeResult result;
+    const QList<FolderTreeScan> scans = scanFolderTrees({roots.base, roots.left, roots.right}, cancel, progress);
+    result.cancelled = isCancelled(cancel);
+    if (result.cancelled)
+        return result;
+    const QStringList names{roots.base, roots.left, roots.right};
+    for (int tree = 0; tree < scans.size(); ++tree) {
+        if (!scans[tree].rootListed && result.unreadableRoot.isEmpty())
+            result.unreadableRoot = names[tree];
+        result.unreadableFolders += int(scans[tree].unreadableFolders.size());
+    }
+    if (!result.unreadableRoot.isEmpty())
+        return result;
+    result.entries = classifyFolderTrees(scans[0].hashes, scans[1].hashes, scans[2].hashes);
+    result.conflictCount = int(std::count_if(result.entries.cbegin(), result.entries.cend(),
+                                             [](const FolderMergeEntry& entry) { return entry.status == Conflict; }));
+    return result;
+}

@@ -1,0 +1,218 @@
+#include "foldertools/engine/FolderSnapshot.h"
+
+#include "core/CaselessOrder.h"
+#include "core/Concurrently.h"
+#include "core/SafeFileWriter.h"
+#include "core/Translate.h"
+#include "folder/FileDigest.h"
+#include "folder/FolderListing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFormatVersion = 1;
+// Hashing is split between threads only for this many files or more.
+constexpr std::size_t kFilesPerHashPiece = 16;
+
+// Adds the files below `folder` (`relative` from the root) to `files`; false when the folder
+// cannot be listed. A link to a folder is followed, unless it leads back into its own ancestors.
+bool listFiles(const QString& folder, const QString& relative, QVector<FolderIdentity>* ancestors,
+               QVector<FolderSnapshotEntry>* files, const CancelFlag* cancel)
+{
+    QList<ListedEntry> entries;
+    FolderIdentity identity;
+    if (isCancelled(cancel) || !listFolder(folder, &entries, &identity))
+        return false;
+    if (ancestors->contains(identity))
+        return true;
+    ancestors->append(identity);
+    for (const ListedEntry& entry : std::as_const(entries)) {
+        const QString path = relative.isEmpty() ? entry.name : relative + QLatin1Char('/') + entry.name;
+        // Kept as an instant; turning it into local time is left to the writer, once per file.
+        if (entry.isDir)
+            listFiles(entry.path, path, ancestors, files, cancel);
+        else
+            files->append({path, entry.size, QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC), {}});
+    }
+    ancestors->removeLast();
+    return true;
+}
+
+// The local ISO text of an instant, to the second. Asking the system's time zone for every file
+// costs more than everything else the writer does; the zone's offset changes only at its
+// transitions, which fall on a quarter hour, so it is asked once per quarter hour met.
+class LocalIsoText
+{
+public:
+    QString of(const QDateTime& time)
+    {
+        if (!time.isValid())
+            return QString();
+        const qint64 seconds = time.toSecsSinceEpoch();
+        const qint64 quarter = seconds / kQuarterHour - (seconds % kQuarterHour < 0 ? 1 : 0);
+        auto offset = offsets.constFind(quarter);
+        if (offset == offsets.cend())
+            offset = offsets.insert(quarter, QDateTime::fromSecsSinceEpoch(seconds).offsetFromUtc());
+        QString text = QDateTime::fromSecsSinceEpoch(seconds + *offset, Qt::UTC).toString(Qt::ISODate);
+        text.chop(1); // the "Z" of a UTC time: the text is of a local time, which has no suffix
+        return text;
+    }
+
+private:
+    static constexpr qint64 kQuarterHour = 15 * 60;
+    QHash<qint64, int> offsets;
+};
+
+bool sameSecond(const QDateTime& a, const QDateTime& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    return a.toSecsSinceEpoch() == b.toSecsSinceEpoch();
+}
+
+} // namespace
+
+bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const FolderSnapshot& entries,
+                         QString* error)
+{
+    LocalIsoText isoText;
+    QJsonArray list;
+    QStringList keys = entries.keys();
+    sortWithoutCase(&keys);
+    for (const QString& key : std::as_const(keys)) {
+        const FolderSnapshotEntry& entry = entries[key];
+        QJsonObject object{{QStringLiteral("path"), entry.path},
+                           {QStringLiteral("size"), entry.size},
+                           {QStringLiteral("modified"), isoText.of(entry.modified)}};
+        if (!entry.sha256.isEmpty())
+            object.insert(QStringLiteral("sha256"), entry.sha256);
+        list.append(object);
+    }
+    const QJsonObject document{{QStringLiteral("version"), kFormatVersion},
+                               {QStringLiteral("root"), rootPath},
+                               {QStringLiteral("created"), QDateTime::currentDateTime().toString(Qt::ISODate)},
+                               {QStringLiteral("entries"), list}};
+    QString reason;
+    if (writeFileSafely(filePath, QJsonDocument(document).toJson(QJsonDocument::Indented), &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 (%2)").arg(trText("Cannot write: %1").arg(filePath), reason);
+    return false;
+}
+
+bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QString* error)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = trText("Cannot open snapshot: %1").arg(filePath);
+        return false;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject()) {
+        if (error)
+            *error = trText("Invalid snapshot format");
+        return false;
+    }
+    entries->clear();
+    const QJsonArray list = document.object().value(QLatin1String("entries")).toArray();
+    entries->reserve(list.size());
+    for (const QJsonValue element : list) {
+        const QJsonObject object = element.toObject();
+        FolderSnapshotEntry entry;
+        // A snapshot written on Windows may separate with backslashes.
+        entry.path = object.value(QLatin1String("path")).toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
+        // Written by hand or by another writer, a size may come as a string of digits.
+        entry.size = object.value(QLatin1String("size")).toVariant().toLongLong();
+        entry.modified = QDateTime::fromString(object.value(QLatin1String("modified")).toString(), Qt::ISODate);
+        entry.sha256 = object.value(QLatin1String("sha256")).toString();
+        if (!entry.path.isEmpty())
+            entries->insert(entry.path, entry);
+    }
+    return true;
+}
+
+FolderSnapshot scanFolderSnapshot(const QString& folder, bool withSha256, QString* error, const CancelFlag* cancel)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists()) {
+        if (error)
+            *error = trText("Folder does not exist");
+        return {};
+    }
+    const QString root = absoluteFolderPath(folder);
+    QVector<FolderSnapshotEntry> files;
+    QVector<FolderIdentity> ancestors;
+    if (!listFiles(root, QString(), &ancestors, &files, cancel)) {
+        if (error && !isCancelled(cancel))
+            *error = folderListingError(root);
+        return {};
+    }
+
+    if (withSha256) {
+        runInPieces(std::size_t(files.size()), kFilesPerHashPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                FolderSnapshotEntry& entry = files[int(i)];
+                bool readFailed = false;
+                const QByteArray digest = hashOfFile(joinFolderPath(root, entry.path), QCryptographicHash::Sha256, nullptr,
+                                                     &readFailed, cancel);
+                if (!readFailed)
+                    entry.sha256 = QString::fromLatin1(digest.toHex());
+            }
+        });
+        if (isCancelled(cancel))
+            return {};
+    }
+
+    FolderSnapshot snapshot;
+    snapshot.reserve(files.size());
+    for (FolderSnapshotEntry& entry : files)
+        snapshot.insert(entry.path, std::move(entry));
+    return snapshot;
+}
+
+SnapshotPairCompare compareFolderSnapshots(const FolderSnapshot& left, const FolderSnapshot& right)
+{
+    QStringList keys = left.keys();
+    for (auto entry = right.cbegin(); entry != right.cend(); ++entry) {
+        if (!left.contains(entry.key()))
+            keys << entry.key();
+    }
+    SnapshotPairCompare result;
+    result.rows.reserve(keys.size());
+    sortWithoutCase(&keys);
+    for (const QString& key : std::as_const(keys)) {
+        const auto onLeft = left.constFind(key);
+        const auto onRight = right.constFind(key);
+        SnapshotPairRow row;
+        row.path = key;
+        if (onLeft == left.cend()) {
+            row.status = SnapshotPairStatus::RightOnly;
+            row.rightSize = onRight->size;
+            ++result.rightOnly;
+        } else if (onRight == right.cend()) {
+            row.status = SnapshotPairStatus::LeftOnly;
+            row.leftSize = onLeft->size;
+            ++result.leftOnly;
+        } else {
+            row.leftSize = onLeft->size;
+            row.rightSize = onRight->size;
+            const bool digestsDiffer =
+                !onLeft->sha256.isEmpty() && !onRight->sha256.isEmpty() && onLeft->sha256 != onRight->sha256;
+            if (onLeft->size != onRight->size || !sameSecond(onLeft->modified, onRight->modified) || digestsDiffer) {
+                row.status = SnapshotPairStatus::Changed;
+                ++result.changed;
+            }
+        }
+        result.rows.append(row);
+    }
+    return result;
+}

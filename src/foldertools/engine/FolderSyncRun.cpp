@@ -1,0 +1,381 @@
+#include "foldertools/engine/FolderSyncRun.h"
+
+#include "core/FileSystemName.h"
+#include "core/RunProgress.h"
+#include "core/SafeFileWriter.h"
+#include "core/Translate.h"
+#include "folder/FileOperations.h"
+#include "folder/ListedRemoval.h"
+#include "folder/FolderListing.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Copies are synced to disk together (SafeFileBatch) and put in place when this many files or
+// bytes are pending: a sync per file would cost more than the copying, while a bounded batch keeps
+// few files open, little unplaced work when a run stops, and the log close behind the run.
+constexpr int kBatchFiles = 200;
+constexpr qint64 kBatchBytes = qint64(64) << 20;
+
+bool failWith(QString* reason, const QString& text)
+{
+    if (reason)
+        *reason = text;
+    return false;
+}
+
+// The side as the analysis saw it: a file of that size and time, or nothing when `expectedPath`
+// was empty. A folder is not checked: its time moves with every change inside it.
+bool unchangedSinceAnalysis(const QString& expectedPath, const OnDisk& now, qint64 size,
+                            const QDateTime& modified)
+{
+    if (expectedPath.isEmpty())
+        return !now.exists;
+    if (now.isDir)
+        return true;
+    return now.isFile && sameFileAsListed(now.size, now.modifiedMs, size, modified);
+}
+
+QString parentName(const QString& name)
+{
+    const int slash = int(name.lastIndexOf(QLatin1Char('/')));
+    return slash < 0 ? QString() : name.left(slash);
+}
+
+bool isBelow(const QString& name, const QString& folder)
+{
+    return name.size() > folder.size() && name.startsWith(folder)
+           && name.at(folder.size()) == QLatin1Char('/');
+}
+
+class PlanRun
+{
+public:
+    PlanRun(const QList<SyncPlanItem>& plan, const QList<int>& indices, const QString& leftRoot,
+            const QString& rightRoot, SyncRunOutcome* outcome)
+        : m_plan(plan), m_leftRoot(leftRoot), m_rightRoot(rightRoot), m_outcome(outcome)
+    {
+        for (int index : indices)
+            m_running.insert(index);
+    }
+
+    // Settles at once, or leaves the step pending in the batch until the next commit().
+    void copy(const SyncPlanItem& item, bool toRight, SyncStepOutcome step)
+    {
+        const QString& root = toRight ? m_rightRoot : m_leftRoot;
+        const QString target = root + QLatin1Char('/') + item.name;
+        const QString& source = toRight ? item.leftPath : item.rightPath;
+        const QString& expected = toRight ? item.rightPath : item.leftPath;
+        if (refuseThroughLink(item, root, target, &step.reason)) {
+            settle(step, false);
+            return;
+        }
+        if (underRemovedFolder(item.name)) {
+            settle(step, failWith(&step.reason, trText("Its folder was deleted in this run.")));
+            return;
+        }
+        const OnDisk existing = onDisk(target);
+        if (!unchangedSinceAnalysis(expected, existing, toRight ? item.rightSize : item.leftSize,
+                                    toRight ? item.rightModified : item.leftModified)) {
+            settle(step, failWith(&step.reason, trText("The target changed since the analysis.")));
+            return;
+        }
+        if (isReadOnlyFile(existing)) {
+            settle(step, failWith(&step.reason, trText("The target file is read-only.")));
+            return;
+        }
+        // A failure here is the copy's own failure, with the reason it then finds. The folders
+        // made for a step that fails go again.
+        QStringList made;
+        const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')));
+        if (!m_knownFolders.contains(folder) && makeFolders(folder, &made))
+            m_knownFolders.insert(folder);
+        const OnDisk sourceEntry = onDisk(source);
+        const auto fail = [&] {
+            removeMadeEntries(made);
+            for (const QString& gone : std::as_const(made))
+                m_knownFolders.remove(gone);
+            settle(step, false);
+        };
+        // A link replaces a folder whole, as rsync -a --delete does; the folder's rows below are
+        // the link's and do not run.
+        if (sourceEntry.isLink && existing.isDir && !existing.isLink && !removePath(target, &step.reason)) {
+            fail();
+            return;
+        }
+        std::unique_ptr<SafeFileWriter> written;
+        OnDisk from;
+        if (!startPathCopy(source, target, sourceEntry.isLink ? onDisk(target) : existing, &made, &written, &from,
+                           &step.reason)) {
+            fail();
+            return;
+        }
+        (toRight ? m_createdOnRight : m_createdOnLeft) << made;
+        if (!written) {
+            // A folder that takes a link's place comes whole: its rows below were the link's.
+            settle(step, !(sourceEntry.isDir && !sourceEntry.isLink && existing.isLink)
+                             || copyWholeFolder(source, target, &step.reason));
+            return;
+        }
+        if (!m_batch.add(std::move(written), &step.reason)) {
+            settle(step, false);
+            return;
+        }
+        m_pending.append(int(m_outcome->steps.size()));
+        m_outcome->steps.append(step);
+        m_pendingBytes += from.size;
+        if (m_batch.size() >= kBatchFiles || m_pendingBytes >= kBatchBytes)
+            commit();
+    }
+
+    void remove(int index, const SyncPlanItem& item, bool onRight, SyncStepOutcome step)
+    {
+        settle(step, removeStep(index, item, onRight, &step.reason));
+    }
+
+    void settle(const SyncStepOutcome& step, bool ok)
+    {
+        m_outcome->steps.append(step);
+        m_outcome->steps.last().ok = ok;
+        ++(ok ? m_outcome->succeeded : m_outcome->failed);
+    }
+
+    // Puts the pending copies in place.
+    void commit()
+    {
+        const QStringList reasons = m_batch.commit();
+        for (int i = 0; i < m_pending.size(); ++i) {
+            SyncStepOutcome& step = m_outcome->steps[m_pending.at(i)];
+            step.ok = reasons.at(i).isEmpty();
+            step.reason = reasons.at(i);
+            ++(step.ok ? m_outcome->succeeded : m_outcome->failed);
+        }
+        m_pending.clear();
+        m_pendingBytes = 0;
+    }
+
+    // Steps before the first pending copy are settled.
+    int settledSteps() const { return m_pending.isEmpty() ? int(m_outcome->steps.size()) : m_pending.first(); }
+
+    // Once everything is in place, the folders this run made take their source folder's time
+    // (writing into a folder moves its time, so this comes last).
+    void finish()
+    {
+        commit();
+        takeSourceTimes(m_createdOnRight, m_rightRoot, m_leftRoot);
+        takeSourceTimes(m_createdOnLeft, m_leftRoot, m_rightRoot);
+    }
+
+private:
+    static void takeSourceTimes(const QStringList& created, const QString& root, const QString& sourceRoot)
+    {
+        for (const QString& folder : created) {
+            struct stat source;
+            if (::stat(fileSystemBytes(sourceRoot + folder.mid(root.size())).constData(), &source) != 0)
+                continue;
+            const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+            ::utimensat(AT_FDCWD, fileSystemBytes(folder).constData(), times, 0);
+        }
+    }
+
+    static bool copyWholeFolder(const QString& source, const QString& target, QString* reason)
+    {
+        FileOperationRun run;
+        if (copyPathRecursive(source, target, &run))
+            return true;
+        return failWith(reason, run.reason);
+    }
+
+    // A row that describes what lies behind a link, or whose path leads through one, never
+    // writes or deletes there.
+    static bool refuseThroughLink(const SyncPlanItem& item, const QString& root, const QString& path, QString* reason)
+    {
+        if (!item.insideLink.isEmpty())
+            return !failWith(reason, trText("It lies behind the link %1, which is copied or deleted as one entry.")
+                                         .arg(readableFileSystemName(item.insideLink)));
+        const QString link = linkOnTheWay(root, path);
+        if (link.isEmpty())
+            return false;
+        return !failWith(reason, trText("It lies in a folder reached through the link %1: nothing is written or "
+                                        "deleted there.")
+                                     .arg(readableFileSystemName(link)));
+    }
+
+    bool removeStep(int index, const SyncPlanItem& item, bool onRight, QString* reason)
+    {
+        const QString& path = onRight ? item.rightPath : item.leftPath;
+        if (path.isEmpty())
+            return failWith(reason, trText("There is nothing to delete."));
+        if (refuseThroughLink(item, onRight ? m_rightRoot : m_leftRoot, path, reason))
+            return false;
+        // Decided when its folder's row went through the folder entry by entry.
+        if (const auto decided = m_decidedBelow.constFind(index); decided != m_decidedBelow.cend())
+            return decided->isEmpty() || failWith(reason, *decided);
+        const OnDisk entry = onDisk(path);
+        if (!entry.exists)
+            return failWith(reason, trText("There is nothing to delete."));
+        if (entry.isDir && !entry.isLink) {
+            const QString other = (onRight ? m_leftRoot : m_rightRoot) + QLatin1Char('/') + item.name;
+            if (onDisk(other).isDir)
+                return failWith(reason, trText("The folder exists on the other side."));
+            if (!wholeSubtreeGoes(index, onRight ? DeleteRight : DeleteLeft))
+                return failWith(reason, trText("The folder holds entries that are not to be deleted."));
+            return removeAsAnalysed(path, item.name, rowsBelow(index), onRight, reason);
+        } else {
+            if (!unchangedSinceAnalysis(path, entry, onRight ? item.rightSize : item.leftSize,
+                                        onRight ? item.rightModified : item.leftModified))
+                return failWith(reason, trText("The file changed since the analysis."));
+            if (isReadOnlyFile(entry))
+                return failWith(reason, trText("The file is read-only."));
+        }
+        return removePath(path, reason);
+    }
+
+    // The rows below the folder row at `index`, by name.
+    QHash<QString, int> rowsBelow(int index) const
+    {
+        QHash<QString, int> rows;
+        const QString& folder = m_plan.at(index).name;
+        for (int below = index + 1; below < m_plan.size() && isBelow(m_plan.at(below).name, folder); ++below)
+            rows.insert(m_plan.at(below).name, below);
+        return rows;
+    }
+
+    // Removes the folder `name` at `path` the way the analysis saw it (removeFolderAsListed): each
+    // row below gets the outcome its entry met, which its own step reports when the run reaches
+    // it, and a folder below that went counts as removed for the rows under it.
+    bool removeAsAnalysed(const QString& path, const QString& name, const QHash<QString, int>& rows, bool onRight,
+                          QString* reason)
+    {
+        QHash<QString, ListedState> listed;
+        for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+            const SyncPlanItem& item = m_plan.at(row.value());
+            listed.insert(row.key().mid(name.size() + 1),
+                          ListedState{item.isDir, onRight ? item.rightIsLink : item.leftIsLink,
+                                      onRight ? item.rightSize : item.leftSize,
+                                      onRight ? item.rightModified : item.leftModified});
+        }
+        const auto decided = [&](const QString& below, const QString& why) {
+            const QString rowName = name + QLatin1Char('/') + below;
+            const int row = rows.value(rowName);
+            m_decidedBelow.insert(row, why);
+            if (why.isEmpty() && m_plan.at(row).isDir)
+                m_removed.insert(rowName);
+        };
+        if (!removeFolderAsListed(path, listed, decided, reason))
+            return false;
+        m_removed.insert(name);
+        return true;
+    }
+
+    bool underRemovedFolder(const QString& name) const
+    {
+        for (QString folder = parentName(name); !folder.isEmpty(); folder = parentName(folder)) {
+            if (m_removed.contains(folder))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether every row below the folder row at `index` is a delete of the same side in this run:
+    // only then may the folder go with everything in it (hidden entries included).
+    bool wholeSubtreeGoes(int index, int action) const
+    {
+        const QString& folder = m_plan.at(index).name;
+        for (int below = index + 1; below < m_plan.size() && isBelow(m_plan.at(below).name, folder);
+             ++below) {
+            const SyncPlanItem& item = m_plan.at(below);
+            // What lies behind a link below goes with nothing: the link's own row decides.
+            if (!item.insideLink.isEmpty())
+                continue;
+            if (item.action != action || !m_running.contains(below) || !item.error.isEmpty())
+                return false;
+        }
+        return true;
+    }
+
+    const QList<SyncPlanItem>& m_plan;
+    QString m_leftRoot;
+    QString m_rightRoot;
+    SyncRunOutcome* m_outcome;
+    QSet<int> m_running;
+    QSet<QString> m_removed; // names of folders removed with everything below them
+    // Rows below a folder removed entry by entry: why each was kept, empty for one that went.
+    QHash<int, QString> m_decidedBelow;
+    QSet<QString> m_knownFolders; // target folders known to exist
+    QStringList m_createdOnRight; // folders this run made, parents before their children
+    QStringList m_createdOnLeft;
+    SafeFileBatch m_batch;
+    QList<int> m_pending; // into m_outcome->steps, for the copies in m_batch
+    qint64 m_pendingBytes = 0;
+};
+
+} // namespace
+
+SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& indices,
+                           const QString& leftRoot, const QString& rightRoot,
+                           const CancelFlag* cancel, RunProgress* progress, const SyncStepsSink& settled)
+{
+    SyncRunOutcome outcome;
+    PlanRun run(plan, indices, leftRoot, rightRoot, &outcome);
+    // The first settled step goes at once, so the log starts with the run; later ones gather.
+    int sent = 0;
+    QElapsedTimer sinceSent;
+    const auto send = [&](bool whenDue) {
+        const int ready = run.settledSteps();
+        if (!settled || ready == sent
+            || (whenDue && sinceSent.isValid() && !sinceSent.hasExpired(RunProgress::kMinIntervalMs)))
+            return;
+        settled(outcome.steps.mid(sent, ready - sent));
+        sent = ready;
+        sinceSent.start();
+    };
+    const qint64 total = indices.size();
+    qint64 done = 0;
+    for (int index : indices) {
+        if (isCancelled(cancel)) {
+            outcome.cancelled = true;
+            break;
+        }
+        if (index < 0 || index >= plan.size())
+            continue;
+        const SyncPlanItem& item = plan.at(index);
+        SyncStepOutcome step;
+        step.index = index;
+        if (!item.error.isEmpty()) {
+            step.reason = item.error;
+            run.settle(step, false);
+        } else {
+            switch (item.action) {
+            case CopyToRight:
+                run.copy(item, true, step);
+                break;
+            case CopyToLeft:
+                run.copy(item, false, step);
+                break;
+            case DeleteRight:
+                run.remove(index, item, true, step);
+                break;
+            case DeleteLeft:
+                run.remove(index, item, false, step);
+                break;
+            default:
+                continue;
+            }
+        }
+        reportProgress(progress, ++done, total);
+        send(true);
+    }
+    run.finish();
+    send(false);
+    return outcome;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "system/engine/RegistryCompare.h"
+
+#include <QByteArray>
+#include <QString>
+
+// How registry types, values and statuses read on screen and in the text export.
+
+// "REG_SZ" and the other known names; any other code as "0x" and its hexadecimal digits.
+QString registryTypeName(quint32 type);
+// Strings as text (zeros at the end dropped; a multi-string's pieces joined by " | "), DWORD and
+// QWORD as hexadecimal and decimal, anything else as at most 64 hexadecimal byte pairs.
+QString registryDataText(int type, const QByteArray& data);
+// "Same", "Different", "Left only", "Right only", translated; empty for any other code.
+QString registryStatusName(int status);

@@ -1,0 +1,72 @@
+#include "system/engine/SnapshotJson.h"
+
+#include "core/SafeFileWriter.h"
+#include "core/Translate.h"
+
+#include <QFile>
+#include <QJsonObject>
+
+#include <algorithm>
+
+bool readJsonFile(const QString& path, QJsonDocument* document, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = trText("Cannot open: %1").arg(path);
+        return false;
+    }
+    *document = QJsonDocument::fromJson(file.readAll());
+    return true;
+}
+
+bool writeJsonFile(const QString& path, const QJsonDocument& document, const QString& failure,
+                   QString* error, FileAccess access)
+{
+    SafeFileWriter writer(path);
+    if (access == FileAccess::OwnerOnly)
+        writer.keepOwnerOnly();
+    if (writer.open() && writer.write(document.toJson(QJsonDocument::Indented)) && writer.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 (%2)").arg(failure, writer.errorString());
+    return false;
+}
+
+bool holdsOnlyText(const QJsonObject& object)
+{
+    return std::all_of(object.constBegin(), object.constEnd(), [](const QJsonValue& value) { return value.isString(); });
+}
+
+bool loadStringMapFile(const QString& path, QHash<QString, QString>* target, const QString& invalid,
+                       QString* error)
+{
+    QJsonDocument document;
+    if (!readJsonFile(path, &document, error))
+        return false;
+    if (!document.isObject()) {
+        if (error)
+            *error = invalid;
+        return false;
+    }
+    const QJsonObject object = document.object();
+    // A value that is no text is no snapshot this program wrote: it would read as empty.
+    if (!holdsOnlyText(object)) {
+        if (error)
+            *error = invalid;
+        return false;
+    }
+    target->clear();
+    target->reserve(object.size());
+    for (auto member = object.constBegin(); member != object.constEnd(); ++member)
+        target->insert(member.key(), member.value().toString());
+    return true;
+}
+
+QJsonObject objectOfStrings(const QHash<QString, QString>& entries)
+{
+    QJsonObject object;
+    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry)
+        object.insert(entry.key(), entry.value());
+    return object;
+}
