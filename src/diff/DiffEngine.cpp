@@ -284,7 +284,7 @@ DiffRows rowsOfKinds(const RowKinds& kinds, const LineList& leftLines, const Lin
     for (const RowKinds::value_type kind : kinds) {
         const int leftLine = kind != Added ? ++left : -1;
         const int rightLine = kind != Removed ? ++right : -1;
-        rows.append(kind, leftLine, rightLine);
+        rows.append(DiffLineKind(kind), leftLine, rightLine);
     }
     return rows;
 }

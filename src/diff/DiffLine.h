@@ -14,7 +14,7 @@ enum DiffLineKind : int {
 
 // One row of an aligned line diff. Line numbers are 1-based; below 1 means no line on that side.
 struct DiffLine {
-    int kind = Equal;
+    DiffLineKind kind = Equal;
     QString leftText;
     QString rightText;
     int leftLine = -1;

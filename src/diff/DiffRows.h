@@ -22,7 +22,7 @@ class DiffRows : public IndexedItems<DiffRows, DiffLine>
 public:
     // What a row keeps besides its texts.
     struct Row {
-        qint32 kind = Equal;
+        DiffLineKind kind = Equal;
         qint32 leftLine = -1;
         qint32 rightLine = -1;
     };
@@ -40,11 +40,11 @@ public:
     void reserve(qsizetype size) { rows.reserve(size); }
     // A row whose texts are the lines its numbers give (none where a number is below 1). Only for
     // rows that read their texts from lines.
-    void append(int kind, int leftLine, int rightLine) { rows.append(Row{kind, leftLine, rightLine}); }
+    void append(DiffLineKind kind, int leftLine, int rightLine) { rows.append(Row{kind, leftLine, rightLine}); }
 
     qsizetype size() const { return rows.size(); }
     bool isEmpty() const { return rows.isEmpty(); }
-    int kind(qsizetype row) const { return rows[row].kind; }
+    DiffLineKind kind(qsizetype row) const { return rows[row].kind; }
     int leftLine(qsizetype row) const { return rows[row].leftLine; }
     int rightLine(qsizetype row) const { return rows[row].rightLine; }
     int line(qsizetype row, bool left) const { return left ? leftLine(row) : rightLine(row); }
@@ -60,7 +60,7 @@ public:
 
     // Changes in place that leave the texts as they are: a row reading lines reads the lines of
     // its new numbers.
-    void setKind(qsizetype row, int kind) { rows[row].kind = kind; }
+    void setKind(qsizetype row, DiffLineKind kind) { rows[row].kind = kind; }
     void setLines(qsizetype row, int leftLine, int rightLine);
     // Puts `line` at `row`, texts and all: the rows hold their own texts from then on.
     void setRow(qsizetype row, const DiffLine& line);
@@ -79,7 +79,7 @@ private:
 };
 
 // A row's kind, from whichever form holds the rows, and a change of it in place.
-inline int rowKind(const QList<DiffLine>& rows, qsizetype row) { return rows[row].kind; }
-inline int rowKind(const DiffRows& rows, qsizetype row) { return rows.kind(row); }
-inline void setRowKind(QList<DiffLine>& rows, qsizetype row, int kind) { rows[row].kind = kind; }
-inline void setRowKind(DiffRows& rows, qsizetype row, int kind) { rows.setKind(row, kind); }
+inline DiffLineKind rowKind(const QList<DiffLine>& rows, qsizetype row) { return rows[row].kind; }
+inline DiffLineKind rowKind(const DiffRows& rows, qsizetype row) { return rows.kind(row); }
+inline void setRowKind(QList<DiffLine>& rows, qsizetype row, DiffLineKind kind) { rows[row].kind = kind; }
+inline void setRowKind(DiffRows& rows, qsizetype row, DiffLineKind kind) { rows.setKind(row, kind); }

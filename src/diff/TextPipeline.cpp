@@ -272,7 +272,7 @@ bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& 
     for (qsizetype row = 0; row < rows.size(); ++row) {
         if (isCancelled(cancel))
             return false;
-        const int kind = rowKind(rows, row);
+        const DiffLineKind kind = rowKind(rows, row);
         if ((kind == Removed && rules.covers(textOf(row, true))) || (kind == Added && rules.covers(textOf(row, false))))
             setRowKind(rows, row, Equal);
     }

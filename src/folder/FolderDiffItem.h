@@ -28,7 +28,7 @@ struct FolderDiffItem {
     QString name;      // relative to the compared roots, "/" between the components
     QString leftPath;  // absolute, "/" separators
     QString rightPath; // absolute, "/" separators
-    int status = Same; // a FolderItemStatus
+    FolderItemStatus status = Same;
     qint64 leftSize = 0;
     qint64 rightSize = 0;
     QDateTime leftModified; // local time

@@ -147,7 +147,7 @@ private:
 
 // A row with what each present side has.
 FolderDiffItem makeRow(const QString& name, const ListedEntry* left, const ListedEntry* right,
-                       int status, bool isDir, LocalTimeCache& times)
+                       FolderItemStatus status, bool isDir, LocalTimeCache& times)
 {
     FolderDiffItem row;
     row.name = name;
@@ -188,7 +188,7 @@ struct Subtree {
             latest = time;
     }
 
-    void addStatus(int status)
+    void addStatus(FolderItemStatus status)
     {
         empty = false;
         allLeftOnly = allLeftOnly && status == LeftOnly;
@@ -213,7 +213,7 @@ struct Subtree {
         anyNotSame = anyNotSame || below.anyNotSame;
     }
 
-    int status() const
+    FolderItemStatus status() const
     {
         if (empty)
             return Same;
@@ -306,7 +306,7 @@ public:
             const QString rel = relativeName(prefix, pair.name);
             const bool leftDirEntry = pair.left && pair.left->isDir;
             const bool rightDirEntry = pair.right && pair.right->isDir;
-            const int status = !pair.left ? RightOnly : !pair.right ? LeftOnly : Same;
+            const FolderItemStatus status = !pair.left ? RightOnly : !pair.right ? LeftOnly : Same;
             rows.append(makeRow(rel, pair.left, pair.right, status, leftDirEntry || rightDirEntry,
                                 m_times));
             if (leftDirEntry || rightDirEntry)
@@ -342,7 +342,7 @@ public:
             if (folderPair || (lone && lone->isDir)) {
                 // The folder row comes first; its status, sizes and times wait for its subtree.
                 const int slot = int(rows.size());
-                const int status = folderPair ? Same : left ? LeftOnly : RightOnly;
+                const FolderItemStatus status = folderPair ? Same : left ? LeftOnly : RightOnly;
                 rows.append(makeRow(rel, left, right, status, true, m_times));
                 const Subtree below =
                     tree(left ? left->path : joinFolderPath(leftDir, pair.name),
@@ -356,9 +356,9 @@ public:
                 here.addDeeperRows(below);
                 continue;
             }
-            int status = lone ? (left ? LeftOnly : RightOnly) : Different;
+            FolderItemStatus status = lone ? (left ? LeftOnly : RightOnly) : Different;
             if (fileStatuses[std::size_t(k)] >= 0)
-                status = fileStatuses[std::size_t(k)];
+                status = FolderItemStatus(fileStatuses[std::size_t(k)]);
             const bool isDir = (left && left->isDir) || (right && right->isDir);
             rows.append(makeRow(rel, left, right, status, isDir, m_times));
             here.addDirectChild(rows.constLast());
@@ -464,9 +464,9 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
         const NamePair& pair = level.pairs.at(k);
         const ListedEntry* left = pair.left;
         const ListedEntry* right = pair.right;
-        int status = !left ? RightOnly : !right ? LeftOnly : Different;
+        FolderItemStatus status = !left ? RightOnly : !right ? LeftOnly : Different;
         if (left && right && left->isDir == right->isDir)
-            status = left->isDir ? Same : fileStatuses[std::size_t(k)];
+            status = left->isDir ? Same : FolderItemStatus(fileStatuses[std::size_t(k)]);
         rows.append(
             makeRow(pair.name, left, right, status, left ? left->isDir : right->isDir, times));
     }

@@ -33,7 +33,7 @@ struct SyncPlanItem {
     qint64 rightSize = 0;
     QDateTime leftModified;
     QDateTime rightModified;
-    int status = Same; // the row's FolderItemStatus
+    FolderItemStatus status = Same; // the row's own
     // Why a folder of this row could not be listed; empty when both could. Its contents are
     // unknown, so the step is Skip and nothing below it is planned.
     QString error;

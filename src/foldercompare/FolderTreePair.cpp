@@ -439,7 +439,7 @@ void FolderTreePair::markPairSynced(QTreeWidgetItem* item, int status, bool list
     if (rowIndex < 0)
         return;
     FolderDiffItem row = controller.rows().at(rowIndex);
-    row.status = status;
+    row.status = FolderItemStatus(status);
     const std::pair<Side, QString*> sides[] = {{Side::Left, &row.leftPath}, {Side::Right, &row.rightPath}};
     for (const auto& [side, path] : sides) {
         const bool left = side == Side::Left;

@@ -25,7 +25,7 @@ const DiffColours& diffColours()
     return isDarkTheme() ? dark : light;
 }
 
-RowColours rowColours(int kind, bool leftSide)
+RowColours rowColours(DiffLineKind kind, bool leftSide)
 {
     const DiffColours& colours = diffColours();
     RowColours look;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diff/DiffLine.h"
+
 #include <QColor>
 
 // The colours a diff view paints with. The light theme's are the long-standing ones; the dark
@@ -31,4 +33,4 @@ struct RowColours {
     QColor changed;
     QColor changedText;
 };
-RowColours rowColours(int kind, bool leftSide);
+RowColours rowColours(DiffLineKind kind, bool leftSide);

@@ -23,7 +23,7 @@ enum DiffShowMode : int {
 };
 
 // Whether a row of this kind is one the mode shows.
-inline bool isShownIn(DiffShowMode mode, int kind)
+inline bool isShownIn(DiffShowMode mode, DiffLineKind kind)
 {
     return mode == ShowAll || (kind == Equal) == (mode == ShowIdentical);
 }

@@ -109,7 +109,7 @@ bool DiffTextEdit::blockHasSideLine(int blockStart) const
 {
     const int last = diffBlockEnd(lines, blockStart);
     for (int i = blockStart; i <= last; ++i) {
-        const int kind = lines[i].kind;
+        const DiffLineKind kind = lines[i].kind;
         if (kind == Modified || kind == (leftSide ? Removed : Added))
             return true;
     }

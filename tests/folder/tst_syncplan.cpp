@@ -17,7 +17,7 @@ static FolderDiffItem row(const QString& name, int status, const QString& sides,
 {
     FolderDiffItem item;
     item.name = name;
-    item.status = status;
+    item.status = FolderItemStatus(status);
     item.isDir = isDir || name.endsWith('/');
     if (item.isDir)
         item.name.chop(1);

@@ -12,7 +12,7 @@
 
 namespace {
 
-DiffLine row(int kind, const QString& left, const QString& right, int leftLine, int rightLine)
+DiffLine row(DiffLineKind kind, const QString& left, const QString& right, int leftLine, int rightLine)
 {
     return DiffLine{kind, left, right, leftLine, rightLine};
 }

@@ -377,7 +377,7 @@ QString TextCompareController::summary() const
     int leftLines = 0;
     int rightLines = 0;
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        const int kind = m_rows.kind(row);
+        const DiffLineKind kind = m_rows.kind(row);
         added += kind == Added;
         removed += kind == Removed;
         modified += kind == Modified;

@@ -12,7 +12,7 @@
 namespace {
 
 // The row classes of the report's style sheet, by DiffLineKind.
-QLatin1String rowClass(int kind)
+QLatin1String rowClass(DiffLineKind kind)
 {
     switch (kind) {
     case Added:
