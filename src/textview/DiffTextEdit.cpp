@@ -105,7 +105,6 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
     : QPlainTextEdit(parent)
 {
     lineNumberArea = new LineNumberArea(this);
-    lineNumberArea->setMouseTracking(true);
 
     connect(this, &QPlainTextEdit::blockCountChanged, this, &DiffTextEdit::updateLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &DiffTextEdit::updateLineNumberArea);
@@ -159,7 +158,7 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
         const QSignalBlocker blocker(this);
         settingText = true;
         // A new gutter width relays out the whole document, which costs nothing while it is empty.
-        const int width = gutterWidthFor(qMax<qsizetype>(1, lines.size()));
+        const int width = lineNumberArea->widthFor(qMax<qsizetype>(1, lines.size()));
         if (viewportMargins().left() != width) {
             setPlainText(QString());
             setGutterWidth(width);
@@ -171,7 +170,7 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
     }
 
     resetRowCaches();
-    computeFoldRegions();
+    folds.compute(lines);
     showMode = ShowAll;
     applyBlockVisibility();
     highlightDiffLines();
@@ -370,7 +369,7 @@ void DiffTextEdit::applyUpdate(const PaneUpdate& update)
     // The pane now holds a block for every row.
     filledRows = int(lines.size());
     resetRowCaches();
-    computeFoldRegions();
+    folds.compute(lines);
     applyBlockVisibility();
     if (!update.edits.isEmpty()) {
         const QTextBlock top = document()->findBlockByNumber(update.newIndexOf(oldTopNumber));
@@ -553,38 +552,6 @@ void DiffTextEdit::resetRowCaches()
     changedRangesCache.clear();
 }
 
-void DiffTextEdit::computeFoldRegions()
-{
-    foldRegions.clear();
-    const QList<DiffLine>& rows = lines; // read only: no copy of rows still shared
-    const int n = rows.size();
-    int i = 0;
-    while (i < n) {
-        if (rows.at(i).kind != Equal) {
-            ++i;
-            continue;
-        }
-        const int start = i;
-        while (i < n && rows.at(i).kind == Equal)
-            ++i;
-        if (i - start >= 2)
-            foldRegions.append({start, i - 1, false});
-    }
-}
-
-int DiffTextEdit::regionIndexStartingAt(int row) const
-{
-    const auto it = std::lower_bound(foldRegions.cbegin(), foldRegions.cend(), row,
-                                     [](const FoldRegion& region, int value) { return region.startLine < value; });
-    return it != foldRegions.cend() && it->startLine == row ? int(it - foldRegions.cbegin()) : -1;
-}
-
-const FoldRegion* DiffTextEdit::regionStartingAt(int row) const
-{
-    const int index = regionIndexStartingAt(row);
-    return index >= 0 ? &foldRegions[index] : nullptr;
-}
-
 void DiffTextEdit::applyBlockVisibility(int firstRow)
 {
     const int n = lines.size();
@@ -592,6 +559,7 @@ void DiffTextEdit::applyBlockVisibility(int firstRow)
     // Read through the const list: the rows may still be shared with the caller's copy, which a
     // write access would copy whole.
     const QList<DiffLine>& rows = lines;
+    const QList<FoldRegion>& foldRegions = folds.all();
     qsizetype regionIndex = std::lower_bound(foldRegions.cbegin(), foldRegions.cend(), firstRow,
                                              [](const FoldRegion& region, int row) { return region.endLine < row; })
         - foldRegions.cbegin();
@@ -628,12 +596,9 @@ void DiffTextEdit::setShowMode(DiffShowMode mode)
 
 void DiffTextEdit::toggleFold(int regionStartLine)
 {
-    const int index = regionIndexStartingAt(regionStartLine);
-    if (index < 0)
+    if (!folds.toggle(regionStartLine))
         return;
-    FoldRegion& region = foldRegions[index];
-    region.folded = !region.folded;
-    const bool folded = region.folded;
+    const bool folded = folds.startingAt(regionStartLine)->folded;
     applyBlockVisibility();
     highlightDiffLines();
     emit foldToggled(regionStartLine, folded);
@@ -641,8 +606,7 @@ void DiffTextEdit::toggleFold(int regionStartLine)
 
 void DiffTextEdit::unfoldAll()
 {
-    for (FoldRegion& region : foldRegions)
-        region.folded = false;
+    folds.unfoldAll();
     applyBlockVisibility();
     highlightDiffLines();
 }
@@ -692,7 +656,7 @@ void DiffTextEdit::setLineTexts(int first, const QStringList& texts)
         }
     }
     // Both walk every row: once per call, never once per row of a long block.
-    computeFoldRegions();
+    folds.compute(lines);
     applyBlockVisibility();
 }
 
@@ -702,7 +666,7 @@ void DiffTextEdit::markLinesEqual(int first, int last)
         lines[i].kind = Equal;
         changedRangesCache.remove(i);
     }
-    computeFoldRegions();
+    folds.compute(lines);
     applyBlockVisibility();
     highlightDiffLines();
 }

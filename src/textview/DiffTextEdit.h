@@ -3,7 +3,9 @@
 #include "kit/ThemeAware.h"
 #include "diff/DiffLine.h"
 #include "textview/DiffRowsPane.h"
+#include "textview/FoldRegions.h"
 #include "textview/InlineChanges.h"
+#include "textview/LineNumberArea.h"
 #include "textview/PaneUpdate.h"
 
 #include <QHash>
@@ -15,15 +17,7 @@
 #include <QTextEdit>
 #include <QTextFormat>
 
-class LineNumberArea;
 class QPaintEvent;
-
-// A run of at least two consecutive Equal rows that can be folded down to its first row.
-struct FoldRegion {
-    int startLine = 0;
-    int endLine = 0; // inclusive
-    bool folded = false;
-};
 
 // One block of the view as it lies in the viewport, in whole pixels from the viewport's top.
 // A hidden block takes no space (height 0).
@@ -60,7 +54,6 @@ public:
     // changes join the last undo step, so undo passes over them with the user's edit; the cursor,
     // the selection and the row at the top stay on their text.
     void applyUpdate(const PaneUpdate& update);
-    void computeFoldRegions();
     // From row `firstRow` on; the rows above keep what they show.
     void applyBlockVisibility(int firstRow = 0);
     void setShowMode(DiffShowMode mode);
@@ -85,14 +78,10 @@ public:
     void queueRowShadingUpdate();
     void applyExtraSelections();
 
-    // Gutter geometry and hit tests; points are in gutter coordinates.
     int lineNumberAreaWidth() const;
-    int foldMarkerHitTest(const QPoint& point) const;
-    int arrowHitTest(const QPoint& point) const;
     // A view whose blocks cannot be copied anywhere shows no copy arrows (they are on by default).
     void setCopyArrowsShown(bool shown);
-    void lineNumberAreaPaintEvent(QPaintEvent* event);
-    QWidget* lineNumberWidget() const;
+    LineNumberArea* lineNumberWidget() const;
 
     void refreshTheme() override;
 
@@ -100,7 +89,7 @@ public:
     // While the user types, the document may hold more blocks than there are rows.
     int rowCount() const override { return qMax(blockCount(), int(lines.size())); }
     bool showsLeftSide() const { return leftSide; }
-    const QList<FoldRegion>& regions() const { return foldRegions; }
+    const QList<FoldRegion>& regions() const { return folds.all(); }
     DiffShowMode currentShowMode() const override { return showMode; }
     int currentLineIndex() const override { return currentLine; }
 
@@ -200,7 +189,6 @@ private:
     };
 
     void updateRowShading();
-    int gutterWidthFor(int blocks) const;
     void setGutterWidth(int width);
     void placeLineNumberArea(int width);
     // The update's block edits and mark changes as one bookkeeping step, the cursor kept on its
@@ -221,14 +209,8 @@ private:
     RowWindow visibleRowWindow() const;
     void rebuildDiffSelections(const RowWindow& window);
     const QList<QPair<int, int>>& changedRangesOf(int row);
-    int regionIndexStartingAt(int row) const;
-    const FoldRegion* regionStartingAt(int row) const;
     int sideLine(int row) const;
-    int rowAtGutterY(int y) const;
-    bool blockHasSideLine(int blockStart) const;
     QFont foldLabelFont() const;
-    void paintFoldMarker(QPainter& painter, const FoldRegion& region, int top, int h);
-    void paintCopyArrow(QPainter& painter, int row, int top, int h);
 
     LineNumberArea* lineNumberArea = nullptr;
     QList<DiffLine> lines;
@@ -236,10 +218,7 @@ private:
     QList<QTextEdit::ExtraSelection> diffSelections;
     bool shadingUpdatePending = false;
     bool leftSide = true;
-    int hoveredArrowLine = -1;
-    bool copyArrowsShown = true;
-    int hoveredFoldLine = -1;
-    QList<FoldRegion> foldRegions;
+    FoldRegions folds;
     DiffShowMode showMode = ShowAll;
     int currentLine = -1;
     bool settingText = false;

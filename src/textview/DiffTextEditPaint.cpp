@@ -172,7 +172,7 @@ void DiffTextEdit::rebuildDiffSelections(const RowWindow& window)
                 }
             }
         }
-        const FoldRegion* region = regionStartingAt(i);
+        const FoldRegion* region = folds.startingAt(i);
         if (region && region->folded)
             diffSelections.append(fullWidthSelection(block, colours.foldedRow));
     }
@@ -252,7 +252,7 @@ QFont DiffTextEdit::foldLabelFont() const
 
 QString DiffTextEdit::foldLabelText(int row) const
 {
-    const FoldRegion* region = regionStartingAt(row);
+    const FoldRegion* region = folds.startingAt(row);
     if (!region || !region->folded || row + 1 >= lines.size())
         return QString();
     // A fixed label of the program, shown as it stands in every language.

@@ -99,8 +99,8 @@ void TestDiffGutter::hitTestsFindMarkersAndArrows()
         view.toggleFold(foldedRegion);
     showView(view);
     const QPoint point(x, rowMiddle(view, row));
-    QCOMPARE(view.foldMarkerHitTest(point), fold);
-    QCOMPARE(view.arrowHitTest(point), arrow);
+    QCOMPARE(view.lineNumberWidget()->foldMarkerHitTest(point), fold);
+    QCOMPARE(view.lineNumberWidget()->arrowHitTest(point), arrow);
 }
 
 void TestDiffGutter::pressesFoldOrAskForACopy_data()
