@@ -103,6 +103,7 @@ void replaceBlockText(QTextDocument* doc, int number, const QString& text)
 
 DiffTextEdit::DiffTextEdit(QWidget* parent)
     : QPlainTextEdit(parent)
+    , mirror(document())
 {
     lineNumberArea = new LineNumberArea(this);
 
@@ -115,7 +116,7 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
             emit userEdited();
     });
     connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { followContentsChange(position, added); });
+            [this](int position, int, int added) { mirror.followChange(position, added); });
 
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setCornerWidget(nullptr);
@@ -145,9 +146,8 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
     lines = newLines;
     leftSide = newLeftSide;
     // A pane that is only looked at needs no copy of its blocks.
-    dropMirror();
-    rowsHeld = false;
-    rowsInDocument = {};
+    mirror.drop();
+    mirror.forgetRows();
 
     // The first rows are shown at once and the rest follow in slices, one per turn of the event
     // loop: a document of a hundred thousand lines takes about a second to build.
@@ -175,7 +175,7 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
     applyBlockVisibility();
     highlightDiffLines();
     if (allRowsShown())
-        noteRowsShown(false);
+        mirror.noteRowsShown(lines, leftSide, false);
     queueNextSlice();
 }
 
@@ -225,7 +225,7 @@ void DiffTextEdit::appendSlice(int count)
     // they were.
     applyBlockVisibility(firstNew);
     if (allRowsShown()) {
-        noteRowsShown(false);
+        mirror.noteRowsShown(lines, leftSide, false);
         emit allRowsShownChanged();
     } else {
         queueNextSlice();
@@ -247,112 +247,12 @@ PaneSnapshot DiffTextEdit::snapshot()
 {
     // Rows still waiting for their slice are rows all the same.
     showAllRows();
-    keepMirror();
-    mirror.leftSide = leftSide;
-    mirror.revision = contentRevision;
-    return mirror;
+    return mirror.snapshot(leftSide);
 }
 
 bool DiffTextEdit::canApply(const PaneUpdate& update) const
 {
-    return update.revision == contentRevision;
-}
-
-// From then on followContentsChange keeps the copy up to date.
-void DiffTextEdit::keepMirror()
-{
-    if (mirrorKept)
-        return;
-    if (documentShowsRows()) {
-        mirror = paneShowing(rowsInDocument, leftSide);
-        if (!rowsMarked)
-            mirror.fillerMarks.fill(false);
-    } else {
-        walkDocumentIntoMirror();
-    }
-    mirrorKept = true;
-    rowsHeld = false;
-    rowsInDocument = {};
-}
-
-// A walk over every block: slow on a large document, and needed only where the pane was edited
-// in other ways than through its rows.
-void DiffTextEdit::walkDocumentIntoMirror()
-{
-    const QTextDocument* doc = document();
-    mirror.texts.clear();
-    mirror.fillerMarks.clear();
-    mirror.texts.reserve(doc->blockCount());
-    mirror.fillerMarks.reserve(doc->blockCount());
-    // The blocks share a handful of formats: each one is asked once for its mark.
-    QHash<int, bool> markOfFormat;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        mirror.texts.append(block.text());
-        const int format = block.blockFormatIndex();
-        auto known = markOfFormat.constFind(format);
-        if (known == markOfFormat.cend())
-            known = markOfFormat.insert(format, block.blockFormat().boolProperty(kFillerProperty));
-        mirror.fillerMarks.append(*known);
-    }
-}
-
-void DiffTextEdit::noteRowsShown(bool marked)
-{
-    rowsInDocument = lines;
-    rowsMarked = marked;
-    rowsRevision = contentRevision;
-    rowsHeld = true;
-}
-
-bool DiffTextEdit::documentShowsRows() const
-{
-    return rowsHeld && rowsRevision == contentRevision;
-}
-
-void DiffTextEdit::dropMirror()
-{
-    mirror = PaneSnapshot();
-    mirrorKept = false;
-}
-
-// The blocks before the one at `position` and after the one at `position + added` are as they
-// were, the ones before in the same places and the ones after at the same distance from the end;
-// the blocks in between replace as many old ones as it takes to give the new block count.
-void DiffTextEdit::followContentsChange(int position, int added)
-{
-    // The first change to a pane that showed its rows: the copy starts from them, and takes the
-    // change as any other.
-    if (!mirrorKept && !mirrorByHand && documentShowsRows())
-        keepMirror();
-    ++contentRevision;
-    if (mirrorByHand || !mirrorKept)
-        return;
-    const QTextDocument* doc = document();
-    const auto blockAt = [doc](int at) {
-        const QTextBlock block = doc->findBlock(at);
-        return block.isValid() ? block : doc->lastBlock();
-    };
-    QTextBlock block = blockAt(position);
-    const int first = block.blockNumber();
-    const int newSpan = blockAt(position + added).blockNumber() - first + 1;
-    const int oldSpan = newSpan - (doc->blockCount() - int(mirror.texts.size()));
-    if (oldSpan < 0 || first + oldSpan > mirror.texts.size()) {
-        // Not a change this reading can follow: the next snapshot walks the document again.
-        dropMirror();
-        return;
-    }
-    const int common = qMin(oldSpan, newSpan);
-    if (newSpan > oldSpan) {
-        mirror.texts.insert(first + common, newSpan - common, QString());
-        mirror.fillerMarks.insert(first + common, newSpan - common, false);
-    } else {
-        mirror.texts.remove(first + common, oldSpan - common);
-        mirror.fillerMarks.remove(first + common, oldSpan - common);
-    }
-    for (int i = first; i < first + newSpan; ++i, block = block.next()) {
-        mirror.texts[i] = block.text();
-        mirror.fillerMarks[i] = block.blockFormat().boolProperty(kFillerProperty);
-    }
+    return update.revision == mirror.revision();
 }
 
 void DiffTextEdit::applyUpdate(const PaneUpdate& update)
@@ -397,7 +297,7 @@ void DiffTextEdit::rebuildPane(const PaneUpdate& update)
     const QScopedValueRollback<bool> quiet(settingText, true);
     {
         // The update says what the blocks hold afterwards.
-        const QScopedValueRollback<bool> byHand(mirrorByHand, true);
+        const PaneMirror::Untracked byHand(mirror);
         // The edits and the marks are one step, joined to the user's edit in the history.
         const BookkeepingEdit bookkeeping(doc);
         for (const PaneUpdate::BlockEdit& edit : update.edits) {
@@ -422,9 +322,7 @@ void DiffTextEdit::rebuildPane(const PaneUpdate& update)
                 setFillerMark(block, filler);
         }
     }
-    mirror.texts = update.texts;
-    mirror.fillerMarks = update.fillerMarks;
-    mirrorKept = true;
+    mirror.take(update.texts, update.fillerMarks);
     if (update.edits.isEmpty())
         return;
 
@@ -443,13 +341,13 @@ void DiffTextEdit::markFillerRows()
     const QSignalBlocker blocker(this);
     const QScopedValueRollback<bool> marking(settingText, true);
     {
-        const QScopedValueRollback<bool> byHand(mirrorByHand, true);
+        const PaneMirror::Untracked byHand(mirror);
         const BookkeepingEdit bookkeeping(document());
         applyFillerMarks();
     }
-    dropMirror();
+    mirror.drop();
     if (allRowsShown())
-        noteRowsShown(true);
+        mirror.noteRowsShown(lines, leftSide, true);
 }
 
 void DiffTextEdit::applyFillerMarks()

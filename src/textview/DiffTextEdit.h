@@ -5,6 +5,7 @@
 #include "textview/DiffRowsPane.h"
 #include "textview/FoldRegions.h"
 #include "textview/InlineChanges.h"
+#include "textview/PaneMirror.h"
 #include "textview/LineNumberArea.h"
 #include "textview/PaneUpdate.h"
 
@@ -43,10 +44,8 @@ public:
     void setLines(const QList<DiffLine>& lines, bool leftSide);
     // Brings the pane to new rows of the same side with few block edits (see PaneUpdate).
     void updateLines(const QList<DiffLine>& lines);
-    // What the document holds now, with every row in it. The pane makes a copy of its blocks at
-    // the first snapshot or edit after setLines (from its rows while the document shows them as
-    // given, else by a walk over the document) and keeps it up to date as the document changes,
-    // so that a snapshot costs nothing.
+    // What the document holds now, with every row in it, from the copy of its blocks that the
+    // pane keeps (PaneMirror).
     PaneSnapshot snapshot();
     // Whether the document is still as the snapshot the update was planned from saw it.
     bool canApply(const PaneUpdate& update) const;
@@ -194,14 +193,6 @@ private:
     // The update's block edits and mark changes as one bookkeeping step, the cursor kept on its
     // text.
     void rebuildPane(const PaneUpdate& update);
-    void keepMirror();
-    void walkDocumentIntoMirror();
-    void dropMirror();
-    void followContentsChange(int position, int added);
-    // The document now shows every row as given, with the filler marks the rows call for when
-    // `marked`, else with none.
-    void noteRowsShown(bool marked);
-    bool documentShowsRows() const;
     void resetRowCaches();
     void applyFillerMarks();
     void queueNextSlice();
@@ -223,20 +214,7 @@ private:
     int currentLine = -1;
     bool settingText = false;
 
-    // Every change to the document counts here, so that an update planned from a snapshot is
-    // applied only to what the snapshot saw.
-    quint64 contentRevision = 0;
-    // The blocks' texts and marks, kept from the first edit or snapshot after setLines on.
-    PaneSnapshot mirror;
-    bool mirrorKept = false;
-    // A change whose outcome the pane sets in `mirror` itself.
-    bool mirrorByHand = false;
-    // The rows whose texts and marks the document shows exactly, while no change came after
-    // `rowsRevision`: the copy is made from them, far quicker than from the document.
-    QList<DiffLine> rowsInDocument;
-    quint64 rowsRevision = 0;
-    bool rowsHeld = false;
-    bool rowsMarked = false;
+    PaneMirror mirror;
 
     // Rows whose blocks are in the document; setLines adds the rest in slices.
     int filledRows = 0;
