@@ -109,8 +109,7 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
 
     connect(this, &QPlainTextEdit::blockCountChanged, this, &DiffTextEdit::updateLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &DiffTextEdit::updateLineNumberArea);
-    connect(this, &QPlainTextEdit::updateRequest, this, &DiffTextEdit::queueRowShadingUpdate);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DiffTextEdit::scrollChanged);
+    connect(this, &QPlainTextEdit::updateRequest, this, [this] { highlights.queueShading(); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!settingText)
             emit userEdited();
@@ -169,7 +168,7 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
         settingText = false;
     }
 
-    resetRowCaches();
+    highlights.forgetRows();
     folds.compute(lines);
     showMode = ShowAll;
     applyBlockVisibility();
@@ -268,7 +267,7 @@ void DiffTextEdit::applyUpdate(const PaneUpdate& update)
     rebuildPane(update);
     // The pane now holds a block for every row.
     filledRows = int(lines.size());
-    resetRowCaches();
+    highlights.forgetRows();
     folds.compute(lines);
     applyBlockVisibility();
     if (!update.edits.isEmpty()) {
@@ -445,11 +444,6 @@ void DiffTextEdit::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void DiffTextEdit::resetRowCaches()
-{
-    changedRangesCache.clear();
-}
-
 void DiffTextEdit::applyBlockVisibility(int firstRow)
 {
     const int n = lines.size();
@@ -484,7 +478,7 @@ void DiffTextEdit::applyBlockVisibility(int firstRow)
         document()->markContentsDirty(from, document()->characterCount() - from);
     viewport()->update();
     lineNumberArea->update();
-    queueRowShadingUpdate();
+    highlights.queueShading();
 }
 
 void DiffTextEdit::setShowMode(DiffShowMode mode)
@@ -550,7 +544,7 @@ void DiffTextEdit::setLineTexts(int first, const QStringList& texts)
             DiffLine& row = lines[line];
             (leftSide ? row.leftText : row.rightText) = text;
             row.kind = Equal;
-            changedRangesCache.remove(line);
+            highlights.forgetRow(line);
         }
     }
     // Both walk every row: once per call, never once per row of a long block.
@@ -562,7 +556,7 @@ void DiffTextEdit::markLinesEqual(int first, int last)
 {
     for (int i = qMax(0, first); i <= last && i < lines.size(); ++i) {
         lines[i].kind = Equal;
-        changedRangesCache.remove(i);
+        highlights.forgetRow(i);
     }
     folds.compute(lines);
     applyBlockVisibility();
@@ -614,13 +608,13 @@ void DiffTextEdit::showMatches(const QList<TextMatch>& matches)
 {
     showAllRows();
     searchMatches = matches;
-    applyExtraSelections();
+    highlights.apply();
 }
 
 void DiffTextEdit::clearMatches()
 {
     searchMatches.clear();
-    applyExtraSelections();
+    highlights.apply();
 }
 
 void DiffTextEdit::showRows(DiffShowMode mode)
@@ -663,7 +657,7 @@ void DiffTextEdit::refreshTheme()
     setCornerWidget(nullptr);
     viewport()->setCursor(Qt::IBeamCursor);
     lineNumberArea->update();
-    queueRowShadingUpdate();
+    highlights.queueShading();
     highlightDiffLines();
     viewport()->update();
 }
@@ -731,4 +725,9 @@ void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)
         setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     });
     menu.exec(event->globalPos());
+}
+
+void DiffTextEdit::highlightDiffLines()
+{
+    highlights.rebuild();
 }

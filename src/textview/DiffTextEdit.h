@@ -6,10 +6,10 @@
 #include "textview/FoldRegions.h"
 #include "textview/InlineChanges.h"
 #include "textview/PaneMirror.h"
+#include "textview/RowHighlights.h"
 #include "textview/LineNumberArea.h"
 #include "textview/PaneUpdate.h"
 
-#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPlainTextEdit>
@@ -74,8 +74,6 @@ public:
     QAbstractScrollArea* paneWidget() override { return this; }
     void follow(QObject* receiver, const std::function<void()>& changed,
                 const std::function<void(int)>& currentRow) override;
-    void queueRowShadingUpdate();
-    void applyExtraSelections();
 
     int lineNumberAreaWidth() const;
     // A view whose blocks cannot be copied anywhere shows no copy arrows (they are on by default).
@@ -104,7 +102,6 @@ public:
     QString foldLabelText(int row) const;
 
     static constexpr int kMaxInlineDiffChars = ::kMaxInlineDiffChars;
-    bool isInlineDiffCapped(int row) const;
     // A row longer than this is shown cut, with a mark that counts what is left out: one text
     // line of a megabyte takes seconds to lay out and to paint. The row itself stays whole.
     static constexpr int kMaxShownRowChars = 20000;
@@ -150,7 +147,6 @@ public:
     QList<TextMatch> searchMatches;
 
 signals:
-    void scrollChanged();
     void arrowClicked(int blockStartLine);
     void fontZoomChanged(int pointSize);
     void foldToggled(int regionStartLine, bool folded);
@@ -180,34 +176,21 @@ protected:
 
 private:
     friend class LineNumberArea;
+    friend class RowHighlights;
 
-    // The first and last row whose diff highlights are built: the rows on screen and a margin.
-    struct RowWindow {
-        int first = 0;
-        int last = -1;
-    };
-
-    void updateRowShading();
     void setGutterWidth(int width);
     void placeLineNumberArea(int width);
     // The update's block edits and mark changes as one bookkeeping step, the cursor kept on its
     // text.
     void rebuildPane(const PaneUpdate& update);
-    void resetRowCaches();
     void applyFillerMarks();
     void queueNextSlice();
     void appendSlice(int count);
-    RowWindow visibleRowWindow() const;
-    void rebuildDiffSelections(const RowWindow& window);
-    const QList<QPair<int, int>>& changedRangesOf(int row);
     int sideLine(int row) const;
     QFont foldLabelFont() const;
 
     LineNumberArea* lineNumberArea = nullptr;
     QList<DiffLine> lines;
-    QList<QTextEdit::ExtraSelection> shadingSelections;
-    QList<QTextEdit::ExtraSelection> diffSelections;
-    bool shadingUpdatePending = false;
     bool leftSide = true;
     FoldRegions folds;
     DiffShowMode showMode = ShowAll;
@@ -220,8 +203,5 @@ private:
     int filledRows = 0;
     quint64 fillGeneration = 0;
     bool slicesHeld = false;
-
-    RowWindow diffWindow;
-    QHash<int, QList<QPair<int, int>>> changedRangesCache;
-    QList<QTextEdit::ExtraSelection> appliedSelections;
+    RowHighlights highlights{this};
 };

@@ -47,7 +47,7 @@ void DiffTextEdit::resizeEvent(QResizeEvent* event)
     QResizeEvent passed = resizeForLayout(*this, *event);
     QPlainTextEdit::resizeEvent(&passed);
     placeLineNumberArea(lineNumberAreaWidth());
-    queueRowShadingUpdate();
+    highlights.queueShading();
 }
 
 void DiffTextEdit::setCopyArrowsShown(bool shown)
