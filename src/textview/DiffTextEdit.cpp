@@ -169,9 +169,9 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
     }
 
     highlights.forgetRows();
-    folds.compute(lines);
-    showMode = ShowAll;
-    applyBlockVisibility();
+    folds.compute();
+    folds.setShowMode(ShowAll);
+    folds.apply();
     highlightDiffLines();
     if (allRowsShown())
         mirror.noteRowsShown(lines, leftSide, false);
@@ -222,7 +222,7 @@ void DiffTextEdit::appendSlice(int count)
     filledRows = end;
     // The new rows follow the folds and the show mode in force; the rows before them are as
     // they were.
-    applyBlockVisibility(firstNew);
+    folds.apply(firstNew);
     if (allRowsShown()) {
         mirror.noteRowsShown(lines, leftSide, false);
         emit allRowsShownChanged();
@@ -268,8 +268,8 @@ void DiffTextEdit::applyUpdate(const PaneUpdate& update)
     // The pane now holds a block for every row.
     filledRows = int(lines.size());
     highlights.forgetRows();
-    folds.compute(lines);
-    applyBlockVisibility();
+    folds.compute();
+    folds.apply();
     if (!update.edits.isEmpty()) {
         const QTextBlock top = document()->findBlockByNumber(update.newIndexOf(oldTopNumber));
         verticalScrollBar()->setValue(top.firstLineNumber() + qMin(topLineOffset, qMax(0, top.lineCount() - 1)));
@@ -444,65 +444,6 @@ void DiffTextEdit::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void DiffTextEdit::applyBlockVisibility(int firstRow)
-{
-    const int n = lines.size();
-    bool changed = false;
-    // Read through the const list: the rows may still be shared with the caller's copy, which a
-    // write access would copy whole.
-    const QList<DiffLine>& rows = lines;
-    const QList<FoldRegion>& foldRegions = folds.all();
-    qsizetype regionIndex = std::lower_bound(foldRegions.cbegin(), foldRegions.cend(), firstRow,
-                                             [](const FoldRegion& region, int row) { return region.endLine < row; })
-        - foldRegions.cbegin();
-    QTextBlock block = document()->findBlockByNumber(qMax(0, firstRow));
-    const int from = block.isValid() ? block.position() : 0;
-    for (int i = qMax(0, firstRow); i < n && block.isValid(); ++i, block = block.next()) {
-        while (regionIndex < foldRegions.size() && foldRegions[regionIndex].endLine < i)
-            ++regionIndex;
-        const FoldRegion* region = regionIndex < foldRegions.size() && foldRegions[regionIndex].startLine <= i
-            ? &foldRegions[regionIndex]
-            : nullptr;
-        const bool regionStart = region && region->startLine == i;
-        // The first row of a region stays in view, folded or not: it carries the region's label.
-        const bool shown = regionStart || (isShownIn(showMode, rows.at(i).kind) && !(region && region->folded));
-        if (block.isVisible() != shown) {
-            block.setVisible(shown);
-            changed = true;
-        }
-    }
-    // One relayout of the changed part of the document instead of one per changed block, and
-    // none when no block changed: a relayout of a large document, or of a very long row, is what
-    // costs.
-    if (changed)
-        document()->markContentsDirty(from, document()->characterCount() - from);
-    viewport()->update();
-    lineNumberArea->update();
-    highlights.queueShading();
-}
-
-void DiffTextEdit::setShowMode(DiffShowMode mode)
-{
-    showMode = mode;
-}
-
-void DiffTextEdit::toggleFold(int regionStartLine)
-{
-    if (!folds.toggle(regionStartLine))
-        return;
-    const bool folded = folds.startingAt(regionStartLine)->folded;
-    applyBlockVisibility();
-    highlightDiffLines();
-    emit foldToggled(regionStartLine, folded);
-}
-
-void DiffTextEdit::unfoldAll()
-{
-    folds.unfoldAll();
-    applyBlockVisibility();
-    highlightDiffLines();
-}
-
 void DiffTextEdit::setCurrentLine(int line)
 {
     if (line == currentLine)
@@ -548,8 +489,8 @@ void DiffTextEdit::setLineTexts(int first, const QStringList& texts)
         }
     }
     // Both walk every row: once per call, never once per row of a long block.
-    folds.compute(lines);
-    applyBlockVisibility();
+    folds.compute();
+    folds.apply();
 }
 
 void DiffTextEdit::markLinesEqual(int first, int last)
@@ -558,8 +499,8 @@ void DiffTextEdit::markLinesEqual(int first, int last)
         lines[i].kind = Equal;
         highlights.forgetRow(i);
     }
-    folds.compute(lines);
-    applyBlockVisibility();
+    folds.compute();
+    folds.apply();
     highlightDiffLines();
 }
 
@@ -619,8 +560,8 @@ void DiffTextEdit::clearMatches()
 
 void DiffTextEdit::showRows(DiffShowMode mode)
 {
-    setShowMode(mode);
-    applyBlockVisibility();
+    folds.setShowMode(mode);
+    folds.apply();
     highlightDiffLines();
 }
 
@@ -717,7 +658,7 @@ void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)
     menu.addSeparator();
     addGoToLineAction(&menu, this, textCursor().blockNumber());
     menu.addSeparator();
-    menu.addAction(trText("Unfold all identical regions"), this, &DiffTextEdit::unfoldAll);
+    menu.addAction(trText("Unfold all identical regions"), this, [this] { folds.unfoldAll(); });
     QAction* wrapAction = menu.addAction(trText("Word wrap"));
     wrapAction->setCheckable(true);
     wrapAction->setChecked(lineWrapMode() != QPlainTextEdit::NoWrap);

@@ -3,7 +3,7 @@
 #include "kit/ThemeAware.h"
 #include "diff/DiffLine.h"
 #include "textview/DiffRowsPane.h"
-#include "textview/FoldRegions.h"
+#include "textview/PaneFolds.h"
 #include "textview/InlineChanges.h"
 #include "textview/PaneMirror.h"
 #include "textview/RowHighlights.h"
@@ -53,11 +53,6 @@ public:
     // changes join the last undo step, so undo passes over them with the user's edit; the cursor,
     // the selection and the row at the top stay on their text.
     void applyUpdate(const PaneUpdate& update);
-    // From row `firstRow` on; the rows above keep what they show.
-    void applyBlockVisibility(int firstRow = 0);
-    void setShowMode(DiffShowMode mode);
-    void toggleFold(int regionStartLine);
-    void unfoldAll();
     void setCurrentLine(int line) override;
     void goToLine(int line) override;
     void setLineText(int line, const QString& text);
@@ -86,8 +81,9 @@ public:
     // While the user types, the document may hold more blocks than there are rows.
     int rowCount() const override { return qMax(blockCount(), int(lines.size())); }
     bool showsLeftSide() const { return leftSide; }
-    const QList<FoldRegion>& regions() const { return folds.all(); }
-    DiffShowMode currentShowMode() const override { return showMode; }
+    DiffShowMode currentShowMode() const override { return folds.showMode(); }
+    // The show mode and the folds, which the pane applies to its blocks.
+    PaneFolds& folding() { return folds; }
     int currentLineIndex() const override { return currentLine; }
 
     // Block walk from the first visible block downwards, as the gutter, the overlays and the
@@ -96,10 +92,6 @@ public:
     RowSpan nextRowSpan(const RowSpan& span) const;
     // Every block from the first visible one whose top lies above `limit`.
     QList<RowSpan> rowSpans(int limit) const;
-    // Where the label of a folded region is drawn in the viewport, after the text of its first
-    // row; empty for a row that starts no folded region.
-    QRect foldLabelRect(const RowSpan& span) const;
-    QString foldLabelText(int row) const;
 
     static constexpr int kMaxInlineDiffChars = ::kMaxInlineDiffChars;
     // A row longer than this is shown cut, with a mark that counts what is left out: one text
@@ -176,6 +168,7 @@ protected:
 
 private:
     friend class LineNumberArea;
+    friend class PaneFolds;
     friend class RowHighlights;
 
     void setGutterWidth(int width);
@@ -187,13 +180,11 @@ private:
     void queueNextSlice();
     void appendSlice(int count);
     int sideLine(int row) const;
-    QFont foldLabelFont() const;
 
     LineNumberArea* lineNumberArea = nullptr;
     QList<DiffLine> lines;
     bool leftSide = true;
-    FoldRegions folds;
-    DiffShowMode showMode = ShowAll;
+    PaneFolds folds{this};
     int currentLine = -1;
     bool settingText = false;
 

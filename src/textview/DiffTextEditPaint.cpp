@@ -18,13 +18,6 @@
 #include <QFontMetrics>
 
 
-namespace {
-
-// Room between a folded row's text and the label that says how many rows the fold holds.
-constexpr int kFoldLabelGap = 16;
-
-} // namespace
-
 RowSpan DiffTextEdit::firstRowSpan() const
 {
     RowSpan span;
@@ -75,32 +68,6 @@ QString DiffTextEdit::rowToolTipOf(const DiffLine& row, bool leftSide)
     return tips.join(QLatin1Char('\n'));
 }
 
-QFont DiffTextEdit::foldLabelFont() const
-{
-    return QFont(QStringLiteral("Consolas"), 9);
-}
-
-QString DiffTextEdit::foldLabelText(int row) const
-{
-    const FoldRegion* region = folds.startingAt(row);
-    if (!region || !region->folded || row + 1 >= lines.size())
-        return QString();
-    // A fixed label of the program, shown as it stands in every language.
-    return trText("··· %1 identical lines folded ···").arg(region->endLine - region->startLine + 1);
-}
-
-QRect DiffTextEdit::foldLabelRect(const RowSpan& span) const
-{
-    const QString text = foldLabelText(span.row);
-    if (text.isEmpty() || !span.block.isValid() || !span.block.layout() || span.block.layout()->lineCount() == 0)
-        return QRect();
-    const QTextLine line = span.block.layout()->lineAt(span.block.layout()->lineCount() - 1);
-    const QRectF geometry = blockBoundingGeometry(span.block).translated(contentOffset());
-    const int left = roundPixel(geometry.left() + line.naturalTextRect().right()) + kFoldLabelGap;
-    const int lineTop = span.top + roundPixel(line.y());
-    return QRect(left, lineTop, QFontMetrics(foldLabelFont()).horizontalAdvance(text) + 2, roundPixel(line.height()));
-}
-
 void DiffTextEdit::paintEvent(QPaintEvent* event)
 {
     QPlainTextEdit::paintEvent(event);
@@ -125,13 +92,13 @@ void DiffTextEdit::paintEvent(QPaintEvent* event)
     // The label of a folded region stands after its first row's text, where it can be read whole;
     // the gutter is too narrow for it.
     painter.setPen(QColor(150, 150, 150));
-    painter.setFont(foldLabelFont());
+    painter.setFont(PaneFolds::labelFont());
     for (const RowSpan& span : spans) {
         if (!span.block.isVisible() || span.row >= n)
             continue;
-        const QRect label = foldLabelRect(span);
+        const QRect label = folds.labelRect(span);
         if (!label.isEmpty())
-            painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, foldLabelText(span.row));
+            painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, folds.labelText(span.row));
     }
 
     if (highlightStart >= 0 && highlightEnd >= highlightStart) {

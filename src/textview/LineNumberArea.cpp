@@ -140,7 +140,7 @@ void LineNumberArea::mousePressEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     const int foldLine = foldMarkerHitTest(point);
     if (foldLine >= 0) {
-        view->toggleFold(foldLine);
+        view->folding().toggle(foldLine);
         return;
     }
     const int arrowLine = arrowHitTest(point);

@@ -96,7 +96,7 @@ void TestDiffGutter::hitTestsFindMarkersAndArrows()
     DiffTextEdit view;
     view.setLines(rowsFromKinds(kinds), leftSide);
     if (foldedRegion >= 0)
-        view.toggleFold(foldedRegion);
+        view.folding().toggle(foldedRegion);
     showView(view);
     const QPoint point(x, rowMiddle(view, row));
     QCOMPARE(view.lineNumberWidget()->foldMarkerHitTest(point), fold);
