@@ -107,8 +107,6 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
 {
     lineNumberArea = new LineNumberArea(this);
 
-    connect(this, &QPlainTextEdit::blockCountChanged, this, &DiffTextEdit::updateLineNumberAreaWidth);
-    connect(this, &QPlainTextEdit::updateRequest, this, &DiffTextEdit::updateLineNumberArea);
     connect(this, &QPlainTextEdit::updateRequest, this, [this] { highlights.queueShading(); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!settingText)
@@ -123,7 +121,7 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
 
     setFont(diffViewFont());
     // The gutter width follows the font, so it is set once the font is in place.
-    updateLineNumberAreaWidth(0);
+    lineNumberArea->fitWidth();
 }
 
 DiffTextEdit::~DiffTextEdit() = default;
@@ -160,7 +158,7 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
         const int width = lineNumberArea->widthFor(qMax<qsizetype>(1, lines.size()));
         if (viewportMargins().left() != width) {
             setPlainText(QString());
-            setGutterWidth(width);
+            lineNumberArea->setWidth(width);
         }
         // One setPlainText for the whole pane: the layout is built lazily, block by block, as
         // rows come into view.
@@ -275,7 +273,7 @@ void DiffTextEdit::applyUpdate(const PaneUpdate& update)
         verticalScrollBar()->setValue(top.firstLineNumber() + qMin(topLineOffset, qMax(0, top.lineCount() - 1)));
     }
     highlightDiffLines();
-    updateLineNumberAreaWidth(0);
+    lineNumberArea->fitWidth();
 }
 
 void DiffTextEdit::rebuildPane(const PaneUpdate& update)
@@ -625,7 +623,7 @@ void DiffTextEdit::wheelEvent(QWheelEvent* event)
         return;
     }
     if (const int size = zoomFontByWheel(this, event)) {
-        updateLineNumberAreaWidth(0);
+        lineNumberArea->fitWidth();
         lineNumberArea->update();
         emit fontZoomChanged(size);
     }

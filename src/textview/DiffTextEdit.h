@@ -148,10 +148,6 @@ signals:
     // The last slice of rows given by setLines is in the document now.
     void allRowsShownChanged();
 
-private slots:
-    void updateLineNumberAreaWidth(int newBlockCount);
-    void updateLineNumberArea(const QRect& rect, int dy);
-
 public slots:
     void highlightDiffLines();
 
@@ -171,8 +167,6 @@ private:
     friend class PaneFolds;
     friend class RowHighlights;
 
-    void setGutterWidth(int width);
-    void placeLineNumberArea(int width);
     // The update's block edits and mark changes as one bookkeeping step, the cursor kept on its
     // text.
     void rebuildPane(const PaneUpdate& update);

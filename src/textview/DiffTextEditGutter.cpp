@@ -1,4 +1,4 @@
-// The gutter of a DiffTextEdit: its width and its place beside the viewport.
+// The gutter of a DiffTextEdit as the view sees it: the width it needs and the view it sits in.
 #include "textview/DiffTextEdit.h"
 
 #include "textview/LineNumberArea.h"
@@ -16,37 +16,11 @@ LineNumberArea* DiffTextEdit::lineNumberWidget() const
     return lineNumberArea;
 }
 
-void DiffTextEdit::updateLineNumberAreaWidth(int /*newBlockCount*/)
-{
-    setGutterWidth(lineNumberAreaWidth());
-}
-
-void DiffTextEdit::setGutterWidth(int width)
-{
-    // A viewport of another width lays out every block of the document again.
-    if (viewportMargins().left() != width)
-        setViewportMargins(width, 0, 0, 0);
-    // A new width must reach the gutter itself too, not only the viewport margin.
-    placeLineNumberArea(width);
-}
-
-void DiffTextEdit::placeLineNumberArea(int width)
-{
-    const QRect contents = contentsRect();
-    lineNumberArea->setGeometry(QRect(contents.left(), contents.top(), width, contents.height()));
-}
-
-void DiffTextEdit::updateLineNumberArea(const QRect& rect, int dy)
-{
-    if (followUpdateRequest(lineNumberArea, viewport()->rect(), rect, dy))
-        updateLineNumberAreaWidth(0);
-}
-
 void DiffTextEdit::resizeEvent(QResizeEvent* event)
 {
     QResizeEvent passed = resizeForLayout(*this, *event);
     QPlainTextEdit::resizeEvent(&passed);
-    placeLineNumberArea(lineNumberAreaWidth());
+    lineNumberArea->place(lineNumberAreaWidth());
     highlights.queueShading();
 }
 

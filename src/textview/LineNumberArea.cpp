@@ -64,6 +64,8 @@ LineNumberArea::LineNumberArea(DiffTextEdit* view)
     , view(view)
 {
     setMouseTracking(true);
+    connect(view, &QPlainTextEdit::blockCountChanged, this, [this] { fitWidth(); });
+    connect(view, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) { followRequest(rect, dy); });
 }
 
 LineNumberArea::~LineNumberArea() = default;
@@ -76,6 +78,32 @@ QSize LineNumberArea::sizeHint() const
 int LineNumberArea::widthFor(int blocks) const
 {
     return lineNumberDigitsWidth(view->font(), blocks) + kFixedGutterWidth;
+}
+
+void LineNumberArea::setWidth(int width)
+{
+    // A viewport of another width lays out every block of the document again.
+    if (view->viewportMargins().left() != width)
+        view->setViewportMargins(width, 0, 0, 0);
+    // A new width must reach the gutter itself too, not only the viewport margin.
+    place(width);
+}
+
+void LineNumberArea::fitWidth()
+{
+    setWidth(view->lineNumberAreaWidth());
+}
+
+void LineNumberArea::place(int width)
+{
+    const QRect contents = view->contentsRect();
+    setGeometry(QRect(contents.left(), contents.top(), width, contents.height()));
+}
+
+void LineNumberArea::followRequest(const QRect& rect, int dy)
+{
+    if (followUpdateRequest(this, view->viewport()->rect(), rect, dy))
+        fitWidth();
 }
 
 int LineNumberArea::sideLine(int row) const

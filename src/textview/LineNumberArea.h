@@ -16,7 +16,7 @@ int lineNumberDigitsWidth(const QFont& font, int blocks);
 bool followUpdateRequest(QWidget* gutter, const QRect& viewportRect, const QRect& rect, int dy);
 
 // The gutter at the left of a DiffTextEdit: fold markers, copy arrows and line numbers, drawn from
-// the view's rows and folds. The view places it and sets its width.
+// the view's rows and folds. It keeps its width and the view's left margin fitted to the numbers.
 class LineNumberArea : public QWidget
 {
 public:
@@ -26,6 +26,11 @@ public:
     QSize sizeHint() const override;
     // The width that holds the numbers of `blocks` lines in the view's font.
     int widthFor(int blocks) const;
+    // Takes `width` and the view's left margin with it; fitWidth takes the width the view asks for.
+    void setWidth(int width);
+    void fitWidth();
+    // Along the left edge of the view's frame, at the width in force.
+    void place(int width);
 
     // Hit tests; points are in gutter coordinates. The row of the fold marker, or the first row
     // of the block whose copy arrow is hit; -1 for none.
@@ -41,6 +46,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Follows an update request of the view's text: scrolled with it, or repainted where it changed.
+    void followRequest(const QRect& rect, int dy);
     int rowAtY(int y) const;
     int sideLine(int row) const;
     bool blockHasSideLine(int blockStart) const;
