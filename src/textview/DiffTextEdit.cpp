@@ -42,28 +42,6 @@ QString shownForm(const QString& text)
     return shownLineText(text, false);
 }
 
-QString paneText(const DiffLine& row, bool leftSide)
-{
-    return shownForm(leftSide ? row.leftText : row.rightText);
-}
-
-// Rows `first` to `end` (exclusive) of the pane, one line per row, each in the form the pane
-// shows it.
-QString paneTextOf(const QList<DiffLine>& rows, bool leftSide, qsizetype first, qsizetype end)
-{
-    qsizetype size = end - first;
-    for (qsizetype i = first; i < end; ++i)
-        size += (leftSide ? rows[i].leftText : rows[i].rightText).size();
-    QString joined;
-    joined.reserve(size);
-    for (qsizetype i = first; i < end; ++i) {
-        if (i > first)
-            joined += QLatin1Char('\n');
-        joined += paneText(rows[i], leftSide);
-    }
-    return joined;
-}
-
 void insertBlockAt(QTextDocument* doc, int number, const QString& text)
 {
     if (number < doc->blockCount()) {
@@ -148,9 +126,7 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
 
     // The first rows are shown at once and the rest follow in slices, one per turn of the event
     // loop: a document of a hundred thousand lines takes about a second to build.
-    ++fillGeneration;
-    filledRows = int(qMin<qsizetype>(lines.size(), kFirstSliceRows));
-    const QString text = paneTextOf(lines, leftSide, 0, filledRows);
+    const QString text = slices.start();
     {
         const QSignalBlocker blocker(this);
         settingText = true;
@@ -173,66 +149,22 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
     highlightDiffLines();
     if (allRowsShown())
         mirror.noteRowsShown(lines, leftSide, false);
-    queueNextSlice();
+    slices.queueNext();
 }
 
 bool DiffTextEdit::allRowsShown() const
 {
-    return filledRows >= lines.size();
+    return slices.allIn();
 }
 
 void DiffTextEdit::holdSlices(bool hold)
 {
-    slicesHeld = hold;
-    queueNextSlice();
-}
-
-void DiffTextEdit::queueNextSlice()
-{
-    if (allRowsShown() || slicesHeld)
-        return;
-    QMetaObject::invokeMethod(
-        this, [this, generation = fillGeneration] {
-            if (generation == fillGeneration)
-                appendSlice(kSliceRows);
-        },
-        Qt::QueuedConnection);
-}
-
-void DiffTextEdit::appendSlice(int count)
-{
-    if (allRowsShown())
-        return;
-    const int end = int(qMin<qsizetype>(lines.size(), qsizetype(filledRows) + count));
-    const QString text = QLatin1Char('\n') + paneTextOf(lines, leftSide, filledRows, end);
-    {
-        const QSignalBlocker blocker(this);
-        settingText = true;
-        // Not an edit: nothing to undo, and the history stays as fresh as setPlainText left it.
-        document()->setUndoRedoEnabled(false);
-        QTextCursor cursor(document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(text);
-        document()->setUndoRedoEnabled(true);
-        settingText = false;
-    }
-    const int firstNew = filledRows;
-    filledRows = end;
-    // The new rows follow the folds and the show mode in force; the rows before them are as
-    // they were.
-    folds.apply(firstNew);
-    if (allRowsShown()) {
-        mirror.noteRowsShown(lines, leftSide, false);
-        emit allRowsShownChanged();
-    } else {
-        queueNextSlice();
-    }
+    slices.hold(hold);
 }
 
 void DiffTextEdit::showAllRows()
 {
-    ++fillGeneration;
-    appendSlice(int(lines.size()));
+    slices.fillNow();
 }
 
 void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
@@ -264,7 +196,7 @@ void DiffTextEdit::applyUpdate(const PaneUpdate& update)
     lines = update.rows;
     rebuildPane(update);
     // The pane now holds a block for every row.
-    filledRows = int(lines.size());
+    slices.markAllIn();
     highlights.forgetRows();
     folds.compute();
     folds.apply();

@@ -6,6 +6,7 @@
 #include "textview/PaneFolds.h"
 #include "textview/InlineChanges.h"
 #include "textview/PaneMirror.h"
+#include "textview/PaneSlices.h"
 #include "textview/RowHighlights.h"
 #include "textview/LineNumberArea.h"
 #include "textview/PaneUpdate.h"
@@ -165,14 +166,13 @@ protected:
 private:
     friend class LineNumberArea;
     friend class PaneFolds;
+    friend class PaneSlices;
     friend class RowHighlights;
 
     // The update's block edits and mark changes as one bookkeeping step, the cursor kept on its
     // text.
     void rebuildPane(const PaneUpdate& update);
     void applyFillerMarks();
-    void queueNextSlice();
-    void appendSlice(int count);
     int sideLine(int row) const;
 
     LineNumberArea* lineNumberArea = nullptr;
@@ -184,9 +184,6 @@ private:
 
     PaneMirror mirror;
 
-    // Rows whose blocks are in the document; setLines adds the rest in slices.
-    int filledRows = 0;
-    quint64 fillGeneration = 0;
-    bool slicesHeld = false;
+    PaneSlices slices{this};
     RowHighlights highlights{this};
 };

@@ -106,12 +106,6 @@ void LineNumberArea::followRequest(const QRect& rect, int dy)
         fitWidth();
 }
 
-int LineNumberArea::sideLine(int row) const
-{
-    const DiffLine& line = view->rows()[row];
-    return view->showsLeftSide() ? line.leftLine : line.rightLine;
-}
-
 int LineNumberArea::rowAtY(int y) const
 {
     const int n = view->rows().size();
@@ -224,7 +218,7 @@ void LineNumberArea::paintEvent(QPaintEvent* event)
             paintFoldMarker(painter, *region, span.top, h);
         if (copyArrowsShown && isDiffBlockStart(lines, row) && blockHasSideLine(row))
             paintCopyArrow(painter, row, span.top, h);
-        const int number = sideLine(row);
+        const int number = view->sideLine(row);
         if (number > 0) {
             painter.setPen(lineNumberColour());
             painter.setFont(font);

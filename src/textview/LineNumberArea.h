@@ -49,7 +49,6 @@ private:
     // Follows an update request of the view's text: scrolled with it, or repainted where it changed.
     void followRequest(const QRect& rect, int dy);
     int rowAtY(int y) const;
-    int sideLine(int row) const;
     bool blockHasSideLine(int blockStart) const;
     void paintFoldMarker(QPainter& painter, const FoldRegion& region, int top, int h);
     void paintCopyArrow(QPainter& painter, int row, int top, int h);
