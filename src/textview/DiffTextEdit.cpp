@@ -4,6 +4,7 @@
 #include "diff/TextLines.h"
 #include "textview/BookkeepingEdit.h"
 #include "textview/DiffColours.h"
+#include "textview/FillerBlocks.h"
 #include "textview/LineNumberArea.h"
 #include "textview/PaneUpdate.h"
 
@@ -248,7 +249,7 @@ void DiffTextEdit::rebuildPane(const PaneUpdate& update)
                                                                          : doc->findBlockByNumber(number);
             const bool filler = update.fillerMarks[number];
             if (block.blockFormat().boolProperty(kFillerProperty) != filler)
-                setFillerMark(block, filler);
+                FillerBlocks::setMark(block, filler);
         }
     }
     mirror.take(update.texts, update.fillerMarks);
@@ -272,88 +273,22 @@ void DiffTextEdit::markFillerRows()
     {
         const PaneMirror::Untracked byHand(mirror);
         const BookkeepingEdit bookkeeping(document());
-        applyFillerMarks();
+        FillerBlocks::markRows(document(), lines, leftSide);
     }
     mirror.drop();
     if (allRowsShown())
         mirror.noteRowsShown(lines, leftSide, true);
 }
 
-void DiffTextEdit::applyFillerMarks()
-{
-    int row = 0;
-    for (QTextBlock block = document()->begin(); block.isValid() && row < lines.size();
-         block = block.next(), ++row) {
-        const bool filler = sideLine(row) < 1;
-        if (block.blockFormat().boolProperty(kFillerProperty) != filler)
-            setFillerMark(block, filler);
-    }
-}
-
-void DiffTextEdit::setFillerMark(const QTextBlock& block, bool filler)
-{
-    QTextBlockFormat format = block.blockFormat();
-    if (filler)
-        format.setProperty(kFillerProperty, true);
-    else
-        format.clearProperty(kFillerProperty);
-    QTextCursor(block).setBlockFormat(format);
-}
-
-QStringList DiffTextEdit::lineTexts() const
-{
-    QStringList texts;
-    texts.reserve(document()->blockCount());
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        if (!text.isEmpty() || !block.blockFormat().boolProperty(kFillerProperty))
-            texts.append(text);
-    }
-    return texts;
-}
-
-void DiffTextEdit::undoEdit()
-{
-    const QStringList before = lineTexts();
-    QTextDocument* doc = document();
-    while (doc->isUndoAvailable()) {
-        undo();
-        if (lineTexts() != before)
-            break;
-    }
-}
-
-void DiffTextEdit::redoEdit()
-{
-    QTextDocument* doc = document();
-    const QStringList before = lineTexts();
-    while (doc->isRedoAvailable()) {
-        redo();
-        if (lineTexts() != before)
-            break;
-    }
-    // The filler steps that followed the edit come back with it, as the next redo would find them
-    // gone once the re-compare has placed fillers of its own.
-    const QStringList after = lineTexts();
-    const QScopedValueRollback<bool> quiet(settingText, true);
-    while (doc->isRedoAvailable()) {
-        redo();
-        if (lineTexts() != after) {
-            undo();
-            break;
-        }
-    }
-}
-
 void DiffTextEdit::keyPressEvent(QKeyEvent* event)
 {
     if (!isReadOnly() && event == QKeySequence::Undo) {
-        undoEdit();
+        history.undo();
         event->accept();
         return;
     }
     if (!isReadOnly() && event == QKeySequence::Redo) {
-        redoEdit();
+        history.redo();
         event->accept();
         return;
     }
@@ -576,10 +511,10 @@ void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     if (!isReadOnly()) {
-        QAction* undoAction = menu.addAction(trText("Undo"), this, &DiffTextEdit::undoEdit);
+        QAction* undoAction = menu.addAction(trText("Undo"), this, [this] { history.undo(); });
         undoAction->setShortcut(QKeySequence::Undo);
         undoAction->setEnabled(document()->isUndoAvailable());
-        QAction* redoAction = menu.addAction(trText("Redo"), this, &DiffTextEdit::redoEdit);
+        QAction* redoAction = menu.addAction(trText("Redo"), this, [this] { history.redo(); });
         redoAction->setShortcut(QKeySequence::Redo);
         redoAction->setEnabled(document()->isRedoAvailable());
         menu.addSeparator();

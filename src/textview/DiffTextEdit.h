@@ -5,6 +5,8 @@
 #include "textview/DiffRowsPane.h"
 #include "textview/PaneFolds.h"
 #include "textview/InlineChanges.h"
+#include "textview/FillerBlocks.h"
+#include "textview/PaneEditHistory.h"
 #include "textview/PaneMirror.h"
 #include "textview/PaneSlices.h"
 #include "textview/RowHighlights.h"
@@ -116,21 +118,13 @@ public:
     // own first (the merge tab its merged text) lets this one go on once that one is done. What
     // needs every row (a search, an update) still puts them in at once.
     void holdSlices(bool hold);
-    // Block-format property of a text block that stands for a row where this side has no line (a
-    // filler row), set by the owner. It lives in the document, so an undo restores it with the
-    // text, and a block split off it inherits it. A marked block counts as a line once it holds text.
-    static constexpr int kFillerProperty = QTextFormat::UserProperty + 0x71;
+    // The mark of a block that stands for a row where this side has no line, set by the owner
+    // (FillerBlocks).
+    static constexpr int kFillerProperty = FillerBlocks::kProperty;
     // Gives every block the filler mark its row calls for. Not an edit: it raises no userEdited,
     // and undo passes over it (BookkeepingEdit).
     void markFillerRows();
-    static void setFillerMark(const QTextBlock& block, bool filler);
-    // The pane's lines as the user sees them: every block but the empty filler blocks.
-    QStringList lineTexts() const;
-    // Undo and redo of the user's edits. Filler rows put in or taken out after a re-compare are
-    // undo steps of their own; these pass over them together with the edit beside them, so one
-    // undo gives back the text before the last edit whatever the re-compares did meanwhile.
-    void undoEdit();
-    void redoEdit();
+    PaneEditHistory& editHistory() { return history; }
 
     // What the pane's tool tip says over a row; empty for most rows.
     QString rowToolTip(int row) const;
@@ -165,6 +159,7 @@ protected:
 
 private:
     friend class LineNumberArea;
+    friend class PaneEditHistory;
     friend class PaneFolds;
     friend class PaneSlices;
     friend class RowHighlights;
@@ -172,7 +167,6 @@ private:
     // The update's block edits and mark changes as one bookkeeping step, the cursor kept on its
     // text.
     void rebuildPane(const PaneUpdate& update);
-    void applyFillerMarks();
     int sideLine(int row) const;
 
     LineNumberArea* lineNumberArea = nullptr;
@@ -185,5 +179,6 @@ private:
     PaneMirror mirror;
 
     PaneSlices slices{this};
+    PaneEditHistory history{this};
     RowHighlights highlights{this};
 };

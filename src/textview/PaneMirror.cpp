@@ -1,6 +1,6 @@
 #include "textview/PaneMirror.h"
 
-#include "textview/DiffTextEdit.h"
+#include "textview/FillerBlocks.h"
 
 #include <QHash>
 #include <QTextBlock>
@@ -49,7 +49,7 @@ void PaneMirror::walkDocument()
         const int format = block.blockFormatIndex();
         auto known = markOfFormat.constFind(format);
         if (known == markOfFormat.cend())
-            known = markOfFormat.insert(format, block.blockFormat().boolProperty(DiffTextEdit::kFillerProperty));
+            known = markOfFormat.insert(format, block.blockFormat().boolProperty(FillerBlocks::kProperty));
         mirror.fillerMarks.append(*known);
     }
 }
@@ -119,6 +119,6 @@ void PaneMirror::followChange(int position, int added)
     }
     for (int i = first; i < first + newSpan; ++i, block = block.next()) {
         mirror.texts[i] = block.text();
-        mirror.fillerMarks[i] = block.blockFormat().boolProperty(DiffTextEdit::kFillerProperty);
+        mirror.fillerMarks[i] = block.blockFormat().boolProperty(FillerBlocks::kProperty);
     }
 }

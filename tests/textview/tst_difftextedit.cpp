@@ -126,7 +126,7 @@ void editView(DiffTextEdit& view, const QString& edit)
     } else if (edit == QLatin1String("everything removed")) {
         removeBetween(view, 0, doc->characterCount() - 1);
     } else if (edit == QLatin1String("a filler mark set on a line")) {
-        DiffTextEdit::setFillerMark(doc->findBlockByNumber(4), true);
+        FillerBlocks::setMark(doc->findBlockByNumber(4), true);
     } else if (edit == QLatin1String("edits undone and redone")) {
         insertAt(view, 2, 0, QStringLiteral("abc"));
         insertAt(view, 5, 0, QStringLiteral("x\n"));
