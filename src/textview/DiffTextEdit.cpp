@@ -13,7 +13,6 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
-#include <QMetaObject>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>

@@ -3,15 +3,15 @@
 #include "kit/ThemeAware.h"
 #include "diff/DiffLine.h"
 #include "textview/DiffRowsPane.h"
-#include "textview/PaneFolds.h"
-#include "textview/InlineChanges.h"
 #include "textview/FillerBlocks.h"
+#include "textview/InlineChanges.h"
+#include "textview/LineNumberArea.h"
 #include "textview/PaneEditHistory.h"
+#include "textview/PaneFolds.h"
 #include "textview/PaneMirror.h"
 #include "textview/PaneSlices.h"
-#include "textview/RowHighlights.h"
-#include "textview/LineNumberArea.h"
 #include "textview/PaneUpdate.h"
+#include "textview/RowHighlights.h"
 
 #include <QList>
 #include <QPair>
@@ -73,6 +73,7 @@ public:
     void follow(QObject* receiver, const std::function<void()>& changed,
                 const std::function<void(int)>& currentRow) override;
 
+    // The gutter's width, for the numbers of every row; LineNumberArea paints and hit-tests it.
     int lineNumberAreaWidth() const;
     // A view whose blocks cannot be copied anywhere shows no copy arrows (they are on by default).
     void setCopyArrowsShown(bool shown);
@@ -175,9 +176,7 @@ private:
     PaneFolds folds{this};
     int currentLine = -1;
     bool settingText = false;
-
     PaneMirror mirror;
-
     PaneSlices slices{this};
     PaneEditHistory history{this};
     RowHighlights highlights{this};

@@ -2,21 +2,15 @@
 #include "textview/DiffTextEdit.h"
 
 #include "core/Translate.h"
-#include "textview/DiffColours.h"
 #include "textview/InlineChanges.h"
 #include "textview/KeptByteEscapes.h"
 #include "textview/PixelRound.h"
 #include "textview/RowMarks.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 #include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
-#include <QFontMetrics>
-
 
 RowSpan DiffTextEdit::firstRowSpan() const
 {
