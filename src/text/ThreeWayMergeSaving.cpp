@@ -1,5 +1,5 @@
-// Saving the merged text of the three-way merge tab, and the questions that keep it from being
-// lost or written in a form the user did not expect.
+// Saving the merged text of the three-way merge tab, after the questions (MergeSaveQuestions)
+// that keep it from being lost or written in a form the user did not expect.
 #include "text/ThreeWayMergeWidget.h"
 
 #include "core/SafeFileWriter.h"
