@@ -99,13 +99,13 @@ void run(int count, QTextStream& out)
     const double worst = *std::max_element(frames.cbegin(), frames.cend());
 
     timer.restart();
-    left->setShowMode(ShowDifferences);
-    left->applyBlockVisibility();
+    left->folding().setShowMode(ShowDifferences);
+    left->folding().apply();
     left->highlightDiffLines();
     frame(window);
     const double showDifferences = elapsedMs(timer);
-    left->setShowMode(ShowAll);
-    left->applyBlockVisibility();
+    left->folding().setShowMode(ShowAll);
+    left->folding().apply();
     left->highlightDiffLines();
 
     // A line typed near the top of the left pane: the right pane gets a filler there.

@@ -35,9 +35,9 @@ bool canUndoOrRedo(const DiffTextEdit* pane, bool redo)
 void undoOrRedo(DiffTextEdit* pane, bool redo)
 {
     if (redo)
-        pane->redoEdit();
+        pane->editHistory().redo();
     else
-        pane->undoEdit();
+        pane->editHistory().undo();
 }
 
 // Whether a clipboard command can act on the pane now.

@@ -65,7 +65,7 @@ void TextCompareWidget::copyBlock(int row, Side target)
     // All rows in one call: the pane works out its folds once, not once per row of the block.
     pane->setLineTexts(copy.first, copy.texts);
     for (int i = copy.first; i <= copy.last; ++i)
-        DiffTextEdit::setFillerMark(document->findBlockByNumber(i), copy.noLine[i - copy.first]);
+        FillerBlocks::setMark(document->findBlockByNumber(i), copy.noLine[i - copy.first]);
     cursor.endEditBlock();
 
     const QList<DiffLine> rows = compare.rows().toList();

@@ -118,7 +118,7 @@ void TextComparePanes::connectPanes()
             if (m_syncingFold)
                 return;
             m_syncingFold = true;
-            other->toggleFold(regionStart);
+            other->folding().toggle(regionStart);
             m_syncingFold = false;
         });
         connect(pane, &DiffTextEdit::lineActivated, other, &DiffTextEdit::setCurrentLine);

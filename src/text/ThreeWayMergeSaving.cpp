@@ -1,5 +1,5 @@
-// Saving the merged text of the three-way merge tab, and the questions that keep it from being
-// lost or written in a form the user did not expect.
+// Saving the merged text of the three-way merge tab, after the questions (MergeSaveQuestions)
+// that keep it from being lost or written in a form the user did not expect.
 #include "text/ThreeWayMergeWidget.h"
 
 #include "core/SafeFileWriter.h"
@@ -41,7 +41,7 @@ bool ThreeWayMergeWidget::confirmDiscardMerged()
     if (!mergedModified)
         return true;
     const QMessageBox::StandardButton answer =
-        ask(trText("Unsaved changes"),
+        questions.ask(trText("Unsaved changes"),
             trText("The merged text has unsaved changes that this would replace. Save them first?"),
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Save)
@@ -58,7 +58,7 @@ void ThreeWayMergeWidget::onSave()
     }
     const QString target = saveDir + QLatin1Char('/') + saveName;
     if (!conflicts.isEmpty()
-        && ask(trText("Unresolved conflicts"),
+        && questions.ask(trText("Unresolved conflicts"),
                trText("%1 conflict block(s) will be written into the file with their markers. Overwrite anyway?")
                    .arg(conflicts.size()),
                QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
@@ -84,14 +84,14 @@ void ThreeWayMergeWidget::onSaveAs()
     if (path.isEmpty())
         return;
     if (!conflicts.isEmpty()
-        && ask(trText("%1 unresolved conflict(s)").arg(conflicts.size()),
+        && questions.ask(trText("%1 unresolved conflict(s)").arg(conflicts.size()),
                trText("%1 conflict(s) are unresolved (their <<<<<<< / ======= / >>>>>>> markers are written "
                       "too).\nSave anyway?")
                    .arg(conflicts.size()),
                QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
             != QMessageBox::Yes)
         return;
-    if (!confirmMarkersWritten(true) || !confirmSaveTarget(path))
+    if (!confirmMarkersWritten(true) || !questions.overwriteTarget(path, inputPaths))
         return;
     if (saveTo(path) != SaveOutcome::Saved)
         return;
@@ -100,23 +100,6 @@ void ThreeWayMergeWidget::onSaveAs()
     saveName = info.fileName();
     saveTargetConfirmed = true;
     statusLabel->setText(trText("Saved: %1").arg(nativePath(path)));
-}
-
-// An existing file is replaced only when the user says so; an input of the merge is named as
-// such, since overwriting it loses that version.
-bool ThreeWayMergeWidget::confirmSaveTarget(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return true;
-    const int input = int(inputPaths.indexOf(info.absoluteFilePath()));
-    const QString text = input == 0 ? trText("%1 is the base file of this merge. Overwrite it with the merged text?")
-        : input == 1 ? trText("%1 is the left branch file of this merge. Overwrite it with the merged text?")
-        : input == 2 ? trText("%1 is the right branch file of this merge. Overwrite it with the merged text?")
-                     : trText("%1 already exists. Replace it?");
-    return ask(trText("Confirm overwrite"), text.arg(nativePath(path)), QMessageBox::Yes | QMessageBox::Cancel,
-               QMessageBox::Cancel)
-        == QMessageBox::Yes;
 }
 
 // Marker lines that no longer form blocks are not counted as conflicts, yet they are still in
@@ -128,7 +111,7 @@ bool ThreeWayMergeWidget::confirmMarkersWritten(bool forcedSave)
     const QString text = trText("The merged text still holds conflict marker lines that do not form complete "
                                 "blocks:\n%1\nWrite them into the file as they are?")
                              .arg(parseError);
-    return ask(forcedSave ? trText("Save merge as") : trText("Save merge"), text,
+    return questions.ask(forcedSave ? trText("Save merge as") : trText("Save merge"), text,
                QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Yes;
 }
@@ -158,37 +141,8 @@ bool ThreeWayMergeWidget::writeMergedFile(const QString& path, const QString& te
     error->clear();
     TextEncodeReport encoded;
     const QByteArray bytes = encodeMergedText(text, format, &encoded);
-    if (!confirmLossySave(encoded, QFileInfo(path).fileName()))
+    if (!questions.saveDespiteLosses(encoded, QFileInfo(path).fileName(), {&baseInput, &leftInput, &rightInput},
+                                      inputPaths))
         return false;
     return writeFileSafely(path, bytes, error);
-}
-
-// Bytes of an input that did not decode are replacement characters in the merged text, and
-// characters the encoding cannot hold would be replaced too: both change the file beyond the
-// merge, so the user is told and asked.
-bool ThreeWayMergeWidget::confirmLossySave(const TextEncodeReport& encoded, const QString& targetName)
-{
-    QStringList losses;
-    const MergeInputFile* inputs[] = {&baseInput, &leftInput, &rightInput};
-    for (int i = 0; i < 3; ++i) {
-        if (inputs[i]->decodeReport.bytesReplaced)
-            losses << replacedBytesMessage(inputs[i]->decodeReport, QFileInfo(inputPaths.value(i)).fileName());
-    }
-    if (encoded.firstUnrepresentable >= 0)
-        losses << unrepresentableMessage(encoded, targetName);
-    if (losses.isEmpty())
-        return true;
-    return ask(trText("Save merge"),
-               losses.join(QLatin1String("\n\n")) + QLatin1String("\n\n") + trText("Save anyway?"),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
-}
-
-QMessageBox::StandardButton ThreeWayMergeWidget::ask(const QString& title, const QString& text,
-                                                     QMessageBox::StandardButtons buttons,
-                                                     QMessageBox::StandardButton preferred)
-{
-    QMessageBox box(QMessageBox::Question, title, text, buttons, this);
-    box.setDefaultButton(preferred);
-    return QMessageBox::StandardButton(box.exec());
 }

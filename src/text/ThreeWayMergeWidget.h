@@ -7,6 +7,7 @@
 #include "diff/ThreeWayMergeJob.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
+#include "text/MergeSaveQuestions.h"
 
 #include <QList>
 #include <QMessageBox>
@@ -121,13 +122,8 @@ private:
     // Saving.
     bool confirmDiscardMerged();
     SaveOutcome saveTo(const QString& path);
-    bool confirmSaveTarget(const QString& path);
     bool confirmMarkersWritten(bool forcedSave);
-    bool confirmLossySave(const TextEncodeReport& encoded, const QString& targetName);
     bool writeMergedFile(const QString& path, const QString& text, QString* error);
-    QMessageBox::StandardButton ask(const QString& title, const QString& text,
-                                    QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton preferred);
 
     QToolButton* mergeButton = nullptr;
     QToolButton* saveButton = nullptr;
@@ -139,6 +135,7 @@ private:
     QLabel* statusLabel = nullptr; // the frame's
     QLabel* conflictLabel = nullptr;
     QSplitter* splitter = nullptr;
+    MergeSaveQuestions questions{this};
     QString saveDir;
     QString saveName;
     QList<ConflictBlock> conflicts;

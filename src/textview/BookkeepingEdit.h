@@ -7,7 +7,7 @@ class QTextDocument;
 // Changes a view makes to its document that are not the user's edits: filler rows put in or
 // taken out after a re-compare, and the marks that go with them. With an undo history they are
 // recorded as a step of their own, which the view's undo and redo pass over together with the
-// user's edit next to it (DiffTextEdit::undoEdit); without one they are not recorded at all, as
+// user's edit next to it (PaneEditHistory); without one they are not recorded at all, as
 // there is nothing a user could undo to.
 class BookkeepingEdit
 {

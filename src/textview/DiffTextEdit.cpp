@@ -4,6 +4,7 @@
 #include "diff/TextLines.h"
 #include "textview/BookkeepingEdit.h"
 #include "textview/DiffColours.h"
+#include "textview/FillerBlocks.h"
 #include "textview/LineNumberArea.h"
 #include "textview/PaneUpdate.h"
 
@@ -12,7 +13,6 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
-#include <QMetaObject>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
@@ -40,28 +40,6 @@ QString shownForm(const QString& text)
         return shownLineText(text.left(DiffTextEdit::kMaxShownRowChars), false)
             + cutMark(text.size() - DiffTextEdit::kMaxShownRowChars);
     return shownLineText(text, false);
-}
-
-QString paneText(const DiffLine& row, bool leftSide)
-{
-    return shownForm(leftSide ? row.leftText : row.rightText);
-}
-
-// Rows `first` to `end` (exclusive) of the pane, one line per row, each in the form the pane
-// shows it.
-QString paneTextOf(const QList<DiffLine>& rows, bool leftSide, qsizetype first, qsizetype end)
-{
-    qsizetype size = end - first;
-    for (qsizetype i = first; i < end; ++i)
-        size += (leftSide ? rows[i].leftText : rows[i].rightText).size();
-    QString joined;
-    joined.reserve(size);
-    for (qsizetype i = first; i < end; ++i) {
-        if (i > first)
-            joined += QLatin1Char('\n');
-        joined += paneText(rows[i], leftSide);
-    }
-    return joined;
 }
 
 void insertBlockAt(QTextDocument* doc, int number, const QString& text)
@@ -103,20 +81,17 @@ void replaceBlockText(QTextDocument* doc, int number, const QString& text)
 
 DiffTextEdit::DiffTextEdit(QWidget* parent)
     : QPlainTextEdit(parent)
+    , mirror(document())
 {
     lineNumberArea = new LineNumberArea(this);
-    lineNumberArea->setMouseTracking(true);
 
-    connect(this, &QPlainTextEdit::blockCountChanged, this, &DiffTextEdit::updateLineNumberAreaWidth);
-    connect(this, &QPlainTextEdit::updateRequest, this, &DiffTextEdit::updateLineNumberArea);
-    connect(this, &QPlainTextEdit::updateRequest, this, &DiffTextEdit::queueRowShadingUpdate);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DiffTextEdit::scrollChanged);
+    connect(this, &QPlainTextEdit::updateRequest, this, [this] { highlights.queueShading(); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!settingText)
             emit userEdited();
     });
     connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { followContentsChange(position, added); });
+            [this](int position, int, int added) { mirror.followChange(position, added); });
 
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setCornerWidget(nullptr);
@@ -124,7 +99,7 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
 
     setFont(diffViewFont());
     // The gutter width follows the font, so it is set once the font is in place.
-    updateLineNumberAreaWidth(0);
+    lineNumberArea->fitWidth();
 }
 
 DiffTextEdit::~DiffTextEdit() = default;
@@ -146,23 +121,20 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
     lines = newLines;
     leftSide = newLeftSide;
     // A pane that is only looked at needs no copy of its blocks.
-    dropMirror();
-    rowsHeld = false;
-    rowsInDocument = {};
+    mirror.drop();
+    mirror.forgetRows();
 
     // The first rows are shown at once and the rest follow in slices, one per turn of the event
     // loop: a document of a hundred thousand lines takes about a second to build.
-    ++fillGeneration;
-    filledRows = int(qMin<qsizetype>(lines.size(), kFirstSliceRows));
-    const QString text = paneTextOf(lines, leftSide, 0, filledRows);
+    const QString text = slices.start();
     {
         const QSignalBlocker blocker(this);
         settingText = true;
         // A new gutter width relays out the whole document, which costs nothing while it is empty.
-        const int width = gutterWidthFor(qMax<qsizetype>(1, lines.size()));
+        const int width = lineNumberArea->widthFor(qMax<qsizetype>(1, lines.size()));
         if (viewportMargins().left() != width) {
             setPlainText(QString());
-            setGutterWidth(width);
+            lineNumberArea->setWidth(width);
         }
         // One setPlainText for the whole pane: the layout is built lazily, block by block, as
         // rows come into view.
@@ -170,73 +142,29 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
         settingText = false;
     }
 
-    resetRowCaches();
-    computeFoldRegions();
-    showMode = ShowAll;
-    applyBlockVisibility();
+    highlights.forgetRows();
+    folds.compute();
+    folds.setShowMode(ShowAll);
+    folds.apply();
     highlightDiffLines();
     if (allRowsShown())
-        noteRowsShown(false);
-    queueNextSlice();
+        mirror.noteRowsShown(lines, leftSide, false);
+    slices.queueNext();
 }
 
 bool DiffTextEdit::allRowsShown() const
 {
-    return filledRows >= lines.size();
+    return slices.allIn();
 }
 
 void DiffTextEdit::holdSlices(bool hold)
 {
-    slicesHeld = hold;
-    queueNextSlice();
-}
-
-void DiffTextEdit::queueNextSlice()
-{
-    if (allRowsShown() || slicesHeld)
-        return;
-    QMetaObject::invokeMethod(
-        this, [this, generation = fillGeneration] {
-            if (generation == fillGeneration)
-                appendSlice(kSliceRows);
-        },
-        Qt::QueuedConnection);
-}
-
-void DiffTextEdit::appendSlice(int count)
-{
-    if (allRowsShown())
-        return;
-    const int end = int(qMin<qsizetype>(lines.size(), qsizetype(filledRows) + count));
-    const QString text = QLatin1Char('\n') + paneTextOf(lines, leftSide, filledRows, end);
-    {
-        const QSignalBlocker blocker(this);
-        settingText = true;
-        // Not an edit: nothing to undo, and the history stays as fresh as setPlainText left it.
-        document()->setUndoRedoEnabled(false);
-        QTextCursor cursor(document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(text);
-        document()->setUndoRedoEnabled(true);
-        settingText = false;
-    }
-    const int firstNew = filledRows;
-    filledRows = end;
-    // The new rows follow the folds and the show mode in force; the rows before them are as
-    // they were.
-    applyBlockVisibility(firstNew);
-    if (allRowsShown()) {
-        noteRowsShown(false);
-        emit allRowsShownChanged();
-    } else {
-        queueNextSlice();
-    }
+    slices.hold(hold);
 }
 
 void DiffTextEdit::showAllRows()
 {
-    ++fillGeneration;
-    appendSlice(int(lines.size()));
+    slices.fillNow();
 }
 
 void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
@@ -248,112 +176,12 @@ PaneSnapshot DiffTextEdit::snapshot()
 {
     // Rows still waiting for their slice are rows all the same.
     showAllRows();
-    keepMirror();
-    mirror.leftSide = leftSide;
-    mirror.revision = contentRevision;
-    return mirror;
+    return mirror.snapshot(leftSide);
 }
 
 bool DiffTextEdit::canApply(const PaneUpdate& update) const
 {
-    return update.revision == contentRevision;
-}
-
-// From then on followContentsChange keeps the copy up to date.
-void DiffTextEdit::keepMirror()
-{
-    if (mirrorKept)
-        return;
-    if (documentShowsRows()) {
-        mirror = paneShowing(rowsInDocument, leftSide);
-        if (!rowsMarked)
-            mirror.fillerMarks.fill(false);
-    } else {
-        walkDocumentIntoMirror();
-    }
-    mirrorKept = true;
-    rowsHeld = false;
-    rowsInDocument = {};
-}
-
-// A walk over every block: slow on a large document, and needed only where the pane was edited
-// in other ways than through its rows.
-void DiffTextEdit::walkDocumentIntoMirror()
-{
-    const QTextDocument* doc = document();
-    mirror.texts.clear();
-    mirror.fillerMarks.clear();
-    mirror.texts.reserve(doc->blockCount());
-    mirror.fillerMarks.reserve(doc->blockCount());
-    // The blocks share a handful of formats: each one is asked once for its mark.
-    QHash<int, bool> markOfFormat;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        mirror.texts.append(block.text());
-        const int format = block.blockFormatIndex();
-        auto known = markOfFormat.constFind(format);
-        if (known == markOfFormat.cend())
-            known = markOfFormat.insert(format, block.blockFormat().boolProperty(kFillerProperty));
-        mirror.fillerMarks.append(*known);
-    }
-}
-
-void DiffTextEdit::noteRowsShown(bool marked)
-{
-    rowsInDocument = lines;
-    rowsMarked = marked;
-    rowsRevision = contentRevision;
-    rowsHeld = true;
-}
-
-bool DiffTextEdit::documentShowsRows() const
-{
-    return rowsHeld && rowsRevision == contentRevision;
-}
-
-void DiffTextEdit::dropMirror()
-{
-    mirror = PaneSnapshot();
-    mirrorKept = false;
-}
-
-// The blocks before the one at `position` and after the one at `position + added` are as they
-// were, the ones before in the same places and the ones after at the same distance from the end;
-// the blocks in between replace as many old ones as it takes to give the new block count.
-void DiffTextEdit::followContentsChange(int position, int added)
-{
-    // The first change to a pane that showed its rows: the copy starts from them, and takes the
-    // change as any other.
-    if (!mirrorKept && !mirrorByHand && documentShowsRows())
-        keepMirror();
-    ++contentRevision;
-    if (mirrorByHand || !mirrorKept)
-        return;
-    const QTextDocument* doc = document();
-    const auto blockAt = [doc](int at) {
-        const QTextBlock block = doc->findBlock(at);
-        return block.isValid() ? block : doc->lastBlock();
-    };
-    QTextBlock block = blockAt(position);
-    const int first = block.blockNumber();
-    const int newSpan = blockAt(position + added).blockNumber() - first + 1;
-    const int oldSpan = newSpan - (doc->blockCount() - int(mirror.texts.size()));
-    if (oldSpan < 0 || first + oldSpan > mirror.texts.size()) {
-        // Not a change this reading can follow: the next snapshot walks the document again.
-        dropMirror();
-        return;
-    }
-    const int common = qMin(oldSpan, newSpan);
-    if (newSpan > oldSpan) {
-        mirror.texts.insert(first + common, newSpan - common, QString());
-        mirror.fillerMarks.insert(first + common, newSpan - common, false);
-    } else {
-        mirror.texts.remove(first + common, oldSpan - common);
-        mirror.fillerMarks.remove(first + common, oldSpan - common);
-    }
-    for (int i = first; i < first + newSpan; ++i, block = block.next()) {
-        mirror.texts[i] = block.text();
-        mirror.fillerMarks[i] = block.blockFormat().boolProperty(kFillerProperty);
-    }
+    return update.revision == mirror.revision();
 }
 
 void DiffTextEdit::applyUpdate(const PaneUpdate& update)
@@ -368,16 +196,16 @@ void DiffTextEdit::applyUpdate(const PaneUpdate& update)
     lines = update.rows;
     rebuildPane(update);
     // The pane now holds a block for every row.
-    filledRows = int(lines.size());
-    resetRowCaches();
-    computeFoldRegions();
-    applyBlockVisibility();
+    slices.markAllIn();
+    highlights.forgetRows();
+    folds.compute();
+    folds.apply();
     if (!update.edits.isEmpty()) {
         const QTextBlock top = document()->findBlockByNumber(update.newIndexOf(oldTopNumber));
         verticalScrollBar()->setValue(top.firstLineNumber() + qMin(topLineOffset, qMax(0, top.lineCount() - 1)));
     }
     highlightDiffLines();
-    updateLineNumberAreaWidth(0);
+    lineNumberArea->fitWidth();
 }
 
 void DiffTextEdit::rebuildPane(const PaneUpdate& update)
@@ -398,7 +226,7 @@ void DiffTextEdit::rebuildPane(const PaneUpdate& update)
     const QScopedValueRollback<bool> quiet(settingText, true);
     {
         // The update says what the blocks hold afterwards.
-        const QScopedValueRollback<bool> byHand(mirrorByHand, true);
+        const PaneMirror::Untracked byHand(mirror);
         // The edits and the marks are one step, joined to the user's edit in the history.
         const BookkeepingEdit bookkeeping(doc);
         for (const PaneUpdate::BlockEdit& edit : update.edits) {
@@ -420,12 +248,10 @@ void DiffTextEdit::rebuildPane(const PaneUpdate& update)
                                                                          : doc->findBlockByNumber(number);
             const bool filler = update.fillerMarks[number];
             if (block.blockFormat().boolProperty(kFillerProperty) != filler)
-                setFillerMark(block, filler);
+                FillerBlocks::setMark(block, filler);
         }
     }
-    mirror.texts = update.texts;
-    mirror.fillerMarks = update.fillerMarks;
-    mirrorKept = true;
+    mirror.take(update.texts, update.fillerMarks);
     if (update.edits.isEmpty())
         return;
 
@@ -444,90 +270,24 @@ void DiffTextEdit::markFillerRows()
     const QSignalBlocker blocker(this);
     const QScopedValueRollback<bool> marking(settingText, true);
     {
-        const QScopedValueRollback<bool> byHand(mirrorByHand, true);
+        const PaneMirror::Untracked byHand(mirror);
         const BookkeepingEdit bookkeeping(document());
-        applyFillerMarks();
+        FillerBlocks::markRows(document(), lines, leftSide);
     }
-    dropMirror();
+    mirror.drop();
     if (allRowsShown())
-        noteRowsShown(true);
-}
-
-void DiffTextEdit::applyFillerMarks()
-{
-    int row = 0;
-    for (QTextBlock block = document()->begin(); block.isValid() && row < lines.size();
-         block = block.next(), ++row) {
-        const bool filler = sideLine(row) < 1;
-        if (block.blockFormat().boolProperty(kFillerProperty) != filler)
-            setFillerMark(block, filler);
-    }
-}
-
-void DiffTextEdit::setFillerMark(const QTextBlock& block, bool filler)
-{
-    QTextBlockFormat format = block.blockFormat();
-    if (filler)
-        format.setProperty(kFillerProperty, true);
-    else
-        format.clearProperty(kFillerProperty);
-    QTextCursor(block).setBlockFormat(format);
-}
-
-QStringList DiffTextEdit::lineTexts() const
-{
-    QStringList texts;
-    texts.reserve(document()->blockCount());
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        if (!text.isEmpty() || !block.blockFormat().boolProperty(kFillerProperty))
-            texts.append(text);
-    }
-    return texts;
-}
-
-void DiffTextEdit::undoEdit()
-{
-    const QStringList before = lineTexts();
-    QTextDocument* doc = document();
-    while (doc->isUndoAvailable()) {
-        undo();
-        if (lineTexts() != before)
-            break;
-    }
-}
-
-void DiffTextEdit::redoEdit()
-{
-    QTextDocument* doc = document();
-    const QStringList before = lineTexts();
-    while (doc->isRedoAvailable()) {
-        redo();
-        if (lineTexts() != before)
-            break;
-    }
-    // The filler steps that followed the edit come back with it, as the next redo would find them
-    // gone once the re-compare has placed fillers of its own.
-    const QStringList after = lineTexts();
-    const QScopedValueRollback<bool> quiet(settingText, true);
-    while (doc->isRedoAvailable()) {
-        redo();
-        if (lineTexts() != after) {
-            undo();
-            break;
-        }
-    }
+        mirror.noteRowsShown(lines, leftSide, true);
 }
 
 void DiffTextEdit::keyPressEvent(QKeyEvent* event)
 {
     if (!isReadOnly() && event == QKeySequence::Undo) {
-        undoEdit();
+        history.undo();
         event->accept();
         return;
     }
     if (!isReadOnly() && event == QKeySequence::Redo) {
-        redoEdit();
+        history.redo();
         event->accept();
         return;
     }
@@ -546,105 +306,6 @@ void DiffTextEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
-}
-
-void DiffTextEdit::resetRowCaches()
-{
-    changedRangesCache.clear();
-}
-
-void DiffTextEdit::computeFoldRegions()
-{
-    foldRegions.clear();
-    const QList<DiffLine>& rows = lines; // read only: no copy of rows still shared
-    const int n = rows.size();
-    int i = 0;
-    while (i < n) {
-        if (rows.at(i).kind != Equal) {
-            ++i;
-            continue;
-        }
-        const int start = i;
-        while (i < n && rows.at(i).kind == Equal)
-            ++i;
-        if (i - start >= 2)
-            foldRegions.append({start, i - 1, false});
-    }
-}
-
-int DiffTextEdit::regionIndexStartingAt(int row) const
-{
-    const auto it = std::lower_bound(foldRegions.cbegin(), foldRegions.cend(), row,
-                                     [](const FoldRegion& region, int value) { return region.startLine < value; });
-    return it != foldRegions.cend() && it->startLine == row ? int(it - foldRegions.cbegin()) : -1;
-}
-
-const FoldRegion* DiffTextEdit::regionStartingAt(int row) const
-{
-    const int index = regionIndexStartingAt(row);
-    return index >= 0 ? &foldRegions[index] : nullptr;
-}
-
-void DiffTextEdit::applyBlockVisibility(int firstRow)
-{
-    const int n = lines.size();
-    bool changed = false;
-    // Read through the const list: the rows may still be shared with the caller's copy, which a
-    // write access would copy whole.
-    const QList<DiffLine>& rows = lines;
-    qsizetype regionIndex = std::lower_bound(foldRegions.cbegin(), foldRegions.cend(), firstRow,
-                                             [](const FoldRegion& region, int row) { return region.endLine < row; })
-        - foldRegions.cbegin();
-    QTextBlock block = document()->findBlockByNumber(qMax(0, firstRow));
-    const int from = block.isValid() ? block.position() : 0;
-    for (int i = qMax(0, firstRow); i < n && block.isValid(); ++i, block = block.next()) {
-        while (regionIndex < foldRegions.size() && foldRegions[regionIndex].endLine < i)
-            ++regionIndex;
-        const FoldRegion* region = regionIndex < foldRegions.size() && foldRegions[regionIndex].startLine <= i
-            ? &foldRegions[regionIndex]
-            : nullptr;
-        const bool regionStart = region && region->startLine == i;
-        // The first row of a region stays in view, folded or not: it carries the region's label.
-        const bool shown = regionStart || (isShownIn(showMode, rows.at(i).kind) && !(region && region->folded));
-        if (block.isVisible() != shown) {
-            block.setVisible(shown);
-            changed = true;
-        }
-    }
-    // One relayout of the changed part of the document instead of one per changed block, and
-    // none when no block changed: a relayout of a large document, or of a very long row, is what
-    // costs.
-    if (changed)
-        document()->markContentsDirty(from, document()->characterCount() - from);
-    viewport()->update();
-    lineNumberArea->update();
-    queueRowShadingUpdate();
-}
-
-void DiffTextEdit::setShowMode(DiffShowMode mode)
-{
-    showMode = mode;
-}
-
-void DiffTextEdit::toggleFold(int regionStartLine)
-{
-    const int index = regionIndexStartingAt(regionStartLine);
-    if (index < 0)
-        return;
-    FoldRegion& region = foldRegions[index];
-    region.folded = !region.folded;
-    const bool folded = region.folded;
-    applyBlockVisibility();
-    highlightDiffLines();
-    emit foldToggled(regionStartLine, folded);
-}
-
-void DiffTextEdit::unfoldAll()
-{
-    for (FoldRegion& region : foldRegions)
-        region.folded = false;
-    applyBlockVisibility();
-    highlightDiffLines();
 }
 
 void DiffTextEdit::setCurrentLine(int line)
@@ -688,22 +349,22 @@ void DiffTextEdit::setLineTexts(int first, const QStringList& texts)
             DiffLine& row = lines[line];
             (leftSide ? row.leftText : row.rightText) = text;
             row.kind = Equal;
-            changedRangesCache.remove(line);
+            highlights.forgetRow(line);
         }
     }
     // Both walk every row: once per call, never once per row of a long block.
-    computeFoldRegions();
-    applyBlockVisibility();
+    folds.compute();
+    folds.apply();
 }
 
 void DiffTextEdit::markLinesEqual(int first, int last)
 {
     for (int i = qMax(0, first); i <= last && i < lines.size(); ++i) {
         lines[i].kind = Equal;
-        changedRangesCache.remove(i);
+        highlights.forgetRow(i);
     }
-    computeFoldRegions();
-    applyBlockVisibility();
+    folds.compute();
+    folds.apply();
     highlightDiffLines();
 }
 
@@ -752,19 +413,19 @@ void DiffTextEdit::showMatches(const QList<TextMatch>& matches)
 {
     showAllRows();
     searchMatches = matches;
-    applyExtraSelections();
+    highlights.apply();
 }
 
 void DiffTextEdit::clearMatches()
 {
     searchMatches.clear();
-    applyExtraSelections();
+    highlights.apply();
 }
 
 void DiffTextEdit::showRows(DiffShowMode mode)
 {
-    setShowMode(mode);
-    applyBlockVisibility();
+    folds.setShowMode(mode);
+    folds.apply();
     highlightDiffLines();
 }
 
@@ -801,7 +462,7 @@ void DiffTextEdit::refreshTheme()
     setCornerWidget(nullptr);
     viewport()->setCursor(Qt::IBeamCursor);
     lineNumberArea->update();
-    queueRowShadingUpdate();
+    highlights.queueShading();
     highlightDiffLines();
     viewport()->update();
 }
@@ -828,7 +489,7 @@ void DiffTextEdit::wheelEvent(QWheelEvent* event)
         return;
     }
     if (const int size = zoomFontByWheel(this, event)) {
-        updateLineNumberAreaWidth(0);
+        lineNumberArea->fitWidth();
         lineNumberArea->update();
         emit fontZoomChanged(size);
     }
@@ -849,10 +510,10 @@ void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     if (!isReadOnly()) {
-        QAction* undoAction = menu.addAction(trText("Undo"), this, &DiffTextEdit::undoEdit);
+        QAction* undoAction = menu.addAction(trText("Undo"), this, [this] { history.undo(); });
         undoAction->setShortcut(QKeySequence::Undo);
         undoAction->setEnabled(document()->isUndoAvailable());
-        QAction* redoAction = menu.addAction(trText("Redo"), this, &DiffTextEdit::redoEdit);
+        QAction* redoAction = menu.addAction(trText("Redo"), this, [this] { history.redo(); });
         redoAction->setShortcut(QKeySequence::Redo);
         redoAction->setEnabled(document()->isRedoAvailable());
         menu.addSeparator();
@@ -861,7 +522,7 @@ void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)
     menu.addSeparator();
     addGoToLineAction(&menu, this, textCursor().blockNumber());
     menu.addSeparator();
-    menu.addAction(trText("Unfold all identical regions"), this, &DiffTextEdit::unfoldAll);
+    menu.addAction(trText("Unfold all identical regions"), this, [this] { folds.unfoldAll(); });
     QAction* wrapAction = menu.addAction(trText("Word wrap"));
     wrapAction->setCheckable(true);
     wrapAction->setChecked(lineWrapMode() != QPlainTextEdit::NoWrap);
@@ -869,4 +530,9 @@ void DiffTextEdit::contextMenuEvent(QContextMenuEvent* event)
         setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     });
     menu.exec(event->globalPos());
+}
+
+void DiffTextEdit::highlightDiffLines()
+{
+    highlights.rebuild();
 }

@@ -3,10 +3,16 @@
 #include "kit/ThemeAware.h"
 #include "diff/DiffLine.h"
 #include "textview/DiffRowsPane.h"
+#include "textview/FillerBlocks.h"
 #include "textview/InlineChanges.h"
+#include "textview/LineNumberArea.h"
+#include "textview/PaneEditHistory.h"
+#include "textview/PaneFolds.h"
+#include "textview/PaneMirror.h"
+#include "textview/PaneSlices.h"
 #include "textview/PaneUpdate.h"
+#include "textview/RowHighlights.h"
 
-#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPlainTextEdit>
@@ -15,15 +21,7 @@
 #include <QTextEdit>
 #include <QTextFormat>
 
-class LineNumberArea;
 class QPaintEvent;
-
-// A run of at least two consecutive Equal rows that can be folded down to its first row.
-struct FoldRegion {
-    int startLine = 0;
-    int endLine = 0; // inclusive
-    bool folded = false;
-};
 
 // One block of the view as it lies in the viewport, in whole pixels from the viewport's top.
 // A hidden block takes no space (height 0).
@@ -49,10 +47,8 @@ public:
     void setLines(const QList<DiffLine>& lines, bool leftSide);
     // Brings the pane to new rows of the same side with few block edits (see PaneUpdate).
     void updateLines(const QList<DiffLine>& lines);
-    // What the document holds now, with every row in it. The pane makes a copy of its blocks at
-    // the first snapshot or edit after setLines (from its rows while the document shows them as
-    // given, else by a walk over the document) and keeps it up to date as the document changes,
-    // so that a snapshot costs nothing.
+    // What the document holds now, with every row in it, from the copy of its blocks that the
+    // pane keeps (PaneMirror).
     PaneSnapshot snapshot();
     // Whether the document is still as the snapshot the update was planned from saw it.
     bool canApply(const PaneUpdate& update) const;
@@ -60,12 +56,6 @@ public:
     // changes join the last undo step, so undo passes over them with the user's edit; the cursor,
     // the selection and the row at the top stay on their text.
     void applyUpdate(const PaneUpdate& update);
-    void computeFoldRegions();
-    // From row `firstRow` on; the rows above keep what they show.
-    void applyBlockVisibility(int firstRow = 0);
-    void setShowMode(DiffShowMode mode);
-    void toggleFold(int regionStartLine);
-    void unfoldAll();
     void setCurrentLine(int line) override;
     void goToLine(int line) override;
     void setLineText(int line, const QString& text);
@@ -82,17 +72,12 @@ public:
     QAbstractScrollArea* paneWidget() override { return this; }
     void follow(QObject* receiver, const std::function<void()>& changed,
                 const std::function<void(int)>& currentRow) override;
-    void queueRowShadingUpdate();
-    void applyExtraSelections();
 
-    // Gutter geometry and hit tests; points are in gutter coordinates.
+    // The gutter's width, for the numbers of every row; LineNumberArea paints and hit-tests it.
     int lineNumberAreaWidth() const;
-    int foldMarkerHitTest(const QPoint& point) const;
-    int arrowHitTest(const QPoint& point) const;
     // A view whose blocks cannot be copied anywhere shows no copy arrows (they are on by default).
     void setCopyArrowsShown(bool shown);
-    void lineNumberAreaPaintEvent(QPaintEvent* event);
-    QWidget* lineNumberWidget() const;
+    LineNumberArea* lineNumberWidget() const;
 
     void refreshTheme() override;
 
@@ -100,8 +85,9 @@ public:
     // While the user types, the document may hold more blocks than there are rows.
     int rowCount() const override { return qMax(blockCount(), int(lines.size())); }
     bool showsLeftSide() const { return leftSide; }
-    const QList<FoldRegion>& regions() const { return foldRegions; }
-    DiffShowMode currentShowMode() const override { return showMode; }
+    DiffShowMode currentShowMode() const override { return folds.showMode(); }
+    // The show mode and the folds, which the pane applies to its blocks.
+    PaneFolds& folding() { return folds; }
     int currentLineIndex() const override { return currentLine; }
 
     // Block walk from the first visible block downwards, as the gutter, the overlays and the
@@ -110,13 +96,8 @@ public:
     RowSpan nextRowSpan(const RowSpan& span) const;
     // Every block from the first visible one whose top lies above `limit`.
     QList<RowSpan> rowSpans(int limit) const;
-    // Where the label of a folded region is drawn in the viewport, after the text of its first
-    // row; empty for a row that starts no folded region.
-    QRect foldLabelRect(const RowSpan& span) const;
-    QString foldLabelText(int row) const;
 
     static constexpr int kMaxInlineDiffChars = ::kMaxInlineDiffChars;
-    bool isInlineDiffCapped(int row) const;
     // A row longer than this is shown cut, with a mark that counts what is left out: one text
     // line of a megabyte takes seconds to lay out and to paint. The row itself stays whole.
     static constexpr int kMaxShownRowChars = 20000;
@@ -138,21 +119,13 @@ public:
     // own first (the merge tab its merged text) lets this one go on once that one is done. What
     // needs every row (a search, an update) still puts them in at once.
     void holdSlices(bool hold);
-    // Block-format property of a text block that stands for a row where this side has no line (a
-    // filler row), set by the owner. It lives in the document, so an undo restores it with the
-    // text, and a block split off it inherits it. A marked block counts as a line once it holds text.
-    static constexpr int kFillerProperty = QTextFormat::UserProperty + 0x71;
+    // The mark of a block that stands for a row where this side has no line, set by the owner
+    // (FillerBlocks).
+    static constexpr int kFillerProperty = FillerBlocks::kProperty;
     // Gives every block the filler mark its row calls for. Not an edit: it raises no userEdited,
     // and undo passes over it (BookkeepingEdit).
     void markFillerRows();
-    static void setFillerMark(const QTextBlock& block, bool filler);
-    // The pane's lines as the user sees them: every block but the empty filler blocks.
-    QStringList lineTexts() const;
-    // Undo and redo of the user's edits. Filler rows put in or taken out after a re-compare are
-    // undo steps of their own; these pass over them together with the edit beside them, so one
-    // undo gives back the text before the last edit whatever the re-compares did meanwhile.
-    void undoEdit();
-    void redoEdit();
+    PaneEditHistory& editHistory() { return history; }
 
     // What the pane's tool tip says over a row; empty for most rows.
     QString rowToolTip(int row) const;
@@ -162,7 +135,6 @@ public:
     QList<TextMatch> searchMatches;
 
 signals:
-    void scrollChanged();
     void arrowClicked(int blockStartLine);
     void fontZoomChanged(int pointSize);
     void foldToggled(int regionStartLine, bool folded);
@@ -171,10 +143,6 @@ signals:
     void currentLineChanged(int lineIndex);
     // The last slice of rows given by setLines is in the document now.
     void allRowsShownChanged();
-
-private slots:
-    void updateLineNumberAreaWidth(int newBlockCount);
-    void updateLineNumberArea(const QRect& rect, int dy);
 
 public slots:
     void highlightDiffLines();
@@ -192,79 +160,24 @@ protected:
 
 private:
     friend class LineNumberArea;
+    friend class PaneEditHistory;
+    friend class PaneFolds;
+    friend class PaneSlices;
+    friend class RowHighlights;
 
-    // The first and last row whose diff highlights are built: the rows on screen and a margin.
-    struct RowWindow {
-        int first = 0;
-        int last = -1;
-    };
-
-    void updateRowShading();
-    int gutterWidthFor(int blocks) const;
-    void setGutterWidth(int width);
-    void placeLineNumberArea(int width);
     // The update's block edits and mark changes as one bookkeeping step, the cursor kept on its
     // text.
     void rebuildPane(const PaneUpdate& update);
-    void keepMirror();
-    void walkDocumentIntoMirror();
-    void dropMirror();
-    void followContentsChange(int position, int added);
-    // The document now shows every row as given, with the filler marks the rows call for when
-    // `marked`, else with none.
-    void noteRowsShown(bool marked);
-    bool documentShowsRows() const;
-    void resetRowCaches();
-    void applyFillerMarks();
-    void queueNextSlice();
-    void appendSlice(int count);
-    RowWindow visibleRowWindow() const;
-    void rebuildDiffSelections(const RowWindow& window);
-    const QList<QPair<int, int>>& changedRangesOf(int row);
-    int regionIndexStartingAt(int row) const;
-    const FoldRegion* regionStartingAt(int row) const;
     int sideLine(int row) const;
-    int rowAtGutterY(int y) const;
-    bool blockHasSideLine(int blockStart) const;
-    QFont foldLabelFont() const;
-    void paintFoldMarker(QPainter& painter, const FoldRegion& region, int top, int h);
-    void paintCopyArrow(QPainter& painter, int row, int top, int h);
 
     LineNumberArea* lineNumberArea = nullptr;
     QList<DiffLine> lines;
-    QList<QTextEdit::ExtraSelection> shadingSelections;
-    QList<QTextEdit::ExtraSelection> diffSelections;
-    bool shadingUpdatePending = false;
     bool leftSide = true;
-    int hoveredArrowLine = -1;
-    bool copyArrowsShown = true;
-    int hoveredFoldLine = -1;
-    QList<FoldRegion> foldRegions;
-    DiffShowMode showMode = ShowAll;
+    PaneFolds folds{this};
     int currentLine = -1;
     bool settingText = false;
-
-    // Every change to the document counts here, so that an update planned from a snapshot is
-    // applied only to what the snapshot saw.
-    quint64 contentRevision = 0;
-    // The blocks' texts and marks, kept from the first edit or snapshot after setLines on.
-    PaneSnapshot mirror;
-    bool mirrorKept = false;
-    // A change whose outcome the pane sets in `mirror` itself.
-    bool mirrorByHand = false;
-    // The rows whose texts and marks the document shows exactly, while no change came after
-    // `rowsRevision`: the copy is made from them, far quicker than from the document.
-    QList<DiffLine> rowsInDocument;
-    quint64 rowsRevision = 0;
-    bool rowsHeld = false;
-    bool rowsMarked = false;
-
-    // Rows whose blocks are in the document; setLines adds the rest in slices.
-    int filledRows = 0;
-    quint64 fillGeneration = 0;
-    bool slicesHeld = false;
-
-    RowWindow diffWindow;
-    QHash<int, QList<QPair<int, int>>> changedRangesCache;
-    QList<QTextEdit::ExtraSelection> appliedSelections;
+    PaneMirror mirror;
+    PaneSlices slices{this};
+    PaneEditHistory history{this};
+    RowHighlights highlights{this};
 };

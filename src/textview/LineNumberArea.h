@@ -4,6 +4,8 @@
 
 class DiffTextEdit;
 class QFont;
+class QPainter;
+struct FoldRegion;
 
 // The room the numbers of `blocks` lines (at least one) take in `font`: as many nines as the
 // highest number has digits, the widest digit in most fonts. Every line-number gutter sizes by it.
@@ -13,8 +15,8 @@ int lineNumberDigitsWidth(const QFont& font, int blocks);
 // the gutter's width may be due for a change.
 bool followUpdateRequest(QWidget* gutter, const QRect& viewportRect, const QRect& rect, int dy);
 
-// The gutter at the left of a DiffTextEdit: fold markers, copy arrows and line numbers. It keeps
-// no state of its own; the view owns the hover state and does the painting and hit testing.
+// The gutter at the left of a DiffTextEdit: fold markers, copy arrows and line numbers, drawn from
+// the view's rows and folds. It keeps its width and the view's left margin fitted to the numbers.
 class LineNumberArea : public QWidget
 {
 public:
@@ -22,6 +24,20 @@ public:
     ~LineNumberArea() override;
 
     QSize sizeHint() const override;
+    // The width that holds the numbers of `blocks` lines in the view's font.
+    int widthFor(int blocks) const;
+    // Takes `width` and the view's left margin with it; fitWidth takes the width the view asks for.
+    void setWidth(int width);
+    void fitWidth();
+    // Along the left edge of the view's frame, at the width in force.
+    void place(int width);
+
+    // Hit tests; points are in gutter coordinates. The row of the fold marker, or the first row
+    // of the block whose copy arrow is hit; -1 for none.
+    int foldMarkerHitTest(const QPoint& point) const;
+    int arrowHitTest(const QPoint& point) const;
+    // A view whose blocks cannot be copied anywhere shows no copy arrows (they are on by default).
+    void setCopyArrowsShown(bool shown);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -30,5 +46,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Follows an update request of the view's text: scrolled with it, or repainted where it changed.
+    void followRequest(const QRect& rect, int dy);
+    int rowAtY(int y) const;
+    bool blockHasSideLine(int blockStart) const;
+    void paintFoldMarker(QPainter& painter, const FoldRegion& region, int top, int h);
+    void paintCopyArrow(QPainter& painter, int row, int top, int h);
+
     DiffTextEdit* view;
+    int hoveredArrowLine = -1;
+    int hoveredFoldLine = -1;
+    bool copyArrowsShown = true;
 };

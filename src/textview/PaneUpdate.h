@@ -10,7 +10,7 @@
 // one costs nothing on the GUI thread and what follows from it can be worked out on another.
 struct PaneSnapshot {
     QStringList texts;       // the blocks' texts, one per block
-    QList<bool> fillerMarks; // per block: it carries the filler mark (DiffTextEdit::kFillerProperty)
+    QList<bool> fillerMarks; // per block: it carries the filler mark (FillerBlocks)
     quint64 revision = 0;    // the pane's count of document changes when it was taken
     bool leftSide = true;
 };

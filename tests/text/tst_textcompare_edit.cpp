@@ -442,9 +442,9 @@ void TestTextCompareEdit::undoRestoresTheTextBeforeAnEditThatMovedTheRows()
                         [](const DiffLine& row) { return row.kind == Equal; }));
 
     // The edit comes back with redo, and undo in the other pane undoes an edit made there after it.
-    edited->redoEdit();
+    edited->editHistory().redo();
     QVERIFY(probe.waitRediff());
-    const QStringList editedLines = edited->lineTexts();
+    const QStringList editedLines = FillerBlocks::lineTexts(edited->document());
     QVERIFY(editedLines != shown.split(QLatin1Char('\n')));
     QTextCursor otherCursor(other->document()->lastBlock());
     otherCursor.movePosition(QTextCursor::EndOfBlock);
@@ -454,7 +454,7 @@ void TestTextCompareEdit::undoRestoresTheTextBeforeAnEditThatMovedTheRows()
     undoKey(other);
     QVERIFY(probe.waitRediff());
     QVERIFY(!other->toPlainText().contains(QStringLiteral("last")));
-    QCOMPARE(edited->lineTexts(), editedLines);
+    QCOMPARE(FillerBlocks::lineTexts(edited->document()), editedLines);
     undoKey(edited);
     QVERIFY(probe.waitRediff());
     QCOMPARE(edited->toPlainText(), shown);
@@ -550,7 +550,7 @@ void TestTextCompareEdit::onlyTheNewestRecompareIsShown()
     const QPointer<QThread> firstRun = probe.liveThread();
     QVERIFY(firstRun);
     QSignalSpy rightChanges(widget.rightPane->document(), &QTextDocument::contentsChange);
-    widget.leftPane->undoEdit();
+    widget.leftPane->editHistory().undo();
     QVERIFY(probe.waitRediff());
     // The first run's outcome was posted before its thread ended.
     QTRY_VERIFY(firstRun.isNull());

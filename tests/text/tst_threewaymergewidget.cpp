@@ -548,7 +548,7 @@ static int arrowRows(DiffTextEdit* pane)
     for (RowSpan span = pane->firstRowSpan(); span.block.isValid(); span = pane->nextRowSpan(span)) {
         bool hit = false;
         for (int x = 0; x < pane->lineNumberAreaWidth() && !hit; ++x)
-            hit = pane->arrowHitTest(QPoint(x, span.top + span.height / 2)) >= 0;
+            hit = pane->lineNumberWidget()->arrowHitTest(QPoint(x, span.top + span.height / 2)) >= 0;
         rows += hit ? 1 : 0;
     }
     return rows;

@@ -114,8 +114,8 @@ void TestDiffArrowWidget::visibleBlocksFollowTheView()
     QFETCH(int, scrollTo);
     QFETCH(QString, blocks);
     StripFixture fixture(kinds);
-    fixture.view.setShowMode(DiffShowMode(mode));
-    fixture.view.applyBlockVisibility();
+    fixture.view.folding().setShowMode(DiffShowMode(mode));
+    fixture.view.folding().apply();
     fixture.view.verticalScrollBar()->setValue(scrollTo);
     const QList<ArrowBlock> found =
         DiffArrowWidget::computeVisibleBlocks(&fixture.view, fixture.rows, fixture.strip.height());

@@ -96,11 +96,11 @@ void TestDiffGutter::hitTestsFindMarkersAndArrows()
     DiffTextEdit view;
     view.setLines(rowsFromKinds(kinds), leftSide);
     if (foldedRegion >= 0)
-        view.toggleFold(foldedRegion);
+        view.folding().toggle(foldedRegion);
     showView(view);
     const QPoint point(x, rowMiddle(view, row));
-    QCOMPARE(view.foldMarkerHitTest(point), fold);
-    QCOMPARE(view.arrowHitTest(point), arrow);
+    QCOMPARE(view.lineNumberWidget()->foldMarkerHitTest(point), fold);
+    QCOMPARE(view.lineNumberWidget()->arrowHitTest(point), arrow);
 }
 
 void TestDiffGutter::pressesFoldOrAskForACopy_data()

@@ -26,10 +26,10 @@ QString visibilityMask(const DiffTextEdit& view)
     return mask;
 }
 
-QString regionsText(const DiffTextEdit& view)
+QString regionsText(DiffTextEdit& view)
 {
     QStringList parts;
-    for (const FoldRegion& region : view.regions())
+    for (const FoldRegion& region : view.folding().regions())
         parts << QStringLiteral("%1-%2%3").arg(region.startLine).arg(region.endLine).arg(region.folded ? "f" : "");
     return parts.join(QLatin1Char(','));
 }
@@ -126,7 +126,7 @@ void editView(DiffTextEdit& view, const QString& edit)
     } else if (edit == QLatin1String("everything removed")) {
         removeBetween(view, 0, doc->characterCount() - 1);
     } else if (edit == QLatin1String("a filler mark set on a line")) {
-        DiffTextEdit::setFillerMark(doc->findBlockByNumber(4), true);
+        FillerBlocks::setMark(doc->findBlockByNumber(4), true);
     } else if (edit == QLatin1String("edits undone and redone")) {
         insertAt(view, 2, 0, QStringLiteral("abc"));
         insertAt(view, 5, 0, QStringLiteral("x\n"));
@@ -282,10 +282,10 @@ void TestDiffTextEdit::visibilityFollowsShowModeAndFolding()
     QFETCH(QString, visible);
     DiffTextEdit view;
     view.setLines(rowsFromKinds(kinds), true);
-    view.setShowMode(DiffShowMode(mode));
-    view.applyBlockVisibility();
+    view.folding().setShowMode(DiffShowMode(mode));
+    view.folding().apply();
     for (int start : folds)
-        view.toggleFold(start);
+        view.folding().toggle(start);
     QCOMPARE(visibilityMask(view), visible);
 }
 
@@ -305,9 +305,9 @@ void TestDiffTextEdit::rebuildingOperationsUnfoldButKeepShowMode()
     const QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEMEE"));
     DiffTextEdit view;
     view.setLines(rows, true);
-    view.setShowMode(ShowDifferences);
-    view.toggleFold(0);
-    view.toggleFold(3);
+    view.folding().setShowMode(ShowDifferences);
+    view.folding().toggle(0);
+    view.folding().toggle(3);
     QCOMPARE(regionsText(view), QStringLiteral("0-1f,3-4f"));
 
     if (operation == QLatin1String("updateLines"))
@@ -354,7 +354,7 @@ void TestDiffTextEdit::setLinesResetsShowModeOnly()
     DiffTextEdit view;
     SignalLog log(&view);
     view.setLines(rowsFromKinds(QStringLiteral("EEM")), true);
-    view.setShowMode(ShowIdentical);
+    view.folding().setShowMode(ShowIdentical);
     view.setCurrentLine(2);
     view.setHighlightRange(2, 2);
     log.entries.clear();
@@ -400,7 +400,7 @@ void TestDiffTextEdit::signalsComeInTheirOrder()
     } else if (name == QLatin1String("setCurrentLine")) {
         view.setCurrentLine(row);
     } else if (name == QLatin1String("toggleFold")) {
-        view.toggleFold(row);
+        view.folding().toggle(row);
     } else if (name == QLatin1String("setLineText")) {
         view.setLineText(row, QStringLiteral("typed"));
     } else {
@@ -622,7 +622,7 @@ void TestDiffTextEdit::rowBackgroundsFollowKindAndSide()
     DiffTextEdit view;
     view.setLines(rowsFromKinds(kinds), leftSide);
     for (int start : folds)
-        view.toggleFold(start);
+        view.folding().toggle(start);
     QCOMPARE(backgroundMask(view), backgrounds);
 }
 
@@ -682,7 +682,7 @@ void TestDiffTextEdit::zebraShadingFollowsRowNumbers()
     DiffTextEdit view;
     view.setLines(rowsFromKinds(kinds), true);
     for (int start : folds)
-        view.toggleFold(start);
+        view.folding().toggle(start);
     showView(view);
     const auto shadedRows = [&view] {
         QList<int> rows;
@@ -701,7 +701,7 @@ void TestDiffTextEdit::themeSwitchRecoloursTheRows()
     qApp->setProperty("appDarkTheme", false);
     DiffTextEdit view;
     view.setLines(rowsFromKinds(QStringLiteral("EEEM")), true);
-    view.toggleFold(0);
+    view.folding().toggle(0);
     showView(view);
     const auto colours = [&view] {
         QStringList found;
@@ -738,20 +738,20 @@ void TestDiffTextEdit::foldedRegionLabelStandsAfterItsRow()
     lines[0].leftText = lines[0].rightText = firstRowText;
     DiffTextEdit view;
     view.setLines(lines, true);
-    view.toggleFold(0);
+    view.folding().toggle(0);
     showView(view);
 
     const RowSpan first = view.firstRowSpan();
     QCOMPARE(first.row, 0);
-    const QString label = view.foldLabelText(0);
+    const QString label = view.folding().labelText(0);
     // In the interface language, English here.
     QCOMPARE(label, QStringLiteral("··· %1 identical lines folded ···").arg(rows));
-    const QRect shown = view.foldLabelRect(first);
+    const QRect shown = view.folding().labelRect(first);
     // In the text area, clear of the row's text, and wide enough for the whole label.
     QVERIFY(view.viewport()->rect().contains(shown));
     QVERIFY(shown.left() > QFontMetrics(view.font()).horizontalAdvance(firstRowText));
     QVERIFY(shown.width() >= QFontMetrics(QFont(QStringLiteral("Consolas"), 9)).horizontalAdvance(label));
-    QVERIFY(view.foldLabelRect(view.nextRowSpan(first)).isEmpty());
+    QVERIFY(view.folding().labelRect(view.nextRowSpan(first)).isEmpty());
 }
 
 void TestDiffTextEdit::largeResultsAreShownInSlices()
@@ -957,8 +957,8 @@ void TestDiffTextEdit::setLineTextsReplacesABlockOfRows()
 {
     DiffTextEdit view;
     view.setLines(rowsFromKinds(QStringLiteral("EEMARE")), true);
-    view.setShowMode(ShowDifferences);
-    view.applyBlockVisibility();
+    view.folding().setShowMode(ShowDifferences);
+    view.folding().apply();
     QCOMPARE(visibilityMask(view), QStringLiteral("101110"));
 
     QTextCursor step(view.document());

@@ -1,0 +1,109 @@
+#include "textview/PaneSlices.h"
+
+#include "textview/DiffTextEdit.h"
+
+#include <QMetaObject>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Rows `first` to `end` (exclusive) of the pane, one line per row, each in the form the pane
+// shows it.
+QString paneTextOf(const QList<DiffLine>& rows, bool leftSide, qsizetype first, qsizetype end)
+{
+    qsizetype size = end - first;
+    for (qsizetype i = first; i < end; ++i)
+        size += (leftSide ? rows[i].leftText : rows[i].rightText).size();
+    QString joined;
+    joined.reserve(size);
+    for (qsizetype i = first; i < end; ++i) {
+        if (i > first)
+            joined += QLatin1Char('\n');
+        joined += DiffTextEdit::shownText(leftSide ? rows[i].leftText : rows[i].rightText);
+    }
+    return joined;
+}
+
+} // namespace
+
+PaneSlices::PaneSlices(DiffTextEdit* view)
+    : view(view)
+{
+}
+
+QString PaneSlices::start()
+{
+    ++generation;
+    const QList<DiffLine>& rows = view->rows();
+    filledRows = int(qMin<qsizetype>(rows.size(), DiffTextEdit::kFirstSliceRows));
+    return paneTextOf(rows, view->showsLeftSide(), 0, filledRows);
+}
+
+void PaneSlices::markAllIn()
+{
+    filledRows = int(view->rows().size());
+}
+
+bool PaneSlices::allIn() const
+{
+    return filledRows >= view->rows().size();
+}
+
+void PaneSlices::hold(bool hold)
+{
+    held = hold;
+    queueNext();
+}
+
+void PaneSlices::queueNext()
+{
+    if (allIn() || held)
+        return;
+    QMetaObject::invokeMethod(
+        view, [this, queued = generation] {
+            if (queued == generation)
+                append(DiffTextEdit::kSliceRows);
+        },
+        Qt::QueuedConnection);
+}
+
+void PaneSlices::fillNow()
+{
+    ++generation;
+    append(int(view->rows().size()));
+}
+
+void PaneSlices::append(int count)
+{
+    if (allIn())
+        return;
+    const QList<DiffLine>& rows = view->rows();
+    const bool leftSide = view->showsLeftSide();
+    const int end = int(qMin<qsizetype>(rows.size(), qsizetype(filledRows) + count));
+    const QString text = QLatin1Char('\n') + paneTextOf(rows, leftSide, filledRows, end);
+    {
+        const QSignalBlocker blocker(view);
+        view->settingText = true;
+        // Not an edit: nothing to undo, and the history stays as fresh as setPlainText left it.
+        QTextDocument* document = view->document();
+        document->setUndoRedoEnabled(false);
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+        document->setUndoRedoEnabled(true);
+        view->settingText = false;
+    }
+    const int firstNew = filledRows;
+    filledRows = end;
+    // The new rows follow the folds and the show mode in force; the rows before them are as
+    // they were.
+    view->folding().apply(firstNew);
+    if (allIn()) {
+        view->mirror.noteRowsShown(rows, leftSide, false);
+        emit view->allRowsShownChanged();
+    } else {
+        queueNext();
+    }
+}

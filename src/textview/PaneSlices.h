@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class DiffTextEdit;
+
+// Puts the rows that DiffTextEdit::setLines gives into the document a slice at a time, one slice
+// per turn of the event loop, so that the window keeps answering while a large document is built.
+class PaneSlices
+{
+public:
+    explicit PaneSlices(DiffTextEdit* view);
+
+    // The text of the first slice of the view's rows, one line per row; the slices of any rows
+    // given before are dropped.
+    QString start();
+    // The document holds a block for every row: an update put them in.
+    void markAllIn();
+    bool allIn() const;
+    // Puts the next slice in once the event loop comes round, unless held or done.
+    void queueNext();
+    void hold(bool held);
+    // Puts every remaining row in now.
+    void fillNow();
+
+private:
+    void append(int count);
+
+    DiffTextEdit* view;
+    // Rows whose blocks are in the document.
+    int filledRows = 0;
+    quint64 generation = 0;
+    bool held = false;
+};
