@@ -55,6 +55,23 @@ int validSequenceLength(QByteArrayView bytes, qsizetype i)
     return length;
 }
 
+// The text with each kept byte written as `escape` gives it; the text itself when it holds none.
+QString withKeptBytesShown(QStringView text, QString (*escape)(QChar))
+{
+    if (!holdsKeptBytes(text))
+        return text.toString();
+    QString shown;
+    shown.reserve(text.size() + 16);
+    for (QChar c : text)
+        shown += isKeptByte(c) ? escape(c) : QString(c);
+    return shown;
+}
+
+QString hexEscape(QChar c)
+{
+    return QStringLiteral("\\x") + QString::number(keptByteOf(c), 16).toUpper();
+}
+
 } // namespace
 
 bool isKeptByte(QChar c)
@@ -128,15 +145,7 @@ QString pathOfSettingsValue(const QVariant& value)
 
 QString readableFileSystemName(const QString& text)
 {
-    QString shown;
-    shown.reserve(text.size());
-    for (QChar c : text) {
-        if (isKeptByte(c))
-            shown += QStringLiteral("\\x") + QString::number(keptByteOf(c), 16).toUpper();
-        else
-            shown += c;
-    }
-    return shown;
+    return withKeptBytesShown(text, hexEscape);
 }
 
 QString keptByteEscape(QChar c)
@@ -146,13 +155,7 @@ QString keptByteEscape(QChar c)
 
 QString withKeptBytesEscaped(QStringView text)
 {
-    if (!holdsKeptBytes(text))
-        return text.toString();
-    QString shown;
-    shown.reserve(text.size() + 16);
-    for (QChar c : text)
-        shown += isKeptByte(c) ? keptByteEscape(c) : QString(c);
-    return shown;
+    return withKeptBytesShown(text, keptByteEscape);
 }
 
 QString absoluteFileSystemPath(const QString& path)

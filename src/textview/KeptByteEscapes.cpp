@@ -3,6 +3,7 @@
 #include "core/FileSystemName.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPalette>
 #include <QTextBlock>
@@ -26,14 +27,25 @@ QFont fittingFont(QFont font, const QString& text, qreal width)
     return font;
 }
 
-// The advance of a kept byte's glyph as a view lays it out in `font`.
-qreal glyphAdvance(const QFont& font)
+// The letter spacing, as a share of a kept byte's glyph's own advance, that gives it the room of
+// an escape in `font`. The glyph may come from another font than the view's, with another width.
+// Measured once per font: a view asks again for every row it lays out. Views live on the GUI
+// thread only.
+qreal widenedPercent(const QFont& font)
 {
+    static QHash<QString, qreal> measured;
+    const QString key = font.key();
+    const auto found = measured.constFind(key);
+    if (found != measured.cend())
+        return *found;
     QTextLayout layout(fileSystemString("\xE9"), font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    return line.naturalTextWidth();
+    const qreal percent =
+        100.0 * QFontMetricsF(font).horizontalAdvance(QStringLiteral("<WW>")) / qMax(1.0, line.naturalTextWidth());
+    measured.insert(key, percent);
+    return percent;
 }
 
 } // namespace
@@ -43,11 +55,9 @@ void addKeptByteFormats(QStringView text, const QFont& font, QList<QTextLayout::
     if (!holdsKeptBytes(text))
         return;
     QTextCharFormat widened;
-    // As a share of the glyph's own advance, so that it holds when the view's font is zoomed. The
-    // glyph may come from another font than the view's, with another width.
+    // As a share of the glyph's advance, so that it holds when the view's font is zoomed.
     widened.setFontLetterSpacingType(QFont::PercentageSpacing);
-    widened.setFontLetterSpacing(100.0 * QFontMetricsF(font).horizontalAdvance(QStringLiteral("<WW>"))
-                                 / qMax(1.0, glyphAdvance(font)));
+    widened.setFontLetterSpacing(widenedPercent(font));
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (isKeptByte(text[i]))
             formats.append({int(i), 1, widened});

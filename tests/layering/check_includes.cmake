@@ -4,7 +4,6 @@ cmake_minimum_required(VERSION 3.21)
 # or of one it links. Run as `cmake -DMAP=<layering map> -DSOURCE_ROOT=<src> -P check_includes.cmake`.
 
 file(STRINGS "${MAP}" entries)
-set(owners "")
 foreach(entry IN LISTS entries)
   # Lists inside a field are separated by ';' too, so the fields are told apart by the '|'s.
   string(FIND "${entry}" "|" first)
