@@ -53,7 +53,9 @@ void DiffRowsPane::setHighlightRange(int first, int last)
 
 bool DiffRowsPane::findStepping(const QString& text, bool forward)
 {
-    const TextMatch match = findStep(searchRows(), text, findStart(forward), forward);
+    // The start first: the editable view shows its rows still waiting for their slice there.
+    const TextMatch start = findStart(forward);
+    const TextMatch match = findStep(searchRows(), text, start, forward);
     if (match.row < 0)
         return false;
     showFound(match);
