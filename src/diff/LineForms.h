@@ -36,6 +36,9 @@ struct LineForms {
     std::vector<std::int32_t> keptBeforeWord;
     std::vector<Form> forms;
     std::vector<QString> owned;
+    // Each form's lineTextHash32, taken while the form was made and its text was at hand, so
+    // that lines are given ids without reading every form again; empty when not taken.
+    std::vector<std::uint32_t> hashes;
     qsizetype count = 0;
 
     qsizetype size() const { return count; }

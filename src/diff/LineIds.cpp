@@ -4,62 +4,45 @@
 
 #include "diff/LineText.h"
 
+#include <QtAlgorithms>
+
+#include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 namespace {
-
-// How many lines ahead a line's slot is fetched into the cache, so that the lookup of each line
-// seldom waits for memory.
-constexpr std::size_t kLookAhead = 16;
 
 // Lines are given ids in stretches of this many between two looks at the cancel flag.
 constexpr std::size_t kLinesPerCancelLook = std::size_t(1) << 16;
 
-// A line's hash in 32 bits: both where its slot is and the tag that tells most other texts from
-// it without reading them. Held in the id lists themselves until the ids replace them, so that
-// no list of hashes is held beside the ids.
-template <typename Lines>
-std::uint32_t hashOf(const Lines& lines, qsizetype k)
-{
-    const std::uint64_t hash = lineTextHash(lineView(lines, k));
-    return std::uint32_t(hash ^ (hash >> 32));
-}
-
 // An open-addressing table from line text to id. A slot holds the id and the text's hash; the
-// text itself is that of the first line that got the id, read from the line lists again: one
-// line number per id is all the table keeps of the texts.
-template <typename Lines>
+// text itself is that of the first line that got the id, kept as where it lies, so that a line
+// whose hash matches is told apart without finding that line's text again.
 class LineTable
 {
 public:
-    LineTable(const Lines& left, const Lines& right, std::size_t expectedIds)
-        : m_left(left), m_right(right), m_leftCount(std::size_t(left.size()))
+    explicit LineTable(std::size_t expectedIds)
     {
         std::size_t capacity = 64;
         while (capacity < 2 * expectedIds)
             capacity *= 2;
         m_slots.assign(capacity, Slot{0, 0});
         m_mask = capacity - 1;
-        m_firstLines.reserve(expectedIds);
+        m_texts.reserve(expectedIds);
     }
 
     void prefetch(std::uint32_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
 
-    // The id of the text, or 0 when it has none yet. Changes nothing, so several threads may
-    // look up at once while nobody adds.
-    int find(LineText text, std::uint32_t hash) const { return m_slots[slotOf(text, hash)].id; }
-
-    // The id of line `line` (numbered through the left lines, then the right ones), given the
-    // next one when its text has none yet.
-    int idOf(std::size_t line, LineText text, std::uint32_t hash)
+    // The id of the text, given the next one when it has none yet.
+    int idOf(LineText text, std::uint32_t hash)
     {
         const std::size_t index = slotOf(text, hash);
         if (m_slots[index].id != 0)
             return m_slots[index].id;
-        m_firstLines.push_back(std::uint32_t(line));
-        const int id = int(m_firstLines.size());
+        m_texts.push_back(text);
+        const int id = int(m_texts.size());
         m_slots[index] = Slot{hash, id};
-        if (2 * m_firstLines.size() > m_slots.size())
+        if (2 * m_texts.size() > m_slots.size())
             grow();
         return id;
     }
@@ -70,20 +53,13 @@ private:
         int id; // 0: empty
     };
 
-    LineText textOf(int id) const
-    {
-        const std::size_t line = m_firstLines[std::size_t(id - 1)];
-        return line < m_leftCount ? lineView(m_left, qsizetype(line))
-                                  : lineView(m_right, qsizetype(line - m_leftCount));
-    }
-
     // The slot that holds the text, or the empty one where it belongs.
     std::size_t slotOf(LineText text, std::uint32_t hash) const
     {
         std::size_t index = hash & m_mask;
         for (;;) {
             const Slot& slot = m_slots[index];
-            if (slot.id == 0 || (slot.hash == hash && textOf(slot.id) == text))
+            if (slot.id == 0 || (slot.hash == hash && m_texts[std::size_t(slot.id - 1)] == text))
                 return index;
             index = (index + 1) & m_mask;
         }
@@ -105,50 +81,95 @@ private:
         }
     }
 
-    const Lines& m_left;
-    const Lines& m_right;
-    const std::size_t m_leftCount;
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
-    std::vector<std::uint32_t> m_firstLines; // by id - 1
+    std::vector<LineText> m_texts; // by id - 1
 };
 
-// The hashes of all lines, on several threads, into the list that their ids replace later.
+// The lines' hashes in 32 bits: both where a line's slot is and the tag that tells most other
+// texts from it without reading them. Those that LineForms took while making the forms are
+// borrowed; else they are taken now, on several threads, into `own`.
 template <typename Lines>
-void hashInto(const Lines& lines, std::vector<int>& ids)
+const std::vector<std::uint32_t>& hashesOf(const Lines& lines, std::vector<std::uint32_t>& own)
 {
-    ids.resize(std::size_t(lines.size()));
-    runInPieces(ids.size(), kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+    if constexpr (std::is_same_v<Lines, LineForms>) {
+        if (!lines.hashes.empty())
+            return lines.hashes;
+    }
+    own.resize(std::size_t(lines.size()));
+    runInPieces(own.size(), kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k)
-            ids[k] = int(hashOf(lines, qsizetype(k)));
+            own[k] = lineTextHash32(lineView(lines, qsizetype(k)));
     });
+    return own;
 }
 
-// Replaces the hashes in `ids` by the lines' ids. False when `cancel` stopped it.
-template <typename Lines>
-bool internList(const Lines& lines, LineTable<Lines>& table, std::vector<int>& ids, const CancelFlag* cancel)
+// The lines are shared out between tables by their hashes' top bits, so that each table can
+// be filled on a thread of its own: a text and all lines equal to it land in one table.
+std::size_t tableOf(std::uint32_t hash, std::size_t tables)
 {
-    const std::size_t count = ids.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k % kLinesPerCancelLook == 0 && isCancelled(cancel))
+    return std::size_t((std::uint64_t(hash) * tables) >> 32);
+}
+
+// Of the 64 lines from `base` on, those whose hashes fall to table `part`, one bit each: found
+// without a branch per line, which would be mispredicted as often as lines fall elsewhere.
+std::uint64_t linesOfTable(const std::vector<std::uint32_t>& hashes, std::size_t base, std::size_t part,
+                           std::size_t tables)
+{
+    const std::size_t end = std::min(hashes.size(), base + 64);
+    std::uint64_t bits = 0;
+    for (std::size_t k = base; k < end; ++k)
+        bits |= std::uint64_t(tableOf(hashes[k], tables) == part) << (k - base);
+    return bits;
+}
+
+// Gives the lines of `lines` whose hashes (in `hashes`) fall to table `part` of `tables` that
+// table's ids, as part + 1 + (id - 1) * tables in `ids`: ids of different tables never meet.
+// Lines go in blocks of 64, the slots of each block fetched while the one before is looked up.
+// False when `cancel` stopped it.
+template <typename Lines>
+bool internPart(const Lines& lines, const std::vector<std::uint32_t>& hashes, LineTable& table, std::size_t part,
+                std::size_t tables, std::vector<int>& ids, const CancelFlag* cancel)
+{
+    const auto prefetchBlock = [&](std::size_t base, std::uint64_t bits) {
+        for (; bits != 0; bits &= bits - 1)
+            table.prefetch(hashes[base + std::size_t(qCountTrailingZeroBits(bits))]);
+    };
+    const std::size_t count = hashes.size();
+    std::uint64_t current = linesOfTable(hashes, 0, part, tables);
+    prefetchBlock(0, current);
+    for (std::size_t base = 0; base < count; base += 64) {
+        if (base % kLinesPerCancelLook == 0 && isCancelled(cancel))
             return false;
-        if (k + kLookAhead < count)
-            table.prefetch(std::uint32_t(ids[k + kLookAhead]));
-        ids[k] = table.idOf(k, lineView(lines, qsizetype(k)), std::uint32_t(ids[k]));
+        const std::uint64_t next = base + 64 < count ? linesOfTable(hashes, base + 64, part, tables) : 0;
+        prefetchBlock(base + 64, next);
+        for (; current != 0; current &= current - 1) {
+            const std::size_t k = base + std::size_t(qCountTrailingZeroBits(current));
+            const int id = table.idOf(lineView(lines, qsizetype(k)), hashes[k]);
+            ids[k] = int(part) + 1 + (id - 1) * int(tables);
+        }
+        current = next;
     }
     return true;
 }
 
-// Replaces the hashes of lines[begin, end) by their ids without adding anything: ids[k] becomes
-// 0 where a text has no id yet.
-template <typename Lines>
-void lookUpList(const Lines& lines, const LineTable<Lines>& table, std::size_t begin, std::size_t end,
-                std::vector<int>& ids)
+// Numbers the ids of both lists again from 1 in order of first appearance, the left list first.
+void renumberInOrder(std::vector<int>& leftIds, std::vector<int>& rightIds)
 {
-    for (std::size_t k = begin; k < end; ++k) {
-        if (k + kLookAhead < end)
-            table.prefetch(std::uint32_t(ids[k + kLookAhead]));
-        ids[k] = table.find(lineView(lines, qsizetype(k)), std::uint32_t(ids[k]));
+    int largest = 0;
+    for (const std::vector<int>* ids : {&leftIds, &rightIds}) {
+        for (const int id : *ids)
+            largest = std::max(largest, id);
+    }
+    std::vector<int> order(std::size_t(largest) + 1, 0);
+    int next = 0;
+    for (std::vector<int>* ids : {&leftIds, &rightIds}) {
+        for (int& id : *ids) {
+            int& renumbered = order[std::size_t(id)];
+            if (renumbered == 0)
+                renumbered = ++next;
+            id = renumbered;
+        }
     }
 }
 
@@ -158,25 +179,25 @@ template <typename Lines>
 void internLines(const Lines& left, const Lines& right, std::vector<int>& leftIds, std::vector<int>& rightIds,
                  const CancelFlag* cancel)
 {
-    hashInto(left, leftIds);
-    hashInto(right, rightIds);
-    // Real files repeat most lines, so the distinct texts are usually far fewer than the lines.
-    LineTable<Lines> table(left, right, std::size_t(left.size() + right.size()) / 4);
-    if (isCancelled(cancel) || !internList(left, table, leftIds, cancel))
-        return;
-    // Most right lines are on the left too: their ids are looked up in pieces at once. The rest
-    // then get new ids in order, as one pass would have given them.
-    const std::size_t count = rightIds.size();
-    runInPieces(count, kLinesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
-        lookUpList(right, table, begin, end, rightIds);
+    std::vector<std::uint32_t> ownLeft;
+    std::vector<std::uint32_t> ownRight;
+    const std::vector<std::uint32_t>& leftHashes = hashesOf(left, ownLeft);
+    const std::vector<std::uint32_t>& rightHashes = hashesOf(right, ownRight);
+    leftIds.assign(leftHashes.size(), 0);
+    rightIds.assign(rightHashes.size(), 0);
+    // Every table reads all hashes and looks up its own share of the lines, both sides in
+    // order, so that within a table ids come in order of first appearance.
+    const std::size_t lineCount = leftHashes.size() + rightHashes.size();
+    const std::size_t tables = pieceCountFor(lineCount, kLinesPerPiece);
+    runInPieces(tables, 1, [&](std::size_t part, std::size_t, std::size_t) {
+        // Real files repeat many lines, so the distinct texts are fewer than the lines; a table
+        // sized for too few grows, and every growth moves all slots.
+        LineTable table(lineCount / 2 / tables);
+        if (internPart(left, leftHashes, table, part, tables, leftIds, cancel))
+            internPart(right, rightHashes, table, part, tables, rightIds, cancel);
     });
-    if (isCancelled(cancel))
-        return;
-    const std::size_t leftCount = leftIds.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (rightIds[k] == 0)
-            rightIds[k] = table.idOf(leftCount + k, lineView(right, qsizetype(k)), hashOf(right, qsizetype(k)));
-    }
+    if (tables > 1 && !isCancelled(cancel))
+        renumberInOrder(leftIds, rightIds);
 }
 
 template void internLines(const LineList&, const LineList&, std::vector<int>&, std::vector<int>&,

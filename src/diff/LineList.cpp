@@ -23,16 +23,6 @@ LineList LineList::ofLatin1(QByteArray text, QList<Span> spans, QString wide)
     return lines;
 }
 
-LineText LineList::view(qsizetype k) const
-{
-    if (form == Form::Strings)
-        return list[k];
-    const Span span = spans[k];
-    if (form == Form::Latin1 && span.start >= 0)
-        return QLatin1StringView(latin1Text.constData() + span.start, span.length);
-    return QStringView(text.constData() + wideStart(span), span.length);
-}
-
 QString LineList::at(qsizetype k) const
 {
     if (form == Form::Strings)

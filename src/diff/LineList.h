@@ -45,8 +45,17 @@ public:
         return k >= 0 && k < size() ? at(k) : fallback;
     }
     QString constLast() const { return at(size() - 1); }
-    // Line k without making a QString, valid while the list lives.
-    LineText view(qsizetype k) const;
+    // Line k without making a QString, valid while the list lives. Inline: the matchers read
+    // every line this way, several times.
+    LineText view(qsizetype k) const
+    {
+        if (form == Form::Strings)
+            return list[k];
+        const Span span = spans[k];
+        if (form == Form::Latin1 && span.start >= 0)
+            return QLatin1StringView(latin1Text.constData() + span.start, span.length);
+        return QStringView(text.constData() + wideStart(span), span.length);
+    }
 
     QStringList toStringList() const;
     // The same lines in UTF-16, the text widened once: lines read from it as QStrings then share

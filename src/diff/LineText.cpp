@@ -17,9 +17,24 @@ constexpr std::uint64_t kOddBits = 0xa0761d6478bd642full;
 constexpr std::uint64_t kOtherBits = 0xe7037ed1a0b428dbull;
 constexpr std::uint64_t kWideBits = 0x8ebc6af09c88c6e3ull;
 
-inline std::uint64_t step(std::uint64_t hash, std::uint64_t word)
+// Sixteen bytes into the hash in one multiplication.
+inline std::uint64_t step(std::uint64_t hash, std::uint64_t low, std::uint64_t high)
 {
-    return mixed(word ^ kOddBits, hash ^ kOtherBits);
+    return mixed(low ^ kOddBits, high ^ hash ^ kOtherBits);
+}
+
+inline std::uint64_t load64(const unsigned char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
+inline std::uint64_t load32(const unsigned char* bytes)
+{
+    std::uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
 }
 
 // Four UTF-16 units below 0x100 as four bytes, in the order a Latin-1 text holds them.
@@ -30,49 +45,64 @@ inline std::uint64_t packedUnits(std::uint64_t units)
     return (units | (units >> 16)) & 0x00000000FFFFFFFFull;
 }
 
-// The hash is taken over the characters as bytes, eight at a time: a Latin-1 text is read as it
-// is, a UTF-16 text is narrowed eight units at a time where it can be. A stretch with a unit
-// above 0xFF can equal no Latin-1 text, so it is hashed whole, in its own way.
+// The hash is taken over the characters as bytes, sixteen at a time, the last ones padded with
+// zeros: a Latin-1 text is read as it is, a UTF-16 text is narrowed sixteen units at a time
+// where it can be. A stretch with a unit above 0xFF can equal no Latin-1 text, so it is hashed
+// whole, in its own way. The last bytes are read with fixed-size loads, not a copy of their
+// length, which costs a call for every line.
 std::uint64_t hashLatin1(const unsigned char* data, qsizetype size, std::uint64_t hash)
 {
     qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        hash = step(hash, word);
+    for (; i + 16 <= size; i += 16)
+        hash = step(hash, load64(data + i), load64(data + i + 8));
+    const qsizetype rest = size - i;
+    if (rest == 0)
+        return hash;
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    if (size >= 16) {
+        // The last sixteen bytes, those already hashed shifted out.
+        unsigned __int128 last = load64(data + size - 16) | static_cast<unsigned __int128>(load64(data + size - 8)) << 64;
+        last >>= 8 * (16 - rest);
+        low = std::uint64_t(last);
+        high = std::uint64_t(last >> 64);
+    } else if (rest >= 8) {
+        low = load64(data);
+        high = rest > 8 ? load64(data + rest - 8) >> (8 * (16 - rest)) : 0;
+    } else if (rest >= 4) {
+        low = load32(data) | load32(data + rest - 4) << (8 * (rest - 4));
+    } else {
+        low = std::uint64_t(data[0]) | std::uint64_t(data[rest / 2]) << (8 * (rest / 2))
+              | std::uint64_t(data[rest - 1]) << (8 * (rest - 1));
     }
-    if (i < size) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, data + i, std::size_t(size - i));
-        hash = step(hash, word);
-    }
-    return hash;
+    return step(hash, low, high);
 }
 
-// Eight UTF-16 units, in two words of four.
-inline std::uint64_t stepUnits(std::uint64_t hash, std::uint64_t low, std::uint64_t high)
+// Sixteen UTF-16 units, in four words of four.
+inline std::uint64_t stepUnits(std::uint64_t hash, const std::uint64_t (&units)[4])
 {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "units are narrowed as little-endian words");
     constexpr std::uint64_t kHighBytes = 0xFF00FF00FF00FF00ull;
-    if (((low | high) & kHighBytes) == 0)
-        return step(hash, packedUnits(low) | (packedUnits(high) << 32));
-    return step(step(hash ^ kWideBits, low), high);
+    if (((units[0] | units[1] | units[2] | units[3]) & kHighBytes) == 0)
+        return step(hash, packedUnits(units[0]) | (packedUnits(units[1]) << 32),
+                    packedUnits(units[2]) | (packedUnits(units[3]) << 32));
+    return step(step(hash ^ kWideBits, units[0], units[1]), units[2], units[3]);
 }
 
 std::uint64_t hashUtf16(const char16_t* data, qsizetype size, std::uint64_t hash)
 {
     qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t units[2];
-        std::memcpy(units, data + i, 16);
-        hash = stepUnits(hash, units[0], units[1]);
+    std::uint64_t units[4];
+    for (; i + 16 <= size; i += 16) {
+        std::memcpy(units, data + i, 32);
+        hash = stepUnits(hash, units);
     }
-    if (i < size) {
-        std::uint64_t units[2] = {0, 0};
-        std::memcpy(units, data + i, std::size_t(size - i) * 2);
-        hash = stepUnits(hash, units[0], units[1]);
-    }
-    return hash;
+    if (i == size)
+        return hash;
+    units[0] = units[1] = units[2] = units[3] = 0;
+    for (qsizetype k = 0; i + k < size; ++k)
+        units[k / 4] |= std::uint64_t(data[i + k]) << (16 * (k % 4));
+    return stepUnits(hash, units);
 }
 
 } // namespace

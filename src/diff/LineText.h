@@ -103,3 +103,10 @@ private:
 
 // A hash of the characters, the same for equal texts of either width, well mixed in all 64 bits.
 std::uint64_t lineTextHash(LineText text);
+
+// The same in 32 bits, as lines are first told apart when they are given ids.
+inline std::uint32_t lineTextHash32(LineText text)
+{
+    const std::uint64_t hash = lineTextHash(text);
+    return std::uint32_t(hash ^ (hash >> 32));
+}

@@ -1,12 +1,12 @@
 #include "diff/TextPipeline.h"
 
 #include "core/Concurrently.h"
+#include "diff/WhitespaceRuns.h"
 
 #include <QRegularExpression>
 #include <QStringView>
 
 #include <algorithm>
-#include <type_traits>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -91,22 +91,7 @@ QString pieceOf(const QString& line, QStringView view, Piece piece)
 // Returns the line itself when that changes nothing, so the common case copies no text.
 QString collapseWhitespace(const QString& line, QStringView view, Piece piece)
 {
-    bool changes = false;
-    bool previousSpace = true; // a run at the start disappears
-    for (QChar c : view) {
-        // Printable ASCII, by far the most common, is never whitespace.
-        if (c.unicode() > 0x20 && c.unicode() < 0x7F) {
-            previousSpace = false;
-            continue;
-        }
-        const bool space = c.isSpace();
-        if (space && (previousSpace || c != QLatin1Char(' '))) {
-            changes = true;
-            break;
-        }
-        previousSpace = space;
-    }
-    if (!changes)
+    if (!collapsingChanges(view))
         return pieceOf(line, view, piece);
 
     QString text(view.size(), Qt::Uninitialized);
@@ -153,33 +138,6 @@ QString normalizeWith(const QString& line, const TextSessionSettings& settings, 
     return text;
 }
 
-// Whether collapseWhitespace would change `piece`: a run of whitespace other than one space
-// between other characters. Read in the line's own width, so that a line that needs no change
-// is never widened or copied.
-template <typename Unit>
-bool collapseChanges(const Unit* units, qsizetype size)
-{
-    bool previousSpace = true; // a run at the start disappears
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto c = char16_t(std::make_unsigned_t<Unit>(units[i]));
-        if (c > 0x20 && c < 0x7F) {
-            previousSpace = false;
-            continue;
-        }
-        const bool space = QChar::isSpace(c);
-        if (space && (previousSpace || c != u' '))
-            return true;
-        previousSpace = space;
-    }
-    return false;
-}
-
-bool collapseChanges(LineText piece)
-{
-    return piece.isLatin1() ? collapseChanges(piece.latin1().data(), piece.size())
-                            : collapseChanges(piece.utf16().utf16(), piece.size());
-}
-
 // Where a line's normalised text lies in the line; a text that is not a piece of it (changed
 // inside, or too long to say where) is kept in `owned`.
 LineForms::Form formOf(const QString& line, const QString& normalized, std::vector<QString>& owned)
@@ -194,6 +152,9 @@ LineForms::Form formOf(const QString& line, const QString& normalized, std::vect
     return LineForms::Form{std::int32_t(-qsizetype(owned.size())), 0};
 }
 
+// A form made as the plain one, which need not be checked again.
+constexpr LineForms::Form kMadePlain{std::numeric_limits<std::int32_t>::min(), 0};
+
 // Keeps in `lines` the forms that are not the plain form of their line, and which ones they are.
 void keepFormsNotPlain(LineForms& lines, std::vector<LineForms::Form>& forms)
 {
@@ -204,6 +165,8 @@ void keepFormsNotPlain(LineForms& lines, std::vector<LineForms::Form>& forms)
         if (k % 64 == 0)
             lines.keptBeforeWord[k / 64] = std::int32_t(lines.forms.size());
         const LineForms::Form form = forms[k];
+        if (form.start == kMadePlain.start)
+            continue;
         const LineText line = lines.source->view(lines.sourceLine(qsizetype(k)));
         const LineText plain = lines.plainForm(line);
         const bool isPlain = form.start >= 0 && form.length == plain.size()
@@ -391,6 +354,7 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
     result.trimTrailing = !settings.importantTrailingWhitespace;
     // Every form while the pieces make them; only those that are not plain are kept.
     std::vector<LineForms::Form> forms(std::size_t(lines.size()));
+    result.hashes.resize(std::size_t(lines.size()));
     if (settings.ignoreBlankLines)
         result.sourceIndex.resize(std::size_t(lines.size()));
     struct Part {
@@ -422,11 +386,11 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
             if (cutsOnlyWhitespace) {
                 // Most lines' forms are their plain pieces, found where they lie.
                 const LineText piece = result.plainForm(lineText);
-                if (settings.importantEmbeddedWhitespace || !collapseChanges(piece)) {
+                if (settings.importantEmbeddedWhitespace || !collapsingChanges(piece)) {
                     if (settings.ignoreBlankLines)
                         result.sourceIndex[next] = int(i);
-                    forms[next++] = LineForms::Form{piece.isEmpty() ? 0 : std::int32_t(lineText.offsetOf(piece)),
-                                                    std::int32_t(piece.size())};
+                    result.hashes[next] = lineTextHash32(piece);
+                    forms[next++] = kMadePlain;
                     continue;
                 }
             }
@@ -435,7 +399,9 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
             const QString line = borrowedLine(lineText, scratch);
             if (settings.ignoreBlankLines)
                 result.sourceIndex[next] = int(i);
-            forms[next++] = formOf(line, normalizeWith(line, settings, rules, Piece::Borrowed), own.owned);
+            const QString form = normalizeWith(line, settings, rules, Piece::Borrowed);
+            result.hashes[next] = lineTextHash32(form);
+            forms[next++] = formOf(line, form, own.owned);
         }
         own.kept = next - begin;
     });
@@ -444,7 +410,7 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
         // Owned texts are numbered across all pieces.
         if (const std::int32_t base = std::int32_t(result.owned.size())) {
             for (std::size_t k = part.begin; k < part.begin + part.kept; ++k) {
-                if (forms[k].start < 0)
+                if (forms[k].start < 0 && forms[k].start != kMadePlain.start)
                     forms[k].start -= base;
             }
         }
@@ -454,6 +420,7 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
                           items.begin() + std::ptrdiff_t(part.begin + part.kept), items.begin() + std::ptrdiff_t(next));
             };
             moveDown(forms);
+            moveDown(result.hashes);
             if (!result.sourceIndex.empty())
                 moveDown(result.sourceIndex);
         }
@@ -461,6 +428,7 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
         next += part.kept;
     }
     forms.resize(next);
+    result.hashes.resize(next);
     if (!result.sourceIndex.empty())
         result.sourceIndex.resize(next);
     keepFormsNotPlain(result, forms);

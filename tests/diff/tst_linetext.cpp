@@ -2,8 +2,11 @@
 // so that a Latin-1 side and a UTF-16 side, or a line and a normalised form of it, get one id.
 
 #include "diff/LineText.h"
+#include "diff/WhitespaceRuns.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +47,19 @@ private slots:
         QTest::newRow("differ in a high bit") << QStringLiteral("abc\u00e9") << QStringLiteral("abci") << false;
         QTest::newRow("a zero inside") << QString(QStringLiteral("a\0b")) << QString(QStringLiteral("a\0c")) << false;
         QTest::newRow("one text a prefix of the other") << QStringLiteral("abcdefgh") << QStringLiteral("abcdefgh ") << false;
+        // The hash reads the last bytes of a line in several ways, by how many remain: every
+        // length up to past two strides, equal, and unequal in the last character or the first.
+        const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz\u00e9ABCDEFGHIJKLMN");
+        for (int length = 1; length <= 40; ++length) {
+            const QString text = letters.left(length);
+            QString lastChanged = text;
+            lastChanged[length - 1] = QLatin1Char('0');
+            QString firstChanged = text;
+            firstChanged[0] = QLatin1Char('0');
+            QTest::addRow("equal, %d characters", length) << text << QString(text.constData(), length) << true;
+            QTest::addRow("last of %d differs", length) << text << lastChanged << false;
+            QTest::addRow("first of %d differs", length) << text << firstChanged << false;
+        }
     }
 
     // Each pair in all four width combinations: same verdict, and equal texts hash alike.
@@ -128,6 +144,46 @@ private slots:
                 QCOMPARE(line.sliced(1).toString(), text.sliced(1));
                 QCOMPARE(line.chopped(1).toString(), text.chopped(1));
             }
+        }
+    }
+
+    // Whether collapsing whitespace changes a line, read in sixteen-byte strides (eight UTF-16
+    // units): runs and odd whitespace must be seen where they straddle a stride's edge too.
+    void collapsingChangesInBothWidths_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("changes");
+        const auto at = [](int position, const QString& piece) {
+            QString text = QString(40, QLatin1Char('x'));
+            for (int k = 0; k < position; k += 4)
+                text[k + 2] = QLatin1Char(' ');
+            return text.replace(position, piece.size(), piece);
+        };
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("single spaces") << QStringLiteral("int a = b;") << false;
+        QTest::newRow("one trailing space") << QStringLiteral("a b ") << false;
+        QTest::newRow("leading space") << QStringLiteral(" a") << true;
+        QTest::newRow("two trailing spaces") << QStringLiteral("a b  ") << true;
+        QTest::newRow("long, single spaces on every edge") << at(40, QString()) << false;
+        for (const int position : {6, 7, 14, 15, 16, 23, 31}) {
+            QTest::addRow("two spaces at %d", position) << at(position, QStringLiteral("  ")) << true;
+            QTest::addRow("tab at %d", position) << at(position, QStringLiteral("\t")) << true;
+            QTest::addRow("no-break space at %d", position) << at(position, QStringLiteral("\u00a0")) << true;
+            QTest::addRow("accent at %d", position) << at(position, QStringLiteral("\u00e9")) << false;
+        }
+        QTest::newRow("space ending one stride, space starting the next")
+            << QStringLiteral("xxxxxxxxxxxxxxx  xxxxxxxxxxxxxxxxxxxxxxx") << true;
+        QTest::newRow("beyond Latin-1, two spaces late") << QStringLiteral("\u4e2d\u6587 xxxxxxxxxxxxxxxxxxx  x") << true;
+        QTest::newRow("beyond Latin-1, single spaces") << QStringLiteral("\u4e2d\u6587 xxxxxxxxxxx xxxxxxx x") << false;
+    }
+    void collapsingChangesInBothWidths()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, changes);
+        QCOMPARE(collapsingChanges(LineText(text)), changes);
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; })) {
+            const QByteArray bytes = latin1Of(text);
+            QCOMPARE(collapsingChanges(LineText(QLatin1StringView(bytes))), changes);
         }
     }
 };

@@ -190,8 +190,11 @@ private slots:
             many << others[k % others.size()];
         const LineList manyLines = many;
         const LineForms forms = normalizedForms(manyLines, settings);
-        for (qsizetype k = 0; k < forms.size(); ++k)
+        // The hash taken with each form is the form's own, where lines were left out too.
+        for (qsizetype k = 0; k < forms.size(); ++k) {
             QCOMPARE(forms.at(k).toString(), normalizeLine(many[forms.sourceLine(k)], settings));
+            QCOMPARE(forms.hashes[std::size_t(k)], lineTextHash32(forms.at(k)));
+        }
         const qsizetype blank = settings.ignoreBlankLines ? 2 * many.size() / others.size() : 0;
         QCOMPARE(forms.size(), many.size() - blank);
     }
