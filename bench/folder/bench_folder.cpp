@@ -4,6 +4,8 @@
 //                                  (the floor for a compare by sizes and times), diff -rq and
 //                                  rsync -rn --delete
 //   bench_folder pair LEFT RIGHT   the same figures for two trees of your own
+//   bench_folder sizes LEFT RIGHT  by sizes and times only: compareFolderTree by rules against
+//                                  find and rsync -rn --delete, taking turns
 //   bench_folder files [workdir]   two pairs of 1 GiB files: the CRC and Binary methods against
 //                                  cmp and rhash --crc32
 // Trees and files are made once in the work folder (default: the temporary folder) and kept for
@@ -104,6 +106,27 @@ void benchPair(const QString& left, const QString& right)
         std::printf("rsync -rn --delete:       (rsync not installed)\n");
 }
 
+// compareFolderTree by rules beside find and rsync, each run taking turns with the others.
+void benchSizesAndTimes(const QString& left, const QString& right)
+{
+    const auto listing = program("find", {left, right, "-printf", "%s %T@ %p\\n"});
+    const auto rsync = program("rsync", {"-rn", "--delete", left + "/", right + "/"});
+    double tree = 1e9;
+    double find = 1e9;
+    double sync = 1e9;
+    qsizetype rows = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        tree = std::min(tree, bestSeconds([&] {
+            rows = compareFolderTree(left, right, "", Rules, nullptr, 0, {}).size();
+        }, 1));
+        find = std::min(find, bestSeconds(listing, 1));
+        if (hasProgram("rsync"))
+            sync = std::min(sync, bestSeconds(rsync, 1));
+    }
+    std::printf("%lld rows: compareFolderTree, rules %.3f s; find %.3f s; rsync -rn %.3f s (%.2fx rsync)\n",
+                qlonglong(rows), tree, find, sync, tree / sync);
+}
+
 void benchTrees(const QString& work)
 {
     const QString root = work + "/ombre-bench-trees2";
@@ -175,10 +198,12 @@ int main(int argc, char** argv)
         benchTrees(work);
     else if (mode == "pair" && args.size() == 4)
         benchPair(args.value(2), args.value(3));
+    else if (mode == "sizes" && args.size() == 4)
+        benchSizesAndTimes(args.value(2), args.value(3));
     else if (mode == "files")
         benchFiles(work);
     else {
-        std::fprintf(stderr, "usage: bench_folder tree|files [workdir] | pair LEFT RIGHT\n");
+        std::fprintf(stderr, "usage: bench_folder tree|files [workdir] | pair|sizes LEFT RIGHT\n");
         return 2;
     }
     return 0;

@@ -86,8 +86,11 @@ uchar keptByteOf(QChar c)
 
 QString fileSystemString(QByteArrayView bytes)
 {
-    // Each valid stretch is decoded in one call: a listing turns every name of a tree into text,
-    // and nearly all of them are one valid stretch.
+    // A listing turns every name of a tree into text, and most names are plain ASCII, which
+    // widens without any decoding.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80; }))
+        return QString::fromLatin1(bytes);
+    // Each valid stretch is decoded in one call: nearly every name is one valid stretch.
     QString text;
     qsizetype stretch = 0;
     qsizetype i = 0;

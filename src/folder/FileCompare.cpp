@@ -105,6 +105,12 @@ bool compareFilePair(const ListedEntry& left, const ListedEntry& right, CompareM
     }
 }
 
+bool readsContents(const ListedEntry& left, const ListedEntry& right, CompareMethod method, int toleranceSec)
+{
+    return method == Crc
+           || (left.size == right.size && (method == Binary || !modifiedTimesMatch(left, right, toleranceSec)));
+}
+
 int fileCompareStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
                       const CancelFlag* cancel, int toleranceSec)
 {

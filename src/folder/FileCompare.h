@@ -13,6 +13,9 @@
 int fileCompareStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
                       const CancelFlag* cancel, int toleranceSec);
 
+// Whether fileCompareStatus reads the contents of the pair; when not, its verdict costs nothing.
+bool readsContents(const ListedEntry& left, const ListedEntry& right, CompareMethod method, int toleranceSec);
+
 // True when the method finds the two files equal.
 bool compareFilePair(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
                      const CancelFlag* cancel, int toleranceSec);

@@ -1,20 +1,21 @@
 #include "folder/FolderEngine.h"
 
-#include "core/Concurrently.h"
 #include "folder/FileCompare.h"
-#include "folder/FolderPrefetch.h"
+#include "folder/FilePairReads.h"
+#include "folder/TreeLister.h"
 
 #include <QMap>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
 QString relativeName(const QString& prefix, const QString& name)
 {
-    return prefix.isEmpty() ? name : prefix + QLatin1Char('/') + name;
+    // One allocation of the exact size: a tree compare makes a name for every row.
+    return prefix.isEmpty() ? name : prefix % QLatin1Char('/') % name;
 }
 
 // One name of a level with the entry of each side, if any.
@@ -31,13 +32,12 @@ using FolderChain = QList<FolderIdentity>;
 // Lists one folder of a walk; returns the chain when this folder was pushed onto it. A folder
 // the walk is already inside lists as empty and is not pushed. `failed` (when given) tells a
 // folder that was named but could not be listed from one that is simply absent.
-FolderChain* listOnChain(const QString& dir, QList<ListedEntry>* entries, FolderPrefetch* prefetch,
+FolderChain* listOnChain(const QString& dir, QList<ListedEntry>* entries, TreeLister* lister,
                          FolderChain* chain, bool* failed = nullptr)
 {
     FolderIdentity identity;
     FolderIdentity* wanted = chain ? &identity : nullptr;
-    const bool listed =
-        prefetch ? prefetch->take(dir, entries, wanted) : listFolder(dir, entries, wanted);
+    const bool listed = lister ? lister->take(dir, entries, wanted) : listFolder(dir, entries, wanted);
     if (failed)
         *failed = !listed && !dir.isEmpty();
     if (!listed || !chain)
@@ -55,11 +55,11 @@ FolderChain* listOnChain(const QString& dir, QList<ListedEntry>* entries, Folder
 class Level
 {
 public:
-    Level(const QString& leftDir, const QString& rightDir,
-          const CompiledAlignOverrides& overrides, FolderPrefetch* prefetch = nullptr,
-          FolderChain* leftChain = nullptr, FolderChain* rightChain = nullptr)
-        : m_leftChain(listOnChain(leftDir, &m_left, prefetch, leftChain, &leftFailed)),
-          m_rightChain(listOnChain(rightDir, &m_right, prefetch, rightChain, &rightFailed))
+    Level(const QString& leftDir, const QString& rightDir, const CompiledAlignOverrides& overrides,
+          TreeLister* leftLister = nullptr, TreeLister* rightLister = nullptr, FolderChain* leftChain = nullptr,
+          FolderChain* rightChain = nullptr)
+        : m_leftChain(listOnChain(leftDir, &m_left, leftLister, leftChain, &leftFailed)),
+          m_rightChain(listOnChain(rightDir, &m_right, rightLister, rightChain, &rightFailed))
     {
         if (overrides.pairs.isEmpty())
             pairByName();
@@ -81,25 +81,36 @@ public:
     bool rightFailed = false;
 
 private:
-    static bool byName(const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; }
+    // The entries of a side in name order, as pointers: an entry is large, and a sort moves
+    // what it sorts many times.
+    static std::vector<const ListedEntry*> byName(const QList<ListedEntry>& entries)
+    {
+        std::vector<const ListedEntry*> sorted;
+        sorted.reserve(std::size_t(entries.size()));
+        for (const ListedEntry& entry : entries)
+            sorted.push_back(&entry);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const ListedEntry* a, const ListedEntry* b) { return a->name < b->name; });
+        return sorted;
+    }
 
     // Exact names: both sides sorted, then merged.
     void pairByName()
     {
-        std::sort(m_left.begin(), m_left.end(), byName);
-        std::sort(m_right.begin(), m_right.end(), byName);
+        const std::vector<const ListedEntry*> lefts = byName(m_left);
+        const std::vector<const ListedEntry*> rights = byName(m_right);
         pairs.reserve(std::max(m_left.size(), m_right.size()));
-        auto left = m_left.cbegin();
-        auto right = m_right.cbegin();
-        while (left != m_left.cend() || right != m_right.cend()) {
-            if (right == m_right.cend() || (left != m_left.cend() && left->name < right->name)) {
-                pairs.append({left->name, &*left, nullptr});
+        auto left = lefts.cbegin();
+        auto right = rights.cbegin();
+        while (left != lefts.cend() || right != rights.cend()) {
+            if (right == rights.cend() || (left != lefts.cend() && (*left)->name < (*right)->name)) {
+                pairs.append({(*left)->name, *left, nullptr});
                 ++left;
-            } else if (left == m_left.cend() || right->name < left->name) {
-                pairs.append({right->name, nullptr, &*right});
+            } else if (left == lefts.cend() || (*right)->name < (*left)->name) {
+                pairs.append({(*right)->name, nullptr, *right});
                 ++right;
             } else {
-                pairs.append({left->name, &*left, &*right});
+                pairs.append({(*left)->name, *left, *right});
                 ++left;
                 ++right;
             }
@@ -235,71 +246,24 @@ struct Subtree {
 
 // One recursive run over both trees, appending its rows to one list so that no subtree is copied
 // on its way up.
-// The statuses of a level's pairs of files (-1 for every other pair). A compare that reads
-// contents is mostly reading, and while one pair waits on the disk or is copied from the cache
-// another's can go on: where the level holds enough bytes to pay for threads, its pairs are
-// shared out one at a time among a few, else read here in turn.
-// Below this many bytes to read a level is read on one thread: starting one costs about what
-// copying a few hundred KiB from the cache does.
-constexpr std::size_t kReadBytesPerThread = std::size_t(1) << 19;
-
-std::vector<int> fileStatusesOf(const Level& level, CompareMethod method, const CancelFlag* cancel,
-                                int toleranceSec)
-{
-    std::vector<int> statuses(std::size_t(level.pairs.size()), -1);
-    std::vector<std::size_t> files;
-    qint64 bytes = 0;
-    for (qsizetype k = 0; k < level.pairs.size(); ++k) {
-        const NamePair& pair = level.pairs.at(k);
-        if (!pair.left || !pair.right || pair.left->isDir || pair.right->isDir)
-            continue;
-        files.push_back(std::size_t(k));
-        // What fileCompareStatus reads of the pair.
-        const ListedEntry& left = *pair.left;
-        const ListedEntry& right = *pair.right;
-        const bool read = method == Crc
-                          || (left.size == right.size
-                              && (method == Binary || !modifiedTimesMatch(left, right, toleranceSec)));
-        if (read)
-            bytes += left.size + right.size;
-    }
-    std::atomic<std::size_t> next{0};
-    const auto work = [&]() {
-        for (std::size_t i = next++; i < files.size() && !isCancelled(cancel); i = next++) {
-            const NamePair& pair = level.pairs.at(qsizetype(files[i]));
-            statuses[files[i]] = fileCompareStatus(*pair.left, *pair.right, method, cancel, toleranceSec);
-        }
-    };
-    const std::size_t threadCount = std::min(files.size(), pieceCountFor(std::size_t(bytes), kReadBytesPerThread));
-    std::vector<std::thread> threads;
-    for (std::size_t k = 1; k < threadCount; ++k) {
-        std::thread thread;
-        if (startThread(thread, work))
-            threads.push_back(std::move(thread));
-    }
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
-    return statuses;
-}
-
 class Walk
 {
 public:
-    Walk(const CancelFlag* cancel, const QList<AlignOverride>& overrides)
-        : m_cancel(cancel), m_overrides(overrides), m_prefetch(cancel)
+    // Both roots are listed ahead from the start, each on a thread of its own.
+    Walk(const CancelFlag* cancel, const QList<AlignOverride>& overrides, const QString& leftRoot,
+         const QString& rightRoot)
+        : m_cancel(cancel), m_overrides(overrides), m_leftLister(leftRoot, cancel), m_rightLister(rightRoot, cancel)
     {
     }
 
     QList<FolderDiffItem> rows;
 
     void scan(const QString& leftDir, const QString& rightDir, const QString& prefix,
-              int depth = 0, int folderSlot = -1)
+              int folderSlot = -1)
     {
-        Level level(leftDir, rightDir, m_overrides, &m_prefetch, &m_leftChain, &m_rightChain);
+        Level level(leftDir, rightDir, m_overrides, &m_leftLister, &m_rightLister, &m_leftChain, &m_rightChain);
         if (markUnreadable(level, leftDir, rightDir, folderSlot))
             return;
-        requestSubfolders(level, depth, true);
         for (const NamePair& pair : std::as_const(level.pairs)) {
             if (isCancelled(m_cancel))
                 return;
@@ -313,23 +277,23 @@ public:
                 // A file side of a file meeting a folder has nothing to list.
                 scan(leftDirEntry ? pair.left->path : pair.left ? QString() : joinFolderPath(leftDir, pair.name),
                      rightDirEntry ? pair.right->path : pair.right ? QString() : joinFolderPath(rightDir, pair.name),
-                     rel, depth + 1, int(rows.size()) - 1);
+                     rel, int(rows.size()) - 1);
         }
     }
 
-    Subtree tree(const QString& leftDir, const QString& rightDir, const QString& prefix,
-                 CompareMethod method, int toleranceSec, int depth = 0, int folderSlot = -1)
+    // Rows whose files must be read count as Same until `reads` has read them: settle() then
+    // gives them their status, and the folders above theirs.
+    Subtree tree(const QString& leftDir, const QString& rightDir, const QString& prefix, FilePairReads& reads,
+                 int folderSlot = -1)
     {
         Subtree here;
         if (isCancelled(m_cancel))
             return here;
-        Level level(leftDir, rightDir, m_overrides, &m_prefetch, &m_leftChain, &m_rightChain);
+        Level level(leftDir, rightDir, m_overrides, &m_leftLister, &m_rightLister, &m_leftChain, &m_rightChain);
         if (markUnreadable(level, leftDir, rightDir, folderSlot)) {
             here.addStatus(Different);
             return here;
         }
-        requestSubfolders(level, depth, false);
-        const std::vector<int> fileStatuses = fileStatusesOf(level, method, m_cancel, toleranceSec);
         for (qsizetype k = 0; k < level.pairs.size(); ++k) {
             if (isCancelled(m_cancel))
                 break;
@@ -343,11 +307,10 @@ public:
                 // The folder row comes first; its status, sizes and times wait for its subtree.
                 const int slot = int(rows.size());
                 const FolderItemStatus status = folderPair ? Same : left ? LeftOnly : RightOnly;
-                rows.append(makeRow(rel, left, right, status, true, m_times));
+                appendRow(makeRow(rel, left, right, status, true, m_times), folderSlot);
                 const Subtree below =
                     tree(left ? left->path : joinFolderPath(leftDir, pair.name),
-                         right ? right->path : joinFolderPath(rightDir, pair.name), rel, method,
-                         toleranceSec, depth + 1, slot);
+                         right ? right->path : joinFolderPath(rightDir, pair.name), rel, reads, slot);
                 FolderDiffItem& row = rows[slot];
                 if (folderPair && row.leftError.isEmpty() && row.rightError.isEmpty())
                     row.status = below.status();
@@ -357,30 +320,41 @@ public:
                 continue;
             }
             FolderItemStatus status = lone ? (left ? LeftOnly : RightOnly) : Different;
-            if (fileStatuses[std::size_t(k)] >= 0)
-                status = FolderItemStatus(fileStatuses[std::size_t(k)]);
+            if (!lone && !left->isDir && !right->isDir)
+                status = reads.compare(int(rows.size()), *left, *right);
             const bool isDir = (left && left->isDir) || (right && right->isDir);
-            rows.append(makeRow(rel, left, right, status, isDir, m_times));
+            appendRow(makeRow(rel, left, right, status, isDir, m_times), folderSlot);
             here.addDirectChild(rows.constLast());
         }
+        reads.handOver();
         return here;
     }
 
-    FolderCounts count(const QString& dir, int depth = 0)
+    // A row of tree() whose files were read: its status, and Different for every folder above
+    // it that counted it as Same.
+    void settle(int row, FolderItemStatus status)
+    {
+        rows[row].status = status;
+        if (status == Same)
+            return;
+        for (int folder = m_folderOf[std::size_t(row)]; folder >= 0; folder = m_folderOf[std::size_t(folder)]) {
+            if (rows[folder].status != Same)
+                break; // and so is every folder above it
+            rows[folder].status = Different;
+        }
+    }
+
+    FolderCounts count(const QString& dir)
     {
         FolderCounts counts;
         QList<ListedEntry> entries;
-        if (!listOnChain(dir, &entries, &m_prefetch, &m_leftChain))
+        if (!listOnChain(dir, &entries, &m_leftLister, &m_leftChain))
             return counts;
-        for (const ListedEntry& entry : std::as_const(entries)) {
-            if (entry.isDir)
-                m_prefetch.request(entry.path, depth + 1);
-        }
         for (const ListedEntry& entry : std::as_const(entries)) {
             if (isCancelled(m_cancel))
                 break;
             if (entry.isDir) {
-                const FolderCounts below = count(entry.path, depth + 1);
+                const FolderCounts below = count(entry.path);
                 counts.folders += 1 + below.folders;
                 counts.files += below.files;
                 counts.bytes += below.bytes;
@@ -394,6 +368,12 @@ public:
     }
 
 private:
+    void appendRow(FolderDiffItem row, int folderSlot)
+    {
+        rows.append(std::move(row));
+        m_folderOf.push_back(folderSlot);
+    }
+
     // A folder of the row at `folderSlot` that exists but could not be listed: the row says why
     // and turns Different, and nothing is listed below it, since the other side's contents would
     // otherwise read as one-sided. The roots have no row; an unreadable root lists as empty.
@@ -412,29 +392,15 @@ private:
         return true;
     }
 
-    // Asks for the listings of the folders this level will descend into. A file meeting a folder
-    // is descended only by the scan.
-    void requestSubfolders(const Level& level, int depth, bool fileMeetsFolderDescends)
-    {
-        for (const NamePair& pair : level.pairs) {
-            const bool leftDir = pair.left && pair.left->isDir;
-            const bool rightDir = pair.right && pair.right->isDir;
-            const bool mixed = pair.left && pair.right && leftDir != rightDir;
-            if (mixed && !fileMeetsFolderDescends)
-                continue;
-            if (leftDir)
-                m_prefetch.request(pair.left->path, depth + 1);
-            if (rightDir)
-                m_prefetch.request(pair.right->path, depth + 1);
-        }
-    }
-
     const CancelFlag* m_cancel;
     CompiledAlignOverrides m_overrides;
     FolderChain m_leftChain;
     FolderChain m_rightChain;
     LocalTimeCache m_times;
-    FolderPrefetch m_prefetch; // declared last, so its threads stop first
+    std::vector<int> m_folderOf; // the folder row each row of tree() lies in, -1 at the top
+    // Declared last, so that their threads stop first.
+    TreeLister m_leftLister;
+    TreeLister m_rightLister;
 };
 
 } // namespace
@@ -443,8 +409,10 @@ QList<FolderDiffItem> scanFolderPair(const QString& leftDir, const QString& righ
                                      const CancelFlag* cancel,
                                      const QList<AlignOverride>& alignOverrides)
 {
-    Walk walk(cancel, alignOverrides);
-    walk.scan(absoluteFolderPath(leftDir), absoluteFolderPath(rightDir), QString());
+    const QString leftRoot = absoluteFolderPath(leftDir);
+    const QString rightRoot = absoluteFolderPath(rightDir);
+    Walk walk(cancel, alignOverrides, leftRoot, rightRoot);
+    walk.scan(leftRoot, rightRoot, QString());
     return std::move(walk.rows);
 }
 
@@ -457,7 +425,7 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
     LocalTimeCache times;
     const Level level(absoluteFolderPath(leftDir), absoluteFolderPath(rightDir),
                       CompiledAlignOverrides(alignOverrides));
-    const std::vector<int> fileStatuses = fileStatusesOf(level, method, cancel, toleranceSec);
+    FilePairReads reads(method, toleranceSec, cancel);
     for (qsizetype k = 0; k < level.pairs.size(); ++k) {
         if (isCancelled(cancel))
             break;
@@ -466,10 +434,11 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
         const ListedEntry* right = pair.right;
         FolderItemStatus status = !left ? RightOnly : !right ? LeftOnly : Different;
         if (left && right && left->isDir == right->isDir)
-            status = left->isDir ? Same : FolderItemStatus(fileStatuses[std::size_t(k)]);
+            status = left->isDir ? Same : reads.compare(int(rows.size()), *left, *right);
         rows.append(
             makeRow(pair.name, left, right, status, left ? left->isDir : right->isDir, times));
     }
+    reads.finish([&rows](int row, int status) { rows[row].status = FolderItemStatus(status); });
     return rows;
 }
 
@@ -478,15 +447,19 @@ QList<FolderDiffItem> compareFolderTree(const QString& leftDir, const QString& r
                                         const CancelFlag* cancel, int toleranceSec,
                                         const QList<AlignOverride>& alignOverrides)
 {
-    Walk walk(cancel, alignOverrides);
-    walk.tree(absoluteFolderPath(leftDir), absoluteFolderPath(rightDir), relPrefix, method,
-              toleranceSec);
+    const QString leftRoot = absoluteFolderPath(leftDir);
+    const QString rightRoot = absoluteFolderPath(rightDir);
+    Walk walk(cancel, alignOverrides, leftRoot, rightRoot);
+    FilePairReads reads(method, toleranceSec, cancel);
+    walk.tree(leftRoot, rightRoot, relPrefix, reads);
+    reads.finish([&walk](int row, int status) { walk.settle(row, FolderItemStatus(status)); });
     return std::move(walk.rows);
 }
 
 FolderCounts countFolderContents(const QString& folder, const CancelFlag* cancel)
 {
-    return Walk(cancel, {}).count(absoluteFolderPath(folder));
+    const QString root = absoluteFolderPath(folder);
+    return Walk(cancel, {}, root, QString()).count(root);
 }
 
 int comparePathPair(const QString& leftPath, const QString& rightPath, CompareMethod method,

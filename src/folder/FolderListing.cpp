@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringBuilder>
 
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
@@ -157,7 +158,7 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
         ListedEntry entry;
         entry.isLink = isLink;
         entry.name = fileSystemString(QByteArrayView(item->d_name));
-        entry.path = prefix + entry.name;
+        entry.path = prefix % entry.name; // one allocation of the exact size
         entry.isDir = isDir;
         if (isLink && !isDir)
             entry.footprint = linkFootprint(folderFd, item->d_name);

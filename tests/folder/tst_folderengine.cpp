@@ -246,6 +246,24 @@ private slots:
              {"a.txt|x.md", "a.txt|y.md"});
         tree("overrides apply in every folder", {"d/a.txt"}, {"d/a.md"},
              {"d/ 0 LR", "d/a.txt 0 LR>a.md"}, Rules, 0, {"*.txt|*.md"});
+        // The right side is listed ahead in its own name order, b before z.e; the walk wants
+        // z.e first, then b.
+        tree("an override pairs folders of other names, contents and all", {"a.d/x=1", "b/y=1"},
+             {"z.e/x=22", "b/y=1"}, {"a.d/ 3 LR>z.e", "a.d/x 3 LR", "b/ 0 LR", "b/y 0 LR"}, Rules, 0,
+             {"*.d|*.e"});
+        {
+            // More folders than are listed ahead of the walk, a difference in the last.
+            QStringList left;
+            QStringList right;
+            QStringList expected;
+            for (int k = 0; k < 2500; ++k) {
+                const QString folder = QStringLiteral("f%1").arg(k, 4, 10, QLatin1Char('0'));
+                left << folder + "/x=1";
+                right << folder + (k == 2499 ? "/x=22" : "/x=1");
+                expected << folder + (k == 2499 ? "/ 3 LR" : "/ 0 LR") << folder + (k == 2499 ? "/x 3 LR" : "/x 0 LR");
+            }
+            tree("a tree wider than what is listed ahead", left, right, expected);
+        }
 
         auto scan = [](const char* name, const QStringList& left, const QStringList& right,
                        const QStringList& expected) {

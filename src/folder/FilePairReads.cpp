@@ -1,0 +1,88 @@
+#include "folder/FilePairReads.h"
+
+#include "core/Concurrently.h"
+#include "folder/FileCompare.h"
+
+#include <algorithm>
+
+FilePairReads::FilePairReads(CompareMethod method, int toleranceSec, const CancelFlag* cancel)
+    : m_method(method), m_toleranceSec(toleranceSec), m_cancel(cancel)
+{
+}
+
+FilePairReads::~FilePairReads()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_noMore = true;
+        m_queue.clear();
+    }
+    m_queued.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+FolderItemStatus FilePairReads::compare(int row, const ListedEntry& left, const ListedEntry& right)
+{
+    if (!readsContents(left, right, m_method, m_toleranceSec))
+        return FolderItemStatus(fileCompareStatus(left, right, m_method, m_cancel, m_toleranceSec));
+    m_pairs.push_back(Pair{row, left, right});
+    return Same;
+}
+
+void FilePairReads::handOver()
+{
+    if (m_handedOver == m_pairs.size())
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (; m_handedOver < m_pairs.size(); ++m_handedOver)
+            m_queue.push_back(&m_pairs[m_handedOver]);
+    }
+    // As many threads as there are cores to spare, each with its own blocks: after the first,
+    // a hand-over costs a wake-up, not a thread start and fresh buffers.
+    if (m_threads.empty()) {
+        const std::size_t wanted = pieceCountFor(kMaxPieces, 1);
+        for (std::size_t k = 0; k < wanted; ++k) {
+            std::thread thread;
+            if (startThread(thread, [this] { read(); }))
+                m_threads.push_back(std::move(thread));
+        }
+    }
+    m_queued.notify_all();
+}
+
+void FilePairReads::read()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_queued.wait(lock, [this] { return m_noMore || !m_queue.empty(); });
+        if (m_queue.empty())
+            return;
+        Pair* const pair = m_queue.front();
+        m_queue.pop_front();
+        lock.unlock();
+        if (!isCancelled(m_cancel))
+            pair->status = fileCompareStatus(pair->left, pair->right, m_method, m_cancel, m_toleranceSec);
+        lock.lock();
+    }
+}
+
+void FilePairReads::waitForAll()
+{
+    handOver();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_noMore = true;
+    }
+    m_queued.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+    m_threads.clear();
+    // Without a thread to read on, the pairs are read here.
+    for (Pair* pair : m_queue) {
+        if (!isCancelled(m_cancel))
+            pair->status = fileCompareStatus(pair->left, pair->right, m_method, m_cancel, m_toleranceSec);
+    }
+    m_queue.clear();
+}

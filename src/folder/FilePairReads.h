@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/CancelFlag.h"
+#include "folder/FolderDiffItem.h"
+#include "folder/FolderListing.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Compares the contents of file pairs on a few threads of its own while a walk goes on. Reading
+// is nearly all of a content compare; the walk hands over each pair that must be read with the
+// row it belongs to, goes on listing and pairing, and collects the verdicts at the end. Pairs are
+// read in the order they came, each by one thread.
+class FilePairReads
+{
+public:
+    FilePairReads(CompareMethod method, int toleranceSec, const CancelFlag* cancel);
+    // Stops reading and waits for the pairs under way.
+    ~FilePairReads();
+    FilePairReads(const FilePairReads&) = delete;
+    FilePairReads& operator=(const FilePairReads&) = delete;
+
+    // The status of the files of `row`: at once when telling it reads nothing; else Same for
+    // now, the pair kept for the next handOver, and its status given by finish.
+    FolderItemStatus compare(int row, const ListedEntry& left, const ListedEntry& right);
+    // Starts reading the pairs added since the last call: once per folder, not once per pair.
+    void handOver();
+    // Waits until every pair is read, then calls verdict(row, status) for each in the order they
+    // were added: Same or Different, Different for a pair a cancel left unread.
+    template <typename Verdict>
+    void finish(const Verdict& verdict)
+    {
+        waitForAll();
+        for (const Pair& pair : m_pairs)
+            verdict(pair.row, pair.status < 0 ? int(Different) : pair.status);
+    }
+
+private:
+    struct Pair {
+        int row;
+        ListedEntry left;
+        ListedEntry right;
+        int status = -1;
+    };
+
+    void read();
+    void waitForAll();
+
+    const CompareMethod m_method;
+    const int m_toleranceSec;
+    const CancelFlag* m_cancel;
+    std::deque<Pair> m_pairs;    // every pair added; only the walk's thread adds
+    std::size_t m_handedOver = 0; // pairs [0, m_handedOver) are read or queued
+    std::mutex m_mutex;
+    std::condition_variable m_queued;
+    std::deque<Pair*> m_queue;
+    bool m_noMore = false;
+    std::vector<std::thread> m_threads; // started at the first hand-over
+};

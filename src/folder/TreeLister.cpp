@@ -1,0 +1,140 @@
+#include "folder/TreeLister.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// Listings held ahead of the walk: enough to stay ahead on wide trees without holding a large
+// part of a huge tree in memory.
+constexpr qsizetype kMaxAhead = 2048;
+
+// The folders of a listing in the order the walk goes into them.
+QStringList subfoldersInOrder(const QList<ListedEntry>& entries)
+{
+    std::vector<const ListedEntry*> folders;
+    for (const ListedEntry& entry : entries) {
+        if (entry.isDir)
+            folders.push_back(&entry);
+    }
+    std::sort(folders.begin(), folders.end(),
+              [](const ListedEntry* a, const ListedEntry* b) { return a->name < b->name; });
+    QStringList paths;
+    paths.reserve(qsizetype(folders.size()));
+    for (const ListedEntry* folder : folders)
+        paths.append(folder->path);
+    return paths;
+}
+
+} // namespace
+
+TreeLister::TreeLister(const QString& root, const CancelFlag* cancel) : m_cancel(cancel)
+{
+    if (root.isEmpty()) {
+        m_done = true;
+        return;
+    }
+    m_coming.insert(root);
+    try {
+        m_thread = std::thread([this, root] {
+            Chain chain;
+            listFrom(root, chain);
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+            m_coming.clear();
+            m_changed.notify_all();
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the walk lists every folder itself.
+        m_done = true;
+        m_coming.clear();
+    }
+}
+
+TreeLister::~TreeLister()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void TreeLister::listFrom(const QString& path, Chain& chain)
+{
+    if (isCancelled(m_cancel))
+        return;
+    Listing listing;
+    listing.listed = listFolder(path, &listing.entries, &listing.identity);
+    // A folder the walk is already inside lists as empty there; going into it again would
+    // never end.
+    const bool descend = listing.listed && !chain.contains(listing.identity);
+    const FolderIdentity identity = listing.identity;
+    const QStringList subfolders = descend ? subfoldersInOrder(listing.entries) : QStringList();
+    if (!publish(path, std::move(listing), subfolders) || !descend)
+        return;
+    chain.append(identity);
+    for (const QString& subfolder : subfolders)
+        listFrom(subfolder, chain);
+    chain.removeLast();
+}
+
+bool TreeLister::publish(const QString& path, Listing listing, const QStringList& subfolders)
+{
+    std::unique_lock lock(m_mutex);
+    m_full = m_ready.size() >= kMaxAhead;
+    if (m_full && m_waiting)
+        m_changed.notify_all(); // the walk waits for a folder further on: it lists it itself
+    m_changed.wait(lock, [this] { return m_stopping || m_ready.size() < kMaxAhead; });
+    m_full = false;
+    if (m_stopping)
+        return false;
+    m_coming.remove(path);
+    for (const QString& subfolder : subfolders)
+        m_coming.insert(subfolder);
+    listing.order = ++m_made;
+    m_readyOrder.emplace_back(listing.order, path);
+    m_ready.insert(path, std::move(listing));
+    if (m_waiting)
+        m_changed.notify_all();
+    return true;
+}
+
+bool TreeLister::take(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity)
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        const auto ready = m_ready.find(path);
+        if (ready != m_ready.end()) {
+            Listing listing = std::move(*ready);
+            m_ready.erase(ready);
+            // The walk goes the lister's way, so what was listed before this it has passed by.
+            while (!m_readyOrder.empty() && m_readyOrder.front().first <= listing.order) {
+                m_ready.remove(m_readyOrder.front().second);
+                m_readyOrder.pop_front();
+            }
+            if (m_full)
+                m_changed.notify_all();
+            lock.unlock();
+            *entries = std::move(listing.entries);
+            if (identity)
+                *identity = listing.identity;
+            return listing.listed;
+        }
+        // Not found, or not before the lister has room for it: listed here instead.
+        if (m_done || m_full || !m_coming.contains(path))
+            break;
+        m_waiting = true;
+        m_changed.wait(lock);
+        m_waiting = false;
+    }
+    lock.unlock();
+    FolderIdentity own;
+    const bool listed = listFolder(path, entries, &own);
+    if (identity)
+        *identity = own;
+    return listed;
+}
