@@ -39,15 +39,14 @@ void FilePairReads::handOver()
         for (; m_handedOver < m_pairs.size(); ++m_handedOver)
             m_queue.push_back(&m_pairs[m_handedOver]);
     }
-    // As many threads as there are cores to spare, each with its own blocks: after the first,
-    // a hand-over costs a wake-up, not a thread start and fresh buffers.
-    if (m_threads.empty()) {
-        const std::size_t wanted = pieceCountFor(kMaxPieces, 1);
-        for (std::size_t k = 0; k < wanted; ++k) {
-            std::thread thread;
-            if (startThread(thread, [this] { read(); }))
-                m_threads.push_back(std::move(thread));
-        }
+    // As many threads as there are cores to spare and pairs to read, each with its own blocks:
+    // once they run, a hand-over costs a wake-up, not a thread start and fresh buffers.
+    const std::size_t wanted = std::min(pieceCountFor(kMaxPieces, 1), m_handedOver);
+    while (m_threads.size() < wanted) {
+        std::thread thread;
+        if (!startThread(thread, [this] { read(); }))
+            break;
+        m_threads.push_back(std::move(thread));
     }
     m_queued.notify_all();
 }
