@@ -60,6 +60,11 @@ struct CraftedMember
     QByteArray content; // of a file
     QByteArray linkTarget; // set: a symbolic link
     bool hardLink = false; // with linkTarget: a hard link of the file of that name instead
+    // In a crafted zip: the system the member says it was made on, and its attributes (0: the
+    // Unix mode of a file or a link).
+    int zipHost = 3;
+    quint32 zipAttributes = 0;
+    bool zipUtf8Name = false;
 };
 
 // A ustar archive of the members, as any tar writes it, but with names no safe writer would store.
@@ -116,9 +121,10 @@ inline QByteArray craftZip(const QList<CraftedMember>& members)
         const QByteArray content = link ? member.linkTarget : member.content;
         const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(content.constData()), uInt(content.size())));
         const quint32 offset = quint32(archive.size());
+        const quint32 flags = member.zipUtf8Name ? 1 << 11 : 0;
         number(&archive, 0x04034b50, 4);
-        for (const int value : {20, 0, 0, 0, 0})
-            number(&archive, quint32(value), 2);
+        for (const quint32 value : {20u, flags, 0u, 0u, 0u})
+            number(&archive, value, 2);
         number(&archive, crc, 4);
         number(&archive, quint32(content.size()), 4);
         number(&archive, quint32(content.size()), 4);
@@ -126,16 +132,17 @@ inline QByteArray craftZip(const QList<CraftedMember>& members)
         number(&archive, 0, 2);
         archive += member.name + content;
         number(&directory, 0x02014b50, 4);
-        number(&directory, (3 << 8) | 20, 2); // made on Unix, so the mode below counts
-        for (const int value : {20, 0, 0, 0, 0})
-            number(&directory, quint32(value), 2);
+        number(&directory, quint32(member.zipHost << 8) | 20, 2);
+        for (const quint32 value : {20u, flags, 0u, 0u, 0u})
+            number(&directory, value, 2);
         number(&directory, crc, 4);
         number(&directory, quint32(content.size()), 4);
         number(&directory, quint32(content.size()), 4);
         number(&directory, quint32(member.name.size()), 2);
         for (const int value : {0, 0, 0, 0})
             number(&directory, quint32(value), 2);
-        number(&directory, quint32(link ? 0120777 : 0100644) << 16, 4);
+        const quint32 unixMode = link ? 0120777 : 0100644;
+        number(&directory, member.zipAttributes ? member.zipAttributes : unixMode << 16, 4);
         number(&directory, offset, 4);
         directory += member.name;
     }

@@ -113,6 +113,8 @@ private slots:
     void aMemberOpensAsItselfWithMembersBelowIt();
     void zipDirectoryTellsLineEnds_data();
     void zipDirectoryTellsLineEnds();
+    void zipDirectoryListsAs7ZipDoes_data();
+    void zipDirectoryListsAs7ZipDoes();
     void optionLikeNamesStayNames_data();
     void optionLikeNamesStayNames();
     void craftedArchiveStaysInside_data();
@@ -617,6 +619,87 @@ void ArchiveBackendTest::zipDirectoryTellsLineEnds()
     QVERIFY(writeFileContent(archive, bytes));
     const std::optional<bool> told = zipNamesHoldLineEnds(archive);
     QCOMPARE(told.has_value() ? int(*told) : -1, answer);
+}
+
+// A zip's own list of names gives the members 7-Zip's listing gives: names, sizes, links, and
+// folders left out as 7-Zip tells them on each system. Where 7-Zip might show a name or a kind
+// otherwise, it gives nothing and 7-Zip lists the zip.
+void ArchiveBackendTest::zipDirectoryListsAs7ZipDoes_data()
+{
+    QTest::addColumn<int>("made"); // 0: by 7-Zip from a tree, else crafted from the members
+    QTest::addColumn<QList<QByteArray>>("names");
+    QTest::addColumn<int>("host");
+    QTest::addColumn<QList<quint32>>("attributes"); // one per name; 0: a Unix file's mode
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<bool>("read");
+    const QList<quint32> none;
+    QTest::newRow("made by 7-Zip: files, folders, a link, names beyond ASCII")
+        << 0 << QList<QByteArray>() << 3 << none << true << true;
+    QTest::newRow("names 7-Zip shows as stored") << 1
+        << QList<QByteArray>{"/abs/x", "./dot/y", "a/../b", "c//d", "win\\path\\f", "folder/"} << 3
+        << QList<quint32>{0, 0, 0, 0, 0, 040755u << 16} << false << true;
+    QTest::newRow("a Unix mode tells folders and links") << 1
+        << QList<QByteArray>{"dir", "link", "file"} << 3
+        << QList<quint32>{040755u << 16, 0120777u << 16, (0100644u << 16) | 0x10} << false << true;
+    for (const int host : {0, 11, 14})
+        QTest::addRow("DOS attributes, host %d", host) << 1 << QList<QByteArray>{"dir", "file", "mode", "slash/"} << host
+                                                    << QList<quint32>{0x10, 0x20, 040755u << 16, 0x20} << false << true;
+    QTest::newRow("UTF-8 names where the entry says so") << 1 << QList<QByteArray>{"caf\xc3\xa9\xe2\x82\xac"} << 3
+                                                         << none << true << true;
+    QTest::newRow("bytes beyond ASCII in the DOS code page") << 1 << QList<QByteArray>{"caf\x82"} << 3 << none
+                                                             << false << false;
+    QTest::newRow("a tab") << 1 << QList<QByteArray>{"a\tb"} << 3 << none << false << false;
+    QTest::newRow("a line end") << 1 << QList<QByteArray>{"a\nb"} << 3 << none << false << false;
+    QTest::newRow("another system") << 1 << QList<QByteArray>{"f"} << 19 << QList<quint32>{0x20} << false << false;
+    QTest::newRow("Unix without a mode, the folder bit set") << 1 << QList<QByteArray>{"f"} << 3 << QList<quint32>{0x10}
+                                                             << false << false;
+}
+
+void ArchiveBackendTest::zipDirectoryListsAs7ZipDoes()
+{
+    QFETCH(int, made);
+    QFETCH(QList<QByteArray>, names);
+    QFETCH(int, host);
+    QFETCH(QList<quint32>, attributes);
+    QFETCH(bool, utf8);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("z.zip"));
+    if (made == 0) {
+        const QString source = dir.filePath(QStringLiteral("source"));
+        QVERIFY(writeTree(source, {{"a.txt", "alpha"}, {"dir_x/file y.txt", "12"}, {QStringLiteral("d/\u6df1/e\u00e9"), ""}}));
+        QVERIFY(QDir().mkpath(source + QStringLiteral("/hollow")));
+        QVERIFY(QFile::link(QStringLiteral("a.txt"), source + QStringLiteral("/link")));
+        QVERIFY(runIn(source, QStringLiteral("7z"), {"a", "-bd", "-snl", "--", archive, "."}));
+    } else {
+        QList<CraftedMember> members;
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            CraftedMember member;
+            member.name = names[k];
+            member.content = QByteArray(int(k + 1), 'x');
+            member.zipHost = host;
+            member.zipAttributes = attributes.value(k);
+            member.zipUtf8Name = utf8;
+            members << member;
+        }
+        QVERIFY(writeFileContent(archive, craftZip(members)));
+    }
+    const std::optional<ArchiveMembers> own = zipMembers(archive);
+    QCOMPARE(own.has_value(), read);
+    if (!read)
+        return;
+    QProcess sevenZip;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    sevenZip.setProcessEnvironment(environment);
+    sevenZip.start(QStringLiteral("7z"), {"l", "-slt", "--", archive});
+    QVERIFY(sevenZip.waitForFinished(60000) && sevenZip.exitCode() == 0);
+    Members listed;
+    ArchiveListingReader reader(ArchiveListingReader::Layout::SevenZipTechnical, &listed);
+    reader.read(sevenZip.readAllStandardOutput());
+    reader.finish();
+    QVERIFY(!listed.isEmpty());
+    QCOMPARE(sortedText(*own), sortedText(listed));
 }
 
 void ArchiveBackendTest::optionLikeNamesStayNames_data()

@@ -1,3 +1,5 @@
+#include <QElapsedTimer>
+#include <cstdio>
 #include "foldertools/engine/ArchiveBackend.h"
 
 #include "core/FileSystemName.h"
@@ -269,6 +271,18 @@ void restoreLineEndsInNames(const QString& archivePath, ArchiveMembers* members,
     }
 }
 
+// The last step of every listing: an archive without files is not compared, and each member
+// learns which members lie below its name.
+bool holdsFiles(ArchiveMembers* members, QString* error)
+{
+    if (members->isEmpty()) {
+        setError(error, trText("The archive holds no files"));
+        return false;
+    }
+    noteMembersBelow(members);
+    return true;
+}
+
 } // namespace
 
 QString find7Zip()
@@ -293,6 +307,16 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
         return false;
     }
     const bool sevenZip = program.tool == Tool::SevenZip;
+    // A zip's own list of names gives its members as 7-Zip lists them, in a small part of the
+    // time 7-Zip takes.
+    QElapsedTimer tt; tt.start();
+    if (std::optional<ArchiveMembers> listed = sevenZip ? zipMembers(archivePath) : std::nullopt) {
+        fprintf(stderr, "TIMING zipMembers %.1f\n", tt.nsecsElapsed()/1e6); tt.restart();
+        *members = std::move(*listed);
+        bool r = holdsFiles(members, error);
+        fprintf(stderr, "TIMING holds %.1f\n", tt.nsecsElapsed()/1e6); tt.restart();
+        return r;
+    }
     // "--" ends the options: an archive named "-x.zip" or "@list" is still the archive.
     const QStringList arguments = sevenZip ? QStringList{QStringLiteral("l"), QStringLiteral("-slt"),
                                                          QStringLiteral("--"), archivePath}
@@ -326,14 +350,9 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
         setError(error, sevenZip ? trText("7-Zip cannot read archive") : result.errorText());
         return false;
     }
-    if (members->isEmpty()) {
-        setError(error, trText("The archive holds no files"));
-        return false;
-    }
     if (sevenZip)
         restoreLineEndsInNames(archivePath, members, control);
-    noteMembersBelow(members);
-    return true;
+    return holdsFiles(members, error);
 }
 
 bool extractArchiveMember(const QString& archivePath, const QString& memberPath, const QString& targetFile,

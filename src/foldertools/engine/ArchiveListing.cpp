@@ -5,6 +5,7 @@
 #include "core/FileSystemName.h"
 #include "foldertools/engine/ArchiveNames.h"
 
+#include <QSet>
 #include <QVarLengthArray>
 
 namespace {
@@ -236,20 +237,26 @@ void ArchiveListingReader::readLine(QByteArrayView line)
         readTarLine(line);
 }
 
-void ArchiveListingReader::addMember(const QByteArray& storedName, qint64 size, bool isLink, bool targetKnown,
-                                     const QByteArray& linkTarget)
+void addArchiveMember(ArchiveMembers* members, const QString& storedName, qint64 size, bool isLink,
+                      const QByteArray* linkTarget)
 {
-    const QString key = memberKey(storedName);
+    const QString key = normalizeArchivePath(storedName);
     if (key.isEmpty())
         return;
     ArchiveMember member;
-    member.storedName = fileSystemString(storedName);
+    member.storedName = storedName;
     member.isLink = isLink;
-    member.targetKnown = isLink && targetKnown;
+    member.targetKnown = isLink && linkTarget;
     if (member.targetKnown)
-        member.linkTarget = linkTarget;
-    member.size = member.targetKnown ? linkTarget.size() : size;
-    m_members->insert(key, member);
+        member.linkTarget = *linkTarget;
+    member.size = member.targetKnown ? member.linkTarget.size() : size;
+    members->insert(key, member);
+}
+
+void ArchiveListingReader::addMember(const QByteArray& storedName, qint64 size, bool isLink, bool targetKnown,
+                                     const QByteArray& linkTarget)
+{
+    addArchiveMember(m_members, fileSystemString(storedName), size, isLink, targetKnown ? &linkTarget : nullptr);
 }
 
 void ArchiveListingReader::readSevenZipLine(QByteArrayView line)
@@ -349,9 +356,29 @@ void ArchiveListingReader::readTarLine(QByteArrayView line)
 
 void noteMembersBelow(ArchiveMembers* members)
 {
+    // A member has members below it only where another name goes on past its name with a '/':
+    // most archives have none, and the names are sorted only when one has. Each name's leading
+    // parts are noted from the longest on, until one already noted: its own are noted with it.
+    QSet<QStringView> leadingParts;
+    for (auto it = members->keyBegin(); it != members->keyEnd(); ++it) {
+        const QStringView key(*it);
+        for (qsizetype slash = key.lastIndexOf(u'/'); slash > 0; slash = key.lastIndexOf(u'/', slash - 1)) {
+            const QStringView part = key.first(slash);
+            if (leadingParts.contains(part))
+                break;
+            leadingParts.insert(part);
+        }
+    }
+    QStringList above;
+    for (auto it = members->keyBegin(); it != members->keyEnd(); ++it) {
+        if (leadingParts.contains(QStringView(*it)))
+            above.append(*it);
+    }
+    if (above.isEmpty())
+        return;
     QStringList keys = members->keys();
     std::sort(keys.begin(), keys.end());
-    for (const QString& key : std::as_const(keys)) {
+    for (const QString& key : std::as_const(above)) {
         const QString prefix = key + QLatin1Char('/');
         for (auto below = std::lower_bound(keys.cbegin(), keys.cend(), prefix);
              below != keys.cend() && below->startsWith(prefix); ++below)

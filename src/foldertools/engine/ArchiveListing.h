@@ -33,6 +33,12 @@ struct ArchiveMember
 // Listing key (normalizeArchivePath of the stored name) -> member.
 using ArchiveMembers = QHash<QString, ArchiveMember>;
 
+// Enters a file or link member under its listing key; nothing for a name without one. A key seen
+// twice keeps the later member, as a full extraction keeps the later file. A link's target, when
+// the listing gives it, is its content.
+void addArchiveMember(ArchiveMembers* members, const QString& storedName, qint64 size, bool isLink,
+                      const QByteArray* linkTarget = nullptr);
+
 // Notes in each member the members below its name (ArchiveMember::storedBelow).
 void noteMembersBelow(ArchiveMembers* members);
 

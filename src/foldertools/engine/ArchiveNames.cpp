@@ -43,9 +43,9 @@ bool isTextLikeSuffix(const QString& path)
 QString normalizeArchivePath(const QString& path)
 {
     qsizetype dots = 0;
-    while (path.mid(dots, 2) == QLatin1String("./"))
+    while (QStringView(path).sliced(dots).startsWith(u"./"))
         dots += 2;
-    return path.mid(dots);
+    return dots == 0 ? path : path.mid(dots);
 }
 
 QString pathBelowFolder(const QString& storedName)

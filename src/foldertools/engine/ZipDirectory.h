@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foldertools/engine/ArchiveListing.h"
+
 #include <QString>
 
 #include <optional>
@@ -9,3 +11,10 @@
 // programs. Nothing when the file is not a zip that can be read so: a prefix before the archive
 // (a self-extracting one), a damaged directory, another format.
 std::optional<bool> zipNamesHoldLineEnds(const QString& path);
+
+// The file and link members of the zip archive at `path`, read from its central directory,
+// named, sized and told from folders as 7-Zip lists them: its listing of a large zip takes a
+// long while. Nothing when the file is not a zip that can be read so, or when 7-Zip might show
+// a name otherwise than as stored (names in the DOS code page, control characters) or tell its
+// kind otherwise (archives from systems other than DOS, Windows and Unix).
+std::optional<ArchiveMembers> zipMembers(const QString& path);
