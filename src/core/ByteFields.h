@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QtGlobal>
 
 // Fixed-size integers at byte offsets in bytes read from an untrusted file. Every read is checked
@@ -10,8 +11,9 @@
 class ByteFields
 {
 public:
-    explicit ByteFields(const QByteArray& bytes)
-        : m_data(reinterpret_cast<const uchar*>(bytes.constData())), m_size(bytes.size())
+    explicit ByteFields(const QByteArray& bytes) : ByteFields(QByteArrayView(bytes)) {}
+    explicit ByteFields(QByteArrayView bytes)
+        : m_data(reinterpret_cast<const uchar*>(bytes.data())), m_size(bytes.size())
     {
     }
     // The bytes must outlive the fields read from them.

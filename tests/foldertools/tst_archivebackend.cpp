@@ -2,6 +2,7 @@
 #include "foldertools/engine/ArchiveListing.h"
 #include "foldertools/engine/ExtractedTreeCheck.h"
 #include "foldertools/engine/KeptTempFile.h"
+#include "foldertools/engine/SevenZipHeader.h"
 #include "foldertools/engine/ZipDirectory.h"
 #include "core/FileSystemName.h"
 #include "ArchiveFixtures.h"
@@ -113,6 +114,7 @@ private slots:
     void aMemberOpensAsItselfWithMembersBelowIt();
     void zipDirectoryTellsLineEnds_data();
     void zipDirectoryTellsLineEnds();
+    void sevenZipHeaderSurvivesDamage();
     void zipDirectoryListsAs7ZipDoes_data();
     void zipDirectoryListsAs7ZipDoes();
     void optionLikeNamesStayNames_data();
@@ -572,28 +574,38 @@ void ArchiveBackendTest::aMemberOpensAsItselfWithMembersBelowIt()
     }
 }
 
-// A zip's own list of names says whether one holds a line end, so that a zip of names with '_'
-// (as real names often are) is listed once; whatever cannot be read so is left to the programs.
+// A zip's or a 7z archive's own list of names says whether one holds a line end, so that an
+// archive of names with '_' (as real names often are) is listed once; whatever cannot be read so
+// is left to the programs. Neither reader takes the other's format.
 void ArchiveBackendTest::zipDirectoryTellsLineEnds_data()
 {
     QTest::addColumn<QString>("archiveName");
     QTest::addColumn<QByteArrayList>("names");
+    QTest::addColumn<QStringList>("switches");
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("answer"); // 1 yes, 0 no, -1 cannot tell
     enum Shape { AsMade, Prefixed, CutShort };
     const QByteArrayList underscores{"a_b", "dir_x/file_y.txt"};
-    QTest::newRow("zip, a line end") << "a.zip" << QByteArrayList{"a\nb", "a_b"} << int(AsMade) << 1;
-    QTest::newRow("zip, only underscores") << "a.zip" << underscores << int(AsMade) << 0;
-    QTest::newRow("zip of 70,000 members (zip64 count)") << "a.zip" << QByteArrayList{"many_"} << int(AsMade) << 0;
-    QTest::newRow("zip behind other bytes") << "a.zip" << underscores << int(Prefixed) << -1;
-    QTest::newRow("zip cut short") << "a.zip" << underscores << int(CutShort) << -1;
-    QTest::newRow("7z archive") << "a.7z" << underscores << int(AsMade) << -1;
+    const QStringList none;
+    QTest::newRow("zip, a line end") << "a.zip" << QByteArrayList{"a\nb", "a_b"} << none << int(AsMade) << 1;
+    QTest::newRow("zip, only underscores") << "a.zip" << underscores << none << int(AsMade) << 0;
+    QTest::newRow("zip of 70,000 members (zip64 count)") << "a.zip" << QByteArrayList{"many_"} << none << int(AsMade) << 0;
+    QTest::newRow("zip behind other bytes") << "a.zip" << underscores << none << int(Prefixed) << -1;
+    QTest::newRow("zip cut short") << "a.zip" << underscores << none << int(CutShort) << -1;
+    QTest::newRow("7z, a line end") << "a.7z" << QByteArrayList{"a\nb", "a_b"} << none << int(AsMade) << 1;
+    QTest::newRow("7z, only underscores") << "a.7z" << underscores << none << int(AsMade) << 0;
+    QTest::newRow("7z of 70,000 members") << "a.7z" << QByteArrayList{"many_"} << none << int(AsMade) << 0;
+    QTest::newRow("7z, header not packed") << "a.7z" << QByteArrayList{"a\nb"} << QStringList{"-mhc=off"} << int(AsMade) << 1;
+    QTest::newRow("7z, header encrypted") << "a.7z" << underscores << QStringList{"-mhe=on", "-psecret"} << int(AsMade)
+                                          << -1;
+    QTest::newRow("7z cut short") << "a.7z" << underscores << none << int(CutShort) << -1;
 }
 
 void ArchiveBackendTest::zipDirectoryTellsLineEnds()
 {
     QFETCH(QString, archiveName);
     QFETCH(QByteArrayList, names);
+    QFETCH(QStringList, switches);
     QFETCH(int, shape);
     QFETCH(int, answer);
     QTemporaryDir dir;
@@ -610,15 +622,42 @@ void ArchiveBackendTest::zipDirectoryTellsLineEnds()
         QVERIFY(writeByteNamedFile(source + '/' + name, "1"));
     }
     const QString archive = dir.filePath(archiveName);
-    QVERIFY(runIn(QFile::decodeName(source), QStringLiteral("7z"), {"a", "-bd", "--", archive, "."}));
+    QVERIFY(runIn(QFile::decodeName(source), QStringLiteral("7z"),
+                  QStringList{"a", "-bd"} + switches + QStringList{"--", archive, "."}));
     QByteArray bytes = readTestFile(archive);
     if (shape == 1)
         bytes.prepend(QByteArray(100, 'x'));
     if (shape == 2)
         bytes.chop(30);
     QVERIFY(writeFileContent(archive, bytes));
-    const std::optional<bool> told = zipNamesHoldLineEnds(archive);
+    const bool sevenZip = archiveName.endsWith(QLatin1String(".7z"));
+    const std::optional<bool> told = sevenZip ? sevenZipNamesHoldLineEnds(archive) : zipNamesHoldLineEnds(archive);
     QCOMPARE(told.has_value() ? int(*told) : -1, answer);
+    QVERIFY(!(sevenZip ? zipNamesHoldLineEnds(archive) : sevenZipNamesHoldLineEnds(archive)));
+}
+
+// A damaged 7z archive, a byte changed anywhere in turn, never makes the header reader read out
+// of bounds or loop (the sanitizer build watches); it answers as it can, and mostly cannot.
+void ArchiveBackendTest::sevenZipHeaderSurvivesDamage()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source"));
+    QVERIFY(writeTree(source, {{"a_b", "one"}, {"d/c", "two two"}}));
+    const QString archive = dir.filePath(QStringLiteral("a.7z"));
+    QVERIFY(runIn(source, QStringLiteral("7z"), {"a", "-bd", "--", archive, "."}));
+    const QByteArray made = readTestFile(archive);
+    QCOMPARE(sevenZipNamesHoldLineEnds(archive), std::optional<bool>(false));
+    int answered = 0;
+    for (qsizetype at = 0; at < made.size(); ++at) {
+        for (const char change : {char(0x01), char(0x80), char(0xFF)}) {
+            QByteArray damaged = made;
+            damaged[at] = char(damaged[at] ^ change);
+            QVERIFY(writeFileContent(archive, damaged));
+            answered += sevenZipNamesHoldLineEnds(archive).has_value();
+        }
+    }
+    // The header's checksums catch nearly every change; the packed file contents are not read.
+    QVERIFY(answered < 3 * made.size());
 }
 
 // A zip's own list of names gives the members 7-Zip's listing gives: names, sizes, links, and

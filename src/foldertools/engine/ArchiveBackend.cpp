@@ -8,6 +8,7 @@
 #include "foldertools/engine/ExtractedTreeCheck.h"
 #include "foldertools/engine/KeptTempFile.h"
 #include "foldertools/engine/OutsideProgram.h"
+#include "foldertools/engine/SevenZipHeader.h"
 #include "foldertools/engine/ZipDirectory.h"
 #include "platform/SevenZipInstall.h"
 
@@ -234,14 +235,18 @@ bool writeLinkMember(const ArchiveProgram& program, const QString& archivePath, 
 // them): every member behind such a name is taken from bsdtar's listing, with its own size, and
 // given to 7-Zip to extract as it is stored. The other names stay as 7-Zip listed them (bsdtar
 // reads a backslash in a zip name as a separator). Only an archive with a '_' in some name is
-// listed twice, and of zips only one whose names do hold a line end: many real names hold a '_',
-// and a zip's own list of names tells at a glance.
+// listed twice, and of zips and 7z archives only one whose names do hold a line end: many real
+// names hold a '_', and the archive's own list of names tells.
 void restoreLineEndsInNames(const QString& archivePath, ArchiveMembers* members, const ArchiveRunControl& control)
 {
-    const bool changedByShowing =
-        std::any_of(members->keyBegin(), members->keyEnd(),
-                    [](const QString& key) { return key.contains(QLatin1Char('_')); })
-        && zipNamesHoldLineEnds(archivePath).value_or(true);
+    const auto namesHoldLineEnds = [&archivePath] {
+        if (const std::optional<bool> zip = zipNamesHoldLineEnds(archivePath))
+            return *zip;
+        return sevenZipNamesHoldLineEnds(archivePath).value_or(true);
+    };
+    const bool changedByShowing = std::any_of(members->keyBegin(), members->keyEnd(),
+                                              [](const QString& key) { return key.contains(QLatin1Char('_')); })
+                                  && namesHoldLineEnds();
     const QString bsdtar = changedByShowing ? QStandardPaths::findExecutable(QStringLiteral("bsdtar")) : QString();
     if (bsdtar.isEmpty())
         return;

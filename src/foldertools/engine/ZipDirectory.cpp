@@ -137,19 +137,15 @@ constexpr int kNtfsHost = 11;
 constexpr int kVfatHost = 14;
 constexpr quint32 kDosFolder = 0x10;
 
-quint16 le16(QByteArrayView bytes, qsizetype at)
-{
-    return quint16(uchar(bytes[at]) | uchar(bytes[at + 1]) << 8);
-}
-
 // The entry's extra field of that id, or nothing.
 std::optional<QByteArrayView> extraField(QByteArrayView extra, quint16 id)
 {
-    for (qsizetype at = 0; at + 4 <= extra.size();) {
-        const qsizetype size = le16(extra, at + 2);
-        if (size > extra.size() - at - 4)
+    const ByteFields fields(extra);
+    for (qint64 at = 0; fields.holds(at, 4);) {
+        const qint64 size = fields.le16(at + 2);
+        if (!fields.holds(at + 4, size))
             return std::nullopt;
-        if (le16(extra, at) == id)
+        if (fields.le16(at) == id)
             return extra.sliced(at + 4, size);
         at += 4 + size;
     }
@@ -209,8 +205,7 @@ std::optional<qint64> sizeOf(const DirectoryEntry& entry)
     const std::optional<QByteArrayView> zip64 = extraField(entry.extra, kZip64Extra);
     if (!zip64 || zip64->size() < 8)
         return std::nullopt;
-    const quint64 size = quint64(le16(*zip64, 0)) | quint64(le16(*zip64, 2)) << 16 | quint64(le16(*zip64, 4)) << 32
-                         | quint64(le16(*zip64, 6)) << 48;
+    const quint64 size = le64(ByteFields(*zip64), 0);
     return size > quint64(std::numeric_limits<qint64>::max()) ? std::nullopt : std::optional<qint64>(qint64(size));
 }
 
