@@ -1,5 +1,3 @@
-#include <QElapsedTimer>
-#include <cstdio>
 #include "foldertools/engine/ArchiveBackend.h"
 
 #include "core/FileSystemName.h"
@@ -314,13 +312,9 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
     const bool sevenZip = program.tool == Tool::SevenZip;
     // A zip's own list of names gives its members as 7-Zip lists them, in a small part of the
     // time 7-Zip takes.
-    QElapsedTimer tt; tt.start();
     if (std::optional<ArchiveMembers> listed = sevenZip ? zipMembers(archivePath) : std::nullopt) {
-        fprintf(stderr, "TIMING zipMembers %.1f\n", tt.nsecsElapsed()/1e6); tt.restart();
         *members = std::move(*listed);
-        bool r = holdsFiles(members, error);
-        fprintf(stderr, "TIMING holds %.1f\n", tt.nsecsElapsed()/1e6); tt.restart();
-        return r;
+        return holdsFiles(members, error);
     }
     // "--" ends the options: an archive named "-x.zip" or "@list" is still the archive.
     const QStringList arguments = sevenZip ? QStringList{QStringLiteral("l"), QStringLiteral("-slt"),
