@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <future>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -234,13 +235,15 @@ bool writeLinkMember(const ArchiveProgram& program, const QString& archivePath, 
 // given to 7-Zip to extract as it is stored. The other names stay as 7-Zip listed them (bsdtar
 // reads a backslash in a zip name as a separator). Only an archive with a '_' in some name is
 // listed twice, and of zips and 7z archives only one whose names do hold a line end: many real
-// names hold a '_', and the archive's own list of names tells.
-void restoreLineEndsInNames(const QString& archivePath, ArchiveMembers* members, const ArchiveRunControl& control)
+// names hold a '_', and the archive's own list of names tells. A 7z archive's answer is read
+// while 7-Zip lists it (`sevenZipLineEnds`).
+void restoreLineEndsInNames(const QString& archivePath, ArchiveMembers* members, const ArchiveRunControl& control,
+                            std::future<std::optional<bool>>& sevenZipLineEnds)
 {
-    const auto namesHoldLineEnds = [&archivePath] {
+    const auto namesHoldLineEnds = [&archivePath, &sevenZipLineEnds] {
         if (const std::optional<bool> zip = zipNamesHoldLineEnds(archivePath))
             return *zip;
-        return sevenZipNamesHoldLineEnds(archivePath).value_or(true);
+        return sevenZipLineEnds.get().value_or(true);
     };
     const bool changedByShowing = std::any_of(members->keyBegin(), members->keyEnd(),
                                               [](const QString& key) { return key.contains(QLatin1Char('_')); })
@@ -320,6 +323,10 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
     const QStringList arguments = sevenZip ? QStringList{QStringLiteral("l"), QStringLiteral("-slt"),
                                                          QStringLiteral("--"), archivePath}
                                            : QStringList{QStringLiteral("-tvf"), archivePath};
+    // A 7z archive's header is read beside 7-Zip's listing, since it takes a while for many
+    // names; without a thread to spare, after it.
+    const std::launch beside = sevenZip ? std::launch::async | std::launch::deferred : std::launch::deferred;
+    std::future<std::optional<bool>> sevenZipLineEnds = std::async(beside, sevenZipNamesHoldLineEnds, archivePath);
     // The listing is read as the program writes it: by the time the program ends, so has the
     // reading, nearly.
     ArchiveListingReader reader(sevenZip ? ArchiveListingReader::Layout::SevenZipTechnical
@@ -350,7 +357,7 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
         return false;
     }
     if (sevenZip)
-        restoreLineEndsInNames(archivePath, members, control);
+        restoreLineEndsInNames(archivePath, members, control, sevenZipLineEnds);
     return holdsFiles(members, error);
 }
 

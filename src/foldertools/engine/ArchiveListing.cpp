@@ -1,11 +1,12 @@
 #include "foldertools/engine/ArchiveListing.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/FileSystemName.h"
 #include "foldertools/engine/ArchiveNames.h"
 
-#include <QSet>
 #include <QVarLengthArray>
 
 namespace {
@@ -359,19 +360,21 @@ void noteMembersBelow(ArchiveMembers* members)
     // A member has members below it only where another name goes on past its name with a '/':
     // most archives have none, and the names are sorted only when one has. Each name's leading
     // parts are noted from the longest on, until one already noted: its own are noted with it.
-    QSet<QStringView> leadingParts;
+    const auto units = [](const QString& text) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    };
+    std::unordered_set<std::u16string_view> leadingParts;
     for (auto it = members->keyBegin(); it != members->keyEnd(); ++it) {
-        const QStringView key(*it);
-        for (qsizetype slash = key.lastIndexOf(u'/'); slash > 0; slash = key.lastIndexOf(u'/', slash - 1)) {
-            const QStringView part = key.first(slash);
-            if (leadingParts.contains(part))
+        const std::u16string_view key = units(*it);
+        for (std::size_t slash = key.rfind(u'/'); slash != std::u16string_view::npos && slash > 0;
+             slash = key.rfind(u'/', slash - 1)) {
+            if (!leadingParts.insert(key.substr(0, slash)).second)
                 break;
-            leadingParts.insert(part);
         }
     }
     QStringList above;
     for (auto it = members->keyBegin(); it != members->keyEnd(); ++it) {
-        if (leadingParts.contains(QStringView(*it)))
+        if (leadingParts.count(units(*it)))
             above.append(*it);
     }
     if (above.isEmpty())
