@@ -115,6 +115,8 @@ private slots:
     void zipDirectoryTellsLineEnds_data();
     void zipDirectoryTellsLineEnds();
     void sevenZipHeaderSurvivesDamage();
+    void sevenZipHeaderListsAs7ZipDoes_data();
+    void sevenZipHeaderListsAs7ZipDoes();
     void zipDirectoryListsAs7ZipDoes_data();
     void zipDirectoryListsAs7ZipDoes();
     void optionLikeNamesStayNames_data();
@@ -636,8 +638,8 @@ void ArchiveBackendTest::zipDirectoryTellsLineEnds()
     QVERIFY(!(sevenZip ? zipNamesHoldLineEnds(archive) : sevenZipNamesHoldLineEnds(archive)));
 }
 
-// A damaged 7z archive, a byte changed anywhere in turn, never makes the header reader read out
-// of bounds or loop (the sanitizer build watches); it answers as it can, and mostly cannot.
+// A damaged 7z archive, a byte changed anywhere in turn, never makes the header readers read out
+// of bounds or loop (the sanitizer build watches); they answer as they can, and mostly cannot.
 void ArchiveBackendTest::sevenZipHeaderSurvivesDamage()
 {
     QTemporaryDir dir;
@@ -654,10 +656,68 @@ void ArchiveBackendTest::sevenZipHeaderSurvivesDamage()
             damaged[at] = char(damaged[at] ^ change);
             QVERIFY(writeFileContent(archive, damaged));
             answered += sevenZipNamesHoldLineEnds(archive).has_value();
+            answered += sevenZipMembers(archive).has_value();
         }
     }
     // The header's checksums catch nearly every change; the packed file contents are not read.
-    QVERIFY(answered < 3 * made.size());
+    QVERIFY(answered < 2 * 3 * made.size());
+}
+
+// A 7z archive's own header gives the members 7-Zip's listing gives, however the archive packs
+// them: sizes of files sharing one packed stream, empty files, folders, links, a filter chain of
+// several coders. Where 7-Zip might show a name otherwise, or the header is encrypted, it gives
+// nothing and 7-Zip lists the archive.
+void ArchiveBackendTest::sevenZipHeaderListsAs7ZipDoes_data()
+{
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QByteArray>("oddName"); // beside the usual tree; empty: none
+    QTest::addColumn<bool>("read");
+    QTest::newRow("packed as one stream") << QStringList() << QByteArray() << true;
+    QTest::newRow("stored") << QStringList{"-mx=0"} << QByteArray() << true;
+    QTest::newRow("a stream for each file") << QStringList{"-ms=off"} << QByteArray() << true;
+    QTest::newRow("header not packed") << QStringList{"-mhc=off"} << QByteArray() << true;
+    QTest::newRow("a chain of coders") << QStringList{"-mf=BCJ2"} << QByteArray() << true;
+    QTest::newRow("a line end in a name") << QStringList() << QByteArray("a\nb") << false;
+    QTest::newRow("header encrypted") << QStringList{"-mhe=on", "-psecret"} << QByteArray() << false;
+}
+
+void ArchiveBackendTest::sevenZipHeaderListsAs7ZipDoes()
+{
+    QFETCH(QStringList, switches);
+    QFETCH(QByteArray, oddName);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source"));
+    QVERIFY(writeTree(source, {{"a_b.txt", "alpha"},
+                               {"dir x/file y.txt", "12"},
+                               {QStringLiteral("d/\u6df1/e\u00e9 \U0001F600"), "x"},
+                               {"empty", ""},
+                               {"many/1", QByteArray(70000, 'a')},
+                               {"many/2", QByteArray(3000, 'b')}}));
+    QVERIFY(QDir().mkpath(source + QStringLiteral("/hollow")));
+    QVERIFY(QFile::link(QStringLiteral("a_b.txt"), source + QStringLiteral("/link")));
+    // An executable, for the filter chain to work on.
+    QVERIFY(QFile::copy(QStringLiteral("/bin/true"), source + QStringLiteral("/tool")));
+    if (!oddName.isEmpty())
+        QVERIFY(writeByteNamedFile(QFile::encodeName(source) + '/' + oddName, "odd"));
+    const QString archive = dir.filePath(QStringLiteral("s.7z"));
+    QVERIFY(runIn(source, QStringLiteral("7z"), QStringList{"a", "-bd", "-snl"} + switches + QStringList{"--", archive, "."}));
+    const std::optional<ArchiveMembers> own = sevenZipMembers(archive);
+    QCOMPARE(own.has_value(), read);
+    if (!read)
+        return;
+    QProcess sevenZip;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    sevenZip.setProcessEnvironment(environment);
+    sevenZip.start(QStringLiteral("7z"), {"l", "-slt", "--", archive});
+    QVERIFY(sevenZip.waitForFinished(60000) && sevenZip.exitCode() == 0);
+    Members listed;
+    ArchiveListingReader reader(ArchiveListingReader::Layout::SevenZipTechnical, &listed);
+    reader.read(sevenZip.readAllStandardOutput());
+    reader.finish();
+    QVERIFY(listed.size() >= 8);
+    QCOMPARE(sortedText(*own), sortedText(listed));
 }
 
 // A zip's own list of names gives the members 7-Zip's listing gives: names, sizes, links, and

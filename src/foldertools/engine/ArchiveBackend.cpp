@@ -313,9 +313,13 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
         return false;
     }
     const bool sevenZip = program.tool == Tool::SevenZip;
-    // A zip's own list of names gives its members as 7-Zip lists them, in a small part of the
-    // time 7-Zip takes.
-    if (std::optional<ArchiveMembers> listed = sevenZip ? zipMembers(archivePath) : std::nullopt) {
+    // A zip's central directory and a 7z archive's header give the members as 7-Zip lists them,
+    // in a small part of the time 7-Zip takes.
+    const auto ownListing = [&archivePath] {
+        std::optional<ArchiveMembers> zip = zipMembers(archivePath);
+        return zip ? zip : sevenZipMembers(archivePath);
+    };
+    if (std::optional<ArchiveMembers> listed = sevenZip ? ownListing() : std::nullopt) {
         *members = std::move(*listed);
         return holdsFiles(members, error);
     }

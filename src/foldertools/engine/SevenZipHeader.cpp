@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <vector>
 
 #include <zlib.h>
@@ -35,7 +36,11 @@ enum : quint64 {
     kFolder = 0x0B,
     kCodersUnpackSize = 0x0C,
     kNumUnpackStream = 0x0D,
+    kEmptyStream = 0x0E,
+    kEmptyFile = 0x0F,
+    kAnti = 0x10,
     kName = 0x11,
+    kWinAttributes = 0x15,
     kEncodedHeader = 0x17,
 };
 
@@ -118,34 +123,59 @@ struct Coder {
 struct Folder {
     std::vector<Coder> coders;
     quint64 outStreams = 0;
-    std::vector<quint64> unpackSizes; // one per out stream
+    std::vector<quint64> boundOutStreams; // out streams that feed another coder
+    std::vector<quint64> unpackSizes;     // one per out stream
     bool crcKnown = false;
     quint32 crc = 0;
+
+    // The size of what the folder unpacks to: its one out stream that feeds no other coder.
+    std::optional<quint64> unpackSize() const
+    {
+        for (quint64 k = 0; k < unpackSizes.size(); ++k) {
+            if (std::find(boundOutStreams.begin(), boundOutStreams.end(), k) == boundOutStreams.end())
+                return unpackSizes[k];
+        }
+        return std::nullopt;
+    }
 };
 
 struct StreamsInfo {
     quint64 packPosition = 0;
     std::vector<quint64> packSizes;
     std::vector<Folder> folders;
+    std::vector<quint64> streamsInFolder; // the files' streams each folder unpacks to
+    std::vector<quint64> streamSizes;     // of all those streams, folder by folder
 };
 
-// A bit for each of `count` items, highest bit first; all set when the first byte says so.
-std::vector<bool> definedItems(FieldReader& reader, quint64 count)
+// A bit for each of `count` items, highest bit first.
+std::vector<bool> bits(FieldReader& reader, quint64 count)
 {
     if (count > quint64(reader.left()) * 8) {
         reader.take(quint64(reader.left()) + 1); // damage: sets the fault
         return {};
     }
-    std::vector<bool> defined(count, true);
-    if (reader.byte() != 0)
-        return defined;
-    quint8 bits = 0;
+    std::vector<bool> set(count, false);
+    quint8 byte = 0;
     for (quint64 k = 0; k < count; ++k) {
         if (k % 8 == 0)
-            bits = reader.byte();
-        defined[k] = bits & (0x80 >> (k % 8));
+            byte = reader.byte();
+        set[k] = byte & (0x80 >> (k % 8));
     }
-    return defined;
+    return set;
+}
+
+// A bit for each of `count` items, highest bit first; all set when the first byte says so.
+// Which of `count` items a field gives, each taking at least a byte after it: all, or those a
+// bit says.
+std::vector<bool> definedItems(FieldReader& reader, quint64 count)
+{
+    if (reader.byte() == 0)
+        return bits(reader, count);
+    if (count > quint64(reader.left())) {
+        reader.take(quint64(reader.left()) + 1); // damage: sets the fault
+        return {};
+    }
+    return std::vector<bool>(count, true);
 }
 
 std::vector<std::pair<bool, quint32>> digests(FieldReader& reader, quint64 count)
@@ -197,8 +227,10 @@ bool readFolder(FieldReader& reader, Folder* folder)
         folder->coders.push_back(std::move(coder));
     }
     const quint64 bindPairs = folder->outStreams - 1;
-    for (quint64 k = 0; k < 2 * bindPairs; ++k)
-        reader.number();
+    for (quint64 k = 0; k < bindPairs; ++k) {
+        reader.number(); // the in stream fed
+        folder->boundOutStreams.push_back(reader.number());
+    }
     if (inStreams < bindPairs)
         return false;
     const quint64 packed = inStreams - bindPairs;
@@ -239,27 +271,43 @@ bool readUnpackInfo(FieldReader& reader, StreamsInfo* streams)
     return !reader.fault();
 }
 
-// Read only to be passed by: the sizes and digests of the files within the folders.
-bool passSubStreamsInfo(FieldReader& reader, const StreamsInfo& streams)
+// The sizes of the files' streams within the folders: each folder's last stream takes what the
+// others leave of the folder's size.
+bool readSubStreamsInfo(FieldReader& reader, StreamsInfo* streams)
 {
-    std::vector<quint64> streamsInFolder(streams.folders.size(), 1);
+    streams->streamsInFolder.assign(streams->folders.size(), 1);
     quint64 type = reader.number();
     if (type == kNumUnpackStream) {
-        for (quint64& count : streamsInFolder)
+        for (quint64& count : streams->streamsInFolder)
             count = reader.count();
         type = reader.number();
     }
-    if (type == kSize) {
-        for (const quint64 count : streamsInFolder) {
-            for (quint64 k = 1; k < count; ++k)
-                reader.number();
+    const bool sized = type == kSize;
+    for (std::size_t f = 0; f < streams->folders.size(); ++f) {
+        const quint64 count = streams->streamsInFolder[f];
+        if (count == 0)
+            continue;
+        const std::optional<quint64> folderSize = streams->folders[f].unpackSize();
+        if (!folderSize)
+            return false;
+        quint64 sum = 0;
+        for (quint64 k = 1; k < count && sized; ++k) {
+            const quint64 size = reader.number();
+            if (size > *folderSize - sum)
+                return false;
+            sum += size;
+            streams->streamSizes.push_back(size);
         }
-        type = reader.number();
+        if (!sized && count != 1)
+            return false;
+        streams->streamSizes.push_back(*folderSize - sum);
     }
+    if (sized)
+        type = reader.number();
     quint64 unknownDigests = 0;
-    for (std::size_t k = 0; k < streamsInFolder.size(); ++k) {
-        if (streamsInFolder[k] != 1 || !streams.folders[k].crcKnown)
-            unknownDigests += streamsInFolder[k];
+    for (std::size_t k = 0; k < streams->streamsInFolder.size(); ++k) {
+        if (streams->streamsInFolder[k] != 1 || !streams->folders[k].crcKnown)
+            unknownDigests += streams->streamsInFolder[k];
     }
     for (; type != kEnd && !reader.fault(); type = reader.number()) {
         if (type != kCrc)
@@ -274,57 +322,104 @@ bool readStreamsInfo(FieldReader& reader, StreamsInfo* streams)
     for (quint64 type = reader.number(); type != kEnd && !reader.fault(); type = reader.number()) {
         const bool read = type == kPackInfo         ? readPackInfo(reader, streams)
                           : type == kUnpackInfo     ? readUnpackInfo(reader, streams)
-                          : type == kSubStreamsInfo ? passSubStreamsInfo(reader, *streams)
+                          : type == kSubStreamsInfo ? readSubStreamsInfo(reader, streams)
                                                     : false;
         if (!read)
+            return false;
+    }
+    // Without a word on the files' streams, each folder holds one.
+    if (streams->streamsInFolder.empty()) {
+        for (const Folder& folder : streams->folders) {
+            const std::optional<quint64> size = folder.unpackSize();
+            if (!size)
+                return false;
+            streams->streamsInFolder.push_back(1);
+            streams->streamSizes.push_back(*size);
+        }
+    }
+    return !reader.fault();
+}
+
+// What a header says of its files.
+struct FilesBlock {
+    quint64 count = 0;
+    QByteArrayView names; // UTF-16 names, each ended by a zero unit
+    std::vector<bool> emptyStream;
+    std::vector<bool> emptyFile; // of the files without a stream
+    bool anti = false;           // some file is marked for deletion (an update archive)
+    std::vector<std::optional<quint32>> attributes;
+};
+
+struct Header {
+    StreamsInfo streams;
+    FilesBlock files;
+};
+
+bool readAttributes(QByteArrayView property, FilesBlock* files)
+{
+    FieldReader reader(property);
+    const std::vector<bool> defined = definedItems(reader, files->count);
+    if (reader.byte() != 0)
+        return false; // kept elsewhere in the archive
+    for (const bool known : defined)
+        files->attributes.push_back(known ? std::optional<quint32>(reader.le32()) : std::nullopt);
+    return !reader.fault();
+}
+
+bool readFiles(FieldReader& reader, FilesBlock* files)
+{
+    files->count = reader.count();
+    quint64 emptyStreams = 0;
+    for (quint64 type = reader.number(); type != kEnd && !reader.fault(); type = reader.number()) {
+        const QByteArrayView property = reader.take(reader.number());
+        FieldReader field(property);
+        if (type == kName) {
+            if (field.byte() != 0)
+                return false; // names kept elsewhere in the archive
+            files->names = property.sliced(1);
+        } else if (type == kEmptyStream) {
+            files->emptyStream = bits(field, files->count);
+            emptyStreams = quint64(std::count(files->emptyStream.begin(), files->emptyStream.end(), true));
+        } else if (type == kEmptyFile) {
+            files->emptyFile = bits(field, emptyStreams);
+        } else if (type == kAnti) {
+            const std::vector<bool> anti = bits(field, emptyStreams);
+            files->anti = std::find(anti.begin(), anti.end(), true) != anti.end();
+        } else if (type == kWinAttributes) {
+            if (!readAttributes(property, files))
+                return false;
+        }
+        if (field.fault())
             return false;
     }
     return !reader.fault();
 }
 
-// Whether one of the names of the files block holds a line end: UTF-16 names, each ended by a
-// zero unit.
-std::optional<bool> namesHoldLineEnds(QByteArrayView names)
+std::optional<Header> readHeader(FieldReader& reader)
 {
-    if (names.isEmpty() || names[0] != 0)
-        return std::nullopt; // names kept elsewhere in the archive
-    for (qsizetype at = 1; at + 1 < names.size(); at += 2) {
-        if (names[at] == '\n' && names[at + 1] == 0)
-            return true;
-    }
-    return false;
-}
-
-std::optional<bool> filesHoldLineEnds(FieldReader& reader)
-{
-    reader.number(); // how many files
-    for (quint64 type = reader.number(); type != kEnd && !reader.fault(); type = reader.number()) {
-        const QByteArrayView property = reader.take(reader.number());
-        if (type == kName && !reader.fault())
-            return namesHoldLineEnds(property);
-    }
-    return reader.fault() ? std::nullopt : std::optional<bool>(false);
-}
-
-std::optional<bool> headerHoldsLineEnds(FieldReader& reader)
-{
+    Header header;
     quint64 type = reader.number();
     if (type == kArchiveProperties) {
         for (quint64 property = reader.number(); property != kEnd && !reader.fault(); property = reader.number())
             reader.take(reader.number());
         type = reader.number();
     }
-    for (const quint64 streamsType : {quint64(kAdditionalStreamsInfo), quint64(kMainStreamsInfo)}) {
-        if (type != streamsType)
-            continue;
+    if (type == kAdditionalStreamsInfo) {
         StreamsInfo passed;
         if (!readStreamsInfo(reader, &passed))
             return std::nullopt;
         type = reader.number();
     }
+    if (type == kMainStreamsInfo) {
+        if (!readStreamsInfo(reader, &header.streams))
+            return std::nullopt;
+        type = reader.number();
+    }
+    if (type == kFilesInfo && !readFiles(reader, &header.files))
+        return std::nullopt;
     if (reader.fault())
         return std::nullopt;
-    return type == kFilesInfo ? filesHoldLineEnds(reader) : std::optional<bool>(false);
+    return header;
 }
 
 quint32 crcOf(QByteArrayView bytes)
@@ -355,9 +450,9 @@ std::optional<QByteArray> unpackedHeader(QFile& file, FieldReader& reader)
     return header;
 }
 
-} // namespace
 
-std::optional<bool> sevenZipNamesHoldLineEnds(const QString& path)
+// The archive's header, unpacked; its names are views into `bytes`, which must outlive it.
+std::optional<Header> headerOf(const QString& path, QByteArray* bytes)
 {
     QFile file;
     if (!openForReading(file, path))
@@ -370,24 +465,102 @@ std::optional<bool> sevenZipNamesHoldLineEnds(const QString& path)
     const quint64 size = quint64(signature.le32()) | quint64(signature.le32()) << 32;
     const quint32 crc = signature.le32();
     if (size == 0)
-        return false; // an empty archive
+        return Header(); // an empty archive
     if (size > kLargestHeader || offset > quint64(file.size()) || !file.seek(kSignatureHeaderSize + qint64(offset)))
         return std::nullopt;
-    QByteArray header = file.read(qint64(size));
-    if (quint64(header.size()) != size || crcOf(header) != crc)
+    *bytes = file.read(qint64(size));
+    if (quint64(bytes->size()) != size || crcOf(*bytes) != crc)
         return std::nullopt;
     // 7-Zip packs its header once; more than a few layers is damage.
     for (int layer = 0; layer < 4; ++layer) {
-        FieldReader reader(header);
+        FieldReader reader(*bytes);
         const quint64 type = reader.number();
         if (type == kHeader)
-            return headerHoldsLineEnds(reader);
+            return readHeader(reader);
         if (type != kEncodedHeader)
             return std::nullopt;
         std::optional<QByteArray> unpacked = unpackedHeader(file, reader);
         if (!unpacked)
             return std::nullopt;
-        header = std::move(*unpacked);
+        *bytes = std::move(*unpacked);
     }
     return std::nullopt;
+}
+
+// The names of the files in order, when 7-Zip shows each as it is stored: whole UTF-16, no
+// control character (7-Zip shows a line end as '_'), no backslash (which 7-Zip may read as a
+// separator).
+std::optional<QStringList> plainNames(QByteArrayView names, quint64 count)
+{
+    QStringList read;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at + 1 < names.size(); at += 2) {
+        const char16_t unit = char16_t(uchar(names[at]) | uchar(names[at + 1]) << 8);
+        if (unit != 0)
+            continue;
+        const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(names.data() + start), (at - start) / 2);
+        const bool plain = name.isValidUtf16() && std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+            return c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char('\\');
+        });
+        if (!plain)
+            return std::nullopt;
+        read.append(name);
+        start = at + 2;
+    }
+    if (quint64(read.size()) != count)
+        return std::nullopt;
+    return read;
+}
+
+} // namespace
+
+std::optional<bool> sevenZipNamesHoldLineEnds(const QString& path)
+{
+    QByteArray bytes;
+    const std::optional<Header> header = headerOf(path, &bytes);
+    if (!header)
+        return std::nullopt;
+    const QByteArrayView names = header->files.names;
+    for (qsizetype at = 0; at + 1 < names.size(); at += 2) {
+        if (names[at] == '\n' && names[at + 1] == 0)
+            return true;
+    }
+    return false;
+}
+
+std::optional<ArchiveMembers> sevenZipMembers(const QString& path)
+{
+    QByteArray bytes;
+    const std::optional<Header> header = headerOf(path, &bytes);
+    if (!header || header->files.anti)
+        return std::nullopt;
+    const FilesBlock& files = header->files;
+    const std::optional<QStringList> names = plainNames(files.names, files.count);
+    if (!names)
+        return std::nullopt;
+    const std::vector<quint64>& sizes = header->streams.streamSizes;
+    std::size_t nextStream = 0;
+    std::size_t nextEmpty = 0;
+    ArchiveMembers members;
+    members.reserve(qsizetype(files.count));
+    for (quint64 k = 0; k < files.count; ++k) {
+        const bool hasStream = files.emptyStream.empty() || !files.emptyStream[k];
+        bool folder = false;
+        if (!hasStream) {
+            folder = nextEmpty >= files.emptyFile.size() || !files.emptyFile[nextEmpty];
+            ++nextEmpty;
+        } else if (nextStream >= sizes.size()) {
+            return std::nullopt;
+        }
+        const qint64 size = hasStream ? qint64(sizes[nextStream++]) : 0;
+        // Windows attributes, with a Unix mode in the high half where the low one says so.
+        const quint32 attributes = k < files.attributes.size() ? files.attributes[k].value_or(0) : 0;
+        const quint32 mode = attributes & 0x8000 ? attributes >> 16 : 0;
+        folder = folder || (attributes & 0x10) || (mode & 0170000) == 0040000;
+        if (!folder)
+            addArchiveMember(&members, names->at(qsizetype(k)), size, (mode & 0170000) == 0120000);
+    }
+    if (nextStream != sizes.size())
+        return std::nullopt;
+    return members;
 }
