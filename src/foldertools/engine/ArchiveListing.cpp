@@ -251,7 +251,8 @@ void addArchiveMember(ArchiveMembers* members, const QString& storedName, qint64
     if (member.targetKnown)
         member.linkTarget = *linkTarget;
     member.size = member.targetKnown ? member.linkTarget.size() : size;
-    members->insert(key, member);
+    // Moved in, not copied: a listing enters every member of a large archive this way.
+    members->emplace(key, std::move(member));
 }
 
 void ArchiveListingReader::addMember(const QByteArray& storedName, qint64 size, bool isLink, bool targetKnown,
