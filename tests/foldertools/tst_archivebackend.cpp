@@ -47,6 +47,24 @@ QString sortedText(const Members& members)
     return lines.join(QLatin1Char(' '));
 }
 
+// The members the real 7-Zip lists in the archive, read as the backend reads its listing; empty
+// when 7-Zip cannot list it.
+Members listedBy7Zip(const QString& archive)
+{
+    QProcess sevenZip;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    sevenZip.setProcessEnvironment(environment);
+    sevenZip.start(QStringLiteral("7z"), {"l", "-slt", "--", archive});
+    Members listed;
+    if (!sevenZip.waitForFinished(60000) || sevenZip.exitCode() != 0)
+        return listed;
+    ArchiveListingReader reader(ArchiveListingReader::Layout::SevenZipTechnical, &listed);
+    reader.read(sevenZip.readAllStandardOutput());
+    reader.finish();
+    return listed;
+}
+
 qint64 sizeOf(const Members& members, const QString& key)
 {
     return members.contains(key) ? members.value(key).size : -1;
@@ -706,16 +724,7 @@ void ArchiveBackendTest::sevenZipHeaderListsAs7ZipDoes()
     QCOMPARE(own.has_value(), read);
     if (!read)
         return;
-    QProcess sevenZip;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    sevenZip.setProcessEnvironment(environment);
-    sevenZip.start(QStringLiteral("7z"), {"l", "-slt", "--", archive});
-    QVERIFY(sevenZip.waitForFinished(60000) && sevenZip.exitCode() == 0);
-    Members listed;
-    ArchiveListingReader reader(ArchiveListingReader::Layout::SevenZipTechnical, &listed);
-    reader.read(sevenZip.readAllStandardOutput());
-    reader.finish();
+    const Members listed = listedBy7Zip(archive);
     QVERIFY(listed.size() >= 8);
     QCOMPARE(sortedText(*own), sortedText(listed));
 }
@@ -787,16 +796,7 @@ void ArchiveBackendTest::zipDirectoryListsAs7ZipDoes()
     QCOMPARE(own.has_value(), read);
     if (!read)
         return;
-    QProcess sevenZip;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    sevenZip.setProcessEnvironment(environment);
-    sevenZip.start(QStringLiteral("7z"), {"l", "-slt", "--", archive});
-    QVERIFY(sevenZip.waitForFinished(60000) && sevenZip.exitCode() == 0);
-    Members listed;
-    ArchiveListingReader reader(ArchiveListingReader::Layout::SevenZipTechnical, &listed);
-    reader.read(sevenZip.readAllStandardOutput());
-    reader.finish();
+    const Members listed = listedBy7Zip(archive);
     QVERIFY(!listed.isEmpty());
     QCOMPARE(sortedText(*own), sortedText(listed));
 }
