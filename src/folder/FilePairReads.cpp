@@ -51,6 +51,12 @@ void FilePairReads::handOver()
     m_queued.notify_all();
 }
 
+void FilePairReads::readPair(Pair& pair) const
+{
+    if (!isCancelled(m_cancel))
+        pair.status = fileCompareStatus(pair.left, pair.right, m_method, m_cancel, m_toleranceSec);
+}
+
 void FilePairReads::read()
 {
     std::unique_lock lock(m_mutex);
@@ -61,8 +67,7 @@ void FilePairReads::read()
         Pair* const pair = m_queue.front();
         m_queue.pop_front();
         lock.unlock();
-        if (!isCancelled(m_cancel))
-            pair->status = fileCompareStatus(pair->left, pair->right, m_method, m_cancel, m_toleranceSec);
+        readPair(*pair);
         lock.lock();
     }
 }
@@ -79,9 +84,7 @@ void FilePairReads::waitForAll()
         thread.join();
     m_threads.clear();
     // Without a thread to read on, the pairs are read here.
-    for (Pair* pair : m_queue) {
-        if (!isCancelled(m_cancel))
-            pair->status = fileCompareStatus(pair->left, pair->right, m_method, m_cancel, m_toleranceSec);
-    }
+    for (Pair* pair : m_queue)
+        readPair(*pair);
     m_queue.clear();
 }

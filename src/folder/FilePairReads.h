@@ -46,7 +46,8 @@ private:
         int status = -1;
     };
 
-    void read();
+    void readPair(Pair& pair) const;
+    void read(); // a reading thread
     void waitForAll();
 
     const CompareMethod m_method;

@@ -81,24 +81,11 @@ public:
     bool rightFailed = false;
 
 private:
-    // The entries of a side in name order, as pointers: an entry is large, and a sort moves
-    // what it sorts many times.
-    static std::vector<const ListedEntry*> byName(const QList<ListedEntry>& entries)
-    {
-        std::vector<const ListedEntry*> sorted;
-        sorted.reserve(std::size_t(entries.size()));
-        for (const ListedEntry& entry : entries)
-            sorted.push_back(&entry);
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const ListedEntry* a, const ListedEntry* b) { return a->name < b->name; });
-        return sorted;
-    }
-
     // Exact names: both sides sorted, then merged.
     void pairByName()
     {
-        const std::vector<const ListedEntry*> lefts = byName(m_left);
-        const std::vector<const ListedEntry*> rights = byName(m_right);
+        const std::vector<const ListedEntry*> lefts = entriesByName(m_left);
+        const std::vector<const ListedEntry*> rights = entriesByName(m_right);
         pairs.reserve(std::max(m_left.size(), m_right.size()));
         auto left = lefts.cbegin();
         auto right = rights.cbegin();
@@ -350,17 +337,18 @@ public:
         QList<ListedEntry> entries;
         if (!listOnChain(dir, &entries, &m_leftLister, &m_leftChain))
             return counts;
-        for (const ListedEntry& entry : std::as_const(entries)) {
+        // In name order, the order the tree is listed ahead in.
+        for (const ListedEntry* entry : entriesByName(entries)) {
             if (isCancelled(m_cancel))
                 break;
-            if (entry.isDir) {
-                const FolderCounts below = count(entry.path);
+            if (entry->isDir) {
+                const FolderCounts below = count(entry->path);
                 counts.folders += 1 + below.folders;
                 counts.files += below.files;
                 counts.bytes += below.bytes;
             } else {
                 counts.files += 1;
-                counts.bytes += entry.size;
+                counts.bytes += entry->size;
             }
         }
         m_leftChain.removeLast();

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringBuilder>
 
+#include <algorithm>
+
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
 #include <cerrno>
@@ -70,6 +72,16 @@ QString joinFolderPath(const QString& folder, const QString& name)
     if (folder.isEmpty())
         return {};
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+std::vector<const ListedEntry*> entriesByName(const QList<ListedEntry>& entries)
+{
+    std::vector<const ListedEntry*> sorted;
+    sorted.reserve(std::size_t(entries.size()));
+    for (const ListedEntry& entry : entries)
+        sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(), [](const ListedEntry* a, const ListedEntry* b) { return a->name < b->name; });
+    return sorted;
 }
 
 QString absoluteFolderPath(const QString& path)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <limits>
+#include <vector>
 
 class QFileInfo;
 
@@ -94,6 +95,11 @@ QString folderListingError(const QString& path);
 // `folder` + "/" + `name`; empty when `folder` is empty, so that a side without a folder never
 // turns into a path below the file-system root.
 QString joinFolderPath(const QString& folder, const QString& name);
+
+// The entries in name order, as pointers into `entries`: an entry is large, and a sort moves
+// what it sorts many times. A walk goes into a folder's subfolders in this order, and what lists
+// ahead of it goes the same way.
+std::vector<const ListedEntry*> entriesByName(const QList<ListedEntry>& entries);
 
 // The absolute, cleaned form of a root folder path; empty stays empty.
 QString absoluteFolderPath(const QString& path);

@@ -1,8 +1,6 @@
 #include "folder/TreeLister.h"
 
-#include <algorithm>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -13,17 +11,11 @@ constexpr qsizetype kMaxAhead = 2048;
 // The folders of a listing in the order the walk goes into them.
 QStringList subfoldersInOrder(const QList<ListedEntry>& entries)
 {
-    std::vector<const ListedEntry*> folders;
-    for (const ListedEntry& entry : entries) {
-        if (entry.isDir)
-            folders.push_back(&entry);
-    }
-    std::sort(folders.begin(), folders.end(),
-              [](const ListedEntry* a, const ListedEntry* b) { return a->name < b->name; });
     QStringList paths;
-    paths.reserve(qsizetype(folders.size()));
-    for (const ListedEntry* folder : folders)
-        paths.append(folder->path);
+    for (const ListedEntry* entry : entriesByName(entries)) {
+        if (entry->isDir)
+            paths.append(entry->path);
+    }
     return paths;
 }
 

@@ -651,9 +651,10 @@ void ArchiveBackendTest::zipDirectoryTellsLineEnds()
         bytes.chop(30);
     QVERIFY(writeFileContent(archive, bytes));
     const bool sevenZip = archiveName.endsWith(QLatin1String(".7z"));
-    const std::optional<bool> told = sevenZip ? sevenZipNamesHoldLineEnds(archive) : zipNamesHoldLineEnds(archive);
+    const std::optional<bool> told =
+        (sevenZip ? readSevenZipHeader(archive) : readZipDirectory(archive)).namesHoldLineEnds;
     QCOMPARE(told.has_value() ? int(*told) : -1, answer);
-    QVERIFY(!(sevenZip ? zipNamesHoldLineEnds(archive) : sevenZipNamesHoldLineEnds(archive)));
+    QVERIFY(!(sevenZip ? readZipDirectory(archive) : readSevenZipHeader(archive)).namesHoldLineEnds);
 }
 
 // A damaged 7z archive, a byte changed anywhere in turn, never makes the header readers read out
@@ -666,15 +667,15 @@ void ArchiveBackendTest::sevenZipHeaderSurvivesDamage()
     const QString archive = dir.filePath(QStringLiteral("a.7z"));
     QVERIFY(runIn(source, QStringLiteral("7z"), {"a", "-bd", "--", archive, "."}));
     const QByteArray made = readTestFile(archive);
-    QCOMPARE(sevenZipNamesHoldLineEnds(archive), std::optional<bool>(false));
+    QCOMPARE(readSevenZipHeader(archive).namesHoldLineEnds, std::optional<bool>(false));
     int answered = 0;
     for (qsizetype at = 0; at < made.size(); ++at) {
         for (const char change : {char(0x01), char(0x80), char(0xFF)}) {
             QByteArray damaged = made;
             damaged[at] = char(damaged[at] ^ change);
             QVERIFY(writeFileContent(archive, damaged));
-            answered += sevenZipNamesHoldLineEnds(archive).has_value();
-            answered += sevenZipMembers(archive).has_value();
+            const ArchiveIndex index = readSevenZipHeader(archive);
+            answered += index.namesHoldLineEnds.has_value() + index.members.has_value();
         }
     }
     // The header's checksums catch nearly every change; the packed file contents are not read.
@@ -720,7 +721,7 @@ void ArchiveBackendTest::sevenZipHeaderListsAs7ZipDoes()
         QVERIFY(writeByteNamedFile(QFile::encodeName(source) + '/' + oddName, "odd"));
     const QString archive = dir.filePath(QStringLiteral("s.7z"));
     QVERIFY(runIn(source, QStringLiteral("7z"), QStringList{"a", "-bd", "-snl"} + switches + QStringList{"--", archive, "."}));
-    const std::optional<ArchiveMembers> own = sevenZipMembers(archive);
+    const std::optional<ArchiveMembers> own = readSevenZipHeader(archive).members;
     QCOMPARE(own.has_value(), read);
     if (!read)
         return;
@@ -792,7 +793,7 @@ void ArchiveBackendTest::zipDirectoryListsAs7ZipDoes()
         }
         QVERIFY(writeFileContent(archive, craftZip(members)));
     }
-    const std::optional<ArchiveMembers> own = zipMembers(archive);
+    const std::optional<ArchiveMembers> own = readZipDirectory(archive).members;
     QCOMPARE(own.has_value(), read);
     if (!read)
         return;

@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <future>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -234,20 +233,15 @@ bool writeLinkMember(const ArchiveProgram& program, const QString& archivePath, 
 // them): every member behind such a name is taken from bsdtar's listing, with its own size, and
 // given to 7-Zip to extract as it is stored. The other names stay as 7-Zip listed them (bsdtar
 // reads a backslash in a zip name as a separator). Only an archive with a '_' in some name is
-// listed twice, and of zips and 7z archives only one whose names do hold a line end: many real
-// names hold a '_', and the archive's own list of names tells. A 7z archive's answer is read
-// while 7-Zip lists it (`sevenZipLineEnds`).
+// listed twice, and of zips and 7z archives only one whose names do hold a line end
+// (`namesHoldLineEnds`, as the archive's own index tells, nothing where it cannot): many real
+// names hold a '_'.
 void restoreLineEndsInNames(const QString& archivePath, ArchiveMembers* members, const ArchiveRunControl& control,
-                            std::future<std::optional<bool>>& sevenZipLineEnds)
+                            std::optional<bool> namesHoldLineEnds)
 {
-    const auto namesHoldLineEnds = [&archivePath, &sevenZipLineEnds] {
-        if (const std::optional<bool> zip = zipNamesHoldLineEnds(archivePath))
-            return *zip;
-        return sevenZipLineEnds.get().value_or(true);
-    };
     const bool changedByShowing = std::any_of(members->keyBegin(), members->keyEnd(),
                                               [](const QString& key) { return key.contains(QLatin1Char('_')); })
-                                  && namesHoldLineEnds();
+                                  && namesHoldLineEnds.value_or(true);
     const QString bsdtar = changedByShowing ? QStandardPaths::findExecutable(QStringLiteral("bsdtar")) : QString();
     if (bsdtar.isEmpty())
         return;
@@ -315,22 +309,19 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
     const bool sevenZip = program.tool == Tool::SevenZip;
     // A zip's central directory and a 7z archive's header give the members as 7-Zip lists them,
     // in a small part of the time 7-Zip takes.
-    const auto ownListing = [&archivePath] {
-        std::optional<ArchiveMembers> zip = zipMembers(archivePath);
-        return zip ? zip : sevenZipMembers(archivePath);
+    const auto ownIndex = [&archivePath] {
+        ArchiveIndex zip = readZipDirectory(archivePath);
+        return zip.namesHoldLineEnds ? zip : readSevenZipHeader(archivePath);
     };
-    if (std::optional<ArchiveMembers> listed = sevenZip ? ownListing() : std::nullopt) {
-        *members = std::move(*listed);
+    ArchiveIndex index = sevenZip ? ownIndex() : ArchiveIndex();
+    if (index.members) {
+        *members = std::move(*index.members);
         return holdsFiles(members, error);
     }
     // "--" ends the options: an archive named "-x.zip" or "@list" is still the archive.
     const QStringList arguments = sevenZip ? QStringList{QStringLiteral("l"), QStringLiteral("-slt"),
                                                          QStringLiteral("--"), archivePath}
                                            : QStringList{QStringLiteral("-tvf"), archivePath};
-    // A 7z archive's header is read beside 7-Zip's listing, since it takes a while for many
-    // names; without a thread to spare, after it.
-    const std::launch beside = sevenZip ? std::launch::async | std::launch::deferred : std::launch::deferred;
-    std::future<std::optional<bool>> sevenZipLineEnds = std::async(beside, sevenZipNamesHoldLineEnds, archivePath);
     // The listing is read as the program writes it: by the time the program ends, so has the
     // reading, nearly.
     ArchiveListingReader reader(sevenZip ? ArchiveListingReader::Layout::SevenZipTechnical
@@ -361,7 +352,7 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
         return false;
     }
     if (sevenZip)
-        restoreLineEndsInNames(archivePath, members, control, sevenZipLineEnds);
+        restoreLineEndsInNames(archivePath, members, control, index.namesHoldLineEnds);
     return holdsFiles(members, error);
 }
 

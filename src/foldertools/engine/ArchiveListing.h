@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+
+#include <optional>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -38,6 +40,17 @@ using ArchiveMembers = QHash<QString, ArchiveMember>;
 // the listing gives it, is its content.
 void addArchiveMember(ArchiveMembers* members, const QString& storedName, qint64 size, bool isLink,
                       const QByteArray* linkTarget = nullptr);
+
+// What an archive's own list of its members (a zip's central directory, a 7z header) tells,
+// read without the programs.
+struct ArchiveIndex {
+    // The file and link members, named, sized and told from folders as 7-Zip lists them; nothing
+    // when 7-Zip might show a name or a kind otherwise than the index says.
+    std::optional<ArchiveMembers> members;
+    // Whether a stored name holds a line end (7-Zip shows one as '_'); nothing when the index
+    // cannot be read: another format, a damaged or encrypted index.
+    std::optional<bool> namesHoldLineEnds;
+};
 
 // Notes in each member the members below its name (ArchiveMember::storedBelow).
 void noteMembersBelow(ArchiveMembers* members);

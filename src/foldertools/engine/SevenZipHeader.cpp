@@ -514,30 +514,22 @@ std::optional<QStringList> plainNames(QByteArrayView names, quint64 count)
 
 } // namespace
 
-std::optional<bool> sevenZipNamesHoldLineEnds(const QString& path)
+ArchiveIndex readSevenZipHeader(const QString& path)
 {
     QByteArray bytes;
     const std::optional<Header> header = headerOf(path, &bytes);
     if (!header)
-        return std::nullopt;
-    const QByteArrayView names = header->files.names;
-    for (qsizetype at = 0; at + 1 < names.size(); at += 2) {
-        if (names[at] == '\n' && names[at + 1] == 0)
-            return true;
-    }
-    return false;
-}
-
-std::optional<ArchiveMembers> sevenZipMembers(const QString& path)
-{
-    QByteArray bytes;
-    const std::optional<Header> header = headerOf(path, &bytes);
-    if (!header || header->files.anti)
-        return std::nullopt;
+        return {};
     const FilesBlock& files = header->files;
+    ArchiveIndex index;
+    index.namesHoldLineEnds = false;
+    for (qsizetype at = 0; at + 1 < files.names.size(); at += 2) {
+        if (files.names[at] == '\n' && files.names[at + 1] == 0)
+            index.namesHoldLineEnds = true;
+    }
     const std::optional<QStringList> names = plainNames(files.names, files.count);
-    if (!names)
-        return std::nullopt;
+    if (!names || files.anti)
+        return index;
     const std::vector<quint64>& sizes = header->streams.streamSizes;
     std::size_t nextStream = 0;
     std::size_t nextEmpty = 0;
@@ -550,7 +542,7 @@ std::optional<ArchiveMembers> sevenZipMembers(const QString& path)
             folder = nextEmpty >= files.emptyFile.size() || !files.emptyFile[nextEmpty];
             ++nextEmpty;
         } else if (nextStream >= sizes.size()) {
-            return std::nullopt;
+            return index;
         }
         const qint64 size = hasStream ? qint64(sizes[nextStream++]) : 0;
         // Windows attributes, with a Unix mode in the high half where the low one says so.
@@ -560,7 +552,7 @@ std::optional<ArchiveMembers> sevenZipMembers(const QString& path)
         if (!folder)
             addArchiveMember(&members, names->at(qsizetype(k)), size, (mode & 0170000) == 0120000);
     }
-    if (nextStream != sizes.size())
-        return std::nullopt;
-    return members;
+    if (nextStream == sizes.size())
+        index.members = std::move(members);
+    return index;
 }

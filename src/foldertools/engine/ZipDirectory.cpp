@@ -211,38 +211,35 @@ std::optional<qint64> sizeOf(const DirectoryEntry& entry)
 
 } // namespace
 
-std::optional<bool> zipNamesHoldLineEnds(const QString& path)
+ArchiveIndex readZipDirectory(const QString& path)
 {
-    const std::optional<Directory> directory = readDirectory(path);
-    bool lineEnd = false;
-    const bool read = directory && visitEntries(*directory, [&lineEnd](const DirectoryEntry& entry) {
-        lineEnd = lineEnd || entry.name.contains('\n');
-        return true;
-    });
-    return read ? std::optional<bool>(lineEnd) : std::nullopt;
-}
-
-std::optional<ArchiveMembers> zipMembers(const QString& path)
-{
-    QFile file;
-    if (!openForReading(file, path) || !file.read(2).startsWith("PK"))
-        return std::nullopt;
-    file.close();
     const std::optional<Directory> directory = readDirectory(path);
     if (!directory)
-        return std::nullopt;
-    ArchiveMembers members;
-    // Sized once: a growing table moves every member it holds.
-    members.reserve(qsizetype(std::min<qint64>(directory->entries, directory->bytes.size() / 46)));
-    const bool read = visitEntries(*directory, [&members](const DirectoryEntry& entry) {
+        return {};
+    // Members only of a zip that starts where the file does: a prefix before it (a
+    // self-extracting one) is left to the programs.
+    QFile file;
+    std::optional<ArchiveMembers> members;
+    if (openForReading(file, path) && file.read(2).startsWith("PK")) {
+        members.emplace();
+        // Sized once: a growing table moves every member it holds.
+        members->reserve(qsizetype(std::min<qint64>(directory->entries, directory->bytes.size() / 46)));
+    }
+    bool lineEnd = false;
+    const bool read = visitEntries(*directory, [&](const DirectoryEntry& entry) {
+        lineEnd = lineEnd || entry.name.contains('\n');
+        if (!members)
+            return true;
         const std::optional<QString> name = plainName(entry);
         const std::optional<EntryKind> kind = kindOf(entry);
         const std::optional<qint64> size = sizeOf(entry);
         if (!name || !kind || !size)
-            return false;
-        if (!kind->folder)
-            addArchiveMember(&members, *name, *size, kind->link);
+            members.reset();
+        else if (!kind->folder)
+            addArchiveMember(&*members, *name, *size, kind->link);
         return true;
     });
-    return read ? std::optional<ArchiveMembers>(std::move(members)) : std::nullopt;
+    if (!read)
+        return {};
+    return ArchiveIndex{std::move(members), lineEnd};
 }
