@@ -156,10 +156,15 @@ void printStages(const LineList& leftLines, const LineList& rightLines, const Te
     StageClock stages;
     const DiffOptions options = diffOptionsFor(settings);
     if (normalizingChangesLines(settings, leftLines, rightLines)) {
-        const LineForms left = normalizedForms(leftLines, settings);
-        const LineForms right = normalizedForms(rightLines, settings);
-        stages.lap("normalise");
-        const RowKinds kinds = alignedRowKinds(left, right, options);
+        const EqualEnds ends = equalEndsOf(leftLines, rightLines, settings);
+        stages.lap("equal ends");
+        std::printf("    %lld lines at the start, %lld at the end\n", static_cast<long long>(ends.prefix),
+                    static_cast<long long>(ends.suffix));
+        const LineForms left = normalizedFormsBetween(leftLines, ends.prefix, leftLines.size() - ends.suffix, settings);
+        const LineForms right =
+            normalizedFormsBetween(rightLines, ends.prefix, rightLines.size() - ends.suffix, settings);
+        stages.lap("normalise the rest");
+        const RowKinds kinds = alignedRowKinds(left, right, ends, options);
         stages.lap("match and pair gaps");
     } else {
         const RowKinds kinds = alignedRowKinds(leftLines, rightLines, options);

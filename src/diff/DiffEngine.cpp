@@ -141,8 +141,10 @@ private:
     const int m_window;
 };
 
+// `ends`: lines known equal that were left out before and after both lists; the match is then
+// the one the whole sides take.
 template <typename Lines>
-QList<QPair<int, int>> matchLineLists(const Lines& left, const Lines& right, const CancelFlag* cancel)
+QList<QPair<int, int>> matchLineLists(const Lines& left, const Lines& right, EqualEnds ends, const CancelFlag* cancel)
 {
     if (left.size() == 0 || right.size() == 0)
         return {};
@@ -151,19 +153,20 @@ QList<QPair<int, int>> matchLineLists(const Lines& left, const Lines& right, con
     internLines(left, right, leftIds, rightIds, cancel);
     if (isCancelled(cancel))
         return {};
-    if (std::int64_t(leftIds.size()) * std::int64_t(rightIds.size()) <= kExactLineCells)
+    if (ends.isEmpty() && !matchTakesEqualEnds(qsizetype(leftIds.size()), qsizetype(rightIds.size())))
         return matchIdSequences(leftIds, rightIds, kExactLineCells);
     return matchByShortestEdit(std::move(leftIds), std::move(rightIds), cancel);
 }
 
-// Empty when `cancel` was seen.
+// Empty when `cancel` was seen. The rows of `ends` are Equal.
 template <typename Lines>
 RowKinds kindsFromMatches(const Lines& left, const Lines& right, const QList<QPair<int, int>>& anchors,
-                          const DiffOptions& options, const CancelFlag* cancel)
+                          EqualEnds ends, const DiffOptions& options, const CancelFlag* cancel)
 {
     RowKinds kinds;
     // Every line lands in one row and an anchor holds two: this is the most rows there can be.
-    kinds.reserve(std::size_t(left.size() + right.size() - anchors.size()));
+    kinds.reserve(std::size_t(ends.prefix + left.size() + right.size() - anchors.size() + ends.suffix));
+    kinds.assign(std::size_t(ends.prefix), RowKinds::value_type(Equal));
     GapPairing<Lines> gaps(left, right, options, kinds, cancel);
     int nextLeft = 0;
     int nextRight = 0;
@@ -181,16 +184,18 @@ RowKinds kindsFromMatches(const Lines& left, const Lines& right, const QList<QPa
     gaps.fill(int(left.size()), int(right.size()), nextLeft, nextRight, offset);
     if (isCancelled(cancel))
         return {};
+    gaps.appendRows(Equal, int(ends.suffix));
     return kinds;
 }
 
 template <typename Lines>
-RowKinds alignedKinds(const Lines& left, const Lines& right, const DiffOptions& options, const CancelFlag* cancel)
+RowKinds alignedKinds(const Lines& left, const Lines& right, EqualEnds ends, const DiffOptions& options,
+                      const CancelFlag* cancel)
 {
-    const QList<QPair<int, int>> anchors = matchLineLists(left, right, cancel);
+    const QList<QPair<int, int>> anchors = matchLineLists(left, right, ends, cancel);
     if (isCancelled(cancel))
         return {};
-    return kindsFromMatches(left, right, anchors, options, cancel);
+    return kindsFromMatches(left, right, anchors, ends, options, cancel);
 }
 
 template <typename Lines>
@@ -223,7 +228,7 @@ QList<DiffLine> rowsWithTexts(const RowKinds& kinds, const LineList& left, const
 
 QList<QPair<int, int>> matchLines(const LineList& left, const LineList& right)
 {
-    return matchLineLists(left, right, nullptr);
+    return matchLineLists(left, right, EqualEnds{}, nullptr);
 }
 
 QList<QPair<int, int>> matchChars(const QString& left, const QString& right)
@@ -238,7 +243,7 @@ QList<QPair<int, int>> matchChars(const QString& left, const QString& right)
 
 QList<DiffLine> diffLines(const LineList& left, const LineList& right, const DiffOptions& options)
 {
-    return rowsWithTexts(alignedKinds(left, right, options, nullptr), left, right);
+    return rowsWithTexts(alignedKinds(left, right, EqualEnds{}, options, nullptr), left, right);
 }
 
 QList<DiffLine> diffLinesPositional(const LineList& left, const LineList& right)
@@ -249,13 +254,24 @@ QList<DiffLine> diffLinesPositional(const LineList& left, const LineList& right)
 RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, const DiffOptions& options,
                          const CancelFlag* cancel)
 {
-    return alignedKinds(left, right, options, cancel);
+    return alignedKinds(left, right, EqualEnds{}, options, cancel);
 }
 
 RowKinds alignedRowKinds(const LineList& left, const LineList& right, const DiffOptions& options,
                          const CancelFlag* cancel)
 {
-    return alignedKinds(left, right, options, cancel);
+    return alignedKinds(left, right, EqualEnds{}, options, cancel);
+}
+
+RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, EqualEnds ends, const DiffOptions& options,
+                         const CancelFlag* cancel)
+{
+    return alignedKinds(left, right, ends, options, cancel);
+}
+
+bool matchTakesEqualEnds(qsizetype leftLines, qsizetype rightLines)
+{
+    return std::int64_t(leftLines) * std::int64_t(rightLines) > kExactLineCells;
 }
 
 RowKinds positionalRowKinds(const LineForms& left, const LineForms& right)

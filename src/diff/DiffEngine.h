@@ -3,6 +3,7 @@
 #include "core/CancelFlag.h"
 #include "diff/DiffLine.h"
 #include "diff/DiffRows.h"
+#include "diff/EqualEnds.h"
 #include "diff/LineForms.h"
 
 #include <QList>
@@ -52,6 +53,14 @@ RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, const Di
 RowKinds alignedRowKinds(const LineList& left, const LineList& right, const DiffOptions& options,
                          const CancelFlag* cancel = nullptr);
 RowKinds positionalRowKinds(const LineForms& left, const LineForms& right);
+// alignedRowKinds of two whole sides, given only the forms between their equal ends as
+// equalEnds finds them: the rows are those of the whole sides. Only for sides long enough that
+// matchTakesEqualEnds.
+RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, EqualEnds ends, const DiffOptions& options,
+                         const CancelFlag* cancel = nullptr);
+// Whether the match of sides of these many lines takes their equal ends as they are and starts
+// between them, so that a caller may leave those out (the exact table for short sides does not).
+bool matchTakesEqualEnds(qsizetype leftLines, qsizetype rightLines);
 // Rows with their kinds and 1-based line numbers, and empty texts.
 QList<DiffLine> rowsOfKinds(const RowKinds& kinds);
 // The same rows, reading their texts from `leftLines` and `rightLines` by number.

@@ -27,7 +27,9 @@ struct LineForms {
     const LineList* source = nullptr;
     bool trimLeading = false;  // the plain form has no whitespace at its start
     bool trimTrailing = false; // nor at its end
-    std::vector<int> sourceIndex; // the source line of each form; empty when form k is of line k
+    // The source line of each form; empty when form k is of line firstLine + k.
+    std::vector<int> sourceIndex;
+    qsizetype firstLine = 0;
     // Bit k of the words is set where form k is in `forms`, not the plain one; a form's place
     // there is the count of set bits before it. Matchers read every form many times, and with
     // whitespace inside lines ignored most lines of code keep a form: the count is the words'
@@ -43,7 +45,10 @@ struct LineForms {
 
     qsizetype size() const { return count; }
 
-    int sourceLine(qsizetype k) const { return sourceIndex.empty() ? int(k) : sourceIndex[std::size_t(k)]; }
+    int sourceLine(qsizetype k) const
+    {
+        return sourceIndex.empty() ? int(firstLine + k) : sourceIndex[std::size_t(k)];
+    }
 
     // The plain form of a line.
     LineText plainForm(LineText line) const

@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QStringView>
+#include <QtAlgorithms>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,10 @@
 #include <numeric>
 #include <type_traits>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -52,6 +57,44 @@ qsizetype countUnit(const Unit* begin, const Unit* end, Unit unit)
         total += count;
     }
     return total;
+}
+
+// The positions of the set bits of `mask`, lowest first, added to `base`, given to `found`.
+template <typename Found>
+void forEachSetBit(unsigned mask, std::ptrdiff_t base, const Found& found)
+{
+    for (; mask != 0; mask &= mask - 1)
+        found(base + std::ptrdiff_t(qCountTrailingZeroBits(mask)));
+}
+
+// Calls `found(k)` for each k in [begin, end) at which `unit` occurs, in order. Most lines are
+// short: a search call for each line's break costs more than the line's bytes, so the breaks
+// are found sixteen bytes at a time instead.
+template <typename Unit, typename Found>
+void forEachUnitAt(const Unit* text, std::ptrdiff_t begin, std::ptrdiff_t end, Unit unit, const Found& found)
+{
+    std::ptrdiff_t k = begin;
+#ifdef __SSE2__
+    if constexpr (sizeof(Unit) == 1) {
+        const __m128i wanted = _mm_set1_epi8(char(unit));
+        for (; end - k >= 16; k += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
+            forEachSetBit(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))), k, found);
+        }
+    } else {
+        const __m128i wanted = _mm_set1_epi16(short(unit));
+        for (; end - k >= 16; k += 16) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k + 8));
+            const __m128i both = _mm_packs_epi16(_mm_cmpeq_epi16(low, wanted), _mm_cmpeq_epi16(high, wanted));
+            forEachSetBit(unsigned(_mm_movemask_epi8(both)), k, found);
+        }
+    }
+#endif
+    for (; k < end; ++k) {
+        if (text[k] == unit)
+            found(k);
+    }
 }
 
 // What splitting needs of a UTF-16 text and of a Latin-1 one, one character a byte.
@@ -125,26 +168,29 @@ TextLines splitLines(Text text, std::size_t minPieceCharacters)
     result.endings.resize(count);
     LineEnding* const endings = result.endings.data();
     runOnPieces(pieces, [&](std::size_t k, std::size_t begin, std::size_t end) {
-        const View piece = view.first(qsizetype(end));
         qsizetype index = firstLine[k];
-        for (qsizetype start = qsizetype(begin); start < piece.size(); ++index) {
-            const qsizetype at = piece.indexOf(separator, start);
-            const bool broken = at >= 0;
-            const qsizetype lineEnd = broken ? at : piece.size();
+        qsizetype start = qsizetype(begin);
+        // The line from `start` to `lineEnd`, where `broken` says whether a break ends it.
+        const auto addLine = [&](qsizetype lineEnd, bool broken) {
             qsizetype length = lineEnd - start;
             LineEnding ending = !broken ? LineEnding::None : lineFeeds ? LineEnding::Lf : LineEnding::Cr;
             if (broken && lineFeeds && length > 0 && characters[lineEnd - 1] == Unit('\r')) {
                 --length;
                 ending = LineEnding::CrLf;
             }
+            // The break, or its carriage return, is read before it is overwritten.
             characters[start + length] = 0;
             if (spansFit)
                 spans[index] = LineList::Span{qint32(start), qint32(length)};
             else
                 strings[index] = lineString(view.sliced(start, length));
-            endings[index] = ending;
+            endings[index++] = ending;
             start = lineEnd + 1;
-        }
+        };
+        forEachUnitAt<Unit>(characters, std::ptrdiff_t(begin), std::ptrdiff_t(end), separator,
+                            [&](std::ptrdiff_t at) { addLine(qsizetype(at), true); });
+        if (start < qsizetype(end))
+            addLine(qsizetype(end), false);
     });
     result.lines = spansFit ? listOf(std::move(text), std::move(spans)) : LineList(std::move(strings));
     return result;

@@ -179,13 +179,14 @@ void keepFormsNotPlain(LineForms& lines, std::vector<LineForms::Form>& forms)
     forms = std::vector<LineForms::Form>();
 }
 
+constexpr int kUnaligned = 3;
+
 // The rows of two sides' lines as the options align them: kinds and 1-based numbers of the
 // caller's lines, whose texts are read from `shownLeft` and `shownRight`. Empty when `cancel`
 // was seen.
 DiffRows numberedRows(const LineList& leftLines, const LineList& rightLines, const LineList& shownLeft,
                       const LineList& shownRight, const TextSessionSettings& settings, const CancelFlag* cancel)
 {
-    constexpr int kUnaligned = 3;
     if (settings.alignAlgorithm != kUnaligned && !normalizingChangesLines(settings, leftLines, rightLines)) {
         const RowKinds kinds = alignedRowKinds(leftLines, rightLines, diffOptionsFor(settings), cancel);
         if (isCancelled(cancel))
@@ -198,14 +199,17 @@ DiffRows numberedRows(const LineList& leftLines, const LineList& rightLines, con
     {
         // The forms are let go before the rows are made: only the kinds, and where lines were
         // left out the numbers of the lines kept, are needed for those.
-        LineForms left = normalizedForms(leftLines, settings, cancel);
+        const EqualEnds ends = equalEndsOf(leftLines, rightLines, settings, cancel);
+        LineForms left = normalizedFormsBetween(leftLines, ends.prefix, leftLines.size() - ends.suffix, settings, cancel);
         if (isCancelled(cancel))
             return {};
-        LineForms right = normalizedForms(rightLines, settings, cancel);
+        LineForms right =
+            normalizedFormsBetween(rightLines, ends.prefix, rightLines.size() - ends.suffix, settings, cancel);
         if (isCancelled(cancel))
             return {};
-        kinds = settings.alignAlgorithm == kUnaligned ? positionalRowKinds(left, right)
-                                                      : alignedRowKinds(left, right, diffOptionsFor(settings), cancel);
+        kinds = settings.alignAlgorithm == kUnaligned
+                    ? positionalRowKinds(left, right)
+                    : alignedRowKinds(left, right, ends, diffOptionsFor(settings), cancel);
         leftSource = std::move(left.sourceIndex);
         rightSource = std::move(right.sourceIndex);
     }
@@ -343,20 +347,46 @@ DiffRows computeTextDiffShowing(const LineList& comparedLeft, const LineList& co
     return rowsShowing(comparedLeft, comparedRight, shownLeft, shownRight, settings, cancel);
 }
 
+EqualEnds equalEndsOf(const LineList& leftLines, const LineList& rightLines, const TextSessionSettings& settings,
+                      const CancelFlag* cancel)
+{
+    if (settings.ignoreBlankLines || settings.alignAlgorithm == kUnaligned
+        || !matchTakesEqualEnds(leftLines.size(), rightLines.size()))
+        return {};
+    const LineRules rules(settings.unimportantText);
+    QString leftScratch;
+    QString rightScratch;
+    const auto sameForms = [&](qsizetype k) {
+        const QString left = borrowedLine(leftLines.view(k), leftScratch);
+        const QString right = borrowedLine(rightLines.view(k), rightScratch);
+        return normalizeWith(left, settings, rules, Piece::Borrowed)
+               == normalizeWith(right, settings, rules, Piece::Borrowed);
+    };
+    return equalEnds(leftLines, rightLines, sameForms, cancel);
+}
+
 LineForms normalizedForms(const LineList& lines, const TextSessionSettings& settings, const CancelFlag* cancel)
+{
+    return normalizedFormsBetween(lines, 0, lines.size(), settings, cancel);
+}
+
+LineForms normalizedFormsBetween(const LineList& lines, qsizetype first, qsizetype end,
+                                 const TextSessionSettings& settings, const CancelFlag* cancel)
 {
     // Long lists are normalised in pieces at once, each piece with rules of its own (a compiled
     // pattern is not shared between threads) and its forms where its lines are; where lines
     // were left out the pieces then move together.
     LineForms result;
     result.source = &lines;
+    result.firstLine = first;
     result.trimLeading = !settings.importantLeadingWhitespace;
     result.trimTrailing = !settings.importantTrailingWhitespace;
     // Every form while the pieces make them; only those that are not plain are kept.
-    std::vector<LineForms::Form> forms(std::size_t(lines.size()));
-    result.hashes.resize(std::size_t(lines.size()));
+    const auto count = std::size_t(end - first);
+    std::vector<LineForms::Form> forms(count);
+    result.hashes.resize(count);
     if (settings.ignoreBlankLines)
-        result.sourceIndex.resize(std::size_t(lines.size()));
+        result.sourceIndex.resize(count);
     struct Part {
         std::size_t begin = 0;
         std::size_t kept = 0;
@@ -367,7 +397,7 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
     // themselves; case, simplification and rules change lines on their own terms.
     const bool cutsOnlyWhitespace =
         settings.unimportantText.isEmpty() && settings.importantCharacterCase && settings.importantEverythingElse;
-    runInPieces(std::size_t(lines.size()), kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
+    runInPieces(count, kLinesPerPiece, [&](std::size_t part, std::size_t begin, std::size_t end) {
         const LineRules rules(settings.unimportantText);
         QString scratch;
         // One badly backtracking rule may take a long while on each line: the flag is read
@@ -380,7 +410,8 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
         for (std::size_t i = begin; i < end; ++i) {
             if ((i - begin) % linesPerLook == 0 && isCancelled(cancel))
                 break;
-            const LineText lineText = lines.view(qsizetype(i));
+            const qsizetype lineNumber = first + qsizetype(i);
+            const LineText lineText = lines.view(lineNumber);
             if (settings.ignoreBlankLines && lineText.trimmed().isEmpty())
                 continue;
             if (cutsOnlyWhitespace) {
@@ -388,7 +419,7 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
                 const LineText piece = result.plainForm(lineText);
                 if (settings.importantEmbeddedWhitespace || !collapsingChanges(piece)) {
                     if (settings.ignoreBlankLines)
-                        result.sourceIndex[next] = int(i);
+                        result.sourceIndex[next] = int(lineNumber);
                     result.hashes[next] = lineTextHash32(piece);
                     forms[next++] = kMadePlain;
                     continue;
@@ -398,7 +429,7 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
             // for every line; its forms' positions hold in the line as the list keeps it.
             const QString line = borrowedLine(lineText, scratch);
             if (settings.ignoreBlankLines)
-                result.sourceIndex[next] = int(i);
+                result.sourceIndex[next] = int(lineNumber);
             const QString form = normalizeWith(line, settings, rules, Piece::Borrowed);
             result.hashes[next] = lineTextHash32(form);
             forms[next++] = formOf(line, form, own.owned);

@@ -48,6 +48,15 @@ QString normalizeLine(const QString& line, const TextSessionSettings& settings);
 // raised `cancel` ends the forms where it is seen (with unimportant-text rules, at that line).
 LineForms normalizedForms(const LineList& lines, const TextSessionSettings& settings,
                           const CancelFlag* cancel = nullptr);
+// The lines two sides share at their ends under the options, which the aligned match takes as
+// they are (equalEnds): their forms need not be made. None where blank lines are left out, as
+// forms are then not lines, nor in the unaligned mode, nor for sides short enough for the exact
+// table.
+EqualEnds equalEndsOf(const LineList& leftLines, const LineList& rightLines, const TextSessionSettings& settings,
+                      const CancelFlag* cancel = nullptr);
+// The forms of lines [first, end) only.
+LineForms normalizedFormsBetween(const LineList& lines, qsizetype first, qsizetype end,
+                                 const TextSessionSettings& settings, const CancelFlag* cancel = nullptr);
 // The forms read the list they were made from: a QStringList would become a list that is gone
 // when the call returns.
 LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings,

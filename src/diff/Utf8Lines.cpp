@@ -16,6 +16,14 @@ bool isAsciiWord(const Byte* p)
     return (word & 0x8080808080808080ull) == 0;
 }
 
+// Whether the 32 bytes at p are all ASCII: four words or-ed, one branch for all of them.
+bool isAsciiBlock(const Byte* p)
+{
+    std::uint64_t words[4];
+    std::memcpy(words, p, sizeof words);
+    return ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0;
+}
+
 // The length of the UTF-8 sequence at p, or 0 where it is not one the decoder takes: overlong
 // forms, surrogates and code points above U+10FFFF are refused as the decoder refuses them.
 int sequenceLength(const Byte* p, const Byte* end)
@@ -153,6 +161,10 @@ bool isValidUtf8(QByteArrayView bytes)
     const auto* p = reinterpret_cast<const Byte*>(bytes.data());
     const Byte* const end = p + bytes.size();
     while (p < end) {
+        if (end - p >= 32 && isAsciiBlock(p)) {
+            p += 32;
+            continue;
+        }
         if (end - p >= 8 && isAsciiWord(p)) {
             p += 8;
             continue;

@@ -70,6 +70,43 @@ private slots:
         QCOMPARE(joinTextLines(split, LineEnding::CrLf, finalBreak), text);
     }
 
+    // Breaks are looked for sixteen bytes (eight UTF-16 units) at a time: lines of every length
+    // from 0 to 40, with LF, CR LF and CR breaks, put a break, and a CR LF's two halves, on
+    // every place in a block and across its edge. The text is split whole and in small pieces.
+    void breaksOnEveryBlockEdge_data()
+    {
+        QTest::addColumn<QString>("breakText");
+        QTest::addColumn<QString>("codes");
+        QTest::newRow("LF") << "\n" << "n";
+        QTest::newRow("CR LF") << "\r\n" << "rn";
+        QTest::newRow("CR") << "\r" << "r";
+    }
+
+    void breaksOnEveryBlockEdge()
+    {
+        QFETCH(QString, breakText);
+        QFETCH(QString, codes);
+        QString text;
+        QStringList lines;
+        QStringList endings;
+        for (int length = 0; length <= 40; ++length) {
+            lines << QString(length, QLatin1Char('a' + length % 26));
+            text += lines.constLast() + breakText;
+            endings << codes;
+        }
+        lines << QStringLiteral("last");
+        text += lines.constLast();
+        endings << QStringLiteral("-");
+        for (const std::size_t minPiece : {std::size_t(kBytesPerPiece), std::size_t(7)}) {
+            const TextLines wide = splitTextLines(text, minPiece);
+            QCOMPARE(wide.lines.toStringList(), lines);
+            QCOMPARE(endingCodes(wide.endings), endings.join(QLatin1Char(',')));
+            const TextLines narrow = splitLatin1Lines(text.toLatin1(), minPiece);
+            QCOMPARE(narrow.lines.toStringList(), lines);
+            QCOMPARE(endingCodes(narrow.endings), endings.join(QLatin1Char(',')));
+        }
+    }
+
     // Lines that share one text are still values of their own: changing one, even once it is
     // the last one left, changes nothing else.
     void sharedLinesChangeAlone()

@@ -1,5 +1,6 @@
 #include "diff/TextPipeline.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <functional>
@@ -29,6 +30,38 @@ static TextSessionSettings with(const std::function<void(TextSessionSettings&)>&
 static void allImportant(TextSessionSettings& s)
 {
     s.importantLeadingWhitespace = s.importantEmbeddedWhitespace = s.importantTrailingWhitespace = true;
+}
+
+// Rows as kinds and line numbers alone: "=L,R".
+static QStringList kindsAndNumbers(const QList<DiffLine>& rows)
+{
+    QStringList out;
+    for (const QString& row : describe(rows))
+        out << row.section(QLatin1Char(':'), 0, 0);
+    return out;
+}
+
+// The rows of two sides matched whole, every line's form made: what the pipeline must give
+// when it leaves the lines the sides share at their ends out of the match.
+static QStringList rowsMatchedWhole(const LineList& left, const LineList& right, const TextSessionSettings& settings)
+{
+    const RowKinds kinds =
+        alignedRowKinds(normalizedForms(left, settings), normalizedForms(right, settings), diffOptionsFor(settings));
+    return kindsAndNumbers(rowsOfKinds(kinds));
+}
+
+// Settings under which the lines a pair shares at its ends are left out of the match; a rule
+// covers some of the lines, and orphans stay differences so that the rows are those of the
+// match alone.
+static TextSessionSettings endsLeftOut(int variant)
+{
+    TextSessionSettings settings;
+    settings.orphanLinesAlwaysImportant = true;
+    if (variant == 1)
+        settings.importantCharacterCase = false;
+    if (variant == 2)
+        settings.unimportantText = QStringList{QStringLiteral("^#")};
+    return settings;
 }
 
 class TestTextPipeline : public QObject
@@ -227,6 +260,71 @@ private slots:
         QCOMPARE(options.similarityThreshold, threshold);
         QCOMPARE(options.minWindow, minWindow);
         QCOMPARE(options.maxDrift, maxDrift);
+    }
+
+    // Long sides are matched without the lines they share at their start and end. The start
+    // must go on through lines equal only once normalised, and the end must not reach into it,
+    // for the match to start where it would on the whole sides.
+    void equalEndsLeaveTheRowsAsTheyWere_data()
+    {
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("right");
+        QTest::addColumn<int>("variant");
+
+        const QStringList same(700, QStringLiteral("a"));
+        QStringList spaced = same;
+        spaced.insert(300, QStringLiteral(" a"));
+        QTest::newRow("a line equal once normalised, among equal lines") << same << spaced << 0;
+        QTest::newRow("one side the other with a line more") << same << (same + QStringList{"a"}) << 0;
+        QStringList upper = same;
+        upper.insert(10, QStringLiteral("A"));
+        upper[650] = QStringLiteral("b");
+        QTest::newRow("a line equal but for case") << same << upper << 1;
+        QStringList comments(700, QStringLiteral("# one"));
+        QStringList moreComments = comments;
+        moreComments.insert(5, QStringLiteral("# two"));
+        QTest::newRow("covered lines among covered lines") << comments << moreComments << 2;
+    }
+
+    void equalEndsLeaveTheRowsAsTheyWere()
+    {
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, right);
+        QFETCH(int, variant);
+        const TextSessionSettings settings = endsLeftOut(variant);
+        QCOMPARE(kindsAndNumbers(computeTextDiff(left, right, settings)), rowsMatchedWhole(left, right, settings));
+    }
+
+    // The same over pairs of few distinct lines, edited near their ends and in between.
+    void equalEndsLeaveRandomRowsAsTheyWere()
+    {
+        const QStringList pool{"a", " a", "a ", "A", "b", "b  c", "b c", "", "# x", "#y", "}"};
+        QRandomGenerator random(62);
+        for (int round = 0; round < 300; ++round) {
+            QStringList left;
+            const int size = 640 + int(random.bounded(120));
+            for (int k = 0; k < size; ++k)
+                left << pool[int(random.bounded(qsizetype(pool.size())))];
+            QStringList right = left;
+            for (int edits = 1 + int(random.bounded(4)); edits > 0; --edits) {
+                const int where = int(random.bounded(right.size() + 1));
+                const QString line = pool[int(random.bounded(qsizetype(pool.size())))];
+                switch (random.bounded(3)) {
+                case 0:
+                    right.insert(where, line);
+                    break;
+                case 1:
+                    if (where < right.size())
+                        right.removeAt(where);
+                    break;
+                default:
+                    if (where < right.size())
+                        right[where] = line;
+                }
+            }
+            const TextSessionSettings settings = endsLeftOut(round % 3);
+            QCOMPARE(kindsAndNumbers(computeTextDiff(left, right, settings)), rowsMatchedWhole(left, right, settings));
+        }
     }
 
     // The compare worker and the GUI thread run the pipeline at the same time.

@@ -775,7 +775,8 @@ private slots:
     }
 
     // The re-compare after an edit gives the same rule a while only, so that the edit's rows do
-    // not wait on it: the edit is then compared without it, and the summary says so.
+    // not wait on it: the edit is then compared without it, and the summary says so. The sides
+    // differ at both ends, so that no line is known equal without the rule being tried on it.
     void pathologicalRuleDoesNotHoldTheEditing()
     {
         QTemporaryDir dir;
@@ -783,7 +784,7 @@ private slots:
         for (int k = 0; k < 3000; ++k)
             content += QByteArray(30, 'a') + "!\n";
         const QString left = writeTestFile(dir, QStringLiteral("l.txt"), content);
-        const QString right = writeTestFile(dir, QStringLiteral("r.txt"), content);
+        const QString right = writeTestFile(dir, QStringLiteral("r.txt"), content + "end\n");
         TextCompareWidget widget;
         TextCompareWidgetTest probe(widget);
         QVERIFY(probe.compare(left, right));
