@@ -1,9 +1,12 @@
 #include "diff/ShortestEdit.h"
 
+#include "core/Concurrently.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -42,31 +45,43 @@ struct Stretch {
     bool minimal;
 };
 
-// The search over x[0, n) against y[0, m) (ids at most `maxId`); marks every element that the
-// script changes.
+// Where the search marks the elements that the script changes, by position.
+struct ChangeMarks {
+    std::vector<char> x;
+    std::vector<char> y;
+};
+
+// From this many elements in the stretches still to search on, the work is shared with a second
+// searcher on a thread of its own; below it a thread costs more than it saves.
+constexpr std::size_t kSharedElements = 8192;
+
+// The search over x[0, n) against y[0, m) (ids at most `maxId`): marks in `marks` every element
+// that the script changes. Stretches are searched apart from one another, each on its own part
+// of the marks, so two searchers may share out the stretches of one search.
 class EditSearch
 {
 public:
-    EditSearch(const int* x, int n, const int* y, int m, int maxId)
-        : xChanged(std::size_t(n), 0), yChanged(std::size_t(m), 0),
-          m_x(x), m_y(y), m_n(n), m_m(m),
-          m_forward(std::size_t(n) + std::size_t(m) + 3), m_backward(std::size_t(n) + std::size_t(m) + 3),
+    EditSearch(const int* x, int n, const int* y, int m, int maxId, ChangeMarks& marks)
+        : m_marks(marks), m_x(x), m_y(y), m_m(m),
+          // Only the diagonals a stretch reaches are written before they are read.
+          m_forward(new int[std::size_t(n) + std::size_t(m) + 3]),
+          m_backward(new int[std::size_t(n) + std::size_t(m) + 3]),
           m_bound(costBound(std::size_t(n) + std::size_t(m) + 3)), m_idCount(std::size_t(maxId) + 1)
     {
     }
 
-    std::vector<char> xChanged;
-    std::vector<char> yChanged;
-
-    // False when `cancel` stopped it.
-    bool run(const CancelFlag* cancel)
+    // Searches the stretches of `stack` until none is left. With `shareFrom` set, it stops
+    // early once that many elements are left in two stretches or more, for the caller to share
+    // out. False when `cancel` stopped it.
+    bool run(std::vector<Stretch>& stack, const CancelFlag* cancel, std::size_t shareFrom = 0)
     {
         // Halves go on a stack rather than into recursion: a bounded split may leave one half
         // nearly as large as the stretch, many times over.
-        std::vector<Stretch> stack{Stretch{0, m_n, 0, m_m, false}};
         while (!stack.empty()) {
             if (isCancelled(cancel))
                 return false;
+            if (shareFrom > 0 && stack.size() > 1 && elementsIn(stack) >= shareFrom)
+                return true;
             Stretch s = stack.back();
             stack.pop_back();
             while (s.xBegin < s.xEnd && s.yBegin < s.yEnd && m_x[s.xBegin] == m_y[s.yBegin]) {
@@ -78,9 +93,9 @@ public:
                 --s.yEnd;
             }
             if (s.xBegin == s.xEnd) {
-                std::fill(yChanged.begin() + s.yBegin, yChanged.begin() + s.yEnd, 1);
+                std::fill(m_marks.y.begin() + s.yBegin, m_marks.y.begin() + s.yEnd, 1);
             } else if (s.yBegin == s.yEnd) {
-                std::fill(xChanged.begin() + s.xBegin, xChanged.begin() + s.xEnd, 1);
+                std::fill(m_marks.x.begin() + s.xBegin, m_marks.x.begin() + s.xEnd, 1);
             } else {
                 Split cut;
                 // A stretch too costly for the exact search is cut at the lines that occur once
@@ -96,6 +111,14 @@ public:
         return true;
     }
 
+    static std::size_t elementsIn(const std::vector<Stretch>& stack)
+    {
+        std::size_t elements = 0;
+        for (const Stretch& s : stack)
+            elements += std::size_t(s.xEnd - s.xBegin) + std::size_t(s.yEnd - s.yBegin);
+        return elements;
+    }
+
 private:
     // Myers' middle snake: forward from the stretch's start and backward from its end, one edit
     // at a time on every diagonal d = x - y, until the two searches overlap on a diagonal. Past
@@ -107,8 +130,8 @@ private:
         const int xlim = s.xEnd;
         const int yoff = s.yBegin;
         const int ylim = s.yEnd;
-        int* const fd = m_forward.data() + m_m + 1;
-        int* const bd = m_backward.data() + m_m + 1;
+        int* const fd = m_forward.get() + m_m + 1;
+        int* const bd = m_backward.get() + m_m + 1;
         const int dmin = xoff - ylim;
         const int dmax = xlim - yoff;
         const int fmid = xoff - yoff;
@@ -272,14 +295,14 @@ private:
         return true;
     }
 
+    ChangeMarks& m_marks;
     const int* m_x;
     const int* m_y;
-    const int m_n;
     const int m_m;
     // The furthest x reached on each diagonal, by the forward and the backward search; indexed
     // from diagonal -m - 1 up to n + 1.
-    std::vector<int> m_forward;
-    std::vector<int> m_backward;
+    std::unique_ptr<int[]> m_forward;
+    std::unique_ptr<int[]> m_backward;
     const int m_bound;
     // Counts only to two: all that is asked is whether an id occurs once.
     static void countOnce(std::uint8_t& count) { count = std::uint8_t(std::min(count + 1, 2)); }
@@ -368,16 +391,31 @@ QList<QPair<int, int>> matchByShortestEdit(std::vector<int> a, std::vector<int> 
     inA = std::vector<char>();
     inB = std::vector<char>();
 
-    std::vector<char> xChanged;
-    std::vector<char> yChanged;
+    ChangeMarks marks{std::vector<char>(x.size(), 0), std::vector<char>(y.size(), 0)};
     {
         // The search's tables go before the pairs are made.
-        EditSearch search(x.data(), int(x.size()), y.data(), int(y.size()), maxId);
-        if (!search.run(cancel))
+        const auto searcher = [&] { return EditSearch(x.data(), int(x.size()), y.data(), int(y.size()), maxId, marks); };
+        std::vector<Stretch> stack{Stretch{0, int(x.size()), 0, int(y.size()), false}};
+        EditSearch search = searcher();
+        if (!search.run(stack, cancel, kSharedElements))
             return {};
-        xChanged = std::move(search.xChanged);
-        yChanged = std::move(search.yChanged);
+        // The first split, or the anchors, left work enough for two: every other stretch goes
+        // to a second searcher.
+        if (!stack.empty()) {
+            std::vector<Stretch> own;
+            std::vector<Stretch> shared;
+            for (std::size_t k = 0; k < stack.size(); ++k)
+                (k % 2 == 0 ? shared : own).push_back(stack[k]);
+            bool sharedDone = true;
+            bool ownDone = true;
+            runConcurrently(
+                true, [&] { sharedDone = searcher().run(shared, cancel); }, [&] { ownDone = search.run(own, cancel); });
+            if (!sharedDone || !ownDone)
+                return {};
+        }
     }
+    const std::vector<char>& xChanged = marks.x;
+    const std::vector<char>& yChanged = marks.y;
     const std::size_t xCount = x.size();
     const std::size_t yCount = y.size();
     x = std::vector<int>();

@@ -244,6 +244,30 @@ private slots:
         }
     }
 
+    // Long enough that the stretches left after the first cut are shared out between two
+    // searchers: the result is still a longest common subsequence.
+    void shortestEditsSharedOut()
+    {
+        SeededRandom random{8};
+        for (int c = 0; c < 3; ++c) {
+            const Ids a = randomIds(random, 9000 + random.below(3000), 50);
+            Ids b;
+            for (const int id : a) {
+                if (!random.chance(5))
+                    b.push_back(id);
+                if (random.chance(5))
+                    b.push_back(random.below(50));
+            }
+            const Pairs pairs = matchByShortestEdit(a, b);
+            QString fault = commonSubsequenceFault(pairs, a, b);
+            const int longest = plainLcsLength(a, b);
+            if (fault.isEmpty() && pairs.size() != longest)
+                fault = QStringLiteral("%1 pairs, the longest has %2").arg(pairs.size()).arg(longest);
+            if (!fault.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("case %1 (%2 x %3): %4").arg(c).arg(a.size()).arg(b.size()).arg(fault)));
+        }
+    }
+
     // A raised cancel flag ends the search with no pairs.
     void shortestEditCancelled()
     {
