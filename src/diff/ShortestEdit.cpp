@@ -37,6 +37,14 @@ struct Split {
     bool highMinimal;
 };
 
+// How a split ended: the searches met, the bound cut the stretch short, or the look ahead
+// found the bound surely passed.
+enum class SplitEnd { Met, CutShort, Beyond };
+
+// A split that has not met by this cost is costly enough that whether it can meet within the
+// bound is worth a count of its ids; easy stretches are done long before.
+constexpr int kLookAheadCost = 512;
+
 struct Stretch {
     int xBegin;
     int xEnd;
@@ -102,8 +110,14 @@ public:
                 // on each side of it, where they keep their order, as patience diffs do: such
                 // lines are nearly always where the two sides truly meet, while the furthest
                 // point of a search stopped short is only a guess.
-                if (!split(s, cut) && anchorOnUniqueLines(s, stack))
+                const SplitEnd end = split(s, cut, true);
+                if (end == SplitEnd::Beyond) {
+                    if (anchorOnUniqueLines(s, stack))
+                        continue;
+                    split(s, cut, false);
+                } else if (end == SplitEnd::CutShort && anchorOnUniqueLines(s, stack)) {
                     continue;
+                }
                 stack.push_back(Stretch{cut.x, s.xEnd, cut.y, s.yEnd, cut.highMinimal});
                 stack.push_back(Stretch{s.xBegin, cut.x, s.yBegin, cut.y, cut.lowMinimal});
             }
@@ -121,10 +135,12 @@ public:
 
 private:
     // Myers' middle snake: forward from the stretch's start and backward from its end, one edit
-    // at a time on every diagonal d = x - y, until the two searches overlap on a diagonal. Past
-    // the cost bound (unless the stretch must be minimal) the stretch is cut at the furthest
-    // point either search has reached, and the result is false.
-    bool split(const Stretch& s, Split& cut)
+    // at a time on every diagonal d = x - y, until the two searches overlap on a diagonal (Met).
+    // Past the cost bound (unless the stretch must be minimal) the stretch is cut at the
+    // furthest point either search has reached (CutShort). With `lookAhead`, a search that
+    // would surely pass the bound ends early, with no cut (Beyond).
+
+    SplitEnd split(const Stretch& s, Split& cut, bool lookAhead)
     {
         const int xoff = s.xBegin;
         const int xlim = s.xEnd;
@@ -165,7 +181,7 @@ private:
                 fd[d] = x;
                 if (odd && bmin <= d && d <= bmax && bd[d] <= x) {
                     cut = Split{x, y, true, true};
-                    return true;
+                    return SplitEnd::Met;
                 }
             }
 
@@ -189,12 +205,17 @@ private:
                 bd[d] = x;
                 if (!odd && fmin <= d && d <= fmax && x <= fd[d]) {
                     cut = Split{x, y, true, true};
-                    return true;
+                    return SplitEnd::Met;
                 }
             }
 
-            if (s.minimal || cost < m_bound)
+            if (s.minimal || cost < m_bound) {
+                // A search this far along may well be a costly one: it is given up at once where
+                // it surely is.
+                if (lookAhead && cost == kLookAheadCost && !s.minimal && surelyBeyondBound(s))
+                    return SplitEnd::Beyond;
                 continue;
+            }
 
             // The forward diagonal that got furthest (x + y greatest) and the backward one that
             // did (x + y least); the one that covered more of its way wins.
@@ -230,8 +251,33 @@ private:
                 cut = Split{forwardX, forwardSum - forwardX, true, false};
             else
                 cut = Split{backwardX, backwardSum - backwardX, false, true};
-            return false;
+            return SplitEnd::CutShort;
         }
+    }
+
+    // Whether the stretch surely costs more than the bound: its elements less twice those that
+    // could match at most (each id as often as on the side where it is fewer) is a least count
+    // of edits, and the search meets in the middle only at half the edits.
+    bool surelyBeyondBound(const Stretch& s)
+    {
+        const std::size_t elements = std::size_t(s.xEnd - s.xBegin) + std::size_t(s.yEnd - s.yBegin);
+        if (elements <= 2 * std::size_t(m_bound))
+            return false;
+        if (m_unmatched.empty())
+            m_unmatched.assign(m_idCount, 0);
+        for (int i = s.xBegin; i < s.xEnd; ++i)
+            ++m_unmatched[std::size_t(m_x[i])];
+        std::size_t matchable = 0;
+        for (int j = s.yBegin; j < s.yEnd; ++j) {
+            int& left = m_unmatched[std::size_t(m_y[j])];
+            if (left > 0) {
+                --left;
+                ++matchable;
+            }
+        }
+        for (int i = s.xBegin; i < s.xEnd; ++i)
+            m_unmatched[std::size_t(m_x[i])] = 0;
+        return elements - 2 * matchable > 2 * std::size_t(m_bound);
     }
 
     // Keeps, as matched, the longest chain of ids that occur exactly once on each side of the
@@ -311,6 +357,8 @@ private:
     // more), and where on the right. Kept at zero between stretches.
     const std::size_t m_idCount;
     std::vector<std::uint8_t> m_xCount;
+    // By id, while surelyBeyondBound counts a stretch; kept at zero between stretches.
+    std::vector<int> m_unmatched;
     std::vector<std::uint8_t> m_yCount;
     std::vector<int> m_yPosition;
 };

@@ -268,6 +268,48 @@ private slots:
         }
     }
 
+    // A search that has not met after some hundreds of edits counts its ids to see whether it
+    // can meet within the bound at all. Well below the bound it must go on to the longest
+    // common subsequence. Here the only line that occurs once on each side opens one and ends
+    // the other: anchored on it, as past the bound, nearly every line would be lost.
+    void shortestEditsBelowTheBound()
+    {
+        SeededRandom random{9};
+        const int once = 50;
+        const Ids common = randomIds(random, 5000, once);
+        Ids a{once};
+        a.insert(a.end(), common.begin(), common.end());
+        Ids b;
+        for (const int id : common) {
+            if (!random.chance(15))
+                b.push_back(id);
+            if (random.chance(15))
+                b.push_back(random.below(once));
+        }
+        b.push_back(once);
+        const Pairs pairs = matchByShortestEdit(a, b);
+        const QString fault = commonSubsequenceFault(pairs, a, b);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(int(pairs.size()), plainLcsLength(a, b));
+    }
+
+    // Surely past the bound, with no line that occurs once on each side to anchor on: the
+    // search is run to the bound after all and cut where it got furthest.
+    void shortestEditsSurelyPastTheBound()
+    {
+        SeededRandom random{10};
+        Ids a;
+        Ids b;
+        for (int k = 0; k < 12000; ++k) {
+            a.push_back(random.chance(80) ? 0 : 1);
+            b.push_back(random.chance(80) ? 1 : 0);
+        }
+        const Pairs pairs = matchByShortestEdit(a, b);
+        const QString fault = commonSubsequenceFault(pairs, a, b);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(pairs.size() > 2000);
+    }
+
     // A raised cancel flag ends the search with no pairs.
     void shortestEditCancelled()
     {
