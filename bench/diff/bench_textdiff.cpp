@@ -44,6 +44,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -150,7 +151,7 @@ void printLoad()
 
 // The pipeline once more stage by stage through its public functions, to see where its time
 // goes.
-void printStages(const LineList& leftLines, const LineList& rightLines, const TextSessionSettings& settings)
+void printStages(const LineList& leftLines, const LineList& rightLines, const TextSessionSettings& settings, int runs)
 {
     std::printf("pipeline stages one by one\n");
     StageClock stages;
@@ -166,6 +167,18 @@ void printStages(const LineList& leftLines, const LineList& rightLines, const Te
         stages.lap("normalise the rest");
         const RowKinds kinds = alignedRowKinds(left, right, ends, options);
         stages.lap("match and pair gaps");
+        // One run of each stage is too few for its time on a shared machine.
+        std::printf("  best of %d: equal ends %.1f ms, normalise the rest %.1f ms, match and pair gaps %.1f ms\n", runs,
+                    bestMs(runs, [&] { return equalEndsOf(leftLines, rightLines, settings); }),
+                    bestMs(runs,
+                           [&] {
+                               return std::make_pair(
+                                   normalizedFormsBetween(leftLines, ends.prefix, leftLines.size() - ends.suffix,
+                                                          settings),
+                                   normalizedFormsBetween(rightLines, ends.prefix, rightLines.size() - ends.suffix,
+                                                          settings));
+                           }),
+                    bestMs(runs, [&] { return alignedRowKinds(left, right, ends, options); }));
     } else {
         const RowKinds kinds = alignedRowKinds(leftLines, rightLines, options);
         stages.lap("match and pair gaps");
@@ -225,7 +238,7 @@ int runWorker(const QString& leftPath, const QString& rightPath, bool strict, in
                 qlonglong(leftLines.size()), qlonglong(rightLines.size()), qlonglong(outcome.rows.size()),
                 qlonglong(kinds[Equal]), qlonglong(kinds[Modified]), qlonglong(kinds[Removed]),
                 qlonglong(kinds[Added]));
-    printStages(leftLines, rightLines, job.settings);
+    printStages(leftLines, rightLines, job.settings, runs);
     return 0;
 }
 

@@ -167,6 +167,7 @@ TextLines splitLines(Text text, std::size_t minPieceCharacters)
         strings.resize(count);
     result.endings.resize(count);
     LineEnding* const endings = result.endings.data();
+    LineList::Span* const spanAt = spans.data();
     runOnPieces(pieces, [&](std::size_t k, std::size_t begin, std::size_t end) {
         qsizetype index = firstLine[k];
         qsizetype start = qsizetype(begin);
@@ -181,7 +182,7 @@ TextLines splitLines(Text text, std::size_t minPieceCharacters)
             // The break, or its carriage return, is read before it is overwritten.
             characters[start + length] = 0;
             if (spansFit)
-                spans[index] = LineList::Span{qint32(start), qint32(length)};
+                spanAt[index] = LineList::Span{qint32(start), qint32(length)};
             else
                 strings[index] = lineString(view.sliced(start, length));
             endings[index++] = ending;
