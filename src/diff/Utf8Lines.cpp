@@ -71,6 +71,10 @@ char32_t codePointAt(const Byte* p, int length)
 // The first byte at or after p that is not ASCII, or end.
 const Byte* nextHighByte(const Byte* p, const Byte* end)
 {
+    for (; end - p >= 32; p += 32) {
+        if (!isAsciiBlock(p))
+            break;
+    }
     for (; end - p >= 8; p += 8) {
         if (!isAsciiWord(p))
             break;
@@ -100,19 +104,25 @@ LineList::Span placeDecoded(Byte* base, Byte* begin, const Byte* end, QString& w
         }
         return LineList::Span{qint32(begin - base), qint32(out - begin)};
     }
+    // No character takes more UTF-16 units than UTF-8 bytes: room for as many units as the
+    // line has bytes is enough, and what is left over is cut off again.
     const qint32 start = qint32(wide.size());
+    wide.resize(wide.size() + (end - begin));
+    char16_t* out = reinterpret_cast<char16_t*>(wide.data()) + start;
+    char16_t* const first = out;
     for (const Byte* p = begin; p < end;) {
         const int length = sequenceLength(p, end);
         const char32_t point = codePointAt(p, length);
         if (point > 0xFFFF) {
-            const QChar pair[2] = {QChar::highSurrogate(point), QChar::lowSurrogate(point)};
-            wide.append(pair, 2);
+            *out++ = QChar::highSurrogate(point);
+            *out++ = QChar::lowSurrogate(point);
         } else {
-            wide.append(QChar(char16_t(point)));
+            *out++ = char16_t(point);
         }
         p += length;
     }
-    return LineList::Span{-1 - start, qint32(wide.size()) - start};
+    wide.truncate(start + qint32(out - first));
+    return LineList::Span{-1 - start, qint32(out - first)};
 }
 
 // Moves the 8-bit lines together at the start of the buffer, for a text whose lines were mostly
