@@ -109,14 +109,14 @@ std::uint64_t hashUtf16(const char16_t* data, qsizetype size, std::uint64_t hash
 
 bool operator==(LineText x, LineText y)
 {
-    if (x.m_size != y.m_size)
+    if (x.size() != y.size())
         return false;
     // An empty text may have no data at all (a null QString), which memcmp must not be handed.
-    if (x.m_size == 0)
+    if (x.size() == 0)
         return true;
-    if (x.m_wide == y.m_wide)
-        return std::memcmp(x.m_data, y.m_data, std::size_t(x.m_size) * (x.m_wide ? 2 : 1)) == 0;
-    return x.m_wide ? x.utf16() == y.latin1() : y.utf16() == x.latin1();
+    if (x.isWide() == y.isWide())
+        return std::memcmp(x.m_data, y.m_data, std::size_t(x.size()) * (x.isWide() ? 2 : 1)) == 0;
+    return x.isWide() ? x.utf16() == y.latin1() : y.utf16() == x.latin1();
 }
 
 std::uint64_t lineTextHash(LineText text)
