@@ -135,6 +135,30 @@ Ids randomIds(SeededRandom& random, int length, int alphabet)
     return ids;
 }
 
+// A copy of `ids` as a later version of a text is: about `percent` in a hundred dropped, and as
+// many ids below `alphabet` put in.
+Ids editedCopy(SeededRandom& random, const Ids& ids, int percent, int alphabet)
+{
+    Ids copy;
+    for (const int id : ids) {
+        if (!random.chance(percent))
+            copy.push_back(id);
+        if (random.chance(percent))
+            copy.push_back(random.below(alphabet));
+    }
+    return copy;
+}
+
+// Empty when `pairs` is a longest common subsequence of `a` and `b`, else what is wrong.
+QString longestSubsequenceFault(const Pairs& pairs, const Ids& a, const Ids& b)
+{
+    const QString fault = commonSubsequenceFault(pairs, a, b);
+    const int longest = plainLcsLength(a, b);
+    if (fault.isEmpty() && pairs.size() != longest)
+        return QStringLiteral("%1 pairs, the longest has %2").arg(pairs.size()).arg(longest);
+    return fault;
+}
+
 // Lines drawn from a small vocabulary, the first ones far more often, as blank lines and
 // braces are in code.
 QStringList randomLines(SeededRandom& random, int count, const QStringList& vocabulary)
@@ -223,22 +247,9 @@ private slots:
             const int alphabet = 1 + random.below(maxAlphabet);
             const Ids a = randomIds(random, random.below(maxLength + 1), alphabet);
             // Half the cases edit a copy, as versions of one text are.
-            Ids b;
-            if (random.chance(50)) {
-                for (const int id : a) {
-                    if (!random.chance(10))
-                        b.push_back(id);
-                    if (random.chance(10))
-                        b.push_back(random.below(alphabet));
-                }
-            } else {
-                b = randomIds(random, random.below(maxLength + 1), alphabet);
-            }
-            const Pairs pairs = matchByShortestEdit(a, b);
-            QString fault = commonSubsequenceFault(pairs, a, b);
-            const int longest = plainLcsLength(a, b);
-            if (fault.isEmpty() && pairs.size() != longest)
-                fault = QStringLiteral("%1 pairs, the longest has %2").arg(pairs.size()).arg(longest);
+            const Ids b = random.chance(50) ? editedCopy(random, a, 10, alphabet)
+                                            : randomIds(random, random.below(maxLength + 1), alphabet);
+            const QString fault = longestSubsequenceFault(matchByShortestEdit(a, b), a, b);
             if (!fault.isEmpty())
                 QFAIL(qPrintable(QStringLiteral("case %1 (%2 x %3): %4").arg(c).arg(a.size()).arg(b.size()).arg(fault)));
         }
@@ -251,18 +262,8 @@ private slots:
         SeededRandom random{8};
         for (int c = 0; c < 3; ++c) {
             const Ids a = randomIds(random, 9000 + random.below(3000), 50);
-            Ids b;
-            for (const int id : a) {
-                if (!random.chance(5))
-                    b.push_back(id);
-                if (random.chance(5))
-                    b.push_back(random.below(50));
-            }
-            const Pairs pairs = matchByShortestEdit(a, b);
-            QString fault = commonSubsequenceFault(pairs, a, b);
-            const int longest = plainLcsLength(a, b);
-            if (fault.isEmpty() && pairs.size() != longest)
-                fault = QStringLiteral("%1 pairs, the longest has %2").arg(pairs.size()).arg(longest);
+            const Ids b = editedCopy(random, a, 5, 50);
+            const QString fault = longestSubsequenceFault(matchByShortestEdit(a, b), a, b);
             if (!fault.isEmpty())
                 QFAIL(qPrintable(QStringLiteral("case %1 (%2 x %3): %4").arg(c).arg(a.size()).arg(b.size()).arg(fault)));
         }
@@ -279,18 +280,10 @@ private slots:
         const Ids common = randomIds(random, 5000, once);
         Ids a{once};
         a.insert(a.end(), common.begin(), common.end());
-        Ids b;
-        for (const int id : common) {
-            if (!random.chance(15))
-                b.push_back(id);
-            if (random.chance(15))
-                b.push_back(random.below(once));
-        }
+        Ids b = editedCopy(random, common, 15, once);
         b.push_back(once);
-        const Pairs pairs = matchByShortestEdit(a, b);
-        const QString fault = commonSubsequenceFault(pairs, a, b);
+        const QString fault = longestSubsequenceFault(matchByShortestEdit(a, b), a, b);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(int(pairs.size()), plainLcsLength(a, b));
     }
 
     // Surely past the bound, with no line that occurs once on each side to anchor on: the
