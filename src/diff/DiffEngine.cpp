@@ -260,7 +260,15 @@ RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, const Di
 RowKinds alignedRowKinds(const LineList& left, const LineList& right, const DiffOptions& options,
                          const CancelFlag* cancel)
 {
-    return alignedKinds(left, right, EqualEnds{}, options, cancel);
+    // Lines are compared as they are: the ends the sides share are found without a second
+    // notion of equal lines, and only the lines between are given ids.
+    const EqualEnds ends = matchTakesEqualEnds(left.size(), right.size())
+                               ? equalEnds(left, right, [](qsizetype) { return false; }, cancel)
+                               : EqualEnds{};
+    const auto between = [&](const LineList& lines) {
+        return LineWindow{&lines, ends.prefix, lines.size() - ends.prefix - ends.suffix};
+    };
+    return alignedKinds(between(left), between(right), ends, options, cancel);
 }
 
 RowKinds alignedRowKinds(const LineForms& left, const LineForms& right, EqualEnds ends, const DiffOptions& options,

@@ -206,3 +206,5 @@ template void internLines(const QStringList&, const QStringList&, std::vector<in
                           const CancelFlag*);
 template void internLines(const LineForms&, const LineForms&, std::vector<int>&, std::vector<int>&,
                           const CancelFlag*);
+template void internLines(const LineWindow&, const LineWindow&, std::vector<int>&, std::vector<int>&,
+                          const CancelFlag*);

@@ -101,3 +101,17 @@ inline LineText lineView(const LineList& lines, qsizetype k)
 {
     return lines.view(k);
 }
+
+// Lines [first, first + count) of a list, which the matchers read as a list of their own.
+struct LineWindow {
+    const LineList* lines = nullptr;
+    qsizetype first = 0;
+    qsizetype count = 0;
+
+    qsizetype size() const { return count; }
+};
+
+inline LineText lineView(const LineWindow& window, qsizetype k)
+{
+    return window.lines->view(window.first + k);
+}

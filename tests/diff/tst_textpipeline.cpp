@@ -50,9 +50,9 @@ static QStringList rowsMatchedWhole(const LineList& left, const LineList& right,
     return kindsAndNumbers(rowsOfKinds(kinds));
 }
 
-// Settings under which the lines a pair shares at its ends are left out of the match; a rule
-// covers some of the lines, and orphans stay differences so that the rows are those of the
-// match alone.
+// Settings under which the lines a pair shares at its ends are left out of the match: case
+// ignored, a rule covering some of the lines, or every difference important. Orphans stay
+// differences, so that the rows are those of the match alone.
 static TextSessionSettings endsLeftOut(int variant)
 {
     TextSessionSettings settings;
@@ -61,6 +61,8 @@ static TextSessionSettings endsLeftOut(int variant)
         settings.importantCharacterCase = false;
     if (variant == 2)
         settings.unimportantText = QStringList{QStringLiteral("^#")};
+    if (variant == 3)
+        allImportant(settings); // lines matched as they are, not as forms
     return settings;
 }
 
@@ -284,6 +286,7 @@ private slots:
         QStringList moreComments = comments;
         moreComments.insert(5, QStringLiteral("# two"));
         QTest::newRow("covered lines among covered lines") << comments << moreComments << 2;
+        QTest::newRow("every difference important") << same << (same + QStringList{"a"}) << 3;
     }
 
     void equalEndsLeaveTheRowsAsTheyWere()
@@ -300,7 +303,7 @@ private slots:
     {
         const QStringList pool{"a", " a", "a ", "A", "b", "b  c", "b c", "", "# x", "#y", "}"};
         QRandomGenerator random(62);
-        for (int round = 0; round < 300; ++round) {
+        for (int round = 0; round < 400; ++round) {
             QStringList left;
             const int size = 640 + int(random.bounded(120));
             for (int k = 0; k < size; ++k)
@@ -322,7 +325,7 @@ private slots:
                         right[where] = line;
                 }
             }
-            const TextSessionSettings settings = endsLeftOut(round % 3);
+            const TextSessionSettings settings = endsLeftOut(round % 4);
             QCOMPARE(kindsAndNumbers(computeTextDiff(left, right, settings)), rowsMatchedWhole(left, right, settings));
         }
     }
