@@ -243,7 +243,7 @@ QList<QPair<int, int>> matchChars(const QString& left, const QString& right)
 
 QList<DiffLine> diffLines(const LineList& left, const LineList& right, const DiffOptions& options)
 {
-    return rowsWithTexts(alignedKinds(left, right, EqualEnds{}, options, nullptr), left, right);
+    return rowsWithTexts(alignedRowKinds(left, right, options), left, right);
 }
 
 QList<DiffLine> diffLinesPositional(const LineList& left, const LineList& right)
