@@ -29,6 +29,7 @@
 #include "diff/TextPipeline.h"
 #include "BestOf.h"
 #include "ProcessStatus.h"
+#include "SpawnedRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -127,10 +128,7 @@ double runReference(const char* label, const QString& program, const QStringList
     const qint64 ownKiB = statusKiB("VmRSS");
     bool ran = true;
     const double ms = bestMs(runs, [&] {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(program, arguments);
-        ran = ran && process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit;
+        ran = ran && runQuietly(program, arguments);
         return ran;
     });
     if (!ran) {
@@ -344,12 +342,7 @@ int runPairs(const QString& listPath, int runs)
         double gnuMs = -1;
         double ownMs = -1;
         for (int r = 0; r < runs; ++r) {
-            const double g = bestMs(1, [&] {
-                QProcess process;
-                process.setStandardOutputFile(QProcess::nullDevice());
-                process.start(QStringLiteral("diff"), {left, right});
-                return process.waitForFinished(-1);
-            });
+            const double g = bestMs(1, [&] { return runQuietly(QStringLiteral("diff"), {left, right}); });
             const double o = bestMs(1, [&] { return textCompareWorker(job, nullptr); });
             gnuMs = gnuMs < 0 ? g : std::min(gnuMs, g);
             ownMs = ownMs < 0 ? o : std::min(ownMs, o);
