@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Byte = unsigned char;
@@ -16,12 +20,18 @@ bool isAsciiWord(const Byte* p)
     return (word & 0x8080808080808080ull) == 0;
 }
 
-// Whether the 32 bytes at p are all ASCII: four words or-ed, one branch for all of them.
+// Whether the 32 bytes at p are all ASCII, with one branch for all of them.
 bool isAsciiBlock(const Byte* p)
 {
+#ifdef __SSE2__
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    return _mm_movemask_epi8(_mm_or_si128(low, high)) == 0;
+#else
     std::uint64_t words[4];
     std::memcpy(words, p, sizeof words);
     return ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0;
+#endif
 }
 
 // The length of the UTF-8 sequence at p, or 0 where it is not one the decoder takes: overlong
@@ -207,24 +217,29 @@ TextLines splitUtf8Lines(QByteArray bytes)
     Byte* const base = reinterpret_cast<Byte*>(narrow.data());
     const Byte* const end = base + narrow.size();
     LineList::Span* const spanAt = spans.data();
+    LineList::Span* const spanEnd = spanAt + spans.size();
     QString wide;
-    const Byte* high = nextHighByte(base + mark, end);
-    qsizetype narrowLength = 0;
-    for (qsizetype index = 0; index < spans.size(); ++index) {
-        LineList::Span& span = spanAt[index];
-        Byte* const start = base + span.start;
-        Byte* const contentEnd = start + span.length;
-        if (high < contentEnd) {
-            span = placeDecoded(base, start, contentEnd, wide);
-            high = nextHighByte(contentEnd, end);
-        }
-        if (span.start >= 0)
-            narrowLength += span.length;
+    // Only the lines with a byte beyond ASCII are visited: each is found from its first such byte
+    // among the lines after the last one decoded, whose starts still ascend as the split left them.
+    qsizetype leftNarrow = narrow.size(); // bytes still in the 8-bit text, breaks counted in
+    LineList::Span* next = spanAt;
+    for (const Byte* high = nextHighByte(base + mark, end); high < end;) {
+        const auto at = qint32(high - base);
+        LineList::Span* const span =
+            std::upper_bound(next, spanEnd, at, [](qint32 offset, const LineList::Span& line) { return offset < line.start; })
+            - 1;
+        Byte* const start = base + span->start;
+        Byte* const contentEnd = start + span->length;
+        const qint32 length = span->length;
+        *span = placeDecoded(base, start, contentEnd, wide);
+        leftNarrow -= span->start >= 0 ? length - span->length : length;
+        next = span + 1;
+        high = nextHighByte(contentEnd, end);
     }
     // Where most of the text was decoded shorter or moved to the wide text (a text in a
     // non-Latin script), the 8-bit lines are moved together and the rest of the buffer goes back
     // rather than living as long as the lines.
-    if (narrowLength < narrow.size() / 2) {
+    if (leftNarrow < narrow.size() / 2) {
         narrow.truncate(packNarrowLines(base, spanAt, spans.size()));
         narrow.squeeze();
     }
