@@ -61,34 +61,44 @@ qsizetype countUnit(const Unit* begin, const Unit* end, Unit unit)
 
 // The positions of the set bits of `mask`, lowest first, added to `base`, given to `found`.
 template <typename Found>
-void forEachSetBit(unsigned mask, std::ptrdiff_t base, const Found& found)
+void forEachSetBit(std::uint64_t mask, std::ptrdiff_t base, const Found& found)
 {
     for (; mask != 0; mask &= mask - 1)
         found(base + std::ptrdiff_t(qCountTrailingZeroBits(mask)));
 }
 
+#ifdef __SSE2__
+// Of the sixteen units at `text`, one bit each: which are `wanted` (set in every lane of its
+// width).
+inline unsigned unitsEqual(const char* text, __m128i wanted)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+}
+
+inline unsigned unitsEqual(const char16_t* text, __m128i wanted)
+{
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 8));
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(low, wanted), _mm_cmpeq_epi16(high, wanted))));
+}
+#endif
+
 // Calls `found(k)` for each k in [begin, end) at which `unit` occurs, in order. Most lines are
 // short: a search call for each line's break costs more than the line's bytes, so the breaks
-// are found sixteen bytes at a time instead.
+// are found 64 units at a time instead, most such blocks holding one or two.
 template <typename Unit, typename Found>
 void forEachUnitAt(const Unit* text, std::ptrdiff_t begin, std::ptrdiff_t end, Unit unit, const Found& found)
 {
     std::ptrdiff_t k = begin;
 #ifdef __SSE2__
-    if constexpr (sizeof(Unit) == 1) {
-        const __m128i wanted = _mm_set1_epi8(char(unit));
-        for (; end - k >= 16; k += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
-            forEachSetBit(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))), k, found);
-        }
-    } else {
-        const __m128i wanted = _mm_set1_epi16(short(unit));
-        for (; end - k >= 16; k += 16) {
-            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
-            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k + 8));
-            const __m128i both = _mm_packs_epi16(_mm_cmpeq_epi16(low, wanted), _mm_cmpeq_epi16(high, wanted));
-            forEachSetBit(unsigned(_mm_movemask_epi8(both)), k, found);
-        }
+    const __m128i wanted = sizeof(Unit) == 1 ? _mm_set1_epi8(char(unit)) : _mm_set1_epi16(short(unit));
+    for (; end - k >= 64; k += 64) {
+        const std::uint64_t mask = std::uint64_t(unitsEqual(text + k, wanted))
+                                   | std::uint64_t(unitsEqual(text + k + 16, wanted)) << 16
+                                   | std::uint64_t(unitsEqual(text + k + 32, wanted)) << 32
+                                   | std::uint64_t(unitsEqual(text + k + 48, wanted)) << 48;
+        forEachSetBit(mask, k, found);
     }
 #endif
     for (; k < end; ++k) {

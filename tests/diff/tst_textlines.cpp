@@ -70,9 +70,10 @@ private slots:
         QCOMPARE(joinTextLines(split, LineEnding::CrLf, finalBreak), text);
     }
 
-    // Breaks are looked for sixteen bytes (eight UTF-16 units) at a time: lines of every length
-    // from 0 to 40, with LF, CR LF and CR breaks, put a break, and a CR LF's two halves, on
-    // every place in a block and across its edge. The text is split whole and in small pieces.
+    // Breaks are looked for in blocks of 64 units, each compared sixteen bytes at a time: lines
+    // of every length from 0 to 40, with LF, CR LF and CR breaks, put a break, and a CR LF's two
+    // halves, on every place in a block and across its edges. The text is split whole and in
+    // small pieces.
     void breaksOnEveryBlockEdge_data()
     {
         QTest::addColumn<QString>("breakText");
