@@ -64,17 +64,28 @@ bool collapsingChanges(const Unit* units, qsizetype size)
 #ifdef __SSE2__
     constexpr qsizetype kLanes = 16 / sizeof(Unit);
     constexpr unsigned kAll = (1u << kLanes) - 1;
-    for (; i + kLanes <= size; i += kLanes) {
-        const Lanes lanes = lanesOf(units + i);
+    // Whether the stride at `at` holds a change, given whether the character before it was
+    // whitespace; `previousSpace` is left saying it of the stride's last character.
+    const auto strideChanges = [&](qsizetype at, bool& previousSpace) {
+        const Lanes lanes = lanesOf(units + at);
         // Tabs, other controls and anything beyond ASCII are looked at one by one.
-        if ((lanes.printable | lanes.spaces) != kAll) {
-            if (changesOneByOne(units + i, kLanes, previousSpace))
-                return true;
-            continue;
-        }
+        if ((lanes.printable | lanes.spaces) != kAll)
+            return changesOneByOne(units + at, kLanes, previousSpace);
         if (lanes.spaces & ((lanes.spaces << 1) | unsigned(previousSpace)))
             return true;
         previousSpace = (lanes.spaces >> (kLanes - 1)) & 1u;
+        return false;
+    };
+    for (; i + kLanes <= size; i += kLanes) {
+        if (strideChanges(i, previousSpace))
+            return true;
+    }
+    // The rest is looked at as the last full stride, which overlaps the strides before: they
+    // held no change, and the character before the stride tells how it starts.
+    if (i < size && size >= kLanes) {
+        const qsizetype last = size - kLanes;
+        bool before = QChar::isSpace(char16_t(std::make_unsigned_t<Unit>(units[last - 1])));
+        return strideChanges(last, before);
     }
 #endif
     return changesOneByOne(units + i, size - i, previousSpace);

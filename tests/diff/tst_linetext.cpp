@@ -171,6 +171,15 @@ private slots:
             QTest::addRow("no-break space at %d", position) << at(position, QStringLiteral("\u00a0")) << true;
             QTest::addRow("accent at %d", position) << at(position, QStringLiteral("\u00e9")) << false;
         }
+        // A line's last characters are read as the last full stride, overlapping the one before.
+        for (int length = 17; length <= 40; ++length) {
+            QString spaced(length, QLatin1Char('x'));
+            for (int k = 1; k < length - 1; k += 2)
+                spaced[k] = QLatin1Char(' ');
+            QTest::addRow("single spaces, %d characters", length) << spaced << false;
+            spaced[length - 3] = spaced[length - 2] = QLatin1Char(' ');
+            QTest::addRow("two spaces near the end, %d characters", length) << spaced << true;
+        }
         QTest::newRow("space ending one stride, space starting the next")
             << QStringLiteral("xxxxxxxxxxxxxxx  xxxxxxxxxxxxxxxxxxxxxxx") << true;
         QTest::newRow("beyond Latin-1, two spaces late") << QStringLiteral("\u4e2d\u6587 xxxxxxxxxxxxxxxxxxx  x") << true;
