@@ -159,9 +159,8 @@ void printStages(const LineList& leftLines, const LineList& rightLines, const Te
         stages.lap("equal ends");
         std::printf("    %lld lines at the start, %lld at the end\n", static_cast<long long>(ends.prefix),
                     static_cast<long long>(ends.suffix));
-        const LineForms left = normalizedFormsBetween(leftLines, ends.prefix, leftLines.size() - ends.suffix, settings);
-        const LineForms right =
-            normalizedFormsBetween(rightLines, ends.prefix, rightLines.size() - ends.suffix, settings);
+        const LineForms left = normalizedFormsBetween(leftLines, ends, settings);
+        const LineForms right = normalizedFormsBetween(rightLines, ends, settings);
         stages.lap("normalise the rest");
         const RowKinds kinds = alignedRowKinds(left, right, ends, options);
         stages.lap("match and pair gaps");
@@ -170,11 +169,8 @@ void printStages(const LineList& leftLines, const LineList& rightLines, const Te
                     bestMs(runs, [&] { return equalEndsOf(leftLines, rightLines, settings); }),
                     bestMs(runs,
                            [&] {
-                               return std::make_pair(
-                                   normalizedFormsBetween(leftLines, ends.prefix, leftLines.size() - ends.suffix,
-                                                          settings),
-                                   normalizedFormsBetween(rightLines, ends.prefix, rightLines.size() - ends.suffix,
-                                                          settings));
+                               return std::make_pair(normalizedFormsBetween(leftLines, ends, settings),
+                                                     normalizedFormsBetween(rightLines, ends, settings));
                            }),
                     bestMs(runs, [&] { return alignedRowKinds(left, right, ends, options); }));
     } else {

@@ -9,8 +9,8 @@
 
 // Turns two line lists into id lists: equal texts get equal ids on both sides, and ids count
 // from 1 in order of first appearance, the left list first. Texts are compared exactly, code
-// unit for code unit. `Lines` is a QStringList, a LineList, a LineWindow or LineForms. `cancel` is looked at between
-// stretches of lines; a cancelled run leaves the ids unfinished.
+// unit for code unit. `Lines` is a QStringList, a LineList, a LineWindow or LineForms. `cancel`
+// is looked at between stretches of lines; a cancelled run leaves the ids unfinished.
 template <typename Lines>
 void internLines(const Lines& left, const Lines& right, std::vector<int>& leftIds, std::vector<int>& rightIds,
                  const CancelFlag* cancel = nullptr);

@@ -114,6 +114,8 @@ public:
                 if (end == SplitEnd::Beyond) {
                     if (anchorOnUniqueLines(s, stack))
                         continue;
+                    // Nothing to anchor on: the search is run to the bound after all, for where
+                    // it got furthest.
                     split(s, cut, false);
                 } else if (end == SplitEnd::CutShort && anchorOnUniqueLines(s, stack)) {
                     continue;
@@ -125,6 +127,7 @@ public:
         return true;
     }
 
+private:
     static std::size_t elementsIn(const std::vector<Stretch>& stack)
     {
         std::size_t elements = 0;
@@ -133,13 +136,11 @@ public:
         return elements;
     }
 
-private:
     // Myers' middle snake: forward from the stretch's start and backward from its end, one edit
     // at a time on every diagonal d = x - y, until the two searches overlap on a diagonal (Met).
     // Past the cost bound (unless the stretch must be minimal) the stretch is cut at the
     // furthest point either search has reached (CutShort). With `lookAhead`, a search that
     // would surely pass the bound ends early, with no cut (Beyond).
-
     SplitEnd split(const Stretch& s, Split& cut, bool lookAhead)
     {
         const int xoff = s.xBegin;
@@ -357,10 +358,10 @@ private:
     // more), and where on the right. Kept at zero between stretches.
     const std::size_t m_idCount;
     std::vector<std::uint8_t> m_xCount;
-    // By id, while surelyBeyondBound counts a stretch; kept at zero between stretches.
-    std::vector<int> m_unmatched;
     std::vector<std::uint8_t> m_yCount;
     std::vector<int> m_yPosition;
+    // By id, while surelyBeyondBound counts a stretch; kept at zero between stretches.
+    std::vector<int> m_unmatched;
 };
 
 // Keeps, in place at the front of `seq`, the elements of seq[begin, end) whose id occurs in
@@ -442,7 +443,9 @@ QList<QPair<int, int>> matchByShortestEdit(std::vector<int> a, std::vector<int> 
     ChangeMarks marks{std::vector<char>(x.size(), 0), std::vector<char>(y.size(), 0)};
     {
         // The search's tables go before the pairs are made.
-        const auto searcher = [&] { return EditSearch(x.data(), int(x.size()), y.data(), int(y.size()), maxId, marks); };
+        const auto searcher = [&] {
+            return EditSearch(x.data(), int(x.size()), y.data(), int(y.size()), maxId, marks);
+        };
         std::vector<Stretch> stack{Stretch{0, int(x.size()), 0, int(y.size()), false}};
         EditSearch search = searcher();
         if (!search.run(stack, cancel, kSharedElements))

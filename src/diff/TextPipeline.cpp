@@ -200,11 +200,10 @@ DiffRows numberedRows(const LineList& leftLines, const LineList& rightLines, con
         // The forms are let go before the rows are made: only the kinds, and where lines were
         // left out the numbers of the lines kept, are needed for those.
         const EqualEnds ends = equalEndsOf(leftLines, rightLines, settings, cancel);
-        LineForms left = normalizedFormsBetween(leftLines, ends.prefix, leftLines.size() - ends.suffix, settings, cancel);
+        LineForms left = normalizedFormsBetween(leftLines, ends, settings, cancel);
         if (isCancelled(cancel))
             return {};
-        LineForms right =
-            normalizedFormsBetween(rightLines, ends.prefix, rightLines.size() - ends.suffix, settings, cancel);
+        LineForms right = normalizedFormsBetween(rightLines, ends, settings, cancel);
         if (isCancelled(cancel))
             return {};
         kinds = settings.alignAlgorithm == kUnaligned
@@ -367,22 +366,22 @@ EqualEnds equalEndsOf(const LineList& leftLines, const LineList& rightLines, con
 
 LineForms normalizedForms(const LineList& lines, const TextSessionSettings& settings, const CancelFlag* cancel)
 {
-    return normalizedFormsBetween(lines, 0, lines.size(), settings, cancel);
+    return normalizedFormsBetween(lines, EqualEnds{}, settings, cancel);
 }
 
-LineForms normalizedFormsBetween(const LineList& lines, qsizetype first, qsizetype end,
-                                 const TextSessionSettings& settings, const CancelFlag* cancel)
+LineForms normalizedFormsBetween(const LineList& lines, EqualEnds ends, const TextSessionSettings& settings,
+                                 const CancelFlag* cancel)
 {
     // Long lists are normalised in pieces at once, each piece with rules of its own (a compiled
     // pattern is not shared between threads) and its forms where its lines are; where lines
     // were left out the pieces then move together.
     LineForms result;
     result.source = &lines;
-    result.firstLine = first;
+    result.firstLine = ends.prefix;
     result.trimLeading = !settings.importantLeadingWhitespace;
     result.trimTrailing = !settings.importantTrailingWhitespace;
     // Every form while the pieces make them; only those that are not plain are kept.
-    const auto count = std::size_t(end - first);
+    const auto count = std::size_t(lines.size() - ends.prefix - ends.suffix);
     std::vector<LineForms::Form> forms(count);
     result.hashes.resize(count);
     if (settings.ignoreBlankLines)
@@ -410,7 +409,7 @@ LineForms normalizedFormsBetween(const LineList& lines, qsizetype first, qsizety
         for (std::size_t i = begin; i < end; ++i) {
             if ((i - begin) % linesPerLook == 0 && isCancelled(cancel))
                 break;
-            const qsizetype lineNumber = first + qsizetype(i);
+            const qsizetype lineNumber = ends.prefix + qsizetype(i);
             const LineText lineText = lines.view(lineNumber);
             if (settings.ignoreBlankLines && lineText.trimmed().isEmpty())
                 continue;

@@ -54,12 +54,14 @@ LineForms normalizedForms(const LineList& lines, const TextSessionSettings& sett
 // table.
 EqualEnds equalEndsOf(const LineList& leftLines, const LineList& rightLines, const TextSessionSettings& settings,
                       const CancelFlag* cancel = nullptr);
-// The forms of lines [first, end) only.
-LineForms normalizedFormsBetween(const LineList& lines, qsizetype first, qsizetype end,
-                                 const TextSessionSettings& settings, const CancelFlag* cancel = nullptr);
+// The forms of the lines between `ends` only.
+LineForms normalizedFormsBetween(const LineList& lines, EqualEnds ends, const TextSessionSettings& settings,
+                                 const CancelFlag* cancel = nullptr);
 // The forms read the list they were made from: a QStringList would become a list that is gone
 // when the call returns.
 LineForms normalizedForms(const QStringList& lines, const TextSessionSettings& settings,
                           const CancelFlag* cancel = nullptr) = delete;
+LineForms normalizedFormsBetween(const QStringList& lines, EqualEnds ends, const TextSessionSettings& settings,
+                                 const CancelFlag* cancel = nullptr) = delete;
 // Unmatched lines that a rule covers become Equal rows, unless orphans are always important.
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows);

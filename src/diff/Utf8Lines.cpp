@@ -178,17 +178,9 @@ bool isPlainAscii(QByteArrayView bytes)
 
 bool isValidUtf8(QByteArrayView bytes)
 {
-    const auto* p = reinterpret_cast<const Byte*>(bytes.data());
-    const Byte* const end = p + bytes.size();
-    while (p < end) {
-        if (end - p >= 32 && isAsciiBlock(p)) {
-            p += 32;
-            continue;
-        }
-        if (end - p >= 8 && isAsciiWord(p)) {
-            p += 8;
-            continue;
-        }
+    const auto* const begin = reinterpret_cast<const Byte*>(bytes.data());
+    const Byte* const end = begin + bytes.size();
+    for (const Byte* p = nextHighByte(begin, end); p < end; p = nextHighByte(p, end)) {
         const int length = sequenceLength(p, end);
         if (length == 0)
             return false;
@@ -225,9 +217,8 @@ TextLines splitUtf8Lines(QByteArray bytes)
     LineList::Span* next = spanAt;
     for (const Byte* high = nextHighByte(base + mark, end); high < end;) {
         const auto at = qint32(high - base);
-        LineList::Span* const span =
-            std::upper_bound(next, spanEnd, at, [](qint32 offset, const LineList::Span& line) { return offset < line.start; })
-            - 1;
+        const auto startsAfter = [](qint32 offset, const LineList::Span& line) { return offset < line.start; };
+        LineList::Span* const span = std::upper_bound(next, spanEnd, at, startsAfter) - 1;
         Byte* const start = base + span->start;
         Byte* const contentEnd = start + span->length;
         const qint32 length = span->length;
