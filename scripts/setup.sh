@@ -32,11 +32,13 @@ ensure_packages() {
 }
 
 # shellcheck disable=SC2034  # used by the scripts that source this file
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev libqt6svg6 ccache python3 zlib1g-dev libssl-dev)
-# The Chinese font serves the interface in Chinese, and the tests that draw it; the image format
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev libqt6svg6 ccache python3 zlib1g-dev libssl-dev libicu-dev
+    libarchive-dev pkg-config)
+# The Chinese font serves the interface in Chinese, and the tests that draw it, and Qt's own
+# catalogues translate its standard buttons; the image format
 # plugins let the image compare read TIFF and WebP.
 # shellcheck disable=SC2034
-RUN_PACKAGES=(fonts-wqy-microhei qt6-image-formats-plugins)
+RUN_PACKAGES=(fonts-wqy-microhei qt6-image-formats-plugins qt6-translations-l10n)
 # The HTML report is checked by rendering it in a real browser, the desktop files the program
 # writes by desktop-file-validate, the MP3 reader on files a real encoder (lame) made. The tests
 # see DejaVu and the Chinese font and no other.
