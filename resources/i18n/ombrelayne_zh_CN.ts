@@ -4962,20 +4962,52 @@ Write the merged files into it anyway?</source>
         <translation>设置未保存：无法写入 %1。</translation>
     </message>
     <message>
+        <source>%1 is damaged (%2). What could be read of it is used; it could not be copied aside: %3.</source>
+        <translation>%1 已损坏（%2）。已使用其中可读取的内容；无法将其另存一份：%3。</translation>
+    </message>
+    <message>
+        <source>%1 is damaged (%2). What could be read of it is used, and the file as it was is kept as %3.</source>
+        <translation>%1 已损坏（%2）。已使用其中可读取的内容，原文件保留为 %3。</translation>
+    </message>
+    <message>
+        <source>it holds zero bytes</source>
+        <translation>其中含有零字节</translation>
+    </message>
+    <message>
+        <source>line %1 is not a group name</source>
+        <translation>第 %1 行不是分组名</translation>
+    </message>
+    <message>
+        <source>line %1 is not a setting</source>
+        <translation>第 %1 行不是设置项</translation>
+    </message>
+    <message>
+        <source>its theme (%1) is neither 0 nor 1</source>
+        <translation>其主题值（%1）既不是 0 也不是 1</translation>
+    </message>
+    <message>
+        <source>the count of its session history is missing; %1 entries were read</source>
+        <translation>其会话历史缺少条目数；已读取 %1 个条目</translation>
+    </message>
+    <message>
+        <source>the count of its session history (%1) is not a number of entries; %2 entries were read</source>
+        <translation>其会话历史的条目数（%1）不是有效的条目数；已读取 %2 个条目</translation>
+    </message>
+    <message>
+        <source>its session history counts %1 entries where %2 are there; those %2 were read</source>
+        <translation>其会话历史记为 %1 个条目，实际有 %2 个；已读取这 %2 个</translation>
+    </message>
+    <message>
+        <source>The running window does not answer; this start opens a window of its own.</source>
+        <translation>正在运行的窗口没有响应；本次启动将打开自己的窗口。</translation>
+    </message>
+    <message>
         <source>File on one side, link on the other</source>
         <translation>一侧为文件，另一侧为链接</translation>
     </message>
     <message>
         <source>Links to different targets</source>
         <translation>链接指向不同的目标</translation>
-    </message>
-    <message>
-        <source>The session history was cut short; %1 entries were read from it, and it is kept as %2.</source>
-        <translation>会话历史被截断；已从中读取 %1 个条目，原文件保留为 %2。</translation>
-    </message>
-    <message>
-        <source>The session history was cut short; %1 entries were read from it.</source>
-        <translation>会话历史被截断；已从中读取 %1 个条目。</translation>
     </message>
     <message>
         <source>%1: %2</source>

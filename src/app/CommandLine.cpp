@@ -67,3 +67,40 @@ QStringList commandLineArguments(int argc, char* argv[])
         arguments << fileSystemString(QByteArrayView(argv[i]));
     return arguments;
 }
+
+std::vector<char*> coreApplicationArguments(int argc, char* argv[])
+{
+    // Those of QGuiApplication and QApplication, each with or without a value of its own.
+    static const QByteArrayList withValue{"platform", "platformpluginpath", "platformtheme", "plugin",
+                                          "qwindowgeometry", "geometry", "qwindowtitle", "title",
+                                          "qwindowicon", "icon", "display", "session", "style", "stylesheet"};
+    static const QByteArrayList flags{"reverse", "widgetcount", "testability", "nograb", "dograb"};
+    std::vector<char*> kept;
+    kept.reserve(size_t(argc) + 1);
+    for (int i = 0; i < argc; ++i) {
+        QByteArrayView word(argv[i]);
+        if (i == 0 || !word.startsWith('-')) {
+            kept.push_back(argv[i]);
+            continue;
+        }
+        if (word == "--") {
+            for (; i < argc; ++i)
+                kept.push_back(argv[i]);
+            break;
+        }
+        // Qt takes them with one dash or two.
+        word = word.sliced(word.startsWith("--") ? 2 : 1);
+        const qsizetype equals = word.indexOf('=');
+        const QByteArray name = (equals >= 0 ? word.first(equals) : word).toByteArray();
+        if (withValue.contains(name)) {
+            if (equals < 0)
+                ++i;
+            continue;
+        }
+        if (flags.contains(name) && equals < 0)
+            continue;
+        kept.push_back(argv[i]);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QCommandLineParser;
 
 // Declares the description, help, version, options and positional arguments of the first start.
@@ -19,3 +21,8 @@ bool themeValueIsDark(const QString& value);
 
 // `--lang`: the UI locale a value names, or an empty string when it names none.
 QString uiLocaleForLangValue(const QString& value);
+
+// `argv` without the options only the window's application reads ("-platform offscreen",
+// "-style=fusion", "-reverse"...), for the plain application a start runs before it may open the
+// display: its parser would take them for unknown options. The pointers are `argv`'s own.
+std::vector<char*> coreApplicationArguments(int argc, char* argv[]);

@@ -100,6 +100,14 @@ void InstanceServer::complete(QLocalSocket* socket, const QByteArray& message)
     });
     waiting.append({socket, splitInstanceMessage(message)});
     dispatchWaiting();
+    // Still waiting: the start is told at once that this instance lives, so that it waits on
+    // rather than take it for hung.
+    for (const Waiting& held : std::as_const(waiting)) {
+        if (held.socket == socket) {
+            socket->write(&kInstanceStartHeld, 1);
+            socket->flush();
+        }
+    }
 }
 
 // A message not known to be whole is not dispatched; the window still comes forward.
@@ -116,12 +124,15 @@ void InstanceServer::dispatchWaiting()
     while (!waiting.isEmpty() && !(isHeld && isHeld())) {
         const Waiting next = waiting.takeFirst();
         next.socket->disconnect(this);
-        emit messageReceived(next.arguments);
-        // Taken: the sender may end without a window of its own.
+        // Taken: the sender may end without a window of its own. A sender that gave up meanwhile
+        // (this instance was stopped or hung past its wait) has opened its own window: the
+        // answer cannot reach it, and its start is not opened twice.
         next.socket->write(&kInstanceStartTaken, 1);
-        next.socket->flush();
+        const bool told = next.socket->flush() && next.socket->state() == QLocalSocket::ConnectedState;
         next.socket->disconnectFromServer();
         next.socket->deleteLater();
+        if (told)
+            emit messageReceived(next.arguments);
     }
     if (waiting.isEmpty())
         heldCheck->stop();

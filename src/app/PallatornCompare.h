@@ -46,6 +46,9 @@ public:
     // be written.
     bool switchTheme(int mode, QString* error = nullptr);
     void fitAndCenterOnScreen();
+    // What the start found that the user must read (a damaged store kept aside, a running window
+    // that did not answer), in a message that stays until it is closed.
+    void showStartNotices(const QStringList& notices);
 
     // Records a session in the history, kept in the shell store at once. `widget`, the tool that
     // produced it (or null), is tagged with the session even when the entry repeats the newest one

@@ -54,16 +54,12 @@ void PallatornCompare::saveSessionHistory()
         rebuildSessionTree();
 }
 
+// A damaged store was kept aside and reported at start, before anything wrote to it; what it
+// holds is read entry by entry, and the next write puts it right.
 void PallatornCompare::loadSessionHistory()
 {
-    QString damage;
-    sessionHistory = storedSessionHistory(&damage);
+    sessionHistory = storedSessionHistory();
     historyAsStored = sessionHistory;
-    if (damage.isEmpty())
-        return;
-    // What was read of a store cut short is written back whole, so that the next write keeps it.
-    saveSessionHistory();
-    statusBar()->showMessage(damage, kHistoryFailureMs);
 }
 
 void PallatornCompare::onFolderPairRunStarted(QString leftPath, QString rightPath)

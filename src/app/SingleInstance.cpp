@@ -193,39 +193,53 @@ QStringList absolutePathArguments(const QStringList& arguments, const QString& w
     return result;
 }
 
-bool forwardToRunningInstance(const QStringList& arguments)
+Handover forwardToRunningInstance(const QStringList& arguments)
 {
     return forwardToInstanceAt(singleInstanceServerName(), arguments);
 }
 
-bool forwardToInstanceAt(const QString& name, const QStringList& arguments)
+Handover forwardToInstanceAt(const QString& name, const QStringList& arguments, int answerWaitMs)
 {
     if (name.isEmpty())
-        return false;
+        return Handover::NoInstance;
     QLocalSocket socket;
     socket.connectToServer(name, QIODevice::ReadWrite);
     if (!socket.waitForConnected(kConnectWaitMs))
-        return false;
+        return Handover::NoInstance;
     // The user's paths go to the user's own instance only.
     if (!localPeerIsCurrentAccount(socket.socketDescriptor())) {
         socket.abort();
-        return false;
+        return Handover::NoInstance;
     }
     socket.write(instanceMessage(absolutePathArguments(arguments, QDir::currentPath())) + kInstanceMessageEnd);
     socket.flush();
-    QElapsedTimer sending;
-    sending.start();
-    while (socket.bytesToWrite() > 0 && sending.elapsed() < kSendWaitMs
+    QElapsedTimer waiting;
+    waiting.start();
+    while (socket.bytesToWrite() > 0 && waiting.elapsed() < kSendWaitMs
            && socket.state() == QLocalSocket::ConnectedState)
-        socket.waitForBytesWritten(int(kSendWaitMs - sending.elapsed()));
-    // No time limit here: a running instance holds the start while a modal question is open, and
-    // answers once it has opened it; one that quits hangs up instead.
-    while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState)
-        socket.waitForReadyRead(-1);
+        socket.waitForBytesWritten(int(kSendWaitMs - waiting.elapsed()));
+    // A stopped or hung process still accepts connections (the system queues them for it), so
+    // only its answer tells that it lives.
+    waiting.restart();
+    while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState
+           && waiting.elapsed() < answerWaitMs)
+        socket.waitForReadyRead(int(answerWaitMs - waiting.elapsed()));
     char answer = 0;
-    const bool taken = socket.getChar(&answer) && answer == kInstanceStartTaken;
+    if (!socket.getChar(&answer)) {
+        const bool hungUp = socket.state() != QLocalSocket::ConnectedState;
+        socket.abort();
+        return hungUp ? Handover::NoInstance : Handover::NotAnswering;
+    }
+    // Held behind a modal question: no time limit, the instance answers once it has opened the
+    // start; one that quits hangs up instead.
+    if (answer == kInstanceStartHeld) {
+        while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState)
+            socket.waitForReadyRead(-1);
+        if (!socket.getChar(&answer))
+            answer = 0;
+    }
     socket.abort();
-    return taken;
+    return answer == kInstanceStartTaken ? Handover::Taken : Handover::NoInstance;
 }
 
 std::unique_ptr<QLockFile> lockInstanceChannel()

@@ -12,9 +12,23 @@ class QLockFile;
 // the running instance over a local socket and ends. The message is each argument's UTF-8 bytes
 // (a path's bytes that are not UTF-8 included) followed by one zero byte, then one end mark (a byte
 // that UTF-8 never holds); the running
-// instance answers with one byte once it has taken the start.
+// instance answers with one byte once it has taken the start, and with another at once when it
+// holds the start back behind a modal question, so that the start can tell a held instance from
+// one that hangs.
 inline constexpr char kInstanceMessageEnd = '\xff';
 inline constexpr char kInstanceStartTaken = '\x06';
+inline constexpr char kInstanceStartHeld = '\x16';
+
+// How long a start waits for a running instance's first answer. A window that has not answered
+// by then is stopped or hung: the start goes on as if it were alone.
+inline constexpr int kInstanceAnswerWaitMs = 4000;
+
+// What became of a start offered to the running instance.
+enum class Handover {
+    Taken,       // the running instance took it: this start ends
+    NoInstance,  // none runs (or it is quitting, or of another account): this start goes on
+    NotAnswering // one runs but did not answer in time: this start goes on as if alone
+};
 
 // "Sorrelquintair-SingleInstance-" and the decimal hash of the account name, as the operating
 // system reports it. On Unix the socket lies in a folder that belongs to the user and that no
@@ -31,14 +45,15 @@ QStringList splitInstanceMessage(const QByteArray& bytes);
 // this start's folder before they are sent. Element 0, the program, stays as it is.
 QStringList absolutePathArguments(const QStringList& arguments, const QString& workingFolder);
 
-// Hands the whole command line to an instance already running for this user. Returns true only
-// when one answered that it took it, so this start should end at once; a server of another
-// account is told nothing, and an instance that is quitting (or drops the message) does not
-// answer: this start then opens its own window. Waits as long as the running instance holds the
-// start back behind a modal question.
-bool forwardToRunningInstance(const QStringList& arguments);
+// Hands the whole command line to an instance already running for this user. Taken only when one
+// answered that it took it, so this start should end at once; a server of another account is told
+// nothing, and an instance that is quitting (or drops the message) hangs up: this start then opens
+// its own window. Waits as long as the running instance holds the start back behind a modal
+// question, but only `answerWaitMs` for an instance that says nothing at all.
+Handover forwardToRunningInstance(const QStringList& arguments);
 // The same on a given channel name.
-bool forwardToInstanceAt(const QString& name, const QStringList& arguments);
+Handover forwardToInstanceAt(const QString& name, const QStringList& arguments,
+                             int answerWaitMs = kInstanceAnswerWaitMs);
 
 // Starts made at the same moment (a file manager opening several items at once) would each find
 // no instance and each open a window, the later taking the channel's name from the earlier. A start

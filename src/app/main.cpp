@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/PallatornCompare.h"
 #include "app/SingleInstance.h"
+#include "app/StoreChecks.h"
 #include "core/AppVersion.h"
 #include "core/SettingsStores.h"
 #include "core/SettingsWrite.h"
@@ -17,6 +18,8 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include <dlfcn.h>
@@ -80,20 +83,11 @@ QString unreachableX11Display()
 #endif
 }
 
-// A start on a terminal without a display it can use: the command line still goes to a running
-// instance of this account, and help, version and option errors still answer; only the window
-// cannot open. `display` names a display that is set but cannot be reached; empty when none is set.
-int startWithoutDisplay(int argc, char* argv[], const QString& display)
+// A start that cannot show its window because there is no display it can use: help, version and
+// option errors have answered and no running instance took the command line. `display` names a
+// display that is set but cannot be reached; empty when none is set.
+int refuseWithoutDisplay(const QString& display)
 {
-    QCoreApplication application(argc, argv);
-    identifyApplication(&application);
-    // Help, version and a wrong option answer here, on this terminal, whether or not another
-    // instance runs.
-    QCommandLineParser parser;
-    declareCommandLine(parser);
-    parser.process(application);
-    if (forwardToRunningInstance(commandLineArguments(argc, argv)))
-        return 0;
     const QString ways = trText("Start the program from a desktop session, over ssh with X forwarding "
                                 "(ssh -X), or in a virtual display (xvfb-run -a).");
     const QString problem = display.isEmpty()
@@ -103,14 +97,71 @@ int startWithoutDisplay(int argc, char* argv[], const QString& display)
     return 1;
 }
 
+// What the start learnt before the window's application exists.
+struct StartPlan
+{
+    bool handedOver = false;
+    int exitCode = 0;
+    QStringList arguments;
+    std::optional<QString> theme;
+    std::optional<QString> lang;
+    QStringList notices;
+    std::unique_ptr<QLockFile> channelLock;
+};
+
+// Everything a start does before it may open the display, on a plain application that never
+// connects to it: help, version and a wrong option answer on this terminal; then the command line
+// goes to a running instance of this account. Opening the display first would let a burst of
+// starts exhaust it (an X server refuses connections beyond a point) before they hand over.
+StartPlan planStart(int argc, char* argv[])
+{
+    StartPlan plan;
+    std::vector<char*> withoutWindowOptions = coreApplicationArguments(argc, argv);
+    int coreArgc = int(withoutWindowOptions.size()) - 1;
+    QCoreApplication application(coreArgc, withoutWindowOptions.data());
+    identifyApplication(&application);
+    QCommandLineParser parser;
+    declareCommandLine(parser);
+    parser.process(application);
+    if (parser.isSet(QStringLiteral("theme")))
+        plan.theme = parser.value(QStringLiteral("theme"));
+    if (parser.isSet(QStringLiteral("lang")))
+        plan.lang = parser.value(QStringLiteral("lang"));
+    plan.arguments = commandLineArguments(coreArgc, withoutWindowOptions.data());
+
+    Handover handover = forwardToRunningInstance(plan.arguments);
+    if (handover == Handover::NoInstance) {
+        // Starts at the same moment queue here; the one ahead may have become the window.
+        plan.channelLock = lockInstanceChannel();
+        if (plan.channelLock)
+            handover = forwardToRunningInstance(plan.arguments);
+    }
+    if (handover == Handover::Taken) {
+        plan.handedOver = true;
+        return plan;
+    }
+    if (handover == Handover::NotAnswering) {
+        const QString notice = trText("The running window does not answer; this start opens a window of its own.");
+        std::fputs(qPrintable(notice + QLatin1Char('\n')), stderr);
+        plan.notices << notice;
+    }
+    if (!windowSystemAvailable()) {
+        plan.handedOver = true;
+        plan.exitCode = refuseWithoutDisplay(QString());
+    } else if (const QString display = unreachableX11Display(); !display.isEmpty()) {
+        plan.handedOver = true;
+        plan.exitCode = refuseWithoutDisplay(display);
+    }
+    return plan;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (!windowSystemAvailable())
-        return startWithoutDisplay(argc, argv, QString());
-    if (const QString display = unreachableX11Display(); !display.isEmpty())
-        return startWithoutDisplay(argc, argv, display);
+    StartPlan plan = planStart(argc, argv);
+    if (plan.handedOver)
+        return plan.exitCode;
 
     QApplication application(argc, argv);
     identifyApplication(&application);
@@ -119,20 +170,14 @@ int main(int argc, char* argv[])
     ensureFusionStyle();
     QApplication::setFont(defaultDisplayFont(currentUiLocale(), QFontDatabase::families()));
 
-    // Help, version and a wrong option answer here, on this terminal; then a running instance
-    // takes over the whole command line.
-    QCommandLineParser parser;
-    declareCommandLine(parser);
-    parser.process(application);
-    const QStringList arguments = commandLineArguments(argc, argv);
-    if (forwardToRunningInstance(arguments))
-        return 0;
-    std::unique_ptr<QLockFile> channelLock = lockInstanceChannel();
-    if (channelLock && forwardToRunningInstance(arguments))
-        return 0;
+    // A damaged store is kept aside before this start writes anything to it.
+    for (const QString& notice : keepDamagedSettingsStores()) {
+        std::fputs(qPrintable(notice + QLatin1Char('\n')), stderr);
+        plan.notices << notice;
+    }
 
-    if (parser.isSet(QStringLiteral("theme"))) {
-        const bool dark = themeValueIsDark(parser.value(QStringLiteral("theme")));
+    if (plan.theme) {
+        const bool dark = themeValueIsDark(*plan.theme);
         QSettings store(kShellStoreName, kShellStoreName);
         store.setValue(QStringLiteral("theme"), dark ? 1 : 0);
         QString error;
@@ -140,8 +185,8 @@ int main(int argc, char* argv[])
             std::fputs(qPrintable(error + QLatin1Char('\n')), stderr);
         applyTheme(&application, dark);
     }
-    if (parser.isSet(QStringLiteral("lang"))) {
-        const QString locale = uiLocaleForLangValue(parser.value(QStringLiteral("lang")));
+    if (plan.lang) {
+        const QString locale = uiLocaleForLangValue(*plan.lang);
         if (!locale.isEmpty())
             setCurrentUiLocale(locale);
         QString error;
@@ -153,8 +198,9 @@ int main(int argc, char* argv[])
 
     PallatornCompare window;
     // Listening now: the next start in line hands over to this window.
-    channelLock.reset();
+    plan.channelLock.reset();
     window.show();
-    window.handleArguments(arguments);
+    window.showStartNotices(plan.notices);
+    window.handleArguments(plan.arguments);
     return QApplication::exec();
 }

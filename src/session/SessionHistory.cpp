@@ -2,6 +2,7 @@
 
 #include "core/FileSystemName.h"
 #include "core/SettingsStores.h"
+#include "core/DamagedStore.h"
 #include "core/SettingsWrite.h"
 #include "core/Translate.h"
 
@@ -10,6 +11,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -115,21 +117,58 @@ SessionTabEntry readEntry(const QSettings& store)
     return entry;
 }
 
-// The entries of an array whose count is gone, by their numbers (from 1), in order.
-QList<SessionTabEntry> entriesWithoutCount(QSettings& store)
+// What the store holds of the "sessions" array: the numbers of the entries there (from 1, in
+// order) and the count line, which decides only while it agrees with them.
+struct StoredShape
 {
-    store.beginGroup(kSessionsArray);
     std::vector<int> numbers;
+    bool hasCount = false;
+    bool countReads = false;
+    qint64 count = 0;
+    QString countText;
+
+    // The count names entries 1 to count, all there (entries beyond it are left from a longer
+    // list written before, and are not part of the history).
+    bool countHolds() const
+    {
+        if (!countReads || count > qint64(numbers.size()))
+            return false;
+        return count == 0 || numbers.at(size_t(count - 1)) == count;
+    }
+};
+
+StoredShape storedShape(QSettings& store)
+{
+    StoredShape shape;
+    store.beginGroup(kSessionsArray);
     for (const QString& group : store.childGroups()) {
         bool isNumber = false;
         const int number = group.toInt(&isNumber);
         if (isNumber && number > 0)
-            numbers.push_back(number);
+            shape.numbers.push_back(number);
     }
-    std::sort(numbers.begin(), numbers.end());
+    const QVariant count = store.value(QStringLiteral("size"));
+    store.endGroup();
+    std::sort(shape.numbers.begin(), shape.numbers.end());
+    shape.hasCount = count.isValid();
+    shape.countText = count.toString();
+    // Never past the entries there: a count is only believed where it names them.
+    shape.countReads = storedInteger(count, 0, std::numeric_limits<int>::max(), &shape.count);
+    return shape;
+}
+
+} // namespace
+
+QList<SessionTabEntry> storedSessionHistory()
+{
+    QSettings store(kShellStoreName, kShellStoreName);
+    const StoredShape shape = storedShape(store);
     QList<SessionTabEntry> history;
-    for (const int number : numbers) {
-        store.beginGroup(QString::number(number));
+    const qsizetype taken = shape.countHolds() ? qsizetype(shape.count) : qsizetype(shape.numbers.size());
+    history.reserve(taken);
+    store.beginGroup(kSessionsArray);
+    for (qsizetype i = 0; i < taken; ++i) {
+        store.beginGroup(QString::number(shape.numbers.at(size_t(i))));
         history.append(readEntry(store));
         store.endGroup();
     }
@@ -137,36 +176,20 @@ QList<SessionTabEntry> entriesWithoutCount(QSettings& store)
     return history;
 }
 
-} // namespace
-
-QList<SessionTabEntry> storedSessionHistory(QString* damage)
+QString sessionHistoryDamage(QSettings& store)
 {
-    QSettings store(kShellStoreName, kShellStoreName);
-    if (damage)
-        damage->clear();
-    if (!store.contains(kSessionsArray + QStringLiteral("/size"))) {
-        QList<SessionTabEntry> recovered = entriesWithoutCount(store);
-        if (recovered.isEmpty())
-            return recovered;
-        const QString kept = store.fileName() + QStringLiteral(".damaged-")
-                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        const bool copied = QFile::copy(store.fileName(), kept);
-        if (damage)
-            *damage = copied ? trText("The session history was cut short; %1 entries were read from it, and it is "
-                                      "kept as %2.")
-                                   .arg(recovered.size())
-                                   .arg(kept)
-                             : trText("The session history was cut short; %1 entries were read from it.")
-                                   .arg(recovered.size());
-        return recovered;
-    }
-    const int count = store.beginReadArray(kSessionsArray);
-    QList<SessionTabEntry> history;
-    history.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        store.setArrayIndex(i);
-        history.append(readEntry(store));
-    }
-    store.endArray();
-    return history;
+    const StoredShape shape = storedShape(store);
+    if (!shape.hasCount)
+        return shape.numbers.empty() ? QString()
+                                     : trText("the count of its session history is missing; %1 entries were read")
+                                           .arg(shape.numbers.size());
+    if (!shape.countReads)
+        return trText("the count of its session history (%1) is not a number of entries; %2 entries were read")
+            .arg(shape.countText)
+            .arg(shape.numbers.size());
+    if (!shape.countHolds())
+        return trText("its session history counts %1 entries where %2 are there; those %2 were read")
+            .arg(shape.count)
+            .arg(shape.numbers.size());
+    return QString();
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class QSettings;
+
 // The history of recent sessions, oldest first, as the main window keeps it and the shell
 // settings store holds it (the array "sessions"). History entries carry no options.
 
@@ -35,7 +37,10 @@ QList<SessionTabEntry> mergedSessionHistory(const QList<SessionTabEntry>& ours, 
 // with the reason in `error`, when the store could not be written.
 bool storeSessionHistory(const QList<SessionTabEntry>& history, QString* error = nullptr);
 // The stored list as it is: no limit, no repeat rule, no check of the type. Empty when missing.
-// A store cut short (its entries there, the count after them gone, as a crash or a full disk
-// leaves it) is read entry by entry rather than as empty: a copy of it is kept beside it, and
-// `damage` (when given) says so and where; it stays empty for a store that reads whole.
-QList<SessionTabEntry> storedSessionHistory(QString* damage = nullptr);
+// The entries are those the store holds; its count line decides only where it names entries that
+// are there (a store cut short, or with a count a crash or a hand edit broke, is read entry by
+// entry), so no count can make this read more than the store holds.
+QList<SessionTabEntry> storedSessionHistory();
+// Why the count of the history in `store` (the shell store) cannot be trusted: missing while
+// entries are there, not a number, or past the entries there. Empty when it holds.
+QString sessionHistoryDamage(QSettings& store);

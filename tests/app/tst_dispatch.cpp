@@ -533,7 +533,8 @@ private:
         QVERIFY(before.waitForConnected(2000));
         before.abort();
         QVERIFY(window.close());
-        QVERIFY(!forwardToRunningInstance({QStringLiteral("ombrelayne"), at(QStringLiteral("a.txt"))}));
+        QVERIFY(forwardToRunningInstance({QStringLiteral("ombrelayne"), at(QStringLiteral("a.txt"))})
+                == Handover::NoInstance);
         QCOMPARE(tabsOf(window)->count(), 1);
     }
 };

@@ -5,6 +5,9 @@
 #include "OtherAccount.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QScopeGuard>
@@ -13,10 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -119,6 +124,49 @@ private:
     int m_report[2] = {-1, -1};
     bool m_ready = false;
     QByteArray m_path;
+};
+
+
+// An X display that takes every connection and closes it at once, as a display does that refuses
+// a client (one past its limit, one without rights): a client of it fails to connect. It counts
+// the connections made to it.
+class RefusingDisplay
+{
+public:
+    RefusingDisplay()
+    {
+        QDir().mkpath(QStringLiteral("/tmp/.X11-unix"));
+        for (int number = 700 + int(::getpid() % 200); number < 1000; ++number) {
+            const QString path = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+            if (QFileInfo::exists(path))
+                continue;
+            if (!m_server.listen(path))
+                continue;
+            m_display = QStringLiteral(":%1").arg(number);
+            m_path = path;
+            break;
+        }
+        QObject::connect(&m_server, &QLocalServer::newConnection, [this]() {
+            while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+                ++m_connections;
+                socket->abort();
+                socket->deleteLater();
+            }
+        });
+    }
+    ~RefusingDisplay()
+    {
+        m_server.close();
+        QFile::remove(m_path);
+    }
+    QString display() const { return m_display; }
+    int connections() const { return m_connections; }
+
+private:
+    QLocalServer m_server;
+    QString m_display;
+    QString m_path;
+    int m_connections = 0;
 };
 
 } // namespace
@@ -315,6 +363,8 @@ private slots:
         client.write(instanceMessage({QStringLiteral("prog"), QStringLiteral("/a")}) + kInstanceMessageEnd);
         QTRY_COMPARE(server.waitingCount(), 1);
         QVERIFY(spy.isEmpty());
+        // Told at once that the instance lives, and nothing more while it is held.
+        QCOMPARE(answerTo(client), kInstanceStartHeld);
         QCOMPARE(client.bytesAvailable(), 0);
         if (quits) {
             server.close();
@@ -467,7 +517,8 @@ private slots:
         QCOMPARE(folder.st_uid, geteuid());
         QCOMPARE(folder.st_mode & 0777, mode_t(0700));
 
-        QVERIFY(!forwardToRunningInstance({QStringLiteral("prog"), QStringLiteral("/home/secret/plan.txt")}));
+        QVERIFY(forwardToRunningInstance({QStringLiteral("prog"), QStringLiteral("/home/secret/plan.txt")})
+                == Handover::NoInstance);
         QCOMPARE(squatter.bytesReceived(), 0L);
 
         // The program's own instance still meets its second starts there.
@@ -481,6 +532,127 @@ private slots:
         QCOMPARE(receivedBy(spy), QStringList{QStringLiteral("prog")});
     }
 
+    // A burst of starts while an instance runs hands every command line over without one
+    // connection to the display, whatever the display does: one that refuses clients, as an X
+    // server does past its limit, cannot make a start fail, nor can a terminal without any.
+    void burstHandsOverBeforeTouchingTheDisplay_data()
+    {
+        QTest::addColumn<bool>("withDisplay");
+        QTest::newRow("display refusing its clients") << true;
+        QTest::newRow("no display at all") << false;
+    }
+    void burstHandsOverBeforeTouchingTheDisplay()
+    {
+        QFETCH(bool, withDisplay);
+        constexpr int kStarts = 12;
+        RefusingDisplay display;
+        QVERIFY(!display.display().isEmpty());
+        InstanceServer server;
+        QVERIFY(server.listen(singleInstanceServerName()));
+        QSignalSpy spy(&server, &InstanceServer::messageReceived);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+        if (withDisplay) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            environment.insert(QStringLiteral("DISPLAY"), display.display());
+        }
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int i = 0; i < kStarts; ++i) {
+            starts.push_back(std::make_unique<QProcess>());
+            starts.back()->setProcessEnvironment(environment);
+            starts.back()->start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--folder"), QString::number(i)});
+        }
+        const auto cleanup = qScopeGuard([&starts]() {
+            for (const auto& start : starts) {
+                start->kill();
+                start->waitForFinished(20000);
+            }
+        });
+        const auto ended = [&starts]() {
+            return int(std::count_if(starts.cbegin(), starts.cend(),
+                                     [](const auto& start) { return start->state() == QProcess::NotRunning; }));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(ended(), kStarts, 120000);
+        QStringList received;
+        for (const QList<QVariant>& message : std::as_const(spy))
+            received << message.at(0).toStringList().mid(1).join(QLatin1Char(' '));
+        received.sort();
+        QStringList sent;
+        for (int i = 0; i < kStarts; ++i)
+            sent << QStringLiteral("--folder ") + QDir::current().filePath(QString::number(i));
+        sent.sort();
+        QCOMPARE(received, sent);
+        for (const auto& start : starts) {
+            QCOMPARE(start->exitStatus(), QProcess::NormalExit);
+            QVERIFY2(start->exitCode() == 0, start->readAllStandardError().constData());
+        }
+        QCOMPARE(display.connections(), 0);
+    }
+
+    // With no instance to hand over to, a start whose display refuses it says so, as before, and
+    // ends: the display was asked once.
+    void refusedDisplayWithoutAnInstanceIsSaid()
+    {
+        RefusingDisplay display;
+        QVERIFY(!display.display().isEmpty());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display.display());
+        QProcess start;
+        start.setProcessEnvironment(environment);
+        start.start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--folder")});
+        QTRY_COMPARE_WITH_TIMEOUT(start.state(), QProcess::NotRunning, 60000);
+        QCOMPARE(start.exitCode(), 1);
+        const QString said = QString::fromUtf8(start.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("The display %1 cannot be reached.").arg(display.display())),
+                 qPrintable(said));
+        QCOMPARE(display.connections(), 1);
+    }
+
+    // A running window that is stopped (or hung) still has its connections queued by the system,
+    // but never answers: a later start says so within its wait and goes on as if alone (here, with
+    // no display, to say that it has none).
+    void aStoppedInstanceIsReportedAndPassedBy()
+    {
+        QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+        offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess running;
+        running.setProcessEnvironment(offscreen);
+        running.start(QStringLiteral(OMBRELAYNE_EXE), QStringList());
+        QVERIFY(running.waitForStarted(20000));
+        const auto cleanup = qScopeGuard([&running]() {
+            ::kill(pid_t(running.processId()), SIGCONT);
+            running.kill();
+            running.waitForFinished(20000);
+        });
+        const auto listening = []() {
+            QLocalSocket probe;
+            probe.connectToServer(singleInstanceServerName());
+            return probe.waitForConnected(200) && localPeerIsCurrentAccount(probe.socketDescriptor());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 60000);
+        QCOMPARE(::kill(pid_t(running.processId()), SIGSTOP), 0);
+
+        QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            noDisplay.remove(QString::fromLatin1(name));
+        QProcess later;
+        later.setProcessEnvironment(noDisplay);
+        QElapsedTimer waited;
+        waited.start();
+        later.start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--folder")});
+        QVERIFY(later.waitForFinished(60000));
+        const QString said = QString::fromUtf8(later.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("The running window does not answer")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("There is no display")), qPrintable(said));
+        QCOMPARE(later.exitCode(), 1);
+        // Its one wait, not the channel lock's much longer one.
+        QVERIFY(waited.elapsed() < kInstanceAnswerWaitMs + 20000);
+    }
+
     // A server of another account at the channel's name gets nothing: the start tells it none of
     // the user's paths and goes on to open its own window.
     void serverOfAnotherAccountIsToldNothing()
@@ -492,7 +664,8 @@ private slots:
         const QString name = folder.filePath(QStringLiteral("channel"));
         OtherAccountListener other(QString(), name);
         QVERIFY(other.ready());
-        QVERIFY(!forwardToInstanceAt(name, {QStringLiteral("prog"), QStringLiteral("/home/secret/plan.txt")}));
+        QVERIFY(forwardToInstanceAt(name, {QStringLiteral("prog"), QStringLiteral("/home/secret/plan.txt")})
+                == Handover::NoInstance);
         QCOMPARE(other.bytesReceived(), 0L);
     }
 

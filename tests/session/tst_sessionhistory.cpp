@@ -3,6 +3,7 @@
 #include "session/SessionHistory.h"
 
 #include <QFile>
+#include <QVariant>
 #include <QSettings>
 #include <QTest>
 
@@ -197,31 +198,45 @@ private slots:
         QFile::remove(copy);
     }
 
-    // A store cut short before its count is read entry by entry, kept aside, and said so; one that
-    // reads whole says nothing.
-    void aStoreCutShortKeepsItsEntries()
+    // The count line decides only where it names entries that are there: one cut short, broken or
+    // past the entries reads every entry the store holds (and nothing more) and is told as damage;
+    // one that holds is taken, also when a longer list written before left entries behind it.
+    void theCountNeverDecidesPastTheEntries_data()
     {
+        QTest::addColumn<QVariant>("count"); // invalid: the line is gone
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("damaged");
+        const QStringList all{"a", "b", "c"};
+        QTest::newRow("count holds") << QVariant("3") << all << false;
+        QTest::newRow("shorter list written over a longer") << QVariant("2") << QStringList{"a", "b"} << false;
+        QTest::newRow("count cut off") << QVariant() << all << true;
+        QTest::newRow("not a number") << QVariant("abc") << all << true;
+        QTest::newRow("below zero") << QVariant("-3") << all << true;
+        QTest::newRow("past the entries") << QVariant("1000") << all << true;
+        QTest::newRow("two thousand million") << QVariant("2000000000") << all << true;
+        QTest::newRow("past every number") << QVariant("99999999999999999999") << all << true;
+    }
+    void theCountNeverDecidesPastTheEntries()
+    {
+        QFETCH(QVariant, count);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, damaged);
         QList<SessionTabEntry> history;
         for (const char* left : {"a", "b", "c"})
             appendToSessionHistory(&history, "text", "n", left, "r", "", QDateTime::currentDateTime());
         QVERIFY(storeSessionHistory(history));
-        QString damage;
-        QCOMPARE(leftPathsOf(storedSessionHistory(&damage)), (QStringList{"a", "b", "c"}));
-        QVERIFY(damage.isEmpty());
-
-        QString file;
         {
             QSettings store(kShellStoreName, kShellStoreName);
-            store.remove("sessions/size");
+            if (count.isValid())
+                store.setValue("sessions/size", count);
+            else
+                store.remove("sessions/size");
             store.sync();
-            file = store.fileName();
         }
-        const QList<SessionTabEntry> read = storedSessionHistory(&damage);
-        QCOMPARE(leftPathsOf(read), (QStringList{"a", "b", "c"}));
-        QVERIFY2(damage.startsWith("The session history was cut short; 3 entries were read from it"), qPrintable(damage));
-        const QString kept = damage.section(QStringLiteral(" kept as "), 1).chopped(1);
-        QVERIFY2(QFile::exists(kept) && kept.startsWith(file), qPrintable(kept));
-        QVERIFY(QFile::remove(kept));
+        QCOMPARE(leftPathsOf(storedSessionHistory()), expected);
+        QSettings store(kShellStoreName, kShellStoreName);
+        const QString damage = sessionHistoryDamage(store);
+        QVERIFY2(damage.isEmpty() != damaged, qPrintable(damage));
     }
 };
 

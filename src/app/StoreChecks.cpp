@@ -1,0 +1,66 @@
+#include "app/StoreChecks.h"
+
+#include "core/DamagedStore.h"
+#include "core/SettingsStores.h"
+#include "core/Translate.h"
+#include "session/SessionHistory.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+QByteArray storeBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The shell store's own values: the theme is 0 or 1, and the history's count holds.
+QStringList shellValueDamage(const QString& path)
+{
+    QSettings store(path, QSettings::IniFormat);
+    QStringList reasons;
+    const QVariant theme = store.value(QStringLiteral("theme"));
+    if (theme.isValid() && !storedInteger(theme, 0, 1))
+        reasons << trText("its theme (%1) is neither 0 nor 1").arg(theme.toString());
+    const QString history = sessionHistoryDamage(store);
+    if (!history.isEmpty())
+        reasons << history;
+    return reasons;
+}
+
+QString checkedStore(const QString& path, bool isShellStore)
+{
+    if (!QFile::exists(path))
+        return QString();
+    QStringList reasons;
+    const QString form = settingsTextDamage(storeBytes(path));
+    if (!form.isEmpty())
+        reasons << form;
+    else if (isShellStore)
+        reasons << shellValueDamage(path);
+    if (reasons.isEmpty())
+        return QString();
+    QString error;
+    const QString kept = keepDamagedStore(path, &error);
+    return damagedStoreNotice(path, reasons, kept, error);
+}
+
+} // namespace
+
+QStringList keepDamagedSettingsStores()
+{
+    return keepDamagedSettingsStoresAt(QSettings(kShellStoreName, kShellStoreName).fileName(),
+                                       QSettings(kToolStoreName, kToolStoreName).fileName());
+}
+
+QStringList keepDamagedSettingsStoresAt(const QString& shellStore, const QString& toolStore)
+{
+    QStringList notices;
+    for (const QString& notice : {checkedStore(shellStore, true), checkedStore(toolStore, false)}) {
+        if (!notice.isEmpty())
+            notices << notice;
+    }
+    return notices;
+}
