@@ -2,6 +2,7 @@
 
 #include "core/Translate.h"
 #include "system/engine/EnvSnapshot.h"
+#include "system/engine/SecretText.h"
 
 
 namespace {
@@ -39,9 +40,7 @@ EnvSnapshotWidget::EnvSnapshotWidget(QWidget* parent)
 
 QString EnvSnapshotWidget::shownValue(const QString& key, const QString& value) const
 {
-    if (value.isEmpty() || !isSecretVariableName(key))
-        return value;
-    return QString(8, QChar(0x2022));
+    return shownValueOf(key, value);
 }
 
 // Any variable may hold what its name does not tell: the file holds every value as it is.

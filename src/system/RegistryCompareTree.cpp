@@ -6,6 +6,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "system/engine/RegistryDataText.h"
+#include "system/engine/SecretText.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -226,11 +227,11 @@ void RegistryCompareWidget::fillKeyItem(QTreeWidgetItem* item)
             valueItem->setText(0, valueNameText(value.valueName));
             if (value.leftPresent) {
                 valueItem->setText(1, registryTypeName(value.leftType));
-                valueItem->setText(2, registryDataText(int(value.leftType), value.leftData));
+                valueItem->setText(2, shownValueOf(value.valueName, registryDataText(int(value.leftType), value.leftData)));
             }
             if (value.rightPresent) {
                 valueItem->setText(3, registryTypeName(value.rightType));
-                valueItem->setText(4, registryDataText(int(value.rightType), value.rightData));
+                valueItem->setText(4, shownValueOf(value.valueName, registryDataText(int(value.rightType), value.rightData)));
             }
             valueItem->setText(5, registryStatusName(int(value.status)));
             valueItem->setData(0, kKindRole, QStringLiteral("value"));
@@ -262,9 +263,9 @@ void RegistryCompareWidget::onItemClicked(QTreeWidgetItem* item, int)
             valueNameText(value.valueName).toHtmlEscaped(),
             registryStatusName(int(value.status)),
             value.leftPresent ? registryTypeName(value.leftType) : missing,
-            value.leftPresent ? registryDataText(int(value.leftType), value.leftData).toHtmlEscaped() : missing,
+            value.leftPresent ? shownValueOf(value.valueName, registryDataText(int(value.leftType), value.leftData)).toHtmlEscaped() : missing,
             value.rightPresent ? registryTypeName(value.rightType) : missing,
-            value.rightPresent ? registryDataText(int(value.rightType), value.rightData).toHtmlEscaped() : missing,
+            value.rightPresent ? shownValueOf(value.valueName, registryDataText(int(value.rightType), value.rightData)).toHtmlEscaped() : missing,
         };
         QString text = trText("<b>Key path:</b> %1<br><b>Value name:</b> %2<br><b>Status:</b> %3<br><br>"
                               "<b>Left:</b> %4 = %5<br><b>Right:</b> %6 = %7");
@@ -295,9 +296,9 @@ void RegistryCompareWidget::onExport()
             chunk += QStringLiteral("  %1 | %2 | L:%3=%4 | R:%5=%6")
                          .arg(registryStatusName(int(value.status)), valueNameText(value.valueName),
                               value.leftPresent ? registryTypeName(value.leftType) : missing,
-                              value.leftPresent ? registryDataText(int(value.leftType), value.leftData) : missing,
+                              value.leftPresent ? shownValueOf(value.valueName, registryDataText(int(value.leftType), value.leftData)) : missing,
                               value.rightPresent ? registryTypeName(value.rightType) : missing,
-                              value.rightPresent ? registryDataText(int(value.rightType), value.rightData) : missing)
+                              value.rightPresent ? shownValueOf(value.valueName, registryDataText(int(value.rightType), value.rightData)) : missing)
                      + newline;
         }
         // Written in pieces, so that a huge result never sits in memory twice as text.

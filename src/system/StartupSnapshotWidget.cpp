@@ -1,6 +1,7 @@
 #include "system/StartupSnapshotWidget.h"
 
 #include "core/Translate.h"
+#include "system/engine/SecretText.h"
 #include "system/engine/StartupSnapshot.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ QString StartupSnapshotWidget::shownValue(const QString&, const QString& value) 
     if (!value.startsWith(QLatin1String("Exec=")))
         return value;
     const StartupEntryParts entry = startupEntryParts(value);
-    const QString command = maskedStartupCommand(entry.command);
+    const QString command = shownCommandLine(entry.command);
     return entry.enabled ? command : trText("%1 (disabled)").arg(command);
 }
 
@@ -51,7 +52,7 @@ bool StartupSnapshotWidget::holdsSecrets(const SnapshotValues& values) const
 {
     return std::any_of(values.cbegin(), values.cend(), [](const QString& value) {
         const QString command = startupEntryParts(value).command;
-        return maskedStartupCommand(command) != command;
+        return shownCommandLine(command) != command;
     });
 }
 

@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "platform/ServiceList.h"
 #include "system/engine/EnvSnapshot.h"
+#include "system/engine/SecretText.h"
 #include "system/engine/ServiceSnapshot.h"
 #include "system/engine/SnapshotCompare.h"
 #include "system/engine/StartupSnapshot.h"
@@ -411,7 +412,7 @@ void SnapshotFormatsTest::startupSecretsAreHidden()
 {
     QFETCH(QString, command);
     QFETCH(QString, shown);
-    QCOMPARE(maskedStartupCommand(command), shown);
+    QCOMPARE(shownCommandLine(command), shown);
 }
 
 QTEST_GUILESS_MAIN(SnapshotFormatsTest)

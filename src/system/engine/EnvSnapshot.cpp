@@ -28,18 +28,6 @@ bool saveEnvSnapshot(const QString& path, const EnvSnapshot& snapshot, QString* 
                          error, FileAccess::OwnerOnly);
 }
 
-bool isSecretVariableName(const QString& name)
-{
-    static const char* const kSecretWords[] = {"PASSWORD", "PASSWD", "SECRET", "TOKEN", "API_KEY",
-                                               "APIKEY", "ACCESS_KEY", "PRIVATE_KEY", "CREDENTIAL"};
-    const QString upper = name.toUpper();
-    for (const char* word : kSecretWords) {
-        if (upper.contains(QLatin1String(word)))
-            return true;
-    }
-    return false;
-}
-
 SnapshotFormat<EnvSnapshot> envSnapshotFormat()
 {
     return {[](EnvSnapshot* target, QString*) {

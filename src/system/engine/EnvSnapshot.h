@@ -17,8 +17,4 @@ bool loadEnvSnapshot(const QString& path, EnvSnapshot* target, QString* error);
 // Written for its owner's eyes only: an environment holds tokens and passwords in the clear.
 bool saveEnvSnapshot(const QString& path, const EnvSnapshot& snapshot, QString* error);
 
-// Whether a variable's name says that its value is a secret (a password, token, key...), whose
-// value is then not shown.
-bool isSecretVariableName(const QString& name);
-
 SnapshotFormat<EnvSnapshot> envSnapshotFormat();

@@ -2,7 +2,6 @@
 
 #include "core/Translate.h"
 #include "platform/StartupPlaces.h"
-#include "system/engine/EnvSnapshot.h"
 #include "system/engine/SnapshotJson.h"
 
 #include <QDir>
@@ -75,24 +74,6 @@ StartupEntryParts startupEntryParts(const QString& value)
             parts.name = line.mid(kNameLine.size());
     }
     return parts;
-}
-
-QString maskedStartupCommand(const QString& command)
-{
-    const QString hidden(8, QChar(0x2022));
-    QStringList words = command.split(QLatin1Char(' '));
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        QString& word = words[i];
-        const qsizetype equals = word.indexOf(QLatin1Char('='));
-        if (equals > 0) {
-            if (isSecretVariableName(word.left(equals)) && equals + 1 < word.size())
-                word = word.left(equals + 1) + hidden;
-        } else if (word.startsWith(QLatin1Char('-')) && isSecretVariableName(word) && i + 1 < words.size()
-                   && !words.at(i + 1).startsWith(QLatin1Char('-'))) {
-            words[++i] = hidden;
-        }
-    }
-    return words.join(QLatin1Char(' '));
 }
 
 bool captureStartupItems(StartupSnapshot* target, QString* error)

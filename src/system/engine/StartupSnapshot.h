@@ -24,10 +24,6 @@ struct StartupEntryParts
 };
 StartupEntryParts startupEntryParts(const QString& value);
 
-// A command line as shown: the value of every argument whose name says it is a secret (a
-// password, token, key: "--password=x", "--token x", "API_KEY=x") hidden, as the environment
-// compare hides such variables' values. The compare itself reads the whole command.
-QString maskedStartupCommand(const QString& command);
 
 // Reads every startup place of the system into the target (emptied first). Fails with "No
 // startup items found" when there is none.
