@@ -1,5 +1,6 @@
 #include "platform/JsonRegistryBackend.h"
 
+#include "core/DamagedStore.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 
@@ -231,6 +232,7 @@ void JsonRegistryBackend::refreshStore()
     }
     storeWritable = store.complete;
     storeUnreadable = info.exists() && !store.readable;
+    storeDamage = store.damage;
     earlierStoreMerged = store.earlierUserStoreMerged;
     if (!earlierStoreMerged && !earlierStorePath.isEmpty() && QFileInfo(earlierStorePath).isFile()) {
         const size_t user = rootPosition(RegistryRoots::CurrentUser);
@@ -502,6 +504,17 @@ QString JsonRegistryBackend::unreadableRegistry()
     return trText("The registry store %1 cannot be read (it is damaged or no store of this program); it is left "
                   "as it is")
         .arg(QDir::toNativeSeparators(storePath));
+}
+
+QString JsonRegistryBackend::damagedRegistry()
+{
+    QMutexLocker locker(&mutex);
+    refreshStore();
+    if (storeDamage.isEmpty())
+        return QString();
+    QString error;
+    const QString kept = keepDamagedStore(storePath, &error);
+    return damagedStoreNotice(storePath, {storeDamage}, kept, error);
 }
 
 QString JsonRegistryBackend::lastWriteError()

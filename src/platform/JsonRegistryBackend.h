@@ -81,6 +81,7 @@ public:
     bool saveKey(RegistryKey key, const QString& path) override;
     QString lastWriteError() override;
     QString unreadableRegistry() override;
+    QString damagedRegistry() override;
     bool isAdministrator() override;
     void setBackupPrivilege(bool enabled) override;
 
@@ -130,6 +131,8 @@ private:
     bool storeWritable = true;
     // The store file exists but is no store document of ours (damaged, cut short, another file).
     bool storeUnreadable = false;
+    // Why the store that reads is damaged; empty when it is not.
+    QString storeDamage;
     bool earlierStoreMerged = false;
     Roots liveRoots;
     QHash<RegistryKey, OpenKey> openKeys;
@@ -142,7 +145,8 @@ inline constexpr RegistryKey kStoreRoots[] = {RegistryRoots::LocalMachine, Regis
                                              RegistryRoots::CurrentConfig};
 
 // The store document of the five roots and its parse (JsonRegistryDocument.cpp). A store that is
-// not a document of ours reads as five empty roots; a root that is not a key reads as empty.
+// not a document of ours reads as five empty roots; a member of the wrong type drops only the
+// value, subkey or root that holds it.
 struct RegistryStoreDocument
 {
     JsonRegistryBackend::Roots roots;
@@ -150,6 +154,9 @@ struct RegistryStoreDocument
     bool complete = true;
     // False when the document is no store at all: not JSON, cut short, or of another format.
     bool readable = true;
+    // Why a store that reads is damaged (the first member of the wrong type or out of range, and
+    // where); empty when it is not. What holds it is passed over, the rest is read.
+    QString damage;
     bool earlierUserStoreMerged = false;
 };
 RegistryStoreDocument parseRegistryStore(const QByteArray& document);

@@ -41,6 +41,16 @@ public:
     QString error;
     // Something was skipped that a document written back from the trees would not hold.
     bool skipped = false;
+    // The first member of the wrong type (or out of range), with where it is: the element that
+    // holds it is passed over, the rest is read.
+    QString damage;
+
+    bool damaged(const char* reason, const char* where)
+    {
+        if (damage.isEmpty())
+            damage = QStringLiteral("%1 at offset %2").arg(QLatin1String(reason)).arg(where - begin);
+        return true;
+    }
 
     bool fail(const QString& reason)
     {
@@ -85,7 +95,9 @@ public:
 
     // Equal names as one shared string.
     QString sharedName(const JsonString& string);
-    bool readKey(Key* key, int depth, bool named);
+    // `usable` (when given) turns false for a key that is no object, or a subkey without a
+    // proper name: the caller passes it over.
+    bool readKey(Key* key, int depth, bool named, bool* usable = nullptr);
 
 private:
     template<typename Element>
@@ -285,41 +297,55 @@ QString DocumentReader::sharedName(const JsonString& string)
 
 bool DocumentReader::readValue(QList<RegistryValue>* values, int depth)
 {
-    const QString invalid = QStringLiteral("a value needs a name, a type code and base64 data");
+    peek();
+    const char* start = at;
     if (peek() != '{')
-        return fail(invalid);
+        return damaged("a value must be an object", start) && skipValue(depth);
     RegistryValue value;
     bool named = false;
     bool typed = false;
     bool withData = false;
+    bool wrong = false;
     const bool read = readObject(depth, [&](const JsonString& member) {
+        peek();
+        const char* where = at;
         if (member.is("name")) {
             JsonString name;
             if (!readIfString(depth + 1, &name, &named))
                 return false;
             if (named)
                 value.name = sharedName(name);
+            else
+                wrong = damaged("a value's name must be a string", where);
         } else if (member.is("type")) {
             const char next = peek();
-            typed = next == '-' || (next >= '0' && next <= '9');
-            if (!typed)
+            if (next != '-' && (next < '0' || next > '9')) {
+                wrong = damaged("a value's type must be a number", where);
                 return skipValue(depth + 1);
+            }
             double code = 0;
             if (!readNumber(&code))
                 return false;
             typed = code >= 0 && code <= 0xFFFFFFFFu && code == double(qint64(code));
+            if (!typed)
+                wrong = damaged("a value's type is out of range", where);
             value.type = typed ? quint32(code) : 0;
         } else if (member.is("data")) {
             JsonString data;
             if (!readIfString(depth + 1, &data, &withData))
                 return false;
-            if (!withData)
+            if (!withData) {
+                wrong = damaged("a value's data must be base64 text", where);
                 return true;
+            }
             const QByteArray base64 = data.escaped ? data.unescaped.toLatin1()
                                                    : QByteArray::fromRawData(data.raw.data(), data.raw.size());
             auto bytes = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
-            if (!bytes)
-                return fail(QStringLiteral("value data is not base64"));
+            if (!bytes) {
+                withData = false;
+                wrong = damaged("value data is not base64", where);
+                return true;
+            }
             value.data = std::move(*bytes);
         } else {
             skipped = true;
@@ -329,30 +355,46 @@ bool DocumentReader::readValue(QList<RegistryValue>* values, int depth)
     });
     if (!read)
         return false;
-    if (!named || !typed || !withData)
-        return fail(invalid);
-    values->append(std::move(value));
+    if (!wrong && (!named || !typed || !withData))
+        damaged("a value needs a name, a type code and base64 data", start);
+    if (named && typed && withData)
+        values->append(std::move(value));
     return true;
 }
 
-bool DocumentReader::readKey(Key* key, int depth, bool named)
+bool DocumentReader::readKey(Key* key, int depth, bool named, bool* usable)
 {
-    const QString noName = QStringLiteral("a subkey needs a name without backslashes");
-    if (peek() != '{')
-        return fail(named ? noName : QStringLiteral("a key must be an object"));
-    const auto arrays = QStringLiteral("values and subkeys must be arrays");
+    peek();
+    const char* start = at;
+    if (peek() != '{') {
+        damaged(named ? "a subkey must be an object" : "a key must be an object", start);
+        if (usable)
+            *usable = false;
+        return skipValue(depth);
+    }
     const bool read = readObject(depth, [&](const JsonString& member) {
+        peek();
+        const char* where = at;
         if (member.is("values")) {
             key->values.clear();
-            return (peek() == '[' || fail(arrays))
-                   && readArray(depth + 1, [&]() { return readValue(&key->values, depth + 2); });
+            if (peek() != '[')
+                return damaged("values must be an array", where) && skipValue(depth + 1);
+            return readArray(depth + 1, [&]() { return readValue(&key->values, depth + 2); });
         }
         if (member.is("subkeys")) {
             key->subkeys.clear();
-            return (peek() == '[' || fail(arrays)) && readArray(depth + 1, [&]() {
-                       key->subkeys.emplace_back();
-                       return readKey(&key->subkeys.back(), depth + 2, true);
-                   });
+            if (peek() != '[')
+                return damaged("subkeys must be an array", where) && skipValue(depth + 1);
+            return readArray(depth + 1, [&]() {
+                key->subkeys.emplace_back();
+                bool subkeyUsable = true;
+                if (!readKey(&key->subkeys.back(), depth + 2, true, &subkeyUsable))
+                    return false;
+                // One that cannot be told by its name is passed over.
+                if (!subkeyUsable)
+                    key->subkeys.pop_back();
+                return true;
+            });
         }
         if (named && member.is("name")) {
             JsonString name;
@@ -368,8 +410,11 @@ bool DocumentReader::readKey(Key* key, int depth, bool named)
     });
     if (!read)
         return false;
-    if (named && (key->name.isEmpty() || key->name.contains(QLatin1Char('\\'))))
-        return fail(noName);
+    if (named && (key->name.isEmpty() || key->name.contains(QLatin1Char('\\')))) {
+        damaged("a subkey needs a name without backslashes", start);
+        if (usable)
+            *usable = false;
+    }
     key->subkeys.shrink_to_fit();
     key->reindex();
     return true;
@@ -454,6 +499,8 @@ std::shared_ptr<const Key> JsonRegistryBackend::parseHiveDocument(const QByteArr
         reader.fail(QStringLiteral("not a hive document"));
     else if (read && !keyed)
         reader.fail(QStringLiteral("the hive holds no key"));
+    else if (read && !reader.damage.isEmpty())
+        reader.fail(reader.damage);
     if (reader.error.isEmpty())
         return key;
     if (error)
@@ -478,24 +525,24 @@ RegistryStoreDocument parseRegistryStore(const QByteArray& document)
             store.earlierUserStoreMerged = reader.peek() == 't';
             return reader.skipValue(2);
         }
-        if (!member.is("roots") || reader.peek() != '{') {
+        if (!member.is("roots")) {
             store.complete = false;
             return reader.skipValue(2);
         }
+        if (reader.peek() != '{')
+            return reader.damaged("the roots must be an object", reader.position()) && reader.skipValue(2);
         return reader.readObject(2, [&](const JsonString& name) {
             for (size_t i = 0; i < std::size(kStoreRoots); ++i) {
                 if (!name.is(JsonRegistryBackend::rootName(kStoreRoots[i]).toLatin1()))
                     continue;
-                // A root that is not a key reads as empty, like the rest of a bad store.
-                const char* start = reader.position();
                 *read[i] = Key();
-                if (reader.readKey(read[i].get(), 3, false))
-                    return true;
-                *read[i] = Key();
-                store.complete = false;
-                reader.error.clear();
-                reader.rewind(start);
-                return reader.skipValue(3);
+                bool usable = true;
+                if (!reader.readKey(read[i].get(), 3, false, &usable))
+                    return false;
+                // A root that is not a key reads as empty, as the damage is told.
+                if (!usable)
+                    *read[i] = Key();
+                return true;
             }
             store.complete = false;
             return reader.skipValue(3);
@@ -507,7 +554,8 @@ RegistryStoreDocument parseRegistryStore(const QByteArray& document)
         store.earlierUserStoreMerged = false;
         return store;
     }
-    store.complete = store.complete && !reader.skipped;
+    store.damage = reader.damage;
+    store.complete = store.complete && !reader.skipped && store.damage.isEmpty();
     for (size_t i = 0; i < read.size(); ++i)
         store.roots[i] = std::move(read[i]);
     return store;

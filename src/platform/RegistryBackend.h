@@ -95,6 +95,10 @@ public:
     // Why the live registry cannot be read at all (its store is damaged), as a text for the user;
     // empty when it can. A registry that cannot be read is never shown as an empty one.
     virtual QString unreadableRegistry() { return QString(); }
+    // Why the live registry's store is damaged though it reads (a member of the wrong type: what
+    // holds it is passed over and the store is never written), with where its copy is kept, as a
+    // text for the user; empty when it is not.
+    virtual QString damagedRegistry() { return QString(); }
 
     // Loads a hive file as a private hive and returns its root key, which is read-only; the hive
     // stays loaded while any key opened in it is open. kNoRegistryKey when the file is not a hive.

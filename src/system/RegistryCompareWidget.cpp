@@ -240,6 +240,15 @@ void RegistryCompareWidget::onCompareFinished(RegistryCompareResult result)
                              .arg(rightOnlyCount));
     emit tabTitleChanged(
         QStringLiteral("%1 <-> %2").arg(sideTitle(leftPathEdit->text()), sideTitle(rightPathEdit->text())));
+    // Told in a message of its own: the status line above is replaced by the next run.
+    if (!result.notice.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, trText("Registry compare"), result.notice, QMessageBox::Ok,
+                                    this);
+        box->setObjectName(QStringLiteral("damagedStoreNotice"));
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+    }
 }
 
 QString RegistryCompareWidget::chooseFile(const QString& title, const QString& proposed, const QString& filter)

@@ -56,6 +56,8 @@ private slots:
     void writesKeysAndValues();
     void refusesStoresItDoesNotFullyRead_data();
     void refusesStoresItDoesNotFullyRead();
+    void aWrongTypeDropsOnlyWhatHoldsIt_data();
+    void aWrongTypeDropsOnlyWhatHoldsIt();
     void readsDocumentsOfAnyLayout();
     void verbsShowInTheRegistry();
     void takesInTheEarlierUserStore();
@@ -175,6 +177,54 @@ void RegistryStoreTest::refusesStoresItDoesNotFullyRead()
     QVERIFY(!setUserRegistryString("Software\\Classes\\x", QString(), "y", &error));
     QVERIFY2(error.contains(QDir::toNativeSeparators(store)), qPrintable(error));
     QCOMPARE(readAll(store), content);
+}
+
+void RegistryStoreTest::aWrongTypeDropsOnlyWhatHoldsIt_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("seen"); // what HKCU\App reads as
+    QTest::addColumn<QString>("reason");
+    const QByteArray head = R"({"format":"ombrelayne-registry-store","roots":{"HKEY_CURRENT_USER":{"subkeys":[)";
+    const QByteArray app = R"({"name":"App","values":[{"name":"v","type":1,"data":"dgAAAA=="})";
+    const QByteArray tail = "]}}}";
+    QTest::newRow("a type as text") << head + app + R"(,{"name":"w","type":"1","data":"dgAAAA=="}]})" + tail
+                                    << "[] v=1:v" << "a value's type must be a number";
+    QTest::newRow("a type out of range") << head + app + R"(,{"name":"w","type":-1,"data":"dgAAAA=="}]})" + tail
+                                         << "[] v=1:v" << "a value's type is out of range";
+    QTest::newRow("data as a number") << head + app + R"(,{"name":"w","type":1,"data":5}]})" + tail << "[] v=1:v"
+                                      << "a value's data must be base64 text";
+    QTest::newRow("a name as a number") << head + app + R"(,{"name":7,"type":1,"data":""}]})" + tail << "[] v=1:v"
+                                        << "a value's name must be a string";
+    QTest::newRow("values as text") << head + app + R"(]},{"name":"Other","values":"x"})" + tail << "[] v=1:v"
+                                    << "values must be an array";
+    QTest::newRow("a nameless subkey") << head + app + R"(]},{"values":[]})" + tail << "[] v=1:v"
+                                       << "a subkey needs a name";
+    QTest::newRow("a subkey as text") << head + app + R"(]},"Other")" + tail << "[] v=1:v"
+                                      << "a subkey must be an object";
+    QTest::newRow("roots as a list") << QByteArray(R"({"format":"ombrelayne-registry-store","roots":[]})") << ""
+                                     << "the roots must be an object";
+}
+
+// One member of the wrong type is damage, told with its reason and where: the value, subkey or
+// root that holds it is passed over and everything else reads; the store is kept aside as it is
+// and never written.
+void RegistryStoreTest::aWrongTypeDropsOnlyWhatHoldsIt()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, seen);
+    QFETCH(QString, reason);
+    QVERIFY(QDir().mkpath(QFileInfo(store).absolutePath()));
+    QVERIFY(writeBytes(store, content));
+    QCOMPARE(registry->unreadableRegistry(), QString());
+    QCOMPARE(walk(RegistryRoots::CurrentUser, "App"), seen);
+    const RegistryCompareResult compared = registryCompareWorker("HKCU\\App", "HKCU\\App", nullptr);
+    QVERIFY(compared.ok);
+    QVERIFY2(compared.notice.contains(reason), qPrintable(compared.notice));
+    const QString kept = compared.notice.section(QStringLiteral(" kept as "), 1).chopped(1);
+    QCOMPARE(readAll(QDir::fromNativeSeparators(kept)), content);
+    QVERIFY(!registry->setValue(RegistryRoots::CurrentUser, "App", {"w", RegistryTypes::Dword, dwordBytes(2)}));
+    QCOMPARE(readAll(store), content);
+    QVERIFY(QFile::remove(QDir::fromNativeSeparators(kept)));
 }
 
 void RegistryStoreTest::readsDocumentsOfAnyLayout()

@@ -206,6 +206,8 @@ RegistryCompareResult registryCompareWorker(const QString& leftText, const QStri
             result.error = problem;
             return result;
         }
+        if (result.notice.isEmpty())
+            result.notice = registryBackend().damagedRegistry();
     }
     RegistryKey leftRoot = kNoRegistryKey;
     RegistryKey rightRoot = kNoRegistryKey;

@@ -45,6 +45,8 @@ struct RegistryCompareResult
 
     bool ok = false;
     QString error;
+    // What the user must read though the compare ran (a live store that is damaged).
+    QString notice;
     QList<RegistryKeyDiff> keys;
     QList<RegistryValueDiff> values;
     int differentCount = 0;
