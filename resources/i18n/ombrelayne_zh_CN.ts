@@ -3310,6 +3310,46 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>无效的快照格式</translation>
     </message>
     <message>
+        <source>Invalid snapshot format (%1)</source>
+        <translation>快照格式无效（%1）</translation>
+    </message>
+    <message>
+        <source>version %1 is not one this program reads</source>
+        <translation>本程序无法读取版本 %1</translation>
+    </message>
+    <message>
+        <source>the root is not text</source>
+        <translation>根目录不是文本</translation>
+    </message>
+    <message>
+        <source>the entries are not a list</source>
+        <translation>条目不是列表</translation>
+    </message>
+    <message>
+        <source>entry %1 is not an object</source>
+        <translation>第 %1 个条目不是对象</translation>
+    </message>
+    <message>
+        <source>entry %1 has no path</source>
+        <translation>第 %1 个条目没有路径</translation>
+    </message>
+    <message>
+        <source>the size of entry %1 is not a number of bytes</source>
+        <translation>第 %1 个条目的大小不是字节数</translation>
+    </message>
+    <message>
+        <source>the time of entry %1 is not text</source>
+        <translation>第 %1 个条目的时间不是文本</translation>
+    </message>
+    <message>
+        <source>the time of entry %1 is not a date and time</source>
+        <translation>第 %1 个条目的时间不是日期和时间</translation>
+    </message>
+    <message>
+        <source>the digest of entry %1 is not text</source>
+        <translation>第 %1 个条目的摘要不是文本</translation>
+    </message>
+    <message>
         <source>Folder does not exist</source>
         <translation>文件夹不存在</translation>
     </message>

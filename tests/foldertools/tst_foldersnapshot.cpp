@@ -121,6 +121,10 @@ void FolderSnapshotTest::roundTrip()
     // Without digests, no "sha256" member at all.
     QVERIFY(writeFolderSnapshot(file, tree, scanFolderSnapshot(tree, false, &error), &error));
     QVERIFY(!readTestFile(file).contains("sha256"));
+    // A folder's names are its owner's business: readable by the owner only, as the other
+    // snapshots are, also where the file was there before with wider rights.
+    // (Owner, group and others; the "user" bits only repeat those of whoever runs the test.)
+    QCOMPARE(int(QFile::permissions(file) & 0xF0FF), int(QFile::ReadOwner | QFile::WriteOwner));
 }
 
 void FolderSnapshotTest::reader_data()
@@ -129,16 +133,45 @@ void FolderSnapshotTest::reader_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QStringList>("entries"); // "path size"
 
-    QTest::newRow("a JSON array") << QByteArray("[]") << false << QStringList{"kept 1"};
-    QTest::newRow("not JSON") << QByteArray("a.txt 5") << false << QStringList{"kept 1"};
-    QTest::newRow("no entries") << QByteArray("{\"version\":1}") << true << QStringList();
-    QTest::newRow("sizes as digits, missing, or not a number")
-        << QByteArray("{\"entries\":[{\"path\":\"a\",\"size\":\"123\"},{\"path\":\"b\"},{\"path\":\"c\",\"size\":\"x\"}]}")
-        << true << QStringList{"a 123", "b 0", "c 0"};
-    QTest::newRow("paths missing, empty, repeated, with backslashes")
-        << QByteArray("{\"entries\":[{\"size\":1},{\"path\":\"\",\"size\":2},{\"path\":\"d\\\\e.txt\",\"size\":3},"
-                      "{\"path\":\"d/e.txt\",\"size\":4},5]}")
-        << true << QStringList{"d/e.txt 4"};
+    QTest::addColumn<QString>("reason"); // empty when read
+    const QStringList kept{"kept 1"};
+    QTest::newRow("a JSON array") << QByteArray("[]") << false << kept << "";
+    QTest::newRow("not JSON") << QByteArray("a.txt 5") << false << kept << "";
+    QTest::newRow("no entries") << QByteArray("{\"version\":1}") << true << QStringList() << "";
+    QTest::newRow("sizes as digits, or missing")
+        << QByteArray("{\"entries\":[{\"path\":\"a\",\"size\":\"123\"},{\"path\":\"b\"},{\"path\":\"c\",\"size\":7}]}")
+        << true << QStringList{"a 123", "b 0", "c 7"} << "";
+    QTest::newRow("paths repeated, with backslashes")
+        << QByteArray("{\"entries\":[{\"path\":\"d\\\\e.txt\",\"size\":3},{\"path\":\"d/e.txt\",\"size\":4}]}")
+        << true << QStringList{"d/e.txt 4"} << "";
+    // A member of the wrong type is a damaged snapshot, refused with its reason: read otherwise,
+    // a side would show files that are not there, or none of those that are.
+    QTest::newRow("entries as an object") << QByteArray("{\"entries\":{\"a.txt\":{\"size\":1}}}") << false << kept
+                                          << "the entries are not a list";
+    QTest::newRow("entries as text") << QByteArray("{\"entries\":\"a.txt\"}") << false << kept
+                                     << "the entries are not a list";
+    QTest::newRow("an entry that is no object") << QByteArray("{\"entries\":[{\"path\":\"a\"},5]}") << false << kept
+                                                << "entry 2 is not an object";
+    QTest::newRow("a path as a number") << QByteArray("{\"entries\":[{\"path\":5,\"size\":1}]}") << false << kept
+                                        << "entry 1 has no path";
+    QTest::newRow("a path missing") << QByteArray("{\"entries\":[{\"size\":1}]}") << false << kept
+                                    << "entry 1 has no path";
+    QTest::newRow("a size in words") << QByteArray("{\"entries\":[{\"path\":\"a\",\"size\":\"three\"}]}") << false
+                                     << kept << "the size of entry 1 is not a number of bytes";
+    QTest::newRow("a size below zero") << QByteArray("{\"entries\":[{\"path\":\"a\",\"size\":-1}]}") << false << kept
+                                       << "the size of entry 1 is not a number of bytes";
+    QTest::newRow("a size with a fraction") << QByteArray("{\"entries\":[{\"path\":\"a\",\"size\":1.5}]}") << false
+                                            << kept << "the size of entry 1 is not a number of bytes";
+    QTest::newRow("a time as a number") << QByteArray("{\"entries\":[{\"path\":\"a\",\"modified\":5}]}") << false
+                                        << kept << "the time of entry 1 is not text";
+    QTest::newRow("a time that is no time") << QByteArray("{\"entries\":[{\"path\":\"a\",\"modified\":\"soon\"}]}")
+                                            << false << kept << "the time of entry 1 is not a date and time";
+    QTest::newRow("a digest as a number") << QByteArray("{\"entries\":[{\"path\":\"a\",\"sha256\":5}]}") << false
+                                          << kept << "the digest of entry 1 is not text";
+    QTest::newRow("another version") << QByteArray("{\"version\":99,\"entries\":[]}") << false << kept
+                                     << "version 99 is not one this program reads";
+    QTest::newRow("a root as a number") << QByteArray("{\"root\":5,\"entries\":[]}") << false << kept
+                                        << "the root is not text";
 }
 
 void FolderSnapshotTest::reader()
@@ -146,11 +179,15 @@ void FolderSnapshotTest::reader()
     QFETCH(QByteArray, content);
     QFETCH(bool, ok);
     QFETCH(QStringList, entries);
+    QFETCH(QString, reason);
 
     FolderSnapshot read{{"kept", FolderSnapshotEntry{"kept", 1, {}, {}}}};
     QString error;
     QCOMPARE(readFolderSnapshot(writeTestFile(dir, QStringLiteral("read.sqsnapshot"), content), &read, &error), ok);
-    QCOMPARE(error, ok ? QString() : QStringLiteral("Invalid snapshot format"));
+    const QString expected = ok ? QString()
+        : reason.isEmpty()      ? QStringLiteral("Invalid snapshot format")
+                                : QStringLiteral("Invalid snapshot format (%1)").arg(reason);
+    QCOMPARE(error, expected);
     QStringList got;
     for (const FolderSnapshotEntry& entry : std::as_const(read))
         got << QStringLiteral("%1 %2").arg(entry.path).arg(entry.size);

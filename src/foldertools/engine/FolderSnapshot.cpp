@@ -15,6 +15,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -78,6 +80,63 @@ bool sameSecond(const QDateTime& a, const QDateTime& b)
     return a.toSecsSinceEpoch() == b.toSecsSinceEpoch();
 }
 
+// The entries of a snapshot document into `entries`; why the document cannot be taken when a
+// member has the wrong type or is out of range (empty when it can). Every entry needs a path; a
+// size may come as a string of digits (another writer's), a missing size or time reads as
+// unknown.
+QString snapshotEntries(const QJsonObject& document, FolderSnapshot* entries)
+{
+    const QJsonValue version = document.value(QLatin1String("version"));
+    if (!version.isUndefined() && !(version.isDouble() && version.toDouble() == kFormatVersion))
+        return trText("version %1 is not one this program reads").arg(version.toVariant().toString());
+    const QJsonValue root = document.value(QLatin1String("root"));
+    if (!root.isUndefined() && !root.isString())
+        return trText("the root is not text");
+    const QJsonValue listed = document.value(QLatin1String("entries"));
+    if (listed.isUndefined())
+        return QString();
+    if (!listed.isArray())
+        return trText("the entries are not a list");
+    const QJsonArray list = listed.toArray();
+    entries->reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const qsizetype number = i + 1;
+        if (!list.at(i).isObject())
+            return trText("entry %1 is not an object").arg(number);
+        const QJsonObject object = list.at(i).toObject();
+        const QJsonValue path = object.value(QLatin1String("path"));
+        if (!path.isString() || path.toString().isEmpty())
+            return trText("entry %1 has no path").arg(number);
+        FolderSnapshotEntry entry;
+        // A snapshot written on Windows may separate with backslashes.
+        entry.path = path.toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QJsonValue size = object.value(QLatin1String("size"));
+        bool sizeRead = size.isUndefined();
+        if (size.isDouble()) {
+            const double bytes = size.toDouble();
+            sizeRead = bytes >= 0 && bytes < double(std::numeric_limits<qint64>::max()) && bytes == std::floor(bytes);
+            entry.size = sizeRead ? qint64(bytes) : 0;
+        } else if (size.isString()) {
+            entry.size = size.toString().toLongLong(&sizeRead);
+            sizeRead = sizeRead && entry.size >= 0;
+        }
+        if (!sizeRead)
+            return trText("the size of entry %1 is not a number of bytes").arg(number);
+        const QJsonValue modified = object.value(QLatin1String("modified"));
+        if (!modified.isUndefined() && !modified.isString())
+            return trText("the time of entry %1 is not text").arg(number);
+        entry.modified = QDateTime::fromString(modified.toString(), Qt::ISODate);
+        if (!modified.toString().isEmpty() && !entry.modified.isValid())
+            return trText("the time of entry %1 is not a date and time").arg(number);
+        const QJsonValue digest = object.value(QLatin1String("sha256"));
+        if (!digest.isUndefined() && !digest.isString())
+            return trText("the digest of entry %1 is not text").arg(number);
+        entry.sha256 = digest.toString();
+        entries->insert(entry.path, entry);
+    }
+    return QString();
+}
+
 } // namespace
 
 bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const FolderSnapshot& entries,
@@ -100,11 +159,13 @@ bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const
                                {QStringLiteral("root"), rootPath},
                                {QStringLiteral("created"), QDateTime::currentDateTime().toString(Qt::ISODate)},
                                {QStringLiteral("entries"), list}};
-    QString reason;
-    if (writeFileSafely(filePath, QJsonDocument(document).toJson(QJsonDocument::Indented), &reason))
+    // A folder's names and sizes are the owner's business, as the other snapshots are.
+    SafeFileWriter writer(filePath);
+    writer.keepOwnerOnly();
+    if (writer.open() && writer.write(QJsonDocument(document).toJson(QJsonDocument::Indented)) && writer.commit())
         return true;
     if (error)
-        *error = QStringLiteral("%1 (%2)").arg(trText("Cannot write: %1").arg(filePath), reason);
+        *error = QStringLiteral("%1 (%2)").arg(trText("Cannot write: %1").arg(filePath), writer.errorString());
     return false;
 }
 
@@ -122,21 +183,14 @@ bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QStrin
             *error = trText("Invalid snapshot format");
         return false;
     }
-    entries->clear();
-    const QJsonArray list = document.object().value(QLatin1String("entries")).toArray();
-    entries->reserve(list.size());
-    for (const QJsonValue element : list) {
-        const QJsonObject object = element.toObject();
-        FolderSnapshotEntry entry;
-        // A snapshot written on Windows may separate with backslashes.
-        entry.path = object.value(QLatin1String("path")).toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
-        // Written by hand or by another writer, a size may come as a string of digits.
-        entry.size = object.value(QLatin1String("size")).toVariant().toLongLong();
-        entry.modified = QDateTime::fromString(object.value(QLatin1String("modified")).toString(), Qt::ISODate);
-        entry.sha256 = object.value(QLatin1String("sha256")).toString();
-        if (!entry.path.isEmpty())
-            entries->insert(entry.path, entry);
+    FolderSnapshot read;
+    const QString damage = snapshotEntries(document.object(), &read);
+    if (!damage.isEmpty()) {
+        if (error)
+            *error = trText("Invalid snapshot format (%1)").arg(damage);
+        return false;
     }
+    *entries = std::move(read);
     return true;
 }
 

@@ -21,12 +21,15 @@ struct FolderSnapshotEntry
 using FolderSnapshot = QHash<QString, FolderSnapshotEntry>;
 
 // Writes the snapshot (version 1, entries ordered by path without regard to case) through the
-// program's safe writer: a failure ("Cannot write: %1" and the system's reason) leaves the previous file whole.
+// program's safe writer, readable by its owner only: a failure ("Cannot write: %1" and the
+// system's reason) leaves the previous file whole.
 bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const FolderSnapshot& entries,
                          QString* error);
 
-// Reads a snapshot; the map is replaced only once the file is known to hold a JSON object.
-// Fails with "Cannot open snapshot: %1" or "Invalid snapshot format".
+// Reads a snapshot; the map is replaced only once the whole file has been read. Fails with
+// "Cannot open snapshot: %1", "Invalid snapshot format" (no JSON object), or "Invalid snapshot
+// format (reason)" for a member of the wrong type or out of range (another version, entries that
+// are no list, an entry without a path, a size that is no number of bytes...).
 bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QString* error);
 
 // The files below `folder`, hidden ones left out, each with one metadata call; with `withSha256`
