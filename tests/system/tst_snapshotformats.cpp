@@ -366,7 +366,7 @@ void SnapshotFormatsTest::startupFolders()
     QVERIFY(writeFileContent(user.filePath("autostart/sub/hidden.desktop"), "[Desktop Entry]\n"));
     QVERIFY(QDir(systemFirst.path()).mkpath("autostart"));
     QVERIFY(QDir(systemSecond.path()).mkpath("autostart"));
-    QVERIFY(writeFileContent(systemFirst.filePath("autostart/agent.desktop"), "first"));
+    QVERIFY(writeFileContent(systemFirst.filePath("autostart/agent.desktop"), "[Desktop Entry]\nExec=first\n"));
     QVERIFY(writeFileContent(systemSecond.filePath("autostart/agent.desktop"), "second"));
     QVERIFY(writeFileContent(systemSecond.filePath("autostart/editor.desktop"), "system"));
     // The user's entry of a system item's name overrides it; Hidden=true turns it off.
@@ -375,6 +375,9 @@ void SnapshotFormatsTest::startupFolders()
     // Only desktop entries are items.
     QVERIFY(writeFileContent(user.filePath("autostart/notes.txt"), "not an entry"));
     QVERIFY(writeFileContent(systemFirst.filePath("autostart/README"), "not an entry"));
+    // Desktop entries by the XDG rule: named in lower case, with a [Desktop Entry] group.
+    QVERIFY(writeFileContent(user.filePath("autostart/LOUD.DESKTOP"), "[Desktop Entry]\nExec=loud\n"));
+    QVERIFY(writeFileContent(user.filePath("autostart/plain.desktop"), "#!/bin/sh\nExec=plain\n"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(user.path()));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(systemFirst.path() + ':' + systemSecond.path() + ":/no/such"));
 
@@ -383,7 +386,7 @@ void SnapshotFormatsTest::startupFolders()
     const StartupSnapshot expected{
         {"Startup\\editor.desktop", "Exec=\nEnabled=true"},
         {"Startup\\tray.desktop", "Exec=\nEnabled=false"},
-        {"CommonStartup\\agent.desktop", systemFirst.filePath("autostart/agent.desktop")}};
+        {"CommonStartup\\agent.desktop", "Exec=first\nEnabled=true"}};
     QCOMPARE(items, expected);
 
     QTemporaryDir empty;

@@ -96,11 +96,16 @@ void readStartupFolder(const QString& folder, StartupSnapshot* target, const QSt
     // Only desktop entries start anything. An entry takes the place of an earlier folder's entry
     // of the same file name, as the autostart rules have the user's override the system's (its
     // Hidden=true then turns the item off).
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::NoSort);
+    // The XDG rule names them in lower case ("*.desktop" exactly), and a file without a
+    // [Desktop Entry] group starts nothing; one that cannot be read is listed by its path.
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files | QDir::CaseSensitive, QDir::NoSort);
     for (const QFileInfo& file : files) {
+        const QString entry = startupEntryValue(file.absoluteFilePath());
+        if (entry.isEmpty() && file.isReadable())
+            continue;
         const QString ownName = QLatin1Char('\\') + file.fileName();
         target->removeIf([&](const std::pair<const QString&, QString&>& item) { return item.first.endsWith(ownName); });
-        const QString entry = startupEntryValue(file.absoluteFilePath());
         target->insert(prefix + file.fileName(), entry.isEmpty() ? file.absoluteFilePath() : entry);
     }
 }

@@ -24,12 +24,12 @@ struct StartupEntryParts
 };
 StartupEntryParts startupEntryParts(const QString& value);
 
-
 // Reads every startup place of the system into the target (emptied first). Fails with "No
 // startup items found" when there is none.
 bool captureStartupItems(StartupSnapshot* target, QString* error);
-// The desktop entries of one folder (not its sub-folders), under the prefix, each with its
-// entry's value (its absolute path when it is no entry); each takes the place of an item of
+// The desktop entries of one folder (not its sub-folders; "*.desktop" in lower case, with a
+// [Desktop Entry] group), under the prefix, each with its entry's value (its absolute path when
+// it cannot be read); each takes the place of an item of
 // another folder with the same file name. A folder that does not exist gives nothing.
 void readStartupFolder(const QString& folder, StartupSnapshot* target, const QString& prefix);
 
