@@ -5,8 +5,14 @@
 #include "core/Translate.h"
 #include "session/SessionHistory.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +54,30 @@ QString checkedStore(const QString& path, bool isShellStore)
 }
 
 } // namespace
+
+void removeLeftTemporaryStores()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    removeLeftTemporaryStoresOf(QSettings(kShellStoreName, kShellStoreName).fileName(), now);
+    removeLeftTemporaryStoresOf(QSettings(kToolStoreName, kToolStoreName).fileName(), now);
+}
+
+void removeLeftTemporaryStoresOf(const QString& store, const QDateTime& now)
+{
+    // Longer than any write of a store takes, even on a slow disk.
+    constexpr int kWriteSeconds = 120;
+    const QFileInfo info(store);
+    const QDir folder = info.dir();
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    for (const QFileInfo& left : folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+        if (!suffix.match(left.fileName().mid(prefix.size())).hasMatch() || left.isSymLink())
+            continue;
+        if (left.ownerId() != uint(::geteuid()) || left.lastModified().secsTo(now) < kWriteSeconds)
+            continue;
+        QFile::remove(left.absoluteFilePath());
+    }
+}
 
 QStringList keepDamagedSettingsStores()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QStringList>
 
 // Looks at the program's settings stores before a start writes anything to them: each one found
@@ -11,3 +12,10 @@ QStringList keepDamagedSettingsStores();
 // The same for the stores at the given files: the shell store (theme, language, history) and the
 // tool store.
 QStringList keepDamagedSettingsStoresAt(const QString& shellStore, const QString& toolStore);
+
+// A store is written to a new file beside it ("PallatornCompare.conf.Xy12Ab") that then takes its
+// place; a start killed in between leaves that file behind. Removes those of the program's two
+// stores that are this account's and older than a write takes, so that one another window is
+// writing right now is left alone. Nothing else in the folder is touched.
+void removeLeftTemporaryStores();
+void removeLeftTemporaryStoresOf(const QString& store, const QDateTime& now);

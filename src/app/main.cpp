@@ -170,7 +170,9 @@ int main(int argc, char* argv[])
     ensureFusionStyle();
     QApplication::setFont(defaultDisplayFont(currentUiLocale(), QFontDatabase::families()));
 
-    // A damaged store is kept aside before this start writes anything to it.
+    // What a start killed while it wrote a store left behind; then a damaged store is kept aside
+    // before this start writes anything to it.
+    removeLeftTemporaryStores();
     for (const QString& notice : keepDamagedSettingsStores()) {
         std::fputs(qPrintable(notice + QLatin1Char('\n')), stderr);
         plan.notices << notice;

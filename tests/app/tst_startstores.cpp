@@ -1,5 +1,6 @@
 #include "app/PallatornCompare.h"
 #include "app/SingleInstance.h"
+#include "app/StoreChecks.h"
 #include "core/SettingsStores.h"
 #include "platform/LocalAccount.h"
 
@@ -151,6 +152,33 @@ private slots:
         QVERIFY2(said.contains(QDir::toNativeSeparators(path) + QStringLiteral(" is damaged")), qPrintable(said));
         QVERIFY2(said.contains(reason), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("kept as ") + QDir::toNativeSeparators(copies.first())), qPrintable(said));
+    }
+
+    // Only the files a killed write of the program's own store left behind go, once they are older
+    // than a write takes: not one being written right now, not another name.
+    void leftTemporaryStoresAreRemoved()
+    {
+        const QString store = storeFile(Store::Shell);
+        writeBytes(store, "[General]\ntheme=0\n");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QStringList gone{store + ".Ab12Cd"};
+        const QStringList stay{store + ".Fresh1", store + ".damaged-20260101-000000", store + ".toolong1",
+                               QFileInfo(store).dir().filePath("Other.conf.Ab12Cd"), store + ".Ab-2Cd"};
+        for (const QString& path : gone + stay) {
+            writeBytes(path, "x");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const QDateTime when = path.endsWith("Fresh1") ? now.addSecs(-5) : now.addSecs(-3600);
+            QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+        }
+        removeLeftTemporaryStoresOf(store, now);
+        for (const QString& path : gone)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        for (const QString& path : stay) {
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            QFile::remove(path);
+        }
+        QCOMPARE(readBytes(store), QByteArray("[General]\ntheme=0\n"));
     }
 
     // What the start found stays on screen until it is closed, beside a window that still takes
