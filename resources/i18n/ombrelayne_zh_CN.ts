@@ -512,6 +512,18 @@
         <translation>会话文件缺少类型字段。</translation>
     </message>
     <message>
+        <source>The session&apos;s &quot;%1&quot; is not text.</source>
+        <translation>会话中的“%1”不是文本。</translation>
+    </message>
+    <message>
+        <source>The session&apos;s &quot;%1&quot; is not an object.</source>
+        <translation>会话中的“%1”不是对象。</translation>
+    </message>
+    <message>
+        <source>The session file %1 opens no tab.</source>
+        <translation>会话文件 %1 未打开任何标签页。</translation>
+    </message>
+    <message>
         <source>Copy to left side</source>
         <translation>复制到左侧</translation>
     </message>

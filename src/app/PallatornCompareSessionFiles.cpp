@@ -6,6 +6,7 @@
 #include "app/SessionFileIo.h"
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
+#include "core/FileSystemName.h"
 #include "core/PortableFileName.h"
 #include "core/Translate.h"
 #include "kit/FieldText.h"
@@ -35,15 +36,16 @@ QString sessionFilter()
 bool PallatornCompare::openSessionFile(const QString& path)
 {
     SessionTabEntry record;
-    switch (readSessionFile(path, &record)) {
+    QString why;
+    switch (readSessionFile(path, &record, &why)) {
     case SessionFileRead::Unreadable:
         statusBar()->showMessage(trText("Cannot open session file"), kFailureMessageMs);
         return false;
     case SessionFileRead::NotAnObject:
         QMessageBox::warning(this, trText("Open session"), trText("Invalid session file format."));
         return false;
-    case SessionFileRead::NoType:
-        QMessageBox::warning(this, trText("Open session"), trText("Session file is missing the type field."));
+    case SessionFileRead::Refused:
+        QMessageBox::warning(this, trText("Open session"), why);
         return false;
     case SessionFileRead::Read:
         break;
@@ -58,7 +60,12 @@ bool PallatornCompare::openSessionFile(const QString& path)
     record.timestamp = QDateTime::currentDateTime();
     if (record.name.isEmpty())
         record.name = QFileInfo(path).completeBaseName();
-    openSessionRecordFromFile(record);
+    // Nothing opened is no run: the user learns why and the history stays as it was.
+    if (!openSessionRecordFromFile(record)) {
+        QMessageBox::warning(this, trText("Open session"),
+                             trText("The session file %1 opens no tab.").arg(readableFileSystemName(path)));
+        return false;
+    }
     addSessionHistory(record.type, record.name, record.leftPath, record.rightPath, record.basePath, nullptr);
     statusBar()->showMessage(trText("Session opened: %1").arg(path), kDoneMessageMs);
     return true;

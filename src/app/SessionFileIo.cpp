@@ -1,5 +1,7 @@
 #include "app/SessionFileIo.h"
 
+#include "core/FileSystemName.h"
+#include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
 
 #include <QFile>
@@ -7,8 +9,8 @@
 
 bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable)
 {
-    QFile file(path);
-    *unreadable = !file.open(QIODevice::ReadOnly);
+    QFile file;
+    *unreadable = !nonRegularFileRefusal(path).isEmpty() || !openForReading(file, path);
     if (*unreadable)
         return false;
     QJsonParseError error;
@@ -19,13 +21,13 @@ bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadab
     return true;
 }
 
-SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record)
+SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QString* why)
 {
     QJsonObject object;
     bool unreadable = false;
     if (!readJsonObjectFile(path, &object, &unreadable))
         return unreadable ? SessionFileRead::Unreadable : SessionFileRead::NotAnObject;
-    return sessionEntryFromJson(object, record) ? SessionFileRead::Read : SessionFileRead::NoType;
+    return sessionEntryFromJson(object, record, why) ? SessionFileRead::Read : SessionFileRead::Refused;
 }
 
 bool writeJsonFile(const QString& path, const QJsonObject& object, QString* error)

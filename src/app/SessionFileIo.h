@@ -7,13 +7,15 @@
 
 // Reading and writing the JSON files of sessions and workspaces, without any window.
 
-enum class SessionFileRead { Read, Unreadable, NotAnObject, NoType };
+enum class SessionFileRead { Read, Unreadable, NotAnObject, Refused };
 
-// Reads a session file into `record` (its timestamp as the file says, usually ignored).
-SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record);
+// Reads a session file into `record` (its timestamp as the file says, usually ignored). Refused,
+// with the reason in `why`, for a file without a type or with a member of the wrong type.
+SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QString* why = nullptr);
 
-// The top-level object of a JSON file; false when the file cannot be read (`unreadable` set) or
-// holds no object, also when it is cut short.
+// The top-level object of a JSON file, opened by its name's bytes (a name that is not UTF-8
+// included); false when the file cannot be read (`unreadable` set) or holds no object, also when
+// it is cut short.
 bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable);
 
 // Writes the object as indented JSON through the safe writer: on failure the old file stays and

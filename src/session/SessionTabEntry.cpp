@@ -2,6 +2,8 @@
 
 #include "core/Translate.h"
 
+#include <QJsonValue>
+
 QJsonObject sessionEntryToJson(const SessionTabEntry& entry)
 {
     QJsonObject object;
@@ -29,6 +31,22 @@ bool sessionEntryFromJson(const QJsonObject& object, SessionTabEntry* entry, QSt
     }
     if (!entry)
         return false;
+    // A member of the wrong type is a damaged file, not an empty path: read as empty, it would open
+    // a tool on nothing and record that as a run.
+    for (const char* key : {"name", "leftPath", "rightPath", "basePath", "timestamp"}) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (!value.isUndefined() && !value.isString()) {
+            if (error)
+                *error = trText("The session's \"%1\" is not text.").arg(QLatin1String(key));
+            return false;
+        }
+    }
+    const QJsonValue options = object.value(QStringLiteral("options"));
+    if (!options.isUndefined() && !options.isObject()) {
+        if (error)
+            *error = trText("The session's \"%1\" is not an object.").arg(QStringLiteral("options"));
+        return false;
+    }
     SessionTabEntry read;
     read.name = object.value(QStringLiteral("name")).toString();
     read.type = type;

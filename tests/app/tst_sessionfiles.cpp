@@ -23,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QFile>
+
+#include <cstdio>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -184,6 +186,10 @@ private slots:
         QTest::newRow("no type") << QByteArray("{\"leftPath\": \"/a\"}") << noType;
         QTest::newRow("null type") << QByteArray("{\"type\": null, \"leftPath\": \"/a\"}") << noType;
         QTest::newRow("number type") << QByteArray("{\"type\": 3, \"leftPath\": \"/a\"}") << noType;
+        QTest::newRow("a path as a number") << QByteArray("{\"type\": \"text\", \"leftPath\": 5, \"rightPath\": \"/b\"}")
+                                            << QStringLiteral("The session's \"leftPath\" is not text.");
+        QTest::newRow("options as a list") << QByteArray("{\"type\": \"text\", \"leftPath\": \"/a\", \"options\": []}")
+                                           << QStringLiteral("The session's \"options\" is not an object.");
     }
     void aDamagedSessionFileOpensNothing()
     {
@@ -198,6 +204,26 @@ private slots:
         QCOMPARE(answers.texts, QStringList{message});
         QCOMPARE(tabsOf(window)->count(), 1);
         QVERIFY(window.sessionHistoryEntries().isEmpty());
+    }
+
+    // A file is opened by its name's bytes, whether or not they are UTF-8.
+    void aSessionFileNamedInBytesOpens()
+    {
+        const QString path = fileSystemString(QFile::encodeName(dir.path()) + QByteArray("/lat\xe9in.sqsession"));
+        const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("binary")},
+                                                           {QStringLiteral("leftPath"), left + QStringLiteral("/a.txt")},
+                                                           {QStringLiteral("rightPath"), right + QStringLiteral("/a.txt")}})
+                                     .toJson();
+        const QByteArray name = fileSystemBytes(path);
+        FILE* raw = std::fopen(name.constData(), "wb");
+        QVERIFY(raw);
+        QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), raw), size_t(bytes.size()));
+        std::fclose(raw);
+        PallatornCompare window;
+        QVERIFY(window.openSessionFile(path));
+        QCOMPARE(tabsOf(window)->count(), 2);
+        QCOMPARE(window.sessionHistoryEntries().size(), 1);
+        std::remove(name.constData());
     }
 
     void aMissingSessionFileSaysSo()

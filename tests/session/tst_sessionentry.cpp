@@ -64,9 +64,16 @@ private slots:
         QTest::newRow("null type") << QByteArray(R"({"type": null, "leftPath": "/a"})") << false << QString();
         QTest::newRow("type as a number") << QByteArray(R"({"type": 3, "leftPath": "/a"})") << false << QString();
         QTest::newRow("empty type") << QByteArray(R"({"type": "", "leftPath": "/a"})") << false << QString();
-        QTest::newRow("path of the wrong type reads empty")
-            << QByteArray(R"({"type": "binary", "leftPath": ["/a"], "options": 5, "timestamp": 7})") << true
-            << QString();
+        // Read as empty, a member of the wrong type would open a tool on nothing.
+        QTest::newRow("a path as a list") << QByteArray(R"({"type": "binary", "leftPath": ["/a"]})") << false << QString();
+        QTest::newRow("a path as a number") << QByteArray(R"({"type": "text", "leftPath": 5, "rightPath": "/b"})")
+                                            << false << QString();
+        QTest::newRow("options as a number") << QByteArray(R"({"type": "binary", "leftPath": "/a", "options": 5})")
+                                             << false << QString();
+        QTest::newRow("a timestamp as a number") << QByteArray(R"({"type": "binary", "leftPath": "/a", "timestamp": 7})")
+                                                 << false << QString();
+        QTest::newRow("a name as null") << QByteArray(R"({"type": "binary", "leftPath": "/a", "name": null})") << false
+                                        << QString();
         QTest::newRow("unparsable timestamp is no refusal")
             << QByteArray(R"({"type": "binary", "leftPath": "/a", "timestamp": "yesterday"})") << true
             << QStringLiteral("/a");
