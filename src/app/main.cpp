@@ -100,7 +100,8 @@ int refuseWithoutDisplay(const QString& display)
 // What the start learnt before the window's application exists.
 struct StartPlan
 {
-    bool handedOver = false;
+    // The start ends here: handed over, or no window can open; `exitCode` says which.
+    bool ends = false;
     int exitCode = 0;
     QStringList arguments;
     std::optional<QString> theme;
@@ -137,7 +138,7 @@ StartPlan planStart(int argc, char* argv[])
             handover = forwardToRunningInstance(plan.arguments);
     }
     if (handover == Handover::Taken) {
-        plan.handedOver = true;
+        plan.ends = true;
         return plan;
     }
     if (handover == Handover::NotAnswering) {
@@ -146,10 +147,10 @@ StartPlan planStart(int argc, char* argv[])
         plan.notices << notice;
     }
     if (!windowSystemAvailable()) {
-        plan.handedOver = true;
+        plan.ends = true;
         plan.exitCode = refuseWithoutDisplay(QString());
     } else if (const QString display = unreachableX11Display(); !display.isEmpty()) {
-        plan.handedOver = true;
+        plan.ends = true;
         plan.exitCode = refuseWithoutDisplay(display);
     }
     return plan;
@@ -160,7 +161,7 @@ StartPlan planStart(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     StartPlan plan = planStart(argc, argv);
-    if (plan.handedOver)
+    if (plan.ends)
         return plan.exitCode;
 
     QApplication application(argc, argv);
