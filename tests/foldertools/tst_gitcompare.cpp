@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <atomic>
 #include <thread>
@@ -117,7 +118,9 @@ private slots:
     void aBadRefShowsGitsErrorAndRecordsNothing_data();
     void aBadRefShowsGitsErrorAndRecordsNothing();
     void aSubfolderJoinsPathsToTheRoot();
+    void theRepositoryRunsNoProgramOfItsOwn_data();
     void theRepositoryRunsNoProgramOfItsOwn();
+    void aMissingObjectIsNeverFetched();
     void aFolderIsNotARepository();
     void aTypedRelativePathIsTheFolderItNames();
     void theToolBarShowsIconsOnlyWhenNarrow();
@@ -526,34 +529,120 @@ void GitCompareTest::aSubfolderJoinsPathsToTheRoot()
     QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray("in\n"));
 }
 
+void GitCompareTest::theRepositoryRunsNoProgramOfItsOwn_data()
+{
+    // Configuration appended to the repository's own ("%1": a program that leaves a mark when
+    // run, then passes its input or its file through), the attributes that name its driver, and
+    // a hook of the repository's.
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::addColumn<QString>("hook");
+
+    QTest::newRow("a clean filter") << QByteArray("[filter \"x\"]\n\tclean = %1\n") << QByteArray("*.txt filter=x\n")
+                                    << QString();
+    QTest::newRow("a required clean filter, which still lists")
+        << QByteArray("[filter \"x\"]\n\tclean = %1\n\trequired = true\n") << QByteArray("*.txt filter=x\n")
+        << QString();
+    QTest::newRow("a smudge filter") << QByteArray("[filter \"x\"]\n\tsmudge = %1\n") << QByteArray("*.txt filter=x\n")
+                                     << QString();
+    QTest::newRow("a process filter") << QByteArray("[filter \"x\"]\n\tprocess = %1\n")
+                                      << QByteArray("*.txt filter=x\n") << QString();
+    QTest::newRow("a filter whose name holds '='")
+        << QByteArray("[filter \"a=b.c\"]\n\tclean = %1\n") << QByteArray("*.txt filter=a=b.c\n") << QString();
+    QTest::newRow("a filter whose name is not UTF-8")
+        << QByteArray("[filter \"n\xffq\"]\n\tclean = %1\n") << QByteArray("*.txt filter=n\xffq\n") << QString();
+    QTest::newRow("a filter in an included file")
+        << QByteArray("[include]\n\tpath = included.cfg\n") << QByteArray("*.txt filter=inc\n") << QString();
+    QTest::newRow("a text converter") << QByteArray("[diff \"x\"]\n\ttextconv = %1\n") << QByteArray("*.txt diff=x\n")
+                                      << QString();
+    QTest::newRow("an external diff driver")
+        << QByteArray("[diff \"x\"]\n\tcommand = %1\n[diff]\n\texternal = %1\n") << QByteArray("*.txt diff=x\n")
+        << QString();
+    QTest::newRow("a file-system monitor") << QByteArray("[core]\n\tfsmonitor = %1\n") << QByteArray() << QString();
+    QTest::newRow("a hook run when the index is written") << QByteArray() << QByteArray() << "post-index-change";
+}
+
 void GitCompareTest::theRepositoryRunsNoProgramOfItsOwn()
 {
-    // A repository whose configuration names a file-system monitor and a text converter, each a
-    // program that leaves a mark when run.
-    const QString other = dir.filePath("hostile");
+    QFETCH(QByteArray, config);
+    QFETCH(QByteArray, attributes);
+    QFETCH(QString, hook);
+    QTemporaryDir scratch;
+    const QString other = scratch.filePath("hostile");
     QVERIFY(QDir().mkpath(other));
-    const QString mark = dir.filePath("ran");
-    const QString hook = dir.filePath("hook.sh");
-    QVERIFY(writeFileContent(hook, QString("#!/bin/sh\ntouch '%1'\ncat \"$@\" 2>/dev/null\n").arg(mark).toUtf8()));
-    QVERIFY(QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString mark = scratch.filePath("ran");
+    const QString program = scratch.filePath("program.sh");
+    QVERIFY(writeFileContent(program, QString("#!/bin/sh\ntouch '%1'\ncat \"$@\" 2>/dev/null\n").arg(mark).toUtf8()));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(git(other, {"init", "-q"}));
     QVERIFY(writeFileContent(other + "/a.txt", "a\n"));
-    QVERIFY(writeFileContent(other + "/.gitattributes", "*.txt diff=conv\n"));
+    QVERIFY(writeFileContent(other + "/same.txt", "same\n"));
+    QVERIFY(writeFileContent(other + "/.gitattributes", attributes));
     QVERIFY(git(other, {"add", "-A"}));
     QVERIFY(git(other, {"commit", "-q", "-m", "a"}));
-    QVERIFY(git(other, {"config", "core.fsmonitor", hook}));
-    QVERIFY(git(other, {"config", "diff.conv.textconv", hook}));
+
+    const QByteArray configText = QByteArray(config).replace("%1", QFile::encodeName(program));
+    QFile configFile(other + "/.git/config");
+    QVERIFY(configFile.open(QIODevice::Append));
+    QCOMPARE(configFile.write(configText), configText.size());
+    configFile.close();
+    QVERIFY(writeFileContent(other + "/.git/included.cfg",
+                             QString("[filter \"inc\"]\n\tclean = %1\n").arg(program).toUtf8()));
+    if (!hook.isEmpty())
+        QVERIFY(QFile::copy(program, other + "/.git/hooks/" + hook));
+    // A changed file, and one whose time alone changed: git reads both through the filters, and
+    // writes the index it refreshed.
     QVERIFY(writeFileContent(other + "/a.txt", "b\n"));
+    QFile same(other + "/same.txt");
+    QVERIFY(same.open(QIODevice::ReadWrite));
+    QVERIFY(same.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000), QFileDevice::FileModificationTime));
+    same.close();
 
     GitCompareWidget tool;
     QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
     QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
     tool.setRepository(other, QString());
-    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(QTest::qWaitFor([&]() { return !tool.isBusy(); }, 60000));
+    QCOMPARE(finished.count(), 1);
     QCOMPARE(rowsOf(tool), QStringList{"M a.txt"});
     emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "a.txt"), 0);
     QTRY_COMPARE(opened.count(), 1);
+    // Both sides as their raw bytes.
     QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray("a\n"));
+    QCOMPARE(readTestFile(opened.at(0).at(1).toString()), QByteArray("b\n"));
+    QVERIFY(!QFileInfo::exists(mark));
+}
+
+void GitCompareTest::aMissingObjectIsNeverFetched()
+{
+    // A partial clone lacks the blobs: git would fetch one when asked for it, through whatever
+    // transport the repository's remote names, here a command of its own.
+    QTemporaryDir scratch;
+    const QString source = scratch.filePath("source");
+    const QString clone = scratch.filePath("clone");
+    const QString mark = scratch.filePath("fetched");
+    QVERIFY(QDir().mkpath(source));
+    QVERIFY(git(source, {"init", "-q"}));
+    QVERIFY(writeFileContent(source + "/a.txt", "a\n"));
+    QVERIFY(git(source, {"add", "-A"}));
+    QVERIFY(git(source, {"commit", "-q", "-m", "a"}));
+    QVERIFY(git(source, {"config", "uploadpack.allowFilter", "true"}));
+    QVERIFY(git(scratch.path(), {"clone", "-q", "--no-local", "--no-checkout", "--filter=blob:none",
+                                 QUrl::fromLocalFile(source).toString(), clone}));
+    QVERIFY(git(clone, {"config", "remote.origin.url", "ext::sh -c touch% " + mark}));
+    QVERIFY(git(clone, {"config", "protocol.ext.allow", "always"}));
+
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    tool.setRepository(clone, QString());
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(rowsOf(tool), QStringList{"D a.txt"});
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "a.txt"), 0);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.titles, QStringList{"Cannot compare"});
+    QCOMPARE(opened.count(), 0);
     QVERIFY(!QFileInfo::exists(mark));
 }
 
