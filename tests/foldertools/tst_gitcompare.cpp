@@ -121,6 +121,8 @@ private slots:
     void theRepositoryRunsNoProgramOfItsOwn_data();
     void theRepositoryRunsNoProgramOfItsOwn();
     void aMissingObjectIsNeverFetched();
+    void aWorkingTreeLinkIsComparedByItsText_data();
+    void aWorkingTreeLinkIsComparedByItsText();
     void aFolderIsNotARepository();
     void aTypedRelativePathIsTheFolderItNames();
     void theToolBarShowsIconsOnlyWhenNarrow();
@@ -128,6 +130,8 @@ private slots:
     void namesAreBytesEndToEnd();
 
 private:
+    QString linksRepository();
+
     QTemporaryDir dir;
     QString repo;
 };
@@ -644,6 +648,89 @@ void GitCompareTest::aMissingObjectIsNeverFetched()
     QCOMPARE(answers.titles, QStringList{"Cannot compare"});
     QCOMPARE(opened.count(), 0);
     QVERIFY(!QFileInfo::exists(mark));
+}
+
+// A repository whose working tree changed links: one pointed elsewhere, outside the repository
+// or at a folder; a file replaced by a link; a folder replaced by a link to a folder outside
+// that holds a file of the same name.
+QString GitCompareTest::linksRepository()
+{
+    const QString links = dir.filePath("links");
+    if (QFileInfo::exists(links))
+        return links;
+    const QString outside = dir.filePath("outside");
+    if (!QDir().mkpath(links + "/dir") || !QDir().mkpath(links + "/sub") || !QDir().mkpath(outside)
+        || !writeFileContent(outside + "/secret.txt", "secret\n") || !writeFileContent(outside + "/x.txt", "outside x\n")
+        || !git(links, {"init", "-q"}))
+        return QString();
+    const QByteArray root = QFile::encodeName(links) + '/';
+    const bool made = writeFileContent(links + "/plain.txt", "plain\n") && writeFileContent(links + "/target.txt", "target\n")
+                      && writeFileContent(links + "/file.txt", "text\n") && writeFileContent(links + "/dir/x.txt", "inside\n")
+                      && writeFileContent(links + "/sub/keep.txt", "keep\n")
+                      && writeByteNamedFile(root + "retarget", "plain.txt", true)
+                      && writeByteNamedFile(root + "outward", "plain.txt", true)
+                      && writeByteNamedFile(root + "tofolder", "plain.txt", true) && git(links, {"add", "-A"})
+                      && git(links, {"commit", "-q", "-m", "links"});
+    if (!made)
+        return QString();
+    for (const char* name : {"retarget", "outward", "tofolder", "file.txt", "dir/x.txt", "dir"})
+        QFile::remove(links + '/' + name);
+    QDir(links).rmdir("dir");
+    if (!writeByteNamedFile(root + "retarget", "target.txt", true)
+        || !writeByteNamedFile(root + "outward", QFile::encodeName(outside) + "/secret.txt", true)
+        || !writeByteNamedFile(root + "tofolder", "sub", true) || !writeByteNamedFile(root + "file.txt", "target.txt", true)
+        || !writeByteNamedFile(root + "dir", QFile::encodeName(outside), true))
+        return QString();
+    return links;
+}
+
+void GitCompareTest::aWorkingTreeLinkIsComparedByItsText_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+
+    QTest::newRow("a link pointed at another file") << "retarget" << "M" << QByteArray("plain.txt")
+                                                    << QByteArray("target.txt");
+    QTest::newRow("a link pointed outside the repository")
+        << "outward" << "M" << QByteArray("plain.txt") << QFile::encodeName(dir.filePath("outside/secret.txt"));
+    QTest::newRow("a link pointed at a folder") << "tofolder" << "M" << QByteArray("plain.txt") << QByteArray("sub");
+    QTest::newRow("a file replaced by a link") << "file.txt" << "T" << QByteArray("text\n") << QByteArray("target.txt");
+    QTest::newRow("a file under a folder a link replaced") << "dir/x.txt" << "D" << QByteArray("inside\n")
+                                                           << QByteArray();
+}
+
+void GitCompareTest::aWorkingTreeLinkIsComparedByItsText()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, status);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    const QString links = linksRepository();
+    QVERIFY(!links.isEmpty());
+
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    tool.setRepository(links, QString());
+    QTRY_COMPARE(finished.count(), 1);
+    // As git itself lists them.
+    QByteArray reference;
+    QVERIFY(git(links, {"diff", "--name-status", "-z", "HEAD", "--"}, &reference));
+    QStringList gitRows;
+    for (const GitChange& change : parseGitNameStatus(reference))
+        gitRows << QString(change.status) + ' ' + change.path;
+    gitRows.sort();
+    QStringList rows = rowsOf(tool);
+    rows.sort();
+    QCOMPARE(rows, gitRows);
+    QVERIFY(rows.contains(status + ' ' + path));
+
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, path), 0);
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(readTestFile(opened.at(0).at(0).toString()), left);
+    QCOMPARE(readTestFile(opened.at(0).at(1).toString()), right);
 }
 
 void GitCompareTest::aFolderIsNotARepository()
