@@ -243,7 +243,7 @@ QString GitCompareWidget::rightRef() const
 
 void GitCompareWidget::setRepository(const QString& path, const QString& refsSpec)
 {
-    repoPath = QDir(path).absolutePath();
+    repoPath = absoluteFileSystemPath(path);
     repoPathEdit->setText(repoPath);
     selectRefs(refsSpec);
     onRefresh();
@@ -314,7 +314,7 @@ void GitCompareWidget::onListed(const GitChangeListing& listing)
                                     ? trText("Working tree ↔ HEAD")
                                     : QStringLiteral("%1 ↔ %2").arg(listing.leftRef, listing.rightRef);
     statusLabel->setText(trText("%1  ·  %2 change(s)").arg(description).arg(listing.changes.size()));
-    emit tabTitleChanged(QStringLiteral("Git: %1").arg(QDir(listing.repoPath).dirName()));
+    emit tabTitleChanged(QStringLiteral("Git: %1").arg(readableFileSystemName(QDir(listing.repoPath).dirName())));
     emit comparisonFinished(listing.repoPath, listing.leftRef + QLatin1Char('|') + listing.rightRef);
 }
 
@@ -343,7 +343,7 @@ void GitCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
     if (path.isEmpty())
         return;
     if (!fieldText(repoPathEdit).isEmpty())
-        repoPath = QDir(fieldText(repoPathEdit)).absolutePath();
+        repoPath = absoluteFileSystemPath(fieldText(repoPathEdit));
     const QString repo = repoPath;
     const QString left = leftRef();
     const QString right = rightRef();

@@ -123,6 +123,8 @@ private slots:
     void aMissingObjectIsNeverFetched();
     void aWorkingTreeLinkIsComparedByItsText_data();
     void aWorkingTreeLinkIsComparedByItsText();
+    void aRepositoryUnderANameThatIsNotUtf8Works_data();
+    void aRepositoryUnderANameThatIsNotUtf8Works();
     void aFolderIsNotARepository();
     void aTypedRelativePathIsTheFolderItNames();
     void theToolBarShowsIconsOnlyWhenNarrow();
@@ -731,6 +733,69 @@ void GitCompareTest::aWorkingTreeLinkIsComparedByItsText()
     QTRY_COMPARE(opened.count(), 1);
     QCOMPARE(readTestFile(opened.at(0).at(0).toString()), left);
     QCOMPARE(readTestFile(opened.at(0).at(1).toString()), right);
+}
+
+void GitCompareTest::aRepositoryUnderANameThatIsNotUtf8Works_data()
+{
+    QTest::addColumn<QString>("refs");
+    QTest::addColumn<bool>("typed"); // typed into the field and refreshed, else set
+    QTest::newRow("set, working tree against HEAD") << "HEAD|WORKTREE" << false;
+    QTest::newRow("typed, working tree against HEAD") << "HEAD|WORKTREE" << true;
+    QTest::newRow("set, two revisions") << "HEAD~1|HEAD" << false;
+}
+
+void GitCompareTest::aRepositoryUnderANameThatIsNotUtf8Works()
+{
+    QFETCH(QString, refs);
+    QFETCH(bool, typed);
+    // Made under a plain name, where git and Qt can name it, then renamed.
+    QTemporaryDir scratch;
+    const QString made = scratch.filePath("made");
+    const QString plainRepo = made + "/repo";
+    QVERIFY(QDir().mkpath(plainRepo));
+    QVERIFY(git(plainRepo, {"init", "-q"}));
+    for (const char* content : {"one\n", "two\n"}) {
+        QVERIFY(writeFileContent(plainRepo + "/a.txt", content));
+        QVERIFY(git(plainRepo, {"add", "-A"}));
+        QVERIFY(git(plainRepo, {"commit", "-q", "-m", content}));
+    }
+    QVERIFY(writeFileContent(plainRepo + "/a.txt", "three\n"));
+    const QByteArray parent = QFile::encodeName(scratch.path()) + "/par\xe9nt";
+    QCOMPARE(::rename(QFile::encodeName(made).constData(), parent.constData()), 0);
+    const QString bytesRepo = fileSystemString(parent + "/repo");
+
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy titles(&tool, &GitCompareWidget::tabTitleChanged);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    if (typed) {
+        tool.repoPathEdit->setText(bytesRepo);
+        QMetaObject::invokeMethod(&tool, "onRefresh");
+    } else {
+        tool.setRepository(bytesRepo, refs);
+    }
+    QVERIFY(QTest::qWaitFor([&]() { return !tool.isBusy(); }, 60000));
+    const bool listed = finished.count() == 1;
+    const QString status = statusOf(tool)->text();
+    QStringList rows = rowsOf(tool);
+    QList<QByteArray> sides;
+    if (listed) {
+        emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "a.txt"), 0);
+        if (QTest::qWaitFor([&]() { return opened.count() == 1; }, 60000)) {
+            for (const QVariant& side : opened.at(0))
+                sides << readTestFile(side.toString());
+        }
+    }
+    // Qt removes the folders by names it can spell.
+    QCOMPARE(::rename(parent.constData(), QFile::encodeName(made).constData()), 0);
+    QCOMPARE(tool.repoPathEdit->text(), bytesRepo);
+    QVERIFY2(listed, qPrintable(status));
+    QCOMPARE(finished.at(0).at(0).toString(), bytesRepo);
+    QCOMPARE(titles.at(0).at(0).toString(), QString("Git: repo"));
+    QCOMPARE(rows, QStringList{"M a.txt"});
+    const QList<QByteArray> expected{refs == "HEAD~1|HEAD" ? "one\n" : "two\n",
+                                     refs == "HEAD~1|HEAD" ? "two\n" : "three\n"};
+    QCOMPARE(sides, expected);
 }
 
 void GitCompareTest::aFolderIsNotARepository()
