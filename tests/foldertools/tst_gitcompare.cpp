@@ -661,27 +661,29 @@ QString GitCompareTest::linksRepository()
     if (QFileInfo::exists(links))
         return links;
     const QString outside = dir.filePath("outside");
-    if (!QDir().mkpath(links + "/dir") || !QDir().mkpath(links + "/sub") || !QDir().mkpath(outside)
-        || !writeFileContent(outside + "/secret.txt", "secret\n") || !writeFileContent(outside + "/x.txt", "outside x\n")
-        || !git(links, {"init", "-q"}))
-        return QString();
     const QByteArray root = QFile::encodeName(links) + '/';
-    const bool made = writeFileContent(links + "/plain.txt", "plain\n") && writeFileContent(links + "/target.txt", "target\n")
-                      && writeFileContent(links + "/file.txt", "text\n") && writeFileContent(links + "/dir/x.txt", "inside\n")
-                      && writeFileContent(links + "/sub/keep.txt", "keep\n")
-                      && writeByteNamedFile(root + "retarget", "plain.txt", true)
-                      && writeByteNamedFile(root + "outward", "plain.txt", true)
-                      && writeByteNamedFile(root + "tofolder", "plain.txt", true) && git(links, {"add", "-A"})
-                      && git(links, {"commit", "-q", "-m", "links"});
-    if (!made)
+    const auto link = [&root](const char* name, const QByteArray& text) {
+        return writeByteNamedFile(root + name, text, true);
+    };
+    if (!QDir().mkpath(links + "/dir") || !QDir().mkpath(links + "/sub") || !QDir().mkpath(outside)
+        || !writeFileContent(outside + "/secret.txt", "secret\n")
+        || !writeFileContent(outside + "/x.txt", "outside x\n") || !git(links, {"init", "-q"}))
         return QString();
-    for (const char* name : {"retarget", "outward", "tofolder", "file.txt", "dir/x.txt", "dir"})
+    const QList<std::pair<const char*, QByteArray>> files{
+        {"plain.txt", "plain\n"}, {"target.txt", "target\n"}, {"file.txt", "text\n"},
+        {"dir/x.txt", "inside\n"}, {"sub/keep.txt", "keep\n"}};
+    for (const auto& [name, content] : files) {
+        if (!writeFileContent(links + '/' + name, content))
+            return QString();
+    }
+    if (!link("retarget", "plain.txt") || !link("outward", "plain.txt") || !link("tofolder", "plain.txt")
+        || !git(links, {"add", "-A"}) || !git(links, {"commit", "-q", "-m", "links"}))
+        return QString();
+    for (const char* name : {"retarget", "outward", "tofolder", "file.txt", "dir/x.txt"})
         QFile::remove(links + '/' + name);
-    QDir(links).rmdir("dir");
-    if (!writeByteNamedFile(root + "retarget", "target.txt", true)
-        || !writeByteNamedFile(root + "outward", QFile::encodeName(outside) + "/secret.txt", true)
-        || !writeByteNamedFile(root + "tofolder", "sub", true) || !writeByteNamedFile(root + "file.txt", "target.txt", true)
-        || !writeByteNamedFile(root + "dir", QFile::encodeName(outside), true))
+    if (!QDir(links).rmdir("dir") || !link("retarget", "target.txt")
+        || !link("outward", QFile::encodeName(outside) + "/secret.txt") || !link("tofolder", "sub")
+        || !link("file.txt", "target.txt") || !link("dir", QFile::encodeName(outside)))
         return QString();
     return links;
 }

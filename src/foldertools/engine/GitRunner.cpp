@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -129,9 +128,10 @@ bool gitWorkTreeRoot(const QString& repoPath, QString* root, QString* error, con
         *error = notAWorkTree;
         return false;
     }
+    const QStringList check{QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree"),
+                            QStringLiteral("--show-toplevel")};
     QByteArray output;
-    if (!runGit(repoPath, {QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree"), QStringLiteral("--show-toplevel")},
-                &output, error, cancel)) {
+    if (!runGit(repoPath, check, &output, error, cancel)) {
         if (error->isEmpty())
             *error = notAWorkTree;
         return false;
@@ -173,7 +173,7 @@ bool gitNameStatus(const QString& repoPath, const QString& leftRef, const QStrin
     // or handed to a driver. --ignore-submodules=dirty: whether a submodule's files changed is
     // asked of a git run inside it, under the submodule's own configuration, which names
     // drivers this run cannot see; its recorded commit is compared all the same.
-    QStringList args{QStringLiteral("diff"),           QStringLiteral("--name-status"), QStringLiteral("-z"),
+    QStringList args{QStringLiteral("diff"),         QStringLiteral("--name-status"), QStringLiteral("-z"),
                      QStringLiteral("--no-textconv"), QStringLiteral("--no-ext-diff"),
                      QStringLiteral("--ignore-submodules=dirty")};
     if (isWorktreeRef(leftRef))
