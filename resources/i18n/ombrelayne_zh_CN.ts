@@ -3698,6 +3698,10 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>不是有效的 Git 工作树</translation>
     </message>
     <message>
+        <source>Repository folder does not exist: %1</source>
+        <translation>仓库文件夹不存在：%1</translation>
+    </message>
+    <message>
         <source>Not a valid host name: "%1"</source>
         <translation>不是有效的主机名：“%1”</translation>
     </message>

@@ -9,8 +9,10 @@
 #include "content/Mp3CompareWidget.h"
 #include "content/TableCompareWidget.h"
 #include "content/VersionCompareWidget.h"
+#include "core/FileSystemName.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
+#include "folder/FolderListing.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/ArchiveBrowseWidget.h"
 #include "foldertools/ArchiveCompareWidget.h"
@@ -113,18 +115,20 @@ QString keyNamesTitle(const QString& left, const QString& right)
 
 QString repositoryTitle(const QString& left, const QString&)
 {
-    return QStringLiteral("Git: %1").arg(folderNameOf(left));
+    return QStringLiteral("Git: %1").arg(readableFileSystemName(folderNameOf(left)));
 }
 
-// A file stands for the repository it is in; a path that names nothing leaves the tool empty.
+// A file stands for the repository it is in. Any other path is handed on as it is, so that the
+// tool shows it and says what it names (nothing, or no repository) rather than stay empty. Asked
+// by the bytes of the name, which need not be UTF-8.
 std::optional<QString> repositoryOf(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
+    ListedEntry entry;
+    if (!listedEntryAt(path, &entry) || entry.isDir)
         return path;
-    if (info.isFile())
-        return info.absolutePath();
-    return std::nullopt;
+    // The folder keeps the name's bytes, which QFileInfo would not.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? path.left(slash + 1) : path.left(slash);
 }
 
 // One entry, written as the tool's class and keyword followed by what sets it apart.

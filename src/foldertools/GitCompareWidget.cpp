@@ -3,7 +3,7 @@
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldertools/engine/GitRunner.h"
-#include "foldertools/engine/KeptTempFile.h"
+#include "foldertools/engine/GitWorkTree.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 #include "kit/Icons.h"
@@ -24,10 +24,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -81,26 +77,6 @@ struct GitFilePair
 
 namespace {
 
-// Whether a file or folder is at `path`, and which, asked by the bytes of its name.
-struct PathKind
-{
-    bool exists = false;
-    bool folder = false;
-};
-
-PathKind kindOf(const QString& path)
-{
-#ifdef Q_OS_UNIX
-    struct stat info;
-    if (::stat(fileSystemBytes(path).constData(), &info) != 0)
-        return {};
-    return {true, S_ISDIR(info.st_mode)};
-#else
-    const QFileInfo info(path);
-    return {info.exists(), info.isDir()};
-#endif
-}
-
 GitChangeListing listChanges(const QString& repoPath, const QString& leftRef, const QString& rightRef,
                              const CancelFlag* cancel)
 {
@@ -131,17 +107,16 @@ GitFilePair extractPair(const QString& repoPath, const QString& path, QChar stat
     QString error;
     if (!gitWorkTreeRoot(repoPath, &root, &error, cancel))
         return pair;
-    // git names paths from the root of the work tree, whichever folder in it was chosen. A name
-    // that is not UTF-8 is looked at through its bytes, and handed on as a copy the compare can open.
-    const QString workFile = QDir(root).filePath(path);
-    const PathKind work = kindOf(workFile);
-    pair.workFileIsFolder = work.folder;
+    // git names paths from the root of the work tree, whichever folder in it was chosen; the
+    // working tree's side is what git compares there (a link by its text).
+    const GitWorkTreeEntry work = gitWorkTreeEntry(root, path);
+    pair.workFileIsFolder = work.kind == GitWorkTreeEntry::Kind::Folder;
     const bool withWorktree = isWorktreeRef(leftRef) || isWorktreeRef(rightRef);
     auto sideFile = [&](const QString& ref, QChar absentStatus) {
         QString name;
         if (isWorktreeRef(ref)) {
-            if (work.exists)
-                return openableFile(workFile, QStringLiteral("ombrelayne-git"));
+            if (work.kind != GitWorkTreeEntry::Kind::Missing)
+                return gitWorkTreeSideFile(work, QStringLiteral("ombrelayne-git"));
         } else if (extractGitBlob(root, path, ref, &name, cancel) || !withWorktree || status != absentStatus) {
             return name;
         }
@@ -268,7 +243,7 @@ QString GitCompareWidget::rightRef() const
 
 void GitCompareWidget::setRepository(const QString& path, const QString& refsSpec)
 {
-    repoPath = QDir(path).absolutePath();
+    repoPath = absoluteFileSystemPath(path);
     repoPathEdit->setText(repoPath);
     selectRefs(refsSpec);
     onRefresh();
@@ -339,7 +314,7 @@ void GitCompareWidget::onListed(const GitChangeListing& listing)
                                     ? trText("Working tree ↔ HEAD")
                                     : QStringLiteral("%1 ↔ %2").arg(listing.leftRef, listing.rightRef);
     statusLabel->setText(trText("%1  ·  %2 change(s)").arg(description).arg(listing.changes.size()));
-    emit tabTitleChanged(QStringLiteral("Git: %1").arg(QDir(listing.repoPath).dirName()));
+    emit tabTitleChanged(QStringLiteral("Git: %1").arg(readableFileSystemName(QDir(listing.repoPath).dirName())));
     emit comparisonFinished(listing.repoPath, listing.leftRef + QLatin1Char('|') + listing.rightRef);
 }
 
@@ -368,7 +343,7 @@ void GitCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
     if (path.isEmpty())
         return;
     if (!fieldText(repoPathEdit).isEmpty())
-        repoPath = QDir(fieldText(repoPathEdit)).absolutePath();
+        repoPath = absoluteFileSystemPath(fieldText(repoPathEdit));
     const QString repo = repoPath;
     const QString left = leftRef();
     const QString right = rightRef();

@@ -272,13 +272,29 @@ private slots:
                                         QStringLiteral("duplicate ") + at(QStringLiteral("d2"))}));
     }
 
+    void gitWithAFileSetsItsFolder_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("field"); // relative to the test's folder
+        QTest::addColumn<QString>("status"); // the start of what the tool says
+        QTest::newRow("a file sets its folder") << "a.txt" << "" << "";
+        QTest::newRow("a path that names nothing is shown with the reason")
+            << "missing" << "missing" << "Repository folder does not exist: ";
+    }
+
     void gitWithAFileSetsItsFolder()
     {
+        QFETCH(QString, given);
+        QFETCH(QString, field);
+        QFETCH(QString, status);
         PallatornCompare window;
-        window.handleArguments(resolved({QStringLiteral("--git"), QStringLiteral("a.txt")}));
+        window.handleArguments(resolved({QStringLiteral("--git"), given}));
         auto* git = qobject_cast<GitCompareWidget*>(tabsOf(window)->currentWidget());
         QVERIFY(git);
-        QCOMPARE(git->repoPathEdit->text(), root.path());
+        QCOMPARE(git->repoPathEdit->text(), field.isEmpty() ? root.path() : at(field));
+        QTRY_VERIFY(!git->isBusy());
+        if (!status.isEmpty())
+            QVERIFY(git->findChild<QLabel*>(QStringLiteral("statusLabel"))->text().startsWith(status));
     }
 
     void verbsPairLeftThenRight_data()

@@ -2,6 +2,7 @@
 // their finished runs recorded in the history, and a double-click opening a text compare tab.
 
 #include "app/PallatornCompare.h"
+#include "core/FileSystemName.h"
 #include "core/SettingsStores.h"
 #include "foldertools/GitCompareWidget.h"
 #include "foldertools/SftpCompareWidget.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cstdio>
 
 namespace {
 
@@ -82,30 +85,51 @@ private slots:
     // Each test starts from an empty history.
     void init() { QSettings(kShellStoreName, kShellStoreName).clear(); }
 
+    void gitFromTheCommandLine_data()
+    {
+        // The repository's parent folder, as the bytes of its name.
+        QTest::addColumn<QByteArray>("parent");
+        QTest::newRow("a plain folder") << QByteArray("plain");
+        QTest::newRow("under a folder whose name is not UTF-8") << QByteArray("par\xe9nt");
+    }
+
     void gitFromTheCommandLine()
     {
-        const QString repo = dir.filePath("repo");
+        QFETCH(QByteArray, parent);
+        // Made under a plain name, where git and Qt can name it, then renamed.
+        const QString made = dir.filePath("made");
+        const QString repo = made + "/repo";
         QVERIFY(QDir().mkpath(repo));
         QVERIFY(git(repo, {"init", "-q"}));
         QVERIFY(writeFileContent(repo + "/a.txt", "old\n"));
         QVERIFY(git(repo, {"add", "-A"}));
         QVERIFY(git(repo, {"commit", "-q", "-m", "a"}));
         QVERIFY(writeFileContent(repo + "/a.txt", "new\n"));
+        const QByteArray parentPath = QFile::encodeName(dir.path()) + '/' + parent;
+        QCOMPARE(::rename(QFile::encodeName(made).constData(), parentPath.constData()), 0);
+        const QString opened = fileSystemString(parentPath + "/repo");
 
         PallatornCompare window;
-        window.handleArguments({"ombrelayne", "--git", repo});
+        // As the command line gives a name: its bytes kept (core/FileSystemName.h).
+        window.handleArguments({"ombrelayne", "--git", opened});
         auto* tool = qobject_cast<GitCompareWidget*>(tabsOf(window)->currentWidget());
         QVERIFY(tool);
+        QCOMPARE(tool->repoPathEdit->text(), opened);
         QTRY_VERIFY_WITH_TIMEOUT(!historyEntry(window, "git").type.isEmpty(), 60000);
         const SessionTabEntry entry = historyEntry(window, "git");
-        QCOMPARE(entry.leftPath, repo);
+        QCOMPARE(entry.leftPath, opened);
         QCOMPARE(entry.rightPath, QString("HEAD|WORKTREE"));
         QCOMPARE(tabsOf(window)->tabText(tabsOf(window)->currentIndex()), QString("Git: repo"));
 
         TextCompareWidget* text = openFromRow(window, tool, "a.txt");
         QVERIFY(text);
         QCOMPARE(readTestFile(text->leftPathEdit->text()), QByteArray("old\n"));
-        QCOMPARE(text->rightPathEdit->text(), repo + "/a.txt");
+        // A working file the text compare cannot name comes as a copy of it.
+        QCOMPARE(readTestFile(text->rightPathEdit->text()), QByteArray("new\n"));
+        QCOMPARE(text->rightPathEdit->text() == opened + "/a.txt", !holdsKeptBytes(opened));
+        // Qt removes the folders by names it can spell.
+        QCOMPARE(::rename(parentPath.constData(), QFile::encodeName(made).constData()), 0);
+        QVERIFY(QDir(made).removeRecursively());
     }
 
     void sftpFromTheNewMenu()

@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <atomic>
 #include <thread>
@@ -117,7 +118,13 @@ private slots:
     void aBadRefShowsGitsErrorAndRecordsNothing_data();
     void aBadRefShowsGitsErrorAndRecordsNothing();
     void aSubfolderJoinsPathsToTheRoot();
+    void theRepositoryRunsNoProgramOfItsOwn_data();
     void theRepositoryRunsNoProgramOfItsOwn();
+    void aMissingObjectIsNeverFetched();
+    void aWorkingTreeLinkIsComparedByItsText_data();
+    void aWorkingTreeLinkIsComparedByItsText();
+    void aRepositoryUnderANameThatIsNotUtf8Works_data();
+    void aRepositoryUnderANameThatIsNotUtf8Works();
     void aFolderIsNotARepository();
     void aTypedRelativePathIsTheFolderItNames();
     void theToolBarShowsIconsOnlyWhenNarrow();
@@ -125,6 +132,8 @@ private slots:
     void namesAreBytesEndToEnd();
 
 private:
+    QString linksRepository();
+
     QTemporaryDir dir;
     QString repo;
 };
@@ -526,35 +535,269 @@ void GitCompareTest::aSubfolderJoinsPathsToTheRoot()
     QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray("in\n"));
 }
 
+void GitCompareTest::theRepositoryRunsNoProgramOfItsOwn_data()
+{
+    // Configuration appended to the repository's own ("%1": a program that leaves a mark when
+    // run, then passes its input or its file through), the attributes that name its driver, and
+    // a hook of the repository's.
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::addColumn<QString>("hook");
+
+    QTest::newRow("a clean filter") << QByteArray("[filter \"x\"]\n\tclean = %1\n") << QByteArray("*.txt filter=x\n")
+                                    << QString();
+    QTest::newRow("a required clean filter, which still lists")
+        << QByteArray("[filter \"x\"]\n\tclean = %1\n\trequired = true\n") << QByteArray("*.txt filter=x\n")
+        << QString();
+    QTest::newRow("a smudge filter") << QByteArray("[filter \"x\"]\n\tsmudge = %1\n") << QByteArray("*.txt filter=x\n")
+                                     << QString();
+    QTest::newRow("a process filter") << QByteArray("[filter \"x\"]\n\tprocess = %1\n")
+                                      << QByteArray("*.txt filter=x\n") << QString();
+    QTest::newRow("a filter whose name holds '='")
+        << QByteArray("[filter \"a=b.c\"]\n\tclean = %1\n") << QByteArray("*.txt filter=a=b.c\n") << QString();
+    QTest::newRow("a filter whose name is not UTF-8")
+        << QByteArray("[filter \"n\xffq\"]\n\tclean = %1\n") << QByteArray("*.txt filter=n\xffq\n") << QString();
+    QTest::newRow("a filter in an included file")
+        << QByteArray("[include]\n\tpath = included.cfg\n") << QByteArray("*.txt filter=inc\n") << QString();
+    QTest::newRow("a text converter") << QByteArray("[diff \"x\"]\n\ttextconv = %1\n") << QByteArray("*.txt diff=x\n")
+                                      << QString();
+    QTest::newRow("an external diff driver")
+        << QByteArray("[diff \"x\"]\n\tcommand = %1\n[diff]\n\texternal = %1\n") << QByteArray("*.txt diff=x\n")
+        << QString();
+    QTest::newRow("a file-system monitor") << QByteArray("[core]\n\tfsmonitor = %1\n") << QByteArray() << QString();
+    QTest::newRow("a hook run when the index is written") << QByteArray() << QByteArray() << "post-index-change";
+}
+
 void GitCompareTest::theRepositoryRunsNoProgramOfItsOwn()
 {
-    // A repository whose configuration names a file-system monitor and a text converter, each a
-    // program that leaves a mark when run.
-    const QString other = dir.filePath("hostile");
+    QFETCH(QByteArray, config);
+    QFETCH(QByteArray, attributes);
+    QFETCH(QString, hook);
+    QTemporaryDir scratch;
+    const QString other = scratch.filePath("hostile");
     QVERIFY(QDir().mkpath(other));
-    const QString mark = dir.filePath("ran");
-    const QString hook = dir.filePath("hook.sh");
-    QVERIFY(writeFileContent(hook, QString("#!/bin/sh\ntouch '%1'\ncat \"$@\" 2>/dev/null\n").arg(mark).toUtf8()));
-    QVERIFY(QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString mark = scratch.filePath("ran");
+    const QString program = scratch.filePath("program.sh");
+    QVERIFY(writeFileContent(program, QString("#!/bin/sh\ntouch '%1'\ncat \"$@\" 2>/dev/null\n").arg(mark).toUtf8()));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(git(other, {"init", "-q"}));
     QVERIFY(writeFileContent(other + "/a.txt", "a\n"));
-    QVERIFY(writeFileContent(other + "/.gitattributes", "*.txt diff=conv\n"));
+    QVERIFY(writeFileContent(other + "/same.txt", "same\n"));
+    QVERIFY(writeFileContent(other + "/.gitattributes", attributes));
     QVERIFY(git(other, {"add", "-A"}));
     QVERIFY(git(other, {"commit", "-q", "-m", "a"}));
-    QVERIFY(git(other, {"config", "core.fsmonitor", hook}));
-    QVERIFY(git(other, {"config", "diff.conv.textconv", hook}));
+
+    const QByteArray configText = QByteArray(config).replace("%1", QFile::encodeName(program));
+    QFile configFile(other + "/.git/config");
+    QVERIFY(configFile.open(QIODevice::Append));
+    QCOMPARE(configFile.write(configText), configText.size());
+    configFile.close();
+    QVERIFY(writeFileContent(other + "/.git/included.cfg",
+                             QString("[filter \"inc\"]\n\tclean = %1\n").arg(program).toUtf8()));
+    if (!hook.isEmpty())
+        QVERIFY(QFile::copy(program, other + "/.git/hooks/" + hook));
+    // A changed file, and one whose time alone changed: git reads both through the filters, and
+    // writes the index it refreshed.
     QVERIFY(writeFileContent(other + "/a.txt", "b\n"));
+    QFile same(other + "/same.txt");
+    QVERIFY(same.open(QIODevice::ReadWrite));
+    QVERIFY(same.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000), QFileDevice::FileModificationTime));
+    same.close();
 
     GitCompareWidget tool;
     QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
     QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
     tool.setRepository(other, QString());
-    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(QTest::qWaitFor([&]() { return !tool.isBusy(); }, 60000));
+    QCOMPARE(finished.count(), 1);
     QCOMPARE(rowsOf(tool), QStringList{"M a.txt"});
     emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "a.txt"), 0);
     QTRY_COMPARE(opened.count(), 1);
+    // Both sides as their raw bytes.
     QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray("a\n"));
+    QCOMPARE(readTestFile(opened.at(0).at(1).toString()), QByteArray("b\n"));
     QVERIFY(!QFileInfo::exists(mark));
+}
+
+void GitCompareTest::aMissingObjectIsNeverFetched()
+{
+    // A partial clone lacks the blobs: git would fetch one when asked for it, through whatever
+    // transport the repository's remote names, here a command of its own.
+    QTemporaryDir scratch;
+    const QString source = scratch.filePath("source");
+    const QString clone = scratch.filePath("clone");
+    const QString mark = scratch.filePath("fetched");
+    QVERIFY(QDir().mkpath(source));
+    QVERIFY(git(source, {"init", "-q"}));
+    QVERIFY(writeFileContent(source + "/a.txt", "a\n"));
+    QVERIFY(git(source, {"add", "-A"}));
+    QVERIFY(git(source, {"commit", "-q", "-m", "a"}));
+    QVERIFY(git(source, {"config", "uploadpack.allowFilter", "true"}));
+    QVERIFY(git(scratch.path(), {"clone", "-q", "--no-local", "--no-checkout", "--filter=blob:none",
+                                 QUrl::fromLocalFile(source).toString(), clone}));
+    QVERIFY(git(clone, {"config", "remote.origin.url", "ext::sh -c touch% " + mark}));
+    QVERIFY(git(clone, {"config", "protocol.ext.allow", "always"}));
+
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    tool.setRepository(clone, QString());
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(rowsOf(tool), QStringList{"D a.txt"});
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "a.txt"), 0);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.titles, QStringList{"Cannot compare"});
+    QCOMPARE(opened.count(), 0);
+    QVERIFY(!QFileInfo::exists(mark));
+}
+
+// A repository whose working tree changed links: one pointed elsewhere, outside the repository
+// or at a folder; a file replaced by a link; a folder replaced by a link to a folder outside
+// that holds a file of the same name.
+QString GitCompareTest::linksRepository()
+{
+    const QString links = dir.filePath("links");
+    if (QFileInfo::exists(links))
+        return links;
+    const QString outside = dir.filePath("outside");
+    const QByteArray root = QFile::encodeName(links) + '/';
+    const auto link = [&root](const char* name, const QByteArray& text) {
+        return writeByteNamedFile(root + name, text, true);
+    };
+    if (!QDir().mkpath(links + "/dir") || !QDir().mkpath(links + "/sub") || !QDir().mkpath(outside)
+        || !writeFileContent(outside + "/secret.txt", "secret\n")
+        || !writeFileContent(outside + "/x.txt", "outside x\n") || !git(links, {"init", "-q"}))
+        return QString();
+    const QList<std::pair<const char*, QByteArray>> files{
+        {"plain.txt", "plain\n"}, {"target.txt", "target\n"}, {"file.txt", "text\n"},
+        {"dir/x.txt", "inside\n"}, {"sub/keep.txt", "keep\n"}};
+    for (const auto& [name, content] : files) {
+        if (!writeFileContent(links + '/' + name, content))
+            return QString();
+    }
+    if (!link("retarget", "plain.txt") || !link("outward", "plain.txt") || !link("tofolder", "plain.txt")
+        || !git(links, {"add", "-A"}) || !git(links, {"commit", "-q", "-m", "links"}))
+        return QString();
+    for (const char* name : {"retarget", "outward", "tofolder", "file.txt", "dir/x.txt"})
+        QFile::remove(links + '/' + name);
+    if (!QDir(links).rmdir("dir") || !link("retarget", "target.txt")
+        || !link("outward", QFile::encodeName(outside) + "/secret.txt") || !link("tofolder", "sub")
+        || !link("file.txt", "target.txt") || !link("dir", QFile::encodeName(outside)))
+        return QString();
+    return links;
+}
+
+void GitCompareTest::aWorkingTreeLinkIsComparedByItsText_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+
+    QTest::newRow("a link pointed at another file") << "retarget" << "M" << QByteArray("plain.txt")
+                                                    << QByteArray("target.txt");
+    QTest::newRow("a link pointed outside the repository")
+        << "outward" << "M" << QByteArray("plain.txt") << QFile::encodeName(dir.filePath("outside/secret.txt"));
+    QTest::newRow("a link pointed at a folder") << "tofolder" << "M" << QByteArray("plain.txt") << QByteArray("sub");
+    QTest::newRow("a file replaced by a link") << "file.txt" << "T" << QByteArray("text\n") << QByteArray("target.txt");
+    QTest::newRow("a file under a folder a link replaced") << "dir/x.txt" << "D" << QByteArray("inside\n")
+                                                           << QByteArray();
+}
+
+void GitCompareTest::aWorkingTreeLinkIsComparedByItsText()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, status);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    const QString links = linksRepository();
+    QVERIFY(!links.isEmpty());
+
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    tool.setRepository(links, QString());
+    QTRY_COMPARE(finished.count(), 1);
+    // As git itself lists them.
+    QByteArray reference;
+    QVERIFY(git(links, {"diff", "--name-status", "-z", "HEAD", "--"}, &reference));
+    QStringList gitRows;
+    for (const GitChange& change : parseGitNameStatus(reference))
+        gitRows << QString(change.status) + ' ' + change.path;
+    gitRows.sort();
+    QStringList rows = rowsOf(tool);
+    rows.sort();
+    QCOMPARE(rows, gitRows);
+    QVERIFY(rows.contains(status + ' ' + path));
+
+    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, path), 0);
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(readTestFile(opened.at(0).at(0).toString()), left);
+    QCOMPARE(readTestFile(opened.at(0).at(1).toString()), right);
+}
+
+void GitCompareTest::aRepositoryUnderANameThatIsNotUtf8Works_data()
+{
+    QTest::addColumn<QString>("refs");
+    QTest::addColumn<bool>("typed"); // typed into the field and refreshed, else set
+    QTest::newRow("set, working tree against HEAD") << "HEAD|WORKTREE" << false;
+    QTest::newRow("typed, working tree against HEAD") << "HEAD|WORKTREE" << true;
+    QTest::newRow("set, two revisions") << "HEAD~1|HEAD" << false;
+}
+
+void GitCompareTest::aRepositoryUnderANameThatIsNotUtf8Works()
+{
+    QFETCH(QString, refs);
+    QFETCH(bool, typed);
+    // Made under a plain name, where git and Qt can name it, then renamed.
+    QTemporaryDir scratch;
+    const QString made = scratch.filePath("made");
+    const QString plainRepo = made + "/repo";
+    QVERIFY(QDir().mkpath(plainRepo));
+    QVERIFY(git(plainRepo, {"init", "-q"}));
+    for (const char* content : {"one\n", "two\n"}) {
+        QVERIFY(writeFileContent(plainRepo + "/a.txt", content));
+        QVERIFY(git(plainRepo, {"add", "-A"}));
+        QVERIFY(git(plainRepo, {"commit", "-q", "-m", content}));
+    }
+    QVERIFY(writeFileContent(plainRepo + "/a.txt", "three\n"));
+    const QByteArray parent = QFile::encodeName(scratch.path()) + "/par\xe9nt";
+    QCOMPARE(::rename(QFile::encodeName(made).constData(), parent.constData()), 0);
+    const QString bytesRepo = fileSystemString(parent + "/repo");
+
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    QSignalSpy titles(&tool, &GitCompareWidget::tabTitleChanged);
+    QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
+    if (typed) {
+        tool.repoPathEdit->setText(bytesRepo);
+        QMetaObject::invokeMethod(&tool, "onRefresh");
+    } else {
+        tool.setRepository(bytesRepo, refs);
+    }
+    QVERIFY(QTest::qWaitFor([&]() { return !tool.isBusy(); }, 60000));
+    const bool listed = finished.count() == 1;
+    const QString status = statusOf(tool)->text();
+    QStringList rows = rowsOf(tool);
+    QList<QByteArray> sides;
+    if (listed) {
+        emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "a.txt"), 0);
+        if (QTest::qWaitFor([&]() { return opened.count() == 1; }, 60000)) {
+            for (const QVariant& side : opened.at(0))
+                sides << readTestFile(side.toString());
+        }
+    }
+    // Qt removes the folders by names it can spell.
+    QCOMPARE(::rename(parent.constData(), QFile::encodeName(made).constData()), 0);
+    QCOMPARE(tool.repoPathEdit->text(), bytesRepo);
+    QVERIFY2(listed, qPrintable(status));
+    QCOMPARE(finished.at(0).at(0).toString(), bytesRepo);
+    QCOMPARE(titles.at(0).at(0).toString(), QString("Git: repo"));
+    QCOMPARE(rows, QStringList{"M a.txt"});
+    const QList<QByteArray> expected{refs == "HEAD~1|HEAD" ? "one\n" : "two\n",
+                                     refs == "HEAD~1|HEAD" ? "two\n" : "three\n"};
+    QCOMPARE(sides, expected);
 }
 
 void GitCompareTest::aFolderIsNotARepository()

@@ -3,12 +3,13 @@
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
+#include "folder/FolderListing.h"
+#include "foldertools/engine/GitProgramGuard.h"
 #include "foldertools/engine/KeptTempFile.h"
 #include "foldertools/engine/OutsideProgram.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -19,16 +20,21 @@ constexpr int kGitFinishLimitMs = 120000;
 const QString kWorktree = QStringLiteral("WORKTREE");
 const QString kBlobNamePrefix = QStringLiteral("ombrelayne-git");
 
-// A repository's own configuration can name a file-system monitor program for git to run
-// during a diff; looking at someone else's repository must not run their programs.
-const QStringList kNoRepositoryPrograms{QStringLiteral("-c"), QStringLiteral("core.fsmonitor=false")};
-
-OutsideProgramCall gitCall(const QString& repoPath, const QStringList& args, const CancelFlag* cancel)
+// git is started from the search path, in the repository given as "-C" (a working folder whose
+// name is not UTF-8 cannot be handed to the process starter, an argument can: see
+// runOutsideProgram), with the guard's options and environment.
+OutsideProgramCall gitCall(const QString& repoPath, const QStringList& guardOptions, const QStringList& args,
+                           const CancelFlag* cancel)
 {
+    const QString folder = absoluteFileSystemPath(repoPath);
     OutsideProgramCall call;
     call.program = kGit;
-    call.arguments = args;
-    call.workingFolder = QDir(repoPath).absolutePath();
+    call.arguments = gitFixedGuardOptions() + guardOptions;
+    call.arguments << QStringLiteral("-C") << folder;
+    call.arguments += args;
+    if (!holdsKeptBytes(folder))
+        call.workingFolder = folder;
+    call.environment = gitGuardEnvironment();
     call.finishLimitMs = kGitFinishLimitMs;
     call.cancel = cancel;
     return call;
@@ -66,6 +72,19 @@ bool judgeGitRun(const OutsideProgramResult& run, QString* error)
     return false;
 }
 
+// The call for `args` with every driver the configuration names for `repoPath` switched off;
+// false, with git's message, when the configuration cannot be read (git would refuse the
+// command too).
+bool guardedGitCall(const QString& repoPath, const QStringList& args, const CancelFlag* cancel,
+                    OutsideProgramCall* call, QString* error)
+{
+    const OutsideProgramResult config = runOutsideProgram(gitCall(repoPath, {}, gitConfigListArguments(), cancel));
+    if (!judgeGitRun(config, error))
+        return false;
+    *call = gitCall(repoPath, gitDriverGuardOptions(config.output), args, cancel);
+    return true;
+}
+
 } // namespace
 
 bool isWorktreeRef(const QString& ref)
@@ -83,7 +102,10 @@ QString gitRefRefusal(const QString& ref)
 bool runGit(const QString& repoPath, const QStringList& args, QByteArray* output, QString* error,
             const CancelFlag* cancel)
 {
-    const OutsideProgramResult run = runOutsideProgram(gitCall(repoPath, args, cancel));
+    OutsideProgramCall call;
+    if (!guardedGitCall(repoPath, args, cancel, &call, error))
+        return false;
+    const OutsideProgramResult run = runOutsideProgram(call);
     if (output)
         *output = run.output;
     return judgeGitRun(run, error);
@@ -92,18 +114,24 @@ bool runGit(const QString& repoPath, const QStringList& args, QByteArray* output
 bool gitWorkTreeRoot(const QString& repoPath, QString* root, QString* error, const CancelFlag* cancel)
 {
     const QString notAWorkTree = trText("Not a valid Git working tree");
-    if (repoPath.isEmpty() || !QFileInfo(repoPath).isDir()) {
+    if (repoPath.isEmpty()) {
         *error = notAWorkTree;
         return false;
     }
-    // "-C" with a relative path would be taken from the working folder, which is that path
-    // already: both are absolute.
-    const QString folder = QDir(repoPath).absolutePath();
+    // Asked by the bytes of its name, which need not be UTF-8.
+    ListedEntry folder;
+    if (!listedEntryAt(absoluteFileSystemPath(repoPath), &folder)) {
+        *error = trText("Repository folder does not exist: %1").arg(readableFileSystemName(repoPath));
+        return false;
+    }
+    if (!folder.isDir) {
+        *error = notAWorkTree;
+        return false;
+    }
+    const QStringList check{QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree"),
+                            QStringLiteral("--show-toplevel")};
     QByteArray output;
-    if (!runGit(folder,
-                {QStringLiteral("-C"), folder, QStringLiteral("rev-parse"), QStringLiteral("--is-inside-work-tree"),
-                 QStringLiteral("--show-toplevel")},
-                &output, error, cancel)) {
+    if (!runGit(repoPath, check, &output, error, cancel)) {
         if (error->isEmpty())
             *error = notAWorkTree;
         return false;
@@ -141,9 +169,13 @@ bool gitNameStatus(const QString& repoPath, const QString& leftRef, const QStrin
     // -z: names come unquoted, whatever their characters. --end-of-options: each ref is read as
     // a revision even when it looks like an option, and the closing "--" keeps git from taking
     // it for a path.
-    QStringList args = kNoRepositoryPrograms;
-    args << QStringLiteral("-C") << QDir(repoPath).absolutePath() << QStringLiteral("diff") << QStringLiteral("--name-status")
-         << QStringLiteral("-z") << QStringLiteral("--no-ext-diff");
+    // --no-textconv and --no-ext-diff: the list needs no content shown, and none is converted
+    // or handed to a driver. --ignore-submodules=dirty: whether a submodule's files changed is
+    // asked of a git run inside it, under the submodule's own configuration, which names
+    // drivers this run cannot see; its recorded commit is compared all the same.
+    QStringList args{QStringLiteral("diff"),         QStringLiteral("--name-status"), QStringLiteral("-z"),
+                     QStringLiteral("--no-textconv"), QStringLiteral("--no-ext-diff"),
+                     QStringLiteral("--ignore-submodules=dirty")};
     if (isWorktreeRef(leftRef))
         args << QStringLiteral("-R");
     args << QStringLiteral("--end-of-options") << refs << QStringLiteral("--");
@@ -191,12 +223,12 @@ bool extractGitBlob(const QString& repoRoot, const QString& path, const QString&
     // file itself, so a blob of any size passes through none of our memory; a run that fails
     // takes its reserved file away, so no half content is handed on. cat-file reads the object
     // as stored: show would also try "ref:path" as a file name, which fails for a long name.
-    const OutsideProgramCall call = gitCall(repoRoot,
-                                            {QStringLiteral("cat-file"), QStringLiteral("--end-of-options"),
-                                             QStringLiteral("blob"),
-                                             ref + QLatin1Char(':') + QDir::fromNativeSeparators(path)},
-                                            cancel);
-    if (!judgeGitRun(runOutsideProgramIntoFile(call, name), nullptr)) {
+    OutsideProgramCall call;
+    if (!guardedGitCall(repoRoot,
+                        {QStringLiteral("cat-file"), QStringLiteral("--end-of-options"), QStringLiteral("blob"),
+                         ref + QLatin1Char(':') + QDir::fromNativeSeparators(path)},
+                        cancel, &call, nullptr)
+        || !judgeGitRun(runOutsideProgramIntoFile(call, name), nullptr)) {
         QFile::remove(name);
         return false;
     }
