@@ -65,6 +65,10 @@ struct CraftedMember
     int zipHost = 3;
     quint32 zipAttributes = 0;
     bool zipUtf8Name = false;
+    // In a crafted tar: the owner's and the group's name, and the modification time (beyond what
+    // the octal field holds, in GNU tar's base-256 form).
+    QByteArray owner = {};
+    qint64 modified = 1700000000;
 };
 
 // A ustar archive of the members, as any tar writes it, but with names no safe writer would store.
@@ -85,11 +89,19 @@ inline QByteArray craftTar(const QList<CraftedMember>& members)
         octal(108, 8, 0);
         octal(116, 8, 0);
         octal(124, 12, link ? 0 : member.content.size());
-        octal(136, 12, 1700000000);
+        if (member.modified <= 077777777777LL) {
+            octal(136, 12, member.modified);
+        } else {
+            header[136] = char(0x80);
+            for (int k = 0; k < 8; ++k)
+                header[147 - k] = char((member.modified >> (8 * k)) & 0xFF);
+        }
         header[156] = member.hardLink ? '1' : link ? '2' : '0';
         put(157, 100, member.linkTarget);
         put(257, 6, QByteArray("ustar", 6));
         put(263, 2, "00");
+        put(265, 32, member.owner);
+        put(297, 32, member.owner);
         std::memset(header.data() + 148, ' ', 8);
         int sum = 0;
         for (char c : header)
@@ -105,10 +117,10 @@ inline QByteArray craftTar(const QList<CraftedMember>& members)
     return archive;
 }
 
-// A zip of the members, stored without compression, as any zip writer writes it but with names
+// A zip of the members (with an archive comment), stored without compression, as any zip writer writes it but with names
 // no file system can hold together ("a" beside "a/b"). A member with a link target is a symbolic
 // link whose content is that target, as Unix zip writers store one.
-inline QByteArray craftZip(const QList<CraftedMember>& members)
+inline QByteArray craftZip(const QList<CraftedMember>& members, const QByteArray& comment = QByteArray())
 {
     QByteArray archive;
     QByteArray directory;
@@ -155,8 +167,8 @@ inline QByteArray craftZip(const QList<CraftedMember>& members)
     number(&archive, quint32(members.size()), 2);
     number(&archive, quint32(directory.size()), 4);
     number(&archive, directoryAt, 4);
-    number(&archive, 0, 2);
-    return archive;
+    number(&archive, quint32(comment.size()), 2);
+    return archive + comment;
 }
 
 // A folder of links to some of the real programs, to stand as the whole search path: "no 7-Zip"
