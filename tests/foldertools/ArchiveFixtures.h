@@ -69,6 +69,10 @@ struct CraftedMember
     // the octal field holds, in GNU tar's base-256 form).
     QByteArray owner = {};
     qint64 modified = 1700000000;
+    // In a crafted tar: another type than a file or a link ('3' a device, '5' a folder, '6' a
+    // pipe), and a mode other than the usual one.
+    char tarType = 0;
+    int mode = 0;
 };
 
 // A ustar archive of the members, as any tar writes it, but with names no safe writer would store.
@@ -85,7 +89,7 @@ inline QByteArray craftTar(const QList<CraftedMember>& members)
             put(offset, width - 1, QByteArray::number(value, 8).rightJustified(width - 1, '0'));
         };
         put(0, 100, member.name);
-        octal(100, 8, link ? 0777 : 0644);
+        octal(100, 8, member.mode ? member.mode : link ? 0777 : 0644);
         octal(108, 8, 0);
         octal(116, 8, 0);
         octal(124, 12, link ? 0 : member.content.size());
@@ -96,7 +100,7 @@ inline QByteArray craftTar(const QList<CraftedMember>& members)
             for (int k = 0; k < 8; ++k)
                 header[147 - k] = char((member.modified >> (8 * k)) & 0xFF);
         }
-        header[156] = member.hardLink ? '1' : link ? '2' : '0';
+        header[156] = member.tarType ? member.tarType : member.hardLink ? '1' : link ? '2' : '0';
         put(157, 100, member.linkTarget);
         put(257, 6, QByteArray("ustar", 6));
         put(263, 2, "00");

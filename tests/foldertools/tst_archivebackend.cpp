@@ -194,6 +194,7 @@ private slots:
     void slowProgramTimesOutOrIsCancelled();
     void tempFilesAreNewEachTime();
     void killedExtractionIsRemovedAtTheNextStart();
+    void fullExtractMakesOnlyFilesFoldersAndLinks();
 
 private:
     // Sets PATH for one of the ways the programs are reached.
@@ -691,13 +692,18 @@ void ArchiveBackendTest::craftedArchivesListAsTheReferencePrograms()
         std::sort(stored.begin(), stored.end());
         QCOMPARE(namesListedByBsdtar(archive), std::optional<QList<QByteArray>>(stored));
     }
-    // Each member opens as itself: its own size, not another member's.
+    // Each member opens as itself: its own size, not another member's; and no folder is left
+    // beside it, whatever bytes its name holds.
+    const QDir temp(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+    const QStringList extractFolders{QStringLiteral("*ombrelayne-extract-*")};
+    const QStringList before = temp.entryList(extractFolders, QDir::AllEntries | QDir::Hidden);
     for (const ArchiveMember& member : std::as_const(members)) {
         const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-test"));
         QVERIFY2(extractArchiveMember(archive, member, target, &error), qPrintable(error));
         QCOMPARE(readTestFile(target).size(), member.size);
         QFile::remove(target);
     }
+    QCOMPARE(temp.entryList(extractFolders, QDir::AllEntries | QDir::Hidden), before);
 }
 
 // The library lists a 7z archive as 7-Zip does, however the archive packs its members: sizes of
@@ -1093,6 +1099,41 @@ void ArchiveBackendTest::killedExtractionIsRemovedAtTheNextStart()
     QVERIFY(QFileInfo::exists(other));
     running.kill();
     running.waitForFinished();
+}
+
+// A full extraction makes files, folders and links only: a device or a pipe in the archive is left
+// out and named (reading one could block the compare for ever, and making one needs no more than
+// running as root), and a folder the archive closes to writing is opened to its owner, so that the
+// extract folder can be removed whole.
+void ArchiveBackendTest::fullExtractMakesOnlyFilesFoldersAndLinks()
+{
+    QTemporaryDir place;
+    CraftedMember closed{"closed", {}, {}};
+    closed.tarType = '5';
+    closed.mode = 0555;
+    CraftedMember pipe{"pipe", {}, {}};
+    pipe.tarType = '6';
+    CraftedMember device{"closed/device", {}, {}};
+    device.tarType = '3';
+    const QString archive = place.filePath(QStringLiteral("special.tar"));
+    QVERIFY(writeFileContent(archive, craftTar({closed, {"closed/in.txt", "inside", {}}, pipe, device})));
+    QString error;
+    QStringList skipped;
+    QString folder;
+    {
+        const ExtractFolder extracted(place.path());
+        folder = extracted.path();
+        QVERIFY2(extractArchive(archive, folder, &error, {}, nullptr, &skipped), qPrintable(error));
+        skipped.sort();
+        QCOMPARE(skipped, QStringList({"closed/device", "pipe"}));
+        QCOMPARE(readTestFile(folder + QStringLiteral("/closed/in.txt")), QByteArray("inside"));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/pipe")));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/closed/device")));
+        struct stat info;
+        QVERIFY(::stat(QFile::encodeName(folder + QStringLiteral("/closed")).constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 0700), 0700);
+    }
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 QTEST_GUILESS_MAIN(ArchiveBackendTest)
