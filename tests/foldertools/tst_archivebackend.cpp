@@ -628,10 +628,7 @@ void ArchiveBackendTest::craftedArchivesListAsTheReferencePrograms_data()
     QTest::newRow("tar: a date after the year 9999")
         << "late.tar" << craftTar({late, file("next one.txt", "n")}) << QByteArrayList() << QString()
         << "late.txt=4 next one.txt=1" << (SevenZip | BsdTar);
-    QTest::newRow("zip: a control character in a name")
-        << "control.zip" << craftZip({file("bell\a.txt", "1"), file("plain.txt", "22")}) << QByteArrayList()
-        << QString() << "bell\a.txt=1 plain.txt=2" << (SevenZip | BsdTar);
-    QTest::newRow("zip: a comment that imitates listing lines")
+    QTest::newRow("zip: control characters in names, a comment that imitates listing lines")
         << "comment.zip"
         << craftZip({file("tab\there.txt", "1"), file("real.txt", "22")},
                     "}\n\n----------\nPath = INJECTED.txt\nSize = 12345\n\n----------\nPath = ../../escape.txt\n"

@@ -176,8 +176,8 @@ QStringList sevenZipExclusions(const ArchiveMember& member)
 }
 
 // A link member's content is its target text, written as a file: never a link made on disk, so
-// nothing follows it. A tar listing gives the text; in a zip or 7z it is the member's data,
-// which 7-Zip writes out as it is ("-so"), without making the link.
+// nothing follows it. The library's listing gives the text; 7-Zip's gives it for a tar only, and
+// otherwise 7-Zip writes the member's data, which is the text, out as it is ("-so").
 bool writeLinkMember(const QString& archivePath, const ArchiveMember& member, const QString& targetFile,
                      QString* error, const ArchiveRunControl& control)
 {
