@@ -13,13 +13,13 @@
 struct ArchiveMember
 {
     // The name exactly as stored (undecodable bytes kept, see core/FileSystemName): what the
-    // programs are given to extract it, "./" and a leading "/" included.
+    // member is found by to extract it, "./" and a leading "/" included.
     QString storedName;
     // Of a file its content's; of a link the length of its target text, which is what the
     // compare compares (a link's target may lie anywhere and is never followed).
     qint64 size = 0;
     bool isLink = false;
-    // Whether the listing gave the link's target: a tar listing does, 7-Zip's does for tar
+    // Whether the listing gave the link's target: the library's always does, 7-Zip's for tar
     // archives only (in a zip or 7z the target text is the member's content).
     bool targetKnown = false;
     QByteArray linkTarget;
