@@ -3450,12 +3450,32 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>7-Zip 列出内容超时</translation>
     </message>
     <message>
-        <source>7-Zip or tar not found</source>
-        <translation>未找到 7-Zip 或 tar</translation>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
     </message>
     <message>
-        <source>7-Zip or tar not found. Install 7-Zip or use the tar included with Windows 10+.</source>
-        <translation>未找到 7-Zip 或 tar。请安装 7-Zip，或使用 Windows 10 及以上版本自带的 tar。</translation>
+        <source>The archive cannot be read: %1</source>
+        <translation>无法读取该压缩包：%1</translation>
+    </message>
+    <message>
+        <source>not a packed file</source>
+        <translation>不是压缩文件</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>Cannot extract %1: %2</source>
+        <translation>无法解压 %1：%2</translation>
+    </message>
+    <message>
+        <source>Install 7-Zip to read this kind of archive.</source>
+        <translation>请安装 7-Zip 以读取此类压缩包。</translation>
+    </message>
+    <message>
+        <source>Left out %1 member(s) that are not files, folders or links, or lead outside the folder: %2</source>
+        <translation>已略过 %1 个既非文件、文件夹或链接，或会指向文件夹之外的成员：%2</translation>
     </message>
     <message>
         <source>Archives (*.zip *.7z *.rar *.tar *.gz *.tgz *.bz2 *.xz);;All files (*.*)</source>
@@ -4084,18 +4104,6 @@ Continue?</source>
     <message>
         <source>The folder compare is still loading; compare again when it has finished</source>
         <translation>文件夹比较仍在加载；请在其完成后再次比较</translation>
-    </message>
-    <message>
-        <source>tar extract failed (code %1)</source>
-        <translation>tar 解压失败（代码 %1）</translation>
-    </message>
-    <message>
-        <source>tar extract timed out</source>
-        <translation>tar 解压超时</translation>
-    </message>
-    <message>
-        <source>tar list timed out</source>
-        <translation>tar 列出内容超时</translation>
     </message>
     <message>
         <source>Done: %1 succeeded, %2 failed</source>

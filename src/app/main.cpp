@@ -8,6 +8,7 @@
 #include "core/SettingsWrite.h"
 #include "core/Translate.h"
 #include "core/UiLanguage.h"
+#include "foldertools/engine/ExtractFolder.h"
 #include "kit/Theme.h"
 
 #include <QApplication>
@@ -198,6 +199,9 @@ int main(int argc, char* argv[])
         installUiTranslator(&application);
         QApplication::setApplicationDisplayName(trText("Ombrelayne"));
     }
+
+    // Archives extracted by a run that was killed still fill the temporary folder.
+    removeLeftoverExtractFolders();
 
     PallatornCompare window;
     // Listening now: the next start in line hands over to this window.

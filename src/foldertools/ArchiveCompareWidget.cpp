@@ -2,9 +2,9 @@
 
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
-#include "folder/TemporaryFolder.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/engine/ArchiveBackend.h"
+#include "foldertools/engine/ExtractFolder.h"
 #include "foldertools/DropLineEdit.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
@@ -40,6 +40,7 @@ struct ArchiveExtractOutcome
 {
     QString error;
     QStringList removedLinks; // both sides, each prefixed with its side's archive name
+    QStringList skipped;      // the same for the members left out (devices, pipes, names leading out)
     bool ok = false;
 };
 
@@ -341,8 +342,8 @@ void ArchiveCompareWidget::compareArchivesExtracted()
     // disk side by side.
     leftTempDir.reset();
     rightTempDir.reset();
-    leftTempDir = std::make_unique<TemporaryFolder>();
-    rightTempDir = std::make_unique<TemporaryFolder>();
+    leftTempDir = std::make_unique<ExtractFolder>();
+    rightTempDir = std::make_unique<ExtractFolder>();
     if (!leftTempDir->isValid() || !rightTempDir->isValid()) {
         statusLabel->setText(trText("Cannot create temporary directory"));
         return;
@@ -359,12 +360,15 @@ void ArchiveCompareWidget::compareArchivesExtracted()
             ArchiveRunControl control;
             control.cancel = &cancel;
             QStringList removed;
-            const bool leftOk = extractArchive(left, leftFolder, &outcome.error, control, &removed);
+            QStringList skipped;
+            const bool leftOk = extractArchive(left, leftFolder, &outcome.error, control, &removed, &skipped);
             outcome.removedLinks = prefixed(QFileInfo(left).fileName(), removed);
+            outcome.skipped = prefixed(QFileInfo(left).fileName(), skipped);
             if (!leftOk)
                 return outcome;
-            outcome.ok = extractArchive(right, rightFolder, &outcome.error, control, &removed);
+            outcome.ok = extractArchive(right, rightFolder, &outcome.error, control, &removed, &skipped);
             outcome.removedLinks += prefixed(QFileInfo(right).fileName(), removed);
+            outcome.skipped += prefixed(QFileInfo(right).fileName(), skipped);
             return outcome;
         },
         [this](ArchiveExtractOutcome outcome) { showExtracted(outcome); });
@@ -374,12 +378,18 @@ void ArchiveCompareWidget::compareArchivesExtracted()
 void ArchiveCompareWidget::showExtracted(const ArchiveExtractOutcome& outcome)
 {
     updateButtons();
-    const QString removedNote =
+    QString removedNote =
         outcome.removedLinks.isEmpty()
             ? QString()
             : QLatin1Char(' ') + trText("Removed %1 link(s) that led outside the archive: %2")
                                      .arg(outcome.removedLinks.size())
                                      .arg(outcome.removedLinks.join(QStringLiteral(", ")));
+    if (!outcome.skipped.isEmpty())
+        removedNote += QLatin1Char(' ')
+                       + trText("Left out %1 member(s) that are not files, folders or links, or lead outside the "
+                                "folder: %2")
+                             .arg(outcome.skipped.size())
+                             .arg(outcome.skipped.join(QStringLiteral(", ")));
     if (!outcome.ok) {
         statusLabel->setText(outcome.error + removedNote);
         return;

@@ -18,7 +18,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class TemporaryFolder;
+class ExtractFolder;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct ArchiveListsOutcome;
@@ -96,8 +96,8 @@ private:
     // Their members as the last quick list found them.
     ArchiveMembers leftMembers;
     ArchiveMembers rightMembers;
-    std::unique_ptr<TemporaryFolder> leftTempDir;
-    std::unique_ptr<TemporaryFolder> rightTempDir;
+    std::unique_ptr<ExtractFolder> leftTempDir;
+    std::unique_ptr<ExtractFolder> rightTempDir;
     // Last, so that they are destroyed first: a run still going is cancelled and waited for
     // before its folders are removed.
     BackgroundRun memberRun;

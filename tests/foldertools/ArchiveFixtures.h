@@ -65,6 +65,14 @@ struct CraftedMember
     int zipHost = 3;
     quint32 zipAttributes = 0;
     bool zipUtf8Name = false;
+    // In a crafted tar: the owner's and the group's name, and the modification time (beyond what
+    // the octal field holds, in GNU tar's base-256 form).
+    QByteArray owner = {};
+    qint64 modified = 1700000000;
+    // In a crafted tar: another type than a file or a link ('3' a device, '5' a folder, '6' a
+    // pipe), and a mode other than the usual one.
+    char tarType = 0;
+    int mode = 0;
 };
 
 // A ustar archive of the members, as any tar writes it, but with names no safe writer would store.
@@ -81,15 +89,23 @@ inline QByteArray craftTar(const QList<CraftedMember>& members)
             put(offset, width - 1, QByteArray::number(value, 8).rightJustified(width - 1, '0'));
         };
         put(0, 100, member.name);
-        octal(100, 8, link ? 0777 : 0644);
+        octal(100, 8, member.mode ? member.mode : link ? 0777 : 0644);
         octal(108, 8, 0);
         octal(116, 8, 0);
         octal(124, 12, link ? 0 : member.content.size());
-        octal(136, 12, 1700000000);
-        header[156] = member.hardLink ? '1' : link ? '2' : '0';
+        if (member.modified <= 077777777777LL) {
+            octal(136, 12, member.modified);
+        } else {
+            header[136] = char(0x80);
+            for (int k = 0; k < 8; ++k)
+                header[147 - k] = char((member.modified >> (8 * k)) & 0xFF);
+        }
+        header[156] = member.tarType ? member.tarType : member.hardLink ? '1' : link ? '2' : '0';
         put(157, 100, member.linkTarget);
         put(257, 6, QByteArray("ustar", 6));
         put(263, 2, "00");
+        put(265, 32, member.owner);
+        put(297, 32, member.owner);
         std::memset(header.data() + 148, ' ', 8);
         int sum = 0;
         for (char c : header)
@@ -105,10 +121,10 @@ inline QByteArray craftTar(const QList<CraftedMember>& members)
     return archive;
 }
 
-// A zip of the members, stored without compression, as any zip writer writes it but with names
+// A zip of the members (with an archive comment), stored without compression, as any zip writer writes it but with names
 // no file system can hold together ("a" beside "a/b"). A member with a link target is a symbolic
 // link whose content is that target, as Unix zip writers store one.
-inline QByteArray craftZip(const QList<CraftedMember>& members)
+inline QByteArray craftZip(const QList<CraftedMember>& members, const QByteArray& comment = QByteArray())
 {
     QByteArray archive;
     QByteArray directory;
@@ -155,8 +171,8 @@ inline QByteArray craftZip(const QList<CraftedMember>& members)
     number(&archive, quint32(members.size()), 2);
     number(&archive, quint32(directory.size()), 4);
     number(&archive, directoryAt, 4);
-    number(&archive, 0, 2);
-    return archive;
+    number(&archive, quint32(comment.size()), 2);
+    return archive + comment;
 }
 
 // A folder of links to some of the real programs, to stand as the whole search path: "no 7-Zip"

@@ -2,8 +2,8 @@
 #include "foldertools/engine/ArchiveListing.h"
 #include "foldertools/engine/ExtractedTreeCheck.h"
 #include "foldertools/engine/KeptTempFile.h"
-#include "foldertools/engine/SevenZipHeader.h"
-#include "foldertools/engine/ZipDirectory.h"
+#include "folder/FileOperations.h"
+#include "foldertools/engine/ExtractFolder.h"
 #include "core/FileSystemName.h"
 #include "ArchiveFixtures.h"
 #include "TestFiles.h"
@@ -16,7 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
 #include <unistd.h>
 
 using Members = ArchiveMembers;
@@ -28,14 +33,18 @@ namespace {
 enum class Programs { SevenZip, TarAlone, BsdTarAlone };
 
 // "key=size" for each member, sorted; a link adds "->" and its target text, or "->?" when the
-// listing did not give it, a hard link "=>" and the file it shares; a stored name other than the
-// key adds "(stored name)".
-QString sortedText(const Members& members)
+// listing did not give it (or without targets: "->" alone, as 7-Zip gives a zip's or a 7z
+// archive's links without them), a hard link "=>" and the file it shares; a stored name other
+// than the key adds "(stored name)".
+enum TargetsShown { WithTargets, WithoutTargets };
+QString sortedText(const Members& members, TargetsShown targets = WithTargets)
 {
     QStringList lines;
     for (auto it = members.cbegin(); it != members.cend(); ++it) {
         QString line = it.key() + QLatin1Char('=') + QString::number(it.value().size);
-        if (it.value().isLink)
+        if (it.value().isLink && targets == WithoutTargets)
+            line += QStringLiteral("->");
+        else if (it.value().isLink)
             line += QStringLiteral("->") + (it.value().targetKnown ? fileSystemString(it.value().linkTarget) : "?");
         if (!it.value().hardLinkTo.isEmpty())
             line += QStringLiteral("=>") + it.value().hardLinkTo;
@@ -59,7 +68,7 @@ Members listedBy7Zip(const QString& archive)
     Members listed;
     if (!sevenZip.waitForFinished(60000) || sevenZip.exitCode() != 0)
         return listed;
-    ArchiveListingReader reader(ArchiveListingReader::Layout::SevenZipTechnical, &listed);
+    ArchiveListingReader reader(&listed);
     reader.read(sevenZip.readAllStandardOutput());
     reader.finish();
     return listed;
@@ -72,13 +81,13 @@ qint64 sizeOf(const Members& members, const QString& key)
 
 // What the reader makes of the output given whole, and given in pieces of every small size, cut
 // inside lines and inside characters as a pipe may cut them: the same, or the first difference.
-QString readInPieces(ArchiveListingReader::Layout layout, const QString& output)
+QString readInPieces(const QString& output)
 {
     const QByteArray bytes = output.toUtf8();
     QString whole;
     for (qsizetype pieceSize : {bytes.size(), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7)}) {
         Members members;
-        ArchiveListingReader reader(layout, &members);
+        ArchiveListingReader reader(&members);
         for (qsizetype at = 0; at < bytes.size(); at += pieceSize)
             reader.read(QByteArrayView(bytes).sliced(at, qMin(pieceSize, bytes.size() - at)));
         reader.finish();
@@ -89,6 +98,44 @@ QString readInPieces(ArchiveListingReader::Layout layout, const QString& output)
             return QStringLiteral("pieces of %1: %2").arg(pieceSize).arg(text);
     }
     return whole;
+}
+
+// A name as 7-Zip shows it: a line end as '_'.
+QString shownBy7Zip(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1Char('_'));
+}
+
+// The file members bsdtar lists ("bsdtar -tf"), by their stored bytes: it prints a name whole, on
+// one line, with C escapes ("\n", "\\", "\ooo") for what it will not print. Folders (a name
+// ending in '/') are left out. Nothing when bsdtar cannot list the archive.
+std::optional<QList<QByteArray>> namesListedByBsdtar(const QString& archive)
+{
+    QProcess bsdtar;
+    bsdtar.start(QStringLiteral("bsdtar"), {"-tf", archive});
+    if (!bsdtar.waitForFinished(60000) || bsdtar.exitStatus() != QProcess::NormalExit || bsdtar.exitCode() != 0)
+        return std::nullopt;
+    QList<QByteArray> names;
+    for (const QByteArray& line : bsdtar.readAllStandardOutput().split('\n')) {
+        QByteArray name;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line.at(i) != '\\' || i + 1 >= line.size()) {
+                name += line.at(i);
+            } else if (line.at(i + 1) >= '0' && line.at(i + 1) <= '7' && i + 3 < line.size()) {
+                name += char(line.mid(i + 1, 3).toInt(nullptr, 8));
+                i += 3;
+            } else {
+                const char letter = line.at(++i);
+                const QByteArray letters("abfnrtv");
+                const QByteArray controls("\a\b\f\n\r\t\v");
+                name += letters.contains(letter) ? controls.at(letters.indexOf(letter)) : letter;
+            }
+        }
+        if (!name.isEmpty() && !name.endsWith('/'))
+            names << name;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace
@@ -121,8 +168,6 @@ private slots:
     void fileSize();
     void sevenZipListing_data();
     void sevenZipListing();
-    void tarListing_data();
-    void tarListing();
 
     void listsAndExtractsWithRealPrograms_data();
     void listsAndExtractsWithRealPrograms();
@@ -130,13 +175,12 @@ private slots:
     void namesComeWholeWithRealPrograms();
     void aMemberOpensAsItselfWithMembersBelowIt_data();
     void aMemberOpensAsItselfWithMembersBelowIt();
-    void zipDirectoryTellsLineEnds_data();
-    void zipDirectoryTellsLineEnds();
-    void sevenZipHeaderSurvivesDamage();
-    void sevenZipHeaderListsAs7ZipDoes_data();
-    void sevenZipHeaderListsAs7ZipDoes();
-    void zipDirectoryListsAs7ZipDoes_data();
-    void zipDirectoryListsAs7ZipDoes();
+    void craftedArchivesListAsTheReferencePrograms_data();
+    void craftedArchivesListAsTheReferencePrograms();
+    void sevenZipListsAs7ZipDoes_data();
+    void sevenZipListsAs7ZipDoes();
+    void zipListsAs7ZipDoes_data();
+    void zipListsAs7ZipDoes();
     void optionLikeNamesStayNames_data();
     void optionLikeNamesStayNames();
     void craftedArchiveStaysInside_data();
@@ -149,6 +193,8 @@ private slots:
     void unwritableTargetIsReported();
     void slowProgramTimesOutOrIsCancelled();
     void tempFilesAreNewEachTime();
+    void killedExtractionIsRemovedAtTheNextStart();
+    void fullExtractMakesOnlyFilesFoldersAndLinks();
 
 private:
     // Sets PATH for one of the ways the programs are reached.
@@ -326,7 +372,19 @@ void ArchiveBackendTest::sevenZipListing_data()
     QTest::newRow("names keep their blanks and a leading slash")
         << header + "Path =  a b \nSize = 1\n\nPath = /abs\nSize = 2\n\nPath = ./dot\nSize = 3\n\n"
         << " a b =1 /abs=2 dot=3(./dot)";
-    QTest::newRow("windows line ends") << header + "Path = w.txt\r\nSize = 4\r\n\r\n" << "w.txt=4";
+    QTest::newRow("windows line ends")
+        << QString(header).replace(QLatin1Char('\n'), QStringLiteral("\r\n")) + "Path = w.txt\r\nSize = 4\r\n\r\n"
+        << "w.txt=4";
+    QTest::newRow("a carriage return ending a name is the name's")
+        << header + "Path = cr\r\nSize = 1\n\nPath = cr\nSize = 22\n\n" << "cr\r=1 cr=22";
+    const QString commented = QStringLiteral("\n7-Zip [64] 26.02\n\nListing archive: x.rar\n\n--\nPath = x.rar\nType = Rar\n"
+                                             "Comment = \n{\n");
+    QTest::newRow("a comment imitating members adds none")
+        << commented + "----------\nPath = INJECTED.txt\nSize = 12345\n\n}\n\n----------\nPath = a.txt\nSize = 1\n\n"
+        << "a.txt=1";
+    QTest::newRow("a comment closing its own braces adds none either")
+        << commented + "}\n\n----------\nPath = ../../escape.txt\nSize = 9\n\n}\n\n----------\nPath = a.txt\nSize = 1\n\n"
+        << "a.txt=1";
     QTest::newRow("output of another form lists nothing") << "Path = x\nSize = 1\n" << "";
 }
 
@@ -334,52 +392,7 @@ void ArchiveBackendTest::sevenZipListing()
 {
     QFETCH(QString, output);
     QFETCH(QString, members);
-    QCOMPARE(readInPieces(ArchiveListingReader::Layout::SevenZipTechnical, output), members);
-}
-
-void ArchiveBackendTest::tarListing_data()
-{
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("members");
-    QTest::newRow("GNU unquoted: folders skipped, a hard link shares its file, runs of spaces kept")
-        << "drwxr-xr-x root/root         0 2026-12-14 23:26 sub/\n"
-           "lrwxrwxrwx root/root         0 2026-12-14 23:26 lnk -> /\n"
-           "hrw-r--r-- root/root         0 2026-12-14 23:26 hard link to a.txt\n"
-           "-rw-r--r-- root/root         1 2026-12-14 23:26 sub/two  spaces é.txt\n"
-           "-rw-r--r-- root/root     12345 2026-12-14 23:26:01 a.txt\n"
-        << "a.txt=12345 hard=12345=>a.txt lnk=1->/ sub/two  spaces é.txt=1";
-    QTest::newRow("GNU quoted: a line end, an arrow or a quote cannot break a name")
-        << "-rw-r--r-- 0/0               4 1970-01-01 00:00 \"evil\\n-rw-r--r-- root/root 999 2026-01-01 00:00 "
-           "injected.txt\"\n"
-           "lrw-r--r-- 0/0               0 1970-01-01 00:00 \"lnk -> odd\" -> \"t \\\"q\\\"\"\n"
-           "-rw-r--r-- 0/0               3 1970-01-01 00:00 \"./dot.txt\"\n"
-           "-rw-r--r-- 0/0               3 1970-01-01 00:00 \"/abs/passwd.txt\"\n"
-           "-rw-r--r-- 0/0               1 1970-01-01 00:00 \"tab\\there \\303\\251\"\n"
-           "hrw-r--r-- 0/0               0 1970-01-01 00:00 \"h\" link to \"dot.txt\"\n"
-        << "/abs/passwd.txt=3 dot.txt=3(./dot.txt) evil\n-rw-r--r-- root/root 999 2026-01-01 00:00 injected.txt=4 "
-           "h=3=>./dot.txt lnk -> odd=5->t \"q\" tab\there é=1";
-    QTest::newRow("bsdtar ls layout")
-        << "drwxr-xr-x  0 root   root        0 Dec 14 23:26 sub/\n"
-           "-rw-r--r--  0 root   root     1536 Dec 14 23:26 sub/a  b.txt\n"
-           "-rw-r--r--  0 1000   1000        7 Jan  1  2020 old.txt\r\n"
-           "lrwxrwxrwx  0 root   root        0 Dec 14 23:26 lnk -> /\n"
-           "-rw-r--r--  0 root   root        2 Dec 14 23:26 caf\\303\\251 back\\\\slash\n"
-           "-rw-r--r--  0 root   root        2 Dec 14 23:26 new\\nline.txt\n"
-           "hrw-r--r--  0 root   root        0 Dec 14 23:26 sub/hard link to sub/a  b.txt\n"
-           "hrw-r--r--  0 root   root        0 Dec 14 23:26 dangling link to nowhere\n"
-        << "caf\u00e9 back\\slash=2 lnk=1->/ new\nline.txt=2 old.txt=7 sub/a  b.txt=1536 "
-           "sub/hard=1536=>sub/a  b.txt";
-    QTest::newRow("duplicate keeps the later size, short and odd lines skipped")
-        << "-rw-r--r-- u/g 1 2026-01-01 00:00 d.txt\n-rw-r--r-- u/g 2 2026-01-01 00:00 d.txt\n"
-           "-rw-r--r-- u/g\n-rw-r--r-- u/g x 2026-01-01 00:00 nan.txt\ntar: warning\n\n"
-        << "d.txt=2";
-}
-
-void ArchiveBackendTest::tarListing()
-{
-    QFETCH(QString, output);
-    QFETCH(QString, members);
-    QCOMPARE(readInPieces(ArchiveListingReader::Layout::TarVerbose, output), members);
+    QCOMPARE(readInPieces(output), members);
 }
 
 void ArchiveBackendTest::listsAndExtractsWithRealPrograms_data()
@@ -390,7 +403,7 @@ void ArchiveBackendTest::listsAndExtractsWithRealPrograms_data()
     QTest::newRow("7-Zip present, tar.gz through tar") << Programs::SevenZip << "t.tar.gz";
     QTest::newRow("tar alone, tar") << Programs::TarAlone << "t.tar";
     QTest::newRow("tar alone, tar.xz") << Programs::TarAlone << "t.tar.xz";
-    QTest::newRow("tar alone, zip fails with tar's words") << Programs::TarAlone << "t.zip";
+    QTest::newRow("no 7-Zip, zip") << Programs::TarAlone << "t.zip";
     QTest::newRow("bsdtar as tar, tgz") << Programs::BsdTarAlone << "t.tgz";
     QTest::newRow("bsdtar as tar, zip") << Programs::BsdTarAlone << "t.zip";
 }
@@ -415,17 +428,11 @@ void ArchiveBackendTest::listsAndExtractsWithRealPrograms()
     Members members;
     QString error = QStringLiteral("before");
     const bool listed = listArchive(archive, &members, &error);
-    if (programs == Programs::TarAlone && !tarKind) {
-        // GNU tar does not read zip: its own message, not a crash or an empty success.
-        QVERIFY(!listed);
-        QVERIFY2(error.contains(QLatin1String("tar")), qPrintable(error));
-        return;
-    }
     QVERIFY2(listed, qPrintable(error));
-    // A backslash is part of a name, as the programs list it; only bsdtar reads one in a zip as
-    // a separator, and the name is then what it lists and extracts.
-    const QString backslashName = programs == Programs::BsdTarAlone && !tarKind ? QStringLiteral("back/slash.md")
-                                                                               : QStringLiteral("back\\slash.md");
+    // A backslash is part of a name in a tar or a 7z archive; in a zip libarchive reads one as a
+    // separator, and the name is then what it lists and extracts.
+    const QString backslashName = archiveName.endsWith(QLatin1String(".zip")) ? QStringLiteral("back/slash.md")
+                                                                             : QStringLiteral("back\\slash.md");
     const QHash<QString, qint64> expected{{"a.txt", 5}, {"docs/two  spaces é.txt", 6}, {"docs/big.bin", 3000}, {"glob*[x].txt", 4},
                            {backslashName, 5}};
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
@@ -534,8 +541,7 @@ void ArchiveBackendTest::namesComeWholeWithRealPrograms()
         QVERIFY(runIn(source, QStringLiteral("7z"), {"a", "-bd", "-snl", "--", archive, "."}));
         expected = QStringLiteral("a\nb=1 a_b=3 evil\n-rw-r--r-- root/root 999 2026-01-01 00:00 injected.txt=4 ");
     }
-    expected += QStringLiteral("lnk=18->") + (tarKind || programs == Programs::BsdTarAlone ? "../../outside text" : "?")
-                + QStringLiteral(" new\nline.txt=2 sp -> ace.txt=5");
+    expected += QStringLiteral("lnk=18->../../outside text new\nline.txt=2 sp -> ace.txt=5");
 
     const int reference = referenceCount(place, archiveName, tarKind);
     const auto path = usePrograms(programs);
@@ -594,117 +600,124 @@ void ArchiveBackendTest::aMemberOpensAsItselfWithMembersBelowIt()
     }
 }
 
-// A zip's or a 7z archive's own list of names says whether one holds a line end, so that an
-// archive of names with '_' (as real names often are) is listed once; whatever cannot be read so
-// is left to the programs. Neither reader takes the other's format.
-void ArchiveBackendTest::zipDirectoryTellsLineEnds_data()
+// Archives that trip a reader of the programs' text: each lists, through the library, what the
+// reference programs show, with names whole, and each member opens with its own content.
+void ArchiveBackendTest::craftedArchivesListAsTheReferencePrograms_data()
 {
     QTest::addColumn<QString>("archiveName");
-    QTest::addColumn<QByteArrayList>("names");
-    QTest::addColumn<QStringList>("switches");
-    QTest::addColumn<int>("shape");
-    QTest::addColumn<int>("answer"); // 1 yes, 0 no, -1 cannot tell
-    enum Shape { AsMade, Prefixed, CutShort };
-    const QByteArrayList underscores{"a_b", "dir_x/file_y.txt"};
-    const QStringList none;
-    QTest::newRow("zip, a line end") << "a.zip" << QByteArrayList{"a\nb", "a_b"} << none << int(AsMade) << 1;
-    QTest::newRow("zip, only underscores") << "a.zip" << underscores << none << int(AsMade) << 0;
-    QTest::newRow("zip of 70,000 members (zip64 count)") << "a.zip" << QByteArrayList{"many_"} << none << int(AsMade) << 0;
-    QTest::newRow("zip behind other bytes") << "a.zip" << underscores << none << int(Prefixed) << -1;
-    QTest::newRow("zip cut short") << "a.zip" << underscores << none << int(CutShort) << -1;
-    QTest::newRow("7z, a line end") << "a.7z" << QByteArrayList{"a\nb", "a_b"} << none << int(AsMade) << 1;
-    QTest::newRow("7z, only underscores") << "a.7z" << underscores << none << int(AsMade) << 0;
-    QTest::newRow("7z of 70,000 members") << "a.7z" << QByteArrayList{"many_"} << none << int(AsMade) << 0;
-    QTest::newRow("7z, header not packed") << "a.7z" << QByteArrayList{"a\nb"} << QStringList{"-mhc=off"} << int(AsMade) << 1;
-    QTest::newRow("7z, header encrypted") << "a.7z" << underscores << QStringList{"-mhe=on", "-psecret"} << int(AsMade)
-                                          << -1;
-    QTest::newRow("7z cut short") << "a.7z" << underscores << none << int(CutShort) << -1;
+    QTest::addColumn<QByteArray>("crafted"); // the archive's bytes; empty: made by `command`
+    QTest::addColumn<QByteArrayList>("tree"); // files to make for `command`, each with its name as content
+    QTest::addColumn<QString>("command");     // run by sh in the tree's folder, the archive one above
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("references"); // which reference programs name the members whole
+    constexpr int SevenZip = 1;
+    constexpr int BsdTar = 2;
+    const auto file = [](const QByteArray& name, const QByteArray& content) {
+        CraftedMember member;
+        member.name = name;
+        member.content = content;
+        return member;
+    };
+    CraftedMember owned = file("owned.txt", "abc");
+    owned.owner = "domain users";
+    QTest::newRow("tar: owner and group names with a space")
+        << "owned.tar" << craftTar({owned, file("after.txt", "zz")}) << QByteArrayList() << QString()
+        << "after.txt=2 owned.txt=3" << (SevenZip | BsdTar);
+    CraftedMember late = file("late.txt", "late");
+    late.modified = 253402300800LL + 400LL * 86400; // in the year 10001
+    QTest::newRow("tar: a date after the year 9999")
+        << "late.tar" << craftTar({late, file("next one.txt", "n")}) << QByteArrayList() << QString()
+        << "late.txt=4 next one.txt=1" << (SevenZip | BsdTar);
+    QTest::newRow("zip: control characters in names, a comment that imitates listing lines")
+        << "comment.zip"
+        << craftZip({file("tab\there.txt", "1"), file("real.txt", "22")},
+                    "}\n\n----------\nPath = INJECTED.txt\nSize = 12345\n\n----------\nPath = ../../escape.txt\n"
+                    "Size = 9\n\n")
+        << QByteArrayList() << QString() << "real.txt=2 tab\there.txt=1" << (SevenZip | BsdTar);
+    QTest::newRow("zip: a name ending in CR beside the same name without it")
+        << "cr.zip" << craftZip({file("same.txt\r", "1"), file("same.txt", "22")}) << QByteArrayList() << QString()
+        << "same.txt\r=1 same.txt=2" << (SevenZip | BsdTar);
+    QTest::newRow("xz: a single file") << "note.txt.xz" << QByteArray() << QByteArrayList{"note.txt"}
+                                       << "xz -c note.txt > ../note.txt.xz" << "note.txt=8" << 0;
+    QTest::newRow("bz2: a single file") << "note.txt.bz2" << QByteArray() << QByteArrayList{"note.txt"}
+                                        << "bzip2 -c note.txt > ../note.txt.bz2" << "note.txt=8" << 0;
+    QTest::newRow("gz: a single file named as gzip kept it")
+        << "renamed.gz" << QByteArray() << QByteArrayList{"note.txt"} << "gzip -c note.txt > ../renamed.gz"
+        << "note.txt=8" << SevenZip;
+    const QString oddTree = fileSystemString("d\xff/x.txt") + QStringLiteral("=5");
+    QTest::newRow("7z: a folder whose name is not UTF-8")
+        << "odd.7z" << QByteArray() << QByteArrayList{"d\xff/x.txt"} << "7z a -bd ../odd.7z . > /dev/null" << oddTree
+        << SevenZip;
+    QTest::newRow("zip: the same tree") << "odd.zip" << QByteArray() << QByteArrayList{"d\xff/x.txt"}
+                                        << "zip -qr ../odd.zip ." << oddTree << (SevenZip | BsdTar);
 }
 
-void ArchiveBackendTest::zipDirectoryTellsLineEnds()
+void ArchiveBackendTest::craftedArchivesListAsTheReferencePrograms()
 {
     QFETCH(QString, archiveName);
-    QFETCH(QByteArrayList, names);
-    QFETCH(QStringList, switches);
-    QFETCH(int, shape);
-    QFETCH(int, answer);
-    QTemporaryDir dir;
-    const QByteArray source = QFile::encodeName(dir.filePath(QStringLiteral("source")));
-    QVERIFY(QDir().mkpath(QFile::decodeName(source)));
-    for (const QByteArray& name : std::as_const(names)) {
-        if (name == "many_") {
-            for (int i = 0; i < 70000; ++i)
-                QVERIFY(writeByteNamedFile(source + "/m_" + QByteArray::number(i), ""));
-            continue;
+    QFETCH(QByteArray, crafted);
+    QFETCH(QByteArrayList, tree);
+    QFETCH(QString, command);
+    QFETCH(QString, expected);
+    QFETCH(int, references);
+    QTemporaryDir place;
+    const QString archive = place.filePath(archiveName);
+    if (command.isEmpty()) {
+        QVERIFY(writeFileContent(archive, crafted));
+    } else {
+        const QByteArray folder = QFile::encodeName(place.filePath(QStringLiteral("tree")));
+        for (const QByteArray& name : std::as_const(tree)) {
+            const QByteArray path = folder + '/' + name;
+            for (qsizetype slash = folder.size(); slash >= 0; slash = path.indexOf('/', slash + 1))
+                ::mkdir(path.first(slash).constData(), 0755);
+            QVERIFY(writeByteNamedFile(path, name.mid(name.lastIndexOf('/') + 1)));
         }
-        if (name.contains('/'))
-            QVERIFY(QDir().mkpath(QFile::decodeName(source + '/' + name.left(name.lastIndexOf('/')))));
-        QVERIFY(writeByteNamedFile(source + '/' + name, "1"));
+        QVERIFY(runIn(QFile::decodeName(folder), QStringLiteral("sh"), {"-c", command}));
+        // Qt cannot remove a name that is not UTF-8.
+        QVERIFY(removePath(fileSystemString(folder)));
     }
-    const QString archive = dir.filePath(archiveName);
-    QVERIFY(runIn(QFile::decodeName(source), QStringLiteral("7z"),
-                  QStringList{"a", "-bd"} + switches + QStringList{"--", archive, "."}));
-    QByteArray bytes = readTestFile(archive);
-    if (shape == 1)
-        bytes.prepend(QByteArray(100, 'x'));
-    if (shape == 2)
-        bytes.chop(30);
-    QVERIFY(writeFileContent(archive, bytes));
-    const bool sevenZip = archiveName.endsWith(QLatin1String(".7z"));
-    const std::optional<bool> told =
-        (sevenZip ? readSevenZipHeader(archive) : readZipDirectory(archive)).namesHoldLineEnds;
-    QCOMPARE(told.has_value() ? int(*told) : -1, answer);
-    QVERIFY(!(sevenZip ? readZipDirectory(archive) : readSevenZipHeader(archive)).namesHoldLineEnds);
+    Members members;
+    QString error;
+    QVERIFY2(listArchive(archive, &members, &error), qPrintable(error));
+    QCOMPARE(sortedText(members), expected);
+    if (references & 1)
+        QCOMPARE(shownBy7Zip(sortedText(members, WithoutTargets)), sortedText(listedBy7Zip(archive), WithoutTargets));
+    if (references & 2) {
+        QList<QByteArray> stored;
+        for (const ArchiveMember& member : std::as_const(members))
+            stored << fileSystemBytes(member.storedName);
+        std::sort(stored.begin(), stored.end());
+        QCOMPARE(namesListedByBsdtar(archive), std::optional<QList<QByteArray>>(stored));
+    }
+    // Each member opens as itself: its own size, not another member's; and no folder is left
+    // beside it, whatever bytes its name holds.
+    const QDir temp(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+    const QStringList extractFolders{QStringLiteral("*ombrelayne-extract-*")};
+    const QStringList before = temp.entryList(extractFolders, QDir::AllEntries | QDir::Hidden);
+    for (const ArchiveMember& member : std::as_const(members)) {
+        const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-test"));
+        QVERIFY2(extractArchiveMember(archive, member, target, &error), qPrintable(error));
+        QCOMPARE(readTestFile(target).size(), member.size);
+        QFile::remove(target);
+    }
+    QCOMPARE(temp.entryList(extractFolders, QDir::AllEntries | QDir::Hidden), before);
 }
 
-// A damaged 7z archive, a byte changed anywhere in turn, never makes the header readers read out
-// of bounds or loop (the sanitizer build watches); they answer as they can, and mostly cannot.
-void ArchiveBackendTest::sevenZipHeaderSurvivesDamage()
-{
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("source"));
-    QVERIFY(writeTree(source, {{"a_b", "one"}, {"d/c", "two two"}}));
-    const QString archive = dir.filePath(QStringLiteral("a.7z"));
-    QVERIFY(runIn(source, QStringLiteral("7z"), {"a", "-bd", "--", archive, "."}));
-    const QByteArray made = readTestFile(archive);
-    QCOMPARE(readSevenZipHeader(archive).namesHoldLineEnds, std::optional<bool>(false));
-    int answered = 0;
-    for (qsizetype at = 0; at < made.size(); ++at) {
-        for (const char change : {char(0x01), char(0x80), char(0xFF)}) {
-            QByteArray damaged = made;
-            damaged[at] = char(damaged[at] ^ change);
-            QVERIFY(writeFileContent(archive, damaged));
-            const ArchiveIndex index = readSevenZipHeader(archive);
-            answered += index.namesHoldLineEnds.has_value() + index.members.has_value();
-        }
-    }
-    // The header's checksums catch nearly every change; the packed file contents are not read.
-    QVERIFY(answered < 2 * 3 * made.size());
-}
-
-// A 7z archive's own header gives the members 7-Zip's listing gives, however the archive packs
-// them: sizes of files sharing one packed stream, empty files, folders, links, a filter chain of
-// several coders. Where 7-Zip might show a name otherwise, or the header is encrypted, it gives
-// nothing and 7-Zip lists the archive.
-void ArchiveBackendTest::sevenZipHeaderListsAs7ZipDoes_data()
+// The library lists a 7z archive as 7-Zip does, however the archive packs its members: sizes of
+// files sharing one packed stream, empty files, folders, links, a filter chain of several coders.
+void ArchiveBackendTest::sevenZipListsAs7ZipDoes_data()
 {
     QTest::addColumn<QStringList>("switches");
-    QTest::addColumn<QByteArray>("oddName"); // beside the usual tree; empty: none
-    QTest::addColumn<bool>("read");
-    QTest::newRow("packed as one stream") << QStringList() << QByteArray() << true;
-    QTest::newRow("stored") << QStringList{"-mx=0"} << QByteArray() << true;
-    QTest::newRow("a stream for each file") << QStringList{"-ms=off"} << QByteArray() << true;
-    QTest::newRow("header not packed") << QStringList{"-mhc=off"} << QByteArray() << true;
-    QTest::newRow("a chain of coders") << QStringList{"-mf=BCJ2"} << QByteArray() << true;
-    QTest::newRow("a line end in a name") << QStringList() << QByteArray("a\nb") << false;
-    QTest::newRow("header encrypted") << QStringList{"-mhe=on", "-psecret"} << QByteArray() << false;
+    QTest::newRow("packed as one stream") << QStringList();
+    QTest::newRow("stored") << QStringList{"-mx=0"};
+    QTest::newRow("a stream for each file") << QStringList{"-ms=off"};
+    QTest::newRow("header not packed") << QStringList{"-mhc=off"};
+    QTest::newRow("a chain of coders") << QStringList{"-mf=BCJ2"};
 }
 
-void ArchiveBackendTest::sevenZipHeaderListsAs7ZipDoes()
+void ArchiveBackendTest::sevenZipListsAs7ZipDoes()
 {
     QFETCH(QStringList, switches);
-    QFETCH(QByteArray, oddName);
-    QFETCH(bool, read);
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source"));
     QVERIFY(writeTree(source, {{"a_b.txt", "alpha"},
@@ -717,61 +730,47 @@ void ArchiveBackendTest::sevenZipHeaderListsAs7ZipDoes()
     QVERIFY(QFile::link(QStringLiteral("a_b.txt"), source + QStringLiteral("/link")));
     // An executable, for the filter chain to work on.
     QVERIFY(QFile::copy(QStringLiteral("/bin/true"), source + QStringLiteral("/tool")));
-    if (!oddName.isEmpty())
-        QVERIFY(writeByteNamedFile(QFile::encodeName(source) + '/' + oddName, "odd"));
     const QString archive = dir.filePath(QStringLiteral("s.7z"));
     QVERIFY(runIn(source, QStringLiteral("7z"), QStringList{"a", "-bd", "-snl"} + switches + QStringList{"--", archive, "."}));
-    const std::optional<ArchiveMembers> own = readSevenZipHeader(archive).members;
-    QCOMPARE(own.has_value(), read);
-    if (!read)
-        return;
+    Members own;
+    QString error;
+    QVERIFY2(listArchive(archive, &own, &error), qPrintable(error));
     const Members listed = listedBy7Zip(archive);
     QVERIFY(listed.size() >= 8);
-    QCOMPARE(sortedText(*own), sortedText(listed));
+    QCOMPARE(sortedText(own, WithoutTargets), sortedText(listed, WithoutTargets));
 }
 
-// A zip's own list of names gives the members 7-Zip's listing gives: names, sizes, links, and
-// folders left out as 7-Zip tells them on each system. Where 7-Zip might show a name or a kind
-// otherwise, it gives nothing and 7-Zip lists the zip.
-void ArchiveBackendTest::zipDirectoryListsAs7ZipDoes_data()
+// The library lists a zip as 7-Zip does: names, sizes, links, and folders left out as 7-Zip tells
+// them on each system.
+void ArchiveBackendTest::zipListsAs7ZipDoes_data()
 {
     QTest::addColumn<int>("made"); // 0: by 7-Zip from a tree, else crafted from the members
     QTest::addColumn<QList<QByteArray>>("names");
     QTest::addColumn<int>("host");
     QTest::addColumn<QList<quint32>>("attributes"); // one per name; 0: a Unix file's mode
     QTest::addColumn<bool>("utf8");
-    QTest::addColumn<bool>("read");
     const QList<quint32> none;
     QTest::newRow("made by 7-Zip: files, folders, a link, names beyond ASCII")
-        << 0 << QList<QByteArray>() << 3 << none << true << true;
+        << 0 << QList<QByteArray>() << 3 << none << true;
     QTest::newRow("names 7-Zip shows as stored") << 1
-        << QList<QByteArray>{"/abs/x", "./dot/y", "a/../b", "c//d", "win\\path\\f", "folder/"} << 3
-        << QList<quint32>{0, 0, 0, 0, 0, 040755u << 16} << false << true;
+        << QList<QByteArray>{"/abs/x", "./dot/y", "a/../b", "c//d", "folder/"} << 3
+        << QList<quint32>{0, 0, 0, 0, 040755u << 16} << false;
     QTest::newRow("a Unix mode tells folders and links") << 1
         << QList<QByteArray>{"dir", "link", "file"} << 3
-        << QList<quint32>{040755u << 16, 0120777u << 16, (0100644u << 16) | 0x10} << false << true;
-    for (const int host : {0, 11, 14})
-        QTest::addRow("DOS attributes, host %d", host) << 1 << QList<QByteArray>{"dir", "file", "mode", "slash/"} << host
-                                                    << QList<quint32>{0x10, 0x20, 040755u << 16, 0x20} << false << true;
+        << QList<quint32>{040755u << 16, 0120777u << 16, (0100644u << 16) | 0x10} << false;
+    QTest::newRow("DOS attributes") << 1 << QList<QByteArray>{"dir", "file", "mode", "slash/"} << 0
+                                                    << QList<quint32>{0x10, 0x20, 040755u << 16, 0x20} << false;
     QTest::newRow("UTF-8 names where the entry says so") << 1 << QList<QByteArray>{"caf\xc3\xa9\xe2\x82\xac"} << 3
-                                                         << none << true << true;
-    QTest::newRow("bytes beyond ASCII in the DOS code page") << 1 << QList<QByteArray>{"caf\x82"} << 3 << none
-                                                             << false << false;
-    QTest::newRow("a tab") << 1 << QList<QByteArray>{"a\tb"} << 3 << none << false << false;
-    QTest::newRow("a line end") << 1 << QList<QByteArray>{"a\nb"} << 3 << none << false << false;
-    QTest::newRow("another system") << 1 << QList<QByteArray>{"f"} << 19 << QList<quint32>{0x20} << false << false;
-    QTest::newRow("Unix without a mode, the folder bit set") << 1 << QList<QByteArray>{"f"} << 3 << QList<quint32>{0x10}
-                                                             << false << false;
+                                                         << none << true;
 }
 
-void ArchiveBackendTest::zipDirectoryListsAs7ZipDoes()
+void ArchiveBackendTest::zipListsAs7ZipDoes()
 {
     QFETCH(int, made);
     QFETCH(QList<QByteArray>, names);
     QFETCH(int, host);
     QFETCH(QList<quint32>, attributes);
     QFETCH(bool, utf8);
-    QFETCH(bool, read);
     QTemporaryDir dir;
     const QString archive = dir.filePath(QStringLiteral("z.zip"));
     if (made == 0) {
@@ -793,13 +792,12 @@ void ArchiveBackendTest::zipDirectoryListsAs7ZipDoes()
         }
         QVERIFY(writeFileContent(archive, craftZip(members)));
     }
-    const std::optional<ArchiveMembers> own = readZipDirectory(archive).members;
-    QCOMPARE(own.has_value(), read);
-    if (!read)
-        return;
+    Members own;
+    QString error;
+    QVERIFY2(listArchive(archive, &own, &error), qPrintable(error));
     const Members listed = listedBy7Zip(archive);
     QVERIFY(!listed.isEmpty());
-    QCOMPARE(sortedText(*own), sortedText(listed));
+    QCOMPARE(sortedText(own, WithoutTargets), sortedText(listed, WithoutTargets));
 }
 
 void ArchiveBackendTest::optionLikeNamesStayNames_data()
@@ -1019,17 +1017,20 @@ void ArchiveBackendTest::slowProgramTimesOutOrIsCancelled()
     QVERIFY(writeFileContent(folder + QStringLiteral("/7z"), "#!/bin/sh\nexec sleep 30\n"));
     QVERIFY(QFile::setPermissions(folder + QStringLiteral("/7z"), QFile::ReadOwner | QFile::ExeOwner));
     const ScopedSearchPath path(folder + QStringLiteral(":/usr/bin:/bin"));
+    // What the library cannot read goes to 7-Zip.
+    const QString unreadable = dir.filePath(QStringLiteral("x.rar"));
+    QVERIFY(writeFileContent(unreadable, "Rar! of no kind the library knows"));
     Members members;
     QString error;
     ArchiveRunControl control;
     control.limits.listMs = 300;
-    QVERIFY(!listArchive(QStringLiteral("x.zip"), &members, &error, control));
+    QVERIFY(!listArchive(unreadable, &members, &error, control));
     QCOMPARE(error, QStringLiteral("7-Zip list timed out"));
 
     CancelFlag cancel(true);
     control.limits = {};
     control.cancel = &cancel;
-    QVERIFY(!extractArchive(QStringLiteral("x.zip"), dir.filePath(QStringLiteral("never")), &error, control));
+    QVERIFY(!extractArchive(unreadable, dir.filePath(QStringLiteral("never")), &error, control));
     QCOMPARE(error, QStringLiteral("Cancelled"));
 }
 
@@ -1046,6 +1047,90 @@ void ArchiveBackendTest::tempFilesAreNewEachTime()
     QVERIFY(!QFileInfo(reserveKeptTempFile(QStringLiteral("ombrelayne-member"), QStringLiteral("Makefile")))
                  .fileName()
                  .contains('.'));
+}
+
+// A run killed in the middle of a full extraction leaves its folder; the next start removes it,
+// whatever its names and folders' permissions, and only it: not a folder of a run still going,
+// nor one of another name.
+void ArchiveBackendTest::killedExtractionIsRemovedAtTheNextStart()
+{
+    QTemporaryDir place;
+    const QString parent = place.filePath(QStringLiteral("temp"));
+    QVERIFY(QDir().mkpath(parent));
+    // The archive comes through a pipe the test holds open: the extraction writes what it was
+    // given and then waits for the rest, which never comes.
+    const QByteArray pipe = QFile::encodeName(place.filePath(QStringLiteral("feed.tar")));
+    QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+    const int feed = ::open(pipe.constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(feed >= 0);
+    const QByteArray tar = craftTar({{"d\xff.txt", "first", {}}, {"second.bin", QByteArray(20000, 's'), {}}});
+    const QByteArray head = tar.first(3 * 512 + 10000);
+    QCOMPARE(::write(feed, head.constData(), size_t(head.size())), ssize_t(head.size()));
+    QProcess child;
+    child.start(QStringLiteral(ARCHIVE_EXTRACT_CHILD), {QFile::decodeName(pipe), parent});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForReadyRead(60000));
+    const QString folder = QString::fromLocal8Bit(child.readLine()).trimmed();
+    QVERIFY2(QFileInfo(folder).fileName().startsWith(QLatin1String("ombrelayne-extract-")), qPrintable(folder));
+    const QByteArray second = QFile::encodeName(folder) + "/second.bin";
+    struct stat info;
+    QTRY_VERIFY_WITH_TIMEOUT(::lstat(second.constData(), &info) == 0, 60000);
+    QVERIFY(::kill(pid_t(child.processId()), SIGKILL) == 0);
+    QVERIFY(child.waitForFinished(60000));
+    ::close(feed);
+    // What the killed run left: its files, and a folder closed to writing as an archive may make.
+    QVERIFY(::lstat((QFile::encodeName(folder) + "/d\xff.txt").constData(), &info) == 0);
+    QVERIFY(writeTree(folder, {{"locked/inner.txt", "x"}}));
+    QVERIFY(::chmod(QFile::encodeName(folder + QStringLiteral("/locked")).constData(), 0555) == 0);
+    // A run still going, and a folder of another name with the dead run's number.
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(running.waitForStarted());
+    const QString live = parent + QStringLiteral("/ombrelayne-extract-%1-abcdef").arg(running.processId());
+    const QString other = parent + QStringLiteral("/other-extract-%1-abcdef").arg(child.processId());
+    QVERIFY(QDir().mkpath(live) && QDir().mkpath(other));
+
+    QCOMPARE(removeLeftoverExtractFolders(parent), 1);
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(QFileInfo::exists(live));
+    QVERIFY(QFileInfo::exists(other));
+    running.kill();
+    running.waitForFinished();
+}
+
+// A full extraction makes files, folders and links only: a device or a pipe in the archive is left
+// out and named (reading one could block the compare for ever, and making one needs no more than
+// running as root), and a folder the archive closes to writing is opened to its owner, so that the
+// extract folder can be removed whole.
+void ArchiveBackendTest::fullExtractMakesOnlyFilesFoldersAndLinks()
+{
+    QTemporaryDir place;
+    CraftedMember closed{"closed", {}, {}};
+    closed.tarType = '5';
+    closed.mode = 0555;
+    CraftedMember pipe{"pipe", {}, {}};
+    pipe.tarType = '6';
+    CraftedMember device{"closed/device", {}, {}};
+    device.tarType = '3';
+    const QString archive = place.filePath(QStringLiteral("special.tar"));
+    QVERIFY(writeFileContent(archive, craftTar({closed, {"closed/in.txt", "inside", {}}, pipe, device})));
+    QString error;
+    QStringList skipped;
+    QString folder;
+    {
+        const ExtractFolder extracted(place.path());
+        folder = extracted.path();
+        QVERIFY2(extractArchive(archive, folder, &error, {}, nullptr, &skipped), qPrintable(error));
+        skipped.sort();
+        QCOMPARE(skipped, QStringList({"closed/device", "pipe"}));
+        QCOMPARE(readTestFile(folder + QStringLiteral("/closed/in.txt")), QByteArray("inside"));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/pipe")));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/closed/device")));
+        struct stat info;
+        QVERIFY(::stat(QFile::encodeName(folder + QStringLiteral("/closed")).constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 0700), 0700);
+    }
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 QTEST_GUILESS_MAIN(ArchiveBackendTest)

@@ -3,19 +3,17 @@
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
+#include "foldertools/engine/ArchiveLibrary.h"
+#include "foldertools/engine/ExtractFolder.h"
 #include "foldertools/engine/ExtractedTreeCheck.h"
 #include "foldertools/engine/KeptTempFile.h"
 #include "foldertools/engine/OutsideProgram.h"
-#include "foldertools/engine/SevenZipHeader.h"
-#include "foldertools/engine/ZipDirectory.h"
 #include "platform/SevenZipInstall.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -29,59 +27,33 @@
 
 namespace {
 
-enum class Tool { None, SevenZip, Tar };
-
-struct ArchiveProgram
-{
-    Tool tool = Tool::None;
-    QString path;
-};
-
-ArchiveProgram programFor(const QString& archivePath)
-{
-    const QString tar = QStandardPaths::findExecutable(QStringLiteral("tar"));
-    if (!tar.isEmpty() && isTarArchive(archivePath))
-        return {Tool::Tar, tar};
-    const QString sevenZip = find7Zip();
-    if (!sevenZip.isEmpty())
-        return {Tool::SevenZip, sevenZip};
-    if (!tar.isEmpty())
-        return {Tool::Tar, tar};
-    return {};
-}
-
-// Both programs read and print names in the locale's encoding: a UTF-8 locale makes every name
-// come through as it is. GNU tar takes further options from TAR_OPTIONS (bsdtar ignores it):
-// names printed in its "c" quoting, whole and unambiguous whatever they hold (a line end, an
-// arrow, a quote), and member operands read as patterns, as bsdtar reads them, so that one
-// escaping (tarMemberOperand) serves both.
-QProcessEnvironment programEnvironment(Tool tool)
+// 7-Zip reads what the library cannot: an archive whose list of names is encrypted, a rar of a
+// kind the library does not know. It prints names in the locale's encoding: a UTF-8 locale makes
+// every name come through as it is.
+QProcessEnvironment programEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    if (tool == Tool::Tar)
-        environment.insert(QStringLiteral("TAR_OPTIONS"),
-                           QStringLiteral("--quoting-style=c --wildcards --no-unquote"));
     return environment;
 }
 
-OutsideProgramCall programCall(const ArchiveProgram& program, const QStringList& arguments, int timeoutMs,
+OutsideProgramCall programCall(const QString& sevenZip, const QStringList& arguments, int timeoutMs,
                                const ArchiveRunControl& control)
 {
     OutsideProgramCall call;
-    call.program = program.path;
+    call.program = sevenZip;
     call.arguments = arguments;
     call.finishLimitMs = timeoutMs;
     call.cancel = control.cancel;
-    call.environment = programEnvironment(program.tool);
+    call.environment = programEnvironment();
     return call;
 }
 
 // 7-Zip prints a line per extracted file: nobody reads them, so they are not kept.
-OutsideProgramResult runExtraction(const ArchiveProgram& program, const QStringList& arguments, int timeoutMs,
+OutsideProgramResult runExtraction(const QString& sevenZip, const QStringList& arguments, int timeoutMs,
                                    const ArchiveRunControl& control)
 {
-    OutsideProgramCall call = programCall(program, arguments, timeoutMs, control);
+    OutsideProgramCall call = programCall(sevenZip, arguments, timeoutMs, control);
     call.outputSink = [](QByteArrayView) { return true; };
     return runOutsideProgram(call);
 }
@@ -114,11 +86,9 @@ QString unfinishedText(const OutsideProgramResult& result, const char* timeoutTe
 
 // Whether an extraction ended well; otherwise the reason goes to `error`: the time limit or the
 // cancel, else `failure`, the words for a program that failed.
-bool extractionSucceeded(const OutsideProgramResult& result, Tool tool, const QString& failure, QString* error)
+bool extractionSucceeded(const OutsideProgramResult& result, const QString& failure, QString* error)
 {
-    const QString unfinished =
-        unfinishedText(result, tool == Tool::SevenZip ? QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract timed out")
-                                                      : QT_TRANSLATE_NOOP("Ombrelayne", "tar extract timed out"));
+    const QString unfinished = unfinishedText(result, QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract timed out"));
     if (!unfinished.isEmpty()) {
         setError(error, unfinished);
         return false;
@@ -130,9 +100,10 @@ bool extractionSucceeded(const OutsideProgramResult& result, Tool tool, const QS
     return true;
 }
 
-QString notFoundText()
+// What is said when the library cannot read an archive and 7-Zip, which might, is not there.
+QString unreadableText(const QString& libraryText)
 {
-    return trText("7-Zip or tar not found. Install 7-Zip or use the tar included with Windows 10+.");
+    return libraryText + QLatin1Char(' ') + trText("Install 7-Zip to read this kind of archive.");
 }
 
 QString stderrOr(const OutsideProgramResult& result, const char* fallback)
@@ -205,12 +176,13 @@ QStringList sevenZipExclusions(const ArchiveMember& member)
 }
 
 // A link member's content is its target text, written as a file: never a link made on disk, so
-// nothing follows it. A tar listing gives the text; in a zip or 7z it is the member's data,
-// which 7-Zip writes out as it is ("-so"), without making the link.
-bool writeLinkMember(const ArchiveProgram& program, const QString& archivePath, const ArchiveMember& member,
-                     const QString& targetFile, QString* error, const ArchiveRunControl& control)
+// nothing follows it. The library's listing gives the text; 7-Zip's gives it for a tar only, and
+// otherwise 7-Zip writes the member's data, which is the text, out as it is ("-so").
+bool writeLinkMember(const QString& archivePath, const ArchiveMember& member, const QString& targetFile,
+                     QString* error, const ArchiveRunControl& control)
 {
-    if (member.targetKnown || program.tool != Tool::SevenZip) {
+    const QString sevenZip = member.targetKnown ? QString() : find7Zip();
+    if (sevenZip.isEmpty()) {
         QString reason;
         if (!writeFileSafely(targetFile, member.linkTarget, &reason)) {
             setError(error, reason);
@@ -219,56 +191,12 @@ bool writeLinkMember(const ArchiveProgram& program, const QString& archivePath, 
         return true;
     }
     const OutsideProgramCall call =
-        programCall(program,
+        programCall(sevenZip,
                     QStringList{QStringLiteral("e"), QStringLiteral("-so"), QStringLiteral("-spd")}
                         + sevenZipExclusions(member) + QStringList{QStringLiteral("--"), archivePath, member.storedName},
                     control.limits.extractMemberMs, control);
     const OutsideProgramResult result = runOutsideProgramIntoFile(call, targetFile);
-    return extractionSucceeded(result, program.tool, trText("7-Zip cannot extract selected file"), error);
-}
-
-// 7-Zip shows a line end in a name as '_', and no switch makes it show the name whole; bsdtar,
-// where it is found, lists every name whole (escaped). A name 7-Zip shows so may stand for
-// several members ("a\nb" and a real "a_b" both show as "a_b", and its listing keeps one of
-// them): every member behind such a name is taken from bsdtar's listing, with its own size, and
-// given to 7-Zip to extract as it is stored. The other names stay as 7-Zip listed them (bsdtar
-// reads a backslash in a zip name as a separator). Only an archive with a '_' in some name is
-// listed twice, and of zips and 7z archives only one whose names do hold a line end
-// (`namesHoldLineEnds`, as the archive's own index tells, nothing where it cannot): many real
-// names hold a '_'.
-void restoreLineEndsInNames(const QString& archivePath, ArchiveMembers* members, const ArchiveRunControl& control,
-                            std::optional<bool> namesHoldLineEnds)
-{
-    const bool changedByShowing = std::any_of(members->keyBegin(), members->keyEnd(),
-                                              [](const QString& key) { return key.contains(QLatin1Char('_')); })
-                                  && namesHoldLineEnds.value_or(true);
-    const QString bsdtar = changedByShowing ? QStandardPaths::findExecutable(QStringLiteral("bsdtar")) : QString();
-    if (bsdtar.isEmpty())
-        return;
-    const OutsideProgramResult result = runOutsideProgram(
-        programCall({Tool::Tar, bsdtar}, {QStringLiteral("-tvf"), archivePath}, control.limits.listMs, control));
-    if (!result.succeeded())
-        return;
-    ArchiveMembers whole;
-    ArchiveListingReader reader(ArchiveListingReader::Layout::TarVerbose, &whole);
-    reader.read(result.output);
-    reader.finish();
-    const auto shownBy7Zip = [](const ArchiveMember& member) {
-        return normalizeArchivePath(QString(member.storedName).replace(QLatin1Char('\n'), QLatin1Char('_')));
-    };
-    QSet<QString> shownForms;
-    for (const ArchiveMember& member : std::as_const(whole)) {
-        if (member.storedName.contains(QLatin1Char('\n')))
-            shownForms.insert(shownBy7Zip(member));
-    }
-    if (shownForms.isEmpty())
-        return;
-    for (const QString& shown : std::as_const(shownForms))
-        members->remove(shown);
-    for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
-        if (shownForms.contains(shownBy7Zip(it.value())))
-            members->insert(it.key(), it.value());
-    }
+    return extractionSucceeded(result, trText("7-Zip cannot extract selected file"), error);
 }
 
 // The last step of every listing: an archive without files is not compared, and each member
@@ -301,36 +229,27 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
                  const ArchiveRunControl& control)
 {
     members->clear();
-    const ArchiveProgram program = programFor(archivePath);
-    if (program.tool == Tool::None) {
-        setError(error, notFoundText());
+    QString libraryText;
+    const LibraryRead read = listWithLibrary(archivePath, members, &libraryText, control.cancel);
+    if (read == LibraryRead::Done)
+        return holdsFiles(members, error);
+    if (read == LibraryRead::Failed) {
+        setError(error, libraryText);
         return false;
     }
-    const bool sevenZip = program.tool == Tool::SevenZip;
-    // A zip's central directory and a 7z archive's header give the members as 7-Zip lists them,
-    // in a small part of the time 7-Zip takes.
-    const auto ownIndex = [&archivePath] {
-        ArchiveIndex zip = readZipDirectory(archivePath);
-        return zip.namesHoldLineEnds ? zip : readSevenZipHeader(archivePath);
-    };
-    ArchiveIndex index = sevenZip ? ownIndex() : ArchiveIndex();
-    if (index.members) {
-        *members = std::move(*index.members);
-        return holdsFiles(members, error);
+    const QString sevenZip = find7Zip();
+    if (sevenZip.isEmpty()) {
+        setError(error, unreadableText(libraryText));
+        return false;
     }
     // "--" ends the options: an archive named "-x.zip" or "@list" is still the archive.
-    const QStringList arguments = sevenZip ? QStringList{QStringLiteral("l"), QStringLiteral("-slt"),
-                                                         QStringLiteral("--"), archivePath}
-                                           : QStringList{QStringLiteral("-tvf"), archivePath};
+    const QStringList arguments{QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("--"), archivePath};
     // The listing is read as the program writes it: by the time the program ends, so has the
     // reading, nearly.
-    ArchiveListingReader reader(sevenZip ? ArchiveListingReader::Layout::SevenZipTechnical
-                                         : ArchiveListingReader::Layout::TarVerbose,
-                                members);
-    OutsideProgramCall call = programCall(program, arguments, control.limits.listMs, control);
+    ArchiveListingReader reader(members);
+    OutsideProgramCall call = programCall(sevenZip, arguments, control.limits.listMs, control);
     // The listing's times are not read. Printed in UTC, they spare the program a look at the
-    // system's time zone file for each one (7-Zip prints three per member): that look was half of
-    // the time of 7-Zip's listing. An extraction keeps the local zone, which zip times are in.
+    // system's time zone file for each one.
     call.environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     call.outputSink = [&reader](QByteArrayView piece) {
         reader.read(piece);
@@ -338,9 +257,7 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
     };
     const OutsideProgramResult result = runOutsideProgram(call);
     reader.finish();
-    const QString unfinished =
-        unfinishedText(result, sevenZip ? QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip list timed out")
-                                        : QT_TRANSLATE_NOOP("Ombrelayne", "tar list timed out"));
+    const QString unfinished = unfinishedText(result, QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip list timed out"));
     if (!unfinished.isEmpty()) {
         members->clear();
         setError(error, unfinished);
@@ -348,11 +265,9 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
     }
     if (result.exitCode != 0) {
         members->clear();
-        setError(error, sevenZip ? trText("7-Zip cannot read archive") : result.errorText());
+        setError(error, trText("7-Zip cannot read archive"));
         return false;
     }
-    if (sevenZip)
-        restoreLineEndsInNames(archivePath, members, control, index.namesHoldLineEnds);
     return holdsFiles(members, error);
 }
 
@@ -363,6 +278,35 @@ bool extractArchiveMember(const QString& archivePath, const QString& memberPath,
     member.storedName = memberPath;
     return extractArchiveMember(archivePath, member, targetFile, error, control);
 }
+
+namespace {
+
+// A file member through 7-Zip, for an archive the library cannot read: extracted into a folder of
+// its own beside the target, on its file system, so that the file takes the target's place by a
+// rename, not by a copy of perhaps gigabytes. A member stored more than once ends there as its
+// last copy, the one a full extraction leaves and whose size the listing shows.
+// -spd: 7-Zip takes the member as a name, not a wildcard ("a*.txt" must not take "ab.txt"). It
+// takes a name with whatever lies below it ("a/b" with a file "a", which then cannot be written):
+// those are left out.
+bool extractMemberWith7Zip(const QString& sevenZip, const QString& archivePath, const ArchiveMember& member,
+                           const QString& targetFile, QString* error, const ArchiveRunControl& control)
+{
+    const ExtractFolder folder(QFileInfo(targetFile).absolutePath());
+    if (!folder.isValid()) {
+        setError(error, trText("Cannot create temporary directory"));
+        return false;
+    }
+    const QStringList arguments = QStringList{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-spd"),
+                                              QStringLiteral("-o") + folder.path()}
+                                  + sevenZipExclusions(member)
+                                  + QStringList{QStringLiteral("--"), archivePath, member.storedName};
+    const OutsideProgramResult result = runExtraction(sevenZip, arguments, control.limits.extractMemberMs, control);
+    if (!extractionSucceeded(result, trText("7-Zip cannot extract selected file"), error))
+        return false;
+    return moveExtractedMember(folder.path(), member.storedName, targetFile, error);
+}
+
+} // namespace
 
 bool extractArchiveMember(const QString& archivePath, const ArchiveMember& member, const QString& targetFile,
                           QString* error, const ArchiveRunControl& control)
@@ -378,78 +322,62 @@ bool extractArchiveMember(const QString& archivePath, const ArchiveMember& membe
         setError(error, trText("Cannot write temp file"));
         return false;
     }
-    const ArchiveProgram program = programFor(archivePath);
-    if (program.tool == Tool::None) {
-        setError(error, trText("7-Zip or tar not found"));
-        return false;
-    }
     if (member.isLink)
-        return writeLinkMember(program, archivePath, member, targetFile, error, control);
-    // A hard link's content is that of the file it names, which the programs give by that name.
+        return writeLinkMember(archivePath, member, targetFile, error, control);
+    // A hard link's content is that of the file it names, which the archive gives by that name.
     if (!member.hardLinkTo.isEmpty()) {
         ArchiveMember file;
         file.storedName = member.hardLinkTo;
         return extractArchiveMember(archivePath, file, targetFile, error, control);
     }
-    // Beside the target, on its file system: the extracted file takes its place by a rename, not
-    // by a copy of perhaps gigabytes.
-    const QString targetFolder = QFileInfo(targetFile).absolutePath();
-    QTemporaryDir folder(targetFolder + QStringLiteral("/.ombrelayne-extract-XXXXXX"));
-    if (!folder.isValid()) {
-        setError(error, trText("Cannot create temporary directory"));
+    QString libraryText;
+    const LibraryRead read = extractMemberWithLibrary(archivePath, memberPath, targetFile, &libraryText, control.cancel);
+    if (read != LibraryRead::NotReadable) {
+        if (read == LibraryRead::Failed)
+            setError(error, libraryText);
+        return read == LibraryRead::Done;
+    }
+    const QString sevenZip = find7Zip();
+    if (sevenZip.isEmpty()) {
+        setError(error, unreadableText(libraryText));
         return false;
     }
-    // Both programs extract into a folder of our own, where a member stored more than once ends
-    // as its last copy: the one a full extraction leaves and whose size the listing shows ("tar
-    // -xO" would write every copy one after the other). The program writes the file itself, as
-    // fast as it would by hand, and checks every write.
-    // -spd: 7-Zip takes the member as a name, not a wildcard ("a*.txt" must not take "ab.txt").
-    // Both programs take a name with whatever lies below it ("a/b" with a file "a", which then
-    // cannot be written): 7-Zip leaves those out, tar is told not to go below.
-    const bool sevenZip = program.tool == Tool::SevenZip;
-    QStringList arguments;
-    if (sevenZip) {
-        arguments = QStringList{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-spd"),
-                                QStringLiteral("-o") + folder.path()}
-                    + sevenZipExclusions(member) + QStringList{QStringLiteral("--"), archivePath, memberPath};
-    } else {
-        arguments = QStringList{QStringLiteral("--no-recursion"), QStringLiteral("-xf"), archivePath,
-                                QStringLiteral("-C"), folder.path(), QStringLiteral("--"), tarMemberOperand(memberPath)};
-    }
-    const OutsideProgramResult result = runExtraction(program, arguments, control.limits.extractMemberMs, control);
-    if (!extractionSucceeded(result, program.tool,
-                             sevenZip ? trText("7-Zip cannot extract selected file") : result.errorText(), error))
-        return false;
-    return moveExtractedMember(folder.path(), memberPath, targetFile, error);
+    return extractMemberWith7Zip(sevenZip, archivePath, member, targetFile, error, control);
 }
 
 bool extractArchive(const QString& archivePath, const QString& destDir, QString* error,
-                    const ArchiveRunControl& control, QStringList* removedLinks)
+                    const ArchiveRunControl& control, QStringList* removedLinks, QStringList* skipped)
 {
-    const ArchiveProgram program = programFor(archivePath);
-    if (program.tool == Tool::None) {
-        setError(error, notFoundText());
-        return false;
-    }
     QDir().mkpath(destDir);
-    const bool sevenZip = program.tool == Tool::SevenZip;
-    const QStringList arguments =
-        sevenZip ? QStringList{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o") + destDir,
-                               QStringLiteral("--"), archivePath}
-                 : QStringList{QStringLiteral("-xf"), archivePath, QStringLiteral("-C"), destDir};
-    const OutsideProgramResult result = runExtraction(program, arguments, control.limits.extractAllMs, control);
-    // Whatever the program made of the archive, even half of it, is checked: 7-Zip and tar
-    // sanitise "../" and absolute names, but they create links to anywhere.
+    QString libraryText;
+    QStringList leftOut;
+    const LibraryRead read = extractAllWithLibrary(archivePath, destDir, &libraryText, control.cancel, &leftOut);
+    bool extracted = read == LibraryRead::Done;
+    if (read == LibraryRead::Failed) {
+        setError(error, libraryText);
+    } else if (read == LibraryRead::NotReadable) {
+        const QString sevenZip = find7Zip();
+        if (sevenZip.isEmpty()) {
+            setError(error, unreadableText(libraryText));
+            return false;
+        }
+        const QStringList arguments{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o") + destDir,
+                                    QStringLiteral("--"), archivePath};
+        const OutsideProgramResult result = runExtraction(sevenZip, arguments, control.limits.extractAllMs, control);
+        extracted = extractionSucceeded(
+            result, stderrOr(result, QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract failed (code %1)")), error);
+        // What 7-Zip made is made safe to show and to remove: no device or pipe, every folder
+        // open to its owner.
+        leftOut += removeSpecialEntries(destDir);
+    }
+    if (skipped)
+        *skipped = leftOut;
+    // Whatever was made of the archive, even half of it, is checked: links may lead anywhere.
     const QStringList removed = removeLinksLeadingOutside(destDir);
     if (removedLinks)
         *removedLinks = removed;
-    return extractionSucceeded(
-        result, program.tool,
-        sevenZip ? stderrOr(result, QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract failed (code %1)"))
-                 : stderrOr(result, QT_TRANSLATE_NOOP("Ombrelayne", "tar extract failed (code %1)")),
-        error);
+    return extracted;
 }
-
 QString extractMemberToTempFile(const QString& archivePath, const ArchiveMember& member, const QString& namePrefix,
                                 QString* error, const ArchiveRunControl& control)
 {

@@ -9,12 +9,11 @@
 #include <QString>
 #include <QStringList>
 
-// Listing and extracting archives through the outside programs: tar for a tar archive, plain or
-// compressed (it alone opens both layers of a compressed one, and it lists names whole), 7-Zip
-// for the rest, or tar when 7-Zip is not found. Every
-// function blocks the calling thread while the program runs; the tools call them from a
-// background run, whose cancel flag ends the program. Fallible functions return false and leave
-// a translated reason in `error` when it is given.
+// Listing and extracting archives: through libarchive (see ArchiveLibrary.h), and through 7-Zip
+// for an archive the library cannot read (an encrypted list of names, a rar of a kind it does not
+// know). Every function blocks the calling thread while it runs; the tools call them from a
+// background run, whose cancel flag ends the reading or the program. Fallible functions return
+// false and leave a translated reason in `error` when it is given.
 
 // How long each kind of run may take before the program is killed. Tests pass shorter ones.
 struct ArchiveTimeLimits
@@ -45,7 +44,7 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
 
 // Puts the content of one member into `targetFile` (its folder is made when missing): a file's
 // content (of a hard link, the file's it shares), or a symbolic link's target text (the link is
-// never made, nor followed). A member that would
+// never made, nor followed), read as the listing was read. A member that would
 // land outside the folder it is extracted into (a ".." part) is refused; an absolute name lands
 // inside, without its leading '/'. A name stored more than once gives its last copy, the one a
 // full extraction leaves and whose size listArchive keeps.
@@ -55,11 +54,13 @@ bool extractArchiveMember(const QString& archivePath, const ArchiveMember& membe
 bool extractArchiveMember(const QString& archivePath, const QString& memberPath, const QString& targetFile,
                           QString* error, const ArchiveRunControl& control = {});
 
-// Extracts the whole archive below `destDir`. Afterwards links that lead outside the folder,
-// symbolic or hard (see removeLinksLeadingOutside), are removed; their paths (relative to it) go
-// to `removedLinks` when it is given.
+// Extracts the whole archive below `destDir`: files, folders and links, never a device, a pipe or
+// a socket (their names go to `skipped`, with those of members that would land outside), and
+// every folder open to its owner. Afterwards links that lead outside the folder, symbolic or hard
+// (see removeLinksLeadingOutside), are removed; their paths (relative to it) go to `removedLinks`.
 bool extractArchive(const QString& archivePath, const QString& destDir, QString* error,
-                    const ArchiveRunControl& control = {}, QStringList* removedLinks = nullptr);
+                    const ArchiveRunControl& control = {}, QStringList* removedLinks = nullptr,
+                    QStringList* skipped = nullptr);
 
 // Extracts one member into a new kept temporary file named after the prefix and the member's
 // suffix ("<prefix>-a1b2c3.txt", see reserveKeptTempFile) and returns its path; empty on failure,

@@ -7,8 +7,6 @@
 #include "core/FileSystemName.h"
 #include "foldertools/engine/ArchiveNames.h"
 
-#include <QVarLengthArray>
-
 namespace {
 
 bool isBlank(char c)
@@ -58,124 +56,10 @@ SevenZipAttributes readAttributes(QByteArrayView attributes)
     return read;
 }
 
-// The blank-separated fields at the start of a line, as views into it, up to `max`.
-using Fields = QVarLengthArray<QByteArrayView, 8>;
-Fields leadingFields(QByteArrayView line, int max)
-{
-    Fields fields;
-    qsizetype i = 0;
-    while (fields.size() < max) {
-        while (i < line.size() && isBlank(line.at(i)))
-            ++i;
-        if (i >= line.size())
-            break;
-        const qsizetype start = i;
-        while (i < line.size() && !isBlank(line.at(i)))
-            ++i;
-        fields.append(line.sliced(start, i - start));
-    }
-    return fields;
-}
-
-// The rest of the line after `field` and the one blank that follows it.
-QByteArrayView restAfter(QByteArrayView line, QByteArrayView field)
-{
-    const qsizetype end = field.data() - line.data() + field.size() + 1;
-    return end <= line.size() ? line.sliced(end) : QByteArrayView();
-}
-
-bool isOctal(QByteArrayView text, qsizetype at)
-{
-    return at < text.size() && text.at(at) >= '0' && text.at(at) <= '7';
-}
-
-// The character a C escape letter stands for; 0 for a letter that stands for itself.
-char controlOfEscape(char letter)
-{
-    switch (letter) {
-    case 'a':
-        return '\a';
-    case 'b':
-        return '\b';
-    case 'f':
-        return '\f';
-    case 'n':
-        return '\n';
-    case 'r':
-        return '\r';
-    case 't':
-        return '\t';
-    case 'v':
-        return '\v';
-    default:
-        return 0;
-    }
-}
-
-// Decodes the escape at `text[i]` (a backslash) onto `out` and returns the index after it. Both
-// tars write C escapes: "\n" and the like, "\ooo" in octal for any other byte they will not print,
-// a backslash before a backslash (and GNU tar one before a quote).
-qsizetype decodeEscape(QByteArrayView text, qsizetype i, QByteArray* out)
-{
-    if (i + 1 >= text.size()) {
-        *out += '\\';
-        return i + 1;
-    }
-    if (isOctal(text, i + 1)) {
-        int value = 0;
-        qsizetype k = i + 1;
-        for (; k < text.size() && k < i + 4 && isOctal(text, k); ++k)
-            value = value * 8 + (text.at(k) - '0');
-        *out += static_cast<char>(value);
-        return k;
-    }
-    const char letter = text.at(i + 1);
-    const char control = controlOfEscape(letter);
-    *out += control ? control : letter;
-    return i + 2;
-}
-
 } // namespace
 
-QByteArray unescapeBsdTarName(QByteArrayView name)
-{
-    QByteArray plain;
-    plain.reserve(name.size());
-    for (qsizetype i = 0; i < name.size();) {
-        if (name.at(i) == '\\')
-            i = decodeEscape(name, i, &plain);
-        else
-            plain += name.at(i++);
-    }
-    return plain;
-}
-
-namespace {
-
-// A name in GNU tar's "c" style: a quoted string at the start of `text`. The decoded name goes to
-// `out`; the result is the index after the closing quote, or -1 when the text holds no such string.
-qsizetype readQuotedName(QByteArrayView text, QByteArray* out)
-{
-    if (text.isEmpty() || text.front() != '"')
-        return -1;
-    for (qsizetype i = 1; i < text.size();) {
-        const char c = text.at(i);
-        if (c == '"')
-            return i + 1;
-        if (c == '\\') {
-            i = decodeEscape(text, i, out);
-        } else {
-            *out += c;
-            ++i;
-        }
-    }
-    return -1;
-}
-
-} // namespace
-
-ArchiveListingReader::ArchiveListingReader(Layout layout, ArchiveMembers* members)
-    : m_layout(layout), m_members(members)
+ArchiveListingReader::ArchiveListingReader(ArchiveMembers* members)
+    : m_members(members)
 {
 }
 
@@ -206,36 +90,61 @@ void ArchiveListingReader::finish()
     if (!m_partialLine.isEmpty())
         readLine(m_partialLine);
     m_partialLine.clear();
-    if (m_layout == Layout::SevenZipTechnical)
-        flushSevenZipRecord();
+    flushRecord();
     addHardLinks();
+}
+
+void addHardLinkMember(ArchiveMembers* members, const QByteArray& name, const QByteArray& fileName)
+{
+    const auto file = members->constFind(memberKey(fileName));
+    const QString key = memberKey(name);
+    if (key.isEmpty() || file == members->cend() || file.value().isLink)
+        return;
+    ArchiveMember member;
+    member.storedName = fileSystemString(name);
+    member.size = file.value().size;
+    member.hardLinkTo = file.value().hardLinkTo.isEmpty() ? file.value().storedName : file.value().hardLinkTo;
+    members->insert(key, member);
 }
 
 void ArchiveListingReader::addHardLinks()
 {
-    for (const auto& [name, fileName] : std::as_const(m_hardLinks)) {
-        const auto file = m_members->constFind(memberKey(fileName));
-        const QString key = memberKey(name);
-        if (key.isEmpty() || file == m_members->cend() || file.value().isLink)
-            continue;
-        ArchiveMember member;
-        member.storedName = fileSystemString(name);
-        member.size = file.value().size;
-        member.hardLinkTo = file.value().hardLinkTo.isEmpty() ? file.value().storedName : file.value().hardLinkTo;
-        m_members->insert(key, member);
-    }
+    for (const auto& [name, fileName] : std::as_const(m_hardLinks))
+        addHardLinkMember(m_members, name, fileName);
     m_hardLinks.clear();
 }
 
 void ArchiveListingReader::readLine(QByteArrayView line)
 {
-    // tar on Windows ends its lines with "\r\n"; a name's own carriage return comes escaped.
-    if (line.endsWith('\r'))
+    // 7-Zip on Windows ends its lines with "\r\n", as its first line (an empty one) shows; elsewhere
+    // a carriage return at the end of a line is a name's own.
+    if (!m_lineEndKnown) {
+        m_lineEndKnown = true;
+        m_crlf = line == QByteArrayView("\r");
+    }
+    if (m_crlf && line.endsWith('\r'))
         line.chop(1);
-    if (m_layout == Layout::SevenZipTechnical)
-        readSevenZipLine(line);
-    else
-        readTarLine(line);
+    if (m_inBlockValue) {
+        m_inBlockValue = line != QByteArrayView("}");
+        return;
+    }
+    if (m_valueMayOpen && line == QByteArrayView("{")) {
+        m_inBlockValue = true;
+        m_valueMayOpen = false;
+        return;
+    }
+    m_valueMayOpen = line.endsWith(" = ");
+    if (line.trimmed() == QByteArrayView("----------")) {
+        // A later separator than the one taken: the earlier one was text inside the archive's
+        // block, and whatever followed it was no member.
+        flushRecord();
+        m_members->clear();
+        m_hardLinks.clear();
+        m_inMembers = true;
+        return;
+    }
+    if (m_inMembers)
+        readRecordLine(line);
 }
 
 void addArchiveMember(ArchiveMembers* members, const QString& storedName, qint64 size, bool isLink,
@@ -255,13 +164,7 @@ void addArchiveMember(ArchiveMembers* members, const QString& storedName, qint64
     members->emplace(key, std::move(member));
 }
 
-void ArchiveListingReader::addMember(const QByteArray& storedName, qint64 size, bool isLink, bool targetKnown,
-                                     const QByteArray& linkTarget)
-{
-    addArchiveMember(m_members, fileSystemString(storedName), size, isLink, targetKnown ? &linkTarget : nullptr);
-}
-
-void ArchiveListingReader::readSevenZipLine(QByteArrayView line)
+void ArchiveListingReader::readRecordLine(QByteArrayView line)
 {
     static constexpr QByteArrayView kPath("Path = ");
     static constexpr QByteArrayView kSize("Size = ");
@@ -269,13 +172,9 @@ void ArchiveListingReader::readSevenZipLine(QByteArrayView line)
     static constexpr QByteArrayView kAttributes("Attributes = ");
     static constexpr QByteArrayView kSymbolicLink("Symbolic Link = ");
     static constexpr QByteArrayView kHardLink("Hard Link = ");
-    if (!m_inMembers) {
-        m_inMembers = line.trimmed() == QByteArrayView("----------");
-        return;
-    }
     // A name is taken whole, blanks at either end included.
     if (line.trimmed().isEmpty()) {
-        flushSevenZipRecord();
+        flushRecord();
     } else if (line.startsWith(kPath)) {
         m_path = line.sliced(kPath.size()).toByteArray();
     } else if (line.startsWith(kSize)) {
@@ -296,64 +195,19 @@ void ArchiveListingReader::readSevenZipLine(QByteArrayView line)
     }
 }
 
-void ArchiveListingReader::flushSevenZipRecord()
+void ArchiveListingReader::flushRecord()
 {
     if (!m_path.isEmpty() && !m_isFolder && !m_hardLinkTarget.isEmpty())
         m_hardLinks.append({m_path, m_hardLinkTarget});
     else if (!m_path.isEmpty() && !m_isFolder)
-        addMember(m_path, m_size, m_isLink, !m_linkTarget.isEmpty(), m_linkTarget);
+        addArchiveMember(m_members, fileSystemString(m_path), m_size, m_isLink,
+                         m_linkTarget.isEmpty() ? nullptr : &m_linkTarget);
     m_path.truncate(0);
     m_size = 0;
     m_isFolder = false;
     m_isLink = false;
     m_linkTarget.truncate(0);
     m_hardLinkTarget.truncate(0);
-}
-
-void ArchiveListingReader::readTarLine(QByteArrayView line)
-{
-    // Files, symbolic links ('l') and hard links ('h'): folders, devices and pipes have no
-    // content of their own to compare.
-    if (line.isEmpty() || (line.front() != '-' && line.front() != 'l' && line.front() != 'h'))
-        return;
-    const bool isLink = line.front() == 'l';
-    const bool isHardLink = line.front() == 'h';
-    const Fields fields = leadingFields(line, 8);
-    const bool gnu = fields.size() >= 5 && fields.at(1).contains('/');
-    if (!gnu && fields.size() < 8)
-        return;
-    // GNU: mode owner/group size date time name; ls: mode links owner group size month day time name.
-    bool ok = false;
-    const qint64 size = fields.at(gnu ? 2 : 4).toLongLong(&ok);
-    if (!ok)
-        return;
-    // What stands between a link's name and its target.
-    const QByteArrayView separator = isHardLink ? QByteArrayView(" link to ") : QByteArrayView(" -> ");
-    const bool named = isLink || isHardLink;
-    const QByteArrayView rest = restAfter(line, fields.at(gnu ? 4 : 7));
-    QByteArray name;
-    QByteArray target;
-    const qsizetype quotedEnd = gnu ? readQuotedName(rest, &name) : -1;
-    if (quotedEnd >= 0) {
-        // A quoted name ends at its closing quote, whatever arrows it holds.
-        if (named
-            && (!rest.sliced(quotedEnd).startsWith(separator)
-                || readQuotedName(rest.sliced(quotedEnd + separator.size()), &target) < 0))
-            return;
-    } else {
-        // Unquoted (bsdtar, or a tar told otherwise), a link's name ends at the first separator.
-        const qsizetype at = named ? rest.indexOf(separator) : -1;
-        if (named && at < 0)
-            return;
-        const QByteArrayView plainName = named ? rest.first(at) : rest;
-        const QByteArrayView plainTarget = named ? rest.sliced(at + separator.size()) : QByteArrayView();
-        name = gnu ? plainName.toByteArray() : unescapeBsdTarName(plainName);
-        target = gnu ? plainTarget.toByteArray() : unescapeBsdTarName(plainTarget);
-    }
-    if (isHardLink)
-        m_hardLinks.append({name, target});
-    else
-        addMember(name, size, isLink, isLink, target);
 }
 
 void noteMembersBelow(ArchiveMembers* members)

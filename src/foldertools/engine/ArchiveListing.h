@@ -4,7 +4,6 @@
 #include <QByteArrayView>
 #include <QHash>
 
-#include <optional>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -14,13 +13,13 @@
 struct ArchiveMember
 {
     // The name exactly as stored (undecodable bytes kept, see core/FileSystemName): what the
-    // programs are given to extract it, "./" and a leading "/" included.
+    // member is found by to extract it, "./" and a leading "/" included.
     QString storedName;
     // Of a file its content's; of a link the length of its target text, which is what the
     // compare compares (a link's target may lie anywhere and is never followed).
     qint64 size = 0;
     bool isLink = false;
-    // Whether the listing gave the link's target: a tar listing does, 7-Zip's does for tar
+    // Whether the listing gave the link's target: the library's always does, 7-Zip's for tar
     // archives only (in a zip or 7z the target text is the member's content).
     bool targetKnown = false;
     QByteArray linkTarget;
@@ -41,64 +40,52 @@ using ArchiveMembers = QHash<QString, ArchiveMember>;
 void addArchiveMember(ArchiveMembers* members, const QString& storedName, qint64 size, bool isLink,
                       const QByteArray* linkTarget = nullptr);
 
-// What an archive's own list of its members (a zip's central directory, a 7z header) tells,
-// read without the programs.
-struct ArchiveIndex {
-    // The file and link members, named, sized and told from folders as 7-Zip lists them; nothing
-    // when 7-Zip might show a name or a kind otherwise than the index says.
-    std::optional<ArchiveMembers> members;
-    // Whether a stored name holds a line end (7-Zip shows one as '_'); nothing when the index
-    // cannot be read: another format, a damaged or encrypted index.
-    std::optional<bool> namesHoldLineEnds;
-};
+// Enters a hard link `name` with the content of the file member `fileName`, when that is listed
+// (the archives list the file first); a link to a link or to nothing listed is left out.
+void addHardLinkMember(ArchiveMembers* members, const QByteArray& name, const QByteArray& fileName);
 
 // Notes in each member the members below its name (ArchiveMember::storedBelow).
 void noteMembersBelow(ArchiveMembers* members);
 
-// A name as bsdtar prints it (C escapes, "\ooo" for other bytes), decoded to the stored bytes.
-QByteArray unescapeBsdTarName(QByteArrayView name);
-
-// The reader of the outside programs' listings. It adds the file and link members it finds to
-// `members`; a key seen twice keeps the later member, as a full extraction keeps the later file.
-// A hard link is entered as a file with the content of the file it names, when that is listed
-// too. Folders, devices and pipes are never entered.
+// The reader of 7-Zip's technical listing ("7z l -slt"), for the archives the library cannot
+// read. It adds the file and link members it finds to `members`; a key seen twice keeps the later
+// member, as a full extraction keeps the later file. A hard link is entered as a file with the
+// content of the file it names, when that is listed too. Folders are never entered.
 //
-// 7-Zip's technical listing ("7z l -slt"): the block before the "----------" line describes the
-// archive itself (its "Path = " is the archive's own name) and is not a member. Names come as
-// 7-Zip prints them: its bytes exactly, but for control characters, which it shows as '_'.
+// The block before the "----------" line describes the archive itself (its "Path = " is the
+// archive's own name) and is never read as members. Its comment may hold any text at all, lines
+// that look like members included: a value spread over lines comes between a "{" and a "}" line
+// and is passed over, and only what follows the last "----------" line outside such a value is
+// taken, so that no text in a comment adds a member. Names come as 7-Zip prints them: its bytes
+// exactly, but for control characters, which it shows as '_'.
 //
-// A tar verbose listing ("tar -tvf"), in GNU tar's layout (mode, owner/group, size, date, time,
-// name) with names in its "c" quoting style, which escapes every character that could break a
-// line or a field; or in the ls -l layout of bsdtar (mode, links, owner, group, size, month, day,
-// time or year, name), whose names are escaped too. A link's target follows " -> ".
-//
-// Both programs run in a UTF-8 locale, and the reader takes the bytes as they come: pieces cut
-// anywhere, inside a line or inside a character, are read while the program is still writing the
-// rest, in one pass without a copy of the whole output.
+// 7-Zip runs in a UTF-8 locale, and the reader takes the bytes as they come: pieces cut anywhere,
+// inside a line or inside a character, are read while the program is still writing the rest, in
+// one pass without a copy of the whole output.
 class ArchiveListingReader
 {
 public:
-    enum class Layout { SevenZipTechnical, TarVerbose };
-
-    ArchiveListingReader(Layout layout, ArchiveMembers* members);
+    explicit ArchiveListingReader(ArchiveMembers* members);
     void read(QByteArrayView piece);
-    // Reads what is left: a last line without its line end, 7-Zip's last record.
+    // Reads what is left: a last line without its line end, the last record.
     void finish();
 
 private:
     void readLine(QByteArrayView line);
-    void readSevenZipLine(QByteArrayView line);
-    void readTarLine(QByteArrayView line);
-    void flushSevenZipRecord();
-    void addMember(const QByteArray& storedName, qint64 size, bool isLink, bool targetKnown,
-                   const QByteArray& linkTarget);
+    void readRecordLine(QByteArrayView line);
+    void flushRecord();
     void addHardLinks();
 
-    Layout m_layout;
     ArchiveMembers* m_members;
     QByteArray m_partialLine; // the start of a line whose end has not come yet
-    // 7-Zip: whether the archive's own block is behind, and the record being read.
+    bool m_lineEndKnown = false;
+    bool m_crlf = false; // lines end with "\r\n"
+    // Whether a "----------" line was seen, and whether a value spread over lines (a comment) is
+    // being passed over.
     bool m_inMembers = false;
+    bool m_inBlockValue = false;
+    bool m_valueMayOpen = false; // the line before was a property with no value on it
+    // The record being read.
     QByteArray m_path;
     qint64 m_size = 0;
     bool m_isFolder = false;

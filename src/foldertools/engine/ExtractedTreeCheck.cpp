@@ -10,7 +10,11 @@
 #include <QPair>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 #endif
 
 namespace {
@@ -69,7 +73,48 @@ private:
     QHash<QPair<quint64, quint64>, Names> m_files;
 };
 
+#ifdef Q_OS_UNIX
+void removeSpecialEntriesBelow(const QByteArray& folder, const QByteArray& relative, QStringList* removed)
+{
+    struct stat info;
+    if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    if ((info.st_mode & 0700) != 0700)
+        ::chmod(folder.constData(), (info.st_mode & 07777) | 0700);
+    DIR* handle = ::opendir(folder.constData());
+    if (!handle)
+        return;
+    QList<QByteArray> names;
+    while (const struct dirent* item = ::readdir(handle)) {
+        if (std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0)
+            names << QByteArray(item->d_name);
+    }
+    ::closedir(handle);
+    for (const QByteArray& name : std::as_const(names)) {
+        const QByteArray path = folder + '/' + name;
+        const QByteArray shown = relative.isEmpty() ? name : relative + '/' + name;
+        if (::lstat(path.constData(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode))
+            removeSpecialEntriesBelow(path, shown, removed);
+        else if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode) && ::unlink(path.constData()) == 0)
+            removed->append(readableFileSystemName(fileSystemString(shown)));
+    }
+}
+#endif
+
 } // namespace
+
+QStringList removeSpecialEntries(const QString& folder)
+{
+    QStringList removed;
+#ifdef Q_OS_UNIX
+    removeSpecialEntriesBelow(fileSystemBytes(folder), QByteArray(), &removed);
+#else
+    Q_UNUSED(folder);
+#endif
+    return removed;
+}
 
 QStringList removeLinksLeadingOutside(const QString& folder)
 {

@@ -11,3 +11,10 @@
 // relative to the folder. Links that stay inside are kept, except symbolic links to a folder
 // above themselves.
 QStringList removeLinksLeadingOutside(const QString& folder);
+
+// After 7-Zip has extracted an archive into `folder`: removes every entry below it that is
+// neither a file, a folder nor a link (a device, a pipe, a socket: reading one can block for
+// ever), and makes every folder readable, writable and searchable by its owner, so that the tree
+// can be compared and removed. Names are read as their bytes, whatever they hold. Returns the
+// removed entries' paths relative to the folder.
+QStringList removeSpecialEntries(const QString& folder);

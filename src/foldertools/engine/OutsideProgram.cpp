@@ -12,6 +12,10 @@
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <signal.h>
+#include <sys/prctl.h>
+#endif
 
 #include <vector>
 
@@ -40,6 +44,20 @@ void appendCapped(QByteArray* to, const QByteArray& bytes)
 }
 
 #ifdef Q_OS_UNIX
+// In the child between fork and exec: the program is to end when the process that started it
+// does, even when that one is killed: an extraction left running would fill the disk for nobody.
+// (The starting thread waits for the program, so it outlives it in every other case.) False when
+// that process is already gone.
+bool endWithProcess(pid_t parent)
+{
+#ifdef Q_OS_LINUX
+    return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == parent;
+#else
+    Q_UNUSED(parent);
+    return true;
+#endif
+}
+
 // QProcess hands its arguments to the program as UTF-8, so a name that is not valid UTF-8 (a
 // byte kept by fileSystemString) would reach it changed. A run with such an argument starts the
 // program itself, from the child QProcess made, with every argument as the bytes it stands for.
@@ -124,18 +142,19 @@ OutsideProgramResult runOutsideProgram(const OutsideProgramCall& call)
     std::unique_ptr<ByteExec> byteExec;
     if (ByteExec::needed(call.arguments))
         byteExec = std::make_unique<ByteExec>(path, call);
-    if (call.outputHandle >= 0 || byteExec) {
-        const int handle = call.outputHandle;
-        const ByteExec* exec = byteExec.get();
-        process.setChildProcessModifier([handle, exec]() {
-            if (handle >= 0 && ::dup2(handle, STDOUT_FILENO) < 0)
-                ::_exit(kChildSetupFailedExitCode);
-            if (exec) {
-                exec->run();
-                ::_exit(kChildSetupFailedExitCode);
-            }
-        });
-    }
+    const int handle = call.outputHandle;
+    const ByteExec* exec = byteExec.get();
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([handle, exec, parent]() {
+        if (!endWithProcess(parent))
+            ::_exit(kChildSetupFailedExitCode);
+        if (handle >= 0 && ::dup2(handle, STDOUT_FILENO) < 0)
+            ::_exit(kChildSetupFailedExitCode);
+        if (exec) {
+            exec->run();
+            ::_exit(kChildSetupFailedExitCode);
+        }
+    });
 #endif
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(call.startLimitMs)) {
