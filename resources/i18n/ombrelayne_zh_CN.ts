@@ -1122,6 +1122,10 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>分隔符：</translation>
     </message>
     <message>
+        <source>Encoding</source>
+        <translation>编码</translation>
+    </message>
+    <message>
         <source>Comma (,)</source>
         <translation>逗号 (,)</translation>
     </message>

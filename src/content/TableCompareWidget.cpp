@@ -8,6 +8,7 @@
 #include "kit/Icons.h"
 #include "kit/ToolBarButtons.h"
 #include "table/TableCompareJob.h"
+#include "textview/EncodingCombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,10 +141,25 @@ void TableCompareWidget::setupUI()
     rightPathEdit->setPlaceholderText(trText("Right CSV/TSV file path..."));
     QToolButton* browseRightButton = frame.makeBrowseButton(Side::Right, this);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &TableCompareWidget::browse);
+    for (const Side side : kBothSides) {
+        QComboBox* combo = encodingCombos[side] = new QComboBox(this);
+        combo->setObjectName(side == Side::Left ? QStringLiteral("leftEncodingCombo")
+                                                : QStringLiteral("rightEncodingCombo"));
+        combo->setToolTip(trText("Encoding"));
+        fillEncodingCombo(combo);
+        combo->setCurrentIndex(combo->findData(QStringLiteral("auto")));
+        // Another encoding reads the file again at once, as the text compare does.
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] {
+            if (!fieldText(leftPathEdit).isEmpty() && !fieldText(rightPathEdit).isEmpty())
+                onCompare();
+        });
+    }
     paths->addWidget(leftPathEdit, 1);
+    paths->addWidget(encodingCombos[Side::Left]);
     paths->addWidget(browseLeftButton);
     paths->addSpacing(20);
     paths->addWidget(rightPathEdit, 1);
+    paths->addWidget(encodingCombos[Side::Right]);
     paths->addWidget(browseRightButton);
     layout->addLayout(paths);
 
@@ -237,6 +253,8 @@ void TableCompareWidget::onCompare()
     job.rightPath = fieldText(rightPathEdit);
     if (job.leftPath.isEmpty() || job.rightPath.isEmpty())
         return;
+    job.leftEncoding = encodingCombos[Side::Left]->currentData().toString();
+    job.rightEncoding = encodingCombos[Side::Right]->currentData().toString();
     job.delimiter = delimiterCombo->currentData().toChar();
     job.keyColumn = keyColumnCombo->currentData().toInt();
     job.hasHeader = headerCheck->isChecked();

@@ -92,6 +92,8 @@ private:
     TableGridModel* leftModel = nullptr;
     TableGridModel* rightModel = nullptr;
     QComboBox* delimiterCombo = nullptr;
+    // Each side's encoding, beside its path: detected unless the user chooses one.
+    PerSide<QComboBox*> encodingCombos{};
     QComboBox* keyColumnCombo = nullptr;
     QCheckBox* headerCheck = nullptr;
     QToolButton* compareButton = nullptr;

@@ -74,9 +74,11 @@ QString hexEscape(QChar c)
 
 } // namespace
 
+// A file's content in an encoding whose units span two bytes (UTF-16) may keep a byte below 0x80
+// the same way, as U+DC00 + b; a name never holds one, and never gets one back as a byte.
 bool isKeptByte(QChar c)
 {
-    return c.unicode() >= kEscapeBase + 0x80 && c.unicode() <= kEscapeBase + 0xFF;
+    return c.unicode() >= kEscapeBase && c.unicode() <= kEscapeBase + 0xFF;
 }
 
 uchar keptByteOf(QChar c)
@@ -112,16 +114,16 @@ QString fileSystemString(QByteArrayView bytes)
 
 QByteArray fileSystemBytes(const QString& text)
 {
-    bool escaped = false;
-    for (QChar c : text)
-        escaped = escaped || isKeptByte(c);
-    if (!escaped)
+    // A kept byte below 0x80 could only have come from a file's content: written into a name it
+    // could make a slash or a NUL of a character, so it goes as any other lone surrogate does.
+    const auto keptInName = [](QChar c) { return isKeptByte(c) && keptByteOf(c) >= 0x80; };
+    if (std::none_of(text.cbegin(), text.cend(), keptInName))
         return text.toUtf8();
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
     int start = 0;
     for (int i = 0; i < text.size(); ++i) {
-        if (!isKeptByte(text.at(i)))
+        if (!keptInName(text.at(i)))
             continue;
         bytes.append(QStringView(text).mid(start, i - start).toUtf8());
         bytes.append(char(keptByteOf(text.at(i))));

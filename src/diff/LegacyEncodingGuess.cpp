@@ -1,183 +1,203 @@
 #include "diff/LegacyEncodingGuess.h"
 
-#include <algorithm>
+#include "core/FileSystemName.h"
+#include "diff/KeptByteCodec.h"
 
-#if defined(Q_OS_UNIX)
-#include <langinfo.h>
-#endif
+#include <unicode/ucsdet.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
-// What a walk of the bytes in one encoding found: whether they fit its structure, how many
-// two-byte characters they hold, and how many of those speak for the encoding.
-struct CjkWalk
-{
-    bool valid = true;
-    qsizetype pairs = 0;
-    qsizetype telling = 0;
-    // GB18030 only: the pairs that read as Chinese text rather than as Western letters, the
-    // telling ones and every pair in a run of them. Western text has its few letters beyond
-    // ASCII alone between ASCII ones; Chinese text has its characters one after another, even
-    // the rare ones whose second byte is an ASCII letter.
-    qsizetype chinese = 0;
+struct CloseDetector {
+    void operator()(UCharsetDetector* detector) const { ucsdet_close(detector); }
 };
 
-// Kana make up a good part of any Japanese text and hardly any of a Chinese one: this share of
-// the two-byte characters says EUC-JP where GB18030 fits the bytes as well.
+struct Known {
+    const char* detected;
+    const char* label;
+    const char* codec;
+};
+
+// The label and converter of a name the detector answers; null for an encoding the choosers do
+// not offer. ISO-8859-1 is what the detector calls Western text without the quotes and dashes of
+// 80-9F; Windows-1252 reads it alike and also those.
+const Known* knownOfDetected(const char* name)
+{
+    static constexpr Known kKnown[] = {
+        {"ISO-8859-1", "Windows-1252", "Windows-1252"}, {"windows-1252", "Windows-1252", "Windows-1252"},
+        {"GB18030", "ANSI", "GB18030"},                 {"Big5", "Big5", "Big5"},
+        {"Shift_JIS", "Shift-JIS", "Shift-JIS"},        {"EUC-JP", "EUC-JP", "EUC-JP"},
+        {"EUC-KR", "EUC-KR", "EUC-KR"},                 {"KOI8-R", "KOI8-R", "KOI8-R"},
+        {"windows-1251", "Windows-1251", "Windows-1251"}, {"ISO-8859-5", "ISO-8859-5", "ISO-8859-5"},
+    };
+    for (const Known& known : kKnown) {
+        if (std::strcmp(known.detected, name) == 0)
+            return &known;
+    }
+    return nullptr;
+}
+
+// Characters no text exchanged between programs holds: the private-use area, which only a
+// vendor's or a user's own table fills, and the C1 controls, which some tables give the bytes
+// they leave free.
+bool isNoText(QChar c)
+{
+    return (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) || (c.unicode() >= 0x80 && c.unicode() <= 0x9F);
+}
+
+// How many characters the sample reads as in the encoding; -1 where it does not read: a byte
+// that does not decode, or a character that is no text (isNoText). A character cut off by the
+// end (of the sample, or of a file cut short) is left out.
+qsizetype charactersReadIn(const char* codec, QByteArrayView sample)
+{
+    KeptByteCodec converter(QString::fromLatin1(codec));
+    if (!converter.isValid())
+        return -1;
+    qsizetype cut = 0;
+    QString text = converter.decode(sample, nullptr, &cut);
+    if (cut > 0)
+        text = converter.decode(sample.chopped(cut));
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return isKeptByte(c) || isNoText(c); }))
+        return -1;
+    return text.size();
+}
+
+// Kana make up a good part of any Japanese text and hardly any of a Chinese one, and GB2312 has
+// them where EUC-JP has them: this share of the characters beyond ASCII says EUC-JP.
 constexpr double kJapaneseKanaShare = 0.1;
 
-bool inRange(unsigned char byte, unsigned char low, unsigned char high)
+bool readsAsJapanese(QByteArrayView sample)
 {
-    return byte >= low && byte <= high;
-}
-
-// Shift-JIS: lead 81-9F or E0-FC with a trail 40-7E or 80-FC; A1-DF are half-width katakana.
-// Telling: leads 81-9F (symbols, kana, the common kanji).
-CjkWalk walkShiftJis(const unsigned char* data, qsizetype size)
-{
-    CjkWalk walk;
-    for (qsizetype p = 0; p < size; ++p) {
-        const unsigned char lead = data[p];
-        if (lead < 0x80 || inRange(lead, 0xA1, 0xDF))
-            continue;
-        if (!(inRange(lead, 0x81, 0x9F) || inRange(lead, 0xE0, 0xFC))) {
-            walk.valid = false;
-            return walk;
-        }
-        if (p + 1 >= size)
-            return walk; // cut by the end of the sample
-        const unsigned char trail = data[++p];
-        if (!(inRange(trail, 0x40, 0x7E) || inRange(trail, 0x80, 0xFC))) {
-            walk.valid = false;
-            return walk;
-        }
-        ++walk.pairs;
-        walk.telling += lead <= 0x9F;
+    if (charactersReadIn("EUC-JP", sample) < 0)
+        return false;
+    const QString text = KeptByteCodec(QStringLiteral("EUC-JP")).decode(sample);
+    qsizetype beyondAscii = 0;
+    qsizetype kana = 0;
+    for (QChar c : text) {
+        beyondAscii += c.unicode() >= 0x80;
+        kana += c.unicode() >= 0x3040 && c.unicode() <= 0x30FF;
     }
-    return walk;
+    return beyondAscii > 0 && double(kana) >= kJapaneseKanaShare * double(beyondAscii);
 }
 
-// EUC-JP: two bytes A1-FE, 8E with a half-width katakana A1-DF, or 8F with two bytes A1-FE.
-// Telling: the kana rows A4 and A5, and half-width katakana.
-CjkWalk walkEucJp(const unsigned char* data, qsizetype size)
+// ICU's confidence where nothing but the byte structure speaks for an encoding.
+constexpr int32_t kStructureOnly = 10;
+
+bool isWestern(const QString& label)
 {
-    CjkWalk walk;
+    return label == QLatin1String("Windows-1252");
+}
+
+bool isCyrillic(const QString& label)
+{
+    return label == QLatin1String("KOI8-R") || label == QLatin1String("Windows-1251");
+}
+
+// What the bytes beyond ASCII look like, for the rules the detector needs on short texts.
+struct HighBytes {
+    qsizetype count = 0;
+    qsizetype besideAnother = 0; // next to another byte beyond ASCII
+    qsizetype letters = 0;       // C0-FF, where both Cyrillic code pages have their letters
+    qsizetype lowerHalf = 0;     // C0-DF: KOI8-R's small letters, Windows-1251's capitals
+};
+
+HighBytes highBytesOf(const unsigned char* data, qsizetype size)
+{
+    HighBytes high;
     for (qsizetype p = 0; p < size; ++p) {
-        const unsigned char lead = data[p];
-        if (lead < 0x80)
+        if (data[p] < 0x80)
             continue;
-        const qsizetype length = lead == 0x8F ? 3 : 2;
-        if (p + length > size)
-            return walk; // cut by the sample
-        bool fits = lead == 0x8E ? inRange(data[p + 1], 0xA1, 0xDF)
-                                 : (lead == 0x8F || inRange(lead, 0xA1, 0xFE)) && inRange(data[p + 1], 0xA1, 0xFE);
-        if (length == 3)
-            fits = fits && inRange(data[p + 2], 0xA1, 0xFE);
-        if (!fits) {
-            walk.valid = false;
-            return walk;
-        }
-        ++walk.pairs;
-        walk.telling += lead == 0xA4 || lead == 0xA5 || lead == 0x8E;
-        p += length - 1;
+        ++high.count;
+        high.besideAnother += (p > 0 && data[p - 1] >= 0x80) || (p + 1 < size && data[p + 1] >= 0x80);
+        high.letters += data[p] >= 0xC0;
+        high.lowerHalf += data[p] >= 0xC0 && data[p] <= 0xDF;
     }
-    return walk;
+    return high;
 }
 
-// GB18030: lead 81-FE with a trail 40-7E or 80-FE, or four bytes lead, 30-39, 81-FE, 30-39.
-// Telling: the common characters and symbols of GB2312 (both bytes A1-FE outside the kana rows).
-CjkWalk walkGb18030(const unsigned char* data, qsizetype size)
+// Western text has its letters beyond ASCII one at a time between ASCII ones ("café",
+// "Größe"), rarely two together ("ção"); Cyrillic words are all such bytes, and CJK characters
+// take two of them (or one and an ASCII trail). Beyond this share of bytes next to another, a
+// Western answer is the detector taken in by a short text.
+constexpr double kWesternMostTogether = 0.5;
+// Cyrillic letters are all C0-FF in both code pages; CJK trail bytes spread over A1-FE. A word
+// or two at least, before the letters alone decide.
+constexpr double kCyrillicLetterShare = 0.95;
+constexpr qsizetype kCyrillicLetters = 8;
+
+// KOI8-R has its small letters in C0-DF and its capitals in E0-FF, Windows-1251 the other way
+// round; running text is mostly small letters. The detector's own choice between the two leans
+// on the few words of a short text and is less sure than this.
+QString cyrillicCodePage(const HighBytes& high)
 {
-    CjkWalk walk;
-    qsizetype previousEnd = -1; // where the last two-byte character ended
-    bool previousChinese = false;
-    for (qsizetype p = 0; p < size; ++p) {
-        const unsigned char lead = data[p];
-        if (lead < 0x80)
-            continue;
-        if (lead == 0x80 || lead == 0xFF) {
-            walk.valid = false;
-            return walk;
-        }
-        if (p + 1 >= size)
-            return walk; // cut by the end of the sample
-        const unsigned char second = data[p + 1];
-        if (inRange(second, 0x30, 0x39)) {
-            if (p + 3 >= size)
-                return walk;
-            if (!inRange(data[p + 2], 0x81, 0xFE) || !inRange(data[p + 3], 0x30, 0x39)) {
-                walk.valid = false;
-                return walk;
-            }
-            p += 3;
-            ++walk.pairs;
-            continue;
-        }
-        if (!(inRange(second, 0x40, 0x7E) || inRange(second, 0x80, 0xFE))) {
-            walk.valid = false;
-            return walk;
-        }
-        ++walk.pairs;
-        const bool telling = lead >= 0xA1 && second >= 0xA1 && lead != 0xA4 && lead != 0xA5;
-        walk.telling += telling;
-        const bool inRun = p == previousEnd;
-        if (inRun && !previousChinese)
-            ++walk.chinese;
-        previousChinese = telling || inRun;
-        walk.chinese += previousChinese;
-        previousEnd = p + 2;
-        ++p;
-    }
-    return walk;
-}
-
-// The share of a walk's pairs that `part` counts.
-double share(const CjkWalk& walk, qsizetype part)
-{
-    return walk.pairs == 0 ? 0.0 : double(part) / double(walk.pairs);
-}
-
-// Below this share of pairs that read as Chinese, bytes that GB18030 can read are Western text
-// all the same: Chinese text keeps far above it, while an accented letter before an ASCII one
-// makes a lone pair that is no common character.
-constexpr double kChineseShare = 0.5;
-// With a Western code page of the system's own, Chinese must be beyond doubt.
-constexpr double kChineseShareAgainstWestern = 0.9;
-
-enum class LocalCodePage { Other, Chinese, Western };
-
-// The code page of the process's locale, where it is not UTF-8.
-LocalCodePage localCodePage()
-{
-#if defined(Q_OS_UNIX)
-    const QByteArray codeset = QByteArray(::nl_langinfo(CODESET)).toUpper();
-    if (codeset.startsWith("GB") || codeset == "EUC-CN")
-        return LocalCodePage::Chinese;
-    if (codeset.startsWith("ISO-8859-1") || codeset == "CP1252" || codeset == "WINDOWS-1252")
-        return LocalCodePage::Western;
-#endif
-    return LocalCodePage::Other;
+    return high.lowerHalf * 2 > high.letters ? QStringLiteral("KOI8-R") : QStringLiteral("Windows-1251");
 }
 
 } // namespace
 
 QString guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
 {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype size = std::min(bytes.size(), sample);
-    const CjkWalk gb = walkGb18030(data, size);
-    const CjkWalk shiftJis = walkShiftJis(data, size);
-    if (shiftJis.valid && shiftJis.telling > 0
-        && (!gb.valid || share(shiftJis, shiftJis.telling) > share(gb, gb.telling)))
-        return QStringLiteral("Shift-JIS");
-    const CjkWalk eucJp = walkEucJp(data, size);
-    if (eucJp.valid && eucJp.telling > 0 && (!gb.valid || share(eucJp, eucJp.telling) >= kJapaneseKanaShare))
-        return QStringLiteral("EUC-JP");
-    const LocalCodePage local = localCodePage();
-    const double needed = local == LocalCodePage::Chinese ? 0.0
-                          : local == LocalCodePage::Western ? kChineseShareAgainstWestern
-                                                            : kChineseShare;
-    if (gb.valid && (local == LocalCodePage::Chinese || share(gb, gb.chinese) >= needed))
-        return QString();
+    const QByteArrayView sampled = QByteArrayView(bytes).first(size);
+    // The detector gives up an encoding for one character cut off by the end of the sample or of
+    // a file cut short: it weighs the whole lines.
+    const qsizetype lastBreak = sampled.lastIndexOf('\n');
+    const qsizetype weighed = lastBreak >= size / 2 ? lastBreak + 1 : size;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UCharsetDetector, CloseDetector> detector(ucsdet_open(&status));
+    ucsdet_setText(detector.get(), sampled.data(), int32_t(weighed), &status);
+    int32_t count = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &status);
+    if (U_FAILURE(status))
+        count = 0;
+    const HighBytes high = highBytesOf(reinterpret_cast<const unsigned char*>(sampled.data()), size);
+    const bool together = double(high.besideAnother) > kWesternMostTogether * double(high.count);
+    const bool cyrillicLetters =
+        high.letters >= kCyrillicLetters && double(high.letters) >= kCyrillicLetterShare * double(high.count);
+    // The answers come most confident first. Of those equally confident, the one that reads the
+    // bytes as the fewest characters pairs the most of them: a CJK text read in another CJK
+    // encoding falls apart into single bytes (half-width katakana, symbols) where it reads at all.
+    const Known* best = nullptr;
+    int32_t bestConfidence = -1;
+    qsizetype bestCharacters = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        UErrorCode asked = U_ZERO_ERROR;
+        const char* name = ucsdet_getName(matches[k], &asked);
+        const int32_t confidence = ucsdet_getConfidence(matches[k], &asked);
+        const Known* known = U_SUCCESS(asked) ? knownOfDetected(name) : nullptr;
+        if (!known || (together && isWestern(QLatin1String(known->label))))
+            continue;
+        if (best && confidence < bestConfidence)
+            break;
+        const qsizetype characters = charactersReadIn(known->codec, sampled);
+        if (characters < 0 || (best && characters >= bestCharacters))
+            continue;
+        best = known;
+        bestConfidence = confidence;
+        bestCharacters = characters;
+    }
+    // With nothing but its structure for it, another encoding beats Western only where Western
+    // reads the bytes as no text would.
+    if (best && (together || bestConfidence > kStructureOnly)) {
+        const QString label = QString::fromLatin1(best->label);
+        if (label == QLatin1String("ANSI") && readsAsJapanese(sampled))
+            return QStringLiteral("EUC-JP");
+        return isCyrillic(label) ? cyrillicCodePage(high) : label;
+    }
+    if (together && cyrillicLetters)
+        return cyrillicCodePage(high);
     return QStringLiteral("Windows-1252");
+}
+
+const QStringList& legacyEncodingLabels()
+{
+    static const QStringList labels{
+        QStringLiteral("Windows-1252"), QStringLiteral("Big5"),         QStringLiteral("Shift-JIS"),
+        QStringLiteral("EUC-JP"),       QStringLiteral("EUC-KR"),       QStringLiteral("KOI8-R"),
+        QStringLiteral("Windows-1251"), QStringLiteral("ISO-8859-5"),   QStringLiteral("ISO-8859-15"),
+    };
+    return labels;
 }

@@ -169,15 +169,16 @@ DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const Canc
     const bool ascii = isPlainAscii(raw);
     const bool utf8 = !ascii && (detected || chosen == QLatin1String("UTF-8")) && isValidUtf8(raw);
     QString& label = side.bytes.detectedLabel;
-    // Plain ASCII and valid UTF-8 are what detection would call them, without walking them again.
-    if (ascii)
+    // Plain ASCII and valid UTF-8 are what detection would call them, without walking them again;
+    // ASCII with the zero bytes of UTF-16 is UTF-16.
+    if (ascii && utf16WithoutMark(raw).isEmpty())
         label = QStringLiteral("ASCII");
     else if (detected && utf8)
         label = raw.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8 BOM") : QStringLiteral("UTF-8");
     else
         label = detectEncoding(raw);
     const QString& codecName = side.file.codecName = detected ? usableCodecName(codecNameForLabel(label)) : chosen;
-    side.bytes.utf8ByteOrderMark = label == QLatin1String("UTF-8 BOM");
+    side.bytes.byteOrderMark = byteOrderMarkLength(codecName, raw) > 0;
     side.bytes.decodeReport = TextDecodeReport{codecName, false};
     // Bytes that are their own Latin-1 text, and valid UTF-8, become the lines without a UTF-16
     // text of the whole, in 8 bits where their characters allow.

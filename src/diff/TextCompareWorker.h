@@ -32,7 +32,7 @@ struct SourceBytesFacts {
     qint64 size = 0;               // of the bytes read; 0 for a side that is not present
     QString detectedLabel;         // what detectEncoding says of them
     QString lineEndings;           // summarizeLineEndings of them
-    bool utf8ByteOrderMark = false; // they begin with UTF-8's byte order mark, which a save keeps
+    bool byteOrderMark = false;    // they begin with their encoding's byte order mark, which a save keeps
     TextDecodeReport decodeReport; // the converter the text was decoded with, and whether it replaced bytes
 };
 

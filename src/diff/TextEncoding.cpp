@@ -2,13 +2,13 @@
 
 #include "core/FileSystemName.h"
 #include "core/MemoryAdvice.h"
-#include "diff/LegacyEncodingGuess.h"
 #include "core/Translate.h"
+#include "diff/KeptByteCodec.h"
+#include "diff/LegacyEncodingGuess.h"
 #include "diff/LinePieces.h"
 #include "diff/TextLines.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -96,6 +96,13 @@ Utf8Walk walkUtf8(const QByteArray& bytes, qsizetype p, qsizetype limit)
     return walk;
 }
 
+// UTF-16 without a mark: at least this many zero bytes on one side of the units, and on the
+// other side at most one for this many (CJK characters such as U+4E00 have one there). No text
+// in a byte encoding holds a zero byte; UTF-16 of Latin script has one in nearly every unit, CJK
+// text one for each ASCII space and line break; a binary file has its zero bytes on both sides.
+constexpr qsizetype kUtf16Zeros = 4;
+constexpr qsizetype kZerosOnTheOtherSide = 4;
+
 // The byte order mark of a converter; empty for one that has none.
 QByteArrayView byteOrderMarkOf(const QString& codecName)
 {
@@ -115,34 +122,18 @@ qsizetype skippedMarkLength(const QString& codecName, const QByteArray& bytes)
     return !mark.isEmpty() && bytes.startsWith(mark) ? mark.size() : 0;
 }
 
-// Whether a piece of text comes back unchanged from its encoding. Stateless converters keep
-// nothing between pieces, so one probe serves every piece; a leading U+FEFF is kept as a
-// character so that a piece starting with one is judged fairly.
+// Whether a piece of text comes back unchanged from its encoding. The converters keep nothing
+// between pieces, so one serves every piece; a leading U+FEFF is kept as a character, as the
+// converters take a byte order mark for one, so that a piece starting with one is judged fairly.
 class RoundTripProbe
 {
 public:
-    explicit RoundTripProbe(const QString& codecName)
-        : m_encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless),
-          m_decoder(codecName.toLatin1().constData(),
-                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom),
-          m_utf8(codecName == QLatin1String("UTF-8"))
-    {
-    }
+    explicit RoundTripProbe(const QString& codecName) : m_codec(codecName) {}
 
-    bool survives(QStringView piece)
-    {
-        // UTF-8 is written and read with its kept bytes (see decodeText).
-        if (m_utf8 && holdsKeptBytes(piece))
-            return fileSystemString(fileSystemBytes(piece.toString())) == piece;
-        const QByteArray bytes = m_encoder.encode(piece);
-        const QString back = m_decoder.decode(bytes);
-        return back == piece;
-    }
+    bool survives(QStringView piece) { return m_codec.decode(m_codec.encode(piece)) == piece; }
 
 private:
-    QStringEncoder m_encoder;
-    QStringDecoder m_decoder;
-    bool m_utf8;
+    KeptByteCodec m_codec;
 };
 
 class UnrepresentableSearch
@@ -200,35 +191,6 @@ private:
     int m_listed = 0;
 };
 
-// The whole of `bytes` through `decoder`, into a text advised for huge pages before it is
-// written: for a large file the decoded text is the biggest buffer a compare touches.
-QString decodeAll(QStringDecoder& decoder, QByteArrayView bytes)
-{
-    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
-    adviseHugePages(text.constData(), text.size() * qsizetype(sizeof(QChar)));
-    const QChar* const end = decoder.appendToBuffer(text.data(), bytes);
-    text.truncate(end - text.constData());
-    return text;
-}
-
-// Every byte of `bytes` through the stateless `decoder` of `codecName`, an incomplete sequence at
-// the end included: Qt's own decoders (UTF-8, UTF-16, UTF-32, Latin-1) make it a replacement
-// character, but the system's (GB18030, Shift-JIS, EUC-JP...) let it vanish, so that a file
-// cut short compares equal to one without its last bytes. Those decode with state instead, and a
-// line feed after the end pushes out whatever sequence is left open, as the replacement they
-// give any broken sequence. A byte order mark at the start is skipped either way.
-QString decodeWhole(const QString& codecName, QStringDecoder& decoder, QByteArrayView bytes)
-{
-    if (QStringConverter::encodingForName(codecName.toLatin1().constData()))
-        return decodeAll(decoder, bytes);
-    QStringDecoder stateful(codecName.toLatin1().constData());
-    QString text = decodeAll(stateful, bytes);
-    const QString tail = stateful.decode(QByteArrayView("\n", 1));
-    if (tail.endsWith(QLatin1Char('\n')))
-        text += QStringView(tail).chopped(1);
-    return text;
-}
-
 // UTF-8 through stateless decoders, a large text in pieces on several threads. Pieces cut just
 // after line feeds decode as they would in one run, as long as a byte order mark at the start of
 // a later piece stays the character it is there. UTF-8 never gives more characters than it has
@@ -281,17 +243,21 @@ QString detectEncoding(const QByteArray& bytes)
         return QStringLiteral("UTF-16 BE");
     if (bytes.isEmpty())
         return QStringLiteral("ASCII");
+    const QString utf16 = utf16WithoutMark(bytes);
+    if (!utf16.isEmpty())
+        return utf16;
     const Utf8Walk sample = walkUtf8(bytes, 0, kDetectionSample);
     if (sample.invalid && sample.sequences >= kSequencesPerBadByte * sample.invalidBytes)
         return QStringLiteral("UTF-8");
     if (sample.invalid) {
         const QString legacy = guessLegacyEncoding(bytes, kDetectionSample);
-        // Western text forms a UTF-8 sequence only as mojibake ("Ã©"): one that has as many as it
-        // has bad bytes is UTF-8 with a few bad ones.
-        if (legacy == QLatin1String("Windows-1252") && sample.sequences > 0
-            && sample.sequences >= sample.invalidBytes)
+        // Western and Cyrillic text forms a UTF-8 sequence only as mojibake ("Ã©"): one that has
+        // as many as it has bad bytes is UTF-8 with a few bad ones.
+        const bool singleBytes = legacy == QLatin1String("Windows-1252") || legacy == QLatin1String("KOI8-R")
+                                 || legacy == QLatin1String("Windows-1251") || legacy == QLatin1String("ISO-8859-5");
+        if (singleBytes && sample.sequences > 0 && sample.sequences >= sample.invalidBytes)
             return QStringLiteral("UTF-8");
-        return legacy.isEmpty() ? QStringLiteral("ANSI") : legacy;
+        return legacy;
     }
     if (sample.multiByte)
         return QStringLiteral("UTF-8");
@@ -301,6 +267,28 @@ QString detectEncoding(const QByteArray& bytes)
             return QStringLiteral("UTF-8");
     }
     return QStringLiteral("ASCII");
+}
+
+QString utf16WithoutMark(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = std::min(bytes.size(), kDetectionSample) & ~qsizetype(1);
+    if (std::memchr(data, 0, std::size_t(size)) == nullptr)
+        return QString();
+    qsizetype zeroEven = 0;
+    qsizetype zeroOdd = 0;
+    for (qsizetype p = 0; p < size; p += 2) {
+        zeroEven += data[p] == 0;
+        zeroOdd += data[p + 1] == 0;
+    }
+    const auto oneSided = [](qsizetype zeros, qsizetype other) {
+        return zeros >= kUtf16Zeros && other * kZerosOnTheOtherSide <= zeros;
+    };
+    if (oneSided(zeroOdd, zeroEven))
+        return QStringLiteral("UTF-16 LE");
+    if (oneSided(zeroEven, zeroOdd))
+        return QStringLiteral("UTF-16 BE");
+    return QString();
 }
 
 QString canonicalEncodingId(const QString& label)
@@ -313,8 +301,8 @@ QString canonicalEncodingId(const QString& label)
         return QStringLiteral("UTF-16LE");
     if (label == QLatin1String("UTF-16 BE"))
         return QStringLiteral("UTF-16BE");
-    if (label == QLatin1String("Shift-JIS") || label == QLatin1String("EUC-JP")
-        || label == QLatin1String("Windows-1252"))
+    // The legacy encodings detection answers are named by their ids.
+    if (legacyEncodingLabels().contains(label))
         return label;
     return QStringLiteral("auto");
 }
@@ -341,46 +329,41 @@ QString codecNameForLabel(const QString& label)
 
 QString usableCodecName(const QString& codecName)
 {
-    return QStringDecoder(codecName.toLatin1().constData()).isValid() ? codecName
-                                                                      : QStringLiteral("UTF-8");
+    return hasKeptByteCodec(codecName) ? codecName : QStringLiteral("UTF-8");
+}
+
+qsizetype byteOrderMarkLength(const QString& codecName, const QByteArray& bytes)
+{
+    return skippedMarkLength(codecName, bytes);
 }
 
 QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report,
                    std::size_t minPieceBytes)
 {
-    QString codecName = resolveCodecName(encodingId, bytes);
-    QStringDecoder decoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid()) {
-        codecName = QStringLiteral("UTF-8");
-        decoder = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    }
-    // UTF-8 is decoded in pieces; where they met bytes that did not decode, the text is null and
-    // one decoder over the whole decides.
-    QString text;
-    bool valid = true;
+    const QString codecName = usableCodecName(resolveCodecName(encodingId, bytes));
+    if (report)
+        *report = TextDecodeReport{codecName, false};
+    // Latin-1 gives every byte its own character.
+    if (codecName == QLatin1String("ISO-8859-1"))
+        return QString::fromLatin1(bytes);
+    const QByteArrayView content = QByteArrayView(bytes).sliced(skippedMarkLength(codecName, bytes));
     if (codecName == QLatin1String("UTF-8")) {
-        text = decodeUtf8(bytes, minPieceBytes, &valid);
+        // UTF-8 is decoded in pieces; where they met bytes that did not decode, the text is null.
+        bool valid = true;
+        QString text = decodeUtf8(bytes, minPieceBytes, &valid);
         // A byte that is no UTF-8 is kept as a character of its own, one for each byte value,
         // as file names keep theirs: two different bytes never read alike, and a save writes
         // each back as it was.
         if (!valid)
-            text = fileSystemString(QByteArrayView(bytes).sliced(skippedMarkLength(codecName, bytes)));
+            text = fileSystemString(content);
+        return text;
     }
-    if (text.isNull())
-        text = decodeWhole(codecName, decoder, bytes);
-    if (report) {
-        report->codecName = codecName;
-        // UTF-8 and Latin-1 give back every byte. Other converters differ in whether they flag
-        // what they replace; the round trip is the question a save asks anyway.
-        if (codecName == QLatin1String("UTF-8") || codecName == QLatin1String("ISO-8859-1")) {
-            report->bytesReplaced = false;
-            return text;
-        }
-        QStringEncoder encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
-        const QByteArray again = encoder.encode(text);
-        const qsizetype mark = skippedMarkLength(codecName, bytes);
-        report->bytesReplaced = QByteArrayView(again) != QByteArrayView(bytes).sliced(mark);
-    }
+    KeptByteCodec codec(codecName);
+    QString text = codec.decode(content);
+    // Every byte comes back, but a converter may read two byte forms as one character (a
+    // duplicate in a vendor's table), which a save writes in one form only.
+    if (report)
+        report->bytesReplaced = QByteArrayView(codec.encode(text)) != content;
     return text;
 }
 
@@ -392,21 +375,14 @@ QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, Text
 QByteArray encodeText(const QString& text, const QString& encodingId, const QByteArray& sourceBytes,
                       TextEncodeReport* report)
 {
-    QString codecName = resolveCodecName(encodingId, sourceBytes);
-    // Stateless: a lone surrogate at the very end becomes a replacement instead of vanishing.
-    QStringEncoder encoder(codecName.toLatin1().constData(), QStringConverter::Flag::Stateless);
-    if (!encoder.isValid()) {
-        codecName = QStringLiteral("UTF-8");
-        encoder = QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    }
-    // A UTF-16 file without a mark would come back as "ASCII" or "ANSI", and a UTF-8 file must
-    // not lose a mark the user never touched. The mark is written here because stateless
-    // converters do not all write it.
-    QByteArrayView mark = byteOrderMarkOf(codecName);
-    if (codecName == QLatin1String("UTF-8") && !sourceBytes.startsWith(mark))
-        mark = {};
+    const QString codecName = usableCodecName(resolveCodecName(encodingId, sourceBytes));
+    // A file keeps a byte order mark it had, and gets none it did not have: a UTF-16 file
+    // without one is what another program wrote and reads.
+    const bool sourceMark = sourceBytes.startsWith(kUtf8Mark) || sourceBytes.startsWith(kUtf16LeMark)
+                            || sourceBytes.startsWith(kUtf16BeMark);
+    const QByteArrayView mark = sourceMark ? byteOrderMarkOf(codecName) : QByteArrayView();
     QByteArray bytes = mark.toByteArray();
-    bytes += codecName == QLatin1String("UTF-8") ? fileSystemBytes(text) : encoder.encode(text);
+    bytes += KeptByteCodec(codecName).encode(text);
     if (report) {
         *report = TextEncodeReport();
         report->codecName = codecName;
@@ -418,7 +394,7 @@ QByteArray encodeText(const QString& text, const QString& encodingId, const QByt
 
 QByteArray byteOrderMarkSource(bool byteOrderMark)
 {
-    // Only UTF-8 asks; UTF-16 is always written with its mark.
+    // Any mark says that the source had one; encodeText writes the encoding's own.
     return byteOrderMark ? QByteArray(kUtf8Mark) : QByteArray();
 }
 

@@ -7,18 +7,23 @@
 #include <QStringList>
 
 // Encoding names come in three vocabularies:
-// - detected labels: "UTF-8 BOM", "UTF-16 LE", "UTF-16 BE", "UTF-8", "ANSI", "ASCII", and for
-//   Japanese text that is not UTF-8 "Shift-JIS" or "EUC-JP" (other legacy text is "ANSI");
-// - encoding ids (chooser data): "UTF-8", "ASCII", "GBK", "Big5", "Shift-JIS", "EUC-JP",
+// - detected labels: "UTF-8 BOM", "UTF-16 LE", "UTF-16 BE", "UTF-8", "ANSI" (Chinese), "ASCII",
+//   and for other legacy text the encoding ids "Windows-1252", "Big5", "Shift-JIS", "EUC-JP",
+//   "EUC-KR", "KOI8-R", "Windows-1251" and "ISO-8859-5";
+// - encoding ids (chooser data): "UTF-8", "ASCII", "GBK", those legacy ones and "ISO-8859-15",
 //   "UTF-16LE", "UTF-16BE", and "auto" for detection;
-// - converter names given to Qt's string converters: "UTF-8", "ISO-8859-1", "UTF-16LE",
+// - converter names given to the converters (KeptByteCodec): "UTF-8", "ISO-8859-1", "UTF-16LE",
 //   "UTF-16BE", "GB18030", or an id passed on unchanged.
+// Every encoding keeps the bytes it cannot decode as kept-byte characters (core/FileSystemName)
+// and writes them back: a text read and saved unchanged gives back its bytes.
 // All functions are reentrant.
 
 // What decoding did to the bytes.
 struct TextDecodeReport {
     QString codecName;          // the converter that decoded them
-    bool bytesReplaced = false; // some bytes did not decode, so saving the text unchanged would not give them back
+    // Saving the text unchanged would not give the bytes back: a converter read two forms as one
+    // character. Bytes that do not decode are kept, and are no reason.
+    bool bytesReplaced = false;
 };
 
 // What encoding did to the text.
@@ -29,10 +34,15 @@ struct TextEncodeReport {
     qsizetype firstUnrepresentable = -1; // index in the text of the first one; -1 when every character was written
 };
 
-// The label of the encoding the bytes look like. A text whose first 8 KiB are plain ASCII but
-// that is valid UTF-8 further on is "UTF-8". Bytes that are not UTF-8 are "Shift-JIS", "EUC-JP",
-// "Windows-1252" (Western) or "ANSI", the local code page, taken as Chinese (GB18030).
+// The label of the encoding the bytes look like. A byte order mark decides first, then UTF-16
+// without one (utf16WithoutMark), then UTF-8: a text whose first 8 KiB are plain ASCII but that
+// is valid UTF-8 further on is "UTF-8". Only bytes that are not UTF-8 are weighed as a legacy
+// encoding (guessLegacyEncoding).
 QString detectEncoding(const QByteArray& bytes);
+
+// "UTF-16 LE" or "UTF-16 BE" for bytes without a byte order mark whose first 8 KiB have the zero
+// bytes of UTF-16 on one side of the units; empty otherwise, and at once for bytes without a zero.
+QString utf16WithoutMark(const QByteArray& bytes);
 
 // The encoding id of a detected or display label; "auto" for anything else.
 QString canonicalEncodingId(const QString& label);
@@ -45,13 +55,17 @@ QString resolveCodecName(const QString& encodingId, const QByteArray& bytes);
 // the label already and need not look at the bytes again.
 QString codecNameForLabel(const QString& label);
 
-// The converter name itself when Qt has a converter of that name, else "UTF-8", which decoding
-// and encoding fall back to.
+// The converter name itself when there is a converter of that name, else "UTF-8", which
+// decoding and encoding fall back to.
 QString usableCodecName(const QString& codecName);
 
-// Never fails: a name without a converter decodes as UTF-8, and bytes that do not decode become
-// replacement characters (reported in `report`). A byte order mark at the start is skipped. A
-// large UTF-8 text is decoded in pieces of at least `minPieceBytes` on several threads, to the
+// The length of the converter's byte order mark at the start of the bytes; 0 when they do not
+// begin with it.
+qsizetype byteOrderMarkLength(const QString& codecName, const QByteArray& bytes);
+
+// Never fails: a name without a converter decodes as UTF-8, and bytes that do not decode are
+// kept, each as the kept-byte character of its value. A byte order mark at the start is skipped.
+// A large UTF-8 text is decoded in pieces of at least `minPieceBytes` on several threads, to the
 // same text.
 QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report = nullptr,
                    std::size_t minPieceBytes = kBytesPerPiece);
@@ -61,13 +75,15 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
 QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report = nullptr);
 
 // The bytes to save `text` in; `sourceBytes` are those it was loaded from and decide what "auto"
-// means. UTF-16 always gets a byte order mark, UTF-8 gets one when the source began with one.
-// Characters the encoding cannot hold become its replacement and are listed in `report`.
+// means. UTF-8 and UTF-16 get their byte order mark when the source began with one. Kept-byte
+// characters are written as their bytes; characters the encoding cannot hold become its
+// replacement and are listed in `report`.
 QByteArray encodeText(const QString& text, const QString& encodingId, const QByteArray& sourceBytes,
                       TextEncodeReport* report = nullptr);
 
 // The `sourceBytes` for encodeText that say only whether the text was loaded from bytes that
-// began with a byte order mark: all that encoding in a named encoding asks of them.
+// began with a byte order mark (of any encoding): all that encoding in a named encoding asks of
+// them.
 QByteArray byteOrderMarkSource(bool byteOrderMark);
 
 // Messages for a tool that is about to save, when a report says the save would change the file

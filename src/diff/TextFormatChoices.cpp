@@ -20,10 +20,16 @@ QList<EncodingChoice> encodingChoices()
     return {
         {QStringLiteral("UTF-8"), QStringLiteral("UTF-8")},
         {QStringLiteral("ASCII"), QStringLiteral("ASCII")},
+        {QStringLiteral("Windows-1252"), QStringLiteral("Windows-1252")},
+        {QStringLiteral("ISO-8859-15"), QStringLiteral("ISO-8859-15")},
         {QStringLiteral("GBK"), QStringLiteral("GBK")},
         {QStringLiteral("Big5"), QStringLiteral("Big5")},
         {QStringLiteral("Shift-JIS"), QStringLiteral("Shift-JIS")},
         {QStringLiteral("EUC-JP"), QStringLiteral("EUC-JP")},
+        {QStringLiteral("EUC-KR"), QStringLiteral("EUC-KR")},
+        {QStringLiteral("KOI8-R"), QStringLiteral("KOI8-R")},
+        {QStringLiteral("Windows-1251"), QStringLiteral("Windows-1251")},
+        {QStringLiteral("ISO-8859-5"), QStringLiteral("ISO-8859-5")},
         {QStringLiteral("UTF-16 LE"), QStringLiteral("UTF-16LE")},
         {QStringLiteral("UTF-16 BE"), QStringLiteral("UTF-16BE")},
         {trText("Auto detect"), QStringLiteral("auto")},
@@ -45,9 +51,13 @@ QString canonicalFileTypeName(const QString& name)
 
 QStringList encodingOverrideItems()
 {
-    return {QStringLiteral("None"),      QStringLiteral("UTF-8"),     QStringLiteral("ASCII"),
-            QStringLiteral("GBK"),       QStringLiteral("Big5"),      QStringLiteral("Shift-JIS"),
-            QStringLiteral("UTF-16 LE"), QStringLiteral("UTF-16 BE")};
+    // The texts of the encoding combo's items, so that a stored override selects its item there.
+    QStringList items{QStringLiteral("None")};
+    for (const EncodingChoice& choice : encodingChoices()) {
+        if (choice.id != QLatin1String("auto"))
+            items << choice.text;
+    }
+    return items;
 }
 
 QString encodingOverrideText(const QString& value)

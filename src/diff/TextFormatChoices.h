@@ -13,7 +13,8 @@ struct EncodingChoice {
     QString id;
 };
 
-// The encoding combo's items, "Auto detect" (id "auto") last.
+// The encoding combo's items: every encoding detection can answer and a few more, "Auto detect"
+// (id "auto") last.
 QList<EncodingChoice> encodingChoices();
 
 // Maps the Chinese names of file types and of automatic detection to the English ones; any

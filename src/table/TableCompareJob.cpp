@@ -65,7 +65,8 @@ struct TableSide {
     TableRecords records;
 };
 
-TableSide readTableSide(const QString& path, QChar delimiter, const CancelFlag* cancel, RunProgress* progress)
+TableSide readTableSide(const QString& path, const QString& encodingId, QChar delimiter, const CancelFlag* cancel,
+                        RunProgress* progress)
 {
     TableSide side;
     QByteArray bytes;
@@ -74,7 +75,7 @@ TableSide readTableSide(const QString& path, QChar delimiter, const CancelFlag* 
     side.empty = bytes.isEmpty();
     // In Latin-1 (what detection gives ASCII) each byte is the character of its own number: the
     // bytes are parsed as they are, without a decoded copy of the whole text.
-    const QString codec = resolveCodecName(QStringLiteral("auto"), bytes);
+    const QString codec = usableCodecName(resolveCodecName(encodingId, bytes));
     if (codec == QLatin1String("ISO-8859-1")) {
         side.records = parseCsvTable(QLatin1StringView(bytes), delimiter, cancel, progress);
         return side;
@@ -132,8 +133,8 @@ TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag
     TableSide right;
     RunProgress parsing = progressStretch(progress, 0, kTableParsePercent);
     runConcurrently(
-        true, [&] { left = readTableSide(job.leftPath, job.delimiter, cancel, nullptr); },
-        [&] { right = readTableSide(job.rightPath, job.delimiter, cancel, &parsing); });
+        true, [&] { left = readTableSide(job.leftPath, job.leftEncoding, job.delimiter, cancel, nullptr); },
+        [&] { right = readTableSide(job.rightPath, job.rightEncoding, job.delimiter, cancel, &parsing); });
     if (isCancelled(cancel)) {
         outcome.cancelled = true;
         return outcome;

@@ -22,6 +22,9 @@ constexpr int kTableFileLimitMb = 50;
 struct TableCompareJob {
     QString leftPath;
     QString rightPath;
+    // Each side's encoding id, as the text compare's chooser gives it; "auto" detects it.
+    QString leftEncoding = QStringLiteral("auto");
+    QString rightEncoding = QStringLiteral("auto");
     QChar delimiter = u',';
     int keyColumn = -1; // the chosen column; used only while it names one of the key titles
     bool hasHeader = true;
@@ -35,9 +38,9 @@ struct TableCompareOutcome {
     bool cancelled = false; // the flag stopped the run; nothing else is set
 };
 
-// The text of a table file's bytes, decoded with `codec`, what the text core's detection chose
-// for them ("auto": byte order mark, UTF-8, else the local code page), so that cells in a legacy
-// encoding stay distinct: exactly what the text core's decoding gives, but a large UTF-8 text is
+// The text of a table file's bytes, decoded with `codec`, the converter of the side's encoding
+// (detected or chosen), so that cells in a legacy encoding stay distinct and a byte that does not
+// decode stays a kept byte: exactly what the text core's decoding gives, but a large UTF-8 text is
 // decoded in pieces that look at `cancel` between them. A raised `cancel` may give an empty text.
 QString decodeTableText(const QByteArray& bytes, const QString& codec, const CancelFlag* cancel = nullptr);
 

@@ -86,6 +86,7 @@ private slots:
     void failuresKeepTheLastResult_data();
     void failuresKeepTheLastResult();
     void legacyEncodedCellsDiffer();
+    void encodingChosenPerSideAndComparedAgain();
     void keptBytesShowTheirEscapes();
     void multiLineCells_data();
     void multiLineCells();
@@ -321,6 +322,26 @@ void TableCompareWidgetTest::legacyEncodedCellsDiffer()
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary(0, 1, 0, 0));
+}
+
+// Each side has its own encoding chooser, detecting at first; a choice reads that side again.
+void TableCompareWidgetTest::encodingChosenPerSideAndComparedAgain()
+{
+    // The same character in GBK on the left and in UTF-8 on the right.
+    Fixture files("k,v\n1,\xb0\xa1\n", "k,v\n1,\xe5\x95\x8a\n");
+    TableCompareWidget tool;
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    auto* left = tool.findChild<QComboBox*>("leftEncodingCombo");
+    auto* right = tool.findChild<QComboBox*>("rightEncodingCombo");
+    QVERIFY(left && right);
+    QCOMPARE(left->currentData().toString(), QStringLiteral("auto"));
+    QCOMPARE(right->currentData().toString(), QStringLiteral("auto"));
+    tool.setPathsAndCompare(files.left, files.right);
+    QTRY_COMPARE(finished.count(), 1);
+    left->setCurrentIndex(left->findData(QStringLiteral("GBK")));
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary(1, 0, 0, 0));
+    QCOMPARE(right->currentData().toString(), QStringLiteral("auto"));
 }
 
 // A UTF-8 table with a stray byte stays UTF-8; the byte is kept, so two different ones differ,

@@ -50,8 +50,9 @@ void MergeInputTest::readsLines_data()
                                                 << "GB18030" << lf << false;
     QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10) << QStringList{"a", "b"}
                                              << "UTF-16LE" << crlf << false;
-    QTest::newRow("bytes that do not decode are reported") << QByteArray("a\n\xD6\xD0\xD6")
-                                                           << QStringList{"a", "\u4E2D\uFFFD"} << "GB18030" << lf << true;
+    QTest::newRow("a character cut off at the end is kept")
+        << QByteArray("\xD6\xD0\xCE\xC4\n\x94\x39")
+        << QStringList{QStringLiteral("\u4E2D\u6587"), QString(QChar(char16_t(0xDC94))) + "9"} << "GB18030" << lf << false;
     QTest::newRow("Western bytes all decode") << QByteArray("a\n\xFF") << QStringList{"a", "\u00FF"} << "Windows-1252"
                                               << lf << false;
 }

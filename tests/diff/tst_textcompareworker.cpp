@@ -30,8 +30,8 @@ QStringList describe(const TextCompareOutcome& outcome)
             QStringLiteral("bytes %1 %2, marks %3 %4, replaced %5 %6")
                 .arg(outcome.leftBytes.size)
                 .arg(outcome.rightBytes.size)
-                .arg(outcome.leftBytes.utf8ByteOrderMark)
-                .arg(outcome.rightBytes.utf8ByteOrderMark)
+                .arg(outcome.leftBytes.byteOrderMark)
+                .arg(outcome.rightBytes.byteOrderMark)
                 .arg(outcome.leftBytes.decodeReport.bytesReplaced)
                 .arg(outcome.rightBytes.decodeReport.bytesReplaced),
             QStringLiteral("cancelled %1").arg(outcome.cancelled)};
@@ -119,9 +119,10 @@ private slots:
                            "left.c right.TXT", "suffixes c TXT", "bytes 11 10, marks 0 0, replaced 0 0", "cancelled 0"};
         // What a save needs of the bytes is kept, not the bytes.
         QTest::newRow("a byte order mark, and bytes that do not decode")
-            << QByteArray("\xEF\xBB\xBF" "a\n") << int(Present) << QByteArray("a\n\xD6\xD0\xD6") << int(Present)
-            << QStringList{"Left: UTF-8 BOM [LF] | Right: ANSI [LF]", QStringLiteral("2:a| 1:|a 1:|\u4E2D\uFFFD"),
-                           "left.c right.TXT", "suffixes c TXT", "bytes 5 5, marks 1 0, replaced 0 1", "cancelled 0"};
+            << QByteArray("\xEF\xBB\xBF" "a\n") << int(Present) << QByteArray("\xD6\xD0\xCE\xC4\n\x94\x39") << int(Present)
+            << QStringList{"Left: UTF-8 BOM [LF] | Right: ANSI [LF]",
+                           QStringLiteral("2:a| 1:|\u4E2D\u6587 1:|") + QChar(char16_t(0xDC94)) + "9",
+                           "left.c right.TXT", "suffixes c TXT", "bytes 5 7, marks 1 0, replaced 0 0", "cancelled 0"};
         QTest::newRow("left file cannot be opened")
             << QByteArray() << int(Unreadable) << QByteArray("b") << int(Present)
             << QStringList{"failed: Cannot open left file: LEFT"};
@@ -371,7 +372,8 @@ private slots:
         QCOMPARE(side.file.codecName, codecName);
         QCOMPARE(side.bytes.decodeReport.codecName, facts.decodeReport.codecName);
         QCOMPARE(side.bytes.decodeReport.bytesReplaced, facts.decodeReport.bytesReplaced);
-        QCOMPARE(side.bytes.utf8ByteOrderMark, facts.detectedLabel == QLatin1String("UTF-8 BOM"));
+        // A mark is one only in the encoding read: in Latin-1 its bytes are characters of the text.
+        QCOMPARE(side.bytes.byteOrderMark, byteOrderMarkLength(codecName, bytes) > 0);
         QCOMPARE(side.bytes.size, qint64(bytes.size()));
         QCOMPARE(side.bytes.lineEndings, summarizeLineEndings(bytes));
         const TextLines expected = splitTextLines(text);

@@ -1,5 +1,6 @@
 #include "core/FileSystemName.h"
 #include "core/UiLanguage.h"
+#include "diff/LegacyEncodingGuess.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextLines.h"
@@ -19,9 +20,20 @@ static QByteArray ascii(qsizetype count)
     return QByteArray(count, 'a');
 }
 
+// The text of bytes kept as they are: each one's kept-byte character.
+static QString keptBytes(const QByteArray& bytes)
+{
+    QString text;
+    for (char byte : bytes)
+        text += QChar(char16_t(0xDC00 + uchar(byte)));
+    return text;
+}
+
 class TestTextEncoding : public QObject
 {
     Q_OBJECT
+
+    enum class Check { SameAsUtf8, Differ, SaveAfterEdit };
 
 private slots:
     void detection_data()
@@ -48,7 +60,10 @@ private slots:
             << hex("c6fccbdcb8eca4cea5c6a5ada5b9a5c8a4c7a4b9a1a3cad1b9b9a4aca4a2a4eaa4dea4b7a4bfa1a3") << "EUC-JP";
         QTest::newRow("GBK sentence stays the code page")
             << hex("d5e2cac7d2bbb8f6d6d0cec4cec4b1bea3acc4dac8ddd3d0b1e4b8fca1a3") << "ANSI";
-        QTest::newRow("GBK rare characters stay the code page") << hex("e667e846a074c563b475b847") << "ANSI";
+        // Pairs whose second bytes are ASCII letters are what Western text has everywhere (an
+        // accented letter before a plain one): alone they say nothing for Chinese.
+        QTest::newRow("rare GBK pairs with ASCII second bytes read as Western")
+            << hex("e667e846a074c563b475b847") << "Windows-1252";
         QTest::newRow("EUC-JP kanji alone read as the code page") << hex("cad1b9b9") << "ANSI";
         QTest::newRow("Western quotes, dash, accents and euro")
             << QByteArray("He said \x93hello\x94 \x96 caf\xE9 \x80 5\n") << "Windows-1252";
@@ -63,7 +78,11 @@ private slots:
         QTest::newRow("GBK text forming UTF-8 by chance stays the code page")
             << hex("d5e2cac7d2bbb8f6d6d0cec4cec4b1bea3acc4dac8ddd3d0b1e4b8fca1a3").repeated(4) << "ANSI";
         QTest::newRow("overlong form passes") << hex("c080") << "UTF-8";
-        QTest::newRow("UTF-16 without a mark reads as ASCII") << hex("6100620063000a00") << "ASCII";
+        QTest::newRow("UTF-16 LE without a mark") << hex("6100620063000a00") << "UTF-16 LE";
+        QTest::newRow("UTF-16 BE without a mark") << hex("0061006200630063000a") << "UTF-16 BE";
+        QTest::newRow("CJK UTF-16 LE without a mark")
+            << hex("2c7b004e4c880d000a006c0069006e0065000d000a00") << "UTF-16 LE";
+        QTest::newRow("zero bytes on both sides are no UTF-16") << hex("610000620000630000640000") << "ASCII";
         QTest::newRow("sequence starting just below 8 KiB is read to its end")
             << ascii(8191) + hex("e4b8ad") << "UTF-8";
         QTest::newRow("broken sequence starting just below 8 KiB") << ascii(8191) + hex("e441") << "Windows-1252";
@@ -110,7 +129,8 @@ private slots:
                                       << "Windows-1252" << false;
         QTest::newRow("every Western byte reads") << hex("6180ff8162") << "auto" << QStringLiteral("a\u20AC\u00FF\u0081b")
                                                   << "Windows-1252" << false;
-        QTest::newRow("GBK that does not decode") << hex("6180ff62") << "GBK" << QString() << "GB18030" << true;
+        QTest::newRow("GBK bytes that do not decode are kept") << hex("6180ff62") << "GBK"
+                                                               << "a" + keptBytes(hex("80ff")) + "b" << "GB18030" << false;
         QTest::newRow("GBK id") << hex("d6d0cec4") << "GBK" << QStringLiteral("中文") << "GB18030" << false;
         QTest::newRow("Big5 id") << hex("a4a4a4e5") << "Big5" << QStringLiteral("中文") << "Big5" << false;
         QTest::newRow("Shift-JIS id") << hex("928695b6") << "Shift-JIS" << QStringLiteral("中文") << "Shift-JIS"
@@ -135,22 +155,37 @@ private slots:
                                                   << "UTF-8" << false;
         QTest::newRow("UTF-8 mark and a bad byte") << hex("efbbbf61ff") << "auto" << fileSystemString(hex("61ff")) << "UTF-8"
                                                    << false;
-        // So does one of the system's converters, which would otherwise drop it.
-        QTest::newRow("GB18030 cut off at the end") << hex("6162630a81") << "GBK" << QStringLiteral("abc\n\uFFFD")
-                                                    << "GB18030" << true;
+        // So does every other encoding.
+        QTest::newRow("GB18030 cut off at the end") << hex("6162630a81") << "GBK"
+                                                    << "abc\n" + keptBytes(hex("81")) << "GB18030" << false;
         QTest::newRow("UTF-8 cut off in a short file, read as Western")
             << hex("6162630ac3") << "auto" << QStringLiteral("abc\n\u00C3") << "Windows-1252" << false;
-        QTest::newRow("Shift-JIS cut off at the end") << hex("928682") << "Shift-JIS" << QStringLiteral("中\u001A")
-                                                      << "Shift-JIS" << true;
-        QTest::newRow("EUC-JP cut off at the end") << hex("a4b3a4") << "EUC-JP" << QStringLiteral("こ\u001A")
-                                                   << "EUC-JP" << true;
+        QTest::newRow("Shift-JIS cut off at the end") << hex("928682") << "Shift-JIS"
+                                                      << QStringLiteral("中") + keptBytes(hex("82")) << "Shift-JIS"
+                                                      << false;
+        QTest::newRow("EUC-JP cut off at the end") << hex("a4b3a4") << "EUC-JP"
+                                                   << QStringLiteral("こ") + keptBytes(hex("a4")) << "EUC-JP" << false;
+        QTest::newRow("GB18030 cut off inside a four-byte character") << hex("d6d0cec40a9439") << "GBK"
+                                                                      << QStringLiteral("中文\n") + keptBytes(hex("94")) + "9"
+                                                                      << "GB18030" << false;
+        // A stray lead byte keeps only itself: the letter after it stays a letter.
+        QTest::newRow("Shift-JIS stray lead byte before a letter") << hex("706c84610a") << "Shift-JIS"
+                                                                   << "pl" + keptBytes(hex("84")) + "a\n" << "Shift-JIS"
+                                                                   << false;
+        // IBM's table swaps three control codes; they read as everywhere else.
+        QTest::newRow("Shift-JIS control codes") << hex("1a1c7f") << "Shift-JIS" << QStringLiteral("\x1A\x1C\x7F")
+                                                 << "Shift-JIS" << false;
         QTest::newRow("UTF-8 with a stray byte keeps its other characters")
             << QByteArray("caf\xC3\xA9 ").repeated(8) + "caf\xE9\n" << "auto"
             << QStringLiteral("café ").repeated(8) + fileSystemString("caf\xE9\n") << "UTF-8" << false;
         QTest::newRow("GB18030 whole at the end") << hex("d6d0cec40a") << "GBK" << QStringLiteral("中文\n")
                                                   << "GB18030" << false;
-        QTest::newRow("UTF-16 with an odd byte") << hex("fffe610062") << "auto" << QStringLiteral("a\uFFFD")
-                                                 << "UTF-16LE" << true;
+        QTest::newRow("UTF-16 with an odd byte") << hex("fffe610062") << "auto" << "a" + keptBytes(hex("62"))
+                                                 << "UTF-16LE" << false;
+        // A lone surrogate could be taken for a kept byte: its unit is kept as two bytes.
+        QTest::newRow("UTF-16 lone surrogate") << hex("fffe610080dc62000ad8") << "auto"
+                                               << "a" + keptBytes(hex("80dc")) + "b" + keptBytes(hex("0ad8"))
+                                               << "UTF-16LE" << false;
         QTest::newRow("unknown name falls back to UTF-8") << hex("c3a9") << "no such codec" << QStringLiteral("é")
                                                           << "UTF-8" << false;
         QTest::newRow("UTF-16 without a mark as ISO-8859-1")
@@ -166,10 +201,7 @@ private slots:
         QFETCH(bool, replaced);
         TextDecodeReport report;
         const QString decoded = decodeText(bytes, id, &report);
-        if (!text.isNull())
-            QCOMPARE(decoded, text);
-        else
-            QVERIFY(decoded.contains(QChar::ReplacementCharacter));
+        QCOMPARE(decoded, text);
         QCOMPARE(report.codecName, codec);
         QCOMPARE(report.bytesReplaced, replaced);
         QCOMPARE(decodeText(bytes, id), decoded);
@@ -277,10 +309,13 @@ private slots:
         QTest::newRow("Latin-1 letter fits, CJK does not")
             << QStringLiteral("é中") << "auto" << QByteArray("plain") << hex("e93f") << false << QStringLiteral("中")
             << 1;
-        QTest::newRow("UTF-16 LE gets its mark") << "ab" << "UTF-16LE" << QByteArray() << hex("fffe61006200") << true
-                                                 << "" << -1;
-        QTest::newRow("UTF-16 BE gets its mark") << "ab" << "UTF-16BE" << QByteArray() << hex("feff00610062") << true
-                                                 << "" << -1;
+        // No mark is added to a file that had none.
+        QTest::newRow("UTF-16 LE without a source mark") << "ab" << "UTF-16LE" << QByteArray() << hex("61006200")
+                                                         << false << "" << -1;
+        QTest::newRow("UTF-16 BE without a source mark") << "ab" << "UTF-16BE" << QByteArray("x")
+                                                         << hex("00610062") << false << "" << -1;
+        QTest::newRow("UTF-16 BE chosen for a source with a mark") << "ab" << "UTF-16BE" << hex("efbbbf78")
+                                                                   << hex("feff00610062") << true << "" << -1;
         QTest::newRow("UTF-16 source keeps its encoding") << "ab" << "auto" << hex("fffe7800") << hex("fffe61006200")
                                                           << true << "" << -1;
         QTest::newRow("UTF-8 source mark kept") << "ab" << "auto" << hex("efbbbf78") << hex("efbbbf6162") << true
@@ -338,6 +373,93 @@ private slots:
         QCOMPARE(report.firstUnrepresentable, qsizetype(5000));
         QCOMPARE(report.unrepresentable, cjk.left(16));
         QVERIFY(unrepresentableMessage(report, QStringLiteral("notes.txt")).contains(cjk.left(16)));
+    }
+
+    // Every encoding under the same cases: two files read as the same text only when their bytes
+    // say the same, bytes that do not decode included, and a save after an edit elsewhere writes
+    // every other byte back as it was.
+    void everyEncodingKeepsItsBytes_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("check");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("other");
+        struct Fixture {
+            const char* id;
+            const char16_t* text; // what the bytes say
+            const char* bytes;    // the text in the encoding, "=1=" on its line
+            const char* changed;  // one decodable byte changed
+            const char* stray;    // two bytes that do not decode there before a line feed; none in
+            const char* another;  // a code page that gives every byte a character
+            const char* cut;      // the start of a character
+        };
+        static const Fixture fixtures[] = {
+            {"UTF-8", u"naïve 中文 =1=\n", "6e61c3af766520e4b8ade69687203d313d0a",
+             "6e61c3b0766520e4b8ade69687203d313d0a", "ff", "fe", "e4b8"},
+            {"GBK", u"中文 =1=\n", "d6d0cec4203d313d0a", "d6d1cec4203d313d0a", "80", "ff", "9439"},
+            {"Big5", u"中文 =1=\n", "a4a4a4e5203d313d0a", "a4a5a4e5203d313d0a", "81", "82", "a4"},
+            {"Shift-JIS", u"日本語 =1=\n", "93fa967b8cea203d313d0a", "93fb967b8cea203d313d0a", "a0", "fd", "93"},
+            {"EUC-JP", u"日本語 =1=\n", "c6fccbdcb8ec203d313d0a", "c6fdcbdcb8ec203d313d0a", "ff", "a0", "c6"},
+            {"EUC-KR", u"한국어 =1=\n", "c7d1b1b9beee203d313d0a", "c7d2b1b9beee203d313d0a", "ff", "a0", "c7"},
+            {"UTF-16LE", u"中文 =1=\n", "2d4e876520003d0031003d000a00", "2d4f876520003d0031003d000a00", "80", "81",
+             "3dd8"},
+            {"UTF-16BE", u"中文 =1=\n", "4e2d65870020003d0031003d000a", "4e2e65870020003d0031003d000a", "80", "81",
+             "d83d"},
+            {"Windows-1252", u"\u201CCafé\u201D \u2013 =1=\n", "93436166e9942096203d313d0a",
+             "94436166e9942096203d313d0a", "", "", ""},
+            {"ISO-8859-15", u"Œuvre €5 =1=\n", "bc7576726520a435203d313d0a", "bd7576726520a435203d313d0a", "", "", ""},
+            {"KOI8-R", u"Привет =1=\n", "f0d2c9d7c5d4203d313d0a", "f1d2c9d7c5d4203d313d0a", "", "", ""},
+            {"Windows-1251", u"Привет =1=\n", "cff0e8e2e5f2203d313d0a", "d0f0e8e2e5f2203d313d0a", "", "", ""},
+        };
+        for (const Fixture& f : fixtures) {
+            const QString id = QString::fromLatin1(f.id);
+            const QByteArray bytes = hex(f.bytes);
+            const auto row = [&](const char* name, Check check, const QByteArray& one, const QByteArray& other) {
+                QTest::addRow("%s: %s", f.id, name) << id << int(check) << one << other;
+            };
+            row("same text as in UTF-8", Check::SameAsUtf8, bytes, QString::fromUtf16(f.text).toUtf8());
+            row("one differing decodable byte", Check::Differ, bytes, hex(f.changed));
+            // A stray byte goes before the line feed, which no encoding here reads as part of a
+            // character; two-byte units keep it at the end, where it leaves the others whole.
+            const bool wide = id.startsWith(QLatin1String("UTF-16"));
+            const auto stray = [&](const char* byte) {
+                return wide ? bytes + hex(byte) : bytes.chopped(1) + hex(byte) + bytes.right(1);
+            };
+            QByteArray edited = bytes;
+            if (*f.stray) {
+                row("one differing undecodable byte", Check::Differ, stray(f.stray), stray(f.another));
+                row("a cut last character", Check::Differ, bytes + hex(f.cut), bytes);
+                edited = stray(f.stray) + hex(f.cut);
+            }
+            // The edit changes "=1=" to "=2=": in every encoding here those are bytes of their own.
+            const QByteArray one = encodeText(QStringLiteral("=1="), id, QByteArray());
+            const QByteArray two = encodeText(QStringLiteral("=2="), id, QByteArray());
+            row("save after an edit elsewhere", Check::SaveAfterEdit, edited, QByteArray(edited).replace(one, two));
+        }
+    }
+
+    void everyEncodingKeepsItsBytes()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, check);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, other);
+        const QString text = decodeText(bytes, id);
+        switch (Check(check)) {
+        case Check::SameAsUtf8:
+            QCOMPARE(text, decodeText(other, QStringLiteral("UTF-8")));
+            break;
+        case Check::Differ:
+            QVERIFY2(text != decodeText(other, id), qPrintable(text));
+            break;
+        case Check::SaveAfterEdit: {
+            QString edited = text;
+            edited.replace(QLatin1String("=1="), QLatin1String("=2="));
+            QVERIFY(edited != text);
+            QCOMPARE(encodeText(edited, id, bytes).toHex(), other.toHex());
+            break;
+        }
+        }
     }
 
     // What the program saves, it reads back as the same text in the same encoding.
@@ -463,7 +585,12 @@ private slots:
             }();
             QVERIFY2(plain.codecName == resolveCodecName(choice.id, QByteArray("x")), qPrintable(choice.id));
         }
-        QCOMPARE(ids, (QStringList{"UTF-8", "ASCII", "GBK", "Big5", "Shift-JIS", "EUC-JP", "UTF-16LE", "UTF-16BE", "auto"}));
+        QCOMPARE(ids, (QStringList{"UTF-8", "ASCII", "Windows-1252", "ISO-8859-15", "GBK", "Big5", "Shift-JIS",
+                                   "EUC-JP", "EUC-KR", "KOI8-R", "Windows-1251", "ISO-8859-5", "UTF-16LE", "UTF-16BE",
+                                   "auto"}));
+        // Whatever detection answers, the user finds among the items and can correct.
+        for (const QString& label : legacyEncodingLabels())
+            QVERIFY2(ids.contains(canonicalEncodingId(label)), qPrintable(label));
         QCOMPARE(encodingChoices().last().text, locale == QLatin1String("zh_CN") ? QStringLiteral("自动检测")
                                                                                    : QStringLiteral("Auto detect"));
         setCurrentUiLocale(QStringLiteral("en_US"));

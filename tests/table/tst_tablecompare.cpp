@@ -57,6 +57,8 @@ private slots:
     void emptyTablesGiveTheEmptyResult();
     void job_data();
     void job();
+    void encodings_data();
+    void encodings();
 };
 
 void TableCompareTest::compare_data()
@@ -335,6 +337,54 @@ void TableCompareTest::job()
     }
     QCOMPARE(got, rows);
     QCOMPARE(outcome.keyTitles.value(0), QStringLiteral("id"));
+}
+
+// Each side is read in its own encoding, detected or chosen, and keeps what does not decode.
+void TableCompareTest::encodings_data()
+{
+    QTest::addColumn<QByteArray>("leftBytes");
+    QTest::addColumn<QString>("leftEncoding");
+    QTest::addColumn<QByteArray>("rightBytes");
+    QTest::addColumn<QString>("rightEncoding");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QStringList>("rows");
+    const QString detect = QStringLiteral("auto");
+    // Read as GB18030, "\xfc|" would pair into one character and take the separator with it.
+    QTest::newRow("Western letters between separators keep the fields")
+        << QByteArray("id|a|b|c\n1|\xfc|\xfc|x\n") << detect << QByteArray("id|a|b|c\n1|\xfc|\xfc|x\n") << detect
+        << QStringList{"id", "a", "b", "c"} << QStringList{"Same"};
+    QTest::newRow("a chosen encoding reads the same cell as UTF-8")
+        << QByteArray("id,v\n1,\xb0\xa1\n") << "GBK" << QByteArray("id,v\n1,\xe5\x95\x8a\n") << "UTF-8"
+        << QStringList{"id", "v"} << QStringList{"Same"};
+    QTest::newRow("cells differing in a byte that does not decode differ")
+        << QByteArray("id,v\n1,a\x80\n") << "GBK" << QByteArray("id,v\n1,a\xff\n") << "GBK"
+        << QStringList{"id", "v"} << QStringList{"Modified"};
+}
+
+void TableCompareTest::encodings()
+{
+    QFETCH(QByteArray, leftBytes);
+    QFETCH(QString, leftEncoding);
+    QFETCH(QByteArray, rightBytes);
+    QFETCH(QString, rightEncoding);
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, rows);
+    QTemporaryDir dir;
+    TableCompareJob job;
+    job.leftPath = dir.filePath("left.csv");
+    job.rightPath = dir.filePath("right.csv");
+    job.leftEncoding = leftEncoding;
+    job.rightEncoding = rightEncoding;
+    job.delimiter = leftBytes.contains('|') ? u'|' : u',';
+    writeFileContent(job.leftPath, leftBytes);
+    writeFileContent(job.rightPath, rightBytes);
+    const TableCompareOutcome outcome = runTableCompare(job, nullptr);
+    QVERIFY2(outcome.result, qPrintable(outcome.error));
+    QCOMPARE(outcome.result->columns, columns);
+    QStringList got = rowTexts(*outcome.result);
+    for (QString& row : got)
+        row = row.section(u' ', 0, 0);
+    QCOMPARE(got, rows);
 }
 
 QTEST_GUILESS_MAIN(TableCompareTest)

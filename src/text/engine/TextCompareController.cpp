@@ -421,7 +421,7 @@ SideSaveBytes sideSaveBytes(const TextCompareSide& state, TextLines lines, LineE
     if (state.bytes.decodeReport.bytesReplaced)
         save.losses << replacedBytesMessage(state.bytes.decodeReport, fileName);
     TextEncodeReport encoding;
-    save.bytes = encodeText(text, file.codecName, byteOrderMarkSource(state.bytes.utf8ByteOrderMark), &encoding);
+    save.bytes = encodeText(text, file.codecName, byteOrderMarkSource(state.bytes.byteOrderMark), &encoding);
     if (!encoding.unrepresentable.isEmpty())
         save.losses << unrepresentableMessage(encoding, fileName);
     if (state.hiddenLines)

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+
+struct UConverter;
+
+// One encoding's converter that loses no byte. A byte that the encoding cannot decode, and each
+// byte of a character cut off by the end, becomes the kept-byte character of its value
+// (core/FileSystemName), as UTF-8 keeps its stray bytes; encoding writes each such character
+// back as its byte. So a text read and written unchanged gives back every byte, and two
+// different byte strings never read as the same text. Where the encoding's units are single
+// bytes or lead bytes, only the first byte of a sequence that does not decode is kept and
+// decoding starts again at the next: the ASCII letter after a stray lead byte stays a letter.
+// Where they are wider (UTF-16), the whole unit is kept, so that the units after it stay
+// aligned. A byte order mark is an ordinary character here; the caller skips it.
+// Not shared between threads: each thread makes its own.
+class KeptByteCodec
+{
+public:
+    // `codecName` as the converter library knows it ("Shift-JIS", "UTF-16LE", "Windows-1252").
+    explicit KeptByteCodec(const QString& codecName);
+    ~KeptByteCodec();
+    KeptByteCodec(const KeptByteCodec&) = delete;
+    KeptByteCodec& operator=(const KeptByteCodec&) = delete;
+
+    // Whether the library has a converter of the name; when not, nothing else may be called.
+    bool isValid() const { return m_converter != nullptr; }
+
+    // `keptAny`, when given, tells whether some byte was kept as its kept-byte character;
+    // `cutAtEnd` how many bytes at the end begin a character that the end cuts off (0 for none).
+    QString decode(QByteArrayView bytes, bool* keptAny = nullptr, qsizetype* cutAtEnd = nullptr);
+    // Characters the encoding cannot hold become its substitute (a question mark or the like);
+    // kept-byte characters go back as their bytes.
+    QByteArray encode(QStringView text);
+
+private:
+    struct Close {
+        void operator()(UConverter* converter) const;
+    };
+    std::unique_ptr<UConverter, Close> m_converter;
+    bool m_wideUnits = false;
+    // IBM's Shift-JIS table swaps three control codes (1A, 1C, 7F) among themselves; they are
+    // put back where every other Shift-JIS reader has them.
+    bool m_swapsControls = false;
+};
+
+// Whether the converter library knows the name.
+bool hasKeptByteCodec(const QString& codecName);
