@@ -4,6 +4,7 @@
 #include "textview/KeptByteEscapes.h"
 #include "textview/SyntaxNames.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -21,10 +22,15 @@ constexpr int kMaxColouredChars = 20000;
 constexpr int kOutsideComment = 0;
 constexpr int kInsideComment = 1;
 
-// Blocks whose comment states are worked out at once when a block further down is coloured; the
-// rest of the way is walked as many blocks per turn of the event loop, so a jump to the end of a
-// file of a quarter of a million lines never holds the window (a block costs about 0.1 us).
-constexpr int kStateWalkBlocks = 20000;
+// A block at most this far below the last one whose comment state is known is coloured from its
+// real state, worked out at once (a block costs about a microsecond); one further down is coloured
+// from the state carried from there, and the states are walked on in slices of kStateWalkSliceMs
+// per turn of the event loop, so a jump to the end of a file of a quarter of a million lines
+// never holds the window.
+constexpr int kStatesWalkedAtOnce = 5000;
+constexpr qint64 kStateWalkSliceMs = 8;
+// The clock is read once per this many blocks of a walk.
+constexpr int kBlocksPerClockRead = 256;
 
 // Marks a block as coloured by a given set of rules, from a comment state and to one.
 class ColouredMark : public QTextBlockUserData
@@ -155,7 +161,7 @@ int SyntaxHighlighter::colourBlock(QTextBlock block, int state)
     return end;
 }
 
-void SyntaxHighlighter::walkStates(int target, int limit)
+void SyntaxHighlighter::walkStates(int target, qint64 budgetMs)
 {
     int number = statesKnownUpTo + 1;
     if (number >= target)
@@ -169,8 +175,11 @@ void SyntaxHighlighter::walkStates(int target, int limit)
     }
     // Only the comment delimiters are looked for on the way, which costs little per block, and
     // nothing in a block already coloured from the state it really starts in.
-    const int stop = target - number > limit ? number + limit : target;
-    for (; walk.isValid() && number < stop; walk = walk.next(), ++number) {
+    QElapsedTimer clock;
+    clock.start();
+    for (; walk.isValid() && number < target; walk = walk.next(), ++number) {
+        if (budgetMs >= 0 && number % kBlocksPerClockRead == 0 && clock.elapsed() >= budgetMs)
+            return;
         const auto* mark = static_cast<const ColouredMark*>(walk.userData());
         if (mark && mark->generation == generation)
             state = mark->startState == state ? mark->endState : colourBlock(walk, state);
@@ -187,7 +196,8 @@ int SyntaxHighlighter::stateBefore(const QTextBlock& block, bool* guessed)
     if (blockCommentStart.isEmpty() || !shownDocument)
         return kOutsideComment;
     const int number = block.blockNumber();
-    walkStates(number, kStateWalkBlocks);
+    if (number - statesKnownUpTo <= kStatesWalkedAtOnce)
+        walkStates(number, -1);
     if (number == 0)
         return kOutsideComment;
     if (statesKnownUpTo < number - 1)
@@ -206,7 +216,7 @@ void SyntaxHighlighter::walkOnLater()
         walkQueued = false;
         if (!onDemand || !shownDocument || statesKnownUpTo >= guessedUpTo)
             return;
-        walkStates(guessedUpTo + 1, kStateWalkBlocks);
+        walkStates(guessedUpTo + 1, kStateWalkSliceMs);
         walkOnLater();
     });
 }

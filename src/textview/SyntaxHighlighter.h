@@ -64,10 +64,10 @@ private:
     // when that is near enough; else the state carried from there, a guess that the walk put off
     // to later turns of the event loop puts right.
     int stateBefore(const QTextBlock& block, bool* guessed);
-    // Works the comment states out from the last block whose state is known, for at most `limit`
-    // blocks and up to block `target`; a block on the way that was coloured from a wrong guess is
-    // coloured again.
-    void walkStates(int target, int limit);
+    // Works the comment states out from the last block whose state is known up to block `target`,
+    // for at most `budgetMs` milliseconds (-1: no limit); a block on the way that was coloured from
+    // a wrong guess is coloured again.
+    void walkStates(int target, qint64 budgetMs);
     void walkOnLater();
     void forgetColoursFrom(int position);
 
