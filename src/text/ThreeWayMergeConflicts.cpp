@@ -253,7 +253,7 @@ void ThreeWayMergeWidget::updateConflictStatus()
     keepCounterWidth(n);
 }
 
-// The counter is as wide as the widest text it can show for as many conflicts as the merge has,
+// The counter is as wide as the widest count it can show for as many conflicts as the merge has,
 // so that a change of text ("Conflicts left: 5", "Conflict 1 of 5") never moves the buttons
 // beside it from under the pointer. Called after the badge's style, whose padding counts.
 void ThreeWayMergeWidget::keepCounterWidth(int count)
@@ -262,9 +262,13 @@ void ThreeWayMergeWidget::keepCounterWidth(int count)
     const QString number(QString::number(most).size(), QLatin1Char('8'));
     const QString shown = conflictLabel->text();
     conflictLabel->ensurePolished();
+    // Markers that no longer parse are a passing state of a hand edit: their longer text widens the
+    // counter only while it is shown, so the bar is not wider for every merge.
+    QStringList texts{trText("Conflict %1 of %2").arg(number, number), trText("Conflicts left: %1").arg(number)};
+    if (!parseError.isEmpty())
+        texts << trText("Conflict markers unreadable");
     int width = 0;
-    for (const QString& text : {trText("Conflict %1 of %2").arg(number, number), trText("Conflicts left: %1").arg(number),
-                                trText("Conflict markers unreadable")}) {
+    for (const QString& text : std::as_const(texts)) {
         conflictLabel->setText(text);
         width = qMax(width, conflictLabel->sizeHint().width());
     }

@@ -491,11 +491,13 @@ void ThreeWayMergeWidgetTests::theCounterKeepsItsWidth()
     probe.putCursorOn(1);
     w.onTakeLeft();
     look();
-    probe.retypeLine(0, kL);
-    look();
-    QCOMPARE(texts, (QStringList{"Conflict 1 of 2", "Conflicts left: 2", "Conflict 1 of 1", "Conflict markers unreadable"}));
+    QCOMPARE(texts, (QStringList{"Conflict 1 of 2", "Conflicts left: 2", "Conflict 1 of 1"}));
     QCOMPARE(widths.size(), 1);
     QCOMPARE(buttonPlaces.size(), 1);
+    // Markers that no longer parse: the longer text is shown whole.
+    probe.retypeLine(0, kL);
+    look();
+    QCOMPARE(texts.constLast(), QStringLiteral("Conflict markers unreadable"));
 }
 
 void ThreeWayMergeWidgetTests::theFirstTakeActsOnTheFirstConflict_data()
