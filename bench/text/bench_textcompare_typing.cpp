@@ -5,8 +5,8 @@
 // key at a time. For each it prints the longest gap between two turns of the event loop from the
 // key press until the re-compare (or the search's count) is shown. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_typing
-// With a number of lines (such as 1000000), a pair of that size and only the find bar: past the
-// tab's limit for editable panes, it shows the read-only rows.
+// With a number of lines (such as 250000), a pair of that size; past the tab's limit for editable
+// panes (such as 1000000) only the find bar, as the tab then shows the read-only rows.
 #include "LoopWatch.h"
 #include "CppLines.h"
 #include "text/TextCompareFindBar.h"
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const auto write = [&dir](const QString& name, const QByteArray& bytes) { return writeBenchFile(dir, name, bytes); };
     const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
-    const bool findOnly = argc > 1;
+    const bool findOnly = lines > TextCompareWidget::kReadOnlyRowLimit;
     const QString left = write(QStringLiteral("a.cpp"), cppLines(lines, false));
     const QString right = write(QStringLiteral("b.cpp"), cppLines(lines, true));
 
@@ -152,18 +152,20 @@ int main(int argc, char** argv)
     widget.editButton->setChecked(true);
     out << "  Ctrl+End, editing on: " << qRound(keyGap(widget.leftPane, Qt::Key_End)) << " ms" << Qt::endl;
     out << "  Ctrl+Home, editing on: " << qRound(keyGap(widget.leftPane, Qt::Key_Home)) << " ms" << Qt::endl;
-    out << "  typing a word in line 50,000 and the re-compare after it: "
-        << qRound(typeAndWait(widget, widget.leftPane, 50000, QStringLiteral("abc"))) << " ms" << Qt::endl;
+    // The lines typed into are placed as in the 100,000-line pair, in proportion to the pair's size.
+    const auto at = [lines](int per100k) { return int(qint64(lines) * per100k / 100000); };
+    out << "  typing a word in line " << QLocale::c().toString(at(50000)) << " and the re-compare after it: "
+        << qRound(typeAndWait(widget, widget.leftPane, at(50000), QStringLiteral("abc"))) << " ms" << Qt::endl;
     QList<double> rounds;
     for (int round = 0; round < 12; ++round) {
         DiffTextEdit* pane = round % 2 == 0 ? widget.rightPane : widget.leftPane;
-        rounds << typeAndWait(widget, pane, 8000 + 7000 * round, QStringLiteral("word"));
+        rounds << typeAndWait(widget, pane, at(8000 + 7000 * round), QStringLiteral("word"));
     }
     std::sort(rounds.begin(), rounds.end());
     out << "  typing a word, 12 times over both panes: longest " << qRound(rounds.last()) << " ms, typical (median) "
         << qRound((rounds[5] + rounds[6]) / 2) << " ms" << Qt::endl;
-    out << "  typing that makes line 60,000 a removed and added pair: "
-        << qRound(typeAndWait(widget, widget.leftPane, 60000, QStringLiteral(" xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")))
+    out << "  typing that makes line " << QLocale::c().toString(at(60000)) << " a removed and added pair: "
+        << qRound(typeAndWait(widget, widget.leftPane, at(60000), QStringLiteral(" xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")))
         << " ms" << Qt::endl;
     return 0;
 }

@@ -228,6 +228,66 @@
         <translation>正在比较... %1%</translation>
     </message>
     <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>查找...</translation>
+    </message>
+    <message>
+        <source>Save edited sides</source>
+        <translation>保存已编辑的一侧</translation>
+    </message>
+    <message>
+        <source>Nothing to save: neither side has been edited</source>
+        <translation>无需保存：两侧都未编辑</translation>
+    </message>
+    <message>
+        <source>No result to step through: compare two files first</source>
+        <translation>没有可浏览的结果：请先比较两个文件</translation>
+    </message>
+    <message>
+        <source>No differences to go to</source>
+        <translation>没有可转到的差异</translation>
+    </message>
+    <message>
+        <source>Copying a block edits a side: turn on Edit first</source>
+        <translation>复制块会编辑一侧：请先打开“编辑”</translation>
+    </message>
+    <message>
+        <source>A compare is running: copy once it has ended</source>
+        <translation>正在比较：请在比较结束后再复制</translation>
+    </message>
+    <message>
+        <source>The left side is read-only in the session settings</source>
+        <translation>左侧在会话设置中为只读</translation>
+    </message>
+    <message>
+        <source>The right side is read-only in the session settings</source>
+        <translation>右侧在会话设置中为只读</translation>
+    </message>
+    <message>
+        <source>The rows are still being shown: copy once they are all in</source>
+        <translation>各行仍在载入显示：请在全部载入后再复制</translation>
+    </message>
+    <message>
+        <source>A line of this side is too long to be shown whole, so the side cannot be edited</source>
+        <translation>这一侧有一行过长，无法完整显示，因此这一侧不能编辑</translation>
+    </message>
+    <message>
+        <source>The result is shown read-only: click Edit above the panes to edit it</source>
+        <translation>结果以只读方式显示：点击窗格上方的“编辑”即可编辑</translation>
+    </message>
+    <message>
+        <source>No differences to copy</source>
+        <translation>没有可复制的差异</translation>
+    </message>
+    <message>
+        <source>No current difference: go to one with Next first</source>
+        <translation>没有当前差异：请先用“下一个”转到一处差异</translation>
+    </message>
+    <message>
         <source>Diff %1/%2</source>
         <translation>差异 %1/%2</translation>
     </message>

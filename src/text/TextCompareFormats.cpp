@@ -221,12 +221,22 @@ void TextCompareFormats::showRead()
                         m_controller.chosenEncoding(state.comparedPath, canonicalEncodingId(state.bytes.detectedLabel)));
         selectComboData(format.eol, lineEndingIdOf(state.bytes.lineEndings));
     }
-    noteEncodingChoices();
 
     if (m_auto)
         applyDetected();
     else
         applyChosen(m_syntaxId);
+    // A side that was missing has no format: its boxes stay blank rather than show the other
+    // side's encoding and a type guessed from a name.
+    for (const Side side : kBothSides) {
+        if (m_controller.side(side).read)
+            continue;
+        for (QComboBox* combo : {m_bars[side].type, m_bars[side].encoding, m_bars[side].eol}) {
+            const QSignalBlocker blocker(combo);
+            combo->setCurrentIndex(-1);
+        }
+    }
+    noteEncodingChoices();
     refreshMenu();
 }
 

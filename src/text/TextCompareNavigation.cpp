@@ -30,6 +30,70 @@ void TextCompareWidget::highlightBlockRange(const QPair<int, int>& range)
     diffMap->setHighlightRange(range.first, range.second);
 }
 
+void TextCompareWidget::showCurrentBlock()
+{
+    const int block = compare.currentBlock();
+    const int count = int(compare.blockStarts().size());
+    if (block < 0 || block >= count) {
+        highlightBlockRange({-1, -1});
+        statusLabel->setText(compare.summary());
+        return;
+    }
+    highlightBlockRange(compare.blockRangeAt(compare.blockStarts()[block]));
+    statusLabel->setText(trText("Diff %1/%2").arg(block + 1).arg(count));
+}
+
+void TextCompareWidget::stepByKey(bool next)
+{
+    if (compare.blockStarts().isEmpty()) {
+        statusLabel->setText(compare.rows().isEmpty() ? trText("No result to step through: compare two files first")
+                                                      : trText("No differences to go to"));
+        return;
+    }
+    if (next)
+        compare.onNextDiff();
+    else
+        compare.onPrevDiff();
+}
+
+QString TextCompareWidget::copyRefusal(Side target) const
+{
+    if (!editMode)
+        return trText("Copying a block edits a side: turn on Edit first");
+    if (isComparing())
+        return trText("A compare is running: copy once it has ended");
+    if (isSideReadOnly(compare.settings(), target))
+        return target == Side::Left ? trText("The left side is read-only in the session settings")
+                                    : trText("The right side is read-only in the session settings");
+    const DiffTextEdit* pane = panes->pane(target);
+    if (!pane->allRowsShown())
+        return trText("The rows are still being shown: copy once they are all in");
+    if (pane->hasCutRows())
+        return trText("A line of this side is too long to be shown whole, so the side cannot be edited");
+    if (!canEditSide(target))
+        return trText("The result is shown read-only: click Edit above the panes to edit it");
+    const int block = compare.currentBlock();
+    if (compare.blockStarts().isEmpty())
+        return trText("No differences to copy");
+    if (block < 0 || block >= compare.blockStarts().size())
+        return trText("No current difference: go to one with Next first");
+    return QString();
+}
+
+void TextCompareWidget::copyByKey(Side target)
+{
+    liveEdit->flush();
+    const QString refusal = copyRefusal(target);
+    if (!refusal.isEmpty()) {
+        statusLabel->setText(refusal);
+        return;
+    }
+    if (target == Side::Right)
+        onCopyLeftToRight();
+    else
+        onCopyRightToLeft();
+}
+
 void TextCompareWidget::onCopyLeftToRight()
 {
     liveEdit->flush();
@@ -71,13 +135,14 @@ void TextCompareWidget::copyBlock(int row, Side target)
     const QList<DiffLine> rows = compare.rows().toList();
     leftPane->updateLines(rows);
     rightPane->updateLines(rows);
-    highlightBlockRange({-1, -1});
     diffMap->setLines(compare.rows());
     applyEditLock();
     // The copy leaves rows that are exact; a re-diff would only drop the rows that now have a
     // line on neither side, and with them the undo history of the target pane.
     liveEdit->cancelPending();
-    statusLabel->setText(compare.summary());
+    // The copied block is gone and the current number now names the block after it: framed, it
+    // is the one the next copy takes and the one Next moves on from.
+    showCurrentBlock();
 }
 
 void TextCompareWidget::syncMinorButton()

@@ -104,8 +104,8 @@ void TextCompareWidget::showResult()
     // Every new result shows all rows again, as the panes themselves do.
     for (int mode = 0; mode < int(showButtons.size()); ++mode)
         showButtons[mode]->setChecked(mode == 0);
-    highlightBlockRange({-1, -1});
-    statusLabel->setText(compare.summary());
+    // The current block number survives a new result: framed, it is where Next goes on from.
+    showCurrentBlock();
 }
 
 void TextCompareWidget::placeRows(bool readOnly)

@@ -34,6 +34,14 @@ void TextCompareWidget::onSaveRight()
         compareReloading();
 }
 
+void TextCompareWidget::saveEditedSides()
+{
+    if (compare.side(Side::Left).dirty)
+        onSaveLeft();
+    if (compare.side(Side::Right).dirty)
+        onSaveRight();
+}
+
 bool TextCompareWidget::saveUnsavedChanges()
 {
     // A side given up for the file on disk is read again by the compare that follows.

@@ -4,6 +4,7 @@
 #include "kit/FieldText.h"
 #include "kit/Icons.h"
 #include "kit/PresetMenus.h"
+#include "kit/ShortcutText.h"
 #include "kit/ToolBarButtons.h"
 #include "text/TextCompareDrops.h"
 #include "text/TextCompareFindBar.h"
@@ -46,6 +47,15 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The tab's keys, bound in createShortcuts and named beside the commands they run.
+const QList<QKeySequence> kPreviousKeys{QKeySequence(Qt::Key_F7), QKeySequence(Qt::ALT | Qt::Key_Up)};
+const QList<QKeySequence> kNextKeys{QKeySequence(Qt::Key_F8), QKeySequence(Qt::ALT | Qt::Key_Down)};
+const QList<QKeySequence> kCopyToRightKeys{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right)};
+const QList<QKeySequence> kCopyToLeftKeys{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left)};
+const QList<QKeySequence> kSaveKeys{QKeySequence(Qt::CTRL | Qt::Key_S)};
+const QList<QKeySequence> kGoToLineKeys{QKeySequence(Qt::CTRL | Qt::Key_G)};
+const QList<QKeySequence> kFindKeys{QKeySequence(Qt::CTRL | Qt::Key_F)};
 
 // A tool-bar button whose icon follows the theme.
 QToolButton* addThemedButton(QToolBar* bar, const QString& text, bool checkable, const QString& iconName,
@@ -208,19 +218,19 @@ QToolBar* TextCompareWidget::buildToolBar()
 
     QToolButton* previous =
         addThemedButton(bar, trText("Previous"), false, QStringLiteral("prev_diff.png"),
-                        trText("Previous difference"));
+                        withShortcuts(trText("Previous difference"), kPreviousKeys));
     connect(previous, &QToolButton::clicked, &compare, &TextCompareController::onPrevDiff);
     QToolButton* next =
         addThemedButton(bar, trText("Next"), false, QStringLiteral("next_diff.png"),
-                        trText("Next difference"));
+                        withShortcuts(trText("Next difference"), kNextKeys));
     connect(next, &QToolButton::clicked, &compare, &TextCompareController::onNextDiff);
     bar->addSeparator();
 
     copyButtons[Side::Right] = addThemedButton(bar, trText("Copy right"), false, QStringLiteral("arrow_right.png"),
-                                               trText("Copy to right side"));
+                                               withShortcuts(trText("Copy to right side"), kCopyToRightKeys));
     connect(copyButtons[Side::Right], &QToolButton::clicked, this, &TextCompareWidget::onCopyLeftToRight);
     copyButtons[Side::Left] = addThemedButton(bar, trText("Copy left"), false, QStringLiteral("arrow_left.png"),
-                                              trText("Copy to left side"));
+                                              withShortcuts(trText("Copy to left side"), kCopyToLeftKeys));
     connect(copyButtons[Side::Left], &QToolButton::clicked, this, &TextCompareWidget::onCopyRightToLeft);
     bar->addSeparator();
 
@@ -294,6 +304,13 @@ QToolBar* TextCompareWidget::buildToolBar()
     connect(actionsMenu->addAction(trText("Session settings...")), &QAction::triggered, this,
             [this]() { onSessionSettings(0); });
     actionsMenu->addSeparator();
+    connect(actionsMenu->addAction(menuTextNamingKeys(trText("Find..."), kFindKeys)), &QAction::triggered, this,
+            &TextCompareWidget::onFind);
+    connect(actionsMenu->addAction(menuTextNamingKeys(trText("Go to line..."), kGoToLineKeys)), &QAction::triggered, this,
+            &TextCompareWidget::onGotoLine);
+    connect(actionsMenu->addAction(menuTextNamingKeys(trText("Save edited sides"), kSaveKeys)), &QAction::triggered, this,
+            &TextCompareWidget::saveEditedSides);
+    actionsMenu->addSeparator();
     const auto onPresetChosen = [this](const QString& id) {
         TextSessionSettings& settings = compare.settings();
         settings.leftPath = fieldText(leftPathEdit);
@@ -347,12 +364,13 @@ QWidget* TextCompareWidget::buildPathBar()
         layout->addWidget(*save);
         return browse;
     };
+    // Ctrl+S saves every edited side, this one among them.
     QPushButton* browseLeft = addSide(&leftPathEdit, &saveButtons[Side::Left], trText("Left file path..."),
-                                      trText("Browse left file"), trText("Save left file"));
+                                      trText("Browse left file"), withShortcuts(trText("Save left file"), kSaveKeys));
     layout->addSpacing(12);
     QPushButton* browseRight =
         addSide(&rightPathEdit, &saveButtons[Side::Right], trText("Right file path..."),
-                trText("Browse right file"), trText("Save right file"));
+                trText("Browse right file"), withShortcuts(trText("Save right file"), kSaveKeys));
 
     frame.pathEdits = {leftPathEdit, rightPathEdit};
     frame.setBrowseButton(Side::Left, browseLeft);
@@ -422,17 +440,14 @@ void TextCompareWidget::connectParts()
     connect(formats, &TextCompareFormats::settingsAsked, this,
             qOverload<int>(&TextCompareWidget::onSessionSettings));
     connect(liveEdit, &TextCompareLiveEdit::recompared, this, [this]() {
-        highlightBlockRange({-1, -1});
         diffMap->setLines(compare.rows());
-        statusLabel->setText(compare.summary());
+        showCurrentBlock();
         applyEditLock();
     });
     // A diff block the user stepped to is shown at the same row on both sides, marked.
-    connect(&compare, &TextCompareController::blockVisited, this, [this](int row, int index, int count) {
+    connect(&compare, &TextCompareController::blockVisited, this, [this](int row) {
         panes->goToRow(row);
-        const QPair<int, int> range = compare.blockRangeAt(row);
-        highlightBlockRange(range);
-        statusLabel->setText(trText("Diff %1/%2").arg(index + 1).arg(count));
+        showCurrentBlock();
     });
     connect(&compare, &TextCompareController::showModeChanged, this, [this](int mode) {
         for (int button = 0; button < int(showButtons.size()); ++button)
@@ -485,22 +500,25 @@ void TextCompareWidget::createShortcuts()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    bind(QKeySequence(Qt::Key_F8), [this]() { compare.onNextDiff(); });
-    bind(QKeySequence(Qt::Key_F7), [this]() { compare.onPrevDiff(); });
-    bind(QKeySequence(QStringLiteral("Ctrl+S")), [this]() {
-        if (compare.side(Side::Left).dirty)
-            onSaveLeft();
-        if (compare.side(Side::Right).dirty)
-            onSaveRight();
+    const auto bindAll = [&bind](const QList<QKeySequence>& keys, auto&& action) {
+        for (const QKeySequence& key : keys)
+            bind(key, action);
+    };
+    // A key that cannot act says why, where a click on a disabled button would say nothing.
+    bindAll(kNextKeys, [this]() { stepByKey(true); });
+    bindAll(kPreviousKeys, [this]() { stepByKey(false); });
+    bindAll(kSaveKeys, [this]() {
+        if (!compare.hasUnsavedChanges())
+            statusLabel->setText(trText("Nothing to save: neither side has been edited"));
+        else
+            saveEditedSides();
     });
-    bind(QKeySequence(QStringLiteral("Ctrl+G")), &TextCompareWidget::onGotoLine);
-    bind(QKeySequence(Qt::ALT | Qt::Key_Down), [this]() { compare.onNextDiff(); });
-    bind(QKeySequence(Qt::ALT | Qt::Key_Up), [this]() { compare.onPrevDiff(); });
-    bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), &TextCompareWidget::onCopyLeftToRight);
-    bind(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), &TextCompareWidget::onCopyRightToLeft);
+    bindAll(kGoToLineKeys, &TextCompareWidget::onGotoLine);
+    bindAll(kCopyToRightKeys, [this]() { copyByKey(Side::Right); });
+    bindAll(kCopyToLeftKeys, [this]() { copyByKey(Side::Left); });
     bind(QKeySequence(QStringLiteral("Ctrl+1")), [this]() { panes->shown(Side::Left)->paneWidget()->setFocus(); });
     bind(QKeySequence(QStringLiteral("Ctrl+2")), [this]() { panes->shown(Side::Right)->paneWidget()->setFocus(); });
-    bind(QKeySequence(QStringLiteral("Ctrl+F")), &TextCompareWidget::onFind);
+    bindAll(kFindKeys, &TextCompareWidget::onFind);
     bind(QKeySequence(Qt::Key_F3), &TextCompareWidget::onFindNext);
     bind(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this]() { findBar->findPrevious(); });
     bind(QKeySequence(Qt::Key_Escape), [this]() {

@@ -188,7 +188,19 @@ private:
     // Block copy, swap and the edit lock (TextCompareNavigation.cpp).
     // Marks the rows first to last (none: -1) in the views and the map.
     void highlightBlockRange(const QPair<int, int>& range);
+    // The current diff block, framed in the views and the map and named in the status ("Diff
+    // n/m"), so that what Next, Previous and a copy act on is always in sight; without one, the
+    // frame goes and the status gives the summary.
+    void showCurrentBlock();
     void copyBlock(int row, Side target);
+    // Why the current block cannot be copied into `target` now; empty when it can.
+    QString copyRefusal(Side target) const;
+    // The keys' forms of Next and Previous, and of a copy: a key that cannot act says why in the
+    // status line.
+    void stepByKey(bool next);
+    void copyByKey(Side target);
+    // Saves each side that holds unsaved edits.
+    void saveEditedSides();
     void applyEditLock();
     void syncMinorButton();
     bool canEditSide(Side side) const;

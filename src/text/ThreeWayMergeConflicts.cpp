@@ -108,6 +108,10 @@ void ThreeWayMergeWidget::replaceMergedText(QStringList lines)
     if (pendingMergedLines.isEmpty())
         letBranchPanesFill();
     refreshConflicts();
+    // A text that is not all in yet gets its cursor once it is: the conflict shown current would
+    // have the branch panes take all their rows at once.
+    if (pendingMergedLines.isEmpty())
+        placeCursorOnFirstConflict();
     queueMergedSlice();
 }
 
@@ -153,6 +157,7 @@ void ThreeWayMergeWidget::appendMergedLines(int count)
     pendingMergedLines.clear();
     mergedEdit->setReadOnly(false);
     letBranchPanesFill();
+    placeCursorOnFirstConflict();
 }
 
 void ThreeWayMergeWidget::letBranchPanesFill()
@@ -232,6 +237,7 @@ void ThreeWayMergeWidget::updateConflictStatus()
         conflictLabel->setText(trText("Conflict markers unreadable"));
         conflictLabel->setStyleSheet(open);
         conflictLabel->setToolTip(parseError);
+        keepCounterWidth(n);
         return;
     }
     const int current = conflictIndexAtCursor();
@@ -244,6 +250,30 @@ void ThreeWayMergeWidget::updateConflictStatus()
         conflictLabel->setStyleSheet(QLatin1String(dark ? kNoConflictsDarkStyle : kNoConflictsStyle));
         conflictLabel->setToolTip(trText("All conflicts resolved; ready to save"));
     }
+    keepCounterWidth(n);
+}
+
+// The counter is as wide as the widest count it can show for as many conflicts as the merge has,
+// so that a change of text ("Conflicts left: 5", "Conflict 1 of 5") never moves the buttons
+// beside it from under the pointer. Called after the badge's style, whose padding counts.
+void ThreeWayMergeWidget::keepCounterWidth(int count)
+{
+    const int most = qMax(count, int(madeConflicts.size()));
+    const QString number(QString::number(most).size(), QLatin1Char('8'));
+    const QString shown = conflictLabel->text();
+    conflictLabel->ensurePolished();
+    // Markers that no longer parse are a passing state of a hand edit: their longer text widens the
+    // counter only while it is shown, so the bar is not wider for every merge.
+    QStringList texts{trText("Conflict %1 of %2").arg(number, number), trText("Conflicts left: %1").arg(number)};
+    if (!parseError.isEmpty())
+        texts << trText("Conflict markers unreadable");
+    int width = 0;
+    for (const QString& text : std::as_const(texts)) {
+        conflictLabel->setText(text);
+        width = qMax(width, conflictLabel->sizeHint().width());
+    }
+    conflictLabel->setText(shown);
+    conflictLabel->setFixedWidth(width);
 }
 
 void ThreeWayMergeWidget::changeEvent(QEvent* event)
@@ -281,6 +311,18 @@ void ThreeWayMergeWidget::goToConflict(int index)
     finishMergedFill();
     const QTextBlock block = mergedEdit->document()->findBlockByNumber(qMax(0, conflicts.at(index).startLine));
     mergedEdit->setTextCursor(QTextCursor(block));
+    mergedEdit->centerCursor();
+}
+
+void ThreeWayMergeWidget::placeCursorOnFirstConflict()
+{
+    if (!firstConflictToPlace)
+        return;
+    firstConflictToPlace = false;
+    if (conflicts.isEmpty())
+        return;
+    const int line = qMax(0, conflicts.constFirst().startLine);
+    mergedEdit->setTextCursor(QTextCursor(mergedEdit->document()->findBlockByNumber(line)));
     mergedEdit->centerCursor();
 }
 
@@ -399,6 +441,9 @@ void ThreeWayMergeWidget::onNextConflict()
 
 void ThreeWayMergeWidget::onMergedCursorChanged()
 {
+    // The user has gone somewhere of their own: the first conflict no longer takes the cursor.
+    if (!updating && !fillingMergedPane)
+        firstConflictToPlace = false;
     markCurrentConflict();
 }
 

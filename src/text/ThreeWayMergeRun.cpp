@@ -68,6 +68,7 @@ void ThreeWayMergeWidget::showMerge(const QString& base, const QString& left, co
     shownConflict = -1;
     shownConflictStart = -1;
     madeConflicts = std::move(outcome.conflicts);
+    firstConflictToPlace = true;
     replaceMergedText(std::move(outcome.mergedLines));
     mergedModified = false;
     if (!parseError.isEmpty())

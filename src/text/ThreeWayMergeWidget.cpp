@@ -148,6 +148,7 @@ void ThreeWayMergeWidget::buildToolBar()
     toolBar->addSeparator();
     conflictLabel = new QLabel(toolBar);
     conflictLabel->setObjectName(QStringLiteral("conflictLabel"));
+    conflictLabel->setAlignment(Qt::AlignCenter);
     toolBar->addWidget(conflictLabel);
     toolBar->addSeparator();
     add(trText("Prev"), ":/icons/prev_diff.png", trText("Previous conflict"), &ThreeWayMergeWidget::onPrevConflict);

@@ -109,10 +109,14 @@ private:
     void refreshConflicts();
     void colourMergedView();
     void updateConflictStatus();
+    void keepCounterWidth(int count);
     int conflictIndexAtCursor() const;
     void markCurrentConflict();
     int madeConflictOf(int index) const;
     void goToConflict(int index);
+    // A new result makes its first conflict current, so that a take acts on it at once; done
+    // once the pane holds the whole text (a take puts in what is still to come first).
+    void placeCursorOnFirstConflict();
     static QTextCursor selectConflictLines(QPlainTextEdit* edit, int first, int last);
     void takeSide(int side);
     QTextCursor replaceConflict(const ConflictBlock& block, int side);
@@ -171,6 +175,8 @@ private:
     // The conflict whose sections the branch panes last showed, and its first line; -1 for none.
     int shownConflict = -1;
     int shownConflictStart = -1;
+    // The cursor is still to go to the first conflict of the result being put into the pane.
+    bool firstConflictToPlace = false;
     // Reading and merging the files; the last member, so that it stops before the rest goes.
     BackgroundRun mergeRun;
 };

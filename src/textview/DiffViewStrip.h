@@ -4,6 +4,7 @@
 #include "diff/DiffRows.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,6 +22,8 @@ public:
     virtual void setEditor(DiffRowsPane* view);
     virtual void setLines(const DiffRows& rows);
     void setHighlightRange(int first, int last);
+    // The rows highlighted; -1, -1 for none.
+    QPair<int, int> highlightRange() const { return {highlightStart, highlightEnd}; }
 
     void refreshTheme() override;
 

@@ -4,11 +4,13 @@
 #include "textview/KeptByteEscapes.h"
 #include "textview/SyntaxNames.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextObject>
+#include <QTimer>
 #include <QTextDocument>
 
 namespace {
@@ -16,17 +18,32 @@ namespace {
 // the rest of the view, and a layout split into thousands of coloured runs paints slowly.
 constexpr int kMaxColouredChars = 20000;
 
-// Marks a block as coloured by a given set of rules.
-class ColouredMark : public QTextBlockUserData
-{
-public:
-    explicit ColouredMark(int generation) : generation(generation) { }
-    int generation;
-};
-
 // Block states handed from one block to the next.
 constexpr int kOutsideComment = 0;
 constexpr int kInsideComment = 1;
+
+// A block at most this far below the last one whose comment state is known is coloured from its
+// real state, worked out at once (a block costs about a microsecond); one further down is coloured
+// from the state carried from there, and the states are walked on in slices of kStateWalkSliceMs
+// per turn of the event loop, so a jump to the end of a file of a quarter of a million lines
+// never holds the window.
+constexpr int kStatesWalkedAtOnce = 5000;
+constexpr qint64 kStateWalkSliceMs = 8;
+// The clock is read once per this many blocks of a walk.
+constexpr int kBlocksPerClockRead = 256;
+
+// Marks a block as coloured by a given set of rules, from a comment state and to one.
+class ColouredMark : public QTextBlockUserData
+{
+public:
+    ColouredMark(int generation, int startState, int endState)
+        : generation(generation), startState(startState), endState(endState)
+    {
+    }
+    int generation;
+    int startState;
+    int endState;
+};
 
 QTextCharFormat colourFormat(int red, int green, int blue, bool bold = false, bool italic = false)
 {
@@ -80,9 +97,10 @@ void SyntaxHighlighter::setLanguage(const QString& language)
     currentLanguage = language;
     ++generation;
     statesKnownUpTo = -1;
+    guessedUpTo = -1;
     rules.clear();
-    blockCommentStart = QRegularExpression();
-    blockCommentEnd = QRegularExpression();
+    blockCommentStart.clear();
+    blockCommentEnd.clear();
     blockCommentFormat = QTextCharFormat();
 
     const QString id = highlighterSyntaxId(language.toLower());
@@ -121,26 +139,33 @@ void SyntaxHighlighter::setOnDemand(bool enabled)
     }
     ++generation;
     statesKnownUpTo = -1;
+    guessedUpTo = -1;
 }
 
 void SyntaxHighlighter::forgetColoursFrom(int position)
 {
+    // Every block is coloured again when it is next asked for, from states worked out anew.
     ++generation;
+    guessedUpTo = -1;
     if (shownDocument)
         statesKnownUpTo = qMin(statesKnownUpTo, shownDocument->findBlock(position).blockNumber() - 1);
 }
 
-bool SyntaxHighlighter::isColoured(const QTextBlock& block) const
+int SyntaxHighlighter::colourBlock(QTextBlock block, int state)
 {
-    const auto* mark = static_cast<const ColouredMark*>(block.userData());
-    return mark && mark->generation == generation;
+    QList<QTextLayout::FormatRange> ranges;
+    const int end = formatBlock(block.text(), state, &ranges);
+    block.layout()->setFormats(ranges);
+    block.setUserData(new ColouredMark(generation, state, end));
+    shownDocument->markContentsDirty(block.position(), block.length());
+    return end;
 }
 
-int SyntaxHighlighter::stateBefore(const QTextBlock& block)
+void SyntaxHighlighter::walkStates(int target, qint64 budgetMs)
 {
-    if (blockCommentStart.pattern().isEmpty() || !shownDocument)
-        return kOutsideComment;
-    const int number = block.blockNumber();
+    int number = statesKnownUpTo + 1;
+    if (number >= target)
+        return;
     int state = kOutsideComment;
     QTextBlock walk = shownDocument->begin();
     if (statesKnownUpTo >= 0) {
@@ -148,13 +173,52 @@ int SyntaxHighlighter::stateBefore(const QTextBlock& block)
         state = known.userState();
         walk = known.next();
     }
-    // Only the comment delimiters are looked for on the way, which costs little per block.
-    for (; walk.isValid() && walk.blockNumber() < number; walk = walk.next()) {
-        state = formatBlock(walk.text(), state, nullptr);
+    // Only the comment delimiters are looked for on the way, which costs little per block, and
+    // nothing in a block already coloured from the state it really starts in.
+    QElapsedTimer clock;
+    clock.start();
+    for (; walk.isValid() && number < target; walk = walk.next(), ++number) {
+        if (budgetMs >= 0 && number % kBlocksPerClockRead == 0 && clock.elapsed() >= budgetMs)
+            return;
+        const auto* mark = static_cast<const ColouredMark*>(walk.userData());
+        if (mark && mark->generation == generation)
+            state = mark->startState == state ? mark->endState : colourBlock(walk, state);
+        else
+            state = formatBlock(walk.text(), state, nullptr);
         walk.setUserState(state);
-        statesKnownUpTo = walk.blockNumber();
+        statesKnownUpTo = number;
     }
-    return state;
+}
+
+int SyntaxHighlighter::stateBefore(const QTextBlock& block, bool* guessed)
+{
+    *guessed = false;
+    if (blockCommentStart.isEmpty() || !shownDocument)
+        return kOutsideComment;
+    const int number = block.blockNumber();
+    if (number - statesKnownUpTo <= kStatesWalkedAtOnce)
+        walkStates(number, -1);
+    if (number == 0)
+        return kOutsideComment;
+    if (statesKnownUpTo < number - 1)
+        *guessed = true;
+    return shownDocument->findBlockByNumber(qMin(statesKnownUpTo, number - 1)).userState() == kInsideComment
+        ? kInsideComment
+        : kOutsideComment;
+}
+
+void SyntaxHighlighter::walkOnLater()
+{
+    if (walkQueued)
+        return;
+    walkQueued = true;
+    QTimer::singleShot(0, this, [this]() {
+        walkQueued = false;
+        if (!onDemand || !shownDocument || statesKnownUpTo >= guessedUpTo)
+            return;
+        walkStates(guessedUpTo + 1, kStateWalkSliceMs);
+        walkOnLater();
+    });
 }
 
 bool SyntaxHighlighter::colourBlocks(const QTextBlock& first, int count)
@@ -162,21 +226,33 @@ bool SyntaxHighlighter::colourBlocks(const QTextBlock& first, int count)
     if (!onDemand || !shownDocument)
         return false;
     bool coloured = false;
+    bool guessed = false;
+    int state = stateBefore(first, &guessed);
     QTextBlock block = first;
+    // Without comments that span blocks every block starts outside one.
+    const bool spanning = !blockCommentStart.isEmpty();
     for (int i = 0; i < count && block.isValid(); ++i, block = block.next()) {
-        if (isColoured(block))
-            continue;
-        QList<QTextLayout::FormatRange> ranges;
-        const int state = formatBlock(block.text(), stateBefore(block), &ranges);
-        if (block.blockNumber() == statesKnownUpTo + 1) {
-            block.setUserState(state);
-            ++statesKnownUpTo;
+        const int number = spanning ? block.blockNumber() : 0;
+        // The state handed down is the real one only while it comes from the known states.
+        const bool known = !spanning || number == statesKnownUpTo + 1;
+        const auto* mark = static_cast<const ColouredMark*>(block.userData());
+        if (mark && mark->generation == generation && (mark->startState == state || !known)) {
+            state = mark->endState;
+        } else {
+            state = colourBlock(block, state);
+            coloured = true;
         }
-        block.layout()->setFormats(ranges);
-        block.setUserData(new ColouredMark(generation));
-        shownDocument->markContentsDirty(block.position(), block.length());
-        coloured = true;
+        if (!spanning)
+            continue;
+        if (known) {
+            block.setUserState(state);
+            statesKnownUpTo = number;
+        } else {
+            guessedUpTo = qMax(guessedUpTo, number);
+        }
     }
+    if (guessed || guessedUpTo > statesKnownUpTo)
+        walkOnLater();
     return coloured;
 }
 
@@ -208,8 +284,8 @@ void SyntaxHighlighter::addQuoteRules(const QTextCharFormat& format)
 
 void SyntaxHighlighter::setBlockComments(const QString& start, const QString& end, const QTextCharFormat& format)
 {
-    blockCommentStart = QRegularExpression(start);
-    blockCommentEnd = QRegularExpression(end);
+    blockCommentStart = start;
+    blockCommentEnd = end;
     blockCommentFormat = format;
 }
 
@@ -237,7 +313,7 @@ void SyntaxHighlighter::setupCppRules()
     addRule(QStringLiteral(R"(\b0[xX][0-9a-fA-F]+[uUlL]*\b)"), f.number);
     addRule(QStringLiteral(R"(^\s*#[^\n]*)"), f.preprocessor);
     addRule(QStringLiteral(R"(//[^\n]*)"), f.comment);
-    setBlockComments(QStringLiteral(R"(/\*)"), QStringLiteral(R"(\*/)"), f.comment);
+    setBlockComments(QStringLiteral("/*"), QStringLiteral("*/"), f.comment);
 }
 
 void SyntaxHighlighter::setupPythonRules()
@@ -289,7 +365,7 @@ void SyntaxHighlighter::setupSqlRules()
     addRule(kSingleQuoted, f.string);
     addRule(kDecimal, f.number);
     addRule(QStringLiteral(R"(--[^\n]*)"), f.comment);
-    setBlockComments(QStringLiteral(R"(/\*)"), QStringLiteral(R"(\*/)"), f.comment);
+    setBlockComments(QStringLiteral("/*"), QStringLiteral("*/"), f.comment);
 }
 
 void SyntaxHighlighter::setupShellRules()
@@ -320,7 +396,7 @@ void SyntaxHighlighter::highlightBlock(const QString& text)
     for (const QTextLayout::FormatRange& range : std::as_const(ranges))
         setFormat(range.start, range.length, range.format);
     // Without comments that span blocks the state is left as it was.
-    if (!blockCommentStart.pattern().isEmpty())
+    if (!blockCommentStart.isEmpty())
         setCurrentBlockState(state);
 }
 
@@ -343,32 +419,30 @@ int SyntaxHighlighter::formatBlock(const QString& fullText, int previousState,
         }
         addKeptByteFormats(text, (shownDocument ? shownDocument.data() : document())->defaultFont(), *ranges);
     }
-    if (blockCommentStart.pattern().isEmpty())
+    if (blockCommentStart.isEmpty())
         return kOutsideComment;
 
     int state = kOutsideComment;
     qsizetype start = 0;
     if (previousState != kInsideComment) {
-        const QRegularExpressionMatch opening = blockCommentStart.match(text);
-        if (!opening.hasMatch())
+        start = text.indexOf(blockCommentStart);
+        if (start < 0)
             return state;
-        start = opening.capturedStart();
     }
     for (;;) {
         // Searched from the opening delimiter itself, so "/*/" closes on the shared asterisk.
-        const QRegularExpressionMatch closing = blockCommentEnd.match(text, start);
+        const qsizetype closing = text.indexOf(blockCommentEnd, start);
         qsizetype length;
-        if (closing.hasMatch()) {
-            length = closing.capturedStart() - start + closing.capturedLength();
+        if (closing >= 0) {
+            length = closing - start + blockCommentEnd.size();
         } else {
             state = kInsideComment;
             length = text.size() - start;
         }
         add(start, length, blockCommentFormat);
-        const QRegularExpressionMatch next = blockCommentStart.match(text, start + length);
-        if (!next.hasMatch())
+        start = text.indexOf(blockCommentStart, start + length);
+        if (start < 0)
             break;
-        start = next.capturedStart();
     }
     return state;
 }

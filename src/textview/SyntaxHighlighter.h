@@ -58,9 +58,17 @@ private:
 
     // The formats of one block's text (when `ranges` is given) and the comment state it ends in.
     int formatBlock(const QString& text, int previousState, QList<QTextLayout::FormatRange>* ranges) const;
-    bool isColoured(const QTextBlock& block) const;
-    // The comment state the block starts in, worked out from the last block whose state is known.
-    int stateBefore(const QTextBlock& block);
+    // Colours the block as starting in `state`; the state it ends in.
+    int colourBlock(QTextBlock block, int state);
+    // The comment state the block starts in, worked out from the last block whose state is known
+    // when that is near enough; else the state carried from there, a guess that the walk put off
+    // to later turns of the event loop puts right.
+    int stateBefore(const QTextBlock& block, bool* guessed);
+    // Works the comment states out from the last block whose state is known up to block `target`,
+    // for at most `budgetMs` milliseconds (-1: no limit); a block on the way that was coloured from
+    // a wrong guess is coloured again.
+    void walkStates(int target, qint64 budgetMs);
+    void walkOnLater();
     void forgetColoursFrom(int position);
 
     QString currentLanguage;
@@ -71,8 +79,12 @@ private:
     int generation = 0;
     // The comment states of the blocks up to this one are those of the current text and rules.
     int statesKnownUpTo = -1;
+    // Blocks up to this one may have been coloured from a guessed state: the walk goes on to it.
+    int guessedUpTo = -1;
+    bool walkQueued = false;
     QList<HighlightRule> rules;
     QTextCharFormat blockCommentFormat;
-    QRegularExpression blockCommentStart; // an empty pattern: no comments spanning blocks
-    QRegularExpression blockCommentEnd;
+    // The delimiters of comments that span blocks, plain text; empty: there are none.
+    QString blockCommentStart;
+    QString blockCommentEnd;
 };

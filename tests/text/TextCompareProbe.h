@@ -140,6 +140,13 @@ public:
     QWidget* readOnlyNotice() const { return w.readOnlyNotice; }
     QPushButton* readOnlyEditButton() const { return w.readOnlyNotice->findChild<QPushButton*>(); }
     QToolButton* showButton(int mode) const { return w.showButtons[mode]; }
+    // The rows each view and the map frame as the current block.
+    QPair<int, int> framed(Side side) const
+    {
+        const DiffRowsPane* view = w.panes->shown(side);
+        return {view->highlightFirst(), view->highlightLast()};
+    }
+    QPair<int, int> mapFramed() const { return w.diffMap->highlightRange(); }
     // A click on the diff map at `row`.
     void activateMapRow(int row) { emit w.diffMap->comparisonLineActivated(row); }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -52,6 +53,12 @@ private slots:
     void goToLineMovesTheFocusedPane();
     void blockCopyMakesTheTargetLinesEqual_data();
     void blockCopyMakesTheTargetLinesEqual();
+    void copyThenNextGoesToTheBlockAfterIt_data();
+    void copyThenNextGoesToTheBlockAfterIt();
+    void everyKeyIsNamedBesideItsCommand_data();
+    void everyKeyIsNamedBesideItsCommand();
+    void aKeyThatCannotActSaysWhy_data();
+    void aKeyThatCannotActSaysWhy();
     void blockCopyKeepsTextTypedJustBefore_data();
     void blockCopyKeepsTextTypedJustBefore();
     void blockCopyNeedsAnEditableTarget_data();
@@ -242,7 +249,10 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
     const int diffsAfter = int(std::count_if(probe.rows().begin(), probe.rows().end(),
                                              [](const DiffLine& r) { return r.kind != Equal; }));
     QCOMPARE(diffsAfter, diffsBefore - 1);
-    QVERIFY(probe.status().startsWith(QStringLiteral("Compare done: %1 diffs").arg(diffsAfter)));
+    QVERIFY(probe.controller().summary().startsWith(QStringLiteral("Compare done: %1 diffs").arg(diffsAfter)));
+    // The status names the block now current, as Next would.
+    QCOMPARE(probe.status(),
+             QStringLiteral("Diff %1/%2").arg(probe.currentBlock() + 1).arg(probe.blockStarts().size()));
 
     // The whole copy is one undo step of the target pane.
     const QString copied = target->toPlainText();
@@ -263,6 +273,167 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
         probe.status(),
         (toRight ? QStringLiteral("Right file saved: %1") : QStringLiteral("Left file saved: %1"))
             .arg(toRight ? right : left));
+}
+
+void TestTextCompareEdit::copyThenNextGoesToTheBlockAfterIt_data()
+{
+    // Nine lines, the right side changing lines 2, 5 and 8: three blocks, named by their right
+    // side's line (X, Y and Z).
+    QTest::addColumn<int>("nexts");    // F8 presses before the copy
+    QTest::addColumn<bool>("toRight"); // Ctrl+Alt+Right, else Ctrl+Alt+Left
+    QTest::addColumn<bool>("recompare");
+    QTest::addColumn<QString>("framedBlock"); // the block current after the copy
+    QTest::addColumn<QString>("statusAfterCopy");
+    QTest::addColumn<QString>("blockAfterNext");
+    QTest::addColumn<QString>("statusAfterNext");
+    for (const bool recompare : {false, true}) {
+        const char* const again = recompare ? ", compared again" : "";
+        QTest::addRow("first block, left to right%s", again)
+            << 1 << true << recompare << "Y" << "Diff 1/2" << "Z" << "Diff 2/2";
+        QTest::addRow("first block, right to left%s", again)
+            << 1 << false << recompare << "Y" << "Diff 1/2" << "Z" << "Diff 2/2";
+        QTest::addRow("last block, left to right%s", again)
+            << 3 << true << recompare << "Y" << "Diff 2/2" << "Y" << "Diff 2/2";
+        QTest::addRow("last block, right to left%s", again)
+            << 3 << false << recompare << "Y" << "Diff 2/2" << "Y" << "Diff 2/2";
+    }
+}
+
+// After a copy the block that takes the copied one's number is framed in both panes and the map
+// and named in the status; the next F8 goes to the block after it, so "F8, copy" over and over
+// visits every block.
+void TestTextCompareEdit::copyThenNextGoesToTheBlockAfterIt()
+{
+    QFETCH(int, nexts);
+    QFETCH(bool, toRight);
+    QFETCH(bool, recompare);
+    QFETCH(QString, framedBlock);
+    QFETCH(QString, statusAfterCopy);
+    QFETCH(QString, blockAfterNext);
+    QFETCH(QString, statusAfterNext);
+    const QString left = file(QStringLiteral("next-left.txt"), "1\n2\n3\n4\n5\n6\n7\n8\n9\n");
+    const QString right = file(QStringLiteral("next-right.txt"), "1\nX\n3\n4\nY\n6\n7\nZ\n9\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.show();
+    widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    QVERIFY(probe.compare(left, right));
+    QCOMPARE(probe.blockStarts().size(), 3);
+    // The block the views frame, by its right side's lines; the map must frame the same rows.
+    const auto framed = [&probe]() {
+        const QPair<int, int> rows = probe.framed(Side::Left);
+        if (rows != probe.framed(Side::Right) || rows != probe.mapFramed() || rows.first < 0)
+            return QStringLiteral("views disagree or frame nothing");
+        QStringList texts;
+        for (int row = rows.first; row <= rows.second; ++row) {
+            if (probe.rows()[row].rightLine >= 1)
+                texts << probe.rows()[row].rightText;
+        }
+        return texts.join(QLatin1Char('/'));
+    };
+    widget.editButton->setChecked(true);
+
+    for (int i = 0; i < nexts; ++i)
+        QTest::keyClick(&widget, Qt::Key_F8);
+    QCOMPARE(probe.status(), QStringLiteral("Diff %1/3").arg(nexts));
+    QTest::keyClick(&widget, toRight ? Qt::Key_Right : Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(probe.blockStarts().size(), 2);
+    if (recompare) {
+        probe.rediffNow();
+        QVERIFY(probe.waitRediff());
+        QCOMPARE(probe.blockStarts().size(), 2);
+    }
+    QCOMPARE(framed(), framedBlock);
+    QCOMPARE(probe.status(), statusAfterCopy);
+
+    QTest::keyClick(&widget, Qt::Key_F8);
+    QCOMPARE(framed(), blockAfterNext);
+    QCOMPARE(widget.leftPane->textCursor().blockNumber(), probe.framed(Side::Left).first);
+    QCOMPARE(probe.status(), statusAfterNext);
+}
+
+void TestTextCompareEdit::everyKeyIsNamedBesideItsCommand_data()
+{
+    QTest::addColumn<QString>("where"); // a tool-bar button's text, "save left/right" or "menu"
+    QTest::addColumn<QString>("shown"); // its tool tip, or an entry of the Actions menu
+    QTest::newRow("Previous") << "Previous" << "Previous difference (F7, Alt+Up)";
+    QTest::newRow("Next") << "Next" << "Next difference (F8, Alt+Down)";
+    QTest::newRow("Copy right") << "Copy right" << "Copy to right side (Ctrl+Alt+Right)";
+    QTest::newRow("Copy left") << "Copy left" << "Copy to left side (Ctrl+Alt+Left)";
+    QTest::newRow("Save left") << "save left" << "Save left file (Ctrl+S)";
+    QTest::newRow("Save right") << "save right" << "Save right file (Ctrl+S)";
+    QTest::newRow("Find") << "menu" << "Find...\tCtrl+F";
+    QTest::newRow("Go to line") << "menu" << "Go to line...\tCtrl+G";
+    QTest::newRow("Save edited sides") << "menu" << "Save edited sides\tCtrl+S";
+}
+
+void TestTextCompareEdit::everyKeyIsNamedBesideItsCommand()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, shown);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    if (where == QLatin1String("menu")) {
+        auto* actions = widget.findChild<QToolButton*>(QStringLiteral("textActionsMenuBtn"));
+        QVERIFY(actions && actions->menu());
+        QStringList entries;
+        for (const QAction* action : actions->menu()->actions())
+            entries << action->text();
+        QVERIFY2(entries.contains(shown), qPrintable(entries.join(QLatin1String(" | "))));
+        return;
+    }
+    if (where.startsWith(QLatin1String("save "))) {
+        QCOMPARE(probe.saveButton(where.endsWith(QLatin1String("left")) ? Side::Left : Side::Right)->toolTip(), shown);
+        return;
+    }
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : widget.findChildren<QToolButton*>()) {
+        if (candidate->text() == where)
+            button = candidate;
+    }
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), shown);
+}
+
+void TestTextCompareEdit::aKeyThatCannotActSaysWhy_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("rightReadOnly");
+    QTest::addColumn<int>("nexts"); // F8 presses first
+    QTest::addColumn<QString>("status");
+    QTest::newRow("editing off") << false << false << 1 << "Copying a block edits a side: turn on Edit first";
+    QTest::newRow("target read-only") << true << true << 1 << "The right side is read-only in the session settings";
+    QTest::newRow("no current block") << true << false << 0 << "No current difference: go to one with Next first";
+}
+
+// Ctrl+Alt+Right that cannot copy leaves both sides as they are and says why in the status line.
+void TestTextCompareEdit::aKeyThatCannotActSaysWhy()
+{
+    QFETCH(bool, editing);
+    QFETCH(bool, rightReadOnly);
+    QFETCH(int, nexts);
+    QFETCH(QString, status);
+    const QString left = file(QStringLiteral("key-left.txt"), kLeftFixture);
+    const QString right = file(QStringLiteral("key-right.txt"), kRightFixture);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.show();
+    widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    QVERIFY(probe.compare(left, right));
+    widget.editButton->setChecked(editing);
+    probe.setReadOnly(Side::Right, rightReadOnly);
+    for (int i = 0; i < nexts; ++i)
+        QTest::keyClick(&widget, Qt::Key_F8);
+    const QString before = widget.rightPane->toPlainText();
+    const int blocks = int(probe.blockStarts().size());
+
+    QTest::keyClick(&widget, Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(probe.status(), status);
+    QCOMPARE(widget.rightPane->toPlainText(), before);
+    QCOMPARE(probe.blockStarts().size(), blocks);
+    QVERIFY(!probe.dirty(Side::Right));
 }
 
 void TestTextCompareEdit::blockCopyKeepsTextTypedJustBefore_data()

@@ -7,6 +7,7 @@
 #include "diff/TextOptionsStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -42,6 +43,8 @@ private slots:
     void choosersFollowTheFiles_data();
     void choosersFollowTheFiles();
     void formatBarsShowOnlyWhatWasRead();
+    void aMissingSideLeavesItsFormatBlank_data();
+    void aMissingSideLeavesItsFormatBlank();
     void firstCompareDecodesEachSide();
     void refusesWhatItCannotCompare_data();
     void refusesWhatItCannotCompare();
@@ -235,6 +238,40 @@ void TestTextCompareRun::formatBarsShowOnlyWhatWasRead()
         QCOMPARE(probe.encodingCombo(side)->currentText(), QStringLiteral("ASCII"));
         QCOMPARE(probe.eolCombo(side)->currentText(), QStringLiteral("Unix"));
         QCOMPARE(probe.typeCombo(side)->currentData().toString(), QStringLiteral("txt"));
+    }
+}
+
+void TestTextCompareRun::aMissingSideLeavesItsFormatBlank_data()
+{
+    QTest::addColumn<bool>("leftMissing");
+    QTest::newRow("right missing") << false;
+    QTest::newRow("left missing") << true;
+}
+
+// The side that was read shows its format; the missing one shows none, not the other side's
+// encoding and line ending nor a type guessed from its name. A later compare that reads it fills
+// its boxes.
+void TestTextCompareRun::aMissingSideLeavesItsFormatBlank()
+{
+    QFETCH(bool, leftMissing);
+    const QString present = file("present.py", "x = 1\n");
+    const QString missing = QFileInfo(present).absolutePath() + QStringLiteral("/missing.py");
+    const Side gone = leftMissing ? Side::Left : Side::Right;
+    const Side read = otherSide(gone);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(leftMissing ? probe.compare(missing, present) : probe.compare(present, missing));
+    QVERIFY2(probe.header().contains(QStringLiteral("Missing")), qPrintable(probe.header()));
+    for (QComboBox* combo : {probe.encodingCombo(gone), probe.eolCombo(gone), probe.typeCombo(gone)})
+        QCOMPARE(combo->currentText(), QString());
+    QCOMPARE(probe.encodingCombo(read)->currentText(), QStringLiteral("ASCII"));
+    QCOMPARE(probe.eolCombo(read)->currentText(), QStringLiteral("Unix"));
+    QCOMPARE(probe.typeCombo(read)->currentData().toString(), QStringLiteral("py"));
+
+    QVERIFY(probe.compare(present, present));
+    for (const Side side : kBothSides) {
+        QCOMPARE(probe.encodingCombo(side)->currentText(), QStringLiteral("ASCII"));
+        QCOMPARE(probe.typeCombo(side)->currentData().toString(), QStringLiteral("py"));
     }
 }
 

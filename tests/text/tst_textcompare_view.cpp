@@ -117,6 +117,7 @@ private slots:
     void panesStayOnTheSameRows();
     void ctrlHomeAndEndReachBothEnds_data();
     void ctrlHomeAndEndReachBothEnds();
+    void theEndOfALargeFileComesOutColouredRightWithoutAnEdit();
     void darkThemeIsReadable_data();
     void darkThemeIsReadable();
     void iconsFollowALiveThemeSwitch_data();
@@ -248,6 +249,52 @@ void TestTextCompareView::ctrlHomeAndEndReachBothEnds()
     QCOMPARE(topRow(pane), 0);
     QCOMPARE(topRow(other), 0);
     QCOMPARE(pane->textCursor().position(), 0);
+}
+
+// Ctrl+End far below the comment states worked out so far: the rows at the end come out coloured
+// as what they are (code after a comment closed on the way) once the states reach them, and the
+// colouring is never taken for an edit of either side.
+void TestTextCompareView::theEndOfALargeFileComesOutColouredRightWithoutAnEdit()
+{
+    QByteArray text = "/* a comment opened at the top\n";
+    for (int i = 0; i < 30000; ++i)
+        text += "inside the comment\n";
+    text += "closed */\n";
+    for (int i = 0; i < 30000; ++i)
+        text += "int value" + QByteArray::number(i) + ";\n";
+    QByteArray other = text;
+    other.replace("int value29990;", "int value29990 = 1;");
+    const QString leftPath = writeTestFile(dir, QStringLiteral("far-left.cpp"), text);
+    const QString rightPath = writeTestFile(dir, QStringLiteral("far-right.cpp"), other);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.resize(1000, 600);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    QVERIFY(probe.compare(leftPath, rightPath));
+    widget.editButton->setChecked(true);
+    const int rows = int(probe.rows().size());
+
+    QTest::keyClick(widget.leftPane, Qt::Key_End, Qt::ControlModifier);
+    const QColor keyword(0, 0, 200);
+    for (DiffTextEdit* pane : {widget.leftPane, widget.rightPane}) {
+        QTextBlock last = pane->document()->lastBlock();
+        while (last.isValid() && last.text().isEmpty())
+            last = last.previous();
+        QCOMPARE(last.text(), QStringLiteral("int value29999;"));
+        const auto colourAtStart = [&last]() {
+            for (const QTextLayout::FormatRange& range : last.layout()->formats()) {
+                if (range.start == 0)
+                    return range.format.foreground().color();
+            }
+            return QColor();
+        };
+        QTRY_COMPARE(colourAtStart(), keyword);
+    }
+    QVERIFY(probe.waitRediff());
+    QVERIFY(!probe.dirty(Side::Left));
+    QVERIFY(!probe.dirty(Side::Right));
+    QCOMPARE(int(probe.rows().size()), rows);
 }
 
 void TestTextCompareView::darkThemeIsReadable_data()

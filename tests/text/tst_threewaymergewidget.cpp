@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 
 #include <QDropEvent>
 #include <QFileDialog>
@@ -110,6 +111,9 @@ private slots:
     void navigationWrapsAround_data();
     void navigationWrapsAround();
     void branchPanesShowTheConflictAtTheCursor();
+    void theCounterKeepsItsWidth();
+    void theFirstTakeActsOnTheFirstConflict_data();
+    void theFirstTakeActsOnTheFirstConflict();
     void aTakeResolvesTheBlockTheCounterNames_data();
     void aTakeResolvesTheBlockTheCounterNames();
     void branchPanesGoToTheBlocksPlaceInTheBase();
@@ -213,7 +217,10 @@ void ThreeWayMergeWidgetTests::mergeShowsBranchesAndConflicts()
 
     QCOMPARE(probe.merged(), lines(twoConflicts));
     QCOMPARE(probe.conflictCount(), 2);
-    QCOMPARE(probe.counter()->text(), QStringLiteral("Conflicts left: 2"));
+    // The first conflict is current at once: framed, named, and what a take acts on.
+    QCOMPARE(probe.counter()->text(), QStringLiteral("Conflict 1 of 2"));
+    QCOMPARE(probe.cursorLine(), 1);
+    QCOMPARE(probe.framed(), std::make_pair(1, 7));
     QVERIFY(probe.counter()->styleSheet().contains(QLatin1String("#b22222")));
     QCOMPARE(probe.counter()->toolTip(), QStringLiteral("2 conflict(s) still unresolved"));
     QCOMPARE(probe.status(), QStringLiteral("Ready"));
@@ -452,19 +459,100 @@ void ThreeWayMergeWidgetTests::branchPanesShowTheConflictAtTheCursor()
     QCOMPARE(probe.leftPane()->rows().size(), 7);
 }
 
+// Whatever the counter says, the buttons after it stay where they are, and its text fits.
+void ThreeWayMergeWidgetTests::theCounterKeepsItsWidth()
+{
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    w.resize(1200, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    merge(w);
+    QToolButton* previous = nullptr;
+    for (QToolButton* button : w.findChildren<QToolButton*>()) {
+        if (button->text() == QLatin1String("Prev"))
+            previous = button;
+    }
+    QVERIFY(previous);
+    QLabel* counter = probe.counter();
+    QStringList texts;
+    QSet<int> widths;
+    QSet<int> buttonPlaces;
+    const auto look = [&]() {
+        QCoreApplication::processEvents();
+        texts << counter->text();
+        widths << counter->width();
+        buttonPlaces << previous->mapTo(&w, QPoint(0, 0)).x();
+        QVERIFY2(counter->sizeHint().width() <= counter->width(), qPrintable(counter->text()));
+    };
+    look();
+    probe.putCursorOn(8);
+    look();
+    probe.putCursorOn(1);
+    w.onTakeLeft();
+    look();
+    QCOMPARE(texts, (QStringList{"Conflict 1 of 2", "Conflicts left: 2", "Conflict 1 of 1"}));
+    QCOMPARE(widths.size(), 1);
+    QCOMPARE(buttonPlaces.size(), 1);
+    // Markers that no longer parse: the longer text is shown whole.
+    probe.retypeLine(0, kL);
+    look();
+    QCOMPARE(texts.constLast(), QStringLiteral("Conflict markers unreadable"));
+}
+
+void ThreeWayMergeWidgetTests::theFirstTakeActsOnTheFirstConflict_data()
+{
+    QTest::addColumn<int>("linesAbove"); // equal lines above the first conflict
+    QTest::addColumn<QString>("take");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("left, near the top") << 1 << "onTakeLeft" << "L1";
+    QTest::newRow("base, near the top") << 1 << "onTakeBase" << "b1";
+    QTest::newRow("right, below the lines the pane takes first") << 5000 << "onTakeRight" << "R1";
+}
+
+// Right after the result is shown, with nothing clicked or stepped to, a take resolves the first
+// conflict without asking where, and the next one becomes current.
+void ThreeWayMergeWidgetTests::theFirstTakeActsOnTheFirstConflict()
+{
+    QFETCH(int, linesAbove);
+    QFETCH(QString, take);
+    QFETCH(QString, taken);
+    QByteArray above;
+    for (int i = 0; i < linesAbove; ++i)
+        above += "same " + QByteArray::number(i) + '\n';
+    QTemporaryDir inputs;
+    QVERIFY(!writeTestFile(inputs, "base.txt", above + "b1\nc\nb2\nd\n").isEmpty());
+    QVERIFY(!writeTestFile(inputs, "left.txt", above + "L1\nc\nL2\nd\n").isEmpty());
+    QVERIFY(!writeTestFile(inputs, "right.txt", above + "R1\nc\nR2\nd\n").isEmpty());
+    UnexpectedDialogs unexpected;
+    ThreeWayMergeWidget w;
+    ThreeWayMergeWidgetTest probe(w);
+    mergeIn(w, inputs);
+    QCOMPARE(probe.conflictCount(), 2);
+    QCOMPARE(probe.counter()->text(), QStringLiteral("Conflict 1 of 2"));
+    QCOMPARE(probe.cursorLine(), linesAbove);
+
+    QVERIFY(QMetaObject::invokeMethod(&w, take.toLatin1().constData()));
+    QCOMPARE(unexpected.titles, QStringList());
+    QCOMPARE(probe.conflictCount(), 1);
+    QCOMPARE(probe.mergedEdit()->document()->findBlockByNumber(linesAbove).text(), taken);
+    QCOMPARE(probe.counter()->text(), QStringLiteral("Conflict 1 of 1"));
+    QCOMPARE(probe.conflict(0).base, QStringList{QStringLiteral("b2")});
+}
+
 void ThreeWayMergeWidgetTests::aTakeResolvesTheBlockTheCounterNames_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("named"); // before each take: "<block's base>: <counter>"
     QTest::addColumn<QStringList>("merged");
-    const QStringList nexts{"onNextConflict", "onTakeRight", "onNextConflict", "onTakeLeft", "onNextConflict",
-                            "onTakeBase"};
+    // The first block is current as soon as the result is shown.
+    const QStringList nexts{"onTakeRight", "onNextConflict", "onTakeLeft", "onNextConflict", "onTakeBase"};
     // A take moves on to the next block itself: a Next after it skips one, as the counter shows.
-    QTest::newRow("Next before each take")
+    QTest::newRow("Next between the takes")
         << nexts << QStringList{"b1: Conflict 1 of 3", "b3: Conflict 2 of 2", "b2: Conflict 1 of 1"}
         << QStringList{"a", "R1", "c", "b2", "d", "L3", "e", ""};
     QTest::newRow("takes one after the other")
-        << QStringList{"onNextConflict", "onTakeRight", "onTakeLeft", "onTakeBase"}
+        << QStringList{"onTakeRight", "onTakeLeft", "onTakeBase"}
         << QStringList{"b1: Conflict 1 of 3", "b2: Conflict 1 of 2", "b3: Conflict 1 of 1"}
         << QStringList{"a", "R1", "c", "L2", "d", "b3", "e", ""};
     QTest::newRow("Previous from the last wraps")

@@ -70,6 +70,8 @@ class TestSyntaxHighlighter : public QObject
 
 private slots:
     void colourOnDemandOnlyWhatIsAskedFor();
+    void farBlocksComeOutRightOnceTheStatesReachThem_data();
+    void farBlocksComeOutRightOnceTheStatesReachThem();
     void formats_data()
     {
         QTest::addColumn<QString>("language");
@@ -276,6 +278,59 @@ void TestSyntaxHighlighter::colourOnDemandOnlyWhatIsAskedFor()
     QVERIFY(highlighter.colourBlocks(document.findBlockByNumber(2999), 1));
     QCOMPARE(layoutColourAt(document.findBlockByNumber(2999), 0), keyword);
     QCOMPARE(layoutColourAt(document.findBlockByNumber(2999), 8), comment);
+}
+
+void TestSyntaxHighlighter::farBlocksComeOutRightOnceTheStatesReachThem_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("open");  // a line that opens a comment
+    QTest::addColumn<QString>("close"); // a line that closes it
+    QTest::addColumn<QString>("code");  // a line of code, coloured from its first character
+    QTest::addColumn<bool>("endsInside"); // the comment is opened (else closed) halfway down
+    QTest::addColumn<QColor>("expected"); // at the first character of the last lines
+    const QColor comment(0, 128, 0);
+    for (const bool endsInside : {false, true}) {
+        const char* const how = endsInside ? "opened" : "closed";
+        QTest::addRow("C++, a comment %s halfway", how)
+            << "cpp" << "/* open" << "end */" << "int d;" << endsInside << (endsInside ? comment : QColor(0, 0, 200));
+        QTest::addRow("XML, a comment %s halfway", how)
+            << "xml" << "<!-- open" << "end -->" << "<a>" << endsInside << (endsInside ? comment : QColor(0, 0, 180));
+    }
+}
+
+// A jump far below the last block whose comment state is known (Ctrl+End in a large file) is
+// coloured at once from the state carried down to it, and comes out right once the states,
+// walked on later, reach it: code after a comment closed on the way, comment after one opened.
+void TestSyntaxHighlighter::farBlocksComeOutRightOnceTheStatesReachThem()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, open);
+    QFETCH(QString, close);
+    QFETCH(QString, code);
+    QFETCH(bool, endsInside);
+    QFETCH(QColor, expected);
+    constexpr int kHalf = 100000; // far more lines than are walked at once
+    QStringList lines;
+    if (endsInside) {
+        lines << QStringList(kHalf, code) << open << QStringList(kHalf, QStringLiteral("inside"));
+    } else {
+        lines << open << QStringList(kHalf, QStringLiteral("inside")) << close << QStringList(kHalf, code);
+    }
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    document.setPlainText(lines.join(QLatin1Char('\n')));
+    SyntaxHighlighter highlighter(&document);
+    highlighter.setOnDemand(true);
+    highlighter.setLanguage(language);
+
+    const int last = int(lines.size()) - 1;
+    QVERIFY(highlighter.colourBlocks(document.findBlockByNumber(last - 3), 4));
+    for (int row = last - 3; row <= last; ++row)
+        QTRY_COMPARE(layoutColourAt(document.findBlockByNumber(row), 0), expected);
+    // Blocks on the way were never asked for and stay uncoloured.
+    QVERIFY(document.findBlockByNumber(kHalf / 2).layout()->formats().isEmpty());
+    // Everything asked for is coloured, and right: asking again changes nothing.
+    QVERIFY(!highlighter.colourBlocks(document.findBlockByNumber(last - 3), 4));
 }
 
 QTEST_MAIN(TestSyntaxHighlighter)

@@ -85,6 +85,7 @@ void TextCompareController::run(const QString& leftPath, const QString& rightPat
     job.rightFind = m_settings.rightReplaceFind;
     job.rightWith = m_settings.rightReplaceWith;
 
+    m_runReads = exists;
     m_cancelRequested = false;
     m_compareRun.start(
         this, [job](const CancelFlag& cancel) { return textCompareWorker(job, &cancel); },
@@ -137,6 +138,8 @@ void TextCompareController::finishRun(quint64 runGeneration, TextCompareOutcome 
     markClean(Side::Right);
     m_sides[Side::Left].comparedPath = outcome.leftPath;
     m_sides[Side::Right].comparedPath = outcome.rightPath;
+    for (const Side side : kBothSides)
+        m_sides[side].read = m_runReads[side];
     m_sides[Side::Left].bytes = std::move(outcome.leftBytes);
     m_sides[Side::Right].bytes = std::move(outcome.rightBytes);
     m_sides[Side::Left].suffix = outcome.leftSuffix.toLower();

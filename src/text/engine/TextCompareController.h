@@ -33,6 +33,9 @@ struct TextCompareSide {
     QString suffix;       // of the file name, lower case: what the detected format goes by
     FileStamp stamp;      // the file as it was when it was last read or saved
     QString comparedPath; // the file the side was read from, and is saved to
+    // The last compare read the side from its file; false for a side that was missing, which has
+    // no format of its own to show.
+    bool read = false;
     bool dirty = false;   // edited since it was read or saved
     // Lines of the file that the rows do not hold (blank lines, while they are ignored); a save
     // would leave them out.
@@ -226,6 +229,8 @@ private:
     // worker had finished before it saw the flag.
     bool m_cancelRequested = false;
     bool m_rerunPending = false;
+    // Which sides the run going reads; a side it does not read is shown missing.
+    PerSide<bool> m_runReads{{true, true}};
     // Pattern searches of the find bar run here, so a pattern that backtracks badly never holds
     // the window; a new search text makes the one still going stale. Closing does not wait for
     // one: it ends on its own.
