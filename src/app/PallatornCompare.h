@@ -114,6 +114,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
@@ -157,6 +158,8 @@ private:
     QString baseWindowTitle;
     int themeMode = 0;
     bool firstShowDone = false;
+    // Fitted again once the window manager told the frame's extents.
+    bool frameFitted = false;
     // The number of the latest tab made by a New command; tabs opened any other way leave it.
     int tabCounter = 0;
     QWidget* homePage = nullptr;
