@@ -102,6 +102,7 @@ private slots:
             if (overflows) {
                 auto* arrow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
                 QVERIFY(arrow && arrow->isVisible());
+                QVERIFY(page.contains(QRect(arrow->mapTo(&window, QPoint(0, 0)), arrow->size())));
             }
         }
     }
