@@ -5154,6 +5154,14 @@ Write the merged files into it anyway?</source>
         <translation>未知的会话类型“%1”</translation>
     </message>
     <message>
+        <source>no left path</source>
+        <translation>缺少左侧路径</translation>
+    </message>
+    <message>
+        <source>no base path</source>
+        <translation>缺少基准路径</translation>
+    </message>
+    <message>
         <source>%1 of %2 saved tab(s) could not be restored:</source>
         <translation>%2 个保存的标签页中有 %1 个无法恢复：</translation>
     </message>

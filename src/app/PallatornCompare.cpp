@@ -22,8 +22,14 @@
 #include <QVBoxLayout>
 
 namespace {
+// The usual size, taken where the screen has room for it with the window's frame.
+constexpr int kUsualWidth = 1280;
+constexpr int kUsualHeight = 800;
+// Every tool bar's commands stay reachable at this width (those that do not fit go behind an
+// overflow arrow). The height is low enough to leave a 768-line screen room for the frame and a
+// task bar, so that the user can still move and shrink the window there.
 constexpr int kMinimumWidth = 1280;
-constexpr int kMinimumHeight = 800;
+constexpr int kMinimumHeight = 600;
 constexpr int kSessionTreeIndentation = 20;
 
 void logStartBanner()
@@ -130,7 +136,7 @@ PallatornCompare::PallatornCompare()
     logStartBanner();
 
     setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(kMinimumWidth, kMinimumHeight);
+    resize(kUsualWidth, kUsualHeight);
 }
 
 PallatornCompare::~PallatornCompare() = default;
@@ -141,10 +147,22 @@ void PallatornCompare::showEvent(QShowEvent* event)
     if (!firstShowDone) {
         firstShowDone = true;
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(kMinimumWidth, kMinimumHeight);
+        resize(kUsualWidth, kUsualHeight);
         fitAndCenterOnScreen();
     }
     setDarkTitleBar(this, themeMode == 1);
+}
+
+void PallatornCompare::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // A window manager tells the frame's extents only after the window shows: fitted again once
+    // they are known, so that the title bar is not placed above the screen's edge.
+    if (firstShowDone && !frameFitted && frameGeometry() != geometry()) {
+        frameFitted = true;
+        resize(kUsualWidth, kUsualHeight);
+        fitAndCenterOnScreen();
+    }
 }
 
 void PallatornCompare::fitAndCenterOnScreen()
@@ -155,19 +173,13 @@ void PallatornCompare::fitAndCenterOnScreen()
     if (!targetScreen)
         return;
     const QRect area = targetScreen->availableGeometry();
-    QRect frame = frameGeometry();
     // On a screen smaller than the usual size the window takes what the screen offers, never
     // more: a status bar below the screen's edge would hide most of the feedback.
-    const QSize room = area.size() - (frame.size() - size());
+    const QSize frameExtra = frameGeometry().size() - size();
+    const QSize room = area.size() - frameExtra;
     setMinimumSize(qMin(kMinimumWidth, room.width()), qMin(kMinimumHeight, room.height()));
-    if (frame.height() > area.height()) {
-        resize(width(), qMax(height() - frame.height() + area.height(), minimumHeight()));
-        frame = frameGeometry();
-    }
-    if (frame.width() > area.width()) {
-        resize(qMax(width() - frame.width() + area.width(), minimumWidth()), height());
-        frame = frameGeometry();
-    }
+    resize(size().boundedTo(room).expandedTo(minimumSize()));
+    const QRect frame = frameGeometry();
     const bool fitsWidth = frame.width() <= area.width();
     const bool fitsHeight = frame.height() <= area.height();
     int x = fitsWidth ? area.left() + (area.width() - frame.width()) / 2 : area.left();

@@ -76,8 +76,9 @@ public:
     // the tree is rebuilt with it.
     void setSessionTreeToday(const QDate& day);
 
-    // The New command of a tool: an empty tool tab, numbered by the one counter they share.
-    void openNewTool(const char* keyword);
+    // The New command of a tool: an empty tool tab, numbered by the one counter they share, or
+    // given its title, as a workspace's empty tab is.
+    QWidget* openNewTool(const char* keyword, const QString& title = QString());
     // Brings the Home tab to the front: the New tab command.
     void showHomeTab();
     // A new tool of that kind in a new current tab, wired like every tab of its kind; not tagged.
@@ -116,6 +117,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
@@ -138,6 +140,9 @@ private:
     bool saveSessionRecordToFile(const SessionTabEntry& record);
     QWidget* openRecordTab(const SessionTabEntry& entry, bool fromFile);
     void restoreWorkspaceTabs(const QJsonArray& openTabs, int activeTabIndex);
+    // One saved tab of a workspace: its session reopened, or the tab of its tool as the user
+    // left it; null, with the reason in `why`, when it cannot come back.
+    QWidget* openWorkspaceTab(const SessionTabEntry& record, QString* why);
     void startInstanceServer();
     // The channel closes the moment the window begins to quit.
     void stopTakingStarts();
@@ -156,6 +161,8 @@ private:
     QString baseWindowTitle;
     int themeMode = 0;
     bool firstShowDone = false;
+    // Fitted again once the window manager told the frame's extents.
+    bool frameFitted = false;
     // The number of the latest tab made by a New command; tabs opened any other way leave it.
     int tabCounter = 0;
     QWidget* homePage = nullptr;

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -50,6 +51,12 @@ void wireHomeTile(QToolButton* tile, const ToolKind& kind, PallatornCompare* win
     tile->setProperty("homeIconId", int(kind.icon));
     QObject::connect(tile, &QToolButton::clicked, window,
                      [window, keyword = kind.keyword] { window->openNewTool(keyword); });
+    // A tool button answers the space bar alone; a tile reached with Tab opens with Enter too.
+    for (const QKeySequence& enter : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(enter, tile);
+        shortcut->setContext(Qt::WidgetShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, tile, &QToolButton::click);
+    }
 }
 
 } // namespace

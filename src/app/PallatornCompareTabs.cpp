@@ -30,13 +30,14 @@ QMessageBox::StandardButton askAboutUnsavedChanges(QWidget* parent, const QStrin
 } // namespace
 
 // An empty tab: the user fills the paths and starts the tool there.
-void PallatornCompare::openNewTool(const char* keyword)
+QWidget* PallatornCompare::openNewTool(const char* keyword, const QString& title)
 {
     const ToolKind* kind = toolKindOf(QLatin1String(keyword));
     Q_ASSERT(kind);
     ++tabCounter;
-    QWidget* tool = openToolTab(keyword, trText(kind->newTitle).arg(tabCounter));
+    QWidget* tool = openToolTab(keyword, title.isEmpty() ? trText(kind->newTitle).arg(tabCounter) : title);
     tagToolTab(*kind, this, tool, QString(), QString());
+    return tool;
 }
 
 QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title)

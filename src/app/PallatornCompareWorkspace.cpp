@@ -6,6 +6,7 @@
 #include "app/SessionFileIo.h"
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
+#include "app/ToolKinds.h"
 #include "core/Translate.h"
 #include "session/SessionTabEntry.h"
 
@@ -39,6 +40,12 @@ SessionTabEntry historyEntryFromJson(const QJsonObject& object)
     const QString stamp = object.value(QStringLiteral("timestamp")).toString();
     entry.timestamp = stamp.isEmpty() ? QDateTime::currentDateTime() : QDateTime::fromString(stamp, Qt::ISODate);
     return entry;
+}
+
+// A saved tab that was never filled in holds no path at all.
+bool holdsNoPath(const SessionTabEntry& record)
+{
+    return record.leftPath.isEmpty() && record.rightPath.isEmpty() && record.basePath.isEmpty();
 }
 
 } // namespace
@@ -107,7 +114,7 @@ bool PallatornCompare::openWorkspaceFile(const QString& path)
     const QJsonArray openTabs = top.value(QStringLiteral("openTabs")).toArray();
     const bool reopensTabs = std::any_of(openTabs.begin(), openTabs.end(), [](const QJsonValue& value) {
         SessionTabEntry record;
-        return sessionEntryFromJson(value.toObject(), &record) && sessionRecordOpensATab(record);
+        return sessionEntryFromJson(value.toObject(), &record) && isRestorableSessionType(record.type);
     });
     // A workspace saved with open tabs and an empty history still brings its tabs back.
     if (history.isEmpty() && !reopensTabs) {
@@ -159,16 +166,17 @@ void PallatornCompare::restoreWorkspaceTabs(const QJsonArray& openTabs, int acti
         QString why;
         if (!value.isObject())
             why = trText("not a saved tab");
-        else if (sessionEntryFromJson(object, &record, &why) && !isRestorableSessionType(record.type))
-            why = trText("unknown session type \"%1\"").arg(record.type);
-        if (!why.isEmpty()) {
+        QWidget* opened = nullptr;
+        if (value.isObject() && sessionEntryFromJson(object, &record, &why)) {
+            record.timestamp = QDateTime();
+            opened = openWorkspaceTab(record, &why);
+        }
+        if (!opened) {
             const QString name = object.value(QStringLiteral("name")).toString();
             skipped << trText("%1: %2").arg(name.isEmpty() ? trText("(no name)") : name, why);
             continue;
         }
-        record.timestamp = QDateTime();
-        QWidget* opened = openSessionRecordFromFile(record);
-        if (opened && object.value(QStringLiteral("tabIndex")).toInt(-1) == activeTabIndex)
+        if (object.value(QStringLiteral("tabIndex")).toInt(-1) == activeTabIndex)
             active = opened;
     }
     if (active && tabWidget->indexOf(active) >= 0)
@@ -178,4 +186,25 @@ void PallatornCompare::restoreWorkspaceTabs(const QJsonArray& openTabs, int acti
     const QString lead =
         trText("%1 of %2 saved tab(s) could not be restored:").arg(skipped.size()).arg(openTabs.size());
     QMessageBox::warning(this, trText("Open workspace"), lead + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
+}
+
+QWidget* PallatornCompare::openWorkspaceTab(const SessionTabEntry& record, QString* why)
+{
+    const ToolKind* kind = toolKindOf(record.type);
+    if (!kind) {
+        *why = trText("unknown session type \"%1\"").arg(record.type);
+        return nullptr;
+    }
+    if (recordSuitsKind(*kind, record))
+        return openSessionRecordFromFile(record);
+    // Saved from a tab the user had not filled in, or only in part: the same tab again, its
+    // fields as they were, not started.
+    QWidget* tab = openNewTool(kind->keyword, record.name);
+    if (holdsNoPath(record) || toolTabOf(tab)->fillWithoutStarting(record))
+        return tab;
+    // A tool that takes paths only to start would start without what it needs.
+    tabWidget->removeTab(tabWidget->indexOf(tab));
+    delete tab;
+    *why = trText(recordLacksForKind(*kind, record));
+    return nullptr;
 }

@@ -430,15 +430,20 @@ ToolTab* toolTabOf(QWidget* widget)
 
 bool recordSuitsKind(const ToolKind& kind, const SessionTabEntry& record)
 {
+    return recordLacksForKind(kind, record) == nullptr;
+}
+
+const char* recordLacksForKind(const ToolKind& kind, const SessionTabEntry& record)
+{
     switch (kind.needs) {
     case RecordNeeds::Nothing:
-        return true;
+        return nullptr;
     case RecordNeeds::LeftPath:
-        return !record.leftPath.isEmpty();
+        return record.leftPath.isEmpty() ? QT_TRANSLATE_NOOP("Ombrelayne", "no left path") : nullptr;
     case RecordNeeds::BasePath:
-        return !record.basePath.isEmpty();
+        return record.basePath.isEmpty() ? QT_TRANSLATE_NOOP("Ombrelayne", "no base path") : nullptr;
     }
-    return false;
+    return QT_TRANSLATE_NOOP("Ombrelayne", "no left path");
 }
 
 void tagToolTab(const ToolKind& kind, PallatornCompare* window, QWidget* tab, const QString& left,

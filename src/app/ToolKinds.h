@@ -109,6 +109,9 @@ inline constexpr int kFlagsAfterSides = 100;
 
 // Whether the record holds what the tool needs to reopen it.
 bool recordSuitsKind(const ToolKind& kind, const SessionTabEntry& record);
+// What the record lacks for the tool to reopen it (untranslated, for trText); null when it
+// suits the tool.
+const char* recordLacksForKind(const ToolKind& kind, const SessionTabEntry& record);
 // Tags a tool tab just opened as its kind's tabs are tagged, with the paths it opened on.
 void tagToolTab(const ToolKind& kind, PallatornCompare* window, QWidget* tab, const QString& left,
                 const QString& right);

@@ -4,6 +4,7 @@
 #include "core/SettingsWrite.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QSettings>
 #include <QTranslator>
 
@@ -18,6 +19,14 @@ QString& localeStorage()
 }
 
 QTranslator& uiTranslator()
+{
+    static QTranslator translator;
+    return translator;
+}
+
+// Qt's own texts: the standard buttons (Yes, No, Cancel), the file dialogs and the context menus
+// of its editors. Without them a translated window keeps Qt's English ones.
+QTranslator& qtTranslator()
 {
     static QTranslator translator;
     return translator;
@@ -64,11 +73,21 @@ void installUiTranslator(QCoreApplication* application)
     if (!application)
         return;
     QCoreApplication::removeTranslator(&uiTranslator());
+    QCoreApplication::removeTranslator(&qtTranslator());
     const QString locale = currentUiLocale();
     if (locale.startsWith(QLatin1String("en")))
         return;
     if (uiTranslator().load(QStringLiteral(":/i18n/ombrelayne_%1.qm").arg(locale)))
         QCoreApplication::installTranslator(&uiTranslator());
+    // Debian ships them apart from Qt (qt6-translations-l10n); where they are missing Qt's texts
+    // stay English and the rest is still translated.
+    if (qtTranslator().load(QStringLiteral("qtbase_%1").arg(locale), qtTranslationsFolder()))
+        QCoreApplication::installTranslator(&qtTranslator());
+}
+
+QString qtTranslationsFolder()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
 QList<QPair<QString, QString>> availableUiLanguages()

@@ -14,8 +14,11 @@ bool saveUiLocale(QString* error = nullptr);
 QString currentUiLocale();
 void setCurrentUiLocale(const QString& locale);
 
-// (Re)installs the built-in translation for the current locale; English needs none.
+// (Re)installs the built-in translation for the current locale and Qt's own for its standard
+// texts, where the system has it; English needs none.
 void installUiTranslator(QCoreApplication* application);
+// Where Qt's own translations (qtbase_<locale>.qm) are looked for.
+QString qtTranslationsFolder();
 
 // (locale, display name) pairs offered to the user, in menu order.
 QList<QPair<QString, QString>> availableUiLanguages();

@@ -240,6 +240,7 @@ void FolderCompareWidget::setupUI()
         addTreeShortcut(tree, QKeySequence::SelectAll, this, [tree] { tree->selectAll(); });
         addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+Shift+A")), this,
                         [tree] { invertNamedSelection(tree); });
+        takeMenuKeysOnTree(tree);
     }
 
     PerSide<QWidget*> dropPanes;

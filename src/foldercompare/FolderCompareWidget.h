@@ -147,6 +147,9 @@ private:
     // The context menu of `item` in `tree`, parented to the tree and not shown; null when the item
     // stands for no pair of the view.
     QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item);
+    // The keys the context menu shows beside its entries work on the tree too, and Enter opens
+    // the current row as a double-click does.
+    void takeMenuKeysOnTree(QTreeWidget* tree);
     void updateTreeDecorations();
     void updateSideSummary();
     // Plain text: every line of the log is escaped before it reaches the HTML view.

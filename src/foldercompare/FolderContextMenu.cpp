@@ -19,6 +19,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShortcut>
+
+#include <memory>
 
 namespace {
 
@@ -53,6 +56,14 @@ bool existsOnDisk(const QString& path)
 {
     return !path.isEmpty() && QFileInfo::exists(path);
 }
+
+// The keys the menu shows beside its entries; each works on the tree as well.
+const QKeySequence kCompareKey(Qt::Key_F7);
+const QKeySequence kAlignKey(Qt::Key_F6);
+const QKeySequence kCopyToOtherSideKey(Qt::CTRL | Qt::Key_R);
+const QKeySequence kRenameKey(Qt::Key_F2);
+const QKeySequence kNewFolderKey(Qt::Key_Insert);
+const QKeySequence kRefreshSelectionKey(Qt::SHIFT | Qt::Key_F5);
 
 } // namespace
 
@@ -163,11 +174,11 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
                 onCompare();
             else
                 emit openTextCompare(t.thisPath, t.otherPath);
-        }).withShortcut(QKeySequence(Qt::Key_F7)),
+        }).withShortcut(kCompareKey),
         E::action(trText("Alignment (&L)..."), [this, liveItem] {
             if (QTreeWidgetItem* live = liveItem())
                 onManualAlign(live);
-        }).withShortcut(QKeySequence(Qt::Key_F6))
+        }).withShortcut(kAlignKey)
             .enabledWhen(t.status == LeftOnly || t.status == RightOnly)
             .withToolTip(trText("Pair left-only or right-only items with a unique item on the other side")),
         E::action(trText("Compare contents (&C)..."), [this] { onCompare(); }, t.isFolder && both),
@@ -175,7 +186,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
 
         E::action(trText("Copy to %1 side (&V)...").arg(otherSideName), [this, t, liveItem] {
             fileCommands->copyToOtherSide(t.thisPath, t.otherPath, liveItem());
-        }, t.thisExists).withShortcut(QKeySequence(QStringLiteral("Ctrl+R"))).withIcon(arrow),
+        }, t.thisExists).withShortcut(kCopyToOtherSideKey).withIcon(arrow),
         E::action(trText("Move to %1 side (&M)...").arg(otherSideName), [this, t] {
             fileCommands->moveToOtherSide(t.thisPath, t.otherPath);
         }, t.thisExists).withIcon(arrow),
@@ -185,7 +196,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
                   [this, t] { fileCommands->moveToFolder(t.thisPath, t.fileName); }, t.thisExists),
         E::action(trText("Delete (&D)..."), [this, t] { fileCommands->deletePath(t.thisPath); }, t.thisExists),
         E::action(trText("Rename (&R)"), [this, t] { fileCommands->renamePath(t.thisPath, t.fileName); }, t.thisExists)
-            .withShortcut(QKeySequence(Qt::Key_F2)),
+            .withShortcut(kRenameKey),
         E::action(trText("Properties (&A)..."), [this, t] { fileCommands->showProperties(t.thisPath); }, t.thisExists),
         E::separator(),
 
@@ -198,7 +209,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         }),
         E::action(trText("New folder (&N)..."),
                   [this, t] { fileCommands->createFolder(t.thisPath, t.isFolder, t.thisExists); })
-            .withShortcut(QKeySequence(Qt::Key_Insert)),
+            .withShortcut(kNewFolderKey),
         E::action(trText("Copy file path (&I)"), [t] {
             QApplication::clipboard()->setText(QDir::toNativeSeparators(t.thisPath), QClipboard::Clipboard);
         }),
@@ -213,7 +224,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
             } else if (QTreeWidgetItem* live = liveItem()) {
                 trees->expandFolderLazily(live, true);
             }
-        }).withShortcut(QKeySequence(QStringLiteral("Shift+F5"))),
+        }).withShortcut(kRefreshSelectionKey),
         E::submenu(trText("Synchronize (&Z)"), {
             E::action(trText("Update %1 side (&R)...").arg(trText("Right")), syncTo(Side::Right, false), t.leftExists),
             E::action(trText("Update %1 side (&L)...").arg(trText("Left")), syncTo(Side::Left, false), t.rightExists),
@@ -238,3 +249,32 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     return menu;
 }
 
+
+void FolderCompareWidget::takeMenuKeysOnTree(QTreeWidget* tree)
+{
+    // On the tree alone: an editor inside it keeps its own keys.
+    const auto onTree = [this, tree](const QKeySequence& key, std::function<void()> run) {
+        auto* shortcut = new QShortcut(key, tree);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, std::move(run));
+    };
+    for (const QKeySequence& key :
+         {kCompareKey, kAlignKey, kCopyToOtherSideKey, kRenameKey, kNewFolderKey, kRefreshSelectionKey}) {
+        // The key runs the entry of the current row's menu that shows it, when that entry is
+        // enabled there: the same command, on the same item, under the same conditions.
+        onTree(key, [this, tree, key] {
+            const std::unique_ptr<QMenu> menu(buildTreeContextMenu(tree, tree->currentItem()));
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->shortcut() == key) {
+                    if (action->isEnabled())
+                        action->trigger();
+                    return;
+                }
+            }
+        });
+    }
+    for (const QKeySequence& enter : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        onTree(enter, [this, tree] { onItemDoubleClicked(tree->currentItem(), 0); });
+}

@@ -3,7 +3,10 @@
 #include "core/Translate.h"
 #include "foldertools/FolderMergeWidget.h"
 
+#include <QFontMetrics>
 #include <QHash>
+#include <QHeaderView>
+#include <QStyle>
 #include <QStringView>
 #include <QTreeWidget>
 
@@ -113,6 +116,23 @@ public:
 const FolderMergeLook* folderMergeLook(int status)
 {
     return status >= 0 && status < int(std::size(kLooks)) ? &kLooks[status] : nullptr;
+}
+
+void FolderMergeTree::fitStatusColumns(QTreeWidget* view)
+{
+    const QFontMetrics metrics(view->font());
+    // The item's text margins on both sides, and a little air.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 8;
+    for (const Column column : {StatusColumn, ActionColumn}) {
+        const int headerMargin = view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view->header());
+        int width = view->header()->fontMetrics().horizontalAdvance(view->headerItem()->text(column))
+                    + 2 * headerMargin + margins;
+        for (const FolderMergeLook& look : kLooks) {
+            const char* text = column == StatusColumn ? look.status : look.action;
+            width = qMax(width, metrics.horizontalAdvance(trText(text)) + margins);
+        }
+        view->setColumnWidth(column, width);
+    }
 }
 
 void FolderMergeTree::fill(QTreeWidget* view, const QList<FolderMergeEntry>* entries,

@@ -44,6 +44,10 @@ public:
     // Makes the rows of a folder node not filled yet; connected to the view's itemExpanded.
     void fillFolder(QTreeWidgetItem* item);
 
+    // Gives the status and action columns the width of their longest text in the view's font,
+    // in the running language: the path column, which stretches, takes what is left.
+    static void fitStatusColumns(QTreeWidget* view);
+
 private:
     struct Folder {
         QString name;

@@ -20,6 +20,9 @@
 
 namespace {
 
+// A size column shows a short number: its width never depends on the language.
+constexpr int kSizeColumnWidth = 90;
+
 enum Filter { AllFilter, ConflictsFilter, ChangedFilter, AddedFilter, DeletedFilter };
 
 bool passesFilter(int filter, int status)
@@ -131,9 +134,9 @@ void FolderMergeWidget::setupUI()
     resultTree->setUniformRowHeights(true);
     resultTree->header()->setStretchLastSection(false);
     resultTree->header()->setSectionResizeMode(FolderMergeTree::PathColumn, QHeaderView::Stretch);
-    const int widths[] = {0, 90, 90, 90, 110, 110};
-    for (int column = FolderMergeTree::BaseSizeColumn; column < FolderMergeTree::ColumnCount; ++column)
-        resultTree->setColumnWidth(column, widths[column]);
+    for (int column = FolderMergeTree::BaseSizeColumn; column <= FolderMergeTree::RightSizeColumn; ++column)
+        resultTree->setColumnWidth(column, kSizeColumnWidth);
+    FolderMergeTree::fitStatusColumns(resultTree);
     connect(resultTree, &QTreeWidget::itemDoubleClicked, this, &FolderMergeWidget::onItemDoubleClicked);
     connect(resultTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { shownTree.fillFolder(item); });
     layout->addWidget(resultTree, 1);

@@ -7,6 +7,7 @@
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/engine/FolderSyncRun.h"
 #include "kit/ClosingWidget.h"
+#include "kit/Theme.h"
 #include "kit/FieldText.h"
 #include "kit/ToolBarButtons.h"
 
@@ -39,27 +40,45 @@ enum Column { NameColumn, ActionColumn, LeftSizeColumn, LeftTimeColumn, RightSiz
 struct ActionLook {
     const char* label;
     const char* menuEntry;
-    QColor colour;
+    ThemeColour colour;
 };
 
+// Each colour's dark variant keeps its hue and reads at 4.5:1 or better on the dark theme's rows.
 const ActionLook& actionLook(int action)
 {
     static const ActionLook looks[] = {
-        {QT_TRANSLATE_NOOP("Ombrelayne", "— Skip"), QT_TRANSLATE_NOOP("Ombrelayne", "Skip"), QColor(150, 150, 150)},
+        {QT_TRANSLATE_NOOP("Ombrelayne", "— Skip"), QT_TRANSLATE_NOOP("Ombrelayne", "Skip"),
+         {QColor(150, 150, 150), QColor(175, 175, 175)}},
         {QT_TRANSLATE_NOOP("Ombrelayne", "→ Copy to right"), QT_TRANSLATE_NOOP("Ombrelayne", "Copy to right"),
-         QColor(0, 120, 215)},
+         {QColor(0, 120, 215), QColor(110, 175, 255)}},
         {QT_TRANSLATE_NOOP("Ombrelayne", "← Copy to left"), QT_TRANSLATE_NOOP("Ombrelayne", "Copy to left"),
-         QColor(60, 150, 60)},
+         {QColor(60, 150, 60), QColor(110, 205, 110)}},
         {QT_TRANSLATE_NOOP("Ombrelayne", "× Delete right"), QT_TRANSLATE_NOOP("Ombrelayne", "Delete right"),
-         QColor(200, 60, 60)},
+         {QColor(200, 60, 60), QColor(255, 125, 125)}},
         {QT_TRANSLATE_NOOP("Ombrelayne", "× Delete left"), QT_TRANSLATE_NOOP("Ombrelayne", "Delete left"),
-         QColor(200, 60, 60)},
+         {QColor(200, 60, 60), QColor(255, 125, 125)}},
     };
     return looks[action >= Skip && action <= DeleteLeft ? action : Skip];
 }
 
 // A row whose folder could not be listed: its contents are unknown, so it never runs.
-const QColor kErrorColour(200, 60, 60);
+const ThemeColour kErrorColour{QColor(200, 60, 60), QColor(255, 125, 125)};
+
+// A plan row takes its colour when it is painted, so that a theme switch recolours it.
+class PlanRow : public QTreeWidgetItem
+{
+public:
+    PlanRow() : QTreeWidgetItem(UserType) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::ForegroundRole && colour)
+            return QBrush(colour->current());
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    const ThemeColour* colour = nullptr;
+};
 
 QString sizeText(qint64 size)
 {
@@ -91,9 +110,8 @@ void paintRow(QTreeWidgetItem* row, const SyncPlanItem& item)
     } else {
         row->setText(ActionColumn, trText(actionLook(item.action).label));
     }
-    const QBrush brush(unreadable ? kErrorColour : actionLook(item.action).colour);
-    for (int column = 0; column < ColumnCount; ++column)
-        row->setForeground(column, brush);
+    if (row->type() == QTreeWidgetItem::UserType)
+        static_cast<PlanRow*>(row)->colour = unreadable ? &kErrorColour : &actionLook(item.action).colour;
 }
 
 // The name filter's patterns: none for an empty filter, "*" or "*.*".
@@ -386,7 +404,7 @@ void FolderSyncWidget::refreshPlanTree()
         const SyncPlanItem& item = plan.at(index);
         if (!isShown(item))
             continue;
-        auto* row = new QTreeWidgetItem;
+        auto* row = new PlanRow;
         row->setText(NameColumn, readableFileSystemName(item.name));
         row->setData(NameColumn, Qt::UserRole, index);
         row->setText(LeftSizeColumn, sizeText(item.leftSize));

@@ -1,12 +1,55 @@
 #include "kit/Theme.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPen>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace {
 const char kDarkThemeProperty[] = "appDarkTheme";
+
+// Fusion draws a check box's and a radio button's edge a shade darker than the window, which on
+// the dark window leaves the box all but invisible (1.3:1); the dark theme draws a light edge
+// over it. Keyboard focus keeps Fusion's highlighted edge.
+class ThemeStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const bool indicator = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton;
+        const bool focused = option->state.testFlag(State_HasFocus) && option->state.testFlag(State_KeyboardFocusChange);
+        if (!indicator || focused || !isDarkTheme())
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setBrush(Qt::NoBrush);
+        const QRectF edge = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (element == PE_IndicatorCheckBox) {
+            painter->setPen(darkControlOutline());
+            painter->drawRect(edge);
+        } else {
+            // Smoothing spreads a one-pixel ring over two pixels at half strength: it is drawn
+            // thicker so that its pixels keep the edge's contrast.
+            painter->setPen(QPen(darkControlOutline(), 1.5));
+            painter->drawEllipse(edge.adjusted(0.75, 0.75, -0.75, -0.75));
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
+QColor darkControlOutline()
+{
+    return QColor(138, 138, 138);
 }
 
 bool isDarkTheme()
@@ -21,6 +64,8 @@ QPalette darkPalette()
     const QColor window(53, 53, 53);
     const QColor base(35, 35, 35);
     const QColor accent(42, 130, 218);
+    // The accent is a selection colour; as text on the dark window it would read at 3:1 only.
+    const QColor link(110, 175, 255);
     const QColor disabledText(127, 127, 127);
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -32,7 +77,7 @@ QPalette darkPalette()
     palette.setColor(QPalette::Button, window);
     palette.setColor(QPalette::ButtonText, Qt::white);
     palette.setColor(QPalette::BrightText, Qt::red);
-    palette.setColor(QPalette::Link, accent);
+    palette.setColor(QPalette::Link, link);
     palette.setColor(QPalette::Highlight, accent);
     palette.setColor(QPalette::HighlightedText, Qt::black);
     palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
@@ -45,7 +90,7 @@ QPalette darkPalette()
 void ensureFusionStyle()
 {
     if (QStyleFactory::keys().contains(QStringLiteral("Fusion"), Qt::CaseInsensitive))
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(new ThemeStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 }
 
 void applyTheme(QApplication* app, bool dark)

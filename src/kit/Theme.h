@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPalette>
 
 class QApplication;
@@ -7,5 +8,17 @@ class QApplication;
 // The running theme lives in the application property "appDarkTheme"; painters ask at paint time.
 bool isDarkTheme();
 QPalette darkPalette();
+
+// A colour with a variant of the same meaning for each theme, picked when it is painted: one
+// colour for both themes cannot be read on both backgrounds.
+struct ThemeColour {
+    QColor light;
+    QColor dark;
+    QColor current() const { return isDarkTheme() ? dark : light; }
+};
+
+// The edge of a check box or radio button in the dark theme, drawn over the style's own, which
+// is barely darker than the window: it stands out from the window and from a view's base.
+QColor darkControlOutline();
 void ensureFusionStyle();
 void applyTheme(QApplication* app, bool dark);

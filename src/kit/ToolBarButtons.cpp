@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -114,6 +115,21 @@ QToolButton* addUnderIconButton(QToolBar* toolBar, const QString& text, bool che
     return button;
 }
 
+namespace {
+
+// A tool button of the bar itself that stands for no action: the arrow of the commands that do
+// not fit.
+bool isOverflowArrow(const QToolBar* toolBar, const QToolButton* button)
+{
+    if (button->parentWidget() != toolBar)
+        return false;
+    const QList<QAction*> actions = toolBar->actions();
+    return std::none_of(actions.begin(), actions.end(),
+                        [toolBar, button](QAction* action) { return toolBar->widgetForAction(action) == button; });
+}
+
+} // namespace
+
 void setupUnderIconToolBar(QToolBar* toolBar)
 {
     if (!toolBar)
@@ -127,6 +143,10 @@ void setupUnderIconToolBar(QToolBar* toolBar)
 
     const QList<QToolButton*> buttons = toolBar->findChildren<QToolButton*>();
     for (QToolButton* button : buttons) {
+        // The bar's own overflow arrow keeps its size: as wide as a labelled button, it would lie
+        // beyond the bar's edge, in the narrow room the bar keeps for it, and never be seen.
+        if (isOverflowArrow(toolBar, button))
+            continue;
         // The popup mode changes the size hint, so it is set before the width is worked out.
         const bool hasMenu = button->menu() != nullptr;
         if (hasMenu) {

@@ -94,6 +94,37 @@ private slots:
         }
     }
 
+    // A tile reached from the keyboard opens its tool with Enter, as a click does.
+    void enterOpensAFocusedTile_data()
+    {
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("large tile, Return") << "homeTile" << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("small tile, keypad Enter") << "homeTileChip" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterOpensAFocusedTile()
+    {
+        QFETCH(QString, objectName);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        PallatornCompare window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QToolButton* tile = window.findChild<QToolButton*>(objectName);
+        QVERIFY(tile);
+        auto* tabs = window.findChild<QTabWidget*>();
+        const int before = tabs->count();
+        tile->setFocus(Qt::TabFocusReason);
+        QVERIFY(tile->hasFocus());
+        QTest::keyClick(tile, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(tabs->count(), before + 1);
+        const QString byKey = QString::fromLatin1(tabs->currentWidget()->metaObject()->className());
+        tile->click();
+        QCOMPARE(QString::fromLatin1(tabs->currentWidget()->metaObject()->className()), byKey);
+    }
+
     // The large tiles are square where their labels fit, and one width wide enough for the
     // longest label where the font makes them longer: no label is cut short.
     void largeTileLabelsAreWhole()

@@ -22,7 +22,8 @@ private slots:
     {
         PallatornCompare window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Ombrelayne 1.0.0"));
-        QCOMPARE(window.minimumSize(), QSize(1280, 800));
+        // Made at the usual size; it can be shrunk below it on a screen with less room.
+        QCOMPARE(window.minimumSize(), QSize(1280, 600));
         QCOMPARE(window.size(), QSize(1280, 800));
         QVERIFY(window.acceptDrops());
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));

@@ -224,6 +224,37 @@ private slots:
         }
     }
 
+    // Qt's own texts follow the language too: a question's standard buttons speak it, and go
+    // back to English with it.
+    void standardButtonsSpeakTheLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese yes") << "zh_CN" << int(QMessageBox::Yes) << QStringLiteral("是(&Y)");
+        QTest::newRow("Chinese no") << "zh_CN" << int(QMessageBox::No) << QStringLiteral("否(&N)");
+        QTest::newRow("Chinese cancel") << "zh_CN" << int(QMessageBox::Cancel) << QStringLiteral("取消");
+        QTest::newRow("Chinese discard") << "zh_CN" << int(QMessageBox::Discard) << QStringLiteral("丢弃");
+        QTest::newRow("English again") << "en_US" << int(QMessageBox::Yes) << QStringLiteral("&Yes");
+    }
+    void standardButtonsSpeakTheLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, button);
+        QFETCH(QString, text);
+        if (!QFileInfo::exists(qtTranslationsFolder() + QStringLiteral("/qtbase_zh_CN.qm")))
+            QSKIP("Qt's own Chinese catalogue is not installed (Debian: qt6-translations-l10n)");
+        setCurrentUiLocale(QStringLiteral("zh_CN"));
+        installUiTranslator(qApp);
+        setCurrentUiLocale(locale);
+        installUiTranslator(qApp);
+        QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Discard);
+        QAbstractButton* shown = box.button(QMessageBox::StandardButton(button));
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), text);
+    }
+
     void verbsFollowTheCheckBox()
     {
         PallatornCompare window;

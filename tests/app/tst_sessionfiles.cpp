@@ -9,6 +9,8 @@
 #include "app/PallatornCompare.h"
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
+#include "app/ToolKinds.h"
+#include "kit/ToolTab.h"
 #include "content/BinaryCompareWidget.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/GitCompareWidget.h"
@@ -535,6 +537,51 @@ private slots:
         QCOMPARE(int(window.sessionHistoryEntries().size()), 2);
     }
 
+    // Every tool's empty tab, saved in a workspace, comes back as an empty tab of its tool under
+    // its title, without a word, and is not started.
+    void anEmptyTabComesBackEmpty_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        for (const ToolKind& kind : toolKinds())
+            QTest::newRow(kind.keyword) << QString::fromLatin1(kind.keyword);
+    }
+    void anEmptyTabComesBackEmpty()
+    {
+        QFETCH(QString, keyword);
+        const QString path = dir.filePath(keyword + QStringLiteral("-empty.sqworkspace"));
+        QString title;
+        SessionTabEntry saved;
+        {
+            PallatornCompare window;
+            window.openNewTool(toolKindOf(keyword)->keyword);
+            title = tabsOf(window)->tabText(1);
+            QVERIFY(window.tabSessions().capture(tabsOf(window)->widget(1), title, &saved));
+            ChooserAnswers chooser(path);
+            window.onSaveWorkspace();
+            QCOMPARE(window.statusBar()->currentMessage(),
+                     QStringLiteral("Workspace saved: %1 (1 open tabs)").arg(path));
+        }
+        PallatornCompare window;
+        ChooserAnswers chooser(path);
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Ok)});
+        window.onOpenWorkspace();
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 1 saved open tab(s)?")});
+        QTabWidget* tabs = tabsOf(window);
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(1), title);
+        ToolTab* tool = toolTabOf(tabs->widget(1));
+        QVERIFY(tool);
+        QCOMPARE(tool->toolKind(), keyword);
+        // Its fields are as they were: empty, or the tool's own defaults.
+        SessionTabEntry record;
+        QVERIFY(window.tabSessions().capture(tabs->widget(1), title, &record));
+        QCOMPARE(record.type, keyword);
+        QVERIFY(saved.leftPath.isEmpty());
+        QCOMPARE(record.leftPath, saved.leftPath);
+        QCOMPARE(record.rightPath, saved.rightPath);
+        QCOMPARE(record.basePath, saved.basePath);
+    }
+
     // Saved tabs that cannot come back are named, with why, after the others are restored.
     void skippedTabsAreNamed()
     {
@@ -542,7 +589,13 @@ private slots:
         const QJsonObject text{{"type", "text"}, {"name", "kept"}, {"leftPath", left + QStringLiteral("/a.txt")},
                                {"rightPath", right + QStringLiteral("/a.txt")}, {"tabIndex", 1}};
         const QJsonArray tabs{text, QJsonObject{{"name", "typeless"}, {"tabIndex", 2}},
-                              QJsonObject{{"type", "hologram"}, {"name", "future"}, {"tabIndex", 3}}, 7};
+                              QJsonObject{{"type", "hologram"}, {"name", "future"}, {"tabIndex", 3}}, 7,
+                              // Records that do not suit their tool: a merge without its base, a
+                              // folder compare with a right side alone.
+                              QJsonObject{{"type", "merge"}, {"name", "baseless"}, {"leftPath", left},
+                                          {"rightPath", right}, {"tabIndex", 4}},
+                              QJsonObject{{"type", "folder"}, {"name", "one-sided"}, {"rightPath", right},
+                                          {"tabIndex", 5}}};
         writeFile(path, QJsonDocument(QJsonObject{{"version", 2}, {"sessions", QJsonArray{}}, {"openTabs", tabs}}).toJson());
         PallatornCompare window;
         ChooserAnswers chooser(path);
@@ -550,11 +603,13 @@ private slots:
         window.onOpenWorkspace();
         QCOMPARE(tabsOf(window)->count(), 2);
         QCOMPARE(answers.titles, (QStringList{"Open workspace", "Open workspace"}));
-        QCOMPARE(answers.texts.value(0), QStringLiteral("Restore 4 saved open tab(s)?"));
-        QCOMPARE(answers.texts.value(1), QStringLiteral("3 of 4 saved tab(s) could not be restored:\n"
+        QCOMPARE(answers.texts.value(0), QStringLiteral("Restore 6 saved open tab(s)?"));
+        QCOMPARE(answers.texts.value(1), QStringLiteral("5 of 6 saved tab(s) could not be restored:\n"
                                                          "typeless: Session file is missing the type field.\n"
                                                          "future: unknown session type \"hologram\"\n"
-                                                         "(no name): not a saved tab"));
+                                                         "(no name): not a saved tab\n"
+                                                         "baseless: no base path\n"
+                                                         "one-sided: no left path"));
     }
 
     // A damaged or empty workspace says why and changes nothing.
@@ -572,7 +627,7 @@ private slots:
         QTest::newRow("sessions not a list") << QByteArray("{\"sessions\": {\"type\": \"text\"}}")
                                              << "Open workspace" << empty;
         QTest::newRow("only entries without a type")
-            << QByteArray("{\"sessions\": [{\"name\": \"x\"}, 3], \"openTabs\": [{\"type\": \"folder\"}]}")
+            << QByteArray("{\"sessions\": [{\"name\": \"x\"}, 3], \"openTabs\": [{\"name\": \"y\"}]}")
             << "Open workspace" << empty;
     }
     void aDamagedWorkspaceChangesNothing()

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
@@ -75,7 +76,10 @@ private slots:
         QCOMPARE(isDarkTheme(), dark);
         QCOMPARE(qApp->property("appDarkTheme").toBool(), dark);
         QVERIFY(qApp->styleSheet().isEmpty());
-        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        // Fusion, under the theme's own touches.
+        const auto* themed = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(themed && themed->baseStyle());
+        QCOMPARE(themed->baseStyle()->name().toLower(), QStringLiteral("fusion"));
         const QColor window = dark ? QColor(53, 53, 53) : lightWindowColour();
         QCOMPARE(label.palette().color(QPalette::Window), window); // its own palette is gone
         QCOMPARE(enabled.palette().color(QPalette::Window), window);
@@ -104,7 +108,7 @@ private slots:
             {QPalette::Base, QColor(35, 35, 35)},        {QPalette::AlternateBase, QColor(53, 53, 53)},
             {QPalette::ToolTipBase, QColor(53, 53, 53)}, {QPalette::ToolTipText, Qt::white},
             {QPalette::Button, QColor(53, 53, 53)},      {QPalette::ButtonText, Qt::white},
-            {QPalette::BrightText, Qt::red},             {QPalette::Link, QColor(42, 130, 218)},
+            {QPalette::BrightText, Qt::red},             {QPalette::Link, QColor(110, 175, 255)},
             {QPalette::Highlight, QColor(42, 130, 218)}, {QPalette::HighlightedText, Qt::black},
         };
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

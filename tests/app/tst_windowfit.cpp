@@ -2,13 +2,18 @@
 // and no more, so the status bar stays on screen. The test runs on an offscreen screen of the
 // size it is given.
 #include "app/PallatornCompare.h"
+#include "app/ToolKinds.h"
 #include "core/SettingsStores.h"
+#include "core/UiLanguage.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +23,11 @@ class TestWindowFit : public QObject
 
 private slots:
     void init() { QSettings(kShellStoreName, kShellStoreName).clear(); }
+    void cleanup()
+    {
+        setCurrentUiLocale(QStringLiteral("en_US"));
+        installUiTranslator(qApp);
+    }
 
     void fitsTheAvailableArea()
     {
@@ -33,11 +43,68 @@ private slots:
                                                       .arg(frame.width())
                                                       .arg(frame.height())));
         QCOMPARE(window.width(), 1280);
-        QVERIFY(window.minimumHeight() <= area.height());
+        QVERIFY(window.height() <= 800);
+        // The user can still shrink the window there, and move it by its title bar.
+        QVERIFY(window.minimumHeight() < area.height());
         // The status bar, where most feedback appears, lies inside the screen.
         const QRect status(window.statusBar()->mapToGlobal(QPoint(0, 0)), window.statusBar()->size());
         QVERIFY(window.statusBar()->isVisible());
         QVERIFY(area.contains(status));
+    }
+
+    // At the window's usual width every tool bar command of every tool lies inside the tab, or
+    // the tool bar shows its overflow arrow for the ones that do not fit; in both languages.
+    void everyToolBarCommandIsReachable_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("locale");
+        for (const char* locale : {"en_US", "zh_CN"}) {
+            for (const ToolKind& kind : toolKinds())
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind.keyword, locale)))
+                    << QString::fromLatin1(kind.keyword) << QString::fromLatin1(locale);
+        }
+    }
+    void everyToolBarCommandIsReachable()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QString, locale);
+        setCurrentUiLocale(locale);
+        installUiTranslator(qApp);
+        PallatornCompare window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.width(), 1280);
+        window.openNewTool(toolKindOf(keyword)->keyword);
+        auto* tabs = window.findChild<QTabWidget*>();
+        QWidget* tool = tabs->currentWidget();
+        QTest::qWait(50);
+        const QRect page(tabs->mapTo(&window, QPoint(0, 0)), tabs->size());
+        for (QToolBar* bar : tool->findChildren<QToolBar*>()) {
+            if (!bar->isVisible())
+                continue;
+            bool overflows = false;
+            for (QAction* action : bar->actions()) {
+                QWidget* button = bar->widgetForAction(action);
+                if (!button || action->isSeparator() || !action->isVisible())
+                    continue;
+                if (!button->isVisible()) {
+                    overflows = true;
+                    continue;
+                }
+                const QRect shown(button->mapTo(&window, QPoint(0, 0)), button->size());
+                const QString name = button->property("text").toString();
+                QVERIFY2(page.contains(shown), qPrintable(QStringLiteral("%1 at %2..%3, the tab ends at %4")
+                                                              .arg(name)
+                                                              .arg(shown.left())
+                                                              .arg(shown.right())
+                                                              .arg(page.right())));
+            }
+            if (overflows) {
+                auto* arrow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+                QVERIFY(arrow && arrow->isVisible());
+                QVERIFY(page.contains(QRect(arrow->mapTo(&window, QPoint(0, 0)), arrow->size())));
+            }
+        }
     }
 };
 

@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 // What would have been opened, and how.
@@ -319,6 +322,119 @@ private slots:
         QCOMPARE(widget.rightPathEdit->text(), right);
         QCOMPARE(widget.leftPathEdit->text(), left + "/both");
         QTRY_VERIFY(!widget.controller().isBusy());
+    }
+
+    // A key the menu shows beside an entry does on the focused tree what the entry does on the
+    // current row: the same dialog or the same request, and nothing where the entry is off.
+    void menuKeysWorkOnTheTree_data()
+    {
+        QTest::addColumn<bool>("leftTree");
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("F7 compares a file pair") << true << "pair.txt" << QKeySequence(Qt::Key_F7) << "Compare..." << true;
+        QTest::newRow("F6 aligns a one-sided file")
+            << true << "only.txt" << QKeySequence(Qt::Key_F6) << "Alignment (&L)..." << true;
+        QTest::newRow("F6 on a pair does nothing")
+            << true << "pair.txt" << QKeySequence(Qt::Key_F6) << "Alignment (&L)..." << false;
+        QTest::newRow("F2 renames") << false << "pair.txt" << QKeySequence(Qt::Key_F2) << "Rename (&R)" << true;
+        QTest::newRow("F2 on a missing side does nothing")
+            << false << "only.txt" << QKeySequence(Qt::Key_F2) << "Rename (&R)" << false;
+        QTest::newRow("Ins makes a folder")
+            << true << "both" << QKeySequence(Qt::Key_Insert) << "New folder (&N)..." << true;
+    }
+    void menuKeysWorkOnTheTree()
+    {
+        QFETCH(bool, leftTree);
+        QFETCH(QString, relative);
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, entry);
+        QFETCH(bool, acts);
+        FolderCompareWidget widget;
+        loadInto(widget);
+        widget.show();
+        widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&widget));
+        QTreeWidget* tree = leftTree ? FolderCompareProbe(widget).leftTree() : FolderCompareProbe(widget).rightTree();
+        QTreeWidgetItem* item = findItem(tree, relative);
+        QVERIFY(item);
+        QSignalSpy texts(&widget, &FolderCompareWidget::openTextCompare);
+        // What happened: every dialog's title (each is cancelled) and every request for a tab.
+        const auto happened = [&](const std::function<void()>& run) {
+            ModalAnswers answers({[](QDialog* d) { d->reject(); }, [](QDialog* d) { d->reject(); }});
+            texts.clear();
+            run();
+            QStringList events = answers.titles;
+            for (const QList<QVariant>& request : std::as_const(texts))
+                events << request.at(0).toString() + " | " + request.at(1).toString();
+            return events;
+        };
+        const QStringList byMenu = happened([&] {
+            std::unique_ptr<QMenu> menu(FolderCompareProbe(widget).buildTreeContextMenu(tree, item));
+            // An entry the row's menu does not show does nothing by its key either.
+            QAction* action = actionNamed(menu.get(), entry);
+            if (!action)
+                return;
+            QCOMPARE(action->shortcut(), key);
+            if (action->isEnabled())
+                action->trigger();
+        });
+        // A dialog the entry opened took the focus; the keys go to the tree again.
+        widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&widget));
+        tree->setFocus();
+        tree->setCurrentItem(item);
+        const QStringList byKey = happened([&] { QTest::keySequence(tree, key); });
+        QCOMPARE(byKey, byMenu);
+        QCOMPARE(!byKey.isEmpty(), acts);
+    }
+
+    // Ctrl+R, which copies at once, copies the current row to the other side as its entry does.
+    void ctrlRCopiesTheCurrentRow()
+    {
+        QTemporaryDir own;
+        QVERIFY(buildTree(own.filePath("L"), {"alone.txt=x", "pair.txt=a"}));
+        QVERIFY(buildTree(own.filePath("R"), {"pair.txt=b"}));
+        FolderCompareWidget widget;
+        widget.leftPathEdit->setText(own.filePath("L"));
+        widget.rightPathEdit->setText(own.filePath("R"));
+        QVERIFY(widget.applyPathsAndLoad());
+        QTRY_VERIFY(!widget.controller().isBusy());
+        widget.show();
+        widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&widget));
+        QTreeWidget* tree = FolderCompareProbe(widget).leftTree();
+        tree->setFocus();
+        tree->setCurrentItem(findItem(tree, "alone.txt"));
+        QTest::keyClick(tree, Qt::Key_R, Qt::ControlModifier);
+        QTRY_VERIFY(QFile::exists(own.filePath("R/alone.txt")));
+        QTRY_VERIFY(!widget.controller().fileOperationRunning());
+    }
+
+    // Enter on a file row opens it as a double-click does: its two sides in a text compare.
+    void enterOpensAFileRow()
+    {
+        FolderCompareWidget widget;
+        loadInto(widget);
+        widget.show();
+        widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&widget));
+        QTreeWidget* tree = FolderCompareProbe(widget).rightTree();
+        QSignalSpy texts(&widget, &FolderCompareWidget::openTextCompare);
+        tree->setFocus();
+        tree->setCurrentItem(findItem(tree, "pair.txt"));
+        QTest::keyClick(tree, Qt::Key_Return);
+        QTRY_COMPARE(texts.size(), 1);
+        QCOMPARE(texts.at(0).at(0).toString(), left + "/pair.txt");
+        QCOMPARE(texts.at(0).at(1).toString(), right + "/pair.txt");
+        // A folder row opens and closes as a double-click does.
+        QTreeWidgetItem* folder = findItem(tree, "both");
+        tree->setCurrentItem(folder);
+        const bool wasOpen = folder->isExpanded();
+        QTest::keyClick(tree, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(folder->isExpanded(), !wasOpen);
+        QCOMPARE(texts.size(), 1);
     }
 };
 

@@ -5,11 +5,14 @@
 #include "foldertools/FolderMergeTree.h"
 #include "foldertools/FolderMergeWidget.h"
 #include "foldertools/engine/MergedFolderWriter.h"
+#include "core/UiLanguage.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,6 +205,8 @@ private slots:
     void newCompareReplacesARunningOne();
     void closingStopsACompare();
     void largeTreeFillsFoldersWhenOpened();
+    void statusColumnsShowTheirWholeTexts_data();
+    void statusColumnsShowTheirWholeTexts();
 };
 
 void FolderMergeTest::classification_data()
@@ -804,3 +809,35 @@ void FolderMergeTest::largeTreeFillsFoldersWhenOpened()
 
 QTEST_MAIN(FolderMergeTest)
 #include "tst_foldermerge.moc"
+
+void FolderMergeTest::statusColumnsShowTheirWholeTexts_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("Chinese") << "zh_CN";
+}
+
+// However wide the path column may grow, no status or action is cut short ("Changed on rig...").
+void FolderMergeTest::statusColumnsShowTheirWholeTexts()
+{
+    QFETCH(QString, locale);
+    setCurrentUiLocale(locale);
+    installUiTranslator(QCoreApplication::instance());
+    FolderMergeWidget widget;
+    widget.resize(1600, 600);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTreeWidget* tree = widget.resultTree;
+    const QFontMetrics metrics(tree->font());
+    const int statusWidth = tree->columnWidth(FolderMergeTree::StatusColumn);
+    const int actionWidth = tree->columnWidth(FolderMergeTree::ActionColumn);
+    for (int status = 0; folderMergeLook(status); ++status) {
+        const QString text = FolderMergeWidget::mergeStatusText(status);
+        QVERIFY2(metrics.horizontalAdvance(text) < statusWidth, qPrintable(text));
+        const QString action = QCoreApplication::translate("Ombrelayne", folderMergeLook(status)->action);
+        QVERIFY2(metrics.horizontalAdvance(action) < actionWidth, qPrintable(action));
+    }
+    QVERIFY(tree->columnWidth(FolderMergeTree::PathColumn) > statusWidth);
+    setCurrentUiLocale(QStringLiteral("en_US"));
+    installUiTranslator(QCoreApplication::instance());
+}

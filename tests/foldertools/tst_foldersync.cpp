@@ -6,6 +6,8 @@
 #include "foldertools/FolderSyncWidget.h"
 #include "folder/FolderEngine.h"
 #include "core/FileSystemName.h"
+#include "kit/Theme.h"
+#include "ThemeContrast.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,7 +118,51 @@ private slots:
     void aFailedCopySaysWhy();
     void aFailedCopyLeavesNoFolderBehind_data();
     void aFailedCopyLeavesNoFolderBehind();
+    void planColoursReadInTheDark_data();
+    void planColoursReadInTheDark();
 };
+
+void FolderSyncTest::planColoursReadInTheDark_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QStringList>("actions");
+    QTest::newRow("copy and delete on the right") << int(LeftToRight) << QStringList{"→ Copy to right", "× Delete right"};
+    QTest::newRow("copy and delete on the left") << int(RightToLeft) << QStringList{"× Delete left", "← Copy to left"};
+}
+
+// Planned in the light theme and then shown in the dark one, every row's text reads on both row
+// colours of the dark view, and keeps a colour of its own for each action.
+void FolderSyncTest::planColoursReadInTheDark()
+{
+    QFETCH(int, direction);
+    QFETCH(QStringList, actions);
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/a.txt", "R/b.txt"}));
+    SyncTool tool;
+    tool.combo(0)->setCurrentIndex(direction);
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    struct LightAgain {
+        ~LightAgain() { applyTheme(qApp, false); }
+    } lightAgain;
+    applyTheme(qApp, true);
+    QTreeWidget* tree = tool.tree();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QStringList shown;
+    QSet<QRgb> colours;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = tree->topLevelItem(row);
+        shown << item->text(1);
+        const QColor text = item->data(0, Qt::ForegroundRole).value<QBrush>().color();
+        colours.insert(text.rgb());
+        for (const QPalette::ColorRole ground : {QPalette::Base, QPalette::AlternateBase}) {
+            const QColor background = tree->palette().color(ground);
+            const double ratio = contrastRatio(text, background);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text.name(), background.name()).arg(ratio)));
+        }
+    }
+    QCOMPARE(shown, actions);
+    QCOMPARE(colours.size(), 2);
+}
 
 void FolderSyncTest::planShowsFilteredRowsAndCounts()
 {

@@ -139,6 +139,48 @@ private slots:
         QCOMPARE(menuButton->maximumWidth(), expected);
     }
 
+    // A bar too narrow for its buttons shows its overflow arrow inside its own edge, left as Qt
+    // made it, and the buttons that do not fit go behind it.
+    void overflowArrowShowsInsideTheBar_data()
+    {
+        QTest::addColumn<int>("missing"); // how many pixels the bar lacks
+        QTest::newRow("one button short") << 40;
+        QTest::newRow("half the bar") << 300;
+    }
+    void overflowArrowShowsInsideTheBar()
+    {
+        QFETCH(int, missing);
+        QWidget tool;
+        auto* toolBar = new QToolBar(&tool);
+        auto* layout = new QVBoxLayout(&tool);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(toolBar);
+        QList<QToolButton*> buttons;
+        for (const QString& text : {QStringLiteral("Right"), QStringLiteral("Left"), QStringLiteral("Refresh"),
+                                    QStringLiteral("Legend"), QStringLiteral("Expand"), QStringLiteral("Export")}) {
+            buttons << addUnderIconButton(toolBar, text, false, QIcon(), QString());
+            toolBar->addSeparator();
+        }
+        setupUnderIconToolBar(toolBar);
+        tool.resize(toolBar->sizeHint().width() - missing, 100);
+        tool.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tool));
+        setupUnderIconToolBar(toolBar); // again, as a tool does when it shows
+        QTRY_VERIFY(!buttons.last()->isVisible());
+        QToolButton* arrow = nullptr;
+        for (QToolButton* button : toolBar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!buttons.contains(button))
+                arrow = button;
+        }
+        QVERIFY(arrow);
+        QTRY_VERIFY(arrow->isVisible());
+        QVERIFY2(toolBar->rect().contains(arrow->geometry()),
+                 qPrintable(QStringLiteral("arrow at %1..%2, bar %3 wide")
+                                .arg(arrow->geometry().left())
+                                .arg(arrow->geometry().right())
+                                .arg(toolBar->width())));
+    }
+
     // A start/cancel button is as wide as the wider of its texts whichever it shows, also after
     // the tool bar styles it again.
     void switchingTextsKeepsOneWidth()
