@@ -307,9 +307,10 @@ void FolderSyncWidget::onAnalyze()
             Analysis analysis;
             // An unreadable root would list as empty, and every entry of the other side would
             // then be planned as one-sided: a copy over it or a delete of all of it.
-            for (const QString& root : {leftDir, rightDir}) {
+            for (const Side side : kBothSides) {
+                const QString& root = side == Side::Left ? leftDir : rightDir;
                 QList<ListedEntry> entries;
-                if (!listFolder(root, &entries, nullptr)) {
+                if (!listFolder(root, &entries, &analysis.roots[side])) {
                     analysis.error = trText("The folder cannot be read: %1 (%2)").arg(root, folderListingError(root));
                     return analysis;
                 }
@@ -345,6 +346,7 @@ void FolderSyncWidget::onAnalyzeFinished(const Analysis& analysis)
         return;
     }
     plan = buildSyncPlan(analysis.rows, direction);
+    analysedRoots = analysis.roots;
     refreshPlanTree();
     updateButtons();
     emit tabTitleChanged(trText("Sync %1 <-> %2").arg(QDir(leftRoot).dirName(), QDir(rightRoot).dirName()));
@@ -508,8 +510,9 @@ void FolderSyncWidget::onSyncNow()
     syncRun.startWithProgress(
         this,
         [plan = plan, indices, left = absoluteFolderPath(leftRoot), right = absoluteFolderPath(rightRoot),
+         checks = SyncRunChecks{analysedRoots[Side::Left], analysedRoots[Side::Right], {}},
          showSteps](const CancelFlag& cancel, RunProgress& progress) {
-            return runSyncPlan(plan, indices, left, right, &cancel, &progress, showSteps);
+            return runSyncPlan(plan, indices, left, right, &cancel, &progress, showSteps, checks);
         },
         [this](const SyncRunOutcome& outcome) { onSyncFinished(outcome); },
         [this](int percent) { progressBar->setValue(percent); });

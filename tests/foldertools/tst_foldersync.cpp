@@ -155,8 +155,7 @@ void FolderSyncTest::syncLeavesExactlyWhatThePlanSays_data()
 
     QTest::newRow("left to right copies new and changed files with their times, deletes one-sided ones")
         << int(LeftToRight) << QString()
-        << QStringList{"L/a.txt=new@5000", "L/n/deep/f.txt=f", "R/a.txt=old", "R/gone/x.txt", "R/gone/y/z.txt",
-                       "R/gone/.hidden"}
+        << QStringList{"L/a.txt=new@5000", "L/n/deep/f.txt=f", "R/a.txt=old", "R/gone/x.txt", "R/gone/y/z.txt"}
         << QStringList{"L/", "L/a.txt=new", "L/n/", "L/n/deep/", "L/n/deep/f.txt=f", "R/", "R/a.txt=new", "R/n/",
                        "R/n/deep/", "R/n/deep/f.txt=f"}
         << 0;
@@ -329,8 +328,8 @@ void FolderSyncTest::aFolderGoesWholeOnlyWhenAllBelowItGoes_data()
     QTest::addColumn<int>("succeeded");
     QTest::addColumn<int>("failed");
 
-    QTest::newRow("everything below goes: one removal, the rows below count as done")
-        << QString() << QString() << QStringList{} << 4 << 0;
+    QTest::newRow("everything listed below goes, the rows below count as done; the hidden entry keeps the folder")
+        << QString() << QString() << QStringList{"g/", "g/.hidden=h"} << 3 << 1;
     QTest::newRow("a file kept by the user keeps its folders")
         << QStringLiteral("g/s/b.txt") << QString()
         << QStringList{"g/", "g/.hidden=h", "g/s/", "g/s/b.txt=b"} << 1 << 2;
@@ -381,8 +380,9 @@ void FolderSyncTest::aFolderKeepsWhatChangedSinceTheAnalysis_data()
     const QString keptSome = QStringLiteral("Something in it changed or appeared since the analysis and was kept.");
     // Planned: delete old, old/a.txt, old/sub and old/sub/b.txt on the right; old/.hidden is never
     // listed, so no row speaks for it.
-    QTest::newRow("nothing changed: the folder goes whole, hidden entries too")
-        << QStringList{} << QStringList{} << QStringList{"k=k"} << 4 << 0 << QString();
+    QTest::newRow("nothing changed: every listed entry goes, the hidden one keeps its folder")
+        << QStringList{} << QStringList{} << QStringList{"k=k", "old/", "old/.hidden=h"} << 3 << 1
+        << QStringLiteral("It holds entries the analysis did not list, which were kept.");
     QTest::newRow("an edited file stays, with its folder")
         << QStringList{} << QStringList{"R/old/a.txt=edited meanwhile"}
         << QStringList{"k=k", "old/", "old/.hidden=h", "old/a.txt=edited meanwhile"} << 2 << 2 << keptSome;
@@ -400,8 +400,9 @@ void FolderSyncTest::aFolderKeepsWhatChangedSinceTheAnalysis_data()
     QTest::newRow("a renamed file stays under its new name; its old row finds nothing")
         << QStringList{"R/old/a.txt"} << QStringList{"R/old/c.txt=a"}
         << QStringList{"k=k", "old/", "old/.hidden=h", "old/c.txt=a"} << 2 << 2 << keptSome;
-    QTest::newRow("a hidden entry, which no analysis lists, goes with its folder")
-        << QStringList{} << QStringList{"R/old/sub/.cache=c"} << QStringList{"k=k"} << 4 << 0 << QString();
+    QTest::newRow("a hidden entry, which no analysis lists, keeps its folder")
+        << QStringList{} << QStringList{"R/old/sub/.cache=c"}
+        << QStringList{"k=k", "old/", "old/.hidden=h", "old/sub/", "old/sub/.cache=c"} << 2 << 2 << keptSome;
 }
 
 // A folder planned for deletion is checked entry by entry when its step runs: what changed or
