@@ -260,6 +260,9 @@ ListedEntries FolderCompareController::listedWithin(const QStringList& paths) co
         if (retiredRows.contains(index))
             continue;
         const FolderDiffItem& row = shownRows.at(index);
+        // What the filters keep out of view was never shown: an operation keeps it.
+        if (!passesFilters(row))
+            continue;
         for (const Side side : kBothSides) {
             const bool left = side == Side::Left;
             const QString& path = left ? row.leftPath : row.rightPath;

@@ -111,7 +111,8 @@ public:
     // Files and bytes of each side's rows, each file once.
     PerSide<FootprintTotal> sideTotals() const;
     // What the compare listed at each of `paths` and below it, on the side it lies on, by
-    // absolute path: what a file operation there may replace or remove.
+    // absolute path, leaving out what the filters hide: what a file operation there may replace
+    // or remove.
     ListedEntries listedWithin(const QStringList& paths) const;
 
     // One pair looked at again beside the window, with the tab's method: two listed files, or two
