@@ -21,7 +21,7 @@ bool holdsKeptBytes(QStringView text);
 bool isKeptByte(QChar c);
 // The byte a kept-byte character stands for.
 uchar keptByteOf(QChar c);
-// The text for people: each kept byte shown as "\xHH".
+// The text for people, on one line: each kept byte, and each line end, shown as "\xHH".
 QString readableFileSystemName(const QString& text);
 // How a file's content shows a kept byte: "<E9>".
 QString keptByteEscape(QChar c);

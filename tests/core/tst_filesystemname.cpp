@@ -22,6 +22,9 @@ private slots:
             << QByteArray("\xc3\xa9t\xe9\xff\xe2\x82\xac")
             << QString::fromUtf8("\xc3\xa9t") + "\\xE9\\xFF" + QString::fromUtf8("\xe2\x82\xac");
         QTest::newRow("replacement character itself") << QByteArray("\xef\xbf\xbd") << QString(QChar(0xFFFD));
+        // A name shown in a log line or a list row stays on one line.
+        QTest::newRow("line ends") << QByteArray("a\nb\r\n") << "a\\x0Ab\\x0D\\x0A";
+        QTest::newRow("a line end beside a stray byte") << QByteArray("\n\xff") << "\\x0A\\xFF";
     }
 
     void roundTrip()

@@ -106,6 +106,7 @@ private slots:
     void aFolderKeepsWhatChangedSinceTheAnalysis_data();
     void aFolderKeepsWhatChangedSinceTheAnalysis();
     void namesThatAreNotUtf8AreSynced();
+    void namesWithLineEndsStayOnOneLine();
     void relativeRootsKeepNamesThatAreNotUtf8();
     void createdFoldersTakeTheirSourceTime();
     void stepsReachTheLogAsTheRunGoes();
@@ -456,6 +457,27 @@ void FolderSyncTest::namesThatAreNotUtf8AreSynced()
     QCOMPARE(tool.tree()->topLevelItemCount(), 0);
     // QTemporaryDir cannot remove what it cannot name.
     QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}), 0);
+}
+
+// A name with line ends is synced like any other, and its plan row and log lines stay one line
+// each, the line ends shown as the folder tree shows bytes that are not UTF-8.
+void FolderSyncTest::namesWithLineEndsStayOnOneLine()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildByteTree(fileSystemBytes(dir.path()), {"L/two\nlines.txt=n@5000", "R/gone\r\n.txt=g", "L/k=k", "R/k=k"}));
+    SyncTool tool;
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    QStringList rows;
+    for (int row = 0; row < tool.tree()->topLevelItemCount(); ++row)
+        rows << tool.tree()->topLevelItem(row)->text(0);
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"gone\\x0D\\x0A.txt", "two\\x0Alines.txt"}));
+    QVERIFY(tool.sync());
+    QVERIFY2(tool.failures() == 0, qPrintable(tool.log()));
+    QCOMPARE(readTestFile(dir.filePath("R/two\nlines.txt")), QByteArray("n"));
+    const QStringList lines = tool.log().split(QLatin1Char('\n'));
+    QVERIFY2(lines.filter(QString::fromUtf8("→ two\\x0Alines.txt")).size() == 1, qPrintable(tool.log()));
+    QVERIFY2(lines.filter(QStringLiteral("Deleted on right: gone\\x0D\\x0A.txt")).size() == 1, qPrintable(tool.log()));
 }
 
 // Roots given relative to the current folder reach the same entries as absolute ones, whatever
