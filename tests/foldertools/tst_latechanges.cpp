@@ -73,7 +73,8 @@ void LateChangesTest::lateChangesAreKept_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("deleted"); // what the tab's delete is asked to remove, below the target root
-    QTest::addColumn<QStringList>("kept"); // what must be on disk afterwards, as buildTree lines below the base
+    // What must be on disk afterwards, as buildTree lines below the base; "!name": nothing there.
+    QTest::addColumn<QStringList>("kept");
     QTest::addColumn<bool>("ok");          // whether the operation reports success
 
     // S is the source root, T the target root; both hold top/, the tab acts on top itself.
@@ -100,6 +101,9 @@ void LateChangesTest::lateChangesAreKept_data()
     add({"tab delete"}, "the folder became a file", folder, {"T/top/gone=file now"}, false);
     add(syncs + QStringList{"tab copy"}, "the root's link pointed elsewhere", file,
         {"T2/top/d/f.txt=old", "T2/top/gone/g.txt=g"}, false);
+    // The folders the pending copies were written in are gone from their paths: nothing lands in
+    // the moved tree, nothing makes the root again, and no temporary file stays in either.
+    add(syncs, "the target root renamed away during the run", file, {"T.moved/top/d/f.txt=old", "!T"}, false);
     add({"tab copy", "tab move", "tab mirror", "sync to right", "sync to left"}, "a name of 255 bytes", file,
         {"T/top/" + kLongName + "=long", "T/top/d/f.txt=new content"}, true);
 }
@@ -120,6 +124,8 @@ void LateChangesTest::lateChangesAreKept()
     QStringList sourceLines{"top/d/f.txt=new content@5000"};
     if (change == "a name of 255 bytes")
         sourceLines << "top/" + kLongName + "=long@5000";
+    if (change == "the target root renamed away during the run")
+        sourceLines << "top/z.txt=z@5000";
     QVERIFY(buildTree(source, sourceLines));
     if (repointed) {
         // Two trees alike in names, sizes and times; the target root is a link to the first.
@@ -162,6 +168,8 @@ void LateChangesTest::lateChangesAreKept()
             appendTo(path, " LATE");
         if (change == "source appended during the copy")
             appendTo(source + "/top/d/f.txt", " LATE");
+        if (change == "the target root renamed away during the run")
+            QDir(base).rename(QStringLiteral("T"), QStringLiteral("T.moved"));
     };
 
     bool reportedOk = false;
@@ -226,6 +234,10 @@ void LateChangesTest::lateChangesAreKept()
 
     QCOMPARE(reportedOk, ok);
     for (const QString& line : kept) {
+        if (line.startsWith(QLatin1Char('!'))) {
+            QVERIFY2(!QFileInfo::exists(base + '/' + line.mid(1)), qPrintable(line));
+            continue;
+        }
         const int eq = int(line.indexOf(QLatin1Char('=')));
         QCOMPARE(QString::fromUtf8(readTestFile(base + '/' + line.left(eq))), line.mid(eq + 1));
     }
