@@ -107,6 +107,7 @@ private slots:
     void aFolderKeepsWhatChangedSinceTheAnalysis();
     void namesThatAreNotUtf8AreSynced();
     void namesWithLineEndsStayOnOneLine();
+    void aRootPointedElsewhereFailsTheRun();
     void relativeRootsKeepNamesThatAreNotUtf8();
     void createdFoldersTakeTheirSourceTime();
     void stepsReachTheLogAsTheRunGoes();
@@ -457,6 +458,26 @@ void FolderSyncTest::namesThatAreNotUtf8AreSynced()
     QCOMPARE(tool.tree()->topLevelItemCount(), 0);
     // QTemporaryDir cannot remove what it cannot name.
     QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}), 0);
+}
+
+// The tool runs its plan only in the folders it analysed: a root that is a link pointed
+// elsewhere since fails every step with the reason, and the tree it now leads to is untouched.
+void FolderSyncTest::aRootPointedElsewhereFailsTheRun()
+{
+    QTemporaryDir dir;
+    const QStringList right{"R1/a.txt=old", "R1/gone.txt=g"};
+    QVERIFY(buildTree(dir.path(), {"L/a.txt=new@5000"}));
+    QVERIFY(buildTree(dir.path(), right));
+    QVERIFY(buildTree(dir.path(), {"R2/a.txt=old", "R2/gone.txt=g"}));
+    QVERIFY(QFile::link(dir.filePath("R1"), dir.filePath("R")));
+    SyncTool tool;
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    QVERIFY(QFile::remove(dir.filePath("R")));
+    QVERIFY(QFile::link(dir.filePath("R2"), dir.filePath("R")));
+    QVERIFY(tool.sync());
+    QVERIFY2(tool.failures() == 2, qPrintable(tool.log()));
+    QVERIFY2(tool.log().contains(QStringLiteral("is no longer the folder that was analysed")), qPrintable(tool.log()));
+    QCOMPARE(treeState(dir.filePath("R2")), (QStringList{"a.txt=old", "gone.txt=g"}));
 }
 
 // A name with line ends is synced like any other, and its plan row and log lines stay one line
