@@ -64,6 +64,14 @@ QString resolvedTarget(const QString& path)
 }
 
 #ifndef Q_OS_WIN
+// The folder a new file is made in is held only to name entries in it: where the system can, it is
+// held without reading it, so a folder that may be written but not listed still takes the file.
+#ifdef O_PATH
+constexpr int kFolderHandleFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderHandleFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -192,7 +200,7 @@ bool SafeFileWriter::open()
     if (exists && !m_replaceUnwritable && ::access(targetBytes.constData(), W_OK) != 0)
         return fail(systemReason(errno));
 
-    m_folderHandle = ::open(fileSystemBytes(folderOf(m_target)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_folderHandle = ::open(fileSystemBytes(folderOf(m_target)).constData(), kFolderHandleFlags);
     struct stat folder;
     if (m_folderHandle < 0 || ::fstat(m_folderHandle, &folder) != 0)
         return fail(systemReason(errno));

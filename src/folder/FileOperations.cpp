@@ -173,14 +173,12 @@ struct OpenFile {
 std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& from, const QString& target,
                                           QString* reason)
 {
-    // What was read must be what was seen: a file replaced under the same name in between is not
-    // taken for the one seen.
-
     const OpenFile input{::open(fileSystemBytes(source).constData(), O_RDONLY | O_CLOEXEC)};
     if (input.handle < 0) {
         failWith(reason, systemReason(errno));
         return nullptr;
     }
+    // What is read must be what was seen: a file put in its place meanwhile is not taken for it.
     struct stat opened;
     if (::fstat(input.handle, &opened) != 0 || quint64(opened.st_ino) != from.inode
         || quint64(opened.st_dev) != from.device) {

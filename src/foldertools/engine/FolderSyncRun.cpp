@@ -40,8 +40,9 @@ std::optional<ListedState> listedOnSide(const SyncPlanItem& item, bool right)
     if ((right ? item.rightPath : item.leftPath).isEmpty())
         return std::nullopt;
     const DiskFootprint& own = right ? item.rightFootprint : item.leftFootprint;
-    return ListedState{item.isDir && !own.hasIdentity(), right ? item.rightIsLink : item.leftIsLink, right ? item.rightSize : item.leftSize,
-                       right ? item.rightModified : item.leftModified, own.device, own.inode};
+    return ListedState{item.isDir && !own.hasIdentity(), right ? item.rightIsLink : item.leftIsLink,
+                       right ? item.rightSize : item.leftSize, right ? item.rightModified : item.leftModified,
+                       own.device, own.inode};
 }
 
 // The side as the analysis saw it: a file as listed, or nothing where nothing was listed. A folder
@@ -291,11 +292,7 @@ private:
             const QString& entryPath = onRight ? item.rightPath : item.leftPath;
             if (entryPath.isEmpty())
                 continue;
-            const DiskFootprint& own = onRight ? item.rightFootprint : item.leftFootprint;
-            listed.insert(entryPath, ListedState{item.isDir, onRight ? item.rightIsLink : item.leftIsLink,
-                                                 onRight ? item.rightSize : item.leftSize,
-                                                 onRight ? item.rightModified : item.leftModified, own.device,
-                                                 own.inode});
+            listed.insert(entryPath, *listedOnSide(item, onRight));
             rowAt.insert(entryPath, row.value());
         }
         const auto decided = [&](const QString& entryPath, const QString& why) {
