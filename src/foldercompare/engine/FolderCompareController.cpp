@@ -246,10 +246,16 @@ PerSide<FootprintTotal> FolderCompareController::sideTotals() const
 
 ListedEntries FolderCompareController::listedWithin(const QStringList& paths) const
 {
-    const auto within = [&paths](const QString& path) {
-        for (const QString& place : paths) {
-            if (!place.isEmpty() && path.startsWith(place)
-                && (path.size() == place.size() || path.at(place.size()) == QLatin1Char('/')))
+    // By each row's own path and the folders above it, so that many selected places cost no more
+    // than one per row.
+    QSet<QString> places;
+    for (const QString& place : paths) {
+        if (!place.isEmpty())
+            places.insert(place);
+    }
+    const auto within = [&places](const QString& path) {
+        for (qsizetype end = path.size(); end > 0; end = path.lastIndexOf(QLatin1Char('/'), end - 1)) {
+            if (places.contains(path.left(end)))
                 return true;
         }
         return false;
