@@ -148,6 +148,11 @@ QString pathOfSettingsValue(const QVariant& value)
 
 QString readableFileSystemName(const QString& text)
 {
+    return withKeptBytesShown(text, hexEscape);
+}
+
+QString oneLineFileSystemName(const QString& text)
+{
     // A line end in a name would split the line that shows it (a log line, a plan row): it is
     // shown as the byte it is, like a byte that is not UTF-8.
     const auto escaped = [](QChar c) { return isKeptByte(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r'); };

@@ -413,7 +413,7 @@ void FolderCompareWidget::appendLog(const QString& line)
         return;
     // The line holds paths as the file system gives them: a line end or a byte that is not UTF-8
     // in a name is shown escaped, so one step stays one line.
-    logPanel->append(QStringLiteral("<span style='color:#666;'>%1</span>").arg(readableFileSystemName(line).toHtmlEscaped()));
+    logPanel->append(QStringLiteral("<span style='color:#666;'>%1</span>").arg(oneLineFileSystemName(line).toHtmlEscaped()));
 }
 
 void FolderCompareWidget::updateSideSummary()

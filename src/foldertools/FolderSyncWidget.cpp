@@ -389,7 +389,7 @@ void FolderSyncWidget::refreshPlanTree()
         if (!isShown(item))
             continue;
         auto* row = new QTreeWidgetItem;
-        row->setText(NameColumn, readableFileSystemName(item.name));
+        row->setText(NameColumn, oneLineFileSystemName(item.name));
         row->setData(NameColumn, Qt::UserRole, index);
         row->setText(LeftSizeColumn, sizeText(item.leftSize));
         row->setText(LeftTimeColumn, timeText(item.leftModified));
@@ -524,7 +524,7 @@ QStringList FolderSyncWidget::stepLines(const QList<SyncStepOutcome>& steps) con
     lines.reserve(steps.size());
     for (const SyncStepOutcome& step : steps) {
         const SyncPlanItem& item = plan.at(step.index);
-        const QString name = readableFileSystemName(item.name);
+        const QString name = oneLineFileSystemName(item.name);
         const bool copy = item.action == CopyToRight || item.action == CopyToLeft;
         if (step.ok) {
             switch (item.action) {
@@ -543,7 +543,7 @@ QStringList FolderSyncWidget::stepLines(const QList<SyncStepOutcome>& steps) con
             }
         } else {
             lines << (copy ? trText("  ✗ Copy failed: %1") : trText("  ✗ Delete failed: %1")).arg(name);
-            lines << QStringLiteral("      %1").arg(step.reason);
+            lines << QStringLiteral("      %1").arg(oneLineFileSystemName(step.reason));
         }
     }
     return lines;

@@ -22,9 +22,6 @@ private slots:
             << QByteArray("\xc3\xa9t\xe9\xff\xe2\x82\xac")
             << QString::fromUtf8("\xc3\xa9t") + "\\xE9\\xFF" + QString::fromUtf8("\xe2\x82\xac");
         QTest::newRow("replacement character itself") << QByteArray("\xef\xbf\xbd") << QString(QChar(0xFFFD));
-        // A name shown in a log line or a list row stays on one line.
-        QTest::newRow("line ends") << QByteArray("a\nb\r\n") << "a\\x0Ab\\x0D\\x0A";
-        QTest::newRow("a line end beside a stray byte") << QByteArray("\n\xff") << "\\x0A\\xFF";
     }
 
     void roundTrip()
@@ -37,6 +34,22 @@ private slots:
         // A name that is not UTF-8 never reads as the replacement character's name.
         if (bytes != QByteArray("\xef\xbf\xbd"))
             QVERIFY(!text.contains(QChar(0xFFFD)));
+    }
+
+    // A name shown in a log line or a list row stays on one line.
+    void oneLineNames_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QByteArray("notes.txt") << "notes.txt";
+        QTest::newRow("line ends") << QByteArray("a\nb\r\n") << "a\\x0Ab\\x0D\\x0A";
+        QTest::newRow("a line end beside a stray byte") << QByteArray("\n\xff") << "\\x0A\\xFF";
+    }
+    void oneLineNames()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(oneLineFileSystemName(fileSystemString(bytes)), shown);
     }
 
     void differentBytesStayDifferent()
