@@ -2986,6 +2986,26 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>其中有内容在分析之后被更改或新出现，已予保留。</translation>
     </message>
     <message>
+        <source>The source changed since the analysis.</source>
+        <translation>源在分析之后已被更改。</translation>
+    </message>
+    <message>
+        <source>The source changed while it was copied and was kept: %1</source>
+        <translation>源在复制期间被更改，已予保留：%1</translation>
+    </message>
+    <message>
+        <source>It holds entries the analysis did not list, which were kept.</source>
+        <translation>其中有分析未列出的条目，已予保留。</translation>
+    </message>
+    <message>
+        <source>The folder was moved or replaced while the file was written.</source>
+        <translation>写入文件期间，文件夹被移动或替换。</translation>
+    </message>
+    <message>
+        <source>The folder %1 is no longer the folder that was analysed (moved, renamed or its link pointed elsewhere); nothing more is done in it.</source>
+        <translation>文件夹 %1 已不再是分析时的文件夹（被移动、重命名或其链接指向了别处）；不再对其执行任何操作。</translation>
+    </message>
+    <message>
         <source>It changed or appeared since the analysis and was kept.</source>
         <translation>它在分析之后被更改或新出现，已予保留。</translation>
     </message>

@@ -153,6 +153,26 @@ QString readableFileSystemName(const QString& text)
     return withKeptBytesShown(text, hexEscape);
 }
 
+QString oneLineFileSystemName(const QString& text)
+{
+    // A line end in a name would split the line that shows it (a log line, a plan row): it is
+    // shown as the byte it is, like a byte that is not UTF-8.
+    const auto escaped = [](QChar c) { return isKeptByte(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
+    if (std::none_of(text.cbegin(), text.cend(), escaped))
+        return text;
+    QString shown;
+    shown.reserve(text.size() + 16);
+    for (QChar c : text) {
+        if (isKeptByte(c))
+            shown += hexEscape(c);
+        else if (escaped(c))
+            shown += QStringLiteral("\\x") + QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 QString keptByteEscape(QChar c)
 {
     return QStringLiteral("<%1>").arg(keptByteOf(c), 2, 16, QLatin1Char('0')).toUpper();

@@ -23,6 +23,8 @@ bool isKeptByte(QChar c);
 uchar keptByteOf(QChar c);
 // The text for people: each kept byte shown as "\xHH".
 QString readableFileSystemName(const QString& text);
+// The same on one line, for a log line or a list row: each line end shown as "\xHH" too.
+QString oneLineFileSystemName(const QString& text);
 // How a file's content shows a kept byte: "<E9>".
 QString keptByteEscape(QChar c);
 // The text with each kept byte shown as its escape.

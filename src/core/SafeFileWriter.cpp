@@ -25,6 +25,8 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 // Temporary names are random; a few tries are plenty to find one that is free.
 constexpr int kTempNameTries = 16;
+// The longest name one folder entry may have (NAME_MAX on the file systems in use), in bytes.
+constexpr int kMaxNameBytes = 255;
 
 // The file a path finally stands for: the path itself, or what its chain of links points to
 // (which need not exist yet). Empty when the chain does not end.
@@ -61,14 +63,15 @@ QString resolvedTarget(const QString& path)
 #endif
 }
 
-QString tempNameBeside(const QString& target)
-{
-    const int slash = int(target.lastIndexOf(QLatin1Char('/')));
-    const QString random = QString::number(QRandomGenerator::global()->generate64(), 36);
-    return target.left(slash + 1) + QStringLiteral(".%1.%2.tmp").arg(target.mid(slash + 1), random);
-}
-
 #ifndef Q_OS_WIN
+// The folder a new file is made in is held only to name entries in it: where the system can, it is
+// held without reading it, so a folder that may be written but not listed still takes the file.
+#ifdef O_PATH
+constexpr int kFolderHandleFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderHandleFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -91,6 +94,22 @@ QString folderOf(const QString& path)
 #endif
 
 } // namespace
+
+QString temporaryPathBeside(const QString& target)
+{
+    const int slash = int(target.lastIndexOf(QLatin1Char('/')));
+    const QByteArray random = QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    QByteArray name = fileSystemBytes(target.mid(slash + 1));
+    // "." + name + "." + random + ".tmp"
+    int room = kMaxNameBytes - int(random.size()) - 6;
+    if (name.size() > room) {
+        // Never half a character: back to the start of the one the cut falls in.
+        while (room > 0 && (uchar(name.at(room)) & 0xC0) == 0x80)
+            --room;
+        name.truncate(room);
+    }
+    return target.left(slash + 1) + fileSystemString(QByteArray('.' + name + '.' + random + ".tmp"));
+}
 
 bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error)
 {
@@ -120,15 +139,20 @@ bool SafeFileWriter::fail(const QString& reason)
 
 void SafeFileWriter::discard()
 {
-    if (m_tempPath.isEmpty())
-        return;
-    m_temp.close();
+    if (!m_tempPath.isEmpty()) {
+        m_temp.close();
 #ifdef Q_OS_WIN
-    QFile::remove(m_tempPath);
+        QFile::remove(m_tempPath);
 #else
-    ::unlink(fileSystemBytes(m_tempPath).constData());
+        ::unlinkat(m_folderHandle, m_tempName.constData(), 0);
 #endif
-    m_tempPath.clear();
+        m_tempPath.clear();
+    }
+#ifndef Q_OS_WIN
+    if (m_folderHandle >= 0)
+        ::close(m_folderHandle);
+    m_folderHandle = -1;
+#endif
 }
 
 bool SafeFileWriter::open()
@@ -149,7 +173,7 @@ bool SafeFileWriter::open()
 
     // A new name, created only if it is free, so nothing else's file is ever touched.
     for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
-        m_temp.setFileName(tempNameBeside(m_target));
+        m_temp.setFileName(temporaryPathBeside(m_target));
         if (m_temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             break;
         const bool nameTaken = QFileInfo::exists(m_temp.fileName());
@@ -176,15 +200,25 @@ bool SafeFileWriter::open()
     if (exists && !m_replaceUnwritable && ::access(targetBytes.constData(), W_OK) != 0)
         return fail(systemReason(errno));
 
+    m_folderHandle = ::open(fileSystemBytes(folderOf(m_target)).constData(), kFolderHandleFlags);
+    struct stat folder;
+    if (m_folderHandle < 0 || ::fstat(m_folderHandle, &folder) != 0)
+        return fail(systemReason(errno));
+    m_folderDevice = quint64(folder.st_dev);
+    m_folderInode = quint64(folder.st_ino);
     // A new name, created only if it is free, so nothing else's file is ever touched.
     int handle = -1;
     for (int attempt = 0; attempt < kTempNameTries && handle < 0; ++attempt) {
-        const QString name = tempNameBeside(m_target);
-        handle = ::open(fileSystemBytes(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (handle >= 0)
+        const QString name = temporaryPathBeside(m_target);
+        const QByteArray bytes = fileSystemBytes(name);
+        const QByteArray own = bytes.mid(bytes.lastIndexOf('/') + 1);
+        handle = ::openat(m_folderHandle, own.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle >= 0) {
             m_tempPath = name;
-        else if (errno != EEXIST)
+            m_tempName = own;
+        } else if (errno != EEXIST) {
             return fail(systemReason(errno));
+        }
     }
     if (handle < 0)
         return fail(trText("No free temporary file name beside the file"));
@@ -284,14 +318,30 @@ bool SafeFileWriter::replaceTarget()
     m_temp.close();
     if (m_temp.error() != QFileDevice::NoError)
         return fail(m_temp.errorString());
+    if (m_check) {
+        const QString why = m_check();
+        if (!why.isEmpty())
+            return fail(why);
+    }
 #ifdef Q_OS_WIN
     const std::wstring from = QDir::toNativeSeparators(m_tempPath).toStdWString();
     const std::wstring to = QDir::toNativeSeparators(m_target).toStdWString();
     if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return fail(trText("Cannot replace the file"));
 #else
-    if (std::rename(fileSystemBytes(m_tempPath).constData(), fileSystemBytes(m_target).constData()) != 0)
+    // The folder still standing at the target's path must be the one the new file is in: one that
+    // was moved away takes nothing more, and one put in its place gets nothing it did not hold.
+    struct stat folder;
+    if (::stat(fileSystemBytes(folderOf(m_target)).constData(), &folder) != 0
+        || quint64(folder.st_dev) != m_folderDevice || quint64(folder.st_ino) != m_folderInode)
+        return fail(trText("The folder was moved or replaced while the file was written."));
+    const QByteArray targetBytes = fileSystemBytes(m_target);
+    if (::renameat(m_folderHandle, m_tempName.constData(), m_folderHandle,
+                   targetBytes.mid(targetBytes.lastIndexOf('/') + 1).constData())
+        != 0)
         return fail(systemReason(errno));
+    ::close(m_folderHandle);
+    m_folderHandle = -1;
 #endif
     m_tempPath.clear();
     return true;

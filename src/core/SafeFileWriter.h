@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,11 @@
 // Writes `bytes` as the whole content of `path`. On failure returns false and, when `error` is
 // given, puts the reason there.
 bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// A free-looking name beside `target` for its new file: ".<name>.<random>.tmp", the name cut short
+// (at a character's end) so that the whole stays within the file system's 255-byte limit on one
+// name, which every name the user can have already reaches.
+QString temporaryPathBeside(const QString& target);
 
 // The same for content that is produced piece by piece: open, write as often as needed, commit.
 // Nothing reaches the target before commit; a writer destroyed without a successful commit
@@ -57,6 +63,10 @@ public:
     // A copy takes its source's permissions and modification time instead of the old target's;
     // they are set on the new file before it takes the target's place.
     void setCommitAttributes(QFileDevice::Permissions permissions, const QDateTime& modified);
+    // Asked right before the new file takes the target's place, after everything else: a
+    // non-empty answer is why it does not, the target stays as it is and the new file goes. For
+    // a copy that may only replace what a listing showed, checked at the last moment.
+    void checkBeforeReplacing(std::function<QString()> check) { m_check = std::move(check); }
     // Flushes, syncs and puts the new content in the target's place.
     bool commit();
     // The reason of the first failure; empty while nothing failed.
@@ -75,6 +85,16 @@ private:
     QString m_target; // the file that is replaced: the path, or the file a link points to
     QString m_tempPath;
     QFile m_temp;
+    std::function<QString()> m_check;
+#ifndef Q_OS_WIN
+    // The folder the new file was made in, held open: when that folder is moved or renamed while
+    // the file is written, the new file is still found and removed, and nothing is renamed into a
+    // folder that now stands at the target's path in its place.
+    int m_folderHandle = -1;
+    QByteArray m_tempName;
+    quint64 m_folderDevice = 0;
+    quint64 m_folderInode = 0;
+#endif
     QString m_error;
     bool m_failed = false;
     bool m_hasAttributes = false;

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
-#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -179,6 +178,13 @@ std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& f
         failWith(reason, systemReason(errno));
         return nullptr;
     }
+    // What is read must be what was seen: a file put in its place meanwhile is not taken for it.
+    struct stat opened;
+    if (::fstat(input.handle, &opened) != 0 || quint64(opened.st_ino) != from.inode
+        || quint64(opened.st_dev) != from.device) {
+        failWith(reason, trText("The source changed since the analysis."));
+        return nullptr;
+    }
     auto output = std::make_unique<SafeFileWriter>(target);
     output->replaceUnwritableTarget();
     output->replaceLinkItself();
@@ -269,17 +275,53 @@ void fileDone(FileOperationRun& run)
     reportProgress(run.progress, ++run.filesDone, run.filesTotal);
 }
 
-bool copyOneFile(const QString& source, const QString& destination, FileOperationRun& run)
+// What `path` must still be before anything replaces or removes it: as the run's listing showed
+// it, or, without one, as it is now.
+std::optional<ListedState> expectedAt(const QString& path, const OnDisk& now, const FileOperationRun& run)
+{
+    if (!run.listed)
+        return listedStateOf(now);
+    const auto listed = run.listed->constFind(path);
+    return listed == run.listed->cend() ? std::nullopt : std::optional<ListedState>(*listed);
+}
+
+bool asExpected(const OnDisk& now, const std::optional<ListedState>& expected)
+{
+    return stillAsListed(now, expected ? &*expected : nullptr);
+}
+
+// The file operations' own copy of one file, its target checked again right before the commit.
+bool copyFileChecked(const QString& source, const QString& target, const std::optional<ListedState>& expected,
+                     const BeforeCommit& beforeCommit, OnDisk* from, QString* reason)
+{
+    if (!from->isFile || from->isLink)
+        return failWith(reason, trText("The source changed since the analysis."));
+    std::unique_ptr<SafeFileWriter> written = writeCopy(source, *from, target, reason);
+    if (!written)
+        return false;
+    written->checkBeforeReplacing(listedTargetCheck(target, expected, beforeCommit));
+    return written->commit() || failWith(reason, written->errorString());
+}
+
+bool copyOneFile(const QString& source, const QString& destination, FileOperationRun& run, OnDisk* from)
 {
     if (stopWhenCancelled(run))
         return false;
     const OnDisk to = onDisk(destination);
     if (to.isDir && !to.isLink)
         return fail(run, trText("A folder is in the way of the file: %1").arg(shown(destination)));
+    const std::optional<ListedState> expected = expectedAt(destination, to, run);
+    if (!asExpected(to, expected))
+        return fail(run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
     if (isReadOnlyFile(to))
         return fail(run, trText("The target file is read-only: %1").arg(shown(destination)));
     QString reason;
-    if (!makeFolders(parentOf(destination), nullptr, &reason) || !run.copyFile(source, destination, &reason))
+    if (!makeFolders(parentOf(destination), nullptr, &reason))
+        return fail(run, QStringLiteral("%1: %2").arg(shown(destination), reason));
+    *from = onDisk(source);
+    const bool copied = run.copyFile ? run.copyFile(source, destination, &reason)
+                                     : copyFileChecked(source, destination, expected, run.beforeCommit, from, &reason);
+    if (!copied)
         return fail(run, QStringLiteral("%1: %2").arg(shown(destination), reason));
     fileDone(run);
     return true;
@@ -314,9 +356,9 @@ public:
     {
     }
 
-    // What a move removes once everything has arrived: the files and links copied, and the
-    // folders walked, parents before their contents.
-    QStringList arrived;
+    // What a move removes once everything has arrived: the files and links copied, each as it
+    // was when its copy began, and the folders walked, parents before their contents.
+    QList<QPair<QString, OnDisk>> arrived;
     QStringList folders;
     // What the walk made at the destination where nothing stood, parents before their contents:
     // what a failed move takes away again.
@@ -354,15 +396,16 @@ private:
     bool copyFile(const QString& source, const OnDisk& from, const QString& destination)
     {
         const OnDisk to = onDisk(destination);
-        if (m_onlyNewer && to.exists && !to.isLink && !(from.modifiedMs > to.modifiedMs)) {
+        if (m_onlyNewer && to.exists && !to.isLink && !to.isDir && !(from.modifiedMs > to.modifiedMs)) {
             fileDone(m_run);
             return true;
         }
-        if (!copyOneFile(source, destination, m_run))
+        OnDisk copied;
+        if (!copyOneFile(source, destination, m_run, &copied))
             return false;
         if (!to.exists)
             made << destination;
-        arrived << source;
+        arrived << qMakePair(source, copied);
         return true;
     }
 
@@ -380,11 +423,15 @@ private:
             }
         }
         QString reason;
+        const OnDisk to = onDisk(destination);
+        if (!asExpected(to, expectedAt(destination, to, m_run)))
+            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
+        const OnDisk link = onDisk(source);
         if (!makeFolders(parentOf(destination), nullptr, &reason) || !copyLinkEntry(source, destination, &reason))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
         if (!stood)
             made << destination;
-        arrived << source;
+        arrived << qMakePair(source, link);
         fileDone(m_run);
         return true;
     }
@@ -398,41 +445,48 @@ private:
 // files and links go, then its folders, each only when nothing is left in it.
 bool removeArrivedSource(const TreeWalk& walk, FileOperationRun& run)
 {
-    for (const QString& path : walk.arrived) {
-        if (::unlink(fileSystemBytes(path).constData()) != 0)
-            return fail(run, trText("Copied, but the source could not be removed: %1").arg(shown(path))
+    // A file written to while it was copied is not what arrived: the whole source stays, so
+    // nothing written meanwhile is lost.
+    for (const auto& [path, copied] : walk.arrived) {
+        const OnDisk now = onDisk(path);
+        if (now.isLink != copied.isLink || now.size != copied.size || now.modifiedMs != copied.modifiedMs
+            || now.device != copied.device || now.inode != copied.inode)
+            return fail(run, trText("The source changed while it was copied and was kept: %1").arg(shown(path)));
+    }
+    for (const auto& arrived : walk.arrived) {
+        if (::unlink(fileSystemBytes(arrived.first).constData()) != 0)
+            return fail(run, trText("Copied, but the source could not be removed: %1").arg(shown(arrived.first))
                                  + QStringLiteral(" (%1)").arg(systemReason(errno)));
     }
     for (auto folder = walk.folders.crbegin(); folder != walk.folders.crend(); ++folder) {
-        if (::rmdir(fileSystemBytes(*folder).constData()) != 0)
-            return fail(run, trText("Moved, but the folder could not be removed: %1").arg(shown(*folder))
-                                 + QStringLiteral(" (%1)").arg(systemReason(errno)));
+        if (::rmdir(fileSystemBytes(*folder).constData()) == 0)
+            continue;
+        const int error = errno;
+        return fail(run, QStringLiteral("%1: %2").arg(shown(*folder),
+                                                      error == ENOTEMPTY || error == EEXIST
+                                                          ? trText("Something in it changed or appeared since the analysis and was kept.")
+                                                          : systemReason(error)));
     }
     return true;
 }
 
 // Removes an entry of the destination the source lacks, as `listed` (when given) saw it. A
 // broken link is in no listing, so none speaks for it: it goes as it would without one.
-bool removeExtra(const QString& path, const QString& name, const QHash<QString, ListedState>* listed, QString* reason)
+bool removeExtra(const QString& path, const ListedEntries* listed, QString* reason)
 {
     const OnDisk now = onDisk(path);
     if (!listed || (now.isLink && !now.isDir && !now.isFile))
         return removePath(path, reason);
-    const auto state = listed->constFind(name);
-    if (state == listed->cend() || !stillAsListed(now.isDir, now.isLink, now.size, now.modifiedMs, *state))
+    if (!listed->contains(path))
         return failWith(reason, trText("It changed or appeared since the analysis and was kept."));
-    if (now.isDir && !now.isLink)
-        return removeFolderAsListed(path, listedBelowName(*listed, name), [](const QString&, const QString&) {}, reason);
-    return removePath(path, reason);
+    return removeAsListed(path, *listed, [](const QString&, const QString&) {}, reason);
 }
 
 // Removes the entries of `destination` that `source` lacks, level by level; only folders that are
 // folders on both sides are entered. With a listing (names below the mirror's destination, `name`
 // being this folder's), an entry that is not as listed stays, and the first such reason is kept
 // for when the walk is through.
-bool removeExtras(const QString& source, const QString& destination, FileOperationRun& run,
-                  const QHash<QString, ListedState>* listed = nullptr, const QString& name = QString(),
-                  QString* keptReason = nullptr)
+bool removeExtras(const QString& source, const QString& destination, FileOperationRun& run, QString* keptReason)
 {
     QList<OwnEntry> sourceEntries;
     QList<OwnEntry> destinationEntries;
@@ -446,19 +500,17 @@ bool removeExtras(const QString& source, const QString& destination, FileOperati
         if (stopWhenCancelled(run))
             return false;
         const QString path = destination + QLatin1Char('/') + entry.name;
-        const QString entryName = name.isEmpty() ? entry.name : name + QLatin1Char('/') + entry.name;
         const auto inSource = sourceIsFolder.constFind(nameKey(entry.name));
         if (inSource == sourceIsFolder.cend()) {
-            if (removeExtra(path, entryName, listed, &reason))
+            if (removeExtra(path, run.listed, &reason))
                 continue;
-            if (!listed)
+            if (!run.listed)
                 return fail(run, QStringLiteral("%1: %2").arg(shown(path), reason));
-            if (keptReason && keptReason->isEmpty())
+            if (keptReason->isEmpty())
                 *keptReason = QStringLiteral("%1: %2").arg(shown(path), reason);
             continue;
         }
-        if (entry.isDir && *inSource
-            && !removeExtras(source + QLatin1Char('/') + entry.name, path, run, listed, entryName, keptReason))
+        if (entry.isDir && *inSource && !removeExtras(source + QLatin1Char('/') + entry.name, path, run, keptReason))
             return false;
     }
     return true;
@@ -485,6 +537,29 @@ bool isReadOnlyFile(const OnDisk& entry)
     return entry.isFile && !entry.isLink && !(entry.mode & S_IWUSR);
 }
 
+std::optional<ListedState> listedStateOf(const OnDisk& entry)
+{
+    if (!entry.exists)
+        return std::nullopt;
+    return ListedState{entry.isDir, entry.isLink, entry.isDir ? 0 : entry.size,
+                       QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC), entry.device, entry.inode};
+}
+
+std::function<QString()> listedTargetCheck(const QString& target, const std::optional<ListedState>& listed,
+                                           const BeforeCommit& beforeCommit)
+{
+    return [target, listed, beforeCommit] {
+        if (beforeCommit)
+            beforeCommit(target);
+        const OnDisk now = onDisk(target);
+        if (!stillAsListed(now, listed ? &*listed : nullptr))
+            return trText("The target changed since the analysis.");
+        if (isReadOnlyFile(now))
+            return trText("The target file is read-only.");
+        return QString();
+    };
+}
+
 OnDisk onDisk(const QString& path)
 {
     OnDisk entry;
@@ -496,6 +571,8 @@ OnDisk onDisk(const QString& path)
         return entry;
     entry.exists = true;
     entry.isLink = S_ISLNK(info.st_mode);
+    entry.device = quint64(info.st_dev);
+    entry.inode = quint64(info.st_ino);
     if (entry.isLink && ::stat(bytes.constData(), &info) != 0)
         return entry;
     entry.isDir = S_ISDIR(info.st_mode);
@@ -575,11 +652,9 @@ bool copyLinkEntry(const QString& source, const QString& target, QString* reason
     // Made beside the target under a free name, then renamed over it: the target is the old entry
     // or the new link, never missing.
     const QByteArray targetBytes = fileSystemBytes(target);
-    const int slash = int(targetBytes.lastIndexOf('/'));
     QByteArray temp;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temp = targetBytes.left(slash + 1) + '.' + targetBytes.mid(slash + 1) + '.'
-               + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+        temp = fileSystemBytes(temporaryPathBeside(target));
         if (::symlink(text.constData(), temp.constData()) == 0)
             break;
         if (errno != EEXIST)
@@ -713,10 +788,7 @@ bool updateCopyNewer(const QString& source, const QString& destination, FileOper
     return TreeWalk(state, false, true).copy(source, destination);
 }
 
-namespace {
-
-bool mirrorCopyChecked(const QString& source, const QString& destination,
-                       const QHash<QString, ListedState>* destinationListed, FileOperationRun* run)
+bool mirrorCopy(const QString& source, const QString& destination, FileOperationRun* run)
 {
     FileOperationRun local;
     FileOperationRun& state = run ? *run : local;
@@ -729,22 +801,9 @@ bool mirrorCopyChecked(const QString& source, const QString& destination,
     if (!from.isDir || from.isLink)
         return true;
     QString kept;
-    if (!removeExtras(source, destination, state, destinationListed, QString(), &kept))
+    if (!removeExtras(source, destination, state, &kept))
         return false;
     return kept.isEmpty() || fail(state, kept);
-}
-
-} // namespace
-
-bool mirrorCopy(const QString& source, const QString& destination, FileOperationRun* run)
-{
-    return mirrorCopyChecked(source, destination, nullptr, run);
-}
-
-bool mirrorCopyAsListed(const QString& source, const QString& destination, const QHash<QString, ListedState>& listed,
-                        FileOperationRun* run)
-{
-    return mirrorCopyChecked(source, destination, &listed, run);
 }
 
 qint64 countFilesBelow(const QString& path, bool withHidden, const CancelFlag* cancel)

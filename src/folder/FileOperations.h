@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <sys/types.h>
 
@@ -32,6 +33,9 @@ struct OnDisk {
     qint64 size = 0;
     qint64 modifiedMs = 0;
     mode_t mode = 0;
+    // The entry's own identity, a link's and not what it points to.
+    quint64 device = 0;
+    quint64 inode = 0;
 };
 OnDisk onDisk(const QString& path);
 
@@ -70,12 +74,33 @@ bool copyPathEntry(const QString& source, const QString& target, QString* reason
 // A file marked read-only is not replaced or deleted, even by someone who may (an administrator).
 bool isReadOnlyFile(const OnDisk& entry);
 
+// What a listing would have shown of `entry`; an entry that does not exist gives none.
+std::optional<ListedState> listedStateOf(const OnDisk& entry);
+
+// Called with the target after a file's copy is written and before it takes the target's place:
+// where a test changes the disk at exactly that moment.
+using BeforeCommit = std::function<void(const QString& target)>;
+
+// The check a copy's new file makes right before it takes the place of `target`
+// (SafeFileWriter::checkBeforeReplacing), the same for the file operations and the sync: the target
+// is still as `listed` showed it (none: still nothing there) and is no read-only file. Gives the
+// reason when it is not. `beforeCommit`, when set, is called first.
+std::function<QString()> listedTargetCheck(const QString& target, const std::optional<ListedState>& listed,
+                                           const BeforeCommit& beforeCommit);
+
 // How each file reaches its target; the operations take it so that a failing disk can be stood in.
 using FileCopier = std::function<bool(const QString& source, const QString& target, QString* reason)>;
 
 // What an operation is given besides its paths, and what it tells back.
 struct FileOperationRun {
-    FileCopier copyFile = copyPathEntry;
+    // Empty: the operations' own copy, which checks its target once more right before the commit.
+    FileCopier copyFile;
+    // What the compare listed where the operation acts, by absolute path. When given, a file is
+    // replaced or removed only as it was listed, a place listed empty must still be empty, and
+    // every other entry is kept and fails the operation; without it, a target must still be what
+    // it was when its copy began. Checked when each step starts and again at its commit.
+    const ListedEntries* listed = nullptr;
+    BeforeCommit beforeCommit;
     const CancelFlag* cancel = nullptr; // read before every file
     RunProgress* progress = nullptr;    // files done of filesTotal
     qint64 filesTotal = 0;
@@ -102,9 +127,10 @@ bool copyPathRecursive(const QString& source, const QString& destination, FileOp
 
 // Moves a file, a link or a folder, hidden entries included. A rename where it can (one file system, no
 // entry at the destination yet); otherwise everything is copied first, and only when all of it
-// has arrived are the copied files removed from the source, then its folders once empty. A failed
-// copy leaves the source whole, and nothing of itself at the destination but the files it
-// replaced there.
+// has arrived, and every copied file is still what was copied (size, time, identity, as rsync's
+// --remove-source-files checks), are the copied files removed from the source, then its folders
+// once empty. A failed copy, or a source written to meanwhile, leaves the source whole, and
+// nothing of itself at the destination but the files it replaced there.
 bool movePath(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
 
 // Removes a file, a link (never what it points to) or a folder with everything in it.
@@ -123,11 +149,8 @@ bool updateCopyNewer(const QString& source, const QString& destination, FileOper
 // only when every copy succeeded, removes the destination's entries that the source lacks (hidden
 // entries of the destination stay).
 bool mirrorCopy(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
-// The same, where a listing showed what lies below the destination (`listed`, by name below it):
-// an entry goes only as that listing showed it (removeFolderAsListed). One that changed or
-// appeared since stays, and the mirror fails with the reason once it is through.
-bool mirrorCopyAsListed(const QString& source, const QString& destination, const QHash<QString, ListedState>& listed,
-                        FileOperationRun* run = nullptr);
+// With `run->listed` given, an extra entry goes only as that listing showed it (removeFolderAsListed);
+// one that changed or appeared since stays, and the mirror fails with the reason once it is through.
 
 // The files and links an operation on `path` will visit, for its progress: every one below a
 // folder (hidden ones when `withHidden`), 1 for a file or a link.

@@ -4,43 +4,96 @@
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace {
 
-bool removeBelow(const QString& path, const QString& name, const QHash<QString, ListedState>& listed,
-                 const std::function<void(const QString&, const QString&)>& decided, QString* reason)
+enum class Fate { Removed, Changed, Refused };
+
+// Why a folder was kept: a refusal of the system or a kept read-only file says more than that
+// something changed, so the first of those wins.
+struct KeptReason {
+    bool changed = false;
+    QString failed;
+
+    // `alreadyNamed`: the reason of a folder below, which names the entry that stayed itself.
+    void add(const QString& path, const QString& why, Fate fate, bool alreadyNamed)
+    {
+        if (fate == Fate::Changed)
+            changed = true;
+        else if (failed.isEmpty())
+            failed = alreadyNamed ? why : QStringLiteral("%1: %2").arg(readableFileSystemName(path), why);
+    }
+    bool any() const { return changed || !failed.isEmpty(); }
+    QString text() const
+    {
+        return failed.isEmpty() ? trText("Something in it changed or appeared since the analysis and was kept.")
+                                : failed;
+    }
+    Fate fate() const { return failed.isEmpty() ? Fate::Changed : Fate::Refused; }
+};
+
+Fate removeBelow(const QString& path, const ListedEntries& listed,
+                 const std::function<void(const QString&, const QString&)>& decided, QString* why);
+
+// One entry as listed: gone when it still is as listed and no read-only file, else kept.
+Fate removeEntry(const QString& path, const ListedEntries& listed,
+                 const std::function<void(const QString&, const QString&)>& decided, QString* why)
+{
+    const auto state = listed.constFind(path);
+    const OnDisk now = onDisk(path);
+    if (state == listed.cend() || !stillAsListed(now, &*state)) {
+        *why = now.isDir ? trText("The folder changed since the analysis.") : trText("The file changed since the analysis.");
+        return Fate::Changed;
+    }
+    if (isReadOnlyFile(now)) {
+        *why = trText("The file is read-only.");
+        return Fate::Refused;
+    }
+    if (now.isDir && !now.isLink)
+        return removeBelow(path, listed, decided, why);
+    return removePath(path, why) ? Fate::Removed : Fate::Refused;
+}
+
+Fate removeBelow(const QString& path, const ListedEntries& listed,
+                 const std::function<void(const QString&, const QString&)>& decided, QString* why)
 {
     QList<ListedEntry> entries;
     if (!listFolder(path, &entries, nullptr)) {
-        if (reason)
-            *reason = trText("The folder cannot be read: %1 (%2)")
-                          .arg(readableFileSystemName(path), folderListingError(path));
-        return false;
+        *why = trText("The folder cannot be read: %1 (%2)").arg(readableFileSystemName(path), folderListingError(path));
+        return Fate::Refused;
     }
-    bool kept = false;
+    KeptReason kept;
     for (const ListedEntry& entry : std::as_const(entries)) {
-        const QString entryName = name.isEmpty() ? entry.name : name + QLatin1Char('/') + entry.name;
-        const auto state = listed.constFind(entryName);
-        if (state == listed.cend()) {
-            kept = true;
+        if (!listed.contains(entry.path)) {
+            kept.add(entry.path, QString(), Fate::Changed, false);
             continue;
         }
-        QString why;
-        if (!stillAsListed(entry.isDir, entry.isLink, entry.size, entry.modifiedMs, *state))
-            why = entry.isDir ? trText("The folder changed since the analysis.")
-                              : trText("The file changed since the analysis.");
-        else if (entry.isDir && !entry.isLink)
-            removeBelow(entry.path, entryName, listed, decided, &why);
-        else
-            removePath(entry.path, &why);
-        decided(entryName, why);
-        kept = kept || !why.isEmpty();
+        QString entryWhy;
+        const Fate fate = removeEntry(entry.path, listed, decided, &entryWhy);
+        decided(entry.path, entryWhy);
+        if (fate != Fate::Removed)
+            kept.add(entry.path, entryWhy, fate, entry.isDir && !entry.isLink);
     }
-    if (kept) {
-        if (reason)
-            *reason = trText("Something in it changed or appeared since the analysis and was kept.");
-        return false;
+    if (kept.any()) {
+        *why = kept.text();
+        return kept.fate();
     }
-    return removePath(path, reason);
+    // Only what the listing held has gone: a folder that still holds something (a hidden entry,
+    // one its filters left out) stays with it.
+    if (::rmdir(fileSystemBytes(path).constData()) != 0) {
+        const int error = errno;
+        if (error == ENOTEMPTY || error == EEXIST) {
+            *why = trText("It holds entries the analysis did not list, which were kept.");
+            return Fate::Changed;
+        }
+        *why = QStringLiteral("%1: %2").arg(readableFileSystemName(path), QString::fromLocal8Bit(std::strerror(error)));
+        return Fate::Refused;
+    }
+    return Fate::Removed;
 }
 
 } // namespace
@@ -50,27 +103,36 @@ bool sameFileAsListed(qint64 size, qint64 modifiedMs, qint64 listedSize, const Q
     return size == listedSize && listedModified.isValid() && modifiedMs == listedModified.toMSecsSinceEpoch();
 }
 
-bool stillAsListed(bool isDir, bool isLink, qint64 size, qint64 modifiedMs, const ListedState& listed)
+bool stillAsListed(const OnDisk& now, const ListedState* listed)
 {
-    if (isDir != listed.isDir || isLink != listed.isLink)
+    if (!listed)
+        return !now.exists;
+    if (!now.exists || now.isDir != listed->isDir || now.isLink != listed->isLink)
         return false;
-    return isDir || sameFileAsListed(size, modifiedMs, listed.size, listed.modified);
+    if (now.isDir)
+        return true;
+    if (listed->inode != 0 && (now.device != listed->device || now.inode != listed->inode))
+        return false;
+    return sameFileAsListed(now.size, now.modifiedMs, listed->size, listed->modified);
 }
 
-QHash<QString, ListedState> listedBelowName(const QHash<QString, ListedState>& listed, const QString& name)
-{
-    QHash<QString, ListedState> below;
-    const QString prefix = name + QLatin1Char('/');
-    for (auto entry = listed.cbegin(); entry != listed.cend(); ++entry) {
-        if (entry.key().startsWith(prefix))
-            below.insert(entry.key().mid(prefix.size()), entry.value());
-    }
-    return below;
-}
-
-bool removeFolderAsListed(const QString& path, const QHash<QString, ListedState>& listed,
-                          const std::function<void(const QString& name, const QString& why)>& decided,
+bool removeFolderAsListed(const QString& path, const ListedEntries& listed,
+                          const std::function<void(const QString& path, const QString& why)>& decided,
                           QString* reason)
 {
-    return removeBelow(path, QString(), listed, decided, reason);
+    QString why;
+    const bool removed = removeBelow(path, listed, decided, &why) == Fate::Removed;
+    if (reason)
+        *reason = why;
+    return removed;
+}
+
+bool removeAsListed(const QString& path, const ListedEntries& listed,
+                    const std::function<void(const QString& path, const QString& why)>& decided, QString* reason)
+{
+    QString why;
+    const bool removed = removeEntry(path, listed, decided, &why) == Fate::Removed;
+    if (reason)
+        *reason = why;
+    return removed;
 }

@@ -8,29 +8,42 @@
 
 #include <functional>
 
+struct OnDisk;
+
 // What a listing showed of one entry, to tell later whether it is still so.
 struct ListedState {
     bool isDir = false;
     bool isLink = false;
     qint64 size = 0;
     QDateTime modified;
+    // The entry's own identity (a link's, not what it points to); 0 where the listing has none.
+    // A file written anew under the same name, or another file renamed over it, has another.
+    quint64 device = 0;
+    quint64 inode = 0;
 };
+
+// What a listing showed below a place the operations act on, by absolute path.
+using ListedEntries = QHash<QString, ListedState>;
 
 // A file of the size and time the listing saw. A folder's time moves with every change inside
 // it, so a folder is only ever checked entry by entry.
 bool sameFileAsListed(qint64 size, qint64 modifiedMs, qint64 listedSize, const QDateTime& listedModified);
-// An entry of that kind, size and time (through a link, as listings see it) is still as listed.
-bool stillAsListed(bool isDir, bool isLink, qint64 size, qint64 modifiedMs, const ListedState& listed);
-
-// The entries of `listed` below the folder `name` of it, by their names below that folder.
-QHash<QString, ListedState> listedBelowName(const QHash<QString, ListedState>& listed, const QString& name);
+// The entry now at a path is still as listed: of that kind and, for a file or a link, of that
+// size, time and identity (a folder counts by its kind alone, checked entry by entry). With no
+// listed state, the listing showed nothing there: nothing may be there now.
+bool stillAsListed(const OnDisk& now, const ListedState* listed);
 
 // Removes the folder at `path` as a listing showed it, deepest entries first: an entry goes only
-// when `listed` (by its name below the folder, "sub/file") describes it as it still is, of the same
-// kind and, for a file, size and time. What changed or appeared since stays, with every folder that
-// holds it, and the removal fails with the reason. `decided` hears the fate of each entry `listed`
-// names that is still there (an empty reason: removed). What no listing shows (hidden names, broken
-// links) goes with its folder, as no listed entry speaks for it.
-bool removeFolderAsListed(const QString& path, const QHash<QString, ListedState>& listed,
-                          const std::function<void(const QString& name, const QString& why)>& decided,
+// when `listed` (by absolute path) describes it as it still is, and is not a read-only file (kept as
+// one alone would be). What changed or appeared since, and what the listing never held (hidden
+// names, entries its filters left out), stays with every folder that holds it, and the removal
+// fails with the reason: the system's where it refused, else that something was kept.
+// `decided` hears the fate of each entry `listed` names that is still there (an empty reason:
+// removed).
+bool removeFolderAsListed(const QString& path, const ListedEntries& listed,
+                          const std::function<void(const QString& path, const QString& why)>& decided,
                           QString* reason);
+// The same for the entry at `path` itself, of whatever kind: it goes only when `listed` holds it
+// as it still is and it is no read-only file; a folder goes entry by entry as above.
+bool removeAsListed(const QString& path, const ListedEntries& listed,
+                    const std::function<void(const QString& path, const QString& why)>& decided, QString* reason);

@@ -74,6 +74,8 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirect
             step.action = Skip;
         step.leftIsLink = item.leftIsLink;
         step.rightIsLink = item.rightIsLink;
+        step.leftFootprint = item.leftFootprint;
+        step.rightFootprint = item.rightFootprint;
         if (inside) {
             step.insideLink = link;
             step.action = Skip;

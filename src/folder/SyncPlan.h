@@ -40,6 +40,9 @@ struct SyncPlanItem {
     // The entry of that side is a symbolic link: a step copies or deletes the link itself.
     bool leftIsLink = false;
     bool rightIsLink = false;
+    // Each side's entry's own identity as listed: a step replaces or deletes only that entry.
+    DiskFootprint leftFootprint;
+    DiskFootprint rightFootprint;
     // The name of the row above whose entry on either side is a link to a folder; empty when
     // there is none. Such a row describes what lies behind the link, not an entry of its own: the
     // link is copied, replaced or deleted whole by its own row, so this row never runs.

@@ -1,6 +1,7 @@
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTexts.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "folder/FolderSettingsStore.h"
 #include "foldercompare/FolderCompareSidePane.h"
@@ -411,7 +412,9 @@ void FolderCompareWidget::appendLog(const QString& line)
 {
     if (!logPanel)
         return;
-    logPanel->append(QStringLiteral("<span style='color:#666;'>%1</span>").arg(line.toHtmlEscaped()));
+    // The line holds paths as the file system gives them: a line end or a byte that is not UTF-8
+    // in a name is shown escaped, so one step stays one line.
+    logPanel->append(QStringLiteral("<span style='color:#666;'>%1</span>").arg(oneLineFileSystemName(line).toHtmlEscaped()));
 }
 
 void FolderCompareWidget::updateSideSummary()

@@ -102,10 +102,13 @@ namespace {
 // One primitive on one pair of paths, with the files it will visit as its progress.
 using Primitive = std::function<bool(const QString&, const QString&, FileOperationRun*)>;
 
-FolderCompareController::FileWork
-pathWork(Primitive primitive, const QString& source, const QString& destination, bool withHidden)
+// `listed`: what the compare showed where the operation writes or removes (listedWithin); empty
+// for a place it never listed, where each target must still be what it was when its copy began.
+FolderCompareController::FileWork pathWork(Primitive primitive, const QString& source, const QString& destination,
+                                           bool withHidden, const std::optional<ListedEntries>& listed)
 {
-    return [primitive, source, destination, withHidden](FileOperationRun& run) {
+    return [primitive, source, destination, withHidden, listed](FileOperationRun& run) {
+        run.listed = listed ? &*listed : nullptr;
         run.filesTotal = countFilesBelow(source, withHidden, run.cancel);
         FolderCompareController::FileOperationOutcome outcome;
         outcome.ok = primitive(source, destination, &run);
@@ -121,9 +124,10 @@ using PathPair = QPair<QString, QString>; // left, right
 FolderCompareController::FileWork copyPairsWork(const QStringList& sources, const QStringList& destinations,
                                                 const QList<QList<PathPair>>& ancestors, Side target,
                                                 CompareMethod method, int tolerance,
-                                                const QList<AlignOverride>& overrides)
+                                                const QList<AlignOverride>& overrides, const ListedEntries& listed)
 {
     return [=](FileOperationRun& run) {
+        run.listed = &listed;
         FolderCompareController::FileOperationOutcome outcome;
         outcome.ok = true;
         for (const QString& source : sources)
@@ -192,7 +196,8 @@ void FolderFileCommands::copySelectedToSide(Side target)
     const int treesAtStart = trees.generation();
     runFileOperation(
         copyPairsWork(sources, destinations, ancestorPaths, target, controller.contentMethod(),
-                      controller.settings().timeToleranceSec, controller.settings().alignOverrides),
+                      controller.settings().timeToleranceSec, controller.settings().alignOverrides,
+                      controller.listedWithin(destinations)),
         [this, title, items, ancestorItems, sources, destinations, treesAtStart](const FileOperationOutcome& outcome) {
             int succeeded = 0;
             int failed = 0;
@@ -229,7 +234,8 @@ void FolderFileCommands::copyToOtherSide(const QString& source, const QString& c
     runPathOperation(
         trText("Copy failed"), trText("Cannot copy: %1").arg(source),
         copyPairsWork({source}, {counterpart}, {paths}, target, controller.contentMethod(),
-                      controller.settings().timeToleranceSec, controller.settings().alignOverrides),
+                      controller.settings().timeToleranceSec, controller.settings().alignOverrides,
+                      controller.listedWithin({counterpart})),
         [this, source, counterpart, item, ancestors, treesAtStart](const FileOperationOutcome& outcome) {
             emit logged(QStringLiteral("%1 copy: %2 -> %3").arg(folderLogTime(), source, counterpart));
             if (treesAtStart == trees.generation() && trees.entryIndexOf(item) >= 0)
@@ -242,7 +248,7 @@ void FolderFileCommands::moveToOtherSide(const QString& source, const QString& c
     if (controller.fileOperationRunning() || refuseChange(trText("Move failed"), {source, counterpart}))
         return;
     runPathOperation(trText("Move failed"), trText("Cannot move: %1").arg(source),
-                     pathWork(movePath, source, counterpart, true), [this, source, counterpart](const FileOperationOutcome&) {
+                     pathWork(movePath, source, counterpart, true, controller.listedWithin({counterpart})), [this, source, counterpart](const FileOperationOutcome&) {
                          emit logged(QStringLiteral("%1 move: %2 -> %3").arg(folderLogTime(), source, counterpart));
                          emit listingNeeded();
                      });
@@ -273,8 +279,8 @@ void FolderFileCommands::sendToFolder(const QString& source, const QString& file
     if (refuseChange(title, move ? QStringList{source, destination} : QStringList{destination}))
         return;
     runPathOperation(title, (move ? trText("Cannot move to: %1") : trText("Cannot copy to: %1")).arg(destination),
-                     move ? pathWork(movePath, source, destination, true)
-                          : pathWork(copyPathRecursive, source, destination, false),
+                     move ? pathWork(movePath, source, destination, true, std::nullopt)
+                          : pathWork(copyPathRecursive, source, destination, false, std::nullopt),
                      [this, source, destination, move](const FileOperationOutcome&) {
                          emit logged(QStringLiteral("%1 %2: %3 -> %4")
                                        .arg(folderLogTime(), move ? QStringLiteral("move") : QStringLiteral("copy"),
@@ -291,17 +297,14 @@ void FolderFileCommands::deletePath(const QString& path)
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    // A folder goes as the compare listed it: what changed or appeared in it since is kept.
-    const OnDisk entry = onDisk(path);
-    const bool asListed = entry.isDir && !entry.isLink;
-    const QHash<QString, ListedState> listed = asListed ? controller.listedBelow(path) : QHash<QString, ListedState>();
+    // The entry goes as the compare listed it: a folder entry by entry, and what changed or
+    // appeared since is kept.
+    const ListedEntries listed = controller.listedWithin({path});
     runPathOperation(
         trText("Delete failed"), trText("Cannot delete: %1").arg(path),
-        [path, asListed, listed](FileOperationRun&) {
+        [path, listed](FileOperationRun&) {
             FileOperationOutcome outcome;
-            outcome.ok = asListed ? removeFolderAsListed(path, listed, [](const QString&, const QString&) {},
-                                                         &outcome.reason)
-                                  : removePath(path, &outcome.reason);
+            outcome.ok = removeAsListed(path, listed, [](const QString&, const QString&) {}, &outcome.reason);
             return outcome;
         },
         [this, path](const FileOperationOutcome&) {
@@ -382,7 +385,7 @@ void FolderFileCommands::updateSide(const QString& leftPath, const QString& righ
     if (controller.fileOperationRunning() || refuseChange(trText("Update sync failed"), {destination}))
         return;
     runPathOperation(trText("Update sync failed"), trText("Update failed: %1 -> %2").arg(source, destination),
-                     pathWork(updateCopyNewer, source, destination, false),
+                     pathWork(updateCopyNewer, source, destination, false, controller.listedWithin({destination})),
                      [this, source, destination](const FileOperationOutcome&) {
                          emit logged(QStringLiteral("%1 update: %2 -> %3").arg(folderLogTime(), source, destination));
                          emit listingNeeded();
@@ -393,8 +396,9 @@ void FolderFileCommands::updateBothSides(const QString& leftPath, const QString&
 {
     if (controller.fileOperationRunning() || refuseChange(trText("Update sync failed"), {leftPath, rightPath}))
         return;
-    FileWork toRight = pathWork(updateCopyNewer, leftPath, rightPath, false);
-    FileWork toLeft = pathWork(updateCopyNewer, rightPath, leftPath, false);
+    const ListedEntries listed = controller.listedWithin({leftPath, rightPath});
+    FileWork toRight = pathWork(updateCopyNewer, leftPath, rightPath, false, listed);
+    FileWork toLeft = pathWork(updateCopyNewer, rightPath, leftPath, false, listed);
     runPathOperation(
         trText("Update sync failed"), trText("Update both sides failed: %1 <-> %2").arg(leftPath, rightPath),
         [toRight, toLeft](FileOperationRun& run) {
@@ -423,15 +427,10 @@ void FolderFileCommands::mirrorToSide(const QString& leftPath, const QString& ri
     if (QMessageBox::question(dialogParent, trText("Confirm mirror sync"), question, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    // The destination's extra entries go as the compare listed them: what changed or appeared
-    // there since stays.
-    const QHash<QString, ListedState> listed = controller.listedBelow(destination);
+    // The destination's files are replaced and its extra entries go as the compare listed them:
+    // what changed or appeared there since stays.
     runPathOperation(trText("Mirror sync failed"), trText("Mirror failed: %1 -> %2").arg(source, destination),
-                     pathWork(
-                         [listed](const QString& from, const QString& to, FileOperationRun* run) {
-                             return mirrorCopyAsListed(from, to, listed, run);
-                         },
-                         source, destination, false),
+                     pathWork(mirrorCopy, source, destination, false, controller.listedWithin({destination})),
                      [this, source, destination](const FileOperationOutcome&) {
                          emit logged(QStringLiteral("%1 mirror: %2 -> %3").arg(folderLogTime(), source, destination));
                          emit listingNeeded();

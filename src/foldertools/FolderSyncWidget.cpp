@@ -325,9 +325,10 @@ void FolderSyncWidget::onAnalyze()
             Analysis analysis;
             // An unreadable root would list as empty, and every entry of the other side would
             // then be planned as one-sided: a copy over it or a delete of all of it.
-            for (const QString& root : {leftDir, rightDir}) {
+            for (const Side side : kBothSides) {
+                const QString& root = side == Side::Left ? leftDir : rightDir;
                 QList<ListedEntry> entries;
-                if (!listFolder(root, &entries, nullptr)) {
+                if (!listFolder(root, &entries, &analysis.roots[side])) {
                     analysis.error = trText("The folder cannot be read: %1 (%2)").arg(root, folderListingError(root));
                     return analysis;
                 }
@@ -363,6 +364,7 @@ void FolderSyncWidget::onAnalyzeFinished(const Analysis& analysis)
         return;
     }
     plan = buildSyncPlan(analysis.rows, direction);
+    analysedRoots = analysis.roots;
     refreshPlanTree();
     updateButtons();
     emit tabTitleChanged(trText("Sync %1 <-> %2").arg(QDir(leftRoot).dirName(), QDir(rightRoot).dirName()));
@@ -405,7 +407,7 @@ void FolderSyncWidget::refreshPlanTree()
         if (!isShown(item))
             continue;
         auto* row = new PlanRow;
-        row->setText(NameColumn, readableFileSystemName(item.name));
+        row->setText(NameColumn, oneLineFileSystemName(item.name));
         row->setData(NameColumn, Qt::UserRole, index);
         row->setText(LeftSizeColumn, sizeText(item.leftSize));
         row->setText(LeftTimeColumn, timeText(item.leftModified));
@@ -526,8 +528,9 @@ void FolderSyncWidget::onSyncNow()
     syncRun.startWithProgress(
         this,
         [plan = plan, indices, left = absoluteFolderPath(leftRoot), right = absoluteFolderPath(rightRoot),
+         checks = SyncRunChecks{analysedRoots[Side::Left], analysedRoots[Side::Right], {}},
          showSteps](const CancelFlag& cancel, RunProgress& progress) {
-            return runSyncPlan(plan, indices, left, right, &cancel, &progress, showSteps);
+            return runSyncPlan(plan, indices, left, right, &cancel, &progress, showSteps, checks);
         },
         [this](const SyncRunOutcome& outcome) { onSyncFinished(outcome); },
         [this](int percent) { progressBar->setValue(percent); });
@@ -539,7 +542,7 @@ QStringList FolderSyncWidget::stepLines(const QList<SyncStepOutcome>& steps) con
     lines.reserve(steps.size());
     for (const SyncStepOutcome& step : steps) {
         const SyncPlanItem& item = plan.at(step.index);
-        const QString name = readableFileSystemName(item.name);
+        const QString name = oneLineFileSystemName(item.name);
         const bool copy = item.action == CopyToRight || item.action == CopyToLeft;
         if (step.ok) {
             switch (item.action) {
@@ -558,7 +561,7 @@ QStringList FolderSyncWidget::stepLines(const QList<SyncStepOutcome>& steps) con
             }
         } else {
             lines << (copy ? trText("  ✗ Copy failed: %1") : trText("  ✗ Delete failed: %1")).arg(name);
-            lines << QStringLiteral("      %1").arg(step.reason);
+            lines << QStringLiteral("      %1").arg(oneLineFileSystemName(step.reason));
         }
     }
     return lines;

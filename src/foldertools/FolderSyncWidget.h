@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "core/Side.h"
 #include "folder/FolderDiffItem.h"
+#include "folder/FolderListing.h"
 #include "folder/SyncPlan.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
@@ -63,6 +65,7 @@ protected:
 private:
     // What an analysis hands back: the rows, or why the roots could not be read.
     struct Analysis {
+        PerSide<FolderIdentity> roots; // the folders listed, taken before the listing
         QList<FolderDiffItem> rows;
         QString error;
         bool cancelled = false;
@@ -91,6 +94,8 @@ private:
     QList<SyncPlanItem> plan;
     QString leftRoot;
     QString rightRoot;
+    // What the plan's roots were when they were analysed; a run works only in those folders.
+    PerSide<FolderIdentity> analysedRoots;
     QString nameFilter;
     QList<QRegularExpression> patterns; // of nameFilter; none shows every row
     QToolButton* cancelButton = nullptr;

@@ -36,6 +36,22 @@ private slots:
             QVERIFY(!text.contains(QChar(0xFFFD)));
     }
 
+    // A name shown in a log line or a list row stays on one line.
+    void oneLineNames_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QByteArray("notes.txt") << "notes.txt";
+        QTest::newRow("line ends") << QByteArray("a\nb\r\n") << "a\\x0Ab\\x0D\\x0A";
+        QTest::newRow("a line end beside a stray byte") << QByteArray("\n\xff") << "\\x0A\\xFF";
+    }
+    void oneLineNames()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(oneLineFileSystemName(fileSystemString(bytes)), shown);
+    }
+
     void differentBytesStayDifferent()
     {
         QVERIFY(fileSystemString("\xff") != fileSystemString("\xfe"));

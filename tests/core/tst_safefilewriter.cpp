@@ -49,6 +49,10 @@ private slots:
     void aBatchPlacesItsFilesOnlyAtItsCommit();
     void failureKeepsTheOldFile_data();
     void failureKeepsTheOldFile();
+    void namesUpToTheLimitAreWritten_data();
+    void namesUpToTheLimitAreWritten();
+    void aFolderMovedWhileWritingGetsNothing_data();
+    void aFolderMovedWhileWritingGetsNothing();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
     void unwritableTargetIsRefused();
@@ -220,8 +224,8 @@ void TestSafeFileWriter::failureKeepsTheOldFile_data()
     // Root ignores permissions, so the failures are made of things no user can get past.
     QTest::newRow("the path is a folder") << QStringLiteral("folder")
                                           << QStringLiteral("Not a regular file");
-    QTest::newRow("no room for a temporary name beside it")
-        << QStringLiteral("long name") << QStringLiteral("File name too long");
+    QTest::newRow("refused by the check right before the rename")
+        << QStringLiteral("refused") << QStringLiteral("changed meanwhile");
     QTest::newRow("the folder does not exist")
         << QStringLiteral("no folder") << QStringLiteral("No such file or directory");
     QTest::newRow("a link in a circle") << QStringLiteral("circle")
@@ -238,8 +242,8 @@ void TestSafeFileWriter::failureKeepsTheOldFile()
     if (setup == QLatin1String("folder")) {
         path = dir.filePath(QStringLiteral("folder"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-    } else if (setup == QLatin1String("long name")) {
-        kept << QString(250, QLatin1Char('n'));
+    } else if (setup == QLatin1String("refused")) {
+        kept << QStringLiteral("checked.txt");
         path = writeTestFile(dir, kept.first(), "old\n");
     } else if (setup == QLatin1String("no folder")) {
         path = dir.filePath(QStringLiteral("missing/file.txt"));
@@ -250,11 +254,71 @@ void TestSafeFileWriter::failureKeepsTheOldFile()
         QVERIFY(QFile::link(QStringLiteral("a"), dir.filePath(QStringLiteral("b"))));
     }
     QString error;
-    QVERIFY(!writeFileSafely(path, "new content\n", &error));
+    if (setup == QLatin1String("refused")) {
+        SafeFileWriter writer(path);
+        writer.checkBeforeReplacing([] { return QStringLiteral("changed meanwhile"); });
+        QVERIFY(writer.open() && writer.write("new content\n"));
+        QVERIFY(!writer.commit());
+        error = writer.errorString();
+    } else {
+        QVERIFY(!writeFileSafely(path, "new content\n", &error));
+    }
     QVERIFY2(error.contains(reason), qPrintable(error));
-    if (setup == QLatin1String("long name"))
+    if (setup == QLatin1String("refused"))
         QCOMPARE(readTestFile(path), QByteArray("old\n"));
     QCOMPARE(strayFiles(dir.path(), kept), QStringList());
+}
+
+void TestSafeFileWriter::namesUpToTheLimitAreWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("250 bytes") << QString(250, QLatin1Char('n'));
+    QTest::newRow("255 bytes") << QString(255, QLatin1Char('n'));
+    // 127 two-byte characters and one byte: the temporary name's cut falls inside a character.
+    QTest::newRow("255 bytes of two-byte characters") << QString(127, QChar(0xE9)) + QLatin1Char('a');
+}
+
+// The temporary name beside the target stays within the 255 bytes one name may have, so every
+// name the file system takes can be written.
+void TestSafeFileWriter::namesUpToTheLimitAreWritten()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = writeTestFile(dir, name, "old\n");
+    QString error;
+    QVERIFY2(writeFileSafely(path, "new\n", &error), qPrintable(error));
+    QCOMPARE(readTestFile(path), QByteArray("new\n"));
+    QCOMPARE(strayFiles(dir.path(), {name}), QStringList());
+}
+
+void TestSafeFileWriter::aFolderMovedWhileWritingGetsNothing_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("the folder renamed away") << false;
+    QTest::newRow("another folder put in its place") << true;
+}
+
+// The folder the new file was made in is moved while the file is written: nothing is renamed
+// into whatever now stands at the path, and the new file does not stay behind in the moved one.
+void TestSafeFileWriter::aFolderMovedWhileWritingGetsNothing()
+{
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("a")));
+    const QString folder = dir.filePath(QStringLiteral("a"));
+    const QString path = writeTestFile(dir, QStringLiteral("a/f.txt"), "old\n");
+    SafeFileWriter writer(path);
+    QVERIFY(writer.open() && writer.write("new\n"));
+    QVERIFY(QDir(dir.path()).rename(QStringLiteral("a"), QStringLiteral("moved")));
+    if (replaced)
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("a")));
+    QVERIFY(!writer.commit());
+    QVERIFY2(writer.errorString().contains(QStringLiteral("moved or replaced")), qPrintable(writer.errorString()));
+    QCOMPARE(readTestFile(dir.filePath(QStringLiteral("moved/f.txt"))), QByteArray("old\n"));
+    QCOMPARE(strayFiles(dir.filePath(QStringLiteral("moved")), {QStringLiteral("f.txt")}), QStringList());
+    QCOMPARE(QDir(folder).exists(), replaced);
+    if (replaced)
+        QCOMPARE(strayFiles(folder, {}), QStringList());
 }
 
 void TestSafeFileWriter::fullDiskKeepsTheOldFile_data()

@@ -146,12 +146,12 @@ private slots:
         makePair();
         // A broken link shows in no listing: it goes as a mirror without one removes it.
         QVERIFY(buildTree(dst, {"old/x.txt=x", "broken->nowhere"}));
-        QHash<QString, ListedState> listed;
+        ListedEntries listed;
         QDirIterator entries(dst, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (entries.hasNext()) {
             const QString path = entries.next();
             const OnDisk now = onDisk(path);
-            listed.insert(path.mid(dst.size() + 1), ListedState{now.isDir, now.isLink, now.isDir ? 0 : now.size,
+            listed.insert(path, ListedState{now.isDir, now.isLink, now.isDir ? 0 : now.size,
                                                                 QDateTime::fromMSecsSinceEpoch(now.modifiedMs)});
         }
         if (change == "edit")
@@ -161,7 +161,8 @@ private slots:
         if (change == "nested")
             QVERIFY(writeFileContent(dst + "/old/new.txt", "n"));
         FileOperationRun run;
-        QCOMPARE(mirrorCopyAsListed(src, dst, listed, &run), extrasLeft.isEmpty());
+        run.listed = &listed;
+        QCOMPARE(mirrorCopy(src, dst, &run), extrasLeft.isEmpty());
         QVERIFY2(extrasLeft.isEmpty() == run.reason.isEmpty(), qPrintable(run.reason));
         if (!extrasLeft.isEmpty())
             QVERIFY2(run.reason.contains(QStringLiteral("since the analysis")), qPrintable(run.reason));

@@ -205,25 +205,30 @@ private slots:
     }
 
     // A folder goes as the compare listed it: a file edited or added in it since stays, with the
-    // folders that hold it, and the delete says so; what was as listed goes, hidden entries of a
-    // folder that goes whole included.
+    // folders that hold it, and the delete says so; what was as listed goes. A hidden entry, which
+    // the compare never lists, keeps the folder too.
     void aFolderIsDeletedAsListed_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("kept");
-        QTest::newRow("nothing changed") << "" << QStringList();
-        QTest::newRow("a file edited") << "edit" << QStringList{"docs", "docs/b.txt"};
-        QTest::newRow("a file added") << "add" << QStringList{"docs", "docs/new.txt"};
-        QTest::newRow("a folder added") << "folder" << QStringList{"docs", "docs/sub", "docs/sub/y.txt"};
+        QTest::addColumn<QString>("why");
+        const QString changed = QStringLiteral("changed or appeared since the analysis");
+        QTest::newRow("nothing changed") << "" << QStringList() << QString();
+        QTest::newRow("a hidden file in it") << "hidden" << QStringList{"docs"} << "did not list";
+        QTest::newRow("a file edited") << "edit" << QStringList{"docs", "docs/b.txt"} << changed;
+        QTest::newRow("a file added") << "add" << QStringList{"docs", "docs/new.txt"} << changed;
+        QTest::newRow("a folder added") << "folder" << QStringList{"docs", "docs/sub", "docs/sub/y.txt"} << changed;
     }
     void aFolderIsDeletedAsListed()
     {
         QFETCH(QString, change);
         QFETCH(QStringList, kept);
+        QFETCH(QString, why);
         FolderCompareWidget widget;
         load(widget);
         const QString docs = left + "/docs";
-        QVERIFY(writeFileContent(docs + "/.hidden", "h"));
+        if (change == "hidden")
+            QVERIFY(writeFileContent(docs + "/.hidden", "h"));
         if (change == "edit")
             QVERIFY(writeFileContent(docs + "/b.txt", "edited since the compare"));
         if (change == "add")
@@ -241,8 +246,7 @@ private slots:
         QCOMPARE(remaining, kept);
         QCOMPARE(answers.allAnswered(), !kept.isEmpty());
         if (!kept.isEmpty())
-            QVERIFY2(answers.texts.last().contains("changed or appeared since the analysis"),
-                     qPrintable(answers.texts.join(' ')));
+            QVERIFY2(answers.texts.last().contains(why), qPrintable(answers.texts.join(' ')));
     }
 
     // A folder reached through a link below a root may lie anywhere: no operation writes or

@@ -108,6 +108,8 @@ private slots:
     void aFolderKeepsWhatChangedSinceTheAnalysis_data();
     void aFolderKeepsWhatChangedSinceTheAnalysis();
     void namesThatAreNotUtf8AreSynced();
+    void namesWithLineEndsStayOnOneLine();
+    void aRootPointedElsewhereFailsTheRun();
     void relativeRootsKeepNamesThatAreNotUtf8();
     void createdFoldersTakeTheirSourceTime();
     void stepsReachTheLogAsTheRunGoes();
@@ -201,8 +203,7 @@ void FolderSyncTest::syncLeavesExactlyWhatThePlanSays_data()
 
     QTest::newRow("left to right copies new and changed files with their times, deletes one-sided ones")
         << int(LeftToRight) << QString()
-        << QStringList{"L/a.txt=new@5000", "L/n/deep/f.txt=f", "R/a.txt=old", "R/gone/x.txt", "R/gone/y/z.txt",
-                       "R/gone/.hidden"}
+        << QStringList{"L/a.txt=new@5000", "L/n/deep/f.txt=f", "R/a.txt=old", "R/gone/x.txt", "R/gone/y/z.txt"}
         << QStringList{"L/", "L/a.txt=new", "L/n/", "L/n/deep/", "L/n/deep/f.txt=f", "R/", "R/a.txt=new", "R/n/",
                        "R/n/deep/", "R/n/deep/f.txt=f"}
         << 0;
@@ -375,8 +376,8 @@ void FolderSyncTest::aFolderGoesWholeOnlyWhenAllBelowItGoes_data()
     QTest::addColumn<int>("succeeded");
     QTest::addColumn<int>("failed");
 
-    QTest::newRow("everything below goes: one removal, the rows below count as done")
-        << QString() << QString() << QStringList{} << 4 << 0;
+    QTest::newRow("everything listed below goes, the rows below count as done; the hidden entry keeps the folder")
+        << QString() << QString() << QStringList{"g/", "g/.hidden=h"} << 3 << 1;
     QTest::newRow("a file kept by the user keeps its folders")
         << QStringLiteral("g/s/b.txt") << QString()
         << QStringList{"g/", "g/.hidden=h", "g/s/", "g/s/b.txt=b"} << 1 << 2;
@@ -427,8 +428,9 @@ void FolderSyncTest::aFolderKeepsWhatChangedSinceTheAnalysis_data()
     const QString keptSome = QStringLiteral("Something in it changed or appeared since the analysis and was kept.");
     // Planned: delete old, old/a.txt, old/sub and old/sub/b.txt on the right; old/.hidden is never
     // listed, so no row speaks for it.
-    QTest::newRow("nothing changed: the folder goes whole, hidden entries too")
-        << QStringList{} << QStringList{} << QStringList{"k=k"} << 4 << 0 << QString();
+    QTest::newRow("nothing changed: every listed entry goes, the hidden one keeps its folder")
+        << QStringList{} << QStringList{} << QStringList{"k=k", "old/", "old/.hidden=h"} << 3 << 1
+        << QStringLiteral("It holds entries the analysis did not list, which were kept.");
     QTest::newRow("an edited file stays, with its folder")
         << QStringList{} << QStringList{"R/old/a.txt=edited meanwhile"}
         << QStringList{"k=k", "old/", "old/.hidden=h", "old/a.txt=edited meanwhile"} << 2 << 2 << keptSome;
@@ -446,8 +448,9 @@ void FolderSyncTest::aFolderKeepsWhatChangedSinceTheAnalysis_data()
     QTest::newRow("a renamed file stays under its new name; its old row finds nothing")
         << QStringList{"R/old/a.txt"} << QStringList{"R/old/c.txt=a"}
         << QStringList{"k=k", "old/", "old/.hidden=h", "old/c.txt=a"} << 2 << 2 << keptSome;
-    QTest::newRow("a hidden entry, which no analysis lists, goes with its folder")
-        << QStringList{} << QStringList{"R/old/sub/.cache=c"} << QStringList{"k=k"} << 4 << 0 << QString();
+    QTest::newRow("a hidden entry, which no analysis lists, keeps its folder")
+        << QStringList{} << QStringList{"R/old/sub/.cache=c"}
+        << QStringList{"k=k", "old/", "old/.hidden=h", "old/sub/", "old/sub/.cache=c"} << 2 << 2 << keptSome;
 }
 
 // A folder planned for deletion is checked entry by entry when its step runs: what changed or
@@ -501,6 +504,47 @@ void FolderSyncTest::namesThatAreNotUtf8AreSynced()
     QCOMPARE(tool.tree()->topLevelItemCount(), 0);
     // QTemporaryDir cannot remove what it cannot name.
     QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}), 0);
+}
+
+// The tool runs its plan only in the folders it analysed: a root that is a link pointed
+// elsewhere since fails every step with the reason, and the tree it now leads to is untouched.
+void FolderSyncTest::aRootPointedElsewhereFailsTheRun()
+{
+    QTemporaryDir dir;
+    const QStringList right{"R1/a.txt=old", "R1/gone.txt=g"};
+    QVERIFY(buildTree(dir.path(), {"L/a.txt=new@5000"}));
+    QVERIFY(buildTree(dir.path(), right));
+    QVERIFY(buildTree(dir.path(), {"R2/a.txt=old", "R2/gone.txt=g"}));
+    QVERIFY(QFile::link(dir.filePath("R1"), dir.filePath("R")));
+    SyncTool tool;
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    QVERIFY(QFile::remove(dir.filePath("R")));
+    QVERIFY(QFile::link(dir.filePath("R2"), dir.filePath("R")));
+    QVERIFY(tool.sync());
+    QVERIFY2(tool.failures() == 2, qPrintable(tool.log()));
+    QVERIFY2(tool.log().contains(QStringLiteral("is no longer the folder that was analysed")), qPrintable(tool.log()));
+    QCOMPARE(treeState(dir.filePath("R2")), (QStringList{"a.txt=old", "gone.txt=g"}));
+}
+
+// A name with line ends is synced like any other, and its plan row and log lines stay one line
+// each, the line ends shown as the folder tree shows bytes that are not UTF-8.
+void FolderSyncTest::namesWithLineEndsStayOnOneLine()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildByteTree(fileSystemBytes(dir.path()), {"L/two\nlines.txt=n@5000", "R/gone\r\n.txt=g", "L/k=k", "R/k=k"}));
+    SyncTool tool;
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    QStringList rows;
+    for (int row = 0; row < tool.tree()->topLevelItemCount(); ++row)
+        rows << tool.tree()->topLevelItem(row)->text(0);
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"gone\\x0D\\x0A.txt", "two\\x0Alines.txt"}));
+    QVERIFY(tool.sync());
+    QVERIFY2(tool.failures() == 0, qPrintable(tool.log()));
+    QCOMPARE(readTestFile(dir.filePath("R/two\nlines.txt")), QByteArray("n"));
+    const QStringList lines = tool.log().split(QLatin1Char('\n'));
+    QVERIFY2(lines.filter(QString::fromUtf8("→ two\\x0Alines.txt")).size() == 1, qPrintable(tool.log()));
+    QVERIFY2(lines.filter(QStringLiteral("Deleted on right: gone\\x0D\\x0A.txt")).size() == 1, qPrintable(tool.log()));
 }
 
 // Roots given relative to the current folder reach the same entries as absolute ones, whatever

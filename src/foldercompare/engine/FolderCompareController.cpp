@@ -244,17 +244,42 @@ PerSide<FootprintTotal> FolderCompareController::sideTotals() const
     return totals;
 }
 
-QHash<QString, ListedState> FolderCompareController::listedBelow(const QString& folder) const
+ListedEntries FolderCompareController::listedWithin(const QStringList& paths) const
 {
-    QHash<QString, ListedState> listed;
-    const QString prefix = folder + QLatin1Char('/');
-    for (const FolderDiffItem& row : shownRows) {
-        const bool left = row.status != RightOnly && row.leftPath.startsWith(prefix);
-        if (!left && (row.status == LeftOnly || !row.rightPath.startsWith(prefix)))
+    // By each row's own path and the folders above it, so that many selected places cost no more
+    // than one per row.
+    QSet<QString> places;
+    for (const QString& place : paths) {
+        if (!place.isEmpty())
+            places.insert(place);
+    }
+    const auto within = [&places](const QString& path) {
+        for (qsizetype end = path.size(); end > 0; end = path.lastIndexOf(QLatin1Char('/'), end - 1)) {
+            if (places.contains(path.left(end)))
+                return true;
+        }
+        return false;
+    };
+    ListedEntries listed;
+    for (int index = 0; index < shownRows.size(); ++index) {
+        // A folder listed again has rows of its own instead.
+        if (retiredRows.contains(index))
             continue;
-        listed.insert((left ? row.leftPath : row.rightPath).mid(prefix.size()),
-                      ListedState{row.isDir, left ? row.leftIsLink : row.rightIsLink, left ? row.leftSize : row.rightSize,
-                                  left ? row.leftModified : row.rightModified});
+        const FolderDiffItem& row = shownRows.at(index);
+        // What the filters keep out of view was never shown: an operation keeps it.
+        if (!passesFilters(row))
+            continue;
+        for (const Side side : kBothSides) {
+            const bool left = side == Side::Left;
+            const QString& path = left ? row.leftPath : row.rightPath;
+            if (path.isEmpty() || !within(path))
+                continue;
+            const DiskFootprint& own = left ? row.leftFootprint : row.rightFootprint;
+            // A file meeting a folder is one row: the side with an identity of its own is the file.
+            listed.insert(path, ListedState{row.isDir && !own.hasIdentity(), left ? row.leftIsLink : row.rightIsLink,
+                                            left ? row.leftSize : row.rightSize,
+                                            left ? row.leftModified : row.rightModified, own.device, own.inode});
+        }
     }
     return listed;
 }
@@ -285,11 +310,13 @@ void FolderCompareController::startFileOperation(FileWork work, std::function<vo
                                                  std::function<void(int)> progress)
 {
     const FileCopier copier = fileCopier;
+    const BeforeCommit hook = beforeCommit;
     fileOperationRunner.startWithProgress(
         this,
-        [work, copier](const CancelFlag& cancel, RunProgress& runProgress) {
+        [work, copier, hook](const CancelFlag& cancel, RunProgress& runProgress) {
             FileOperationRun run;
             run.copyFile = copier;
+            run.beforeCommit = hook;
             run.cancel = &cancel;
             run.progress = &runProgress;
             FileOperationOutcome outcome = work(run);

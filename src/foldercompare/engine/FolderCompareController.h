@@ -110,8 +110,10 @@ public:
     void retireRowsBelow(const QString& relative);
     // Files and bytes of each side's rows, each file once.
     PerSide<FootprintTotal> sideTotals() const;
-    // What the compare listed below `folder`, on the side it lies on, by name below it.
-    QHash<QString, ListedState> listedBelow(const QString& folder) const;
+    // What the compare listed at each of `paths` and below it, on the side it lies on, by
+    // absolute path, leaving out what the filters hide: what a file operation there may replace
+    // or remove.
+    ListedEntries listedWithin(const QStringList& paths) const;
 
     // One pair looked at again beside the window, with the tab's method: two listed files, or two
     // paths of any kind. A newer recheck drops the answer of the one before.
@@ -127,6 +129,8 @@ public:
     void cancelFileOperation() { fileOperationRunner.requestCancel(); }
     // How each file is copied; a test stands a failing disk in here.
     void setFileCopier(FileCopier copier) { fileCopier = std::move(copier); }
+    // Called before each copied file takes its target's place; a test changes the disk there.
+    void setBeforeCommit(BeforeCommit hook) { beforeCommit = std::move(hook); }
     // Why `path` may not be changed (its side locked read-only, or a folder above it reached
     // through a link below a root, which may lie anywhere); empty when it may.
     QString changeRefusal(const QString& path) const;
@@ -156,7 +160,8 @@ private:
     BackgroundRun runner;
     BackgroundRun recheckRunner;
     BackgroundRun fileOperationRunner;
-    FileCopier fileCopier = copyPathEntry;
+    FileCopier fileCopier; // empty: the operations' own
+    BeforeCommit beforeCommit;
     bool busy = false;
     RunKind kind = Listing;
     CompareMethod method = Rules;

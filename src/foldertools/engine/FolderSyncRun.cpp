@@ -33,16 +33,38 @@ bool failWith(QString* reason, const QString& text)
     return false;
 }
 
-// The side as the analysis saw it: a file of that size and time, or nothing when `expectedPath`
-// was empty. A folder is not checked: its time moves with every change inside it.
-bool unchangedSinceAnalysis(const QString& expectedPath, const OnDisk& now, qint64 size,
-                            const QDateTime& modified)
+// What the analysis listed of the item's entry on one side: none where it found nothing. A file
+// meeting a folder is one row: the side with an identity of its own is the file.
+std::optional<ListedState> listedOnSide(const SyncPlanItem& item, bool right)
 {
-    if (expectedPath.isEmpty())
-        return !now.exists;
-    if (now.isDir)
+    if ((right ? item.rightPath : item.leftPath).isEmpty())
+        return std::nullopt;
+    const DiskFootprint& own = right ? item.rightFootprint : item.leftFootprint;
+    return ListedState{item.isDir && !own.hasIdentity(), right ? item.rightIsLink : item.leftIsLink,
+                       right ? item.rightSize : item.leftSize, right ? item.rightModified : item.leftModified,
+                       own.device, own.inode};
+}
+
+// The side as the analysis saw it: a file as listed, or nothing where nothing was listed. A folder
+// is not checked here: its time moves with every change inside it.
+bool unchangedSinceAnalysis(const OnDisk& now, const std::optional<ListedState>& listed)
+{
+    if (listed && now.isDir)
         return true;
-    return now.isFile && sameFileAsListed(now.size, now.modifiedMs, size, modified);
+    return stillAsListed(now, listed ? &*listed : nullptr);
+}
+
+// Whether `root` is still the folder the analysis listed; the reason when it is not.
+QString rootRefusal(const QString& root, const FolderIdentity& analysed)
+{
+    if (analysed.inode == 0 && analysed.canonicalPath.isEmpty())
+        return QString();
+    FolderIdentity now;
+    if (entryIdentityAt(root, &now) && now == analysed)
+        return QString();
+    return trText("The folder %1 is no longer the folder that was analysed (moved, renamed or its link "
+                  "pointed elsewhere); nothing more is done in it.")
+        .arg(readableFileSystemName(root));
 }
 
 QString parentName(const QString& name)
@@ -61,8 +83,8 @@ class PlanRun
 {
 public:
     PlanRun(const QList<SyncPlanItem>& plan, const QList<int>& indices, const QString& leftRoot,
-            const QString& rightRoot, SyncRunOutcome* outcome)
-        : m_plan(plan), m_leftRoot(leftRoot), m_rightRoot(rightRoot), m_outcome(outcome)
+            const QString& rightRoot, const SyncRunChecks& checks, SyncRunOutcome* outcome)
+        : m_plan(plan), m_leftRoot(leftRoot), m_rightRoot(rightRoot), m_checks(checks), m_outcome(outcome)
     {
         for (int index : indices)
             m_running.insert(index);
@@ -74,7 +96,6 @@ public:
         const QString& root = toRight ? m_rightRoot : m_leftRoot;
         const QString target = root + QLatin1Char('/') + item.name;
         const QString& source = toRight ? item.leftPath : item.rightPath;
-        const QString& expected = toRight ? item.rightPath : item.leftPath;
         if (refuseThroughLink(item, root, target, &step.reason)) {
             settle(step, false);
             return;
@@ -84,8 +105,8 @@ public:
             return;
         }
         const OnDisk existing = onDisk(target);
-        if (!unchangedSinceAnalysis(expected, existing, toRight ? item.rightSize : item.leftSize,
-                                    toRight ? item.rightModified : item.leftModified)) {
+        const std::optional<ListedState> listed = listedOnSide(item, toRight);
+        if (!unchangedSinceAnalysis(existing, listed)) {
             settle(step, failWith(&step.reason, trText("The target changed since the analysis.")));
             return;
         }
@@ -126,6 +147,8 @@ public:
                              || copyWholeFolder(source, target, &step.reason));
             return;
         }
+        // Checked again at the commit, which may come many files later.
+        written->checkBeforeReplacing(listedTargetCheck(target, listed, m_checks.beforeCommit));
         if (!m_batch.add(std::move(written), &step.reason)) {
             settle(step, false);
             return;
@@ -135,6 +158,16 @@ public:
         m_pendingBytes += from.size;
         if (m_batch.size() >= kBatchFiles || m_pendingBytes >= kBatchBytes)
             commit();
+    }
+
+    // Why no step may run any more: a root is not the folder analysed. Once found, it stays.
+    QString rootsRefusal()
+    {
+        if (m_rootsRefusal.isEmpty())
+            m_rootsRefusal = rootRefusal(m_leftRoot, m_checks.leftRoot);
+        if (m_rootsRefusal.isEmpty())
+            m_rootsRefusal = rootRefusal(m_rightRoot, m_checks.rightRoot);
+        return m_rootsRefusal;
     }
 
     void remove(int index, const SyncPlanItem& item, bool onRight, SyncStepOutcome step)
@@ -230,14 +263,10 @@ private:
             if (!wholeSubtreeGoes(index, onRight ? DeleteRight : DeleteLeft))
                 return failWith(reason, trText("The folder holds entries that are not to be deleted."));
             return removeAsAnalysed(path, item.name, rowsBelow(index), onRight, reason);
-        } else {
-            if (!unchangedSinceAnalysis(path, entry, onRight ? item.rightSize : item.leftSize,
-                                        onRight ? item.rightModified : item.leftModified))
-                return failWith(reason, trText("The file changed since the analysis."));
-            if (isReadOnlyFile(entry))
-                return failWith(reason, trText("The file is read-only."));
         }
-        return removePath(path, reason);
+        // The same check as every removal of a listed entry: as listed, and no read-only file.
+        const ListedEntries listed{{path, *listedOnSide(item, onRight)}};
+        return removeAsListed(path, listed, [](const QString&, const QString&) {}, reason);
     }
 
     // The rows below the folder row at `index`, by name.
@@ -256,20 +285,23 @@ private:
     bool removeAsAnalysed(const QString& path, const QString& name, const QHash<QString, int>& rows, bool onRight,
                           QString* reason)
     {
-        QHash<QString, ListedState> listed;
+        ListedEntries listed;
+        QHash<QString, int> rowAt; // by the entry's path
         for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
             const SyncPlanItem& item = m_plan.at(row.value());
-            listed.insert(row.key().mid(name.size() + 1),
-                          ListedState{item.isDir, onRight ? item.rightIsLink : item.leftIsLink,
-                                      onRight ? item.rightSize : item.leftSize,
-                                      onRight ? item.rightModified : item.leftModified});
+            const QString& entryPath = onRight ? item.rightPath : item.leftPath;
+            if (entryPath.isEmpty())
+                continue;
+            listed.insert(entryPath, *listedOnSide(item, onRight));
+            rowAt.insert(entryPath, row.value());
         }
-        const auto decided = [&](const QString& below, const QString& why) {
-            const QString rowName = name + QLatin1Char('/') + below;
-            const int row = rows.value(rowName);
+        const auto decided = [&](const QString& entryPath, const QString& why) {
+            const int row = rowAt.value(entryPath, -1);
+            if (row < 0)
+                return;
             m_decidedBelow.insert(row, why);
             if (why.isEmpty() && m_plan.at(row).isDir)
-                m_removed.insert(rowName);
+                m_removed.insert(m_plan.at(row).name);
         };
         if (!removeFolderAsListed(path, listed, decided, reason))
             return false;
@@ -306,6 +338,8 @@ private:
     const QList<SyncPlanItem>& m_plan;
     QString m_leftRoot;
     QString m_rightRoot;
+    const SyncRunChecks& m_checks;
+    QString m_rootsRefusal;
     SyncRunOutcome* m_outcome;
     QSet<int> m_running;
     QSet<QString> m_removed; // names of folders removed with everything below them
@@ -323,10 +357,11 @@ private:
 
 SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& indices,
                            const QString& leftRoot, const QString& rightRoot,
-                           const CancelFlag* cancel, RunProgress* progress, const SyncStepsSink& settled)
+                           const CancelFlag* cancel, RunProgress* progress, const SyncStepsSink& settled,
+                           const SyncRunChecks& checks)
 {
     SyncRunOutcome outcome;
-    PlanRun run(plan, indices, leftRoot, rightRoot, &outcome);
+    PlanRun run(plan, indices, leftRoot, rightRoot, checks, &outcome);
     // The first settled step goes at once, so the log starts with the run; later ones gather.
     int sent = 0;
     QElapsedTimer sinceSent;
@@ -353,6 +388,13 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& in
         step.index = index;
         if (!item.error.isEmpty()) {
             step.reason = item.error;
+            run.settle(step, false);
+        } else if (item.action == Skip) {
+            continue;
+        } else if (const QString refusal = run.rootsRefusal(); !refusal.isEmpty()) {
+            // What is pending goes in or away now; nothing more is written below a root that moved.
+            run.commit();
+            step.reason = refusal;
             run.settle(step, false);
         } else {
             switch (item.action) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "folder/FileOperations.h"
+#include "folder/FolderListing.h"
 #include "folder/SyncPlan.h"
 
 #include <QList>
@@ -32,12 +34,25 @@ struct SyncRunOutcome {
 // Takes the steps settled since the last call, in plan order, while the run goes on.
 using SyncStepsSink = std::function<void(const QList<SyncStepOutcome>& steps)>;
 
+// What a run holds the disk to besides the plan.
+struct SyncRunChecks {
+    // The roots' identities when the analysis began (entryIdentityAt); a root that is no longer
+    // that folder (a link pointed elsewhere, a folder renamed away or put in its place) fails
+    // every step from then on. Zero: not checked.
+    FolderIdentity leftRoot;
+    FolderIdentity rightRoot;
+    // Called before each copied file's commit, with its target.
+    BeforeCommit beforeCommit;
+};
+
 // Runs the steps of `plan` listed in `indices` (the shown, non-Skip rows), in plan order. The
-// cancel flag is read between steps, so every file is either old or new. Folders the run creates
+// cancel flag is read between steps, so every file is either old or new. A file is replaced only
+// while it is still as the analysis listed it, checked again right before its new content takes
+// its place. Folders the run creates
 // take their source folder's modification time once everything in them is written. Settled steps
 // go to `settled` (when given) as the run goes: the first at once, then in batches, at most one
 // per RunProgress::kMinIntervalMs, the last before the run returns.
 SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& indices,
                            const QString& leftRoot, const QString& rightRoot,
                            const CancelFlag* cancel, RunProgress* progress,
-                           const SyncStepsSink& settled = {});
+                           const SyncStepsSink& settled = {}, const SyncRunChecks& checks = {});
