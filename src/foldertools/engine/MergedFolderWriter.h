@@ -17,12 +17,22 @@ QString mergeSourceFolder(const FolderMergeRoots& roots, int status);
 struct MergedFolderOutcome {
     int copied = 0;
     int skipped = 0; // conflicts and failed copies
-    QStringList failures; // one "path: reason" per failed copy
+    // Of the skipped: paths found changed since the compare in one of the trees, which makes them
+    // conflicts the compare did not show.
+    int changedSinceCompare = 0;
+    QStringList failures; // one "path: reason" per failed copy or late change
     bool cancelled = false;
 };
 
+// Whether the version of a path in one tree (`path` there) is still the one the compare classified
+// by `size` (-1: the tree lacked it), `md5` and `stamp`: the same kind, size, time and identity,
+// and the same content by its digest; a tree that lacked it still lacks it.
+bool stillAsClassified(const QString& path, qint64 size, const QByteArray& md5, const FolderFileStamp& stamp,
+                       const CancelFlag* cancel);
+
 // Writes the merged result of `entries` into `output`: each path that has a source gets that
-// file, through a new file that takes the place of one already there only once complete;
+// file, once every tree's version of it is found still as classified right before the copy (a
+// path changed since in any tree is a conflict, and nothing of it is written), through a new file that takes the place of one already there only once complete;
 // conflicts are skipped, deleted paths not written, and nothing in `output` is removed. A link is
 // written as a link; nothing is written in a folder of `output` reached through a link. A copy
 // that fails (a read-only target, a folder in the way, a full disk) is skipped with its reason
