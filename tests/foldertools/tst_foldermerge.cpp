@@ -674,6 +674,9 @@ void FolderMergeTest::lateChangesAreConflicts_data()
     QTest::newRow("an edit while the merge writes, to a file not reached yet")
         << QByteArrayList{"a", "a", "a"} << QByteArrayList{"b", "b-left", "b"} << "edit left b while a is written"
         << QStringList{"a.txt=a"} << "b.txt: The left version changed";
+    QTest::newRow("the source edited while it is copied")
+        << QByteArrayList{"a", "a", "a-right"} << same << "edit right a while it is written" << QStringList{"b.txt=s"}
+        << "a.txt: The right version changed";
     QTest::newRow("nothing changed")
         << QByteArrayList{"a", "a", "a-right"} << QByteArrayList{"b", "b-left", "b"} << "none"
         << QStringList{"a.txt=a-right", "b.txt=b-left"} << QString();
@@ -697,7 +700,8 @@ void FolderMergeTest::lateChangesAreConflicts()
 
     const QString leftA = trees.left + "/a.txt";
     const QString rightA = trees.right + "/a.txt";
-    FileCopier copier = copyPathEntry;
+    // Called between the read of a source and the commit of its copy.
+    std::function<void(const QString&)> whileWritten;
     if (change == "edit left a") {
         QVERIFY(putFile(leftA, "a, edited late"));
     } else if (change == "edit base a") {
@@ -715,11 +719,14 @@ void FolderMergeTest::lateChangesAreConflicts()
         file.close();
         QVERIFY(std::rename(qPrintable(file.fileName()), qPrintable(rightA)) == 0);
     } else if (change == "edit left b while a is written") {
-        const QString leftB = trees.left + "/b.txt";
-        copier = [leftB](const QString& source, const QString& target, QString* reason) {
-            if (source.endsWith("/a.txt") && !putFile(leftB, "b, edited while a was written"))
-                return false;
-            return copyPathEntry(source, target, reason);
+        whileWritten = [leftB = trees.left + "/b.txt"](const QString& source) {
+            if (source.endsWith("/a.txt"))
+                QVERIFY(putFile(leftB, "b, edited while a was written"));
+        };
+    } else if (change == "edit right a while it is written") {
+        whileWritten = [rightA](const QString& source) {
+            if (source == rightA)
+                QVERIFY(putFile(rightA, "a-right, edited while it was copied"));
         };
     } else {
         QCOMPARE(change, QStringLiteral("none"));
@@ -727,7 +734,7 @@ void FolderMergeTest::lateChangesAreConflicts()
 
     QTemporaryDir output;
     const MergedFolderOutcome outcome =
-        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr, copier);
+        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr, {}, whileWritten);
     QStringList found;
     for (const QString& file : filesBelow(output.path()))
         found << file + QLatin1Char('=') + QString::fromUtf8(readTestFile(output.filePath(file)));

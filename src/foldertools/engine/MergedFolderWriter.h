@@ -9,8 +9,12 @@
 #include <QString>
 #include <QStringList>
 
-// The folder of `roots` whose version of a path the merged folder takes for `status`; empty
-// where nothing is written (a conflict, a deletion).
+#include <functional>
+
+// The tree whose version of a path the merged folder takes for `status`: 0 the base, 1 the left,
+// 2 the right; -1 where nothing is written (a conflict, a deletion).
+int mergeSourceTree(int status);
+// The folder of `roots` of that tree; empty where nothing is written.
 QString mergeSourceFolder(const FolderMergeRoots& roots, int status);
 
 // What writing a merged folder did.
@@ -37,7 +41,12 @@ bool stillAsClassified(const QString& path, qint64 size, const QByteArray& md5, 
 // written as a link; nothing is written in a folder of `output` reached through a link. A copy
 // that fails (a read-only target, a folder in the way, a full disk) is skipped with its reason
 // and the rest go on. The flag is
-// read before every file; progress counts files.
+// read before every file; progress counts files. Without `copyFile` (a test's stand-in for the
+// disk), each copy also checks its source once more right before its new file takes the target's
+// place: a source changed while it was copied is a conflict too. `beforeCommit`, when given, is
+// called with the source's path at that moment, after its bytes were read (a test changes files
+// there).
 MergedFolderOutcome writeMergedFolder(const FolderMergeRoots& roots, const QList<FolderMergeEntry>& entries,
                                       const QString& output, const CancelFlag* cancel, RunProgress* progress,
-                                      const FileCopier& copyFile = copyPathEntry);
+                                      const FileCopier& copyFile = {},
+                                      const std::function<void(const QString& source)>& beforeCommit = {});
