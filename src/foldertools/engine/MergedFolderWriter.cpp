@@ -56,8 +56,9 @@ bool sameStamp(const QString& path, qint64 size, const FolderFileStamp& stamp)
                && now.footprint.inode == stamp.inode);
 }
 
-} // namespace
-
+// Whether the version of a path in one tree (`path` there) is still the one the compare classified
+// by `size` (-1: the tree lacked it), `md5` and `stamp`: the same kind, size, time and identity,
+// and the same content by its digest; a tree that lacked it still lacks it.
 bool stillAsClassified(const QString& path, qint64 size, const QByteArray& md5, const FolderFileStamp& stamp,
                        const CancelFlag* cancel)
 {
@@ -73,8 +74,6 @@ bool stillAsClassified(const QString& path, qint64 size, const QByteArray& md5, 
     const QByteArray digest = hashOfFile(path, QCryptographicHash::Md5, nullptr, &readFailed, cancel);
     return (readFailed ? QByteArray() : digest) == md5;
 }
-
-namespace {
 
 // What the merge tells of a path whose version in `tree` (0 the base, 1 the left, 2 the right)
 // changed since the compare.

@@ -28,24 +28,18 @@ struct MergedFolderOutcome {
     bool cancelled = false;
 };
 
-// Whether the version of a path in one tree (`path` there) is still the one the compare classified
-// by `size` (-1: the tree lacked it), `md5` and `stamp`: the same kind, size, time and identity,
-// and the same content by its digest; a tree that lacked it still lacks it.
-bool stillAsClassified(const QString& path, qint64 size, const QByteArray& md5, const FolderFileStamp& stamp,
-                       const CancelFlag* cancel);
-
 // Writes the merged result of `entries` into `output`: each path that has a source gets that
-// file, once every tree's version of it is found still as classified right before the copy (a
-// path changed since in any tree is a conflict, and nothing of it is written), through a new file that takes the place of one already there only once complete;
-// conflicts are skipped, deleted paths not written, and nothing in `output` is removed. A link is
-// written as a link; nothing is written in a folder of `output` reached through a link. A copy
-// that fails (a read-only target, a folder in the way, a full disk) is skipped with its reason
-// and the rest go on. The flag is
-// read before every file; progress counts files. Without `copyFile` (a test's stand-in for the
-// disk), each copy also checks its source once more right before its new file takes the target's
-// place: a source changed while it was copied is a conflict too. `beforeCommit`, when given, is
-// called with the source's path at that moment, after its bytes were read (a test changes files
-// there).
+// file, once every tree's version of it is found still as classified right before its copy (the
+// same kind, size, time, identity and digest; still absent where it was): a path changed since in
+// any tree is a conflict, and nothing of it is written. Each file goes through a new file that
+// takes the place of one already there only once complete; conflicts are skipped, deleted paths
+// not written, and nothing in `output` is removed. A link is written as a link; nothing is written
+// in a folder of `output` reached through a link. A copy that fails (a read-only target, a folder
+// in the way, a full disk) is skipped with its reason and the rest go on. The flag is read before
+// every file; progress counts files. Without `copyFile` (a test's stand-in for the disk), each
+// copy also checks its source once more right before its new file takes the target's place: a
+// source changed while it was copied is a conflict too. `beforeCommit`, when given, is called with
+// the source's path at that moment, after its bytes were read (a test changes files there).
 MergedFolderOutcome writeMergedFolder(const FolderMergeRoots& roots, const QList<FolderMergeEntry>& entries,
                                       const QString& output, const CancelFlag* cancel, RunProgress* progress,
                                       const FileCopier& copyFile = {},
