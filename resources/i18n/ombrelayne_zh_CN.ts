@@ -5536,6 +5536,22 @@ Continue?</source>
         <translation>合并完成</translation>
     </message>
     <message>
+        <source>%1 file(s) changed since the compare: conflicts now, not written. Compare again to see them.</source>
+        <translation>%1 个文件在比较之后已被更改：现为冲突，未写入。请重新比较以查看。</translation>
+    </message>
+    <message>
+        <source>The base&apos;s version changed since the compare: it is a conflict, nothing of it is written.</source>
+        <translation>基准版本在比较之后已被更改：视为冲突，未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The left version changed since the compare: it is a conflict, nothing of it is written.</source>
+        <translation>左侧版本在比较之后已被更改：视为冲突，未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The right version changed since the compare: it is a conflict, nothing of it is written.</source>
+        <translation>右侧版本在比较之后已被更改：视为冲突，未写入任何内容。</translation>
+    </message>
+    <message>
         <source>The registry store %1 holds entries this program does not read; it is left unchanged</source>
         <translation>注册表存储 %1 含有本程序无法读取的条目，因此保持不变</translation>
     </message>

@@ -211,12 +211,17 @@ void FolderTreePair::populate(const FolderTreeIndex& layout)
     statusBar->update();
 }
 
+bool FolderTreePair::openingTopLevel() const
+{
+    return pendingTopLevel < views[Side::Left]->topLevelItemCount();
+}
+
 void FolderTreePair::openTopLevelSlice()
 {
     QElapsedTimer slice;
     slice.start();
     syncGuard = true;
-    while (pendingTopLevel < views[Side::Left]->topLevelItemCount() && slice.elapsed() < kTreeSliceMs) {
+    while (openingTopLevel() && slice.elapsed() < kTreeSliceMs) {
         QTreeWidgetItem* left = views[Side::Left]->topLevelItem(pendingTopLevel);
         materializeChildren(left);
         left->setExpanded(true);
@@ -241,13 +246,13 @@ void FolderTreePair::scheduleTreeWork()
 {
     if (treeWorkQueued)
         return;
-    const bool opening = pendingTopLevel < views[Side::Left]->topLevelItemCount();
+    const bool opening = openingTopLevel();
     if (!opening && retiredItems.isEmpty())
         return;
     treeWorkQueued = true;
     QTimer::singleShot(0, this, [this] {
         treeWorkQueued = false;
-        if (pendingTopLevel < views[Side::Left]->topLevelItemCount())
+        if (openingTopLevel())
             openTopLevelSlice();
         else
             deleteRetiredSlice();

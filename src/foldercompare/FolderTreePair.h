@@ -46,6 +46,9 @@ public:
 
     // Drops every item; they are freed a slice at a time.
     void clear();
+    // Whether top-level folders of the last populate still wait for their items: a large level
+    // opens a slice at a time, in later turns of the event loop.
+    bool openingTopLevel() const;
     // Shows the rows of a run, `layout` saying how they stand in the tree.
     void populate(const FolderTreeIndex& layout);
     // One pair per row, below the two parents (the top level for null parents).

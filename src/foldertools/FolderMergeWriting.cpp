@@ -82,7 +82,13 @@ void FolderMergeWidget::onMerge()
 void FolderMergeWidget::onMerged(const MergedFolderOutcome& outcome)
 {
     setRunning(false, false);
-    const QString counts = trText("Copied %1 file(s), skipped %2").arg(outcome.copied).arg(outcome.skipped);
+    QString counts = trText("Copied %1 file(s), skipped %2").arg(outcome.copied).arg(outcome.skipped);
+    // A file found changed after the compare was shown as mergeable: the user has to hear that it
+    // was not written, and why.
+    if (outcome.changedSinceCompare > 0)
+        counts += QLatin1Char('\n')
+                  + trText("%1 file(s) changed since the compare: conflicts now, not written. Compare again to see them.")
+                        .arg(outcome.changedSinceCompare);
     if (outcome.cancelled) {
         summaryLabel->setText(trText("Merge cancelled: %1").arg(counts));
         return;

@@ -58,6 +58,18 @@ protected:
     }
 };
 
+// How long a test waits for a run to be shown whole before it fails: a wide top level built
+// under the sanitizers on a loaded machine takes seconds, more than QTRY's five.
+constexpr int kRunShownMs = 60000;
+
+// The last run has ended and its tree is whole: the top level opens its folders a slice at a time,
+// and on a busy machine the last ones open in later turns of the event loop, after the run's
+// result is shown. A test reads the tree only once that is done.
+bool runShownWhole(FolderCompareWidget& widget)
+{
+    return !widget.controller().isBusy() && !FolderCompareProbe(widget).trees()->openingTopLevel();
+}
+
 QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& relative)
 {
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
@@ -109,7 +121,7 @@ class FolderCompareWidgetTest : public QObject
         widget.leftPathEdit->setText(a);
         widget.rightPathEdit->setText(b);
         QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.controller().isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
     }
 
 private slots:
@@ -153,7 +165,7 @@ private slots:
         load(widget);
         QSignalSpy finished(&widget, &FolderCompareWidget::comparisonFinished);
         widget.startContentCompare(Binary);
-        QTRY_VERIFY(!widget.controller().isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false),
                  QStringList({"docs:3", "docs/a.txt:0", "docs/b.txt:3", "docs/new.txt:2", "docs/old.txt:1",
@@ -167,7 +179,7 @@ private slots:
         // Refresh keeps what the content compare found: it runs it again, with the same method.
         const QStringList verdicts = describeItems(FolderCompareProbe(widget).leftTree(), false);
         widget.onRefresh();
-        QTRY_VERIFY(!widget.controller().isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QCOMPARE(finished.size(), 2);
         QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false), verdicts);
         QVERIFY(FolderCompareProbe(widget).statusBar()->contentCompared);
@@ -185,7 +197,7 @@ private slots:
                        QJsonArray{QJsonObject{{QStringLiteral("left"), QStringLiteral("old.txt")},
                                               {QStringLiteral("right"), QStringLiteral("new.txt")}}});
         widget.applySessionJson(options);
-        QTRY_VERIFY(!widget.controller().isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         widget.onExpandAll();
         QTreeWidgetItem* leftItem = findItem(FolderCompareProbe(widget).leftTree(), "docs/old.txt");
         QVERIFY(leftItem);
@@ -212,7 +224,7 @@ private slots:
         ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
         pickBinaryPreset(widget);
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Comparison preset")});
-        QTRY_VERIFY(!widget.controller().isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QCOMPARE(FolderCompareProbe(widget).statusBar()->contentCompared, compared);
         if (compared)
             QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false).filter("docs/b.txt").value(0), QStringLiteral("docs/b.txt:3"));
@@ -243,7 +255,7 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         widget.startContentCompare(Binary);
-        QTRY_VERIFY(!widget.controller().isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QToolButton* buttons[] = {FolderCompareProbe(widget).showAllButton(), FolderCompareProbe(widget).showDiffButton(), FolderCompareProbe(widget).showSameButton()};
         buttons[mode]->click();
         QCOMPARE(int(widget.controller().viewMode()), mode);
@@ -301,7 +313,7 @@ private slots:
                 QCOMPARE(FolderCompareProbe(widget).rightTree()->topLevelItem(i)->childCount(), 1);
             }
             widget.onRefresh();
-            QTRY_VERIFY(!widget.controller().isBusy());
+            QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         }
     }
 
@@ -339,7 +351,7 @@ private slots:
         QVERIFY(widget.applyPathsAndLoad());
         // The listing is abandoned: only the content compare's rows arrive.
         widget.startContentCompare(Crc);
-        QTRY_VERIFY(!widget.controller().isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QCOMPARE(finished.size(), 1);
         QVERIFY(findItem(FolderCompareProbe(widget).leftTree(), "docs")->data(0, FolderRole::Compared).toBool());
 
@@ -349,7 +361,7 @@ private slots:
         QVERIFY(!FolderCompareProbe(widget).expandAllButton()->isEnabled());
         widget.onCancelCompare();
         QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), QStringLiteral("Cancelling..."));
-        QTRY_VERIFY(!widget.controller().isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QVERIFY(!FolderCompareProbe(widget).cancelButton()->isEnabled());
 
         widget.loadCurrentLevel();
@@ -470,7 +482,7 @@ private slots:
         widget.leftPathEdit->setText(a);
         widget.rightPathEdit->setText(b);
         QVERIFY(widget.applyPathsAndLoad());
-        QTRY_VERIFY(!widget.controller().isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QVERIFY(FolderCompareProbe(widget).logPanel()->toPlainText().contains(QStringLiteral("<b>bold</b> <-> ")));
     }
 
@@ -479,7 +491,7 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         widget.startContentCompare(Binary);
-        QTRY_VERIFY(!widget.controller().isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         qApp->setProperty("appDarkTheme", true);
         widget.refreshThemeIcons();
         widget.applyThemePalette();

@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -158,6 +159,29 @@ const char* statusName(int status)
     return status >= 0 && status < 10 ? names[status] : "?";
 }
 
+// Puts "path=content" files and "path/" folders below `root`.
+bool putEntries(const QString& root, const QStringList& entries)
+{
+    for (const QString& entry : entries) {
+        const QString path = root + QLatin1Char('/') + entry.section(QLatin1Char('='), 0, 0);
+        if (entry.endsWith(QLatin1Char('/')) ? !QDir().mkpath(path)
+                                             : !putFile(path, entry.section(QLatin1Char('='), 1).toUtf8()))
+            return false;
+    }
+    return true;
+}
+
+// Writes `bytes` over the start of the file in place and sets its time back: the same file, the
+// same size and time, other content.
+bool overwriteKeepingTime(const QString& path, const QByteArray& bytes)
+{
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size())
+        return false;
+    return file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
 // The fixture of the widget tests: a change on the left, one on the right, an addition, two
 // deletions and a conflict, in two folders.
 void putMixedFixture(ThreeTrees& trees)
@@ -199,6 +223,10 @@ private slots:
     void asksBeforeWritingIntoAFullFolder();
     void editedFieldsDoNotChangeTheSources();
     void failedCopiesAreSkipped();
+    void lateChangesAreConflicts_data();
+    void lateChangesAreConflicts();
+    void aFileAgainstAFolderOnDisk_data();
+    void aFileAgainstAFolderOnDisk();
     void linksInTheOutputAreEntriesOfTheirOwn();
     void cancelDropsTheCompare();
     void cancelDropsAResultAlreadyOnItsWay();
@@ -280,7 +308,7 @@ void FolderMergeTest::aFileAgainstAFolderOfTheSameName()
         for (const QString& file : files) {
             const QByteArray content = file.section(QLatin1Char('='), 1).toUtf8();
             hashes.insert(file.section(QLatin1Char('='), 0, 0),
-                          FolderHashEntry{content.size(), QCryptographicHash::hash(content, QCryptographicHash::Md5)});
+                          FolderHashEntry{content.size(), QCryptographicHash::hash(content, QCryptographicHash::Md5), {}, false});
         }
         return hashes;
     };
@@ -619,6 +647,181 @@ void FolderMergeTest::failedCopiesAreSkipped()
 
     CancelFlag cancel(true);
     QCOMPARE(writeMergedFolder(trees.roots(), compared.entries, output.path(), &cancel, nullptr).cancelled, true);
+}
+
+void FolderMergeTest::lateChangesAreConflicts_data()
+{
+    // Each tree holds a.txt and b.txt as given; "change" is what happens to them after the compare.
+    QTest::addColumn<QByteArrayList>("a");
+    QTest::addColumn<QByteArrayList>("b");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("written"); // "path=content" in the output
+    QTest::addColumn<QString>("failure");
+    const QByteArrayList same{"s", "s", "s"};
+    QTest::newRow("left edited where only the right changed")
+        << QByteArrayList{"a", "a", "a-right"} << same << "edit left a" << QStringList{"b.txt=s"}
+        << "a.txt: The left version changed";
+    QTest::newRow("left edited where nothing changed")
+        << QByteArrayList{"a", "a", "a"} << same << "edit left a" << QStringList{"b.txt=s"}
+        << "a.txt: The left version changed";
+    QTest::newRow("the base edited: the right's change is no longer alone")
+        << QByteArrayList{"a", "a", "a-right"} << same << "edit base a" << QStringList{"b.txt=s"}
+        << "a.txt: The base's version changed";
+    QTest::newRow("other bytes of the same size and time")
+        << QByteArrayList{"a", "aaaa", "a"} << same << "overwrite left a" << QStringList{"b.txt=s"}
+        << "a.txt: The left version changed";
+    QTest::newRow("the right adds what only the left added")
+        << QByteArrayList{kAbsent, "a-left", kAbsent} << same << "add right a" << QStringList{"b.txt=s"}
+        << "a.txt: The right version changed";
+    QTest::newRow("another file of the same content in the source's place")
+        << QByteArrayList{"a", "a", "a-right"} << same << "replace right a" << QStringList{"b.txt=s"}
+        << "a.txt: The right version changed";
+    QTest::newRow("an edit while the merge writes, to a file not reached yet")
+        << QByteArrayList{"a", "a", "a"} << QByteArrayList{"b", "b-left", "b"} << "edit left b while a is written"
+        << QStringList{"a.txt=a"} << "b.txt: The left version changed";
+    QTest::newRow("the source edited while it is copied")
+        << QByteArrayList{"a", "a", "a-right"} << same << "edit right a while it is written" << QStringList{"b.txt=s"}
+        << "a.txt: The right version changed";
+    QTest::newRow("nothing changed")
+        << QByteArrayList{"a", "a", "a-right"} << QByteArrayList{"b", "b-left", "b"} << "none"
+        << QStringList{"a.txt=a-right", "b.txt=b-left"} << QString();
+}
+
+// The merge writes only what the user was shown: a tree's version that changed after the compare
+// (in content, kind or identity, or one that appeared) makes its path a conflict of which nothing
+// is written, however the status would have picked it.
+void FolderMergeTest::lateChangesAreConflicts()
+{
+    QFETCH(QByteArrayList, a);
+    QFETCH(QByteArrayList, b);
+    QFETCH(QString, change);
+    QFETCH(QStringList, written);
+    QFETCH(QString, failure);
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", a[0], a[1], a[2]));
+    QVERIFY(trees.put("b.txt", b[0], b[1], b[2]));
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+    QCOMPARE(compared.conflictCount, 0);
+
+    const QString leftA = trees.left + "/a.txt";
+    const QString rightA = trees.right + "/a.txt";
+    // Called between the read of a source and the commit of its copy.
+    std::function<void(const QString&)> whileWritten;
+    if (change == "edit left a") {
+        QVERIFY(putFile(leftA, "a, edited late"));
+    } else if (change == "edit base a") {
+        QVERIFY(putFile(trees.base + "/a.txt", "a, edited late"));
+    } else if (change == "overwrite left a") {
+        QVERIFY(overwriteKeepingTime(leftA, "bbbb"));
+    } else if (change == "add right a") {
+        QVERIFY(putFile(rightA, "a-right"));
+    } else if (change == "replace right a") {
+        // Made beside it and renamed over it, so that it cannot get the old file's inode back.
+        const QDateTime modified = QFileInfo(rightA).lastModified();
+        QFile file(rightA + ".new");
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("a-right") == 7
+                && file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(std::rename(qPrintable(file.fileName()), qPrintable(rightA)) == 0);
+    } else if (change == "edit left b while a is written") {
+        whileWritten = [leftB = trees.left + "/b.txt"](const QString& source) {
+            if (source.endsWith("/a.txt"))
+                QVERIFY(putFile(leftB, "b, edited while a was written"));
+        };
+    } else if (change == "edit right a while it is written") {
+        whileWritten = [rightA](const QString& source) {
+            if (source == rightA)
+                QVERIFY(putFile(rightA, "a-right, edited while it was copied"));
+        };
+    } else {
+        QCOMPARE(change, QStringLiteral("none"));
+    }
+
+    QTemporaryDir output;
+    const MergedFolderOutcome outcome =
+        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr, {}, whileWritten);
+    QStringList found;
+    for (const QString& file : filesBelow(output.path()))
+        found << file + QLatin1Char('=') + QString::fromUtf8(readTestFile(output.filePath(file)));
+    QCOMPARE(found, written);
+    QCOMPARE(outcome.copied, int(written.size()));
+    QCOMPARE(outcome.changedSinceCompare, failure.isEmpty() ? 0 : 1);
+    QCOMPARE(outcome.skipped, outcome.changedSinceCompare);
+    QCOMPARE(outcome.failures.size(), outcome.changedSinceCompare);
+    if (!failure.isEmpty())
+        QVERIFY2(outcome.failures.first().startsWith(failure), qPrintable(outcome.failures.first()));
+}
+
+void FolderMergeTest::aFileAgainstAFolderOnDisk_data()
+{
+    // Each tree as "path=content" files and "path/" folders; expected: "path status" per row, the
+    // conflicts, and what the merged folder gets.
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("written");
+    const auto is = [](const char* path, int status) {
+        return QString::fromLatin1(path) + QLatin1Char(' ') + QLatin1String(statusName(status));
+    };
+    QTest::newRow("a file added left, an empty folder right")
+        << QStringList{} << QStringList{"x=l", "k=k"} << QStringList{"x/", "k=k"}
+        << QStringList{is("k", SameChange), is("x", Conflict)} << QStringList{"k"};
+    QTest::newRow("a file added left, a folder of hidden entries right")
+        << QStringList{} << QStringList{"x=l"} << QStringList{"x/.git/config=c"}
+        << QStringList{is("x", Conflict)} << QStringList{};
+    QTest::newRow("an empty folder in the base, a file added left")
+        << QStringList{"x/"} << QStringList{"x=l"} << QStringList{"x/"}
+        << QStringList{is("x", Conflict)} << QStringList{};
+    QTest::newRow("a file both sides put alike where the base has hidden entries")
+        << QStringList{"x/.keep=k"} << QStringList{"x=same"} << QStringList{"x=same"}
+        << QStringList{is("x", Conflict)} << QStringList{};
+    QTest::newRow("a file the left turned into a folder")
+        << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=b"}
+        << QStringList{is("x", Conflict), is("x/y", Conflict)} << QStringList{};
+    QTest::newRow("a link to a folder against a folder")
+        << QStringList{} << QStringList{"d->t"} << QStringList{"d/"}
+        << QStringList{is("d", Conflict)} << QStringList{};
+}
+
+// Where a tree holds a folder by the name of another tree's file, the merged folder cannot hold
+// both, whatever the folder holds: the walk does not list an empty folder or hidden entries, so
+// the compare has to find the folder all the same.
+void FolderMergeTest::aFileAgainstAFolderOnDisk()
+{
+    QFETCH(QStringList, base);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, written);
+    ThreeTrees trees;
+    const QStringList roots{trees.base, trees.left, trees.right};
+    const QList<QStringList> entries{base, left, right};
+    for (int tree = 0; tree < 3; ++tree) {
+        QStringList files;
+        for (const QString& entry : entries[tree]) {
+            if (!entry.contains(QLatin1String("->")))
+                files << entry;
+            else
+                QVERIFY(QDir().mkpath(trees.dir.filePath(entry.section(QLatin1String("->"), 1)))
+                        && QFile::link("../" + entry.section(QLatin1String("->"), 1),
+                                       roots[tree] + QLatin1Char('/') + entry.section(QLatin1String("->"), 0, 0)));
+        }
+        QVERIFY(putEntries(roots[tree], files));
+    }
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+    QStringList statuses;
+    for (const FolderMergeEntry& entry : compared.entries)
+        statuses << entry.relativePath + QLatin1Char(' ') + QLatin1String(statusName(entry.status));
+    QCOMPARE(statuses, expected);
+    QCOMPARE(compared.conflictCount, int(expected.filter(QLatin1String(" Conflict")).size()));
+
+    QTemporaryDir output;
+    const MergedFolderOutcome outcome =
+        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr);
+    QCOMPARE(filesBelow(output.path()), written);
+    QCOMPARE(outcome.skipped, compared.conflictCount);
+    QVERIFY(outcome.failures.isEmpty());
 }
 
 // A link in a merged tree is written as a link with its own text; a link already in the output

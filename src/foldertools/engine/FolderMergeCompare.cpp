@@ -7,8 +7,45 @@
 #include <QHash>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+namespace {
+
+FolderFileStamp stampOf(const ListedEntry& entry)
+{
+    return FolderFileStamp{entry.modifiedMs, entry.footprint.device, entry.footprint.inode, entry.isLink, entry.isDir};
+}
+
+// The walk lists files only, and leaves out hidden entries: a folder that holds nothing else, or
+// nothing at all, is seen only by asking the disk at the name another tree has a file by.
+void markFoldersInTheWay(const QStringList& roots, QList<FolderTreeScan>* scans)
+{
+    for (int tree = 0; tree < scans->size(); ++tree) {
+        FolderHashes& own = (*scans)[tree].hashes;
+        for (int other = 0; other < scans->size(); ++other) {
+            if (other == tree)
+                continue;
+            const FolderHashes& theirs = (*scans)[other].hashes;
+            for (auto it = theirs.cbegin(); it != theirs.cend(); ++it) {
+                if (it->isFolder || own.contains(it.key()))
+                    continue;
+                const OnDisk there = onDisk(joinFolderPath(roots[tree], it.key()));
+                if (there.isDir && !there.isLink)
+                    own.insert(it.key(), FolderHashEntry{0, {}, {}, true});
+            }
+        }
+    }
+}
+
+} // namespace
+
+QByteArray linkedFolderDigest(const QString& path)
+{
+    QByteArray text;
+    return readLinkText(path, &text) ? QCryptographicHash::hash("link\n" + text, QCryptographicHash::Md5) : QByteArray();
+}
 
 QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag* cancel, RunProgress* progress)
 {
@@ -18,20 +55,23 @@ QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag
     std::vector<DigestJob> jobs;
     std::vector<QString> keys;
     std::vector<int> treeOf;
-    std::vector<std::pair<int, QString>> linkedFolders; // tree, relative path
+    std::vector<FolderFileStamp> stamps;
+    std::vector<std::tuple<int, QString, FolderFileStamp>> linkedFolders; // tree, relative path
     qint64 totalBytes = 0;
     for (int tree = 0; tree < roots.size(); ++tree) {
         QStringList unreadable;
         walkFilesBelow(
             roots[tree], cancel,
             [&](const ListedEntry& entry, const QString& relativePath) {
+                const FolderFileStamp stamp = stampOf(entry);
                 if (entry.isDir) {
-                    linkedFolders.emplace_back(tree, relativePath);
+                    linkedFolders.emplace_back(tree, relativePath, stamp);
                     return;
                 }
                 jobs.push_back(DigestJob{entry.size, entry.path, {}});
                 keys.push_back(relativePath);
                 treeOf.push_back(tree);
+                stamps.push_back(stamp);
                 totalBytes += entry.size;
             },
             &unreadable);
@@ -42,16 +82,13 @@ QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag
     }
     digestFiles(&jobs, totalBytes, cancel, progress);
     for (std::size_t i = 0; i < jobs.size(); ++i)
-        scans[treeOf[i]].hashes.insert(keys[i], FolderHashEntry{jobs[i].size, std::move(jobs[i].digest)});
+        scans[treeOf[i]].hashes.insert(keys[i], FolderHashEntry{jobs[i].size, std::move(jobs[i].digest), stamps[i], false});
     // A link to a folder is one entry, the same where its text is the same; the folder it leads to
     // is not merged (the merged folder gets the link).
-    for (const auto& [tree, relativePath] : linkedFolders) {
-        QByteArray text;
-        const bool read = readLinkText(joinFolderPath(roots[tree], relativePath), &text);
+    for (const auto& [tree, relativePath, stamp] : linkedFolders)
         scans[tree].hashes.insert(relativePath,
-                                  FolderHashEntry{0, read ? QCryptographicHash::hash("link\n" + text, QCryptographicHash::Md5)
-                                                          : QByteArray()});
-    }
+                                  FolderHashEntry{0, linkedFolderDigest(joinFolderPath(roots[tree], relativePath)), stamp, false});
+    markFoldersInTheWay(roots, &scans);
     return scans;
 }
 
@@ -148,20 +185,28 @@ QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const Fold
         const FolderHashEntry* b = inBase == base.cend() ? nullptr : &*inBase;
         const FolderHashEntry* l = inLeft == left.cend() ? nullptr : &*inLeft;
         const FolderHashEntry* r = inRight == right.cend() ? nullptr : &*inRight;
+        const auto isFolder = [](const FolderHashEntry* version) { return version && version->isFolder; };
+        const auto isFile = [](const FolderHashEntry* version) { return version && !version->isFolder; };
+        const bool folderInTheWay = isFolder(b) || isFolder(l) || isFolder(r);
+        if (folderInTheWay && !isFile(b) && !isFile(l) && !isFile(r))
+            continue;
         FolderMergeEntry entry;
         entry.relativePath = path;
-        entry.status = classifyMergePath(b, l, r);
-        if (b) {
+        entry.status = folderInTheWay ? int(Conflict) : classifyMergePath(b, l, r);
+        if (isFile(b)) {
             entry.baseSize = b->size;
             entry.baseMd5 = b->md5;
+            entry.baseStamp = b->stamp;
         }
-        if (l) {
+        if (isFile(l)) {
             entry.leftSize = l->size;
             entry.leftMd5 = l->md5;
+            entry.leftStamp = l->stamp;
         }
-        if (r) {
+        if (isFile(r)) {
             entry.rightSize = r->size;
             entry.rightMd5 = r->md5;
+            entry.rightStamp = r->stamp;
         }
         entries.append(std::move(entry));
     }

@@ -2,6 +2,7 @@
 
 #include "core/CancelFlag.h"
 #include "core/RunProgress.h"
+#include "folder/FolderListing.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,10 +13,25 @@
 // The three-way folder merge: a base tree and two changed copies of it ("mine" on the left,
 // "theirs" on the right), matched by relative path and compared by MD5.
 
+// What a file was when it was scanned besides its content, so that the merge can tell it is still
+// the file that was classified before it writes it: a listing's time and identity (the link's own
+// for a link).
+struct FolderFileStamp {
+    qint64 modifiedMs = kNoModifiedTime;
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool isLink = false;
+    bool isDir = false; // a link to a folder, known by its text
+};
+
 // One file of a scanned tree.
 struct FolderHashEntry {
     qint64 size = 0;
     QByteArray md5; // raw 16 bytes; empty when the file could not be read whole
+    FolderFileStamp stamp;
+    // A folder (not a link to one) where another tree has a file of this name; its content does
+    // not matter, hidden entries and none at all included: the merged folder cannot hold both.
+    bool isFolder = false;
 };
 
 // A scanned tree: its files by path relative to the root, "/" separators, case-sensitive keys.
@@ -45,6 +61,9 @@ struct FolderMergeEntry {
     QByteArray baseMd5; // empty where the tree lacks the file
     QByteArray leftMd5;
     QByteArray rightMd5;
+    FolderFileStamp baseStamp;
+    FolderFileStamp leftStamp;
+    FolderFileStamp rightStamp;
 };
 
 // The three folders of one compare, as the user gave them.
@@ -62,10 +81,15 @@ struct FolderTreeScan {
 };
 
 // Scans the trees below `roots`: every file that is not hidden (links to files are read through),
-// its size and its MD5, each file read once, several at a time, and every link to a folder as one
-// entry (not followed) known by its text. Progress is the bytes read of all trees together; a
+// its size, stamp and MD5, each file read once, several at a time, and every link to a folder as
+// one entry (not followed) known by its text. Where a tree has a folder by the name of another
+// tree's file, that tree gets an entry marked as a folder. Progress is the bytes read of all trees together; a
 // cancelled scan has incomplete digests.
 QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag* cancel, RunProgress* progress);
+
+// The digest by which the scan knows the link to a folder at `path`: that of its text; empty when
+// it cannot be read.
+QByteArray linkedFolderDigest(const QString& path);
 
 // The files of one tree with their sizes and digests; a root that cannot be read is empty.
 FolderHashes scanFolderHashes(const QString& root, const CancelFlag* cancel = nullptr, RunProgress* progress = nullptr);
@@ -76,7 +100,8 @@ FolderHashes scanFolderHashes(const QString& root, const CancelFlag* cancel = nu
 int classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right);
 
 // Every path of the three trees with its status, ordered without regard to case (paths that
-// differ only in case stay apart, the upper case first).
+// differ only in case stay apart, the upper case first). A file against a folder of the same name,
+// in any two of the trees, is a conflict, and so is everything kept below that folder.
 QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const FolderHashes& left, const FolderHashes& right);
 
 // What one compare found.
