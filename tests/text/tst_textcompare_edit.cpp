@@ -2,6 +2,7 @@
 // and undoing it, saving a side (line endings, encodings, failures, where it goes, what it will
 // not write silently) and the question before a new compare replaces unsaved edits.
 
+#include "FullDisk.h"
 #include "TextCompareProbe.h"
 #include "textview/DiffViewFixtures.h"
 
@@ -79,6 +80,7 @@ private slots:
     void asksForANameWhenTheSideHasNoFile();
     void asksBeforeSavingWhatItCannotWriteFaithfully_data();
     void asksBeforeSavingWhatItCannotWriteFaithfully();
+    void bytesThatDidNotDecodeAreWrittenBack();
     void asksBeforeANewCompareDropsUnsavedEdits_data();
     void asksBeforeANewCompareDropsUnsavedEdits();
     void anotherEncodingReadsTheFileAgain();
@@ -776,20 +778,28 @@ void TestTextCompareEdit::savesInTheChosenLineEndingAndEncoding()
 
 void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("diskFull");
     QTest::addColumn<bool>("becomesFolder");
-    // The replacement is written beside the file under a longer name, which this one leaves no
-    // room for, so the old file cannot be replaced (the tests run as root, which may write any
-    // read-only file).
-    QTest::newRow("file cannot be replaced") << QString(250, QLatin1Char('n')) << false;
-    QTest::newRow("path is now a folder") << QStringLiteral("gone.txt") << true;
+    // The replacement is written beside the file on a disk that has no room left for it, so the
+    // old file cannot be replaced.
+    QTest::newRow("file cannot be replaced") << true << false;
+    QTest::newRow("path is now a folder") << false << true;
 }
 
 void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits()
 {
-    QFETCH(QString, name);
+    QFETCH(bool, diskFull);
     QFETCH(bool, becomesFolder);
-    const QString left = file(name, kLeftFixture);
+    FullDisk disk;
+    if (diskFull && !disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    QString left;
+    if (diskFull) {
+        left = disk.filePath(QStringLiteral("full.txt"));
+        QVERIFY(writeFileContent(left, kLeftFixture));
+    } else {
+        left = file(QStringLiteral("gone.txt"), kLeftFixture);
+    }
     const QString right = file(QStringLiteral("fail-right.txt"), kRightFixture);
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
@@ -801,6 +811,8 @@ void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits()
         QVERIFY(QFile::remove(left));
         QVERIFY(QDir().mkdir(left));
     }
+    if (diskFull)
+        QVERIFY(disk.fill());
 
     // A folder in the file's place is a change on disk: the user is asked first.
     QList<ModalAnswers::Answer> replies;
@@ -822,6 +834,7 @@ void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits()
     QVERIFY(probe.dirty(Side::Left));
     QVERIFY(probe.saveButton(Side::Left)->isEnabled());
     QVERIFY(!probe.status().startsWith(QStringLiteral("Left file saved")));
+    disk.release();
     if (!becomesFolder)
         QCOMPARE(readTestFile(left), kLeftFixture);
 }
@@ -883,10 +896,6 @@ void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully_data()
     QTest::addColumn<bool>("ignoreMinor");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("saveAnyway");
-    // Chinese in the local code page, its last character cut off by the end of the file.
-    QTest::newRow("bytes that could not be read, kept")
-        << QByteArray("\xd6\xd0\nsame\n\xd6") << QByteArray("cafe\nsame\nmore\n") << false
-        << QStringLiteral("not valid GB18030") << false;
     QTest::newRow("characters the encoding cannot hold, kept")
         << QByteArray("plain\n") << QByteArray("plain\n\xe6\x97\xa5\xe6\x9c\xac\n") << false
         << QStringLiteral("cannot be saved as ISO-8859-1") << false;
@@ -925,6 +934,26 @@ void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully()
     QVERIFY2(answers.texts.at(0).contains(reason), qPrintable(answers.texts.at(0)));
     QCOMPARE(readTestFile(left) == leftBytes, !saveAnyway);
     QCOMPARE(probe.dirty(Side::Left), !saveAnyway);
+}
+
+// Chinese in the local code page, its last character cut off by the end of the file: the cut byte
+// is kept as it was read, so a save after an edit elsewhere writes it back and has nothing to ask.
+void TestTextCompareEdit::bytesThatDidNotDecodeAreWrittenBack()
+{
+    const QString left = file(QStringLiteral("kept-left.txt"), QByteArray("\xd6\xd0\nsame\nold\n\xd6"));
+    const QString right = file(QStringLiteral("kept-right.txt"), QByteArray("\xd6\xd0\nsame\nnew\n\xd6"));
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    widget.editButton->setChecked(true);
+    emit widget.rightPane->arrowClicked(probe.blockStarts().first());
+    QVERIFY(probe.dirty(Side::Left));
+
+    ModalAnswers answers(QList<ModalAnswers::Answer>{});
+    widget.onSaveLeft();
+    QCOMPARE(answers.titles, QStringList());
+    QCOMPARE(readTestFile(left), QByteArray("\xd6\xd0\nsame\nnew\n\xd6"));
+    QVERIFY(!probe.dirty(Side::Left));
 }
 
 void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits_data()

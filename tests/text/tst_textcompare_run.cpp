@@ -188,7 +188,7 @@ void TestTextCompareRun::choosersFollowTheFiles_data()
                                                        "a\0\r\0\n\0b\0\r\0\n\0",
                                                        14)
                                          << QStringLiteral("UTF-16 LE") << QStringLiteral("PC");
-    QTest::newRow("ANSI bytes") << QByteArray("caf\xe9\n") << QStringLiteral("Auto detect")
+    QTest::newRow("ANSI bytes") << QByteArray("caf\xe9\n") << QStringLiteral("Windows-1252")
                                 << QStringLiteral("Unix");
     QTest::newRow("UTF-8, Unix") << QByteArray("caf\xc3\xa9\nx\n") << QStringLiteral("UTF-8")
                                  << QStringLiteral("Unix");

@@ -431,25 +431,26 @@ void TextEditTest::lossySaveAsksFirst_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("encoding"); // chosen after an edit; empty: the detected one
+    QTest::addColumn<bool>("asks");
     QTest::addColumn<bool>("saveAnyway");
     QTest::addColumn<QByteArray>("expected"); // the file afterwards
 
     // Chinese in the local code page (GB18030) whose last character the end of the file cut off:
-    // the pane shows a replacement character for it.
+    // the cut byte is kept as it was read, so the save writes it back and has nothing to ask.
     const QByteArray broken("x\xD6\xD0\xD6", 4);
-    QTest::newRow("bytes that did not decode: keep the file") << broken << QString() << false << broken;
-    QTest::newRow("bytes that did not decode: save anyway")
-        << broken << QString() << true << QByteArray("yx\xD6\xD0\x84\x31\xA4\x37", 8);
+    QTest::newRow("bytes that did not decode are written back")
+        << broken << QString() << false << true << QByteArray("yx\xD6\xD0\xD6", 5);
     QTest::newRow("characters the encoding cannot hold: keep the file")
-        << QByteArray("\xE4\xB8\xAD\n") << "ASCII" << false << QByteArray("\xE4\xB8\xAD\n");
+        << QByteArray("\xE4\xB8\xAD\n") << "ASCII" << true << false << QByteArray("\xE4\xB8\xAD\n");
     QTest::newRow("characters the encoding cannot hold: save anyway")
-        << QByteArray("\xE4\xB8\xAD\n") << "ASCII" << true << QByteArray("y?\n");
+        << QByteArray("\xE4\xB8\xAD\n") << "ASCII" << true << true << QByteArray("y?\n");
 }
 
 void TextEditTest::lossySaveAsksFirst()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, encoding);
+    QFETCH(bool, asks);
     QFETCH(bool, saveAnyway);
     QFETCH(QByteArray, expected);
     const QString path = writeTestFile(dir, QStringLiteral("lossy.txt"), bytes);
@@ -461,8 +462,9 @@ void TextEditTest::lossySaveAsksFirst()
         probe.chooseEncoding(encoding);
     ModalAnswers answers({ModalAnswers::click(saveAnyway ? QMessageBox::Yes : QMessageBox::No)});
     probe.save();
-    QCOMPARE(answers.titles, QStringList{QStringLiteral("Save file")});
-    QVERIFY(answers.texts.value(0).contains(QStringLiteral("lossy.txt")));
+    QCOMPARE(answers.titles, asks ? QStringList{QStringLiteral("Save file")} : QStringList());
+    if (asks)
+        QVERIFY(answers.texts.value(0).contains(QStringLiteral("lossy.txt")));
     QCOMPARE(readTestFile(path), expected);
     QCOMPARE(editor.hasUnsavedChanges(), !saveAnyway);
 }

@@ -124,6 +124,7 @@ private slots:
     void firstSaveAsksWhereAndConfirmsAnInput();
     void saveAsksAboutWhatItWouldWrite_data();
     void saveAsksAboutWhatItWouldWrite();
+    void bytesThatDidNotDecodeAreWrittenBack();
     void aFailedWriteKeepsTheTextUnsaved();
     void aReadOnlyTargetIsRefusedAndSavedElsewhere();
     void unsavedMergedTextIsAskedAbout_data();
@@ -788,10 +789,6 @@ void ThreeWayMergeWidgetTests::saveAsksAboutWhatItWouldWrite_data()
         << QByteArray("a\nX\n") << QByteArray("a\nY\n") << 7 << "" << "Save merge as"
         << "The merged text still holds conflict marker lines"
         << QByteArray("a\n<<<<<<< LEFT\nX\n||||||| BASE\nb\n=======\nY\n\n");
-    // The left branch changed the encoding, so the merged text is saved in it.
-    QTest::newRow("bytes that did not decode")
-        << QByteArray("a\nb\n\xD6\xD0\xD6") << QByteArray("a\nb\n") << -1 << "" << "Save merge"
-        << "Some bytes of left.txt are not valid GB18030" << QByteArray("a\nb\n\xD6\xD0\x84\x31\xA4\x37");
 }
 
 void ThreeWayMergeWidgetTests::saveAsksAboutWhatItWouldWrite()
@@ -824,6 +821,24 @@ void ThreeWayMergeWidgetTests::saveAsksAboutWhatItWouldWrite()
         QCOMPARE(QFile::exists(target), answer == QMessageBox::Yes);
     }
     QCOMPARE(readTestFile(target), saved);
+}
+
+// The left branch changed the encoding, so the merged text is saved in it; the character the end
+// of the file cut off is kept as its bytes and written back, with nothing to ask.
+void ThreeWayMergeWidgetTests::bytesThatDidNotDecodeAreWrittenBack()
+{
+    const QByteArray left("a\nb\n\xD6\xD0\xD6");
+    QTemporaryDir inputs;
+    QVERIFY(!writeTestFile(inputs, "base.txt", "a\nb\n").isEmpty());
+    QVERIFY(!writeTestFile(inputs, "left.txt", left).isEmpty());
+    QVERIFY(!writeTestFile(inputs, "right.txt", "a\nb\n").isEmpty());
+    ThreeWayMergeWidget w;
+    mergeIn(w, inputs);
+    const QString target = inputs.filePath("merged.txt");
+    ModalAnswers answers({ModalAnswers::chooseFile(target)});
+    w.onSaveAs();
+    QCOMPARE(answers.answered(), 1);
+    QCOMPARE(readTestFile(target), left);
 }
 
 void ThreeWayMergeWidgetTests::aFailedWriteKeepsTheTextUnsaved()
