@@ -1,6 +1,9 @@
 #include "diff/KeptByteCodec.h"
 
 #include "core/FileSystemName.h"
+#include "core/MemoryAdvice.h"
+
+#include <QtEndian>
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -44,6 +47,14 @@ void writeKeptByte(const void*, UConverterFromUnicodeArgs* args, const UChar* un
     UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, codePoint, reason, status);
 }
 
+// UTF-16 units are copied this many at a time, then looked over for surrogates; a block that
+// holds one is read again unit by unit. Small enough to stay in the first-level cache.
+constexpr qsizetype kUtf16Block = 2048;
+
+// Encoding for a comparison goes through buffers of this size rather than the whole text.
+constexpr qsizetype kEncodeChunkUnits = 8192;
+constexpr qsizetype kEncodeChunkBytes = 32768;
+
 // Room for `more` units beyond `used` in `text`, grown by half again at least.
 void makeRoom(QString& text, qsizetype used, qsizetype more)
 {
@@ -71,6 +82,12 @@ KeptByteCodec::KeptByteCodec(const QString& codecName)
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setFromUCallBack(converter, writeKeptByte, nullptr, nullptr, nullptr, &status);
     m_wideUnits = ucnv_getMinCharSize(converter) > 1;
+    // The canonical name, whatever alias the converter was asked for by.
+    const char* const canonical = ucnv_getName(converter, &status);
+    if (U_SUCCESS(status) && std::strcmp(canonical, "UTF-16LE") == 0)
+        m_utf16 = Utf16::LittleEndian;
+    else if (U_SUCCESS(status) && std::strcmp(canonical, "UTF-16BE") == 0)
+        m_utf16 = Utf16::BigEndian;
     // A question mark for what cannot be written, as in any byte encoding, rather than the
     // control code SUB that some tables name.
     if (!m_wideUnits)
@@ -90,11 +107,14 @@ QString KeptByteCodec::decode(QByteArrayView bytes, bool* keptAny, qsizetype* cu
 {
     if (cutAtEnd)
         *cutAtEnd = 0;
+    if (m_utf16 != Utf16::None)
+        return decodeUtf16(bytes, keptAny, cutAtEnd);
     UConverter* const converter = m_converter.get();
     ucnv_resetToUnicode(converter);
     bool kept = false;
     // One unit a byte is what most text takes; a text that needs more grows.
     QString text(bytes.size() + 16, Qt::Uninitialized);
+    adviseHugePages(text.constData(), text.size() * qsizetype(sizeof(QChar)));
     qsizetype used = 0;
     const char* in = bytes.data();
     const char* const end = in + bytes.size();
@@ -141,6 +161,74 @@ QString KeptByteCodec::decode(QByteArrayView bytes, bool* keptAny, qsizetype* cu
     return text;
 }
 
+QString KeptByteCodec::decodeUtf16(QByteArrayView bytes, bool* keptAny, qsizetype* cutAtEnd) const
+{
+    const bool bigEndian = m_utf16 == Utf16::BigEndian;
+    const auto* const in = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype units = bytes.size() / 2;
+    const auto unitAt = [&](qsizetype i) {
+        return bigEndian ? qFromBigEndian<char16_t>(in + 2 * i) : qFromLittleEndian<char16_t>(in + 2 * i);
+    };
+    // A unit a character, and one more for an odd last byte; a lone surrogate, kept as its two
+    // bytes, makes the text grow.
+    QString text(units + 1, Qt::Uninitialized);
+    adviseHugePages(text.constData(), text.size() * qsizetype(sizeof(QChar)));
+    qsizetype used = 0;
+    bool kept = false;
+    qsizetype i = 0;
+    while (i < units) {
+        const qsizetype blockEnd = std::min(units, i + kUtf16Block);
+        auto* out = reinterpret_cast<char16_t*>(text.data()) + used;
+        const qsizetype count = blockEnd - i;
+        if (bigEndian)
+            qFromBigEndian<char16_t>(in + 2 * i, count, out);
+        else
+            qFromLittleEndian<char16_t>(in + 2 * i, count, out);
+        bool surrogates = false;
+        for (qsizetype k = 0; k < count; ++k)
+            surrogates |= (out[k] & 0xF800) == 0xD800;
+        if (!surrogates) {
+            used += count;
+            i = blockEnd;
+            continue;
+        }
+        // A pair is a character; a surrogate outside a pair is no character, and the bytes of
+        // its unit are kept, in the file's order. A pair may reach one unit past the block.
+        while (i < blockEnd) {
+            const char16_t unit = unitAt(i);
+            if (!QChar::isSurrogate(unit)) {
+                text[used++] = QChar(unit);
+                ++i;
+            } else if (QChar::isHighSurrogate(unit) && i + 1 < units && QChar::isLowSurrogate(unitAt(i + 1))) {
+                text[used++] = QChar(unit);
+                text[used++] = QChar(unitAt(i + 1));
+                i += 2;
+            } else {
+                makeRoom(text, used, 2 + (units - i - 1) + 1);
+                text[used++] = QChar(char16_t(kKeptByteBase + in[2 * i]));
+                text[used++] = QChar(char16_t(kKeptByteBase + in[2 * i + 1]));
+                kept = true;
+                ++i;
+            }
+        }
+    }
+    if (bytes.size() % 2 != 0) {
+        makeRoom(text, used, 1);
+        text[used++] = QChar(char16_t(kKeptByteBase + in[bytes.size() - 1]));
+        kept = true;
+    }
+    text.truncate(used);
+    if (cutAtEnd) {
+        // A high surrogate last, and an odd byte after the last unit, begin a character the end
+        // cuts off.
+        const bool openPair = units > 0 && QChar::isHighSurrogate(unitAt(units - 1));
+        *cutAtEnd = (openPair ? 2 : 0) + bytes.size() % 2;
+    }
+    if (keptAny)
+        *keptAny = kept;
+    return text;
+}
+
 QByteArray KeptByteCodec::encode(QStringView text)
 {
     UConverter* const converter = m_converter.get();
@@ -167,6 +255,44 @@ QByteArray KeptByteCodec::encode(QStringView text)
     }
     bytes.truncate(used);
     return bytes;
+}
+
+bool KeptByteCodec::encodesBack(QStringView text, QByteArrayView bytes)
+{
+    UConverter* const converter = m_converter.get();
+    ucnv_resetFromUnicode(converter);
+    UChar swappedUnits[kEncodeChunkUnits];
+    char out[kEncodeChunkBytes];
+    qsizetype compared = 0;
+    qsizetype pos = 0;
+    do {
+        const qsizetype count = std::min(kEncodeChunkUnits, text.size() - pos);
+        const auto* in = reinterpret_cast<const UChar*>(text.utf16()) + pos;
+        if (m_swapsControls) {
+            for (qsizetype k = 0; k < count; ++k)
+                swappedUnits[k] = swapped(in[k], kControl, kIbmControl);
+            in = swappedUnits;
+        }
+        const UChar* const inEnd = in + count;
+        pos += count;
+        // A surrogate pair cut by the end of a piece waits in the converter for the next one.
+        const bool last = pos == text.size();
+        for (;;) {
+            char* written = out;
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_fromUnicode(converter, &written, out + kEncodeChunkBytes, &in, inEnd, nullptr, last, &status);
+            const qsizetype length = written - out;
+            if (length > bytes.size() - compared || std::memcmp(out, bytes.data() + compared, std::size_t(length)) != 0)
+                return false;
+            compared += length;
+            if (status == U_BUFFER_OVERFLOW_ERROR)
+                continue;
+            if (U_FAILURE(status))
+                return false;
+            break;
+        }
+    } while (pos < text.size());
+    return compared == bytes.size();
 }
 
 bool hasKeptByteCodec(const QString& codecName)
