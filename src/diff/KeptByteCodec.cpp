@@ -10,6 +10,7 @@
 #include <unicode/ucnv_err.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -50,6 +51,27 @@ void writeKeptByte(const void*, UConverterFromUnicodeArgs* args, const UChar* un
 // UTF-16 units are copied this many at a time, then looked over for surrogates; a block that
 // holds one is read again unit by unit. Small enough to stay in the first-level cache.
 constexpr qsizetype kUtf16Block = 2048;
+
+// Whether any of the units is a surrogate, four at a time: a lane of a word is zero just when its
+// unit masked to its top five bits is D800, and the usual zero-lane test finds that at once.
+bool hasSurrogate(const char16_t* units, qsizetype count)
+{
+    constexpr std::uint64_t kTop = 0xF800F800F800F800ull;
+    constexpr std::uint64_t kSurrogate = 0xD800D800D800D800ull;
+    constexpr std::uint64_t kOnes = 0x0001000100010001ull;
+    constexpr std::uint64_t kHighBits = 0x8000800080008000ull;
+    std::uint64_t found = 0;
+    qsizetype k = 0;
+    for (; k + 4 <= count; k += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, units + k, sizeof word);
+        const std::uint64_t lanes = (word & kTop) ^ kSurrogate;
+        found |= (lanes - kOnes) & ~lanes & kHighBits;
+    }
+    for (; k < count; ++k)
+        found |= (units[k] & 0xF800) == 0xD800;
+    return found != 0;
+}
 
 // Encoding for a comparison goes through buffers of this size rather than the whole text.
 constexpr qsizetype kEncodeChunkUnits = 8192;
@@ -184,9 +206,7 @@ QString KeptByteCodec::decodeUtf16(QByteArrayView bytes, bool* keptAny, qsizetyp
             qFromBigEndian<char16_t>(in + 2 * i, count, out);
         else
             qFromLittleEndian<char16_t>(in + 2 * i, count, out);
-        bool surrogates = false;
-        for (qsizetype k = 0; k < count; ++k)
-            surrogates |= (out[k] & 0xF800) == 0xD800;
+        const bool surrogates = hasSurrogate(out, count);
         if (!surrogates) {
             used += count;
             i = blockEnd;
