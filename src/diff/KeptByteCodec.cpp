@@ -191,49 +191,86 @@ QString KeptByteCodec::decodeUtf16(QByteArrayView bytes, bool* keptAny, qsizetyp
     const auto unitAt = [&](qsizetype i) {
         return bigEndian ? qFromBigEndian<char16_t>(in + 2 * i) : qFromLittleEndian<char16_t>(in + 2 * i);
     };
-    // A unit a character, and one more for an odd last byte; a lone surrogate, kept as its two
-    // bytes, makes the text grow.
+    const auto copyUnits = [&](qsizetype from, qsizetype count, char16_t* out) {
+        if (bigEndian)
+            qFromBigEndian<char16_t>(in + 2 * from, count, out);
+        else
+            qFromLittleEndian<char16_t>(in + 2 * from, count, out);
+    };
+    // How many units the character at `i` takes: 1, 2 for a pair, 0 for a surrogate outside a
+    // pair, which is no character.
+    const auto characterUnits = [&](qsizetype i) -> qsizetype {
+        const char16_t unit = unitAt(i);
+        if (!QChar::isSurrogate(unit))
+            return 1;
+        return QChar::isHighSurrogate(unit) && i + 1 < units && QChar::isLowSurrogate(unitAt(i + 1)) ? 2 : 0;
+    };
+    // Surrogates outside pairs from unit `i` on, found by the same blocks as decoding.
+    const auto loneSurrogatesFrom = [&](qsizetype i) {
+        char16_t block[kUtf16Block];
+        qsizetype lone = 0;
+        while (i < units) {
+            const qsizetype blockEnd = std::min(units, i + kUtf16Block);
+            copyUnits(i, blockEnd - i, block);
+            if (!hasSurrogate(block, blockEnd - i)) {
+                i = blockEnd;
+                continue;
+            }
+            while (i < blockEnd) {
+                const qsizetype taken = characterUnits(i);
+                lone += taken == 0;
+                i += std::max<qsizetype>(taken, 1);
+            }
+        }
+        return lone;
+    };
+    // A unit a character, and one more for an odd last byte. Each surrogate outside a pair is
+    // kept as its two bytes; at the first one the text grows once, by what they all need, as
+    // growing a large text piece by piece copies it each time.
     QString text(units + 1, Qt::Uninitialized);
     adviseHugePages(text.constData(), text.size() * qsizetype(sizeof(QChar)));
     qsizetype used = 0;
     bool kept = false;
+    bool grown = false;
     qsizetype i = 0;
     while (i < units) {
         const qsizetype blockEnd = std::min(units, i + kUtf16Block);
         auto* out = reinterpret_cast<char16_t*>(text.data()) + used;
         const qsizetype count = blockEnd - i;
-        if (bigEndian)
-            qFromBigEndian<char16_t>(in + 2 * i, count, out);
-        else
-            qFromLittleEndian<char16_t>(in + 2 * i, count, out);
-        const bool surrogates = hasSurrogate(out, count);
-        if (!surrogates) {
+        copyUnits(i, count, out);
+        if (!hasSurrogate(out, count)) {
             used += count;
             i = blockEnd;
             continue;
         }
-        // A pair is a character; a surrogate outside a pair is no character, and the bytes of
-        // its unit are kept, in the file's order. A pair may reach one unit past the block.
+        // A pair may reach one unit past the block.
         while (i < blockEnd) {
-            const char16_t unit = unitAt(i);
-            if (!QChar::isSurrogate(unit)) {
-                text[used++] = QChar(unit);
-                ++i;
-            } else if (QChar::isHighSurrogate(unit) && i + 1 < units && QChar::isLowSurrogate(unitAt(i + 1))) {
-                text[used++] = QChar(unit);
-                text[used++] = QChar(unitAt(i + 1));
-                i += 2;
-            } else {
-                makeRoom(text, used, 2 + (units - i - 1) + 1);
-                text[used++] = QChar(char16_t(kKeptByteBase + in[2 * i]));
-                text[used++] = QChar(char16_t(kKeptByteBase + in[2 * i + 1]));
+            const qsizetype taken = characterUnits(i);
+            if (taken == 0) {
+                if (!grown) {
+                    QString larger(used + (units - i) + loneSurrogatesFrom(i) + 1, Qt::Uninitialized);
+                    adviseHugePages(larger.constData(), larger.size() * qsizetype(sizeof(QChar)));
+                    std::memcpy(larger.data(), text.constData(), std::size_t(used) * sizeof(QChar));
+                    text = std::move(larger);
+                    grown = true;
+                }
+                auto* const to = reinterpret_cast<char16_t*>(text.data()) + used;
+                to[0] = char16_t(kKeptByteBase + in[2 * i]);
+                to[1] = char16_t(kKeptByteBase + in[2 * i + 1]);
+                used += 2;
                 kept = true;
                 ++i;
+                continue;
             }
+            auto* const to = reinterpret_cast<char16_t*>(text.data()) + used;
+            to[0] = unitAt(i);
+            if (taken == 2)
+                to[1] = unitAt(i + 1);
+            used += taken;
+            i += taken;
         }
     }
     if (bytes.size() % 2 != 0) {
-        makeRoom(text, used, 1);
         text[used++] = QChar(char16_t(kKeptByteBase + in[bytes.size() - 1]));
         kept = true;
     }

@@ -40,7 +40,8 @@ public:
     // Whether encode(text) gives `bytes`, found piece by piece without making the whole of it.
     bool encodesBack(QStringView text, QByteArrayView bytes);
     // Whether every text decode gives encodes back to its bytes by construction, so that
-    // encodesBack need not be asked: UTF-16 reads each unit as one character and nothing else.
+    // encodesBack need not be asked: UTF-16 reads each unit as its own character or as the
+    // kept-byte characters of its two bytes, never two units as one form of another.
     bool decodesOneToOne() const { return m_utf16 != Utf16::None; }
 
 private:
