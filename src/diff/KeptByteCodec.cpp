@@ -1,12 +1,16 @@
 #include "diff/KeptByteCodec.h"
 
 #include "core/FileSystemName.h"
+#include "core/MemoryAdvice.h"
+
+#include <QtEndian>
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -44,6 +48,35 @@ void writeKeptByte(const void*, UConverterFromUnicodeArgs* args, const UChar* un
     UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, codePoint, reason, status);
 }
 
+// UTF-16 units are copied this many at a time, then looked over for surrogates; a block that
+// holds one is read again unit by unit. Small enough to stay in the first-level cache.
+constexpr qsizetype kUtf16Block = 2048;
+
+// Whether any of the units is a surrogate, four at a time: a lane of a word is zero just when its
+// unit masked to its top five bits is D800, and the usual zero-lane test finds that at once.
+bool hasSurrogate(const char16_t* units, qsizetype count)
+{
+    constexpr std::uint64_t kTop = 0xF800F800F800F800ull;
+    constexpr std::uint64_t kSurrogate = 0xD800D800D800D800ull;
+    constexpr std::uint64_t kOnes = 0x0001000100010001ull;
+    constexpr std::uint64_t kHighBits = 0x8000800080008000ull;
+    std::uint64_t found = 0;
+    qsizetype k = 0;
+    for (; k + 4 <= count; k += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, units + k, sizeof word);
+        const std::uint64_t lanes = (word & kTop) ^ kSurrogate;
+        found |= (lanes - kOnes) & ~lanes & kHighBits;
+    }
+    for (; k < count; ++k)
+        found |= (units[k] & 0xF800) == 0xD800;
+    return found != 0;
+}
+
+// Encoding for a comparison goes through buffers of this size rather than the whole text.
+constexpr qsizetype kEncodeChunkUnits = 8192;
+constexpr qsizetype kEncodeChunkBytes = 32768;
+
 // Room for `more` units beyond `used` in `text`, grown by half again at least.
 void makeRoom(QString& text, qsizetype used, qsizetype more)
 {
@@ -71,6 +104,12 @@ KeptByteCodec::KeptByteCodec(const QString& codecName)
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setFromUCallBack(converter, writeKeptByte, nullptr, nullptr, nullptr, &status);
     m_wideUnits = ucnv_getMinCharSize(converter) > 1;
+    // The canonical name, whatever alias the converter was asked for by.
+    const char* const canonical = ucnv_getName(converter, &status);
+    if (U_SUCCESS(status) && std::strcmp(canonical, "UTF-16LE") == 0)
+        m_utf16 = Utf16::LittleEndian;
+    else if (U_SUCCESS(status) && std::strcmp(canonical, "UTF-16BE") == 0)
+        m_utf16 = Utf16::BigEndian;
     // A question mark for what cannot be written, as in any byte encoding, rather than the
     // control code SUB that some tables name.
     if (!m_wideUnits)
@@ -90,11 +129,14 @@ QString KeptByteCodec::decode(QByteArrayView bytes, bool* keptAny, qsizetype* cu
 {
     if (cutAtEnd)
         *cutAtEnd = 0;
+    if (m_utf16 != Utf16::None)
+        return decodeUtf16(bytes, keptAny, cutAtEnd);
     UConverter* const converter = m_converter.get();
     ucnv_resetToUnicode(converter);
     bool kept = false;
     // One unit a byte is what most text takes; a text that needs more grows.
     QString text(bytes.size() + 16, Qt::Uninitialized);
+    adviseHugePages(text.constData(), text.size() * qsizetype(sizeof(QChar)));
     qsizetype used = 0;
     const char* in = bytes.data();
     const char* const end = in + bytes.size();
@@ -141,6 +183,109 @@ QString KeptByteCodec::decode(QByteArrayView bytes, bool* keptAny, qsizetype* cu
     return text;
 }
 
+QString KeptByteCodec::decodeUtf16(QByteArrayView bytes, bool* keptAny, qsizetype* cutAtEnd) const
+{
+    const bool bigEndian = m_utf16 == Utf16::BigEndian;
+    const auto* const in = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype units = bytes.size() / 2;
+    const auto unitAt = [&](qsizetype i) {
+        return bigEndian ? qFromBigEndian<char16_t>(in + 2 * i) : qFromLittleEndian<char16_t>(in + 2 * i);
+    };
+    const auto copyUnits = [&](qsizetype from, qsizetype count, char16_t* out) {
+        if (bigEndian)
+            qFromBigEndian<char16_t>(in + 2 * from, count, out);
+        else
+            qFromLittleEndian<char16_t>(in + 2 * from, count, out);
+    };
+    // How many units the character at `i` takes: 1, 2 for a pair, 0 for a surrogate outside a
+    // pair, which is no character.
+    const auto characterUnits = [&](qsizetype i) -> qsizetype {
+        const char16_t unit = unitAt(i);
+        if (!QChar::isSurrogate(unit))
+            return 1;
+        return QChar::isHighSurrogate(unit) && i + 1 < units && QChar::isLowSurrogate(unitAt(i + 1)) ? 2 : 0;
+    };
+    // Surrogates outside pairs from unit `i` on, found by the same blocks as decoding.
+    const auto loneSurrogatesFrom = [&](qsizetype i) {
+        char16_t block[kUtf16Block];
+        qsizetype lone = 0;
+        while (i < units) {
+            const qsizetype blockEnd = std::min(units, i + kUtf16Block);
+            copyUnits(i, blockEnd - i, block);
+            if (!hasSurrogate(block, blockEnd - i)) {
+                i = blockEnd;
+                continue;
+            }
+            while (i < blockEnd) {
+                const qsizetype taken = characterUnits(i);
+                lone += taken == 0;
+                i += std::max<qsizetype>(taken, 1);
+            }
+        }
+        return lone;
+    };
+    // A unit a character, and one more for an odd last byte. Each surrogate outside a pair is
+    // kept as its two bytes; at the first one the text grows once, by what they all need, as
+    // growing a large text piece by piece copies it each time.
+    QString text(units + 1, Qt::Uninitialized);
+    adviseHugePages(text.constData(), text.size() * qsizetype(sizeof(QChar)));
+    qsizetype used = 0;
+    bool kept = false;
+    bool grown = false;
+    qsizetype i = 0;
+    while (i < units) {
+        const qsizetype blockEnd = std::min(units, i + kUtf16Block);
+        auto* out = reinterpret_cast<char16_t*>(text.data()) + used;
+        const qsizetype count = blockEnd - i;
+        copyUnits(i, count, out);
+        if (!hasSurrogate(out, count)) {
+            used += count;
+            i = blockEnd;
+            continue;
+        }
+        // A pair may reach one unit past the block.
+        while (i < blockEnd) {
+            const qsizetype taken = characterUnits(i);
+            if (taken == 0) {
+                if (!grown) {
+                    QString larger(used + (units - i) + loneSurrogatesFrom(i) + 1, Qt::Uninitialized);
+                    adviseHugePages(larger.constData(), larger.size() * qsizetype(sizeof(QChar)));
+                    std::memcpy(larger.data(), text.constData(), std::size_t(used) * sizeof(QChar));
+                    text = std::move(larger);
+                    grown = true;
+                }
+                auto* const to = reinterpret_cast<char16_t*>(text.data()) + used;
+                to[0] = char16_t(kKeptByteBase + in[2 * i]);
+                to[1] = char16_t(kKeptByteBase + in[2 * i + 1]);
+                used += 2;
+                kept = true;
+                ++i;
+                continue;
+            }
+            auto* const to = reinterpret_cast<char16_t*>(text.data()) + used;
+            to[0] = unitAt(i);
+            if (taken == 2)
+                to[1] = unitAt(i + 1);
+            used += taken;
+            i += taken;
+        }
+    }
+    if (bytes.size() % 2 != 0) {
+        text[used++] = QChar(char16_t(kKeptByteBase + in[bytes.size() - 1]));
+        kept = true;
+    }
+    text.truncate(used);
+    if (cutAtEnd) {
+        // A high surrogate last, and an odd byte after the last unit, begin a character the end
+        // cuts off.
+        const bool openPair = units > 0 && QChar::isHighSurrogate(unitAt(units - 1));
+        *cutAtEnd = (openPair ? 2 : 0) + bytes.size() % 2;
+    }
+    if (keptAny)
+        *keptAny = kept;
+    return text;
+}
+
 QByteArray KeptByteCodec::encode(QStringView text)
 {
     UConverter* const converter = m_converter.get();
@@ -167,6 +312,44 @@ QByteArray KeptByteCodec::encode(QStringView text)
     }
     bytes.truncate(used);
     return bytes;
+}
+
+bool KeptByteCodec::encodesBack(QStringView text, QByteArrayView bytes)
+{
+    UConverter* const converter = m_converter.get();
+    ucnv_resetFromUnicode(converter);
+    UChar swappedUnits[kEncodeChunkUnits];
+    char out[kEncodeChunkBytes];
+    qsizetype compared = 0;
+    qsizetype pos = 0;
+    do {
+        const qsizetype count = std::min(kEncodeChunkUnits, text.size() - pos);
+        const auto* in = reinterpret_cast<const UChar*>(text.utf16()) + pos;
+        if (m_swapsControls) {
+            for (qsizetype k = 0; k < count; ++k)
+                swappedUnits[k] = swapped(in[k], kControl, kIbmControl);
+            in = swappedUnits;
+        }
+        const UChar* const inEnd = in + count;
+        pos += count;
+        // A surrogate pair cut by the end of a piece waits in the converter for the next one.
+        const bool last = pos == text.size();
+        for (;;) {
+            char* written = out;
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_fromUnicode(converter, &written, out + kEncodeChunkBytes, &in, inEnd, nullptr, last, &status);
+            const qsizetype length = written - out;
+            if (length > bytes.size() - compared || std::memcmp(out, bytes.data() + compared, std::size_t(length)) != 0)
+                return false;
+            compared += length;
+            if (status == U_BUFFER_OVERFLOW_ERROR)
+                continue;
+            if (U_FAILURE(status))
+                return false;
+            break;
+        }
+    } while (pos < text.size());
+    return compared == bytes.size();
 }
 
 bool hasKeptByteCodec(const QString& codecName)

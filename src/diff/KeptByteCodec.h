@@ -37,13 +37,25 @@ public:
     // Characters the encoding cannot hold become its substitute (a question mark or the like);
     // kept-byte characters go back as their bytes.
     QByteArray encode(QStringView text);
+    // Whether encode(text) gives `bytes`, found piece by piece without making the whole of it.
+    bool encodesBack(QStringView text, QByteArrayView bytes);
+    // Whether every text decode gives encodes back to its bytes by construction, so that
+    // encodesBack need not be asked: UTF-16 reads each unit as its own character or as the
+    // kept-byte characters of its two bytes, never two units as one form of another.
+    bool decodesOneToOne() const { return m_utf16 != Utf16::None; }
 
 private:
+    enum class Utf16 { None, LittleEndian, BigEndian };
+    QString decodeUtf16(QByteArrayView bytes, bool* keptAny, qsizetype* cutAtEnd) const;
+
     struct Close {
         void operator()(UConverter* converter) const;
     };
     std::unique_ptr<UConverter, Close> m_converter;
     bool m_wideUnits = false;
+    // UTF-16 is decoded by hand: ICU's converter goes character by character through its
+    // general machinery, several times slower than copying units that are nearly all plain.
+    Utf16 m_utf16 = Utf16::None;
     // IBM's Shift-JIS table swaps three control codes (1A, 1C, 7F) among themselves; they are
     // put back where every other Shift-JIS reader has them.
     bool m_swapsControls = false;

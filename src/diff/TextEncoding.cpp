@@ -363,7 +363,7 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
     // Every byte comes back, but a converter may read two byte forms as one character (a
     // duplicate in a vendor's table), which a save writes in one form only.
     if (report)
-        report->bytesReplaced = QByteArrayView(codec.encode(text)) != content;
+        report->bytesReplaced = !codec.decodesOneToOne() && !codec.encodesBack(text, content);
     return text;
 }
 

@@ -186,6 +186,16 @@ private slots:
         QTest::newRow("UTF-16 lone surrogate") << hex("fffe610080dc62000ad8") << "auto"
                                                << "a" + keptBytes(hex("80dc")) + "b" + keptBytes(hex("0ad8"))
                                                << "UTF-16LE" << false;
+        // IBM's Shift-JIS has NEC's and IBM's copies of some kanji; a save writes IBM's.
+        QTest::newRow("Shift-JIS kanji of two forms") << hex("ed40") << "Shift-JIS" << QStringLiteral("\u7E8A")
+                                                      << "Shift-JIS" << true;
+        QTest::newRow("Shift-JIS kanji of two forms after a long text")
+            << ascii(100000) + hex("ed40") << "Shift-JIS" << QString::fromLatin1(ascii(100000)) + QStringLiteral("\u7E8A")
+            << "Shift-JIS" << true;
+        QTest::newRow("GB18030 characters beyond the BMP all through a long text")
+            << (ascii(8191) + hex("9439fc36")).repeated(12) << "GBK"
+            << (QString::fromLatin1(ascii(8191)) + QString::fromUtf8("\xF0\x9F\x98\x80")).repeated(12) << "GB18030"
+            << false;
         QTest::newRow("unknown name falls back to UTF-8") << hex("c3a9") << "no such codec" << QStringLiteral("é")
                                                           << "UTF-8" << false;
         QTest::newRow("UTF-16 without a mark as ISO-8859-1")
@@ -205,6 +215,71 @@ private slots:
         QCOMPARE(report.codecName, codec);
         QCOMPARE(report.bytesReplaced, replaced);
         QCOMPARE(decodeText(bytes, id), decoded);
+    }
+
+    // Surrogates anywhere in a long UTF-16 text: a pair is one character, a surrogate outside a
+    // pair keeps the two bytes of its unit, and an odd last byte is kept; the text saves back to
+    // its bytes.
+    void utf16Surrogates_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QList<int>>("units");
+        QTest::addColumn<bool>("oddByte");
+        const auto plain = [](qsizetype count) {
+            QList<int> units;
+            for (qsizetype k = 0; k < count; ++k)
+                units.append(k % 64 == 63 ? 0x000A : 0x4E00 + int(k % 500));
+            return units;
+        };
+        for (const char* id : {"UTF-16LE", "UTF-16BE"}) {
+            for (int at : {0, 1, 2046, 2047, 2048, 2049, 4095, 6143, 9000}) {
+                QList<int> pair = plain(at) + QList<int>{0xD83D, 0xDE00} + plain(5000);
+                QList<int> lone = plain(at) + QList<int>{0xDC41, 0x0061, 0xD800} + plain(5000);
+                QList<int> loneLast = plain(at) + QList<int>{0xD83D};
+                QTest::addRow("%s: pair at %d", id, at) << QString::fromLatin1(id) << pair << false;
+                QTest::addRow("%s: lone surrogates at %d", id, at) << QString::fromLatin1(id) << lone << false;
+                QTest::addRow("%s: high surrogate last at %d", id, at) << QString::fromLatin1(id) << loneLast << false;
+                QTest::addRow("%s: odd byte after %d", id, at) << QString::fromLatin1(id) << plain(at) << true;
+                QTest::addRow("%s: two high surrogates then a low at %d", id, at)
+                    << QString::fromLatin1(id) << plain(at) + QList<int>{0xD800, 0xD801, 0xDC02} + plain(3) << true;
+            }
+        }
+    }
+
+    void utf16Surrogates()
+    {
+        QFETCH(QString, id);
+        QFETCH(QList<int>, units);
+        QFETCH(bool, oddByte);
+        const bool bigEndian = id == QLatin1String("UTF-16BE");
+        QByteArray bytes;
+        const auto unitBytes = [&](int unit) {
+            const char high = char(unit >> 8);
+            const char low = char(unit & 0xFF);
+            return bigEndian ? QByteArray(1, high) + low : QByteArray(1, low) + high;
+        };
+        QString expected;
+        for (qsizetype k = 0; k < units.size(); ++k) {
+            const int unit = units[k];
+            bytes += unitBytes(unit);
+            const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+            const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+            const bool pairedHigh = high && k + 1 < units.size() && units[k + 1] >= 0xDC00 && units[k + 1] <= 0xDFFF;
+            // A high surrogate pairs with the unit after it whatever comes before it.
+            const bool pairedLow = low && k > 0 && units[k - 1] >= 0xD800 && units[k - 1] <= 0xDBFF;
+            expected += (high && !pairedHigh) || (low && !pairedLow) ? keptBytes(unitBytes(unit))
+                                                                      : QString(QChar(char16_t(unit)));
+        }
+        if (oddByte) {
+            bytes += '\x7A';
+            expected += keptBytes("\x7A");
+        }
+        TextDecodeReport report;
+        const QString text = decodeText(bytes, id, &report);
+        QCOMPARE(text.size(), expected.size());
+        QCOMPARE(text, expected);
+        QVERIFY(!report.bytesReplaced);
+        QCOMPARE(encodeText(text, id, QByteArray()).toHex(), bytes.toHex());
     }
 
     void lines_data()
