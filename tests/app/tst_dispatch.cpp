@@ -2,6 +2,7 @@
 // session files, the file manager's two-step pairing and the report target.
 
 #include "../HeadlessBrowser.h"
+#include "core/DamagedStore.h"
 #include "app/CommandLine.h"
 #include "app/InstanceServer.h"
 #include "app/PallatornCompare.h"
@@ -468,15 +469,16 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QStringList>("tabs");
         QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("damage"); // why the file is kept aside, empty for a whole one
         const QByteArray pair = "{\"name\": \"pair\", \"type\": \"text\", \"leftPath\": \"" + at("a.txt").toUtf8()
             + "\", \"rightPath\": \"" + at("b.txt").toUtf8() + "\"";
         QTest::newRow("history and a tab") << ("{\"version\": 2, \"sessions\": [" + pair + "}], \"openTabs\": [" + pair
                                                + ", \"tabIndex\": 1}], \"activeTabIndex\": 1}")
                                            << QStringList{"Restore 1 saved open tab(s)?"}
                                            << QStringList{"TextCompareWidget: pair"}
-                                           << "Workspace loaded: " + at("ws.sqworkspace");
+                                           << "Workspace loaded: " + at("ws.sqworkspace") << QString();
         QTest::newRow("damaged") << QByteArray("{\"sessions\": [") << QStringList{"Invalid workspace file format."}
-                                 << QStringList{} << "Ready";
+                                 << QStringList{} << "Ready" << "it does not read as JSON from byte 14 on";
     }
     void aWorkspaceFileOpensTheWorkspace()
     {
@@ -484,11 +486,22 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QStringList, tabs);
         QFETCH(QString, status);
+        QFETCH(QString, damage);
         const QString path = at(QStringLiteral("ws.sqworkspace"));
         QVERIFY(writeFileContent(path, content));
         PallatornCompare window;
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
         window.handleArguments(resolved({QStringLiteral("ws.sqworkspace"), QStringLiteral("c.txt")}));
+        // A damaged file is kept aside as it was, and the message says where.
+        const QStringList copies = QDir(root.path()).entryList({QStringLiteral("ws.sqworkspace.damaged-*")}, QDir::Files);
+        QCOMPARE(copies.size(), damage.isEmpty() ? 0 : 1);
+        if (!damage.isEmpty()) {
+            texts.last() += QStringLiteral("\n\n") + damagedStoreNotice(path, {damage}, at(copies.first()), QString());
+            QFile copy(at(copies.first()));
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), content);
+            QVERIFY(copy.remove());
+        }
         QCOMPARE(answers.texts, texts);
         QCOMPARE(toolTabs(window), tabs);
         QCOMPARE(statusOf(window), status);
