@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -212,6 +213,78 @@ private slots:
                 QVERIFY2(sides[false].contains(QStringLiteral("two")), qPrintable(probe.status()));
             }
         }
+    }
+
+    // Paths as the system allows them: one longer than a single call takes, reached from the
+    // current folder a folder at a time, is compared; one the system cannot reach at all is refused
+    // with its reason, never taken for two missing files.
+    void longPathsAsTheSystemAllowsThem_data()
+    {
+        QTest::addColumn<int>("depth");        // folders of kLongName bytes down to the files
+        QTest::addColumn<int>("nameBytes");    // bytes of the left file's name
+        QTest::addColumn<QString>("status");   // what the compare says, empty for a compare run
+        QTest::newRow("over the system's length, given relative") << 25 << 5 << QString();
+        QTest::newRow("a name longer than any the system takes") << 1 << 300 << QStringLiteral("File name too long");
+    }
+    void longPathsAsTheSystemAllowsThem()
+    {
+        QFETCH(int, depth);
+        QFETCH(int, nameBytes);
+        QFETCH(QString, status);
+        constexpr int kLongName = 200;
+        QTemporaryDir top;
+        QVERIFY(top.isValid());
+        // Made a folder at a time, as a shell's `cd` goes: the whole path is too long for one call.
+        QByteArrayList parts;
+        int folder = ::open(QFile::encodeName(top.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folder >= 0);
+        std::vector<int> folders{folder};
+        for (int level = 0; level < depth; ++level) {
+            parts << QByteArray(kLongName, char('a' + level % 26));
+            QVERIFY(::mkdirat(folder, parts.last().constData(), 0700) == 0);
+            folder = ::openat(folder, parts.last().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            QVERIFY(folder >= 0);
+            folders.push_back(folder);
+        }
+        const QByteArray leftName = QByteArray(nameBytes - 4, 'l') + ".txt";
+        for (const auto& [name, content] : {std::pair{QByteArray("left.txt"), QByteArray("one\n")},
+                                            {QByteArray("b.txt"), QByteArray("two\n")}}) {
+            const int file = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            QVERIFY(file >= 0);
+            QCOMPARE(::write(file, content.constData(), size_t(content.size())), content.size());
+            ::close(file);
+        }
+        if (leftName != "left.txt" && leftName.size() < 256)
+            QVERIFY(::renameat(folder, "left.txt", folder, leftName.constData()) == 0);
+        const QString down = QString::fromLatin1(parts.join('/')) + QLatin1Char('/');
+        PallatornCompare window;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(top.path());
+        window.handleArguments({QStringLiteral("ombrelayne"), down + QString::fromLatin1(leftName),
+                                down + QStringLiteral("b.txt")});
+        QDir::setCurrent(before);
+        auto* tool = qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(tool);
+        TextCompareWidgetTest probe(*tool);
+        QVERIFY(probe.waitIdle());
+        if (status.isEmpty()) {
+            QStringList sides[2];
+            for (qsizetype row = 0; row < probe.rows().size(); ++row) {
+                for (const bool left : {true, false})
+                    sides[left] << probe.rows().text(row, left);
+            }
+            QVERIFY2(sides[true].contains(QStringLiteral("one")), qPrintable(probe.status()));
+            QVERIFY2(sides[false].contains(QStringLiteral("two")), qPrintable(probe.status()));
+        } else {
+            QVERIFY2(probe.status().contains(status), qPrintable(probe.status()));
+        }
+        // The folders go as they came, a folder at a time.
+        for (const char* name : {"left.txt", "b.txt", leftName.constData()})
+            ::unlinkat(folders.back(), name, 0);
+        for (int level = depth - 1; level >= 0; --level)
+            QVERIFY(::unlinkat(folders.at(size_t(level)), parts.at(level).constData(), AT_REMOVEDIR) == 0);
+        for (const int handle : folders)
+            ::close(handle);
     }
 
     // A name may end with a blank: such a file is compared as it is named, not as the name
