@@ -223,14 +223,18 @@ private slots:
         QTest::addColumn<int>("depth");        // folders of kLongName bytes down to the files
         QTest::addColumn<int>("nameBytes");    // bytes of the left file's name
         QTest::addColumn<QString>("status");   // what the compare says, empty for a compare run
-        QTest::newRow("over the system's length, given relative") << 25 << 5 << QString();
-        QTest::newRow("a name longer than any the system takes") << 1 << 300 << QStringLiteral("File name too long");
+        QTest::addColumn<bool>("inside");      // started in the deepest folder, the files named alone
+        QTest::newRow("over the system's length, given relative") << 25 << 5 << QString() << false;
+        QTest::newRow("started in a folder deeper than the system's length") << 25 << 5 << QString() << true;
+        QTest::newRow("a name longer than any the system takes") << 1 << 300 << QStringLiteral("File name too long")
+                                                                 << false;
     }
     void longPathsAsTheSystemAllowsThem()
     {
         QFETCH(int, depth);
         QFETCH(int, nameBytes);
         QFETCH(QString, status);
+        QFETCH(bool, inside);
         constexpr int kLongName = 200;
         QTemporaryDir top;
         QVERIFY(top.isValid());
@@ -256,10 +260,12 @@ private slots:
         }
         if (leftName != "left.txt" && leftName.size() < 256)
             QVERIFY(::renameat(folder, "left.txt", folder, leftName.constData()) == 0);
-        const QString down = QString::fromLatin1(parts.join('/')) + QLatin1Char('/');
+        const QString down = inside ? QString() : QString::fromLatin1(parts.join('/')) + QLatin1Char('/');
         PallatornCompare window;
         const QString before = QDir::currentPath();
         QDir::setCurrent(top.path());
+        if (inside)
+            QVERIFY(::fchdir(folder) == 0);
         window.handleArguments({QStringLiteral("ombrelayne"), down + QString::fromLatin1(leftName),
                                 down + QStringLiteral("b.txt")});
         QDir::setCurrent(before);
