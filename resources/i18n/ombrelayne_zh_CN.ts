@@ -5118,6 +5118,50 @@ Write the merged files into it anyway?</source>
         <translation>%1 已损坏（%2）。已使用其中可读取的内容，原文件保留为 %3。</translation>
     </message>
     <message>
+        <source>its &quot;%1&quot; is not a version this program reads</source>
+        <translation>其“%1”不是本程序能读取的版本</translation>
+    </message>
+    <message>
+        <source>its &quot;%1&quot; is not a whole number</source>
+        <translation>其“%1”不是整数</translation>
+    </message>
+    <message>
+        <source>its &quot;%1&quot; is not a list</source>
+        <translation>其“%1”不是列表</translation>
+    </message>
+    <message>
+        <source>open tab %1</source>
+        <translation>打开的标签页 %1</translation>
+    </message>
+    <message>
+        <source>saved session %1</source>
+        <translation>保存的会话 %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a record</source>
+        <translation>%1 不是一条记录</translation>
+    </message>
+    <message>
+        <source>%1: its &quot;%2&quot; is not a whole number</source>
+        <translation>%1：其“%2”不是整数</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation>另有 %1 处</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>文件为空</translation>
+    </message>
+    <message>
+        <source>it does not read as JSON from byte %1 on</source>
+        <translation>从第 %1 字节起无法按 JSON 读取</translation>
+    </message>
+    <message>
+        <source>it holds no JSON object</source>
+        <translation>其中没有 JSON 对象</translation>
+    </message>
+    <message>
         <source>it holds zero bytes</source>
         <translation>其中含有零字节</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "app/ArgumentPath.h"
 
+#include "core/FileSystemName.h"
 #include "system/engine/RegistryPaths.h"
 
 #include <QFileInfo>
@@ -14,4 +15,9 @@ QString argumentPath(const QString& argument, const QDir& folder)
     if (parseRegistryRoot(argument, &root, &subkey) && !QFileInfo::exists(absolute))
         return argument;
     return absolute;
+}
+
+QDir currentArgumentFolder()
+{
+    return QDir(absoluteFileSystemPath(QStringLiteral(".")));
 }

@@ -25,7 +25,7 @@ constexpr int kCompareOpenedMessageMs = 3000;
 
 QString absolute(const QString& path)
 {
-    return argumentPath(path, QDir::current());
+    return argumentPath(path, currentArgumentFolder());
 }
 
 bool isFolder(const QString& path)

@@ -7,12 +7,14 @@
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
+#include "core/DamagedStore.h"
 #include "core/Translate.h"
 #include "session/SessionTabEntry.h"
 
 #include <QJsonArray>
 
 #include <algorithm>
+#include <limits>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
@@ -40,6 +42,67 @@ SessionTabEntry historyEntryFromJson(const QJsonObject& object)
     const QString stamp = object.value(QStringLiteral("timestamp")).toString();
     entry.timestamp = stamp.isEmpty() ? QDateTime::currentDateTime() : QDateTime::fromString(stamp, Qt::ISODate);
     return entry;
+}
+
+// How many of a workspace's damaged members its notice names one by one; the rest are counted.
+constexpr int kNamedDamageMax = 8;
+
+// A whole number a workspace holds, at least `low`.
+bool isWholeNumber(const QJsonValue& value, int low)
+{
+    if (!value.isDouble())
+        return false;
+    const double number = value.toDouble();
+    return number == double(qint64(number)) && number >= low && number <= double(std::numeric_limits<int>::max());
+}
+
+// The versions of the workspace format this program writes or has written.
+constexpr int kOldestWorkspaceVersion = 1;
+constexpr int kWorkspaceVersion = 2;
+
+// Why the members of a workspace do not all read: one reason a member of the wrong type or out of
+// range, an entry or a tab record that is not one. Empty for a workspace that reads whole. What
+// reads is still used: the entries and tabs that are whole.
+QStringList workspaceDamage(const QJsonObject& top)
+{
+    QStringList reasons;
+    const QJsonValue version = top.value(QStringLiteral("version"));
+    if (!version.isUndefined()
+        && (!isWholeNumber(version, kOldestWorkspaceVersion) || version.toInt() > kWorkspaceVersion))
+        reasons << trText("its \"%1\" is not a version this program reads").arg(QStringLiteral("version"));
+    const QJsonValue active = top.value(QStringLiteral("activeTabIndex"));
+    if (!active.isUndefined() && !isWholeNumber(active, -1))
+        reasons << trText("its \"%1\" is not a whole number").arg(QStringLiteral("activeTabIndex"));
+    for (const char* key : {"sessions", "openTabs"}) {
+        const QJsonValue list = top.value(QLatin1String(key));
+        if (!list.isUndefined() && !list.isArray()) {
+            reasons << trText("its \"%1\" is not a list").arg(QLatin1String(key));
+            continue;
+        }
+        const bool tabs = qstrcmp(key, "openTabs") == 0;
+        const QJsonArray items = list.toArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString which = (tabs ? trText("open tab %1") : trText("saved session %1")).arg(i + 1);
+            if (!items.at(i).isObject()) {
+                reasons << trText("%1 is not a record").arg(which);
+                continue;
+            }
+            const QJsonObject object = items.at(i).toObject();
+            SessionTabEntry record;
+            QString why;
+            if (!sessionEntryFromJson(object, &record, &why))
+                reasons << trText("%1: %2").arg(which, why);
+            else if (tabs && object.contains(QStringLiteral("tabIndex"))
+                     && !isWholeNumber(object.value(QStringLiteral("tabIndex")), 0))
+                reasons << trText("%1: its \"%2\" is not a whole number").arg(which, QStringLiteral("tabIndex"));
+        }
+    }
+    if (reasons.size() > kNamedDamageMax) {
+        const qsizetype more = reasons.size() - kNamedDamageMax;
+        reasons.erase(reasons.begin() + kNamedDamageMax, reasons.end());
+        reasons << trText("%1 more").arg(more);
+    }
+    return reasons;
 }
 
 // A saved tab that was never filled in holds no path at all.
@@ -97,12 +160,26 @@ bool PallatornCompare::openWorkspaceFile(const QString& path)
 {
     QJsonObject top;
     bool unreadable = false;
-    if (!readJsonObjectFile(path, &top, &unreadable)) {
-        if (unreadable)
+    QString unparsed;
+    if (!readJsonObjectFile(path, &top, &unreadable, &unparsed)) {
+        if (unreadable) {
             statusBar()->showMessage(trText("Cannot open workspace file"), kFailureMessageMs);
-        else
-            QMessageBox::warning(this, trText("Open failed"), trText("Invalid workspace file format."));
+        } else {
+            QString copyError;
+            const QString kept = keepDamagedStore(path, &copyError);
+            QMessageBox::warning(this, trText("Open failed"),
+                                 trText("Invalid workspace file format.") + QStringLiteral("\n\n")
+                                     + damagedStoreNotice(path, {unparsed}, kept, copyError));
+        }
         return false;
+    }
+    // A damaged workspace is copied aside and said so, in a message that stays until read, before
+    // anything else happens; what reads of it is still opened. The file itself is never written.
+    const QStringList damage = workspaceDamage(top);
+    if (!damage.isEmpty()) {
+        QString copyError;
+        const QString kept = keepDamagedStore(path, &copyError);
+        QMessageBox::warning(this, trText("Open workspace"), damagedStoreNotice(path, damage, kept, copyError));
     }
     // Checked whole before anything changes: a workspace without one usable entry replaces nothing.
     QList<SessionTabEntry> history;

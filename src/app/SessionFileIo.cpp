@@ -3,20 +3,33 @@
 #include "core/FileSystemName.h"
 #include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
+#include "core/Translate.h"
 
 #include <QFile>
 #include <QJsonDocument>
 
-bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable)
+bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable, QString* damage)
 {
     QFile file;
     *unreadable = !nonRegularFileRefusal(path).isEmpty() || !openForReading(file, path);
     if (*unreadable)
         return false;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const QByteArray bytes = file.readAll();
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        if (!damage)
+            return false;
+        if (bytes.isEmpty())
+            *damage = trText("it is empty");
+        else if (bytes.count('\0') == bytes.size())
+            *damage = trText("it holds zero bytes");
+        else if (error.error != QJsonParseError::NoError)
+            *damage = trText("it does not read as JSON from byte %1 on").arg(error.offset);
+        else
+            *damage = trText("it holds no JSON object");
         return false;
+    }
     *object = document.object();
     return true;
 }

@@ -15,8 +15,8 @@ SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QS
 
 // The top-level object of a JSON file, opened by its name's bytes (a name that is not UTF-8
 // included); false when the file cannot be read (`unreadable` set) or holds no object, also when
-// it is cut short.
-bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable);
+// it is cut short; then `damage`, when given, says why its bytes hold no object.
+bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable, QString* damage = nullptr);
 
 // Writes the object as indented JSON through the safe writer: on failure the old file stays and
 // `error` gets the reason.

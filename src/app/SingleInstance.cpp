@@ -211,7 +211,8 @@ Handover forwardToInstanceAt(const QString& name, const QStringList& arguments, 
         socket.abort();
         return Handover::NoInstance;
     }
-    socket.write(instanceMessage(absolutePathArguments(arguments, QDir::currentPath())) + kInstanceMessageEnd);
+    const QString workingFolder = currentArgumentFolder().path();
+    socket.write(instanceMessage(absolutePathArguments(arguments, workingFolder)) + kInstanceMessageEnd);
     socket.flush();
     QElapsedTimer waiting;
     waiting.start();

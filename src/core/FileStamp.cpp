@@ -13,7 +13,7 @@ FileStamp FileStamp::of(const QString& path)
 #if defined(Q_OS_UNIX)
     // Through the name's bytes, which QFileInfo cannot reach when they are not UTF-8.
     struct stat info;
-    if (path.isEmpty() || ::stat(fileSystemBytes(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (path.isEmpty() || statFileSystemPath(path, &info) != 0 || !S_ISREG(info.st_mode))
         return {};
     const qint64 ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
     return {QDateTime::fromMSecsSinceEpoch(ms), qint64(info.st_size)};

@@ -4,6 +4,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <memory>
 
 #if defined(Q_OS_UNIX)
@@ -195,10 +198,96 @@ QString absoluteFileSystemPath(const QString& path)
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
+#if defined(Q_OS_UNIX)
+namespace {
+
+// The folder to look up the last part of `bytes` in (the current folder's AT_FDCWD for a path the
+// system takes whole), with that part in `rest`; -1 with errno set when a folder on the way
+// cannot be opened. A folder handle returned is the caller's to close.
+int folderOfLastPart(const QByteArray& bytes, QByteArray* rest)
+{
+    if (bytes.size() < PATH_MAX) {
+        *rest = bytes;
+        return AT_FDCWD;
+    }
+    int folder = AT_FDCWD;
+    qsizetype start = 0;
+    if (bytes.startsWith('/')) {
+        folder = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            return -1;
+        start = 1;
+    }
+    while (bytes.size() - start >= PATH_MAX) {
+        // The most whole names that the system takes in one call.
+        const qsizetype cut = bytes.lastIndexOf('/', start + PATH_MAX - 2);
+        int next = -1;
+        int error = ENAMETOOLONG; // one name longer than any path the system takes
+        if (cut > start) {
+            next = ::openat(folder, bytes.mid(start, cut - start).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            error = errno;
+        }
+        if (folder != AT_FDCWD)
+            ::close(folder);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        folder = next;
+        start = cut + 1;
+    }
+    *rest = bytes.mid(start);
+    return folder;
+}
+
+} // namespace
+
+int openFileSystemPath(const QString& path, int flags)
+{
+    QByteArray rest;
+    const int folder = folderOfLastPart(fileSystemBytes(path), &rest);
+    if (folder == -1)
+        return -1;
+    const int descriptor = ::openat(folder, rest.constData(), flags);
+    const int error = errno;
+    if (folder != AT_FDCWD)
+        ::close(folder);
+    errno = error;
+    return descriptor;
+}
+
+int statFileSystemPath(const QString& path, struct stat* info)
+{
+    QByteArray rest;
+    const int folder = folderOfLastPart(fileSystemBytes(path), &rest);
+    if (folder == -1)
+        return -1;
+    const int result = ::fstatat(folder, rest.constData(), info, 0);
+    const int error = errno;
+    if (folder != AT_FDCWD)
+        ::close(folder);
+    errno = error;
+    return result;
+}
+#endif
+
+QString pathUnreachableReason(const QString& path)
+{
+#if defined(Q_OS_UNIX)
+    struct stat info;
+    if (path.isEmpty() || statFileSystemPath(path, &info) == 0 || errno == ENOENT || errno == ENOTDIR)
+        return QString();
+    return QString::fromLocal8Bit(std::strerror(errno));
+#else
+    Q_UNUSED(path);
+    return QString();
+#endif
+}
+
 bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra)
 {
 #if defined(Q_OS_UNIX)
-    const int descriptor = ::open(fileSystemBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = openFileSystemPath(path, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     if (file.open(descriptor, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle))

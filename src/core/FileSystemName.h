@@ -44,6 +44,19 @@ class QFile;
 // bytes: QFile takes a name through the system's encoding, which has no room for kept bytes.
 bool openForReading(QFile& file, const QString& path, QIODevice::OpenMode extra = {});
 
+struct stat;
+// The system takes a path of fewer than PATH_MAX bytes in one call and refuses a longer one ("File
+// name too long"), though it reaches the same file step by step from the current folder. So a
+// longer path is walked down with openat, whole names of fewer than PATH_MAX bytes at a time, and
+// reaches what a shell reaches with `cd` one part after another. Each returns as the call it stands
+// for: -1 with errno set on failure. Unix only.
+int openFileSystemPath(const QString& path, int flags);
+int statFileSystemPath(const QString& path, struct stat* info);
+// Why the system finds nothing it can reach at `path`: empty when something is there or when
+// nothing is (a missing name or folder), else the system's reason ("File name too long",
+// "Permission denied").
+QString pathUnreachableReason(const QString& path);
+
 // A path as the user typed it: kept exactly where something exists at it (a name may begin or end
 // with a blank), else without the blanks around it, which a typed or pasted path mostly has by
 // accident.

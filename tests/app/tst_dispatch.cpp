@@ -2,6 +2,7 @@
 // session files, the file manager's two-step pairing and the report target.
 
 #include "../HeadlessBrowser.h"
+#include "core/DamagedStore.h"
 #include "app/CommandLine.h"
 #include "app/InstanceServer.h"
 #include "app/PallatornCompare.h"
@@ -26,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -211,6 +213,84 @@ private slots:
                 QVERIFY2(sides[false].contains(QStringLiteral("two")), qPrintable(probe.status()));
             }
         }
+    }
+
+    // Paths as the system allows them: one longer than a single call takes, reached from the
+    // current folder a folder at a time, is compared; one the system cannot reach at all is refused
+    // with its reason, never taken for two missing files.
+    void longPathsAsTheSystemAllowsThem_data()
+    {
+        QTest::addColumn<int>("depth");        // folders of kLongName bytes down to the files
+        QTest::addColumn<int>("nameBytes");    // bytes of the left file's name
+        QTest::addColumn<QString>("status");   // what the compare says, empty for a compare run
+        QTest::addColumn<bool>("inside");      // started in the deepest folder, the files named alone
+        QTest::newRow("over the system's length, given relative") << 25 << 5 << QString() << false;
+        QTest::newRow("started in a folder deeper than the system's length") << 25 << 5 << QString() << true;
+        QTest::newRow("a name longer than any the system takes") << 1 << 300 << QStringLiteral("File name too long")
+                                                                 << false;
+    }
+    void longPathsAsTheSystemAllowsThem()
+    {
+        QFETCH(int, depth);
+        QFETCH(int, nameBytes);
+        QFETCH(QString, status);
+        QFETCH(bool, inside);
+        constexpr int kLongName = 200;
+        QTemporaryDir top;
+        QVERIFY(top.isValid());
+        // Made a folder at a time, as a shell's `cd` goes: the whole path is too long for one call.
+        QByteArrayList parts;
+        int folder = ::open(QFile::encodeName(top.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folder >= 0);
+        std::vector<int> folders{folder};
+        for (int level = 0; level < depth; ++level) {
+            parts << QByteArray(kLongName, char('a' + level % 26));
+            QVERIFY(::mkdirat(folder, parts.last().constData(), 0700) == 0);
+            folder = ::openat(folder, parts.last().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            QVERIFY(folder >= 0);
+            folders.push_back(folder);
+        }
+        const QByteArray leftName = QByteArray(nameBytes - 4, 'l') + ".txt";
+        for (const auto& [name, content] : {std::pair{QByteArray("left.txt"), QByteArray("one\n")},
+                                            {QByteArray("b.txt"), QByteArray("two\n")}}) {
+            const int file = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            QVERIFY(file >= 0);
+            QCOMPARE(::write(file, content.constData(), size_t(content.size())), content.size());
+            ::close(file);
+        }
+        if (leftName != "left.txt" && leftName.size() < 256)
+            QVERIFY(::renameat(folder, "left.txt", folder, leftName.constData()) == 0);
+        const QString down = inside ? QString() : QString::fromLatin1(parts.join('/')) + QLatin1Char('/');
+        PallatornCompare window;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(top.path());
+        if (inside)
+            QVERIFY(::fchdir(folder) == 0);
+        window.handleArguments({QStringLiteral("ombrelayne"), down + QString::fromLatin1(leftName),
+                                down + QStringLiteral("b.txt")});
+        QDir::setCurrent(before);
+        auto* tool = qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget());
+        QVERIFY(tool);
+        TextCompareWidgetTest probe(*tool);
+        QVERIFY(probe.waitIdle());
+        if (status.isEmpty()) {
+            QStringList sides[2];
+            for (qsizetype row = 0; row < probe.rows().size(); ++row) {
+                for (const bool left : {true, false})
+                    sides[left] << probe.rows().text(row, left);
+            }
+            QVERIFY2(sides[true].contains(QStringLiteral("one")), qPrintable(probe.status()));
+            QVERIFY2(sides[false].contains(QStringLiteral("two")), qPrintable(probe.status()));
+        } else {
+            QVERIFY2(probe.status().contains(status), qPrintable(probe.status()));
+        }
+        // The folders go as they came, a folder at a time.
+        for (const char* name : {"left.txt", "b.txt", leftName.constData()})
+            ::unlinkat(folders.back(), name, 0);
+        for (int level = depth - 1; level >= 0; --level)
+            QVERIFY(::unlinkat(folders.at(size_t(level)), parts.at(level).constData(), AT_REMOVEDIR) == 0);
+        for (const int handle : folders)
+            ::close(handle);
     }
 
     // A name may end with a blank: such a file is compared as it is named, not as the name
@@ -468,15 +548,16 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QStringList>("tabs");
         QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("damage"); // why the file is kept aside, empty for a whole one
         const QByteArray pair = "{\"name\": \"pair\", \"type\": \"text\", \"leftPath\": \"" + at("a.txt").toUtf8()
             + "\", \"rightPath\": \"" + at("b.txt").toUtf8() + "\"";
         QTest::newRow("history and a tab") << ("{\"version\": 2, \"sessions\": [" + pair + "}], \"openTabs\": [" + pair
                                                + ", \"tabIndex\": 1}], \"activeTabIndex\": 1}")
                                            << QStringList{"Restore 1 saved open tab(s)?"}
                                            << QStringList{"TextCompareWidget: pair"}
-                                           << "Workspace loaded: " + at("ws.sqworkspace");
+                                           << "Workspace loaded: " + at("ws.sqworkspace") << QString();
         QTest::newRow("damaged") << QByteArray("{\"sessions\": [") << QStringList{"Invalid workspace file format."}
-                                 << QStringList{} << "Ready";
+                                 << QStringList{} << "Ready" << "it does not read as JSON from byte 14 on";
     }
     void aWorkspaceFileOpensTheWorkspace()
     {
@@ -484,11 +565,22 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QStringList, tabs);
         QFETCH(QString, status);
+        QFETCH(QString, damage);
         const QString path = at(QStringLiteral("ws.sqworkspace"));
         QVERIFY(writeFileContent(path, content));
         PallatornCompare window;
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
         window.handleArguments(resolved({QStringLiteral("ws.sqworkspace"), QStringLiteral("c.txt")}));
+        // A damaged file is kept aside as it was, and the message says where.
+        const QStringList copies = QDir(root.path()).entryList({QStringLiteral("ws.sqworkspace.damaged-*")}, QDir::Files);
+        QCOMPARE(copies.size(), damage.isEmpty() ? 0 : 1);
+        if (!damage.isEmpty()) {
+            texts.last() += QStringLiteral("\n\n") + damagedStoreNotice(path, {damage}, at(copies.first()), QString());
+            QFile copy(at(copies.first()));
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), content);
+            QVERIFY(copy.remove());
+        }
         QCOMPARE(answers.texts, texts);
         QCOMPARE(toolTabs(window), tabs);
         QCOMPARE(statusOf(window), status);

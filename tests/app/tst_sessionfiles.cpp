@@ -5,6 +5,7 @@
 #include "ModalAnswers.h"
 #include "ReadOnlyTarget.h"
 
+#include "core/DamagedStore.h"
 #include "core/FileSystemName.h"
 #include "app/PallatornCompare.h"
 #include "app/ShellDialogs.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <QJsonArray>
@@ -81,6 +83,20 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The one copy a damaged file was kept as beside it, or empty.
+QString keptCopyOf(const QString& path)
+{
+    const QFileInfo info(path);
+    const QStringList copies = info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+    return copies.size() == 1 ? info.dir().filePath(copies.first()) : QString();
+}
+
+// What the user is told of a damaged file: its reasons and the copy made of it.
+QString damageNotice(const QString& path, const QStringList& reasons)
+{
+    return damagedStoreNotice(path, reasons, keptCopyOf(path), QString());
 }
 
 SessionTabEntry captureCurrent(PallatornCompare& window)
@@ -599,12 +615,16 @@ private slots:
         writeFile(path, QJsonDocument(QJsonObject{{"version", 2}, {"sessions", QJsonArray{}}, {"openTabs", tabs}}).toJson());
         PallatornCompare window;
         ChooserAnswers chooser(path);
-        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Ok)});
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Yes),
+                              ModalAnswers::click(QMessageBox::Ok)});
         window.onOpenWorkspace();
         QCOMPARE(tabsOf(window)->count(), 2);
-        QCOMPARE(answers.titles, (QStringList{"Open workspace", "Open workspace"}));
-        QCOMPARE(answers.texts.value(0), QStringLiteral("Restore 6 saved open tab(s)?"));
-        QCOMPARE(answers.texts.value(1), QStringLiteral("5 of 6 saved tab(s) could not be restored:\n"
+        QCOMPARE(answers.titles, (QStringList{"Open workspace", "Open workspace", "Open workspace"}));
+        // A record without a type or that is no record at all is damage, said before the rest.
+        QCOMPARE(answers.texts.value(0), damageNotice(path, {"open tab 2: Session file is missing the type field.",
+                                                             "open tab 4 is not a record"}));
+        QCOMPARE(answers.texts.value(1), QStringLiteral("Restore 6 saved open tab(s)?"));
+        QCOMPARE(answers.texts.value(2), QStringLiteral("5 of 6 saved tab(s) could not be restored:\n"
                                                          "typeless: Session file is missing the type field.\n"
                                                          "future: unknown session type \"hologram\"\n"
                                                          "(no name): not a saved tab\n"
@@ -612,43 +632,135 @@ private slots:
                                                          "one-sided: no left path"));
     }
 
-    // A damaged or empty workspace says why and changes nothing.
+    // A damaged or empty workspace says why and changes nothing; a damaged one is kept aside first.
     void aDamagedWorkspaceChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("damage");
         const QString invalid = QStringLiteral("Invalid workspace file format.");
         const QString empty = QStringLiteral("This workspace has no saved sessions.");
         QTest::newRow("cut short") << QByteArray("{\"version\": 2, \"sessions\": [{\"type\": \"te")
-                                   << "Open failed" << invalid;
-        QTest::newRow("an array") << QByteArray("[]") << "Open failed" << invalid;
-        QTest::newRow("no sessions") << QByteArray("{\"version\": 2}") << "Open workspace" << empty;
+                                   << "Open failed" << invalid
+                                   << QStringList{"it does not read as JSON from byte 41 on"};
+        QTest::newRow("an array") << QByteArray("[]") << "Open failed" << invalid
+                                  << QStringList{"it holds no JSON object"};
+        QTest::newRow("garbage") << QByteArray("\x93\xffk\x01q") << "Open failed" << invalid
+                                 << QStringList{"it does not read as JSON from byte 1 on"};
+        QTest::newRow("zero-filled") << QByteArray(64, '\0') << "Open failed" << invalid
+                                     << QStringList{"it holds zero bytes"};
+        QTest::newRow("empty") << QByteArray() << "Open failed" << invalid << QStringList{"it is empty"};
+        QTest::newRow("no sessions") << QByteArray("{\"version\": 2}") << "Open workspace" << empty << QStringList();
         QTest::newRow("sessions not a list") << QByteArray("{\"sessions\": {\"type\": \"text\"}}")
-                                             << "Open workspace" << empty;
+                                             << "Open workspace" << empty
+                                             << QStringList{"its \"sessions\" is not a list"};
         QTest::newRow("only entries without a type")
             << QByteArray("{\"sessions\": [{\"name\": \"x\"}, 3], \"openTabs\": [{\"name\": \"y\"}]}")
-            << "Open workspace" << empty;
+            << "Open workspace" << empty
+            << QStringList{"saved session 1: Session file is missing the type field.", "saved session 2 is not a record",
+                           "open tab 1: Session file is missing the type field."};
     }
     void aDamagedWorkspaceChangesNothing()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, title);
         QFETCH(QString, message);
-        const QString path = dir.filePath(QStringLiteral("damaged.sqworkspace"));
+        QFETCH(QStringList, damage);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("damaged.sqworkspace"));
         writeFile(path, content);
         const QList<SessionTabEntry> history{{QStringLiteral("kept"), QStringLiteral("text"), QStringLiteral("/x"),
                                               QStringLiteral("/y"), {}, {}, QDateTime::currentDateTime()}};
         storeSessionHistory(history);
         PallatornCompare window;
         ChooserAnswers chooser(path);
-        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Ok)});
         window.onOpenWorkspace();
-        QCOMPARE(answers.titles, QStringList{title});
-        QCOMPARE(answers.texts, QStringList{message});
+        QStringList titles{title};
+        QStringList texts{message};
+        if (!damage.isEmpty() && title == QLatin1String("Open failed")) {
+            texts = QStringList{message + QStringLiteral("\n\n") + damageNotice(path, damage)};
+        } else if (!damage.isEmpty()) {
+            titles.prepend(QStringLiteral("Open workspace"));
+            texts.prepend(damageNotice(path, damage));
+        }
+        QCOMPARE(answers.titles, titles);
+        QCOMPARE(answers.texts, texts);
         QCOMPARE(tabsOf(window)->count(), 1);
         QCOMPARE(window.sessionHistoryEntries().size(), 1);
         QCOMPARE(window.sessionHistoryEntries().first().name, QStringLiteral("kept"));
+        // Opening wrote nothing to the file; a damaged one was copied as it was.
+        QCOMPARE(readFile(path), content);
+        QCOMPARE(keptCopyOf(path).isEmpty(), damage.isEmpty());
+        if (!damage.isEmpty())
+            QCOMPARE(readFile(keptCopyOf(path)), content);
+    }
+
+    // A workspace with a member of the wrong type or out of range is kept aside and said so in a
+    // message that stays, and what reads of it comes back: its whole entries and tabs.
+    void aDamagedWorkspaceIsReadAsFarAsItReads_data()
+    {
+        QTest::addColumn<QJsonObject>("workspace");
+        QTest::addColumn<QStringList>("damage");
+        QTest::addColumn<int>("history"); // entries once the reopened runs are recorded
+        QTest::addColumn<int>("tabs");
+        const QJsonObject good{{"type", "text"}, {"name", "good"}, {"leftPath", left + QStringLiteral("/a.txt")},
+                               {"rightPath", right + QStringLiteral("/a.txt")}};
+        QJsonObject goodTab = good;
+        goodTab.insert(QStringLiteral("tabIndex"), 1);
+        QTest::newRow("tabs as text") << QJsonObject{{"sessions", QJsonArray{good}}, {"openTabs", "x"}}
+                                      << QStringList{"its \"openTabs\" is not a list"} << 1 << 1;
+        QTest::newRow("a tab record that is not an object")
+            << QJsonObject{{"sessions", QJsonArray{good}}, {"openTabs", QJsonArray{goodTab, 5}}}
+            << QStringList{"open tab 2 is not a record"} << 1 << 1;
+        QTest::newRow("history a number") << QJsonObject{{"sessions", 5}, {"openTabs", QJsonArray{goodTab}}}
+                                          << QStringList{"its \"sessions\" is not a list"} << 1 << 1;
+        QTest::newRow("a path as a number")
+            << QJsonObject{{"sessions", QJsonArray{good, QJsonObject{{"type", "text"}, {"leftPath", 5}}}}}
+            << QStringList{"saved session 2: The session's \"leftPath\" is not text."} << 1 << 1;
+        QTest::newRow("a tab's options as a list")
+            << QJsonObject{{"openTabs", QJsonArray{goodTab, QJsonObject{{"type", "text"}, {"options", QJsonArray{}}}}}}
+            << QStringList{"open tab 2: The session's \"options\" is not an object."} << 1 << 1;
+        QTest::newRow("version as text") << QJsonObject{{"version", "2"}, {"sessions", QJsonArray{good}}}
+                                         << QStringList{"its \"version\" is not a version this program reads"} << 1
+                                         << 1;
+        QTest::newRow("version from later") << QJsonObject{{"version", 99}, {"sessions", QJsonArray{good}}}
+                                            << QStringList{"its \"version\" is not a version this program reads"}
+                                            << 1 << 1;
+        QTest::newRow("active tab as text")
+            << QJsonObject{{"activeTabIndex", "x"}, {"openTabs", QJsonArray{goodTab}}}
+            << QStringList{"its \"activeTabIndex\" is not a whole number"} << 1 << 1;
+        QJsonObject farTab = goodTab;
+        farTab.insert(QStringLiteral("tabIndex"), -4);
+        QTest::newRow("tab index out of range") << QJsonObject{{"openTabs", QJsonArray{farTab}}}
+                                                << QStringList{"open tab 1: its \"tabIndex\" is not a whole number"}
+                                                << 1 << 1;
+    }
+    void aDamagedWorkspaceIsReadAsFarAsItReads()
+    {
+        QFETCH(QJsonObject, workspace);
+        QFETCH(QStringList, damage);
+        QFETCH(int, history);
+        QFETCH(int, tabs);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("damaged.sqworkspace"));
+        const QByteArray content = QJsonDocument(workspace).toJson();
+        writeFile(path, content);
+        PallatornCompare window;
+        ChooserAnswers chooser(path);
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Yes),
+                              ModalAnswers::click(QMessageBox::Ok)});
+        window.onOpenWorkspace();
+        QVERIFY(!answers.titles.isEmpty());
+        QCOMPARE(answers.titles.first(), QStringLiteral("Open workspace"));
+        QCOMPARE(answers.texts.first(), damageNotice(path, damage));
+        // A tab reopened from a workspace whose history lacks its run records that run when it ends.
+        QTRY_COMPARE(window.sessionHistoryEntries().size(), history);
+        QCOMPARE(tabsOf(window)->count(), 1 + tabs);
+        QCOMPARE(readFile(path), content);
+        QVERIFY(!keptCopyOf(path).isEmpty());
+        QCOMPARE(readFile(keptCopyOf(path)), content);
     }
 };
 

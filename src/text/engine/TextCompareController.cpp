@@ -1,6 +1,7 @@
 #include "text/engine/TextCompareController.h"
 
 #include "core/FileStamp.h"
+#include "core/FileSystemName.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "diff/DiffBlocks.h"
@@ -60,6 +61,13 @@ QString compareRefusal(const QString& leftPath, const QString& rightPath, PerSid
     const qint64 rightSize = FileStamp::of(rightPath).size;
     (*exists)[Side::Left] = leftSize >= 0;
     (*exists)[Side::Right] = rightSize >= 0;
+    // A side the system refuses for another reason than its absence (a name too long, a folder
+    // that may not be entered) is said so with that reason, not taken for a missing file.
+    for (const QString& path : {leftPath, rightPath}) {
+        const QString reason = pathUnreachableReason(path);
+        if (!reason.isEmpty())
+            return trText("Cannot open %1: %2").arg(readableFileSystemName(path), reason);
+    }
     if (leftSize < 0 && rightSize < 0)
         return trText("Neither file exists");
     if (leftSize > kMaxCompareFileBytes || rightSize > kMaxCompareFileBytes)
