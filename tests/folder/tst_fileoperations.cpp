@@ -13,6 +13,11 @@
 #include <QDirIterator>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace {
 
 // A copy function that fails for every file named `name` and copies the rest.
@@ -49,6 +54,20 @@ class FileOperationsTest : public QObject
         QVERIFY(buildTree(src, {"a.txt=new", ".hidden=h", "sub/b.txt=b", "sub/.h2=h2", "sub/deep/c.txt=c",
                                 "link-to-sub->sub"}));
         QVERIFY(buildTree(dst, {"a.txt=old", "extra.txt=e", ".keep=k"}));
+    }
+
+    // What a listing of `root` would show now, by absolute path.
+    static ListedEntries listedAsNow(const QString& root)
+    {
+        ListedEntries listed;
+        QDirIterator entries(root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            const OnDisk now = onDisk(path);
+            listed.insert(path, ListedState{now.isDir, now.isLink, now.isDir ? 0 : now.size,
+                                            QDateTime::fromMSecsSinceEpoch(now.modifiedMs)});
+        }
+        return listed;
     }
 
 private slots:
@@ -146,14 +165,7 @@ private slots:
         makePair();
         // A broken link shows in no listing: it goes as a mirror without one removes it.
         QVERIFY(buildTree(dst, {"old/x.txt=x", "broken->nowhere"}));
-        ListedEntries listed;
-        QDirIterator entries(dst, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (entries.hasNext()) {
-            const QString path = entries.next();
-            const OnDisk now = onDisk(path);
-            listed.insert(path, ListedState{now.isDir, now.isLink, now.isDir ? 0 : now.size,
-                                                                QDateTime::fromMSecsSinceEpoch(now.modifiedMs)});
-        }
+        const ListedEntries listed = listedAsNow(dst);
         if (change == "edit")
             QVERIFY(writeFileContent(dst + "/extra.txt", "edited"));
         if (change == "add")
@@ -435,6 +447,36 @@ private slots:
                      || run.reason.contains(QLatin1String("File too large")),
                  qPrintable(run.reason));
         QCOMPARE(readTestFile(target), QByteArray("old"));
+    }
+
+    // A removal the system refuses (a read-only file system; for an account other than root, a
+    // folder it may not write) fails with the system's reason, not with a change that never happened.
+    void aRemovalTheSystemRefusesSaysWhy()
+    {
+        QTemporaryDir place;
+        QVERIFY(place.isValid());
+        const QByteArray mountPoint = QFile::encodeName(place.path());
+        const bool root = ::geteuid() == 0;
+        if (root && ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("root cannot mount a file system here");
+        const QString folder = place.filePath(QStringLiteral("gone"));
+        QVERIFY(buildTree(folder, {"g.txt=g", "sub/h.txt=h"}));
+        const ListedEntries listed = listedAsNow(folder);
+        const bool locked = root
+            ? ::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0
+            : QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        QString reason;
+        const bool removed =
+            locked && removeFolderAsListed(folder, listed, [](const QString&, const QString&) {}, &reason);
+        if (root)
+            ::umount2(mountPoint.constData(), MNT_DETACH);
+        else
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(locked);
+        QVERIFY(!removed);
+        const QString why = QString::fromLocal8Bit(std::strerror(root ? EROFS : EACCES));
+        QVERIFY2(reason.contains(why), qPrintable(reason));
+        QVERIFY2(!reason.contains(QLatin1String("since the analysis")), qPrintable(reason));
     }
 
     // A move that runs out of room keeps its source whole and takes away the part of the copy it
