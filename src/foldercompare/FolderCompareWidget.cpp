@@ -3,12 +3,11 @@
 
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
-#include "folder/FolderSettingsStore.h"
 #include "foldercompare/FolderCompareSidePane.h"
-#include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderDropRouter.h"
 #include "foldercompare/FolderFileCommands.h"
 #include "foldercompare/FolderFilterBar.h"
+#include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderTreePair.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/LegendDialog.h"
@@ -16,10 +15,11 @@
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 #include "kit/Icons.h"
-#include "platform/FileAttributes.h"
 #include "kit/PresetMenus.h"
 #include "kit/Theme.h"
 #include "kit/ToolBarButtons.h"
+#include "platform/FileAttributes.h"
+#include "session/FolderSettingsStore.h"
 #include "session/OptionsJson.h"
 
 #include <QApplication>

@@ -5,10 +5,10 @@
 #include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
-#include "folder/FolderSettingsStore.h"
 #include "foldercompare/FolderFilterBar.h"
 #include "foldercompare/FolderSessionSettingsDialog.h"
 #include "kit/FieldText.h"
+#include "session/FolderSettingsStore.h"
 #include "session/OptionsJson.h"
 
 #include <QComboBox>

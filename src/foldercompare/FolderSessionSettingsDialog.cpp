@@ -2,8 +2,8 @@
 
 #include "core/PresetIds.h"
 #include "core/Translate.h"
-#include "folder/FolderSettingsStore.h"
 #include "kit/SettingsDialogParts.h"
+#include "session/FolderSettingsStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,13 +3,13 @@
 
 #include "text/TextCompareWidget.h"
 
-#include "text/TextCompareFormats.h"
-#include "text/TextComparePanes.h"
 #include "core/Translate.h"
 #include "diff/TextFormatChoices.h"
-#include "diff/TextOptionsStore.h"
 #include "kit/FieldText.h"
 #include "session/OptionsJson.h"
+#include "session/TextOptionsStore.h"
+#include "text/TextCompareFormats.h"
+#include "text/TextComparePanes.h"
 #include "text/TextSessionSettingsDialog.h"
 #include "textview/SyntaxNames.h"
 

@@ -59,8 +59,8 @@ class TextComparePanes;
 // (TextCompareQuestions) and dropped files (TextCompareDrops). This class builds and connects
 // them, and holds the commands that need more than one of them; its code is split by role:
 // construction and theme (TextCompareWidget.cpp), the compare run and its result
-// (TextCompareRun.cpp), block copy, swap and the edit lock (TextCompareNavigation.cpp), the
-// encoding bar (TextCompareEditing.cpp), options pushed into the tab (TextCompareOptions.cpp),
+// (TextCompareRun.cpp), block copy, swap and the edit lock (TextCompareResultCommands.cpp), the
+// encoding bar (TextCompareEncodingPick.cpp), options pushed into the tab (TextCompareOptions.cpp),
 // saving (TextCompareSaving.cpp) and the report (TextCompareReport.cpp).
 class TextCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
@@ -185,7 +185,7 @@ private:
     // A compare that reads the files again without asking about changes on disk.
     void compareReloading();
 
-    // Block copy, swap and the edit lock (TextCompareNavigation.cpp).
+    // Block copy, swap and the edit lock (TextCompareResultCommands.cpp).
     // Marks the rows first to last (none: -1) in the views and the map.
     void highlightBlockRange(const QPair<int, int>& range);
     // The current diff block, framed in the views and the map and named in the status ("Diff
@@ -206,7 +206,7 @@ private:
     bool canEditSide(Side side) const;
     void onEditModeToggled(bool enabled);
 
-    // An encoding picked on a format bar (TextCompareEditing.cpp).
+    // An encoding picked on a format bar (TextCompareEncodingPick.cpp).
     void changeEncoding(Side side);
 
     // Options pushed into the tab (TextCompareOptions.cpp).

@@ -7,9 +7,9 @@
 #include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
-#include "diff/TextOptionsStore.h"
 #include "session/JsonObjectText.h"
 #include "session/OptionsJson.h"
+#include "session/TextOptionsStore.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 #include "core/PresetIds.h"
 #include "core/Translate.h"
 #include "diff/TextFormatChoices.h"
-#include "diff/TextOptionsStore.h"
 #include "kit/FieldText.h"
 #include "kit/SettingsDialogParts.h"
+#include "session/TextOptionsStore.h"
 #include "text/TextCompareWidget.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "TextSettingsFixtures.h"
 #include "core/PresetIds.h"
 #include "core/SettingsStores.h"
-#include "diff/TextOptionsStore.h"
 #include "diff/TextPresets.h"
+#include "session/TextOptionsStore.h"
+#include "TextSettingsFixtures.h"
 
 #include <QSettings>
 #include <QTest>

@@ -1,11 +1,11 @@
-#include "ModalAnswers.h"
-#include "foldercompare/FolderCompareProbe.h"
 #include "folder/FolderFixture.h"
-#include "folder/FolderSettingsStore.h"
+#include "foldercompare/FolderCompareProbe.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderSessionSettingsDialog.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
+#include "ModalAnswers.h"
+#include "session/FolderSettingsStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // Every store the user changes reports a write that did not reach the disk: on a full disk each
 // says so, with the store's file, and the file keeps what it held.
 
-#include "FullDisk.h"
 #include "core/SettingsStores.h"
 #include "core/UiLanguage.h"
-#include "diff/TextOptionsStore.h"
-#include "folder/FolderSettingsStore.h"
+#include "FullDisk.h"
+#include "session/FolderSettingsStore.h"
 #include "session/SessionHistory.h"
+#include "session/TextOptionsStore.h"
 
 #include <QDir>
 #include <QFile>

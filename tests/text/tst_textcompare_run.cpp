@@ -4,7 +4,7 @@
 
 #include "TextCompareProbe.h"
 
-#include "diff/TextOptionsStore.h"
+#include "session/TextOptionsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 
 #include "core/PresetIds.h"
 #include "core/SettingsStores.h"
-#include "diff/TextOptionsStore.h"
 #include "session/OptionsJson.h"
+#include "session/TextOptionsStore.h"
 #include "text/TextSessionSettingsDialog.h"
 
 #include <QCheckBox>

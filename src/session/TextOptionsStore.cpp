@@ -1,4 +1,4 @@
-#include "diff/TextOptionsStore.h"
+#include "session/TextOptionsStore.h"
 
 #include "core/PresetIds.h"
 #include "core/RecentList.h"

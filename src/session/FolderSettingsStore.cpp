@@ -1,4 +1,4 @@
-#include "folder/FolderSettingsStore.h"
+#include "session/FolderSettingsStore.h"
 
 #include "core/CaselessOrder.h"
 #include "core/PresetIds.h"

@@ -1,6 +1,6 @@
-#include "TextSettingsFixtures.h"
 #include "core/SettingsStores.h"
-#include "diff/TextOptionsStore.h"
+#include "session/TextOptionsStore.h"
+#include "TextSettingsFixtures.h"
 
 #include <QSettings>
 #include <QTest>
