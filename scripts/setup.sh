@@ -44,7 +44,7 @@ RUN_PACKAGES=(fonts-wqy-microhei qt6-image-formats-plugins qt6-translations-l10n
 # see DejaVu and the Chinese font and no other.
 # shellcheck disable=SC2034
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" fonts-dejavu-core git openssh-client openssh-server p7zip-full tar xz-utils bzip2 lame
-    libarchive-tools chromium desktop-file-utils rsync)
+    libarchive-tools chromium desktop-file-utils rsync xvfb openbox x11-utils)
 
 # build_project <build folder> <build type> [targets...]; CMAKE_OPTIONS adds configure options.
 build_project() {

@@ -2,6 +2,7 @@
 
 #include "app/DropRouter.h"
 #include "app/RecentSessionRow.h"
+#include "app/WindowFit.h"
 #include "core/AppVersion.h"
 #include "core/DiagnosticLog.h"
 #include "core/SettingsStores.h"
@@ -135,8 +136,7 @@ PallatornCompare::PallatornCompare()
     qApp->installEventFilter(this);
     logStartBanner();
 
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(kUsualWidth, kUsualHeight);
+    new WindowFit(this, QSize(kUsualWidth, kUsualHeight), QSize(kMinimumWidth, kMinimumHeight));
 }
 
 PallatornCompare::~PallatornCompare() = default;
@@ -144,51 +144,7 @@ PallatornCompare::~PallatornCompare() = default;
 void PallatornCompare::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!firstShowDone) {
-        firstShowDone = true;
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(kUsualWidth, kUsualHeight);
-        fitAndCenterOnScreen();
-    }
     setDarkTitleBar(this, themeMode == 1);
-}
-
-void PallatornCompare::moveEvent(QMoveEvent* event)
-{
-    QMainWindow::moveEvent(event);
-    // A window manager tells the frame's extents only after the window shows: fitted again once
-    // they are known, so that the title bar is not placed above the screen's edge.
-    if (firstShowDone && !frameFitted && frameGeometry() != geometry()) {
-        frameFitted = true;
-        resize(kUsualWidth, kUsualHeight);
-        fitAndCenterOnScreen();
-    }
-}
-
-void PallatornCompare::fitAndCenterOnScreen()
-{
-    if (!isVisible())
-        return;
-    QScreen* targetScreen = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!targetScreen)
-        return;
-    const QRect area = targetScreen->availableGeometry();
-    // On a screen smaller than the usual size the window takes what the screen offers, never
-    // more: a status bar below the screen's edge would hide most of the feedback.
-    const QSize frameExtra = frameGeometry().size() - size();
-    const QSize room = area.size() - frameExtra;
-    setMinimumSize(qMin(kMinimumWidth, room.width()), qMin(kMinimumHeight, room.height()));
-    resize(size().boundedTo(room).expandedTo(minimumSize()));
-    const QRect frame = frameGeometry();
-    const bool fitsWidth = frame.width() <= area.width();
-    const bool fitsHeight = frame.height() <= area.height();
-    int x = fitsWidth ? area.left() + (area.width() - frame.width()) / 2 : area.left();
-    int y = fitsHeight ? area.top() + (area.height() - frame.height()) / 2 : area.top();
-    if (fitsWidth)
-        x = qBound(area.left(), x, area.right() + 1 - frame.width());
-    if (fitsHeight)
-        y = qBound(area.top(), y, area.bottom() + 1 - frame.height());
-    move(x, y);
 }
 
 bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)

@@ -45,7 +45,6 @@ public:
     // Applies the theme and stores it; false, with the reason in `error`, when the store could not
     // be written.
     bool switchTheme(int mode, QString* error = nullptr);
-    void fitAndCenterOnScreen();
     // What the start found that the user must read (a damaged store kept aside, a running window
     // that did not answer), in a message that stays until it is closed.
     void showStartNotices(const QStringList& notices);
@@ -117,7 +116,6 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
@@ -160,9 +158,6 @@ private:
     RecentSessionRow* recentSessionRow = nullptr;
     QString baseWindowTitle;
     int themeMode = 0;
-    bool firstShowDone = false;
-    // Fitted again once the window manager told the frame's extents.
-    bool frameFitted = false;
     // The number of the latest tab made by a New command; tabs opened any other way leave it.
     int tabCounter = 0;
     QWidget* homePage = nullptr;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QTimer>
+
+class QWidget;
+
+// Sizes a main window to its usual size, bounded by the screen's available area with the frame,
+// and centres it there. A window manager tells the frame's extents only after the window shows,
+// and no event follows when it does: until then the frame counts as nothing, so the window is
+// fitted again once its frame is seen, lest the title bar lie above the screen's edge.
+class WindowFit : public QObject
+{
+public:
+    WindowFit(QWidget* window, QSize usual, QSize minimum);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fit();
+    void checkFrame();
+
+    QWidget* window;
+    QSize usual;
+    QSize minimum;
+    QTimer frameWatch;
+    int checksLeft = 0;
+    bool shown = false;
+};
