@@ -4,12 +4,25 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 // How often, and for how long, the frame is looked for after the window first shows; a window
 // manager answers within a few hundred milliseconds, and without one it never comes.
 constexpr int kFrameCheckMs = 50;
 constexpr int kFrameChecks = 60;
+
+QMargins frameMarginsOf(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+QRect availableArea(const QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
 } // namespace
 
 WindowFit::WindowFit(QWidget* window, QSize usual, QSize minimum)
@@ -27,7 +40,6 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event)
     if (watched == window && event->type() == QEvent::Show && !shown) {
         shown = true;
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        window->resize(usual);
         fit();
         checksLeft = kFrameChecks;
         frameWatch.start();
@@ -35,31 +47,38 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+// Once the frame is known the window is fitted with it, and again while the window manager has
+// not yet placed it inside the screen (it may answer an earlier request after the new one).
 void WindowFit::checkFrame()
 {
     if (--checksLeft <= 0)
         frameWatch.stop();
-    if (window->frameGeometry() == window->geometry())
+    const QMargins margins = frameMarginsOf(window);
+    if (margins.isNull())
         return;
-    frameWatch.stop();
-    window->resize(usual);
+    const QRect frame = window->geometry().marginsAdded(margins);
+    if (frame.size() == fittedFrame && availableArea(window).contains(frame)) {
+        frameWatch.stop();
+        return;
+    }
     fit();
 }
 
 void WindowFit::fit()
 {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect area = availableArea(window);
+    if (area.isEmpty())
         return;
-    const QRect area = screen->availableGeometry();
     // On a screen smaller than the usual size the window takes what the screen offers, never
     // more: a status bar below the screen's edge would hide most of the feedback.
-    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    const QMargins margins = frameMarginsOf(window);
+    const QSize frameExtra(margins.left() + margins.right(), margins.top() + margins.bottom());
     const QSize room = area.size() - frameExtra;
     window->setMinimumSize(minimum.boundedTo(room));
-    window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
-    const QRect frame = window->frameGeometry();
-    const int x = frame.width() <= area.width() ? area.left() + (area.width() - frame.width()) / 2 : area.left();
-    const int y = frame.height() <= area.height() ? area.top() + (area.height() - frame.height()) / 2 : area.top();
+    const QSize size = usual.boundedTo(room).expandedTo(window->minimumSize());
+    fittedFrame = size + frameExtra;
+    const int x = area.left() + qMax(0, (area.width() - fittedFrame.width()) / 2);
+    const int y = area.top() + qMax(0, (area.height() - fittedFrame.height()) / 2);
+    window->resize(size);
     window->move(x, y);
 }

@@ -24,6 +24,8 @@ private:
     QWidget* window;
     QSize usual;
     QSize minimum;
+    // The frame's size the last fit asked for.
+    QSize fittedFrame;
     QTimer frameWatch;
     int checksLeft = 0;
     bool shown = false;
