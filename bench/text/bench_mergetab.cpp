@@ -10,12 +10,12 @@
 // that has held the tab keeps its memory.
 #include "LoopWatch.h"
 #include "ProcessStatus.h"
+#include "session/SessionTabEntry.h"
 #include "text/ThreeWayMergeWidget.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextBlock>
@@ -129,9 +129,10 @@ int main(int argc, char** argv)
     tab.resize(1400, 800);
     tab.show();
     QApplication::processEvents();
-    tab.basePathEdit->setText(dir + QStringLiteral("/base.txt"));
-    tab.leftPathEdit->setText(dir + QStringLiteral("/left.txt"));
-    tab.rightPathEdit->setText(dir + QStringLiteral("/right.txt"));
+    SessionTabEntry files;
+    files.basePath = dir + QStringLiteral("/base.txt");
+    files.leftPath = dir + QStringLiteral("/left.txt");
+    files.rightPath = dir + QStringLiteral("/right.txt");
     auto* merged = tab.findChild<QPlainTextEdit*>(QStringLiteral("mergedEdit"));
     auto* leftPane = tab.findChild<DiffTextEdit*>(QStringLiteral("leftPane"));
     auto* rightPane = tab.findChild<DiffTextEdit*>(QStringLiteral("rightPane"));
@@ -152,7 +153,8 @@ int main(int argc, char** argv)
         sinceTurn.restart();
     });
     turns.start();
-    tab.onMerge();
+    // Fills the three paths and merges, as a session's merge tab does.
+    tab.restoreSession(files);
     const double firstShown = waitUntil(timer, [&] { return merged->document()->blockCount() > 1; });
     const double mergedWhole = waitUntil(timer, [&] { return !tab.isMerging(); });
     const double panesWhole =

@@ -3,10 +3,150 @@
 #include "textview/KeptByteEscapes.h"
 #include "textview/RowMarks.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTextBlock>
+#include <QTextDocument>
 
+#include <climits>
 #include <cmath>
+
+namespace {
+
+// The pane takes this many lines at once and the rest in pieces of kPieceLines, for up to
+// kSliceMs per turn of the event loop: a million lines put in at once hold the window for
+// seconds, and a fixed count per turn would hold it longer on a busy machine.
+constexpr int kFirstSliceLines = 2000;
+constexpr int kPieceLines = 1000;
+constexpr qint64 kSliceMs = 25;
+
+} // namespace
+
+MergedTextEdit::MergedTextEdit(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    connect(document(), &QTextDocument::contentsChange, this, &MergedTextEdit::onContentsChange);
+}
+
+void MergedTextEdit::setLines(QStringList lines)
+{
+    ++fillGeneration;
+    const int first = int(qMin<qsizetype>(lines.size(), kFirstSliceLines));
+    {
+        const QScopedValueRollback<bool> quiet(puttingIn, true);
+        setPlainText(lines.mid(0, first).join(QLatin1Char('\n')));
+    }
+    filledLines = first;
+    pendingLines = first < lines.size() ? std::move(lines) : QStringList();
+    knownBlockCount = document()->blockCount();
+    // Typing while the rest is going in would be typed into a text that is not all there.
+    setReadOnly(isFilling());
+    queueSlice();
+}
+
+void MergedTextEdit::queueSlice()
+{
+    if (pendingLines.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation = fillGeneration] {
+            QElapsedTimer slice;
+            slice.start();
+            while (generation == fillGeneration && !pendingLines.isEmpty() && slice.elapsed() < kSliceMs)
+                appendLines(kPieceLines);
+            if (generation == fillGeneration)
+                queueSlice();
+        },
+        Qt::QueuedConnection);
+}
+
+void MergedTextEdit::appendLines(int count)
+{
+    if (pendingLines.isEmpty())
+        return;
+    const int end = int(qMin<qsizetype>(pendingLines.size(), qsizetype(filledLines) + count));
+    QTextDocument* text = document();
+    {
+        const QScopedValueRollback<bool> quiet(puttingIn, true);
+        // Not an edit: nothing to undo.
+        text->setUndoRedoEnabled(false);
+        QTextCursor cursor(text);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QLatin1Char('\n') + pendingLines.mid(filledLines, end - filledLines).join(QLatin1Char('\n')));
+        text->setUndoRedoEnabled(true);
+    }
+    filledLines = end;
+    knownBlockCount = text->blockCount();
+    if (filledLines < pendingLines.size())
+        return;
+    pendingLines.clear();
+    setReadOnly(false);
+    emit filled();
+}
+
+void MergedTextEdit::finishFill()
+{
+    ++fillGeneration;
+    appendLines(INT_MAX);
+}
+
+QStringList MergedTextEdit::linesBetween(int first, int last) const
+{
+    if (!pendingLines.isEmpty())
+        return pendingLines.mid(first, last - first + 1);
+    QStringList lines;
+    QTextBlock block = document()->findBlockByNumber(first);
+    for (int line = first; line <= last && block.isValid(); ++line, block = block.next())
+        lines.append(block.text());
+    return lines;
+}
+
+// Every change, the tab's own included, goes on as the lines it replaced: the rest of the text is
+// neither read nor walked.
+void MergedTextEdit::onContentsChange(int position, int, int added)
+{
+    if (puttingIn)
+        return;
+    const QTextDocument* text = document();
+    const int count = text->blockCount();
+    const int first = text->findBlock(position).blockNumber();
+    QTextBlock end = text->findBlock(position + added);
+    if (!end.isValid())
+        end = text->lastBlock();
+    const int last = qMax(first, end.blockNumber());
+    const int removed = qMax(0, last - first + 1 - (count - knownBlockCount));
+    knownBlockCount = count;
+    emit linesReplaced(first, removed, linesBetween(first, last));
+}
+
+QTextCursor MergedTextEdit::replaceLines(int first, int last, const QStringList& lines)
+{
+    QTextDocument* text = document();
+    const int count = text->blockCount();
+    const int a = qBound(0, first, count - 1);
+    QTextCursor cursor(text->findBlockByNumber(a));
+    const QTextBlock end = text->findBlockByNumber(qMax(a, qMin(last, count - 1)));
+    cursor.setPosition(end.position() + end.length() - 1, QTextCursor::KeepAnchor);
+    if (!lines.isEmpty()) {
+        cursor.insertText(lines.join(QLatin1Char('\n')));
+        return cursor;
+    }
+    if (!cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor) && cursor.anchor() > 0) {
+        const int stop = cursor.position();
+        cursor.setPosition(cursor.anchor() - 1);
+        cursor.setPosition(stop, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+    return cursor;
+}
+
+void MergedTextEdit::goToLine(int line)
+{
+    setTextCursor(QTextCursor(document()->findBlockByNumber(qMax(0, line))));
+    centerCursor();
+}
 
 void MergedTextEdit::setFramedLines(int first, int last)
 {

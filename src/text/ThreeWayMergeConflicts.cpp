@@ -1,5 +1,6 @@
-// The conflict blocks of the three-way merge tab's merged text: kept in step with every edit,
-// counted, navigated and resolved by taking a section.
+// The merged pane of the three-way merge tab: filled slice by slice, every change handed to the
+// controller, which keeps the conflict blocks; the blocks painted, counted, navigated and
+// resolved by taking a section.
 #include "text/ThreeWayMergeWidget.h"
 
 #include "core/Translate.h"
@@ -10,13 +11,10 @@
 
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QElapsedTimer>
 
-#include <climits>
 #include <utility>
 
 namespace {
@@ -38,13 +36,6 @@ const char* const kNoConflictsDarkStyle =
 
 // Lines coloured above and below those in view, so that a short scroll finds them coloured.
 constexpr int kColourMarginLines = 100;
-// The merged pane takes this many lines at once and the rest in pieces of kMergedPieceLines,
-// for up to kMergedSliceMs per turn of the event loop: a million lines put in at once hold the
-// window for seconds, and a fixed count per turn would hold it longer on a busy machine.
-constexpr int kMergedFirstSliceLines = 2000;
-constexpr int kMergedPieceLines = 1000;
-constexpr qint64 kMergedSliceMs = 25;
-
 // The first row from which `section` stands on consecutive rows of the pane's own side; -1 when
 // it stands nowhere (edited by hand, or empty).
 int rowOfSection(const DiffTextEdit* pane, const QStringList& section)
@@ -92,124 +83,28 @@ std::pair<int, int> rowsOfBaseRegion(const DiffTextEdit* pane, int baseStart, in
 // The merged pane takes a text of the tab's own (a merge result, a preview): not an edit.
 void ThreeWayMergeWidget::replaceMergedText(QStringList lines)
 {
-    ++mergedFillGeneration;
-    markerIndex.reset(lines);
-    const int first = int(qMin<qsizetype>(lines.size(), kMergedFirstSliceLines));
-    {
-        const QScopedValueRollback<bool> quiet(updating, true);
-        const QScopedValueRollback<bool> filling(fillingMergedPane, true);
-        mergedEdit->setPlainText(lines.mid(0, first).join(QLatin1Char('\n')));
-    }
-    filledMergedLines = first;
-    pendingMergedLines = first < lines.size() ? std::move(lines) : QStringList();
-    knownBlockCount = mergedEdit->document()->blockCount();
-    // Typing while the rest is going in would be typed into a text that is not all there.
-    mergedEdit->setReadOnly(!pendingMergedLines.isEmpty());
-    if (pendingMergedLines.isEmpty())
+    merge.resetText(lines);
+    mergedEdit->setLines(std::move(lines));
+    const bool whole = !mergedEdit->isFilling();
+    if (whole)
         letBranchPanesFill();
     refreshConflicts();
     // A text that is not all in yet gets its cursor once it is: the conflict shown current would
     // have the branch panes take all their rows at once.
-    if (pendingMergedLines.isEmpty())
+    if (whole)
         placeCursorOnFirstConflict();
-    queueMergedSlice();
-}
-
-void ThreeWayMergeWidget::queueMergedSlice()
-{
-    if (pendingMergedLines.isEmpty())
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation = mergedFillGeneration] {
-            QElapsedTimer slice;
-            slice.start();
-            while (generation == mergedFillGeneration && !pendingMergedLines.isEmpty()
-                   && slice.elapsed() < kMergedSliceMs)
-                appendMergedLines(kMergedPieceLines);
-            if (generation == mergedFillGeneration)
-                queueMergedSlice();
-        },
-        Qt::QueuedConnection);
-}
-
-void ThreeWayMergeWidget::appendMergedLines(int count)
-{
-    if (pendingMergedLines.isEmpty())
-        return;
-    const int end = int(qMin<qsizetype>(pendingMergedLines.size(), qsizetype(filledMergedLines) + count));
-    QTextDocument* document = mergedEdit->document();
-    {
-        const QScopedValueRollback<bool> quiet(updating, true);
-        const QScopedValueRollback<bool> filling(fillingMergedPane, true);
-        // Not an edit: nothing to undo.
-        document->setUndoRedoEnabled(false);
-        QTextCursor cursor(document);
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(QLatin1Char('\n')
-                          + pendingMergedLines.mid(filledMergedLines, end - filledMergedLines).join(QLatin1Char('\n')));
-        document->setUndoRedoEnabled(true);
-    }
-    filledMergedLines = end;
-    knownBlockCount = document->blockCount();
-    if (filledMergedLines < pendingMergedLines.size())
-        return;
-    pendingMergedLines.clear();
-    mergedEdit->setReadOnly(false);
-    letBranchPanesFill();
-    placeCursorOnFirstConflict();
 }
 
 void ThreeWayMergeWidget::letBranchPanesFill()
 {
-    leftPane->holdSlices(false);
-    rightPane->holdSlices(false);
-}
-
-// Whatever works on the merged text as a whole needs all of it in the pane.
-void ThreeWayMergeWidget::finishMergedFill()
-{
-    ++mergedFillGeneration;
-    appendMergedLines(INT_MAX);
-}
-
-QStringList ThreeWayMergeWidget::mergedLinesBetween(int first, int last) const
-{
-    if (!pendingMergedLines.isEmpty())
-        return pendingMergedLines.mid(first, last - first + 1);
-    QStringList lines;
-    QTextBlock block = mergedEdit->document()->findBlockByNumber(first);
-    for (int line = first; line <= last && block.isValid(); ++line, block = block.next())
-        lines.append(block.text());
-    return lines;
-}
-
-// Every change of the merged text, the tab's own included, reaches the marker index as the
-// lines it replaced: the rest of the text is neither read nor walked.
-void ThreeWayMergeWidget::onMergedContentsChange(int position, int, int added)
-{
-    if (fillingMergedPane)
-        return;
-    const QTextDocument* document = mergedEdit->document();
-    const int count = document->blockCount();
-    const int first = document->findBlock(position).blockNumber();
-    QTextBlock end = document->findBlock(position + added);
-    if (!end.isValid())
-        end = document->lastBlock();
-    const int last = qMax(first, end.blockNumber());
-    const int removed = qMax(0, last - first + 1 - (count - knownBlockCount));
-    markerIndex.replaceLines(first, removed, mergedLinesBetween(first, last));
-    conflictHighlighter->forgetLines(first, last);
-    knownBlockCount = count;
+    for (DiffTextEdit* pane : branchPanes)
+        pane->holdSlices(false);
 }
 
 // Colours, conflict list and counter follow the text as it is now.
 void ThreeWayMergeWidget::refreshConflicts()
 {
-    QString error;
-    const bool read = markerIndex.blocks([this](int first, int last) { return mergedLinesBetween(first, last); },
-                                         &conflicts, &error);
-    parseError = read ? QString() : error;
+    merge.refreshConflicts();
     markCurrentConflict();
     colourMergedView();
 }
@@ -223,52 +118,32 @@ void ThreeWayMergeWidget::colourMergedView()
     const QScopedValueRollback<bool> busy(colouringMergedView, true);
     const int top = mergedEdit->cursorForPosition(QPoint(0, 0)).blockNumber();
     const int shown = mergedEdit->viewport()->height() / qMax(1, mergedEdit->fontMetrics().lineSpacing()) + 1;
-    conflictHighlighter->colourLines(markerIndex, top - kColourMarginLines, top + shown + kColourMarginLines);
+    conflictHighlighter->colourLines(merge.markerIndex(), top - kColourMarginLines, top + shown + kColourMarginLines);
 }
 
-// Markers that no longer parse are not "no conflicts": the counter says that the text cannot be
-// read, so a green "0" never invites a save of a text full of markers.
+// The counter's badge is red while the text has conflicts or markers that do not parse, green
+// once it has neither.
 void ThreeWayMergeWidget::updateConflictStatus()
 {
-    const int n = int(conflicts.size());
     const bool dark = isDarkTheme();
-    const QLatin1String open(dark ? kOpenConflictsDarkStyle : kOpenConflictsStyle);
-    if (!parseError.isEmpty()) {
-        conflictLabel->setText(trText("Conflict markers unreadable"));
-        conflictLabel->setStyleSheet(open);
-        conflictLabel->setToolTip(parseError);
-        keepCounterWidth(n);
-        return;
-    }
-    const int current = conflictIndexAtCursor();
-    conflictLabel->setText(current >= 0 ? trText("Conflict %1 of %2").arg(current + 1).arg(n)
-                                        : trText("Conflicts left: %1").arg(n));
-    if (n > 0) {
-        conflictLabel->setStyleSheet(open);
-        conflictLabel->setToolTip(trText("%1 conflict(s) still unresolved").arg(n));
-    } else {
+    conflictLabel->setText(merge.counterText());
+    if (merge.counterShowsOpenConflicts())
+        conflictLabel->setStyleSheet(QLatin1String(dark ? kOpenConflictsDarkStyle : kOpenConflictsStyle));
+    else
         conflictLabel->setStyleSheet(QLatin1String(dark ? kNoConflictsDarkStyle : kNoConflictsStyle));
-        conflictLabel->setToolTip(trText("All conflicts resolved; ready to save"));
-    }
-    keepCounterWidth(n);
+    conflictLabel->setToolTip(merge.counterToolTip());
+    keepCounterWidth();
 }
 
-// The counter is as wide as the widest count it can show for as many conflicts as the merge has,
-// so that a change of text ("Conflicts left: 5", "Conflict 1 of 5") never moves the buttons
-// beside it from under the pointer. Called after the badge's style, whose padding counts.
-void ThreeWayMergeWidget::keepCounterWidth(int count)
+// The counter is as wide as the widest text it can show for this merge, so that a change of text
+// ("Conflicts left: 5", "Conflict 1 of 5") never moves the buttons beside it from under the
+// pointer. Called after the badge's style, whose padding counts.
+void ThreeWayMergeWidget::keepCounterWidth()
 {
-    const int most = qMax(count, int(madeConflicts.size()));
-    const QString number(QString::number(most).size(), QLatin1Char('8'));
     const QString shown = conflictLabel->text();
     conflictLabel->ensurePolished();
-    // Markers that no longer parse are a passing state of a hand edit: their longer text widens the
-    // counter only while it is shown, so the bar is not wider for every merge.
-    QStringList texts{trText("Conflict %1 of %2").arg(number, number), trText("Conflicts left: %1").arg(number)};
-    if (!parseError.isEmpty())
-        texts << trText("Conflict markers unreadable");
     int width = 0;
-    for (const QString& text : std::as_const(texts)) {
+    for (const QString& text : merge.counterTexts()) {
         conflictLabel->setText(text);
         width = qMax(width, conflictLabel->sizeHint().width());
     }
@@ -286,56 +161,27 @@ void ThreeWayMergeWidget::changeEvent(QEvent* event)
 
 void ThreeWayMergeWidget::onMergedTextChanged()
 {
-    if (updating)
+    if (updating || mergedEdit->isPuttingIn())
         return;
-    mergedModified = true;
+    merge.markEdited();
     refreshConflicts();
-    statusLabel->setText(parseError.isEmpty() ? trText("Editing — %1 conflict(s) left").arg(conflicts.size())
-                                              : parseError);
-}
-
-int ThreeWayMergeWidget::conflictIndexAtCursor() const
-{
-    const int line = mergedEdit->textCursor().blockNumber();
-    for (int i = 0; i < conflicts.size(); ++i) {
-        if (conflicts.at(i).startLine <= line && conflicts.at(i).endLine >= line)
-            return i;
-    }
-    return -1;
+    frame.statusLabel->setText(merge.editingStatus());
 }
 
 void ThreeWayMergeWidget::goToConflict(int index)
 {
-    if (index < 0 || index >= conflicts.size())
+    if (index < 0 || index >= merge.conflicts().size())
         return;
-    finishMergedFill();
-    const QTextBlock block = mergedEdit->document()->findBlockByNumber(qMax(0, conflicts.at(index).startLine));
-    mergedEdit->setTextCursor(QTextCursor(block));
-    mergedEdit->centerCursor();
+    mergedEdit->finishFill();
+    mergedEdit->goToLine(merge.conflicts().at(index).startLine);
 }
 
 void ThreeWayMergeWidget::placeCursorOnFirstConflict()
 {
-    if (!firstConflictToPlace)
+    const int line = merge.takeFirstConflictLine();
+    if (line < 0)
         return;
-    firstConflictToPlace = false;
-    if (conflicts.isEmpty())
-        return;
-    const int line = qMax(0, conflicts.constFirst().startLine);
-    mergedEdit->setTextCursor(QTextCursor(mergedEdit->document()->findBlockByNumber(line)));
-    mergedEdit->centerCursor();
-}
-
-QTextCursor ThreeWayMergeWidget::selectConflictLines(QPlainTextEdit* edit, int first, int last)
-{
-    QTextDocument* document = edit->document();
-    const int count = document->blockCount();
-    const int a = qBound(0, first, count - 1);
-    const int b = qMax(a, qMin(last, count - 1));
-    QTextCursor cursor(document->findBlockByNumber(a));
-    const QTextBlock end = document->findBlockByNumber(b);
-    cursor.setPosition(end.position() + end.length() - 1, QTextCursor::KeepAnchor);
-    return cursor;
+    mergedEdit->goToLine(line);
 }
 
 void ThreeWayMergeWidget::onTakeLeft()
@@ -353,10 +199,10 @@ void ThreeWayMergeWidget::onTakeRight()
     takeSide(TakeRight);
 }
 
-void ThreeWayMergeWidget::takeSide(int side)
+void ThreeWayMergeWidget::takeSide(ConflictSide side)
 {
-    finishMergedFill();
-    const int index = conflictIndexAtCursor();
+    mergedEdit->finishFill();
+    const int index = merge.currentConflict();
     if (index < 0) {
         QMessageBox::information(this, trText("Take a section"),
                                  trText("Put the cursor inside a conflict block to take one of its sections."));
@@ -365,31 +211,13 @@ void ThreeWayMergeWidget::takeSide(int side)
     QTextCursor cursor;
     {
         const QScopedValueRollback<bool> quiet(updating, true);
-        cursor = replaceConflict(conflicts.at(index), side);
+        const ConflictTake take = merge.take(index, side);
+        cursor = mergedEdit->replaceLines(take.first, take.last, take.lines);
     }
     onMergedTextChanged();
     mergedEdit->setTextCursor(cursor);
-    if (!conflicts.isEmpty())
-        goToConflict(qMin(index, int(conflicts.size()) - 1));
-}
-
-// The block gives way to its section; an empty section leaves no line behind, so the break
-// after the block goes with it (the one before it when the block ends the text).
-QTextCursor ThreeWayMergeWidget::replaceConflict(const ConflictBlock& block, int side)
-{
-    const QStringList& section = conflictSection(block, side);
-    QTextCursor cursor = selectConflictLines(mergedEdit, block.startLine, block.endLine);
-    if (!section.isEmpty()) {
-        cursor.insertText(section.join(QLatin1Char('\n')));
-        return cursor;
-    }
-    if (!cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor) && cursor.anchor() > 0) {
-        const int end = cursor.position();
-        cursor.setPosition(cursor.anchor() - 1);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-    }
-    cursor.removeSelectedText();
-    return cursor;
+    if (!merge.conflicts().isEmpty())
+        goToConflict(qMin(index, int(merge.conflicts().size()) - 1));
 }
 
 void ThreeWayMergeWidget::onTakeLeftAll()
@@ -402,20 +230,17 @@ void ThreeWayMergeWidget::onTakeRightAll()
     takeAll(TakeRight);
 }
 
-// Every block gives way to its section. A section never holds a marker line (the parser ends a
-// section at each one), so taking one block leaves the others exactly as they were parsed: the
-// blocks of one parse are replaced from the bottom up, which gives the text that resolving them
-// one at a time from the top, parsing again after each, would give, without a parse per block.
-// One undo step takes them all back.
-void ThreeWayMergeWidget::takeAll(int side)
+// Every block gives way to its section, in one undo step that takes them all back.
+void ThreeWayMergeWidget::takeAll(ConflictSide side)
 {
-    finishMergedFill();
-    if (!conflicts.isEmpty()) {
+    mergedEdit->finishFill();
+    const QList<ConflictTake> takes = merge.takeAll(side);
+    if (!takes.isEmpty()) {
         QTextCursor group(mergedEdit->document());
         const QScopedValueRollback<bool> quiet(updating, true);
         group.beginEditBlock();
-        for (auto block = conflicts.crbegin(); block != conflicts.crend(); ++block)
-            replaceConflict(*block, side);
+        for (const ConflictTake& take : takes)
+            mergedEdit->replaceLines(take.first, take.last, take.lines);
         group.endEditBlock();
     }
     onMergedTextChanged();
@@ -423,27 +248,19 @@ void ThreeWayMergeWidget::takeAll(int side)
 
 void ThreeWayMergeWidget::onPrevConflict()
 {
-    const int n = int(conflicts.size());
-    if (n == 0)
-        return;
-    const int previous = conflictIndexAtCursor() - 1;
-    goToConflict(previous < 0 ? n - 1 : previous);
+    goToConflict(merge.previousConflict());
 }
 
 void ThreeWayMergeWidget::onNextConflict()
 {
-    const int n = int(conflicts.size());
-    if (n == 0)
-        return;
-    const int next = conflictIndexAtCursor() + 1;
-    goToConflict(next >= n ? 0 : next);
+    goToConflict(merge.nextConflict());
 }
 
 void ThreeWayMergeWidget::onMergedCursorChanged()
 {
     // The user has gone somewhere of their own: the first conflict no longer takes the cursor.
-    if (!updating && !fillingMergedPane)
-        firstConflictToPlace = false;
+    if (!updating && !mergedEdit->isPuttingIn())
+        merge.cursorMovedByUser();
     markCurrentConflict();
 }
 
@@ -453,55 +270,31 @@ void ThreeWayMergeWidget::onMergedCursorChanged()
 // only that mark.
 void ThreeWayMergeWidget::markCurrentConflict()
 {
-    const int index = conflictIndexAtCursor();
+    const bool moved = merge.setCursorLine(mergedEdit->textCursor().blockNumber());
     updateConflictStatus();
-    const int start = index < 0 ? -1 : conflicts.at(index).startLine;
-    mergedEdit->setFramedLines(start, index < 0 ? -1 : conflicts.at(index).endLine);
-    // Typing inside the block leaves the panes where the user is reading them.
-    if (index == shownConflict && start == shownConflictStart)
-        return;
-    shownConflict = index;
-    shownConflictStart = start;
-    showConflictInBranches(index);
-}
-
-// The merge's own block that block `index` of the text still is: takes and edits elsewhere
-// leave the other blocks as the merge made them, in its order, so they are found in turn; -1 for
-// a block changed by hand.
-int ThreeWayMergeWidget::madeConflictOf(int index) const
-{
-    const auto same = [](const ConflictBlock& a, const ConflictBlock& b) {
-        return a.base == b.base && a.left == b.left && a.right == b.right;
-    };
-    int next = 0;
-    for (int i = 0; i <= index; ++i) {
-        int found = next;
-        while (found < madeConflicts.size() && !same(madeConflicts.at(found), conflicts.at(i)))
-            ++found;
-        if (found < madeConflicts.size() && i == index)
-            return found;
-        if (found < madeConflicts.size())
-            next = found + 1;
-    }
-    return -1;
+    const int index = merge.currentConflict();
+    mergedEdit->setFramedLines(index < 0 ? -1 : merge.conflicts().at(index).startLine,
+                               index < 0 ? -1 : merge.conflicts().at(index).endLine);
+    if (moved)
+        showConflictInBranches(index);
 }
 
 // Both panes go to the block's place in the base, so that they show the same base lines side by
 // side; a block changed by hand, whose place is not known, is looked for by its sections' text.
 void ThreeWayMergeWidget::showConflictInBranches(int index)
 {
-    const int made = index < 0 ? -1 : madeConflictOf(index);
-    for (DiffTextEdit* pane : {leftPane, rightPane}) {
+    const int baseStart = merge.baseStartOf(index);
+    for (const Side side : kBothSides) {
+        DiffTextEdit* pane = branchPanes[side];
         if (index < 0) {
             pane->setHighlightRange(-1, -1);
             continue;
         }
-        const ConflictBlock& block = conflicts.at(index);
-        const QStringList& section = pane == leftPane ? block.left : block.right;
+        const ConflictBlock& block = merge.conflicts().at(index);
+        const QStringList& section = side == Side::Left ? block.left : block.right;
         std::pair<int, int> rows{-1, -1};
-        if (made >= 0) {
-            rows = rowsOfBaseRegion(pane, madeConflicts.at(made).baseStart, int(block.base.size()),
-                                    int(section.size()));
+        if (baseStart >= 0) {
+            rows = rowsOfBaseRegion(pane, baseStart, int(block.base.size()), int(section.size()));
         } else if (const int row = rowOfSection(pane, section); row >= 0) {
             rows = {row, row + int(section.size()) - 1};
         }

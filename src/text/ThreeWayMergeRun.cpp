@@ -1,9 +1,8 @@
-// The merge run of the three-way merge tab: the files are read and merged away from the window,
-// then shown.
+// The merge run of the three-way merge tab: the controller reads and merges the files away from
+// the window, and the result is shown here.
 #include "text/ThreeWayMergeWidget.h"
 
 #include "core/Translate.h"
-#include "diff/ThreeWayMergeJob.h"
 #include "kit/FieldText.h"
 #include "text/MergedTextEdit.h"
 #include "textview/DiffTextEdit.h"
@@ -12,68 +11,56 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 
-#include <utility>
+bool ThreeWayMergeWidget::isMerging() const
+{
+    return merge.isRunning() || mergedEdit->isFilling();
+}
+
+ThreeWayMergePaths ThreeWayMergeWidget::typedPaths() const
+{
+    return {fieldText(basePathEdit), {fieldText(frame.pathEdit(Side::Left)), fieldText(frame.pathEdit(Side::Right))}};
+}
 
 void ThreeWayMergeWidget::onMerge()
 {
-    const QString base = fieldText(basePathEdit);
-    const QString left = fieldText(leftPathEdit);
-    const QString right = fieldText(rightPathEdit);
-    if (base.isEmpty() || left.isEmpty() || right.isEmpty()) {
+    const ThreeWayMergePaths paths = typedPaths();
+    if (!paths.isComplete()) {
         QMessageBox::warning(this, trText("Missing files"), trText("Select base, left, and right files first."));
         return;
     }
     // A new merge replaces the merged text: the user's work there is saved or given up first.
-    if (!mergeRun.isRunning() && !confirmDiscardMerged())
+    if (!merge.isRunning() && !confirmDiscardMerged())
         return;
 
     // Typing into the text a running merge is about to replace would be lost without a word.
     mergedEdit->setReadOnly(true);
-    statusLabel->setText(trText("Merging..."));
-    mergeRun.start(
-        this, [base, left, right](const CancelFlag&) { return runThreeWayMerge(base, left, right); },
-        [this, base, left, right](ThreeWayMergeOutcome outcome) { showMerge(base, left, right, std::move(outcome)); });
+    frame.statusLabel->setText(trText("Merging..."));
+    merge.start(paths);
 }
 
-void ThreeWayMergeWidget::showMerge(const QString& base, const QString& left, const QString& right,
-                                    ThreeWayMergeOutcome outcome)
+void ThreeWayMergeWidget::showMergeFailure(const QString& message)
 {
-    statusLabel->setText(trText("Ready"));
-    if (!outcome.readError.isEmpty()) {
-        mergedEdit->setReadOnly(false);
-        QMessageBox::critical(this, trText("Read failed"), trText("Error reading file: %1").arg(outcome.readError));
-        return;
-    }
+    frame.statusLabel->setText(trText("Ready"));
+    mergedEdit->setReadOnly(false);
+    QMessageBox::critical(this, trText("Read failed"), message);
+}
 
-    const QFileInfo rightInfo(right);
-    saveDir = rightInfo.absolutePath();
-    saveName = rightInfo.fileName().isEmpty() ? QStringLiteral("merged.txt") : rightInfo.fileName();
-    // The proposed target is an input file: the first save asks before it overwrites it.
-    saveTargetConfirmed = false;
-    inputPaths = {QFileInfo(base).absoluteFilePath(), QFileInfo(left).absoluteFilePath(),
-                  rightInfo.absoluteFilePath()};
-
+void ThreeWayMergeWidget::showMerge(const ThreeWayMergePaths& paths, const ThreeWayMergeOutcome& outcome)
+{
+    frame.statusLabel->setText(trText("Ready"));
     // The merged text is what the user works on: it goes in first, the branch panes' rows after
     // their first screen once it is all there.
-    for (DiffTextEdit* pane : {leftPane, rightPane}) {
-        pane->holdSlices(true);
-        pane->setLines(pane == leftPane ? outcome.leftRows : outcome.rightRows, false);
+    for (const Side side : kBothSides) {
+        branchPanes[side]->holdSlices(true);
+        branchPanes[side]->setLines(side == Side::Left ? outcome.leftRows : outcome.rightRows, false);
     }
-    baseInput = std::move(outcome.base);
-    leftInput = std::move(outcome.left);
-    rightInput = std::move(outcome.right);
-    format = mergedFileFormat(baseInput, leftInput, rightInput);
-    shownConflict = -1;
-    shownConflictStart = -1;
-    madeConflicts = std::move(outcome.conflicts);
-    firstConflictToPlace = true;
-    replaceMergedText(std::move(outcome.mergedLines));
-    mergedModified = false;
-    if (!parseError.isEmpty())
-        statusLabel->setText(parseError);
+    replaceMergedText(outcome.mergedLines);
+    if (!merge.parseError().isEmpty())
+        frame.statusLabel->setText(merge.parseError());
 
-    emit tabTitleChanged(QStringLiteral("%1  ⇔  %2").arg(QFileInfo(left).fileName(), rightInfo.fileName()));
-    emit comparisonFinished(base, left, right);
+    const QFileInfo rightInfo(paths.branches[Side::Right]);
+    emit tabTitleChanged(QStringLiteral("%1  ⇔  %2").arg(QFileInfo(paths.branches[Side::Left]).fileName(),
+                                                         rightInfo.fileName()));
+    emit comparisonFinished(paths.base, paths.branches[Side::Left], paths.branches[Side::Right]);
 }

@@ -24,8 +24,7 @@ bool ThreeWayMergeWidget::captureSession(SessionCapture* capture) const
 void ThreeWayMergeWidget::restoreSession(const SessionTabEntry& record)
 {
     basePathEdit->setText(record.basePath);
-    leftPathEdit->setText(record.leftPath);
-    rightPathEdit->setText(record.rightPath);
+    frame.setPaths(record.leftPath, record.rightPath);
     onMerge();
 }
 

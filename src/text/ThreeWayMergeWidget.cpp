@@ -17,20 +17,37 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+
+// A branch shown before any merge: its own lines, numbered, nothing marked.
+void showInPane(DiffTextEdit* pane, const QString& text)
+{
+    QList<DiffLine> rows;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    rows.reserve(lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        rows.append(DiffLine{Equal, lines.at(i), lines.at(i), i + 1, i + 1});
+    pane->setLines(rows, false);
+}
+
+} // namespace
+
 ThreeWayMergeWidget::ThreeWayMergeWidget(QWidget* parent)
     : QWidget(parent)
 {
     setAcceptDrops(true);
     setupUI();
+    merge.setLineSource([this](int first, int last) { return mergedEdit->linesBetween(first, last); });
+    connect(&merge, &ThreeWayMergeController::mergeFinished, this, &ThreeWayMergeWidget::showMerge);
+    connect(&merge, &ThreeWayMergeController::mergeFailed, this, &ThreeWayMergeWidget::showMergeFailure);
+    updateConflictStatus();
 }
 
 ThreeWayMergeWidget::~ThreeWayMergeWidget()
@@ -48,11 +65,10 @@ void ThreeWayMergeWidget::setupUI()
     QPushButton* browse = nullptr;
     files->addWidget(addFileColumn(trText("Base"), &basePathEdit, &browse), 1);
     connect(browse, &QPushButton::clicked, this, &ThreeWayMergeWidget::onBrowseBase);
-    files->addWidget(addFileColumn(trText("Left branch"), &leftPathEdit, &browse), 1);
+    files->addWidget(addFileColumn(trText("Left branch"), &frame.pathEdits[Side::Left], &browse), 1);
     frame.setBrowseButton(Side::Left, browse);
-    files->addWidget(addFileColumn(trText("Right branch"), &rightPathEdit, &browse), 1);
+    files->addWidget(addFileColumn(trText("Right branch"), &frame.pathEdits[Side::Right], &browse), 1);
     frame.setBrowseButton(Side::Right, browse);
-    frame.pathEdits = {leftPathEdit, rightPathEdit};
     connect(&frame, &TwoSidedFrame::browseRequested, this, &ThreeWayMergeWidget::browse);
     layout->addLayout(files);
 
@@ -66,9 +82,15 @@ void ThreeWayMergeWidget::setupUI()
         boxLayout->addWidget(content);
         return box;
     };
-    leftPane = new DiffTextEdit(this);
-    leftPane->setObjectName(QStringLiteral("leftPane"));
-    leftPane->setReadOnly(true);
+    // Made in the order they stand, which is the order Tab goes through them.
+    const auto makeBranchPane = [this](Side side) {
+        DiffTextEdit* pane = branchPanes[side] = new DiffTextEdit(this);
+        pane->setObjectName(side == Side::Left ? QStringLiteral("leftPane") : QStringLiteral("rightPane"));
+        pane->setReadOnly(true);
+        // The branches are only read here: a copy arrow would offer a copy that goes nowhere.
+        pane->setCopyArrowsShown(false);
+    };
+    makeBranchPane(Side::Left);
     mergedEdit = new MergedTextEdit(this);
     mergedEdit->setObjectName(QStringLiteral("mergedEdit"));
     mergedEdit->viewport()->setCursor(Qt::IBeamCursor);
@@ -76,36 +98,38 @@ void ThreeWayMergeWidget::setupUI()
         trText("Click Merge to start.\nConflict blocks use diff3 markers (left/base/right); edit in place "
                "or use the Left, Base and Right buttons above."));
     conflictHighlighter = new MergeConflictHighlighter(mergedEdit->document());
-    rightPane = new DiffTextEdit(this);
+    makeBranchPane(Side::Right);
     // The merged text is read against the branches line by line, in their fixed-width font.
-    mergedEdit->setFont(rightPane->font());
-    rightPane->setObjectName(QStringLiteral("rightPane"));
-    rightPane->setReadOnly(true);
-    // The branches are only read here: a copy arrow would offer a copy that goes nowhere.
-    leftPane->setCopyArrowsShown(false);
-    rightPane->setCopyArrowsShown(false);
+    mergedEdit->setFont(branchPanes[Side::Right]->font());
 
-    splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(group(trText("Left branch (read-only)"), leftPane));
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(group(trText("Left branch (read-only)"), branchPanes[Side::Left]));
     splitter->addWidget(group(trText("Merged (editable)"), mergedEdit));
-    splitter->addWidget(group(trText("Right branch (read-only)"), rightPane));
+    splitter->addWidget(group(trText("Right branch (read-only)"), branchPanes[Side::Right]));
     splitter->setSizes({320, 560, 320});
     splitter->setHandleWidth(3);
     layout->addWidget(splitter, 1);
 
-    frame.statusLabel = statusLabel = new QLabel(trText("Ready"), this);
-    statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    layout->addWidget(statusLabel);
+    frame.statusLabel = new QLabel(trText("Ready"), this);
+    frame.statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    layout->addWidget(frame.statusLabel);
 
     // Every drop reaches the tab, which decides by the number of files and where they land.
-    for (QWidget* child : std::initializer_list<QWidget*>{basePathEdit, leftPathEdit, rightPathEdit, leftPane,
-                                                          mergedEdit, rightPane})
+    for (QWidget* child : std::initializer_list<QWidget*>{basePathEdit, frame.pathEdits[Side::Left],
+                                                          frame.pathEdits[Side::Right], branchPanes[Side::Left],
+                                                          mergedEdit, branchPanes[Side::Right]})
         child->setAcceptDrops(false);
-    connect(mergedEdit->document(), &QTextDocument::contentsChange, this, &ThreeWayMergeWidget::onMergedContentsChange);
+    connect(mergedEdit, &MergedTextEdit::linesReplaced, this, [this](int first, int removed, const QStringList& added) {
+        merge.replaceLines(first, removed, added);
+        conflictHighlighter->forgetLines(first, first + int(added.size()) - 1);
+    });
+    connect(mergedEdit, &MergedTextEdit::filled, this, [this] {
+        letBranchPanesFill();
+        placeCursorOnFirstConflict();
+    });
     connect(mergedEdit, &QPlainTextEdit::textChanged, this, &ThreeWayMergeWidget::onMergedTextChanged);
     connect(mergedEdit, &QPlainTextEdit::updateRequest, this, &ThreeWayMergeWidget::colourMergedView);
     connect(mergedEdit, &QPlainTextEdit::cursorPositionChanged, this, &ThreeWayMergeWidget::onMergedCursorChanged);
-    updateConflictStatus();
 }
 
 QWidget* ThreeWayMergeWidget::addFileColumn(const QString& title, QLineEdit** edit, QPushButton** browse)
@@ -163,8 +187,8 @@ void ThreeWayMergeWidget::buildToolBar()
     auto* spacer = new QWidget(toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->addWidget(spacer);
-    saveButton = add(trText("Save"), nullptr, trText("Save merge"), &ThreeWayMergeWidget::onSave);
-    saveAsButton = add(trText("Save as"), nullptr, QString(), &ThreeWayMergeWidget::onSaveAs);
+    add(trText("Save"), nullptr, trText("Save merge"), &ThreeWayMergeWidget::onSave);
+    add(trText("Save as"), nullptr, QString(), &ThreeWayMergeWidget::onSaveAs);
     setupUnderIconToolBar(toolBar);
     keepUnderIconToolBarFitted(toolBar, this);
 }
@@ -182,23 +206,12 @@ void ThreeWayMergeWidget::browse(Side side)
                                                              : trText("Select right branch file"));
 }
 
-// A branch shown before any merge: its own lines, numbered, nothing marked.
-void ThreeWayMergeWidget::showInPane(DiffTextEdit* pane, const QString& text)
-{
-    QList<DiffLine> rows;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    rows.reserve(lines.size());
-    for (int i = 0; i < lines.size(); ++i)
-        rows.append(DiffLine{Equal, lines.at(i), lines.at(i), i + 1, i + 1});
-    pane->setLines(rows, false);
-}
-
 void ThreeWayMergeWidget::onSwapLR()
 {
     frame.swapPaths();
-    const QList<DiffLine> leftRows = leftPane->rows();
-    leftPane->setLines(rightPane->rows(), false);
-    rightPane->setLines(leftRows, false);
+    const QList<DiffLine> leftRows = branchPanes[Side::Left]->rows();
+    branchPanes[Side::Left]->setLines(branchPanes[Side::Right]->rows(), false);
+    branchPanes[Side::Right]->setLines(leftRows, false);
     // The merged text stays as it is, so the form it is saved in stays with it.
 }
 
@@ -227,30 +240,27 @@ void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
     if (files.isEmpty())
         return;
 
-    const auto readInto = [this](DiffTextEdit* pane, const QString& path) {
+    // A dropped branch fills its path and shows in its pane at once.
+    const auto putBranch = [this](Side side, const QString& path) {
+        frame.pathEdits[side]->setText(path);
         QString text;
         QString error;
         if (readMergeFileText(path, &text, &error))
-            showInPane(pane, text);
+            showInPane(branchPanes[side], text);
     };
     if (files.size() >= 3) {
         basePathEdit->setText(files.at(0));
-        leftPathEdit->setText(files.at(1));
-        rightPathEdit->setText(files.at(2));
-        readInto(leftPane, files.at(1));
-        readInto(rightPane, files.at(2));
+        putBranch(Side::Left, files.at(1));
+        putBranch(Side::Right, files.at(2));
     } else if (files.size() == 2) {
-        leftPathEdit->setText(files.at(0));
-        rightPathEdit->setText(files.at(1));
-        readInto(leftPane, files.at(0));
-        readInto(rightPane, files.at(1));
+        putBranch(Side::Left, files.at(0));
+        putBranch(Side::Right, files.at(1));
     } else {
         const int w = qMax(1, width());
         const int x = qRound(event->position().x());
         const QString& file = files.first();
         if (x < w / 3) {
-            leftPathEdit->setText(file);
-            readInto(leftPane, file);
+            putBranch(Side::Left, file);
         } else if (x < 2 * w / 3) {
             // The preview takes the merged pane's place: edits there are the user's to keep.
             if (!confirmDiscardMerged())
@@ -259,20 +269,20 @@ void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
             QString text;
             QString error;
             if (readMergeFileText(file, &text, &error)) {
-                madeConflicts.clear();
+                merge.forgetMadeConflicts();
                 replaceMergedText(QStringList{trText("[Base file preview: %1]").arg(QFileInfo(file).fileName()),
                                               QString()}
                                   + text.split(QLatin1Char('\n')));
-                mergedModified = false;
+                merge.markUnmodified();
             }
         } else {
-            rightPathEdit->setText(file);
-            readInto(rightPane, file);
+            putBranch(Side::Right, file);
         }
     }
-    if (!basePathEdit->text().isEmpty() && !leftPathEdit->text().isEmpty() && !rightPathEdit->text().isEmpty())
+    if (typedPaths().isComplete())
         onMerge();
     else
-        statusLabel->setText(trText("Dropped %1 file(s); need base, left, and right to merge.").arg(files.size()));
+        frame.statusLabel->setText(
+            trText("Dropped %1 file(s); need base, left, and right to merge.").arg(files.size()));
     event->acceptProposedAction();
 }

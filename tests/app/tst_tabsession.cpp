@@ -26,6 +26,7 @@
 #include "system/StartupSnapshotWidget.h"
 #include "text/TextCompareWidget.h"
 #include "text/TextEditWidget.h"
+#include "text/ThreeWayMergeProbe.h"
 #include "text/ThreeWayMergeWidget.h"
 
 #include <QComboBox>
@@ -85,6 +86,13 @@ Typing threeWay(const QString& base, const QString& left, const QString& right)
     return [base, left, right](QWidget* widget) {
         sides<Tool>(left, right)(widget);
         static_cast<Tool*>(widget)->basePathEdit->setText(base);
+    };
+}
+// The merge tab's fields are its own parts: typed into through its probe.
+Typing mergeFields(const QString& base, const QString& left, const QString& right)
+{
+    return [base, left, right](QWidget* widget) {
+        ThreeWayMergeProbe(*static_cast<ThreeWayMergeWidget*>(widget)).setPaths(base, left, right);
     };
 }
 template <typename Tool, QLineEdit* Tool::*field>
@@ -155,7 +163,7 @@ private slots:
         QTest::newRow("image") << "image" << sides<ImageCompareWidget>("/a", "/b ") << ab;
         QTest::newRow("folder") << "folder" << sides<FolderCompareWidget>(" /a", "/b") << ab;
         QTest::newRow("sync") << "sync" << sides<FolderSyncWidget>("/a", "/b") << ab;
-        QTest::newRow("merge") << "merge" << threeWay<ThreeWayMergeWidget>(" /base ", "/a", "/b")
+        QTest::newRow("merge") << "merge" << mergeFields(" /base ", "/a", "/b")
                                << QStringList{"/a", "/b", "/base"};
         QTest::newRow("folder merge") << "foldermerge" << threeWay<FolderMergeWidget>("/base", "/a", "/b")
                                       << QStringList{"/a", "/b", "/base"};

@@ -30,6 +30,7 @@
 #include "system/StartupSnapshotWidget.h"
 #include "text/TextCompareProbe.h"
 #include "text/TextEditWidget.h"
+#include "text/ThreeWayMergeProbe.h"
 #include "text/ThreeWayMergeWidget.h"
 
 #include <QLabel>
@@ -99,6 +100,17 @@ bool threeFields(QWidget* tool, QStringList* shown)
     return typed;
 }
 
+bool mergeFields(QWidget* tool, QStringList* shown)
+{
+    auto* merge = qobject_cast<ThreeWayMergeWidget*>(tool);
+    if (merge) {
+        const ThreeWayMergeProbe probe(*merge);
+        *shown = {probe.branchEdit(Side::Left)->text(), probe.branchEdit(Side::Right)->text(),
+                  probe.baseEdit()->text()};
+    }
+    return merge;
+}
+
 // What a tool's fields show, as the left path, the right path and the base where it has one.
 QStringList pathsShown(QWidget* tool)
 {
@@ -110,7 +122,7 @@ QStringList pathsShown(QWidget* tool)
         || twoFields<VersionCompareWidget>(tool, &shown) || twoFields<Mp3CompareWidget>(tool, &shown)
         || twoFields<ArchiveCompareWidget>(tool, &shown) || twoFields<FolderSnapshotWidget>(tool, &shown)
         || twoFields<EnvSnapshotWidget>(tool, &shown) || twoFields<ServiceSnapshotWidget>(tool, &shown)
-        || twoFields<StartupSnapshotWidget>(tool, &shown) || threeFields<ThreeWayMergeWidget>(tool, &shown)
+        || twoFields<StartupSnapshotWidget>(tool, &shown) || mergeFields(tool, &shown)
         || threeFields<FolderMergeWidget>(tool, &shown))
         return shown;
     if (auto* editor = qobject_cast<TextEditWidget*>(tool))

@@ -1,5 +1,4 @@
-#include "text/ThreeWayMergeWidget.h"
-#include "text/MergedTextEdit.h"
+#include "text/ThreeWayMergeProbe.h"
 #include "ModalAnswers.h"
 #include "ReadOnlyTarget.h"
 #include "TestFiles.h"
@@ -26,60 +25,6 @@
 #include <QToolButton>
 
 #include <cmath>
-
-// The tab's inner controls, for the tests.
-class ThreeWayMergeWidgetTest
-{
-public:
-    explicit ThreeWayMergeWidgetTest(ThreeWayMergeWidget& widget) : w(widget) { }
-    QString merged() const { return w.mergedEdit->toPlainText(); }
-    QPlainTextEdit* mergedEdit() const { return w.mergedEdit; }
-    QString status() const { return w.statusLabel->text(); }
-    // The merge reads and merges in the background; this waits until it has been shown.
-    void waitForMerge() const { QTRY_VERIFY_WITH_TIMEOUT(!w.isMerging(), 30000); }
-    QLabel* counter() const { return w.conflictLabel; }
-    QString mergeButtonText() const { return w.mergeButton->text(); }
-    // The lines the merged pane frames; -1, -1 for none.
-    std::pair<int, int> framed() const { return {w.mergedEdit->framedFirst(), w.mergedEdit->framedLast()}; }
-    const ConflictBlock& conflict(int index) const { return w.conflicts.at(index); }
-    int conflictCount() const { return int(w.conflicts.size()); }
-    int cursorLine() const { return w.mergedEdit->textCursor().blockNumber(); }
-    DiffTextEdit* leftPane() const { return w.leftPane; }
-    DiffTextEdit* rightPane() const { return w.rightPane; }
-    void putCursorOn(int line) const
-    {
-        w.mergedEdit->setTextCursor(QTextCursor(w.mergedEdit->document()->findBlockByNumber(line)));
-    }
-    void type(const QString& text) const { w.mergedEdit->insertPlainText(text); }
-    // Replaces line `line` as a user would, by selecting it and typing over it.
-    void retypeLine(int line, const QString& text) const
-    {
-        QTextCursor cursor(w.mergedEdit->document()->findBlockByNumber(line));
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        w.mergedEdit->setTextCursor(cursor);
-        w.mergedEdit->insertPlainText(text);
-    }
-    void drop(const QStringList& paths, int x) const
-    {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& path : paths)
-            urls << QUrl::fromLocalFile(path);
-        data.setUrls(urls);
-        QDropEvent event(QPointF(x, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        w.dropEvent(&event);
-    }
-    static QStringList branchTexts(const DiffTextEdit* pane)
-    {
-        QStringList texts;
-        for (const DiffLine& row : pane->rows())
-            texts << (row.rightLine >= 1 ? row.rightText : QStringLiteral("-"));
-        return texts;
-    }
-
-private:
-    ThreeWayMergeWidget& w;
-};
 
 namespace {
 
@@ -186,33 +131,29 @@ void ThreeWayMergeWidgetTests::writeTwoConflicts()
 void ThreeWayMergeWidgetTests::merge(ThreeWayMergeWidget& w, const QString& base, const QString& left,
                                      const QString& right)
 {
-    w.basePathEdit->setText(at(base));
-    w.leftPathEdit->setText(at(left));
-    w.rightPathEdit->setText(at(right));
+    const ThreeWayMergeProbe probe(w);
+    probe.setPaths(at(base), at(left), at(right));
     w.onMerge();
-    ThreeWayMergeWidgetTest(w).waitForMerge();
+    probe.waitForMerge();
 }
 
 void ThreeWayMergeWidgetTests::mergeIn(ThreeWayMergeWidget& w, const QTemporaryDir& inputs)
 {
-    w.basePathEdit->setText(inputs.filePath("base.txt"));
-    w.leftPathEdit->setText(inputs.filePath("left.txt"));
-    w.rightPathEdit->setText(inputs.filePath("right.txt"));
+    const ThreeWayMergeProbe probe(w);
+    probe.setPaths(inputs.filePath("base.txt"), inputs.filePath("left.txt"), inputs.filePath("right.txt"));
     w.onMerge();
-    ThreeWayMergeWidgetTest(w).waitForMerge();
+    probe.waitForMerge();
 }
 
 void ThreeWayMergeWidgetTests::mergeShowsBranchesAndConflicts()
 {
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     QCOMPARE(probe.status(), QStringLiteral("Ready"));
     QCOMPARE(probe.counter()->text(), QStringLiteral("Conflicts left: 0"));
     QSignalSpy titles(&w, &ThreeWayMergeWidget::tabTitleChanged);
     QSignalSpy finished(&w, &ThreeWayMergeWidget::comparisonFinished);
-    w.basePathEdit->setText(QStringLiteral("  ") + at("base.txt"));
-    w.leftPathEdit->setText(at("left.txt"));
-    w.rightPathEdit->setText(at("right.txt") + QStringLiteral(" "));
+    probe.setPaths(QStringLiteral("  ") + at("base.txt"), at("left.txt"), at("right.txt") + QStringLiteral(" "));
     w.onMerge();
     probe.waitForMerge();
 
@@ -227,7 +168,7 @@ void ThreeWayMergeWidgetTests::mergeShowsBranchesAndConflicts()
     QCOMPARE(probe.status(), QStringLiteral("Ready"));
     QVERIFY(!w.hasUnsavedChanges());
     // Each branch pane shows the branch's own lines aligned against the base.
-    QCOMPARE(ThreeWayMergeWidgetTest::branchTexts(probe.leftPane()),
+    QCOMPARE(ThreeWayMergeProbe::branchTexts(probe.leftPane()),
              (QStringList{"alpha line one", "bravo line two (left)", "charlie line three", "delta line four (left)",
                           "echo five", "foxtrot six", ""}));
     QCOMPARE(probe.rightPane()->rows().value(1).kind, int(Modified));
@@ -258,14 +199,13 @@ void ThreeWayMergeWidgetTests::missingOrUnreadableInputsChangeNothing()
     QFETCH(QString, text);
     QVERIFY(!sparseTestFile(dir, QStringLiteral("big.txt"), kMergeFileLimitBytes + 1).isEmpty());
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w);
     QSignalSpy titles(&w, &ThreeWayMergeWidget::tabTitleChanged);
     QSignalSpy finished(&w, &ThreeWayMergeWidget::comparisonFinished);
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
-    w.basePathEdit->setText(paths.at(0).isEmpty() ? QString() : at(paths.at(0)));
-    w.leftPathEdit->setText(paths.at(1).isEmpty() ? QString() : at(paths.at(1)));
-    w.rightPathEdit->setText(paths.at(2).isEmpty() ? QString() : at(paths.at(2)));
+    const auto path = [this](const QString& name) { return name.isEmpty() ? QString() : at(name); };
+    probe.setPaths(path(paths.at(0)), path(paths.at(1)), path(paths.at(2)));
     w.onMerge();
     probe.waitForMerge();
     QTRY_COMPARE(answers.titles, QStringList{title});
@@ -322,7 +262,7 @@ void ThreeWayMergeWidgetTests::takesResolveBlocks()
     QFETCH(int, cursorLine);
     QFETCH(QStringList, boxes);
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w);
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
     for (const QString& step : steps) {
@@ -376,7 +316,7 @@ void ThreeWayMergeWidgetTests::handEditsAreParsedAgain()
     QFETCH(QString, counter);
     QFETCH(int, conflicts);
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w);
     probe.retypeLine(line, typed);
     QCOMPARE(probe.status(), status);
@@ -398,7 +338,7 @@ static QColor lineBackground(QPlainTextEdit* edit, int line)
 void ThreeWayMergeWidgetTests::colouringFollowsEdits()
 {
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w);
     const QColor rightText(235, 252, 235);
     QCOMPARE(lineBackground(probe.mergedEdit(), 14), rightText);
@@ -436,7 +376,7 @@ void ThreeWayMergeWidgetTests::navigationWrapsAround()
     QFETCH(QString, slot);
     QFETCH(int, to);
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w);
     probe.putCursorOn(from);
     QVERIFY(QMetaObject::invokeMethod(&w, slot.toLatin1().constData()));
@@ -448,7 +388,7 @@ void ThreeWayMergeWidgetTests::navigationWrapsAround()
 void ThreeWayMergeWidgetTests::branchPanesShowTheConflictAtTheCursor()
 {
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w);
     probe.putCursorOn(10);
     QCOMPARE(probe.leftPane()->highlightFirst(), 3);
@@ -464,7 +404,7 @@ void ThreeWayMergeWidgetTests::branchPanesShowTheConflictAtTheCursor()
 void ThreeWayMergeWidgetTests::theCounterKeepsItsWidth()
 {
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     w.resize(1200, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -527,7 +467,7 @@ void ThreeWayMergeWidgetTests::theFirstTakeActsOnTheFirstConflict()
     QVERIFY(!writeTestFile(inputs, "right.txt", above + "R1\nc\nR2\nd\n").isEmpty());
     UnexpectedDialogs unexpected;
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     mergeIn(w, inputs);
     QCOMPARE(probe.conflictCount(), 2);
     QCOMPARE(probe.counter()->text(), QStringLiteral("Conflict 1 of 2"));
@@ -573,7 +513,7 @@ void ThreeWayMergeWidgetTests::aTakeResolvesTheBlockTheCounterNames()
     write("left3.txt", "a\nL1\nc\nL2\nd\nL3\ne\n");
     write("right3.txt", "a\nR1\nc\nR2\nd\nR3\ne\n");
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w, QStringLiteral("base3.txt"), QStringLiteral("left3.txt"), QStringLiteral("right3.txt"));
     QCOMPARE(probe.conflictCount(), 3);
     const QStringList base{"a", "b1", "c", "b2", "d", "b3", "e"};
@@ -612,7 +552,7 @@ void ThreeWayMergeWidgetTests::branchPanesGoToTheBlocksPlaceInTheBase()
     write("leftfar.txt", left);
     write("rightfar.txt", right);
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     w.resize(1200, 500);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -647,7 +587,7 @@ static int arrowRows(DiffTextEdit* pane)
 void ThreeWayMergeWidgetTests::branchPanesOfferNoCopyArrows()
 {
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     w.resize(1400, 700);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -696,7 +636,7 @@ void ThreeWayMergeWidgetTests::saveRoundTripKeepsTheInputsForm()
     QVERIFY(!write("rt-left.txt", left).isEmpty());
     QVERIFY(!write("rt-right.txt", right).isEmpty());
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w, "rt-base.txt", "rt-left.txt", "rt-right.txt");
     QCOMPARE(probe.conflictCount(), 0);
     const QString target = at("rt-merged.txt");
@@ -746,7 +686,7 @@ void ThreeWayMergeWidgetTests::firstSaveAsksWhereAndConfirmsAnInput()
     const QString target = chosen.isEmpty() ? QString() : inputs.filePath(chosen);
     const QByteArray before = readTestFile(target);
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     mergeIn(w, inputs);
     probe.putCursorOn(0);
     probe.type(QStringLiteral("!"));
@@ -805,7 +745,7 @@ void ThreeWayMergeWidgetTests::saveAsksAboutWhatItWouldWrite()
     QVERIFY(!writeTestFile(inputs, "left.txt", leftBytes).isEmpty());
     QVERIFY(!writeTestFile(inputs, "right.txt", rightBytes).isEmpty());
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     mergeIn(w, inputs);
     if (editLine >= 0)
         probe.retypeLine(editLine, typed);
@@ -844,7 +784,7 @@ void ThreeWayMergeWidgetTests::bytesThatDidNotDecodeAreWrittenBack()
 void ThreeWayMergeWidgetTests::aFailedWriteKeepsTheTextUnsaved()
 {
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w);
     probe.putCursorOn(0);
     probe.type(QStringLiteral("!"));
@@ -867,7 +807,7 @@ void ThreeWayMergeWidgetTests::aReadOnlyTargetIsRefusedAndSavedElsewhere()
     if (!locked.reason().isEmpty())
         QSKIP(qPrintable(locked.reason()));
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w);
     probe.putCursorOn(0);
     probe.type(QStringLiteral("!"));
@@ -904,7 +844,7 @@ void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout()
     QFETCH(bool, replaced);
     ThreeWayMergeWidget w;
     w.resize(900, 600);
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w);
     probe.putCursorOn(8);
     probe.type(QStringLiteral("edited "));
@@ -920,7 +860,7 @@ void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout()
         probe.waitForMerge();
     } else {
         // With a branch missing the drop only previews the base; with all three it would merge.
-        w.rightPathEdit->clear();
+        probe.branchEdit(Side::Right)->clear();
         probe.drop({at("base.txt")}, 450);
     }
     QCOMPARE(answers.titles.value(0), QStringLiteral("Unsaved changes"));
@@ -970,7 +910,7 @@ void ThreeWayMergeWidgetTests::dropsFillThePaths()
     QFETCH(bool, merged);
     ThreeWayMergeWidget w;
     w.resize(900, 600);
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     QSignalSpy finished(&w, &ThreeWayMergeWidget::comparisonFinished);
     QStringList files;
     for (const QString& name : dropped)
@@ -978,14 +918,15 @@ void ThreeWayMergeWidgetTests::dropsFillThePaths()
     probe.drop(files, x);
     probe.waitForMerge();
     const auto path = [this](const QString& name) { return name.isEmpty() ? QString() : at(name); };
-    QCOMPARE((QStringList{w.basePathEdit->text(), w.leftPathEdit->text(), w.rightPathEdit->text()}),
+    QCOMPARE((QStringList{probe.baseEdit()->text(), probe.branchEdit(Side::Left)->text(),
+                          probe.branchEdit(Side::Right)->text()}),
              (QStringList{path(paths.at(0)), path(paths.at(1)), path(paths.at(2))}));
     QCOMPARE(probe.status(), status);
     QCOMPARE(finished.count(), merged ? 1 : 0);
     if (merged)
         QCOMPARE(probe.merged(), lines(twoConflicts));
     if (!paths.at(1).isEmpty() && !merged)
-        QCOMPARE(ThreeWayMergeWidgetTest::branchTexts(probe.leftPane()).value(1), QStringLiteral("bravo line two (left)"));
+        QCOMPARE(ThreeWayMergeProbe::branchTexts(probe.leftPane()).value(1), QStringLiteral("bravo line two (left)"));
     if (!paths.at(0).isEmpty() && !merged)
         QVERIFY(probe.merged().startsWith(QStringLiteral("[Base file preview: base.txt]\n\n")));
 }
@@ -1004,13 +945,14 @@ void ThreeWayMergeWidgetTests::browseButtonsFillTheirOwnPath()
     QFETCH(int, button);
     QFETCH(QString, title);
     ThreeWayMergeWidget w;
+    ThreeWayMergeProbe probe(w);
     QList<QPushButton*> browseButtons;
     for (QPushButton* candidate : w.findChildren<QPushButton*>()) {
         if (candidate->text() == QLatin1String("..."))
             browseButtons << candidate;
     }
     QCOMPARE(browseButtons.size(), 3);
-    QList<QLineEdit*> edits{w.basePathEdit, w.leftPathEdit, w.rightPathEdit};
+    const QList<QLineEdit*> edits{probe.baseEdit(), probe.branchEdit(Side::Left), probe.branchEdit(Side::Right)};
     for (QLineEdit* edit : edits)
         edit->setText(QStringLiteral("unchanged"));
     QSignalSpy finished(&w, &ThreeWayMergeWidget::comparisonFinished);
@@ -1028,15 +970,15 @@ void ThreeWayMergeWidgetTests::browseButtonsFillTheirOwnPath()
 void ThreeWayMergeWidgetTests::swapExchangesTheBranchesOnly()
 {
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w);
-    const QStringList leftRows = ThreeWayMergeWidgetTest::branchTexts(probe.leftPane());
-    const QStringList rightRows = ThreeWayMergeWidgetTest::branchTexts(probe.rightPane());
-    w.frame.swapButton->click();
-    QCOMPARE(w.leftPathEdit->text(), at("right.txt"));
-    QCOMPARE(w.rightPathEdit->text(), at("left.txt"));
-    QCOMPARE(ThreeWayMergeWidgetTest::branchTexts(probe.leftPane()), rightRows);
-    QCOMPARE(ThreeWayMergeWidgetTest::branchTexts(probe.rightPane()), leftRows);
+    const QStringList leftRows = ThreeWayMergeProbe::branchTexts(probe.leftPane());
+    const QStringList rightRows = ThreeWayMergeProbe::branchTexts(probe.rightPane());
+    probe.swapButton()->click();
+    QCOMPARE(probe.branchEdit(Side::Left)->text(), at("right.txt"));
+    QCOMPARE(probe.branchEdit(Side::Right)->text(), at("left.txt"));
+    QCOMPARE(ThreeWayMergeProbe::branchTexts(probe.leftPane()), rightRows);
+    QCOMPARE(ThreeWayMergeProbe::branchTexts(probe.rightPane()), leftRows);
     QCOMPARE(probe.merged(), lines(twoConflicts));
     QCOMPARE(probe.conflictCount(), 2);
     // The next merge takes the swapped branches.
@@ -1048,16 +990,14 @@ void ThreeWayMergeWidgetTests::swapExchangesTheBranchesOnly()
 void ThreeWayMergeWidgetTests::aSecondMergeReplacesARunningOne()
 {
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     QSignalSpy finished(&w, &ThreeWayMergeWidget::comparisonFinished);
-    w.basePathEdit->setText(at("base.txt"));
-    w.leftPathEdit->setText(at("left.txt"));
-    w.rightPathEdit->setText(at("left.txt"));
+    probe.setPaths(at("base.txt"), at("left.txt"), at("left.txt"));
     w.onMerge();
     // The text about to be replaced takes no typing while the merge runs.
     QVERIFY(probe.mergedEdit()->isReadOnly());
     QCOMPARE(probe.status(), QStringLiteral("Merging..."));
-    w.rightPathEdit->setText(at("right.txt"));
+    probe.branchEdit(Side::Right)->setText(at("right.txt"));
     w.onMerge();
     probe.waitForMerge();
     QCOMPARE(finished.count(), 1);
@@ -1093,7 +1033,7 @@ void ThreeWayMergeWidgetTests::takingAnEmptySectionLeavesNoLine()
     QVERIFY(!writeTestFile(inputs, "left.txt", left).isEmpty());
     QVERIFY(!writeTestFile(inputs, "right.txt", right).isEmpty());
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     mergeIn(w, inputs);
     QCOMPARE(probe.conflictCount(), 1);
     probe.putCursorOn(probe.merged().section(kL, 0, 0).count(QLatin1Char('\n')));
@@ -1119,10 +1059,8 @@ void ThreeWayMergeWidgetTests::aLargeMergeIsShownAndEditedWhole()
     QVERIFY(!writeTestFile(inputs, "left.txt", (left.join('\n') + '\n').toUtf8()).isEmpty());
     QVERIFY(!writeTestFile(inputs, "right.txt", (right.join('\n') + '\n').toUtf8()).isEmpty());
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
-    w.basePathEdit->setText(inputs.filePath("base.txt"));
-    w.leftPathEdit->setText(inputs.filePath("left.txt"));
-    w.rightPathEdit->setText(inputs.filePath("right.txt"));
+    ThreeWayMergeProbe probe(w);
+    probe.setPaths(inputs.filePath("base.txt"), inputs.filePath("left.txt"), inputs.filePath("right.txt"));
     w.onMerge();
     // The merged text goes in first; the branch panes show their first screen and take the rest
     // once it is all there.
@@ -1159,7 +1097,7 @@ void ThreeWayMergeWidgetTests::aLargeMergeIsShownAndEditedWhole()
 void ThreeWayMergeWidgetTests::mergedPaneUsesTheComparePanesFont()
 {
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     QCOMPARE(probe.mergedEdit()->font(), probe.leftPane()->font());
     QCOMPARE(probe.mergedEdit()->font().styleHint(), QFont::Monospace);
 }
@@ -1199,7 +1137,7 @@ void ThreeWayMergeWidgetTests::counterBadgeIsReadableInBothThemes()
     QFETCH(bool, dark);
     QFETCH(bool, resolved);
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     merge(w);
     if (resolved)
         w.onTakeLeftAll();
@@ -1246,7 +1184,7 @@ void ThreeWayMergeWidgetTests::textsFollowTheInterfaceLanguage()
         installUiTranslator(qApp);
     });
     ThreeWayMergeWidget w;
-    ThreeWayMergeWidgetTest probe(w);
+    ThreeWayMergeProbe probe(w);
     QVERIFY2(probe.mergedEdit()->placeholderText().startsWith(placeholder),
              qPrintable(probe.mergedEdit()->placeholderText()));
     // The hint names the button by the label it has.

@@ -1,0 +1,72 @@
+#include "text/engine/MergeSaveQuestions.h"
+
+#include "core/Translate.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace MergeSaveQuestions {
+
+MergeQuestion unsavedChanges()
+{
+    return {trText("Unsaved changes"),
+            trText("The merged text has unsaved changes that this would replace. Save them first?"),
+            {MergeAnswer::Save, MergeAnswer::Discard, MergeAnswer::Cancel}, MergeAnswer::Save};
+}
+
+MergeQuestion openConflicts(int count, bool saveAs)
+{
+    if (!saveAs) {
+        return {trText("Unresolved conflicts"),
+                trText("%1 conflict block(s) will be written into the file with their markers. Overwrite anyway?")
+                    .arg(count),
+                {MergeAnswer::Yes, MergeAnswer::Cancel}, MergeAnswer::Cancel};
+    }
+    return {trText("%1 unresolved conflict(s)").arg(count),
+            trText("%1 conflict(s) are unresolved (their <<<<<<< / ======= / >>>>>>> markers are written "
+                   "too).\nSave anyway?")
+                .arg(count),
+            {MergeAnswer::Yes, MergeAnswer::Cancel}, MergeAnswer::Cancel};
+}
+
+MergeQuestion brokenMarkers(const QString& parseError, bool saveAs)
+{
+    return {saveAs ? trText("Save merge as") : trText("Save merge"),
+            trText("The merged text still holds conflict marker lines that do not form complete "
+                   "blocks:\n%1\nWrite them into the file as they are?")
+                .arg(parseError),
+            {MergeAnswer::Yes, MergeAnswer::Cancel}, MergeAnswer::Cancel};
+}
+
+QList<MergeQuestion> overwriteTarget(const QString& path, const QStringList& inputPaths)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    const int input = int(inputPaths.indexOf(info.absoluteFilePath()));
+    const QString text = input == 0 ? trText("%1 is the base file of this merge. Overwrite it with the merged text?")
+        : input == 1 ? trText("%1 is the left branch file of this merge. Overwrite it with the merged text?")
+        : input == 2 ? trText("%1 is the right branch file of this merge. Overwrite it with the merged text?")
+                     : trText("%1 already exists. Replace it?");
+    return {{trText("Confirm overwrite"), text.arg(QDir::toNativeSeparators(path)),
+             {MergeAnswer::Yes, MergeAnswer::Cancel}, MergeAnswer::Cancel}};
+}
+
+QList<MergeQuestion> savesDespiteLosses(const TextEncodeReport& encoded, const QString& targetName,
+                                        const std::array<const MergeInputFile*, 3>& inputs,
+                                        const QStringList& inputPaths)
+{
+    QStringList losses;
+    for (int i = 0; i < 3; ++i) {
+        if (inputs[i]->decodeReport.bytesReplaced)
+            losses << replacedBytesMessage(inputs[i]->decodeReport, QFileInfo(inputPaths.value(i)).fileName());
+    }
+    if (encoded.firstUnrepresentable >= 0)
+        losses << unrepresentableMessage(encoded, targetName);
+    if (losses.isEmpty())
+        return {};
+    return {{trText("Save merge"), losses.join(QLatin1String("\n\n")) + QLatin1String("\n\n") + trText("Save anyway?"),
+             {MergeAnswer::Yes, MergeAnswer::No}, MergeAnswer::No}};
+}
+
+} // namespace MergeSaveQuestions

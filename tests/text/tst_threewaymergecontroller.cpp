@@ -1,0 +1,448 @@
+// The three-way merge tab's controller on its own, without a window: a merge run from files to
+// conflicts, stale runs, stepping through the blocks, takes, the counter, and what a save asks
+// or refuses.
+
+#include "TestFiles.h"
+#include "text/engine/ThreeWayMergeController.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kL = QStringLiteral("<<<<<<< LEFT");
+const QString kB = QStringLiteral("||||||| BASE");
+const QString kS = QStringLiteral("=======");
+const QString kR = QStringLiteral(">>>>>>> RIGHT");
+
+// What the view does around the controller, on a plain list of lines: it puts a merge's text in,
+// hands every change back as the lines it replaced, and has the conflicts read again.
+class MergedLines
+{
+public:
+    explicit MergedLines(ThreeWayMergeController& controller) : controller(controller)
+    {
+        controller.setLineSource([this](int first, int last) { return lines.mid(first, last - first + 1); });
+        QObject::connect(&controller, &ThreeWayMergeController::mergeFinished, &controller,
+                         [this](const ThreeWayMergePaths& paths, const ThreeWayMergeOutcome& outcome) {
+                             shownPaths << paths.branches[Side::Right];
+                             reset(outcome.mergedLines);
+                         });
+        QObject::connect(&controller, &ThreeWayMergeController::mergeFailed, &controller,
+                         [this](const QString& message) { failures << message; });
+    }
+    void reset(const QStringList& text)
+    {
+        lines = text;
+        controller.resetText(lines);
+        controller.refreshConflicts();
+    }
+    void apply(const ConflictTake& take)
+    {
+        lines.remove(take.first, take.last - take.first + 1);
+        for (int i = 0; i < take.lines.size(); ++i)
+            lines.insert(take.first + i, take.lines.at(i));
+        controller.replaceLines(take.first, take.last - take.first + 1, take.lines);
+    }
+    // Types `text` over line `line`, as an edit of the user's.
+    void retype(int line, const QString& text)
+    {
+        apply({line, line, {text}});
+        controller.markEdited();
+        controller.refreshConflicts();
+    }
+
+    QStringList lines;
+    QStringList shownPaths; // the right branch of each merge shown
+    QStringList failures;
+
+private:
+    ThreeWayMergeController& controller;
+};
+
+// A merge of three files made by the test, shown through `lines`.
+class MergeFixture
+{
+public:
+    MergeFixture(const QByteArray& baseBytes = "a\nb1\nc\nb2\nd\nb3\ne\n",
+                 const QByteArray& leftBytes = "a\nL1\nc\nL2\nd\nL3\ne\n",
+                 const QByteArray& rightBytes = "a\nR1\nc\nR2\nd\nR3\ne\n")
+    {
+        base = writeTestFile(dir, QStringLiteral("base.txt"), baseBytes);
+        left = writeTestFile(dir, QStringLiteral("left.txt"), leftBytes);
+        right = writeTestFile(dir, QStringLiteral("right.txt"), rightBytes);
+    }
+    ThreeWayMergePaths paths() const { return {base, {left, right}}; }
+    // Runs the merge and waits for its result.
+    bool run()
+    {
+        controller.start(paths());
+        return QTest::qWaitFor([this] { return !controller.isRunning(); }, 30000);
+    }
+
+    QTemporaryDir dir;
+    QString base;
+    QString left;
+    QString right;
+    ThreeWayMergeController controller;
+    MergedLines shown{controller};
+};
+
+QStringList block(const QString& left, const QString& base, const QString& right)
+{
+    return {kL, left, kB, base, kS, right, kR};
+}
+
+// The merged lines of MergeFixture: three one-line conflicts.
+QStringList threeConflicts()
+{
+    return QStringList{"a"} + block("L1", "b1", "R1") + QStringList{"c"} + block("L2", "b2", "R2")
+        + QStringList{"d"} + block("L3", "b3", "R3") + QStringList{"e", ""};
+}
+
+} // namespace
+
+class TestThreeWayMergeController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mergesFilesIntoConflicts();
+    void aStaleRunIsDropped();
+    void anUnreadableInputChangesNothing();
+    void stepsThroughTheConflicts_data();
+    void stepsThroughTheConflicts();
+    void takesResolveBlocks_data();
+    void takesResolveBlocks();
+    void blocksKeepTheirPlaceInTheBase();
+    void theCounterNamesTheState_data();
+    void theCounterNamesTheState();
+    void aSaveAsksFirst_data();
+    void aSaveAsksFirst();
+    void aSaveTargetIsConfirmedOnce();
+    void aSaveAsksBeforeItLosesCharacters();
+    void aFailedWriteKeepsTheTextUnsaved();
+};
+
+void TestThreeWayMergeController::mergesFilesIntoConflicts()
+{
+    MergeFixture merge;
+    QVERIFY(merge.run());
+    QCOMPARE(merge.shown.lines, threeConflicts());
+    QCOMPARE(merge.controller.conflicts().size(), 3);
+    QCOMPARE(merge.controller.conflicts().at(1).base, QStringList{"b2"});
+    QVERIFY(merge.controller.parseError().isEmpty());
+    QVERIFY(!merge.controller.hasUnsavedChanges());
+    // The first conflict is current at once, once only; a move of the user's comes first.
+    QCOMPARE(merge.controller.takeFirstConflictLine(), 1);
+    QCOMPARE(merge.controller.takeFirstConflictLine(), -1);
+    QVERIFY(merge.run());
+    merge.controller.cursorMovedByUser();
+    QCOMPARE(merge.controller.takeFirstConflictLine(), -1);
+}
+
+// A merge started while another runs replaces it: only the newer result is shown, and an outcome
+// handed in for an older generation is dropped.
+void TestThreeWayMergeController::aStaleRunIsDropped()
+{
+    MergeFixture merge;
+    const QString same = writeTestFile(merge.dir, QStringLiteral("same.txt"), "a\nb1\nc\nb2\nd\nb3\ne\n");
+    const quint64 first = merge.controller.start({merge.base, {merge.left, same}});
+    const quint64 second = merge.controller.start(merge.paths());
+    QVERIFY(second > first);
+    QVERIFY(QTest::qWaitFor([&] { return !merge.controller.isRunning(); }, 30000));
+    QCoreApplication::processEvents();
+    QCOMPARE(merge.shown.shownPaths, QStringList{merge.right});
+    QCOMPARE(merge.shown.lines, threeConflicts());
+
+    ThreeWayMergeOutcome stale;
+    stale.mergedLines = QStringList{"stale"};
+    merge.controller.finishRun(first, {merge.base, {merge.left, same}}, stale);
+    QCOMPARE(merge.shown.shownPaths, QStringList{merge.right});
+    QCOMPARE(merge.shown.lines, threeConflicts());
+}
+
+void TestThreeWayMergeController::anUnreadableInputChangesNothing()
+{
+    MergeFixture merge;
+    QVERIFY(merge.run());
+    merge.controller.start({merge.base, {merge.dir.filePath(QStringLiteral("gone.txt")), merge.right}});
+    QVERIFY(QTest::qWaitFor([&] { return !merge.controller.isRunning(); }, 30000));
+    QCOMPARE(merge.shown.failures, QStringList{"Error reading file: File does not exist"});
+    QCOMPARE(merge.shown.shownPaths.size(), 1);
+    QCOMPARE(merge.controller.conflicts().size(), 3);
+    // The first merge's inputs are still where a save goes.
+    QCOMPARE(merge.controller.proposedSavePath(), merge.right);
+}
+
+void TestThreeWayMergeController::stepsThroughTheConflicts_data()
+{
+    QTest::addColumn<int>("cursorLine");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<int>("previous");
+    QTest::newRow("on the first block's opening marker") << 1 << 0 << 1 << 2;
+    QTest::newRow("inside the middle block") << 12 << 1 << 2 << 0;
+    QTest::newRow("on the last block's closing marker") << 23 << 2 << 0 << 1;
+    QTest::newRow("above every block") << 0 << -1 << 0 << 2;
+    QTest::newRow("between two blocks") << 8 << -1 << 0 << 2;
+}
+
+void TestThreeWayMergeController::stepsThroughTheConflicts()
+{
+    QFETCH(int, cursorLine);
+    QFETCH(int, current);
+    QFETCH(int, next);
+    QFETCH(int, previous);
+    MergeFixture merge;
+    QVERIFY(merge.run());
+    merge.controller.setCursorLine(cursorLine);
+    QCOMPARE(merge.controller.currentConflict(), current);
+    QCOMPARE(merge.controller.nextConflict(), next);
+    QCOMPARE(merge.controller.previousConflict(), previous);
+    // The branch panes follow another block only: a move inside the same one leaves them.
+    QCOMPARE(merge.controller.setCursorLine(cursorLine), false);
+}
+
+void TestThreeWayMergeController::takesResolveBlocks_data()
+{
+    QTest::addColumn<int>("cursorLine"); // -1: every block at once
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QStringList>("merged");
+    QTest::addColumn<int>("left");
+
+    const QStringList head{"a"};
+    QTest::newRow("left of the first block")
+        << 2 << int(TakeLeft)
+        << (head + QStringList{"L1", "c"} + block("L2", "b2", "R2") + QStringList{"d"} + block("L3", "b3", "R3")
+            + QStringList{"e", ""})
+        << 2;
+    QTest::newRow("base of the middle block")
+        << 13 << int(TakeBase)
+        << (head + block("L1", "b1", "R1") + QStringList{"c", "b2", "d"} + block("L3", "b3", "R3")
+            + QStringList{"e", ""})
+        << 2;
+    QTest::newRow("right of the last block")
+        << 17 << int(TakeRight)
+        << (head + block("L1", "b1", "R1") + QStringList{"c"} + block("L2", "b2", "R2")
+            + QStringList{"d", "R3", "e", ""})
+        << 2;
+    QTest::newRow("all left") << -1 << int(TakeLeft) << QStringList{"a", "L1", "c", "L2", "d", "L3", "e", ""} << 0;
+    QTest::newRow("all right") << -1 << int(TakeRight) << QStringList{"a", "R1", "c", "R2", "d", "R3", "e", ""}
+                               << 0;
+}
+
+void TestThreeWayMergeController::takesResolveBlocks()
+{
+    QFETCH(int, cursorLine);
+    QFETCH(int, side);
+    QFETCH(QStringList, merged);
+    QFETCH(int, left);
+    MergeFixture merge;
+    QVERIFY(merge.run());
+    if (cursorLine >= 0) {
+        merge.controller.setCursorLine(cursorLine);
+        merge.shown.apply(merge.controller.take(merge.controller.currentConflict(), ConflictSide(side)));
+    } else {
+        for (const ConflictTake& take : merge.controller.takeAll(ConflictSide(side)))
+            merge.shown.apply(take);
+    }
+    merge.controller.refreshConflicts();
+    QCOMPARE(merge.shown.lines, merged);
+    QCOMPARE(merge.controller.conflicts().size(), left);
+}
+
+// The branch panes show a block at its place in the base: a take elsewhere leaves the others'
+// places known, a block changed by hand has none.
+void TestThreeWayMergeController::blocksKeepTheirPlaceInTheBase()
+{
+    MergeFixture merge;
+    QVERIFY(merge.run());
+    QCOMPARE(merge.controller.baseStartOf(2), 5);
+    merge.shown.apply(merge.controller.take(0, TakeRight));
+    merge.controller.refreshConflicts();
+    QCOMPARE(merge.controller.baseStartOf(0), 3);
+    QCOMPARE(merge.controller.baseStartOf(1), 5);
+    // Line 4 is the left section of the block of b2.
+    merge.shown.retype(4, QStringLiteral("L2 by hand"));
+    QCOMPARE(merge.controller.baseStartOf(0), -1);
+    QCOMPARE(merge.controller.baseStartOf(1), 5);
+    QCOMPARE(merge.controller.baseStartOf(-1), -1);
+}
+
+void TestThreeWayMergeController::theCounterNamesTheState_data()
+{
+    QTest::addColumn<int>("cursorLine");
+    QTest::addColumn<QStringList>("edit"); // line, text typed over it; empty for none
+    QTest::addColumn<bool>("takeAll");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("inside a block") << 9 << QStringList() << false << "Conflict 2 of 3"
+                                    << "3 conflict(s) still unresolved" << true << "Editing — 3 conflict(s) left";
+    QTest::newRow("outside every block") << 0 << QStringList() << false << "Conflicts left: 3"
+                                         << "3 conflict(s) still unresolved" << true
+                                         << "Editing — 3 conflict(s) left";
+    QTest::newRow("all resolved") << 0 << QStringList() << true << "Conflicts left: 0"
+                                  << "All conflicts resolved; ready to save" << false
+                                  << "Editing — 0 conflict(s) left";
+    const QString unclosed = QStringLiteral("Conflict markers not closed (>>>>>>> RIGHT is missing)");
+    QTest::newRow("markers that do not parse") << 0 << QStringList{"23", "x"} << false
+                                               << "Conflict markers unreadable" << unclosed << true << unclosed;
+}
+
+void TestThreeWayMergeController::theCounterNamesTheState()
+{
+    QFETCH(int, cursorLine);
+    QFETCH(QStringList, edit);
+    QFETCH(bool, takeAll);
+    QFETCH(QString, text);
+    QFETCH(QString, tip);
+    QFETCH(bool, open);
+    QFETCH(QString, status);
+    MergeFixture merge;
+    QVERIFY(merge.run());
+    if (takeAll) {
+        for (const ConflictTake& take : merge.controller.takeAll(TakeLeft))
+            merge.shown.apply(take);
+        merge.controller.refreshConflicts();
+    }
+    if (!edit.isEmpty())
+        merge.shown.retype(edit.at(0).toInt(), edit.at(1));
+    merge.controller.setCursorLine(cursorLine);
+    QCOMPARE(merge.controller.counterText(), text);
+    QCOMPARE(merge.controller.counterToolTip(), tip);
+    QCOMPARE(merge.controller.counterShowsOpenConflicts(), open);
+    QCOMPARE(merge.controller.editingStatus(), status);
+    // The counter keeps the width of the longest text it can show for as many blocks as the merge made.
+    QVERIFY(merge.controller.counterTexts().contains(QStringLiteral("Conflict 8 of 8")));
+    QCOMPARE(merge.controller.counterTexts().contains(QStringLiteral("Conflict markers unreadable")),
+             !edit.isEmpty());
+}
+
+void TestThreeWayMergeController::aSaveAsksFirst_data()
+{
+    QTest::addColumn<bool>("resolve");
+    QTest::addColumn<QStringList>("edit"); // line, text typed over it; empty for none
+    QTest::addColumn<bool>("saveAs");
+    QTest::addColumn<QString>("target");   // in the fixture folder
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("lastText"); // %1: the target
+
+    QTest::newRow("save with open conflicts") << false << QStringList() << false << "right.txt"
+                                              << QStringList{"Unresolved conflicts"}
+                                              << "3 conflict block(s) will be written into the file with their "
+                                                 "markers. Overwrite anyway?";
+    QTest::newRow("save as over the base, with open conflicts")
+        << false << QStringList() << true << "base.txt"
+        << QStringList{"3 unresolved conflict(s)", "Confirm overwrite"}
+        << "%1 is the base file of this merge. Overwrite it with the merged text?";
+    QTest::newRow("save as over the left branch, resolved")
+        << true << QStringList() << true << "left.txt" << QStringList{"Confirm overwrite"}
+        << "%1 is the left branch file of this merge. Overwrite it with the merged text?";
+    QTest::newRow("save as a new file, resolved") << true << QStringList() << true << "new.txt" << QStringList()
+                                                  << QString();
+    QTest::newRow("save as a new file with markers that do not parse")
+        << true << QStringList{"0", kL} << true << "new.txt" << QStringList{"Save merge as"}
+        << "The merged text still holds conflict marker lines that do not form complete blocks:\n"
+           "Conflict markers not closed (>>>>>>> RIGHT is missing)\nWrite them into the file as they are?";
+}
+
+// Every question goes on with Yes only; the last one is the one that names the target.
+void TestThreeWayMergeController::aSaveAsksFirst()
+{
+    QFETCH(bool, resolve);
+    QFETCH(QStringList, edit);
+    QFETCH(bool, saveAs);
+    QFETCH(QString, target);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, lastText);
+    MergeFixture merge;
+    QVERIFY(merge.run());
+    if (resolve) {
+        for (const ConflictTake& take : merge.controller.takeAll(TakeRight))
+            merge.shown.apply(take);
+        merge.controller.refreshConflicts();
+    }
+    if (!edit.isEmpty())
+        merge.shown.retype(edit.at(0).toInt(), edit.at(1));
+    const QString path = merge.dir.filePath(target);
+    const QList<MergeQuestion> questions = merge.controller.questionsBeforeSave(path, saveAs);
+    QStringList asked;
+    for (const MergeQuestion& question : questions) {
+        asked << question.title;
+        QVERIFY(question.answers.contains(MergeAnswer::Yes));
+        QVERIFY(question.preferred != MergeAnswer::Yes);
+    }
+    QCOMPARE(asked, titles);
+    if (!questions.isEmpty())
+        QCOMPARE(questions.constLast().text, lastText.contains(QLatin1String("%1")) ? lastText.arg(path) : lastText);
+}
+
+// The proposed target is an input of the merge: Save asks where until the user has chosen, and
+// writes there without asking from then on.
+void TestThreeWayMergeController::aSaveTargetIsConfirmedOnce()
+{
+    ThreeWayMergeController before;
+    QVERIFY(before.saveTarget().isEmpty());
+    QVERIFY(before.proposedSavePath().endsWith(QLatin1String("/merged.txt")));
+    MergeFixture merge;
+    QVERIFY(merge.run());
+    QVERIFY(merge.controller.saveTarget().isEmpty());
+    QCOMPARE(merge.controller.proposedSavePath(), merge.right);
+    merge.shown.retype(0, QStringLiteral("A"));
+    QVERIFY(merge.controller.hasUnsavedChanges());
+    const QString chosen = merge.dir.filePath(QStringLiteral("chosen.txt"));
+    const QString text = merge.shown.lines.join(QLatin1Char('\n'));
+    const MergedSaveBytes save = merge.controller.savedBytes(text, chosen);
+    QVERIFY(save.questions.isEmpty());
+    QString error;
+    QVERIFY(merge.controller.write(chosen, save.bytes, &error));
+    QVERIFY(!merge.controller.hasUnsavedChanges());
+    merge.controller.confirmSaveTarget(chosen);
+    QCOMPARE(merge.controller.saveTarget(), chosen);
+    QCOMPARE(readTestFile(chosen), text.toUtf8());
+    QVERIFY(text.startsWith(QLatin1String("A\n<<<<<<< LEFT\n")));
+    // A new merge proposes its own input again.
+    QVERIFY(merge.run());
+    QVERIFY(merge.controller.saveTarget().isEmpty());
+}
+
+// The merged text is written in the inputs' encoding: a character it cannot hold would be
+// replaced, so the save asks first.
+void TestThreeWayMergeController::aSaveAsksBeforeItLosesCharacters()
+{
+    MergeFixture merge("caf\xE9\nb\nc\nd\n", "caf\xE9\nB\nc\nd\n", "caf\xE9\nb\nc\nD\n");
+    QVERIFY(merge.run());
+    QCOMPARE(merge.shown.lines, (QStringList{QString::fromUtf8("café"), "B", "c", "D", ""}));
+    const QString target = merge.dir.filePath(QStringLiteral("merged.txt"));
+    const MergedSaveBytes kept = merge.controller.savedBytes(merge.shown.lines.join(QLatin1Char('\n')), target);
+    QVERIFY(kept.questions.isEmpty());
+    QCOMPARE(kept.bytes, QByteArray("caf\xE9\nB\nc\nD\n"));
+    const MergedSaveBytes lossy = merge.controller.savedBytes(QString::fromUtf8("café 中\nB\nc\nD\n"), target);
+    QCOMPARE(lossy.questions.size(), 1);
+    QCOMPARE(lossy.questions.at(0).title, QStringLiteral("Save merge"));
+    QVERIFY2(lossy.questions.at(0).text.endsWith(QLatin1String("Save anyway?")), qPrintable(lossy.questions.at(0).text));
+    QCOMPARE(lossy.questions.at(0).preferred, MergeAnswer::No);
+}
+
+void TestThreeWayMergeController::aFailedWriteKeepsTheTextUnsaved()
+{
+    MergeFixture merge;
+    QVERIFY(merge.run());
+    QVERIFY(merge.controller.questionsBeforeReplace().isEmpty());
+    merge.shown.retype(0, QStringLiteral("A"));
+    QCOMPARE(merge.controller.questionsBeforeReplace().size(), 1);
+    QCOMPARE(merge.controller.questionsBeforeReplace().at(0).title, QStringLiteral("Unsaved changes"));
+    const QString target = merge.dir.filePath(QStringLiteral("no such folder/merged.txt"));
+    QString error;
+    QVERIFY(!merge.controller.write(target, "A\n", &error));
+    QCOMPARE(error, QStringLiteral("No such file or directory"));
+    QVERIFY(merge.controller.hasUnsavedChanges());
+    QVERIFY(!QFile::exists(target));
+}
+
+QTEST_GUILESS_MAIN(TestThreeWayMergeController)
+#include "tst_threewaymergecontroller.moc"
