@@ -90,6 +90,16 @@ bool twoFields(QWidget* tool, QStringList* shown)
     return typed;
 }
 
+// As twoFields, for the tools that hand their path fields out by side.
+template <class Tool>
+bool sideFields(QWidget* tool, QStringList* shown)
+{
+    auto* typed = qobject_cast<Tool*>(tool);
+    if (typed)
+        *shown = {typed->pathEdit(Side::Left)->text(), typed->pathEdit(Side::Right)->text()};
+    return typed;
+}
+
 template <class Tool>
 bool threeFields(QWidget* tool, QStringList* shown)
 {
@@ -106,7 +116,7 @@ QStringList pathsShown(QWidget* tool)
     if (twoFields<TextCompareWidget>(tool, &shown) || twoFields<BinaryCompareWidget>(tool, &shown)
         || twoFields<ChecksumWidget>(tool, &shown) || twoFields<FolderCompareWidget>(tool, &shown)
         || twoFields<TableCompareWidget>(tool, &shown) || twoFields<ImageCompareWidget>(tool, &shown)
-        || twoFields<FolderSyncWidget>(tool, &shown) || twoFields<RegistryCompareWidget>(tool, &shown)
+        || sideFields<FolderSyncWidget>(tool, &shown) || twoFields<RegistryCompareWidget>(tool, &shown)
         || twoFields<VersionCompareWidget>(tool, &shown) || twoFields<Mp3CompareWidget>(tool, &shown)
         || twoFields<ArchiveCompareWidget>(tool, &shown) || twoFields<FolderSnapshotWidget>(tool, &shown)
         || twoFields<EnvSnapshotWidget>(tool, &shown) || twoFields<ServiceSnapshotWidget>(tool, &shown)
