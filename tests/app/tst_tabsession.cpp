@@ -80,7 +80,19 @@ QLineEdit* sideField(FolderSyncWidget* tool, Side side)
 {
     return tool->pathEdit(side);
 }
-
+QLineEdit* sideField(FolderMergeWidget* tool, Side side)
+{
+    return tool->pathEdit(side);
+}
+template <typename Tool>
+QLineEdit* baseField(Tool* tool)
+{
+    return tool->basePathEdit;
+}
+QLineEdit* baseField(FolderMergeWidget* tool)
+{
+    return tool->basePathEdit();
+}
 template <typename Tool>
 Typing sides(const QString& left, const QString& right)
 {
@@ -95,7 +107,7 @@ Typing threeWay(const QString& base, const QString& left, const QString& right)
 {
     return [base, left, right](QWidget* widget) {
         sides<Tool>(left, right)(widget);
-        static_cast<Tool*>(widget)->basePathEdit->setText(base);
+        baseField(static_cast<Tool*>(widget))->setText(base);
     };
 }
 template <typename Tool, QLineEdit* Tool::*field>

@@ -100,6 +100,15 @@ bool sideFields(QWidget* tool, QStringList* shown)
     return typed;
 }
 
+// The folder merge's fields: its sides, then its base.
+bool folderMergeFields(QWidget* tool, QStringList* shown)
+{
+    const bool found = sideFields<FolderMergeWidget>(tool, shown);
+    if (found)
+        *shown << qobject_cast<FolderMergeWidget*>(tool)->basePathEdit()->text();
+    return found;
+}
+
 template <class Tool>
 bool threeFields(QWidget* tool, QStringList* shown)
 {
@@ -121,7 +130,7 @@ QStringList pathsShown(QWidget* tool)
         || twoFields<ArchiveCompareWidget>(tool, &shown) || twoFields<FolderSnapshotWidget>(tool, &shown)
         || twoFields<EnvSnapshotWidget>(tool, &shown) || twoFields<ServiceSnapshotWidget>(tool, &shown)
         || twoFields<StartupSnapshotWidget>(tool, &shown) || threeFields<ThreeWayMergeWidget>(tool, &shown)
-        || threeFields<FolderMergeWidget>(tool, &shown))
+        || folderMergeFields(tool, &shown))
         return shown;
     if (auto* editor = qobject_cast<TextEditWidget*>(tool))
         return {editor->findChild<QLineEdit*>()->text()};
