@@ -33,23 +33,23 @@ bool failWith(QString* reason, const QString& text)
     return false;
 }
 
-// What the analysis listed of the item's entry on one side: none where it found nothing. A file
-// meeting a folder is one row: the side with an identity of its own is the file.
-std::optional<ListedState> listedOnSide(const SyncPlanItem& item, Side side)
-{
-    const bool right = side == Side::Right;
-    if ((right ? item.rightPath : item.leftPath).isEmpty())
-        return std::nullopt;
-    const DiskFootprint& own = right ? item.rightFootprint : item.leftFootprint;
-    return ListedState{item.isDir && !own.hasIdentity(), right ? item.rightIsLink : item.leftIsLink,
-                       right ? item.rightSize : item.leftSize, right ? item.rightModified : item.leftModified,
-                       own.device, own.inode};
-}
-
 // The entry of `side` the item names; empty where that side has none.
 const QString& pathOnSide(const SyncPlanItem& item, Side side)
 {
     return side == Side::Right ? item.rightPath : item.leftPath;
+}
+
+// What the analysis listed of the item's entry on one side: none where it found nothing. A file
+// meeting a folder is one row: the side with an identity of its own is the file.
+std::optional<ListedState> listedOnSide(const SyncPlanItem& item, Side side)
+{
+    if (pathOnSide(item, side).isEmpty())
+        return std::nullopt;
+    const bool right = side == Side::Right;
+    const DiskFootprint& own = right ? item.rightFootprint : item.leftFootprint;
+    return ListedState{item.isDir && !own.hasIdentity(), right ? item.rightIsLink : item.leftIsLink,
+                       right ? item.rightSize : item.leftSize, right ? item.rightModified : item.leftModified,
+                       own.device, own.inode};
 }
 
 // The side as the analysis saw it: a file as listed, or nothing where nothing was listed. A folder
