@@ -8,6 +8,7 @@
 // result tree for each filter on its own, as the window does it after a compare or a filter change.
 
 #include "foldertools/engine/FolderMergeCompare.h"
+#include "foldertools/FolderMergeProbe.h"
 #include "foldertools/FolderMergeWidget.h"
 
 #include "BestOf.h"
@@ -141,25 +142,26 @@ int main(int argc, char** argv)
     FolderMergeWidget widget;
     widget.resize(1000, 700);
     widget.show();
-    widget.basePathEdit->setText(roots.base);
-    widget.leftPathEdit->setText(roots.left);
-    widget.rightPathEdit->setText(roots.right);
+    FolderMergeProbe probe(widget);
+    widget.basePathEdit()->setText(roots.base);
+    widget.pathEdit(Side::Left)->setText(roots.left);
+    widget.pathEdit(Side::Right)->setText(roots.right);
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
     const CpuUse widgetStart = CpuUse::now();
     const qint64 widgetMs = bestOfMs(kRuns, [&] {
         finished.clear();
-        widget.onCompare();
+        probe.compare();
         if (!finished.wait(600000))
             qFatal("the compare did not finish");
-        widget.resultTree->viewport()->repaint();
+        probe.resultTree()->viewport()->repaint();
     });
     const CpuUse widgetUse = CpuUse::now().perRunSince(widgetStart);
     LoopWatch watch;
     watch.start();
-    widget.onCompare();
+    probe.compare();
     if (!finished.wait(600000))
         qFatal("the compare did not finish");
-    widget.resultTree->viewport()->repaint();
+    probe.resultTree()->viewport()->repaint();
     QCoreApplication::processEvents();
     std::printf("  widget compare, tree shown  %6lld ms (processor %.1f s, %ld page faults a run), the window held "
                 "at most %.0f ms at once\n",
@@ -168,18 +170,18 @@ int main(int argc, char** argv)
     // Each filter rebuilds the tree; the first screens are laid out and painted too.
     const char* filters[] = {"All", "Conflicts only", "Changed", "Added only", "Deleted only"};
     for (int filter = 0; filter < 5; ++filter) {
-        widget.filterCombo->setCurrentIndex(filter);
-        const qint64 fillMs = bestOfMs(kRuns, [&widget, filter] {
-            widget.onFilterChanged(filter);
-            widget.resultTree->viewport()->repaint();
+        probe.filterCombo()->setCurrentIndex(filter);
+        const qint64 fillMs = bestOfMs(kRuns, [&probe] {
+            probe.refill();
+            probe.resultTree()->viewport()->repaint();
         });
         int rows = 0;
-        for (QTreeWidgetItemIterator it(widget.resultTree); *it; ++it)
+        for (QTreeWidgetItemIterator it(probe.resultTree()); *it; ++it)
             ++rows;
         std::printf("  result tree \"%s\" filled and painted in %lld ms (%d rows made)\n", filters[filter], fillMs,
                     rows);
     }
-    widget.filterCombo->setCurrentIndex(0);
+    probe.filterCombo()->setCurrentIndex(0);
     std::printf("  resident size with every path in the tree %lld KiB, peak %lld KiB\n", statusKiB("VmRSS"),
                 statusKiB("VmHWM"));
     return 0;

@@ -17,7 +17,7 @@ QString FolderMergeWidget::toolKind() const
 
 bool FolderMergeWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = twoPathCapture(frame, fieldText(basePathEdit));
+    *capture = twoPathCapture(frame, fieldText(baseField));
     return true;
 }
 
@@ -26,9 +26,8 @@ void FolderMergeWidget::restoreSession(const SessionTabEntry& record)
 {
     if (record.basePath.isEmpty() && record.leftPath.isEmpty())
         return;
-    basePathEdit->setText(record.basePath);
-    leftPathEdit->setText(record.leftPath);
-    rightPathEdit->setText(record.rightPath);
+    baseField->setText(record.basePath);
+    frame.setPaths(record.leftPath, record.rightPath);
     onCompare();
 }
 

@@ -16,35 +16,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace {
 
 // A size column shows a short number: its width never depends on the language.
 constexpr int kSizeColumnWidth = 90;
-
-enum Filter { AllFilter, ConflictsFilter, ChangedFilter, AddedFilter, DeletedFilter };
-
-bool passesFilter(int filter, int status)
-{
-    switch (filter) {
-    case ConflictsFilter:
-        return status == Conflict;
-    case ChangedFilter:
-        return status != Unchanged && status != BothDeleted;
-    case AddedFilter:
-        return status == LeftAdded || status == RightAdded;
-    case DeletedFilter:
-        return status == LeftDeleted || status == RightDeleted || status == BothDeleted;
-    default:
-        return true;
-    }
-}
-
-bool opensThreeWayMerge(int status)
-{
-    return status == LeftModified || status == RightModified || status == SameChange || status == Conflict;
-}
 
 } // namespace
 
@@ -52,6 +28,7 @@ FolderMergeWidget::FolderMergeWidget(QWidget* parent)
     : QWidget(parent)
 {
     setupUI();
+    connectController();
 }
 
 FolderMergeWidget::~FolderMergeWidget()
@@ -85,12 +62,13 @@ void FolderMergeWidget::setupUI()
         return field;
     };
     QPushButton* browse = nullptr;
-    basePathEdit = addFolderRow(0, trText("Base folder:"), trText("Common ancestor / base version…"), &browse);
-    connect(browse, &QPushButton::clicked, this, &FolderMergeWidget::onBrowseBase);
-    frame.pathEdits[Side::Left] = leftPathEdit =
+    baseField = addFolderRow(0, trText("Base folder:"), trText("Common ancestor / base version…"), &browse);
+    connect(browse, &QPushButton::clicked, this,
+            [this] { browseInto(baseField, trText("Select base folder")); });
+    frame.pathEdits[Side::Left] =
         addFolderRow(1, trText("Left (mine):"), trText("Local modified version…"), &browse);
     frame.setBrowseButton(Side::Left, browse);
-    frame.pathEdits[Side::Right] = rightPathEdit =
+    frame.pathEdits[Side::Right] =
         addFolderRow(2, trText("Right (theirs):"), trText("Remote modified version…"), &browse);
     frame.setBrowseButton(Side::Right, browse);
     connect(&frame, &TwoSidedFrame::browseRequested, this, [this](Side side) {
@@ -110,12 +88,16 @@ void FolderMergeWidget::setupUI()
     row->addWidget(mergeButton);
     cancelButton = new QPushButton(trText("Cancel"), this);
     cancelButton->setEnabled(false);
-    connect(cancelButton, &QPushButton::clicked, this, &FolderMergeWidget::onCancel);
+    connect(cancelButton, &QPushButton::clicked, &controller, &FolderMergeController::requestCancel);
     row->addWidget(cancelButton);
     row->addWidget(new QLabel(trText("Filter:"), this));
     filterCombo = new QComboBox(this);
-    filterCombo->addItems({trText("All"), trText("Conflicts only"), trText("Changed"), trText("Added only"),
-                           trText("Deleted only")});
+    using RowFilter = FolderMergeController::RowFilter;
+    filterCombo->addItem(trText("All"), int(RowFilter::All));
+    filterCombo->addItem(trText("Conflicts only"), int(RowFilter::Conflicts));
+    filterCombo->addItem(trText("Changed"), int(RowFilter::Changed));
+    filterCombo->addItem(trText("Added only"), int(RowFilter::Added));
+    filterCombo->addItem(trText("Deleted only"), int(RowFilter::Deleted));
     connect(filterCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &FolderMergeWidget::onFilterChanged);
     row->addWidget(filterCombo);
     row->addStretch(1);
@@ -137,7 +119,8 @@ void FolderMergeWidget::setupUI()
     for (int column = FolderMergeTree::BaseSizeColumn; column <= FolderMergeTree::RightSizeColumn; ++column)
         resultTree->setColumnWidth(column, kSizeColumnWidth);
     FolderMergeTree::fitStatusColumns(resultTree);
-    connect(resultTree, &QTreeWidget::itemDoubleClicked, this, &FolderMergeWidget::onItemDoubleClicked);
+    connect(resultTree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { onItemDoubleClicked(item); });
     connect(resultTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { shownTree.fillFolder(item); });
     layout->addWidget(resultTree, 1);
 }
@@ -149,13 +132,18 @@ void FolderMergeWidget::browseInto(QLineEdit* field, const QString& title)
         field->setText(chosen);
 }
 
-void FolderMergeWidget::onBrowseBase()
+void FolderMergeWidget::connectController()
 {
-    browseInto(basePathEdit, trText("Select base folder"));
+    connect(&controller, &FolderMergeController::runningChanged, this, &FolderMergeWidget::updateButtons);
+    connect(&controller, &FolderMergeController::summaryChanged, summaryLabel, &QLabel::setText);
+    connect(&controller, &FolderMergeController::compared, this, &FolderMergeWidget::onCompared);
+    connect(&controller, &FolderMergeController::mergeFinished, this, &FolderMergeWidget::onMerged);
 }
 
-void FolderMergeWidget::setRunning(bool comparing, bool merging)
+void FolderMergeWidget::updateButtons()
 {
+    const bool comparing = controller.isComparing();
+    const bool merging = controller.isMerging();
     compareButton->setEnabled(!merging);
     mergeButton->setEnabled(!comparing && !merging);
     cancelButton->setEnabled(comparing || merging);
@@ -165,81 +153,30 @@ void FolderMergeWidget::onCompare()
 {
     // The rows read the entries: they go first.
     resultTree->clear();
-    entries.clear();
-    conflictCount = 0;
-    comparedRoots = {};
-    const FolderMergeRoots roots{fieldText(basePathEdit), fieldText(leftPathEdit),
-                                 fieldText(rightPathEdit)};
-    if (roots.base.isEmpty() || roots.left.isEmpty() || roots.right.isEmpty()) {
-        compareRun.cancel();
-        setRunning(false, false);
-        summaryLabel->setText(trText("Enter paths for all three folders"));
-        return;
-    }
-    setRunning(true, false);
-    compareCancelled = false;
-    summaryLabel->setText(trText("Scanning…"));
-    // A compare still going is cancelled and its result dropped: only this one's is shown.
-    compareRun.startWithProgress(
-        this,
-        [roots](const CancelFlag& cancel, RunProgress& progress) {
-            return compareFolderTrees(roots, &cancel, &progress);
-        },
-        [this, roots](FolderMergeResult result) { onCompared(roots, std::move(result)); },
-        [this](int percent) { summaryLabel->setText(trText("Scanning… %1%").arg(percent)); });
+    controller.compare({fieldText(baseField), fieldText(frame.pathEdit(Side::Left)),
+                        fieldText(frame.pathEdit(Side::Right))});
 }
 
-void FolderMergeWidget::onCancel()
+void FolderMergeWidget::onCompared(const FolderMergeRoots& roots)
 {
-    compareCancelled = compareRun.isRunning();
-    compareRun.requestCancel();
-    mergeRun.requestCancel();
-}
-
-void FolderMergeWidget::onCompared(const FolderMergeRoots& roots, FolderMergeResult result)
-{
-    setRunning(false, false);
-    if (result.cancelled || compareCancelled) {
-        summaryLabel->setText(trText("Compare cancelled"));
-        return;
-    }
-    if (!result.unreadableRoot.isEmpty()) {
-        summaryLabel->setText(trText("This folder cannot be listed: %1").arg(result.unreadableRoot));
-        return;
-    }
-    entries = std::move(result.entries);
-    conflictCount = result.conflictCount;
-    comparedRoots = roots;
-    onFilterChanged(filterCombo->currentIndex());
-
-    const auto changed = std::count_if(entries.cbegin(), entries.cend(),
-                                       [](const FolderMergeEntry& entry) { return entry.status != Unchanged; });
-    QString summary = trText("%1 file(s), %2 changed, %3 conflict(s)").arg(entries.size()).arg(changed).arg(conflictCount);
-    // Files in a folder that could not be read would show as deleted: the user has to know.
-    if (result.unreadableFolders > 0)
-        summary += QLatin1String("; ") + trText("Folders that cannot be read: %1").arg(result.unreadableFolders);
-    summaryLabel->setText(summary);
+    onFilterChanged();
     emit tabTitleChanged(trText("Three-way merge: %1").arg(QDir(roots.base).dirName()));
     emit comparisonFinished(roots.base, roots.left, roots.right);
 }
 
-void FolderMergeWidget::onFilterChanged(int)
+void FolderMergeWidget::onFilterChanged()
 {
-    const int filter = filterCombo->currentIndex();
-    shownTree.fill(resultTree, &entries, [filter](int status) { return passesFilter(filter, status); });
+    const auto filter = FolderMergeController::RowFilter(filterCombo->currentData().toInt());
+    shownTree.fill(resultTree, &controller.entries(),
+                   [filter](int status) { return FolderMergeController::passes(filter, status); });
 }
 
-void FolderMergeWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
+void FolderMergeWidget::onItemDoubleClicked(QTreeWidgetItem* item)
 {
     if (!item)
         return;
     const QVariant index = item->data(FolderMergeTree::PathColumn, Qt::UserRole);
-    if (!index.isValid() || index.toInt() < 0 || index.toInt() >= entries.size())
-        return;
-    const FolderMergeEntry& entry = entries[index.toInt()];
-    if (!opensThreeWayMerge(entry.status))
-        return;
-    emit openThreeWayMerge(QDir(comparedRoots.base).filePath(entry.relativePath),
-                           QDir(comparedRoots.left).filePath(entry.relativePath),
-                           QDir(comparedRoots.right).filePath(entry.relativePath));
+    FolderMergeRoots paths;
+    if (index.isValid() && controller.threeWayPaths(index.toInt(), &paths))
+        emit openThreeWayMerge(paths.base, paths.left, paths.right);
 }

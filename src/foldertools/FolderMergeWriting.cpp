@@ -1,9 +1,8 @@
-// "Merge to...": the questions before the merged folder is written, and the writing.
+// "Merge to...": the questions before the merged folder is written, and what the writing did.
 
 #include "foldertools/FolderMergeWidget.h"
 
 #include "core/Translate.h"
-#include "foldertools/engine/MergedFolderWriter.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -22,6 +21,7 @@ QString mergeTitle()
 
 QString FolderMergeWidget::chooseMergeOutput()
 {
+    const int conflictCount = controller.conflictCount();
     if (conflictCount > 0) {
         const auto answer = QMessageBox::question(
             this, mergeTitle(),
@@ -34,20 +34,15 @@ QString FolderMergeWidget::chooseMergeOutput()
                                                              QFileDialog::ShowDirsOnly);
     if (output.isEmpty())
         return {};
-    // Written into a compared folder, the merge would replace the very files it reads from, and
-    // the next compare would find its own output there.
-    for (const QString& root : {comparedRoots.base, comparedRoots.left, comparedRoots.right}) {
-        if (pathsOverlap(output, root)) {
-            QMessageBox::warning(this, mergeTitle(),
-                                 trText("The output folder must not be one of the compared folders, lie inside "
-                                        "one or contain one:\n%1")
-                                     .arg(QDir::toNativeSeparators(root)));
-            return {};
-        }
+    const QString overlapping = controller.overlappingRoot(output);
+    if (!overlapping.isEmpty()) {
+        QMessageBox::warning(this, mergeTitle(),
+                             trText("The output folder must not be one of the compared folders, lie inside "
+                                    "one or contain one:\n%1")
+                                 .arg(QDir::toNativeSeparators(overlapping)));
+        return {};
     }
-    // The merge deletes nothing, so what a folder held before would stay beside the merged files
-    // and pass for part of them.
-    if (!QDir(output).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    if (FolderMergeController::holdsEntries(output)) {
         const auto answer = QMessageBox::question(
             this, mergeTitle(),
             trText("The output folder is not empty: what it holds stays, beside the merged files, unless a merged "
@@ -61,27 +56,17 @@ QString FolderMergeWidget::chooseMergeOutput()
 
 void FolderMergeWidget::onMerge()
 {
-    if (entries.isEmpty()) {
+    if (controller.entries().isEmpty()) {
         QMessageBox::information(this, mergeTitle(), trText("Run a compare first"));
         return;
     }
     const QString output = chooseMergeOutput();
-    if (output.isEmpty())
-        return;
-    setRunning(false, true);
-    summaryLabel->setText(trText("Merging…"));
-    mergeRun.startWithProgress(
-        this,
-        [roots = comparedRoots, entries = entries, output](const CancelFlag& cancel, RunProgress& progress) {
-            return writeMergedFolder(roots, entries, output, &cancel, &progress);
-        },
-        [this](MergedFolderOutcome outcome) { onMerged(outcome); },
-        [this](int percent) { summaryLabel->setText(trText("Merging… %1%").arg(percent)); });
+    if (!output.isEmpty())
+        controller.startMerge(output);
 }
 
 void FolderMergeWidget::onMerged(const MergedFolderOutcome& outcome)
 {
-    setRunning(false, false);
     QString counts = trText("Copied %1 file(s), skipped %2").arg(outcome.copied).arg(outcome.skipped);
     // A file found changed after the compare was shown as mergeable: the user has to hear that it
     // was not written, and why.

@@ -4,11 +4,12 @@
 
 #include "core/PathNames.h"
 #include "core/Translate.h"
-#include "foldertools/DropLineEdit.h"
 #include "kit/SessionCapture.h"
 #include "kit/TwoPathCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
+
+#include <QLineEdit>
 
 QString FolderSyncWidget::toolKind() const
 {
@@ -23,8 +24,7 @@ bool FolderSyncWidget::captureSession(SessionCapture* capture) const
 
 void FolderSyncWidget::restoreSession(const SessionTabEntry& record)
 {
-    leftPathEdit->setText(record.leftPath);
-    rightPathEdit->setText(record.rightPath);
+    frame.setPaths(record.leftPath, record.rightPath);
     onAnalyze();
 }
 

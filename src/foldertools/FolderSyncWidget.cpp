@@ -2,30 +2,23 @@
 
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
-#include "folder/FolderEngine.h"
-#include "folder/FolderListing.h"
 #include "foldertools/DropLineEdit.h"
-#include "foldertools/engine/FolderSyncRun.h"
 #include "kit/ClosingWidget.h"
-#include "kit/Theme.h"
 #include "kit/FieldText.h"
+#include "kit/Theme.h"
 #include "kit/ToolBarButtons.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QToolBar>
@@ -90,10 +83,10 @@ QString timeText(const QDateTime& time)
     return time.isValid() ? time.toString(QStringLiteral("yyyy/MM/dd hh:mm")) : QString();
 }
 
-// Rows that never run: a folder that could not be read, or what lies behind a link.
-bool isLocked(const SyncPlanItem& item)
+// Index of the plan step a row shows.
+int planIndex(const QTreeWidgetItem* row)
 {
-    return !item.error.isEmpty() || !item.insideLink.isEmpty();
+    return row->data(NameColumn, Qt::UserRole).toInt();
 }
 
 void paintRow(QTreeWidgetItem* row, const SyncPlanItem& item)
@@ -114,32 +107,13 @@ void paintRow(QTreeWidgetItem* row, const SyncPlanItem& item)
         static_cast<PlanRow*>(row)->colour = unreadable ? &kErrorColour : &actionLook(item.action).colour;
 }
 
-// The name filter's patterns: none for an empty filter, "*" or "*.*".
-QList<QRegularExpression> filterPatterns(const QString& filter)
-{
-    QList<QRegularExpression> patterns;
-    if (filter.isEmpty() || filter == QLatin1String("*") || filter == QLatin1String("*.*"))
-        return patterns;
-    for (const QString& part : filter.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString pattern = part.trimmed();
-        if (!pattern.isEmpty())
-            patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
-                                               QRegularExpression::CaseInsensitiveOption));
-    }
-    return patterns;
-}
-
-QString lastComponent(const QString& name)
-{
-    return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 } // namespace
 
 FolderSyncWidget::FolderSyncWidget(QWidget* parent)
     : QWidget(parent)
 {
     setupUI();
+    connectController();
 }
 
 FolderSyncWidget::~FolderSyncWidget()
@@ -167,7 +141,10 @@ void FolderSyncWidget::setupUI()
     toolBar->addSeparator();
     toolBar->addWidget(new QLabel(trText(" Direction: "), toolBar));
     directionCombo = new QComboBox(toolBar);
-    directionCombo->addItems({trText("Left → Right"), trText("Right → Left"), trText("Mirror sync"), trText("Update newer")});
+    directionCombo->addItem(trText("Left → Right"), int(LeftToRight));
+    directionCombo->addItem(trText("Right → Left"), int(RightToLeft));
+    directionCombo->addItem(trText("Mirror sync"), int(MirrorSync));
+    directionCombo->addItem(trText("Update newer"), int(UpdateNewer));
     directionCombo->setMinimumWidth(120);
     toolBar->addWidget(directionCombo);
     toolBar->addSeparator();
@@ -184,23 +161,24 @@ void FolderSyncWidget::setupUI()
     auto* paths = new QHBoxLayout;
     paths->setContentsMargins(4, 4, 4, 4);
     paths->setSpacing(4);
-    frame.pathEdits[Side::Left] = leftPathEdit = new DropLineEdit(DropLineEdit::Takes::Folder, this);
-    leftPathEdit->setPlaceholderText(trText("Left folder path…"));
-    frame.pathEdits[Side::Right] = rightPathEdit = new DropLineEdit(DropLineEdit::Takes::Folder, this);
-    rightPathEdit->setPlaceholderText(trText("Right folder path…"));
-    auto* browseLeft = new QPushButton(QStringLiteral("..."), this);
-    browseLeft->setFixedWidth(30);
-    frame.setBrowseButton(Side::Left, browseLeft);
-    auto* browseRight = new QPushButton(QStringLiteral("..."), this);
-    browseRight->setFixedWidth(30);
-    frame.setBrowseButton(Side::Right, browseRight);
-    paths->addWidget(new QLabel(trText("Left:"), this));
-    paths->addWidget(leftPathEdit, 1);
-    paths->addWidget(browseLeft);
-    paths->addSpacing(12);
-    paths->addWidget(new QLabel(trText("Right:"), this));
-    paths->addWidget(rightPathEdit, 1);
-    paths->addWidget(browseRight);
+    // Made in this order, the fields come before the browse buttons in the tab order.
+    for (const Side side : kBothSides) {
+        auto* edit = new DropLineEdit(DropLineEdit::Takes::Folder, this);
+        edit->setPlaceholderText(side == Side::Left ? trText("Left folder path…") : trText("Right folder path…"));
+        frame.pathEdits[side] = edit;
+    }
+    for (const Side side : kBothSides) {
+        auto* browse = new QPushButton(QStringLiteral("..."), this);
+        browse->setFixedWidth(30);
+        frame.setBrowseButton(side, browse);
+    }
+    for (const Side side : kBothSides) {
+        if (side == Side::Right)
+            paths->addSpacing(12);
+        paths->addWidget(new QLabel(side == Side::Left ? trText("Left:") : trText("Right:"), this));
+        paths->addWidget(frame.pathEdit(side), 1);
+        paths->addWidget(frame.browseButtons[side]);
+    }
     layout->addLayout(paths);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -239,12 +217,29 @@ void FolderSyncWidget::setupUI()
     layout->addLayout(bottom);
 
     connect(analyzeButton, &QToolButton::clicked, this, &FolderSyncWidget::onAnalyze);
-    connect(cancelButton, &QToolButton::clicked, this, &FolderSyncWidget::onCancelAnalyze);
+    connect(cancelButton, &QToolButton::clicked, &controller, &FolderSyncController::requestCancel);
     connect(syncButton, &QToolButton::clicked, this, &FolderSyncWidget::onSyncNow);
     connect(directionCombo, &QComboBox::currentIndexChanged, this, &FolderSyncWidget::onDirectionChanged);
     connect(filterCombo, &QComboBox::currentTextChanged, this, &FolderSyncWidget::onNameFilterChanged);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &FolderSyncWidget::browse);
     connect(planTree, &QTreeWidget::customContextMenuRequested, this, &FolderSyncWidget::onItemContextMenu);
+}
+
+void FolderSyncWidget::connectController()
+{
+    connect(&controller, &FolderSyncController::busyChanged, this, &FolderSyncWidget::updateButtons);
+    connect(&controller, &FolderSyncController::logged, this, &FolderSyncWidget::appendLogLines);
+    connect(&controller, &FolderSyncController::planChanged, this, &FolderSyncWidget::refreshPlanTree);
+    connect(&controller, &FolderSyncController::analysed, this, [this](const QString& left, const QString& right) {
+        emit tabTitleChanged(trText("Sync %1 <-> %2").arg(QDir(left).dirName(), QDir(right).dirName()));
+        emit comparisonFinished(left, right);
+    });
+    connect(&controller, &FolderSyncController::syncProgress, progressBar, &QProgressBar::setValue);
+    connect(&controller, &FolderSyncController::syncFinished, this, [this] {
+        progressBar->setVisible(false);
+        // The plan is made again from what the run left on disk.
+        onAnalyze();
+    });
 }
 
 void FolderSyncWidget::showEvent(QShowEvent* event)
@@ -260,11 +255,6 @@ void FolderSyncWidget::browse(Side side)
         frame.pathText(side));
     if (!chosen.isEmpty())
         frame.pathEdit(side)->setText(chosen);
-}
-
-void FolderSyncWidget::appendLog(const QString& message)
-{
-    appendLogLines({message});
 }
 
 void FolderSyncWidget::appendLogLines(const QStringList& messages)
@@ -283,12 +273,13 @@ void FolderSyncWidget::appendLogLines(const QStringList& messages)
 
 void FolderSyncWidget::updateButtons()
 {
-    const bool analysing = analysisRun.isRunning();
+    const bool analysing = controller.isAnalysing();
+    const bool syncing = controller.isSyncing();
     analyzeButton->setEnabled(!analysing && !syncing);
     directionCombo->setEnabled(!analysing && !syncing);
     cancelButton->setEnabled(analysing || syncing);
     // A plan is carried out only when it is the one on screen: never while a new one is coming.
-    syncButton->setEnabled(!analysing && !syncing && !plan.isEmpty());
+    syncButton->setEnabled(!analysing && !syncing && controller.hasPlan());
     if (analysing || syncing)
         waitCursor.show();
     else
@@ -297,114 +288,34 @@ void FolderSyncWidget::updateButtons()
 
 void FolderSyncWidget::onAnalyze()
 {
-    if (syncing)
-        return;
-    const QString left = fieldText(leftPathEdit);
-    const QString right = fieldText(rightPathEdit);
-    if (left.isEmpty() || right.isEmpty()) {
-        appendLog(trText("Enter folder paths on both sides."));
-        return;
-    }
-    if (!QFileInfo(left).isDir()) {
-        appendLog(trText("Left folder does not exist: %1").arg(left));
-        return;
-    }
-    if (!QFileInfo(right).isDir()) {
-        appendLog(trText("Right folder does not exist: %1").arg(right));
-        return;
-    }
-    leftRoot = left;
-    rightRoot = right;
-    direction = SyncDirection(directionCombo->currentIndex());
-    appendLog(trText("Scanning folders…"));
-    const QString leftDir = absoluteFolderPath(left);
-    const QString rightDir = absoluteFolderPath(right);
-    analysisRun.start(
-        this,
-        [leftDir, rightDir](const CancelFlag& cancel) {
-            Analysis analysis;
-            // An unreadable root would list as empty, and every entry of the other side would
-            // then be planned as one-sided: a copy over it or a delete of all of it.
-            for (const Side side : kBothSides) {
-                const QString& root = side == Side::Left ? leftDir : rightDir;
-                QList<ListedEntry> entries;
-                if (!listFolder(root, &entries, &analysis.roots[side])) {
-                    analysis.error = trText("The folder cannot be read: %1 (%2)").arg(root, folderListingError(root));
-                    return analysis;
-                }
-            }
-            analysis.rows = compareFolderTree(leftDir, rightDir, QString(), Rules, &cancel, 0, {});
-            analysis.cancelled = isCancelled(&cancel);
-            return analysis;
-        },
-        [this](const Analysis& analysis) { onAnalyzeFinished(analysis); });
-    updateButtons();
+    PerSide<QString> paths;
+    for (const Side side : kBothSides)
+        paths[side] = fieldText(frame.pathEdit(side));
+    controller.analyse(paths);
 }
 
-void FolderSyncWidget::onCancelAnalyze()
+void FolderSyncWidget::onDirectionChanged(int index)
 {
-    if (analysisRun.isRunning()) {
-        analysisRun.requestCancel();
-        appendLog(trText("Cancelling analysis…"));
-    } else if (syncing) {
-        syncRun.requestCancel();
-        appendLog(trText("Cancelling sync…"));
-    }
-}
-
-void FolderSyncWidget::onAnalyzeFinished(const Analysis& analysis)
-{
-    updateButtons();
-    if (analysis.cancelled) {
-        appendLog(trText("Analysis cancelled."));
-        return;
-    }
-    if (!analysis.error.isEmpty()) {
-        appendLog(analysis.error);
-        return;
-    }
-    plan = buildSyncPlan(analysis.rows, direction);
-    analysedRoots = analysis.roots;
-    refreshPlanTree();
-    updateButtons();
-    emit tabTitleChanged(trText("Sync %1 <-> %2").arg(QDir(leftRoot).dirName(), QDir(rightRoot).dirName()));
-    emit comparisonFinished(leftRoot, rightRoot);
-    appendLog(trText("Scan complete. %1 item(s) to sync.").arg(plan.size()));
-}
-
-void FolderSyncWidget::onDirectionChanged(int)
-{
-    if (!plan.isEmpty())
+    controller.setDirection(SyncDirection(directionCombo->itemData(index).toInt()));
+    if (controller.hasPlan())
         onAnalyze();
 }
 
 void FolderSyncWidget::onNameFilterChanged()
 {
-    nameFilter = filterCombo->currentText().trimmed();
-    patterns = filterPatterns(nameFilter);
-    if (!plan.isEmpty() && !syncing)
+    controller.setNameFilter(filterCombo->currentText());
+    if (controller.hasPlan() && !controller.isSyncing())
         refreshPlanTree();
-}
-
-bool FolderSyncWidget::isShown(const SyncPlanItem& item) const
-{
-    if (patterns.isEmpty() || item.isDir)
-        return true;
-    const QString fileName = lastComponent(item.name);
-    for (const QRegularExpression& pattern : patterns) {
-        if (pattern.match(fileName).hasMatch())
-            return true;
-    }
-    return false;
 }
 
 void FolderSyncWidget::refreshPlanTree()
 {
     planTree->clear();
+    const QList<SyncPlanItem>& plan = controller.plan();
     QList<QTreeWidgetItem*> rows;
     for (int index = 0; index < plan.size(); ++index) {
         const SyncPlanItem& item = plan.at(index);
-        if (!isShown(item))
+        if (!controller.isShown(item))
             continue;
         auto* row = new PlanRow;
         row->setText(NameColumn, oneLineFileSystemName(item.name));
@@ -422,28 +333,24 @@ void FolderSyncWidget::refreshPlanTree()
 
 void FolderSyncWidget::refreshCounts(bool wholePlan)
 {
-    int counts[DeleteLeft + 1] = {};
-    for (const SyncPlanItem& item : std::as_const(plan)) {
-        if (wholePlan || isShown(item))
-            ++counts[item.action >= Skip && item.action <= DeleteLeft ? item.action : Skip];
-    }
+    const FolderSyncController::ActionCounts counts = controller.counts(wholePlan);
     frame.statusLabel->setText(trText("Copy right: %1 | Copy left: %2 | Delete: %3 | Skip: %4 | Total: %5")
-                             .arg(counts[CopyToRight])
-                             .arg(counts[CopyToLeft])
-                             .arg(counts[DeleteRight] + counts[DeleteLeft])
-                             .arg(counts[Skip])
-                             .arg(plan.size()));
+                                   .arg(counts.copyToRight)
+                                   .arg(counts.copyToLeft)
+                                   .arg(counts.deletions)
+                                   .arg(counts.skipped)
+                                   .arg(controller.plan().size()));
 }
 
 void FolderSyncWidget::onItemContextMenu(const QPoint& pos)
 {
-    if (syncing)
+    if (controller.isSyncing())
         return;
     QTreeWidgetItem* row = planTree->itemAt(pos);
     if (!row)
         return;
-    const int index = row->data(NameColumn, Qt::UserRole).toInt();
-    if (index < 0 || index >= plan.size())
+    const int index = planIndex(row);
+    if (index < 0 || index >= controller.plan().size())
         return;
     QMenu menu(this);
     const auto add = [&menu](int action) {
@@ -461,121 +368,41 @@ void FolderSyncWidget::onItemContextMenu(const QPoint& pos)
 
 void FolderSyncWidget::applyActionToSelection(SyncAction action)
 {
-    for (QTreeWidgetItem* row : planTree->selectedItems()) {
-        const int index = row->data(NameColumn, Qt::UserRole).toInt();
-        if (index < 0 || index >= plan.size())
-            continue;
-        SyncPlanItem& item = plan[index];
-        // What lies below a folder that could not be read is unknown, and what lies behind a link
-        // goes with the link: nothing runs there.
-        if (isLocked(item))
-            continue;
-        item.action = action;
-        paintRow(row, item);
+    const QList<QTreeWidgetItem*> selected = planTree->selectedItems();
+    QList<int> indices;
+    for (const QTreeWidgetItem* row : selected)
+        indices << planIndex(row);
+    if (!controller.setAction(indices, action))
+        return;
+    const QList<SyncPlanItem>& plan = controller.plan();
+    for (QTreeWidgetItem* row : selected) {
+        const int index = planIndex(row);
+        if (index >= 0 && index < plan.size())
+            paintRow(row, plan.at(index));
     }
     refreshCounts(true);
 }
 
 void FolderSyncWidget::onSyncNow()
 {
-    if (syncing || analysisRun.isRunning())
+    if (controller.isSyncing() || controller.isAnalysing())
         return;
-    QList<int> indices;
-    int leftOut = 0;
-    for (int index = 0; index < plan.size(); ++index) {
-        const SyncPlanItem& item = plan.at(index);
-        if (item.action == Skip || isLocked(item))
-            continue;
-        if (isShown(item))
-            indices << index;
-        else
-            ++leftOut;
-    }
-    if (indices.isEmpty()) {
-        appendLog(trText("No sync actions to run."));
+    const FolderSyncController::RunQuestion question = controller.runQuestion();
+    if (question.steps.isEmpty()) {
+        appendLogLines({trText("No sync actions to run.")});
         return;
     }
     QMessageBox box(QMessageBox::Question, trText("Confirm sync"),
-                    trText("About to run %1 sync action(s). Continue?").arg(indices.size()),
+                    trText("About to run %1 sync action(s). Continue?").arg(question.steps.size()),
                     QMessageBox::Yes | QMessageBox::No, this);
-    if (leftOut > 0)
-        box.setInformativeText(trText("%1 action(s) hidden by the name filter are left out.").arg(leftOut));
+    if (question.hiddenByFilter > 0)
+        box.setInformativeText(
+            trText("%1 action(s) hidden by the name filter are left out.").arg(question.hiddenByFilter));
     box.setDefaultButton(static_cast<QPushButton*>(nullptr));
     if (box.exec() != QMessageBox::Yes)
         return;
-
-    syncing = true;
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
     progressBar->setVisible(true);
-    updateButtons();
-    appendLog(trText("Starting sync…"));
-    if (leftOut > 0)
-        appendLog(trText("%1 action(s) hidden by the name filter are left out.").arg(leftOut));
-    // The steps are shown as they settle, in batches, through queued calls to the application
-    // object like the progress and the result, so they arrive in order and before the result;
-    // none arrives once the tool is gone.
-    const QPointer<FolderSyncWidget> tool(this);
-    SyncStepsSink showSteps = [tool](const QList<SyncStepOutcome>& steps) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [tool, steps] {
-                if (tool && tool->syncing)
-                    tool->appendLogLines(tool->stepLines(steps));
-            },
-            Qt::QueuedConnection);
-    };
-    syncRun.startWithProgress(
-        this,
-        [plan = plan, indices, left = absoluteFolderPath(leftRoot), right = absoluteFolderPath(rightRoot),
-         checks = SyncRunChecks{analysedRoots[Side::Left], analysedRoots[Side::Right], {}},
-         showSteps](const CancelFlag& cancel, RunProgress& progress) {
-            return runSyncPlan(plan, indices, left, right, &cancel, &progress, showSteps, checks);
-        },
-        [this](const SyncRunOutcome& outcome) { onSyncFinished(outcome); },
-        [this](int percent) { progressBar->setValue(percent); });
-}
-
-QStringList FolderSyncWidget::stepLines(const QList<SyncStepOutcome>& steps) const
-{
-    QStringList lines;
-    lines.reserve(steps.size());
-    for (const SyncStepOutcome& step : steps) {
-        const SyncPlanItem& item = plan.at(step.index);
-        const QString name = oneLineFileSystemName(item.name);
-        const bool copy = item.action == CopyToRight || item.action == CopyToLeft;
-        if (step.ok) {
-            switch (item.action) {
-            case CopyToRight:
-                lines << QStringLiteral("  → %1").arg(name);
-                break;
-            case CopyToLeft:
-                lines << QStringLiteral("  ← %1").arg(name);
-                break;
-            case DeleteRight:
-                lines << trText("  × Deleted on right: %1").arg(name);
-                break;
-            default:
-                lines << trText("  × Deleted on left: %1").arg(name);
-                break;
-            }
-        } else {
-            lines << (copy ? trText("  ✗ Copy failed: %1") : trText("  ✗ Delete failed: %1")).arg(name);
-            lines << QStringLiteral("      %1").arg(oneLineFileSystemName(step.reason));
-        }
-    }
-    return lines;
-}
-
-void FolderSyncWidget::onSyncFinished(const SyncRunOutcome& outcome)
-{
-    QStringList lines;
-    if (outcome.cancelled)
-        lines << trText("Sync cancelled.");
-    lines << trText("Sync complete. Success: %1, failed: %2").arg(outcome.succeeded).arg(outcome.failed);
-    appendLogLines(lines);
-    syncing = false;
-    progressBar->setVisible(false);
-    updateButtons();
-    onAnalyze();
+    controller.startSync(question);
 }

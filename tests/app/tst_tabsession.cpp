@@ -72,12 +72,35 @@ const QMap<QString, QWidget* (*)()>& toolMakers()
 // Types into the left and right path fields of a two-sided tool, and the base field of a
 // three-way one.
 template <typename Tool>
+QLineEdit* sideField(Tool* tool, Side side)
+{
+    return side == Side::Left ? tool->leftPathEdit : tool->rightPathEdit;
+}
+// The tools that hand their path fields out by side.
+QLineEdit* sideField(FolderSyncWidget* tool, Side side)
+{
+    return tool->pathEdit(side);
+}
+QLineEdit* sideField(FolderMergeWidget* tool, Side side)
+{
+    return tool->pathEdit(side);
+}
+template <typename Tool>
+QLineEdit* baseField(Tool* tool)
+{
+    return tool->basePathEdit;
+}
+QLineEdit* baseField(FolderMergeWidget* tool)
+{
+    return tool->basePathEdit();
+}
+template <typename Tool>
 Typing sides(const QString& left, const QString& right)
 {
     return [left, right](QWidget* widget) {
         auto* tool = static_cast<Tool*>(widget);
-        tool->leftPathEdit->setText(left);
-        tool->rightPathEdit->setText(right);
+        sideField(tool, Side::Left)->setText(left);
+        sideField(tool, Side::Right)->setText(right);
     };
 }
 template <typename Tool>
@@ -85,7 +108,7 @@ Typing threeWay(const QString& base, const QString& left, const QString& right)
 {
     return [base, left, right](QWidget* widget) {
         sides<Tool>(left, right)(widget);
-        static_cast<Tool*>(widget)->basePathEdit->setText(base);
+        baseField(static_cast<Tool*>(widget))->setText(base);
     };
 }
 // The merge tab's fields are its own parts: typed into through its probe.

@@ -45,18 +45,18 @@ void ToolSurfacesTest::syncFieldsTakeADroppedFolder()
     QFETCH(bool, taken);
 
     FolderSyncWidget sync;
-    QSignalSpy edited(sync.rightPathEdit, &QLineEdit::editingFinished);
+    QSignalSpy edited(sync.pathEdit(Side::Right), &QLineEdit::editingFinished);
     QList<QUrl> urls;
     for (const QString& name : dropped)
         urls << QUrl::fromLocalFile(dir.filePath(name));
     QMimeData data;
     data.setUrls(urls);
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(sync.rightPathEdit, &enter);
+    QApplication::sendEvent(sync.pathEdit(Side::Right), &enter);
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(sync.rightPathEdit, &drop);
+    QApplication::sendEvent(sync.pathEdit(Side::Right), &drop);
 
-    QCOMPARE(sync.rightPathEdit->text(), taken ? dir.filePath(".") : QString());
+    QCOMPARE(sync.pathEdit(Side::Right)->text(), taken ? dir.filePath(".") : QString());
     QCOMPARE(edited.count(), taken ? 1 : 0);
 }
 

@@ -91,13 +91,23 @@ bool twoFields(QWidget* tool, QStringList* shown)
     return typed;
 }
 
+// As twoFields, for the tools that hand their path fields out by side.
 template <class Tool>
-bool threeFields(QWidget* tool, QStringList* shown)
+bool sideFields(QWidget* tool, QStringList* shown)
 {
     auto* typed = qobject_cast<Tool*>(tool);
     if (typed)
-        *shown = {typed->leftPathEdit->text(), typed->rightPathEdit->text(), typed->basePathEdit->text()};
+        *shown = {typed->pathEdit(Side::Left)->text(), typed->pathEdit(Side::Right)->text()};
     return typed;
+}
+
+// The folder merge's fields: its sides, then its base.
+bool folderMergeFields(QWidget* tool, QStringList* shown)
+{
+    const bool found = sideFields<FolderMergeWidget>(tool, shown);
+    if (found)
+        *shown << qobject_cast<FolderMergeWidget*>(tool)->basePathEdit()->text();
+    return found;
 }
 
 bool mergeFields(QWidget* tool, QStringList* shown)
@@ -118,12 +128,12 @@ QStringList pathsShown(QWidget* tool)
     if (twoFields<TextCompareWidget>(tool, &shown) || twoFields<BinaryCompareWidget>(tool, &shown)
         || twoFields<ChecksumWidget>(tool, &shown) || twoFields<FolderCompareWidget>(tool, &shown)
         || twoFields<TableCompareWidget>(tool, &shown) || twoFields<ImageCompareWidget>(tool, &shown)
-        || twoFields<FolderSyncWidget>(tool, &shown) || twoFields<RegistryCompareWidget>(tool, &shown)
+        || sideFields<FolderSyncWidget>(tool, &shown) || twoFields<RegistryCompareWidget>(tool, &shown)
         || twoFields<VersionCompareWidget>(tool, &shown) || twoFields<Mp3CompareWidget>(tool, &shown)
         || twoFields<ArchiveCompareWidget>(tool, &shown) || twoFields<FolderSnapshotWidget>(tool, &shown)
         || twoFields<EnvSnapshotWidget>(tool, &shown) || twoFields<ServiceSnapshotWidget>(tool, &shown)
         || twoFields<StartupSnapshotWidget>(tool, &shown) || mergeFields(tool, &shown)
-        || threeFields<FolderMergeWidget>(tool, &shown))
+        || folderMergeFields(tool, &shown))
         return shown;
     if (auto* editor = qobject_cast<TextEditWidget*>(tool))
         return {editor->findChild<QLineEdit*>()->text()};

@@ -4,6 +4,7 @@
 #include "foldertools/engine/FolderMergeCompare.h"
 #include "foldertools/FolderMergeTree.h"
 #include "foldertools/FolderMergeWidget.h"
+#include "FolderMergeProbe.h"
 #include "foldertools/engine/MergedFolderWriter.h"
 #include "core/UiLanguage.h"
 
@@ -137,10 +138,10 @@ QPushButton* pushButton(const QWidget& widget, const QString& text)
 // Writes the trees into the widget's fields and starts a compare of them.
 void startCompare(FolderMergeWidget& widget, const FolderMergeRoots& roots)
 {
-    widget.basePathEdit->setText(roots.base);
-    widget.leftPathEdit->setText(roots.left);
-    widget.rightPathEdit->setText(roots.right);
-    widget.onCompare();
+    widget.basePathEdit()->setText(roots.base);
+    widget.pathEdit(Side::Left)->setText(roots.left);
+    widget.pathEdit(Side::Right)->setText(roots.right);
+    FolderMergeProbe(widget).compare();
 }
 
 // Runs a compare of the trees and waits for it.
@@ -374,43 +375,45 @@ void FolderMergeTest::fixtureCompare()
     QVERIFY(trees.put("b.txt", kAbsent, kAbsent, "lower"));
 
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     QSignalSpy titles(&widget, &FolderMergeWidget::tabTitleChanged);
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
     QVERIFY(compareNow(widget, trees.roots()));
 
-    QCOMPARE(widget.summaryLabel->text(), QStringLiteral("8 file(s), 7 changed, 1 conflict(s)"));
+    QCOMPARE(probe.summary(), QStringLiteral("8 file(s), 7 changed, 1 conflict(s)"));
     QCOMPARE(titles.count(), 1);
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Three-way merge: base"));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QList<QVariant>{trees.base, trees.left, trees.right}));
     // a.txt before B.txt, B.txt before b.txt; hidden files are not listed.
-    QCOMPARE(treeRows(widget.resultTree), (QStringList{"a.txt|Unchanged", "B.txt|Changed on left", "b.txt|Added on right", "docs",
+    QCOMPARE(treeRows(probe.resultTree()), (QStringList{"a.txt|Unchanged", "B.txt|Changed on left", "b.txt|Added on right", "docs",
                                                       "  guide.md|Changed on right", "  new.md|Added on left",
                                                       "  old.md|Deleted on left", "src", "  gone.c|Deleted on both sides",
                                                       "  main.c|Conflict"}));
-    const QTreeWidgetItem* conflict = findRow(widget.resultTree, "main.c");
+    const QTreeWidgetItem* conflict = findRow(probe.resultTree(), "main.c");
     QCOMPARE(conflict->text(5), QStringLiteral("⚡ Resolve by hand"));
     QCOMPARE(conflict->background(3).color(), QColor(255, 180, 180));
     QCOMPARE(conflict->text(1), QStringLiteral("1 B"));
-    QCOMPARE(findRow(widget.resultTree, "new.md")->text(1), QStringLiteral("-"));
-    QVERIFY(findRow(widget.resultTree, "docs")->font(0).bold());
-    QVERIFY(findRow(widget.resultTree, "docs")->isExpanded());
+    QCOMPARE(findRow(probe.resultTree(), "new.md")->text(1), QStringLiteral("-"));
+    QVERIFY(findRow(probe.resultTree(), "docs")->font(0).bold());
+    QVERIFY(findRow(probe.resultTree(), "docs")->isExpanded());
 }
 
 void FolderMergeTest::emptyFoldersStillFinish()
 {
     ThreeTrees trees;
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     QSignalSpy titles(&widget, &FolderMergeWidget::tabTitleChanged);
     QVERIFY(compareNow(widget, trees.roots()));
-    QCOMPARE(widget.summaryLabel->text(), QStringLiteral("0 file(s), 0 changed, 0 conflict(s)"));
+    QCOMPARE(probe.summary(), QStringLiteral("0 file(s), 0 changed, 0 conflict(s)"));
     QCOMPARE(titles.count(), 1);
 
     // An empty field: a prompt, the old result gone, no signal.
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
-    widget.leftPathEdit->clear();
-    widget.onCompare();
-    QCOMPARE(widget.summaryLabel->text(), QStringLiteral("Enter paths for all three folders"));
+    widget.pathEdit(Side::Left)->clear();
+    probe.compare();
+    QCOMPARE(probe.summary(), QStringLiteral("Enter paths for all three folders"));
     QCOMPARE(finished.count(), 0);
 }
 
@@ -421,12 +424,13 @@ void FolderMergeTest::missingFolderIsReported()
     ThreeTrees trees;
     QVERIFY(trees.put("a.txt", "a", "a", "a"));
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
     const QString missing = trees.dir.filePath("no-such-folder");
     startCompare(widget, {missing, trees.left, trees.right});
-    QTRY_COMPARE(widget.summaryLabel->text(), QStringLiteral("This folder cannot be listed: %1").arg(missing));
+    QTRY_COMPARE(probe.summary(), QStringLiteral("This folder cannot be listed: %1").arg(missing));
     QCOMPARE(finished.count(), 0);
-    QCOMPARE(widget.resultTree->topLevelItemCount(), 0);
+    QCOMPARE(probe.resultTree()->topLevelItemCount(), 0);
 }
 
 void FolderMergeTest::filters_data()
@@ -451,11 +455,12 @@ void FolderMergeTest::filters()
     ThreeTrees trees;
     putMixedFixture(trees);
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     QVERIFY(compareNow(widget, trees.roots()));
-    widget.filterCombo->setCurrentIndex(filter);
-    QCOMPARE(treeRows(widget.resultTree), rows);
-    widget.filterCombo->setCurrentIndex(0);
-    QCOMPARE(treeRows(widget.resultTree).size(), 9);
+    probe.filterCombo()->setCurrentIndex(filter);
+    QCOMPARE(treeRows(probe.resultTree()), rows);
+    probe.filterCombo()->setCurrentIndex(0);
+    QCOMPARE(treeRows(probe.resultTree()).size(), 9);
 }
 
 void FolderMergeTest::sizeTexts_data()
@@ -483,15 +488,16 @@ void FolderMergeTest::doubleClickOpensThreeWayMerge()
     putMixedFixture(trees);
     QVERIFY(trees.put("both-added.txt", kAbsent, "x", "x"));
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     QVERIFY(compareNow(widget, trees.roots()));
     QSignalSpy opened(&widget, &FolderMergeWidget::openThreeWayMerge);
 
     for (const char* quiet : {"src", "a.txt", "new.md", "old.md", "gone.c"})
-        widget.onItemDoubleClicked(findRow(widget.resultTree, quiet), 0);
+        probe.doubleClick(findRow(probe.resultTree(), quiet), 0);
     QCOMPARE(opened.count(), 0);
 
-    widget.onItemDoubleClicked(findRow(widget.resultTree, "main.c"), 3);
-    widget.onItemDoubleClicked(findRow(widget.resultTree, "both-added.txt"), 0);
+    probe.doubleClick(findRow(probe.resultTree(), "main.c"), 3);
+    probe.doubleClick(findRow(probe.resultTree(), "both-added.txt"), 0);
     QCOMPARE(opened.count(), 2);
     QCOMPARE(opened[0], (QList<QVariant>{trees.base + "/src/main.c", trees.left + "/src/main.c",
                                          trees.right + "/src/main.c"}));
@@ -503,8 +509,9 @@ void FolderMergeTest::doubleClickOpensThreeWayMerge()
 void FolderMergeTest::mergeBeforeCompareAsksForOne()
 {
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
-    widget.onMerge();
+    probe.merge();
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Merge")});
     QCOMPARE(answers.texts, QStringList{QStringLiteral("Run a compare first")});
 }
@@ -515,11 +522,12 @@ void FolderMergeTest::mergeIntoEmptyFolder()
     putMixedFixture(trees);
     QTemporaryDir output;
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     QVERIFY(compareNow(widget, trees.roots()));
 
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), chooseFolder(output.path()),
                           ModalAnswers::click(QMessageBox::Ok)});
-    widget.onMerge();
+    probe.merge();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.texts.value(0), QStringLiteral("1 conflict(s) found: the conflicting files will be skipped.\nContinue?"));
     QCOMPARE(answers.titles.value(2), QStringLiteral("Merge finished"));
@@ -548,16 +556,17 @@ void FolderMergeTest::refusesOverlappingOutput()
     const QString chosen = QDir::cleanPath(trees.dir.filePath(output));
     QDir().mkpath(chosen);
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     QVERIFY(compareNow(widget, trees.roots()));
     const QStringList before = filesBelow(trees.dir.path());
 
     ModalAnswers answers({chooseFolder(chosen), ModalAnswers::click(QMessageBox::Ok)});
-    widget.onMerge();
+    probe.merge();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.titles.value(1), QStringLiteral("Merge"));
     QVERIFY2(answers.texts.value(1).startsWith("The output folder must not be"), qPrintable(answers.texts.value(1)));
     QCOMPARE(filesBelow(trees.dir.path()), before);
-    QVERIFY(!widget.isBusy());
+    QVERIFY(!probe.isBusy());
 }
 
 void FolderMergeTest::asksBeforeWritingIntoAFullFolder_data()
@@ -577,6 +586,7 @@ void FolderMergeTest::asksBeforeWritingIntoAFullFolder()
     QTemporaryDir output;
     QVERIFY(putFile(output.filePath("old.txt"), "kept"));
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     QVERIFY(compareNow(widget, trees.roots()));
 
     QList<ModalAnswers::Answer> replies{chooseFolder(output.path()),
@@ -584,10 +594,10 @@ void FolderMergeTest::asksBeforeWritingIntoAFullFolder()
     if (agree)
         replies << ModalAnswers::click(QMessageBox::Ok);
     ModalAnswers answers(replies);
-    widget.onMerge();
+    probe.merge();
     QTRY_VERIFY(answers.allAnswered());
     QVERIFY2(answers.texts.value(1).startsWith("The output folder is not empty"), qPrintable(answers.texts.value(1)));
-    QTRY_VERIFY(!widget.isBusy());
+    QTRY_VERIFY(!probe.isBusy());
     QCOMPARE(filesBelow(output.path()), agree ? (QStringList{"a.txt", "old.txt"}) : QStringList{"old.txt"});
     QCOMPARE(readTestFile(output.filePath("old.txt")), QByteArray("kept"));
 }
@@ -602,19 +612,20 @@ void FolderMergeTest::editedFieldsDoNotChangeTheSources()
     QVERIFY(others.put("c.txt", "other", "other", "other"));
 
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     QVERIFY(compareNow(widget, trees.roots()));
-    widget.basePathEdit->setText(others.base);
-    widget.leftPathEdit->setText(others.left);
-    widget.rightPathEdit->setText(others.right);
+    widget.basePathEdit()->setText(others.base);
+    widget.pathEdit(Side::Left)->setText(others.left);
+    widget.pathEdit(Side::Right)->setText(others.right);
 
     QSignalSpy opened(&widget, &FolderMergeWidget::openThreeWayMerge);
-    widget.onItemDoubleClicked(findRow(widget.resultTree, "c.txt"), 0);
+    probe.doubleClick(findRow(probe.resultTree(), "c.txt"), 0);
     QCOMPARE(opened.value(0), (QList<QVariant>{trees.base + "/c.txt", trees.left + "/c.txt", trees.right + "/c.txt"}));
 
     QTemporaryDir output;
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), chooseFolder(output.path()),
                           ModalAnswers::click(QMessageBox::Ok)});
-    widget.onMerge();
+    probe.merge();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(readTestFile(output.filePath("a.txt")), QByteArray("a-left"));
     QCOMPARE(filesBelow(output.path()), QStringList{"a.txt"});
@@ -866,29 +877,30 @@ void FolderMergeTest::cancelDropsTheCompare()
     if (!putEndlessFile(trees.dir, trees.base))
         QSKIP("this file system cannot hold sparse files");
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     QSignalSpy titles(&widget, &FolderMergeWidget::tabTitleChanged);
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
     startCompare(widget, trees.roots());
-    QVERIFY(widget.isBusy());
+    QVERIFY(probe.isBusy());
     QPushButton* cancel = pushButton(widget, "Cancel");
     QVERIFY(cancel && cancel->isEnabled());
     QVERIFY(!pushButton(widget, "Merge to...")->isEnabled());
 
     cancel->click();
-    QTRY_COMPARE(widget.summaryLabel->text(), QStringLiteral("Compare cancelled"));
-    QVERIFY(!widget.isBusy());
+    QTRY_COMPARE(probe.summary(), QStringLiteral("Compare cancelled"));
+    QVERIFY(!probe.isBusy());
     QVERIFY(!cancel->isEnabled());
     QVERIFY(pushButton(widget, "Compare")->isEnabled());
     QVERIFY(pushButton(widget, "Merge to...")->isEnabled());
-    QCOMPARE(widget.resultTree->topLevelItemCount(), 0);
+    QCOMPARE(probe.resultTree()->topLevelItemCount(), 0);
     QCOMPARE(titles.count() + finished.count(), 0);
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
-    widget.onMerge();
+    probe.merge();
     QCOMPARE(answers.texts, QStringList{QStringLiteral("Run a compare first")});
 
     QVERIFY(QFile::remove(QDir(trees.base).filePath("huge.bin")));
     QVERIFY(compareNow(widget, trees.roots()));
-    QCOMPARE(widget.summaryLabel->text(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
+    QCOMPARE(probe.summary(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
     QCOMPARE(finished.count(), 1);
 }
 
@@ -905,6 +917,7 @@ void FolderMergeTest::cancelDropsAResultAlreadyOnItsWay()
     ThreeTrees trees;
     putMixedFixture(trees);
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
     const int idle = threadCount();
     startCompare(widget, trees.roots());
@@ -913,10 +926,10 @@ void FolderMergeTest::cancelDropsAResultAlreadyOnItsWay()
     while (threadCount() > idle && waited.elapsed() < 20000)
         QThread::msleep(1);
     QCOMPARE(threadCount(), idle);
-    widget.onCancel();
-    QTRY_VERIFY(!widget.isBusy());
-    QCOMPARE(widget.summaryLabel->text(), QStringLiteral("Compare cancelled"));
-    QCOMPARE(widget.resultTree->topLevelItemCount(), 0);
+    probe.cancel();
+    QTRY_VERIFY(!probe.isBusy());
+    QCOMPARE(probe.summary(), QStringLiteral("Compare cancelled"));
+    QCOMPARE(probe.resultTree()->topLevelItemCount(), 0);
     QCOMPARE(finished.count(), 0);
     QVERIFY(compareNow(widget, trees.roots()));
     QCOMPARE(finished.count(), 1);
@@ -932,16 +945,17 @@ void FolderMergeTest::newCompareReplacesARunningOne()
     ThreeTrees quick;
     putMixedFixture(quick);
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
     startCompare(widget, slow.roots());
-    QVERIFY(widget.isBusy());
+    QVERIFY(probe.isBusy());
 
     QVERIFY(compareNow(widget, quick.roots()));
-    QVERIFY(!widget.isBusy());
+    QVERIFY(!probe.isBusy());
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QList<QVariant>{quick.base, quick.left, quick.right}));
-    QCOMPARE(widget.summaryLabel->text(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
-    QVERIFY(!findRow(widget.resultTree, "slow.txt"));
+    QCOMPARE(probe.summary(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
+    QVERIFY(!findRow(probe.resultTree(), "slow.txt"));
 }
 
 // Closing the tab mid-compare stops the hashing at its next block and waits for it; what the run
@@ -954,7 +968,7 @@ void FolderMergeTest::closingStopsACompare()
     auto* widget = new FolderMergeWidget;
     QSignalSpy finished(widget, &FolderMergeWidget::comparisonFinished);
     startCompare(*widget, trees.roots());
-    QVERIFY(widget->isBusy());
+    QVERIFY(FolderMergeProbe(*widget).isBusy());
     delete widget;
     QCoreApplication::processEvents();
     QCOMPARE(finished.count(), 0);
@@ -1027,10 +1041,11 @@ void FolderMergeTest::statusColumnsShowTheirWholeTexts()
     setCurrentUiLocale(locale);
     installUiTranslator(QCoreApplication::instance());
     FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
     widget.resize(1600, 600);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTreeWidget* tree = widget.resultTree;
+    QTreeWidget* tree = probe.resultTree();
     const QFontMetrics metrics(tree->font());
     const int statusWidth = tree->columnWidth(FolderMergeTree::StatusColumn);
     const int actionWidth = tree->columnWidth(FolderMergeTree::ActionColumn);

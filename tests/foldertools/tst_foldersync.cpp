@@ -1,4 +1,5 @@
 #include "folder/FolderFixture.h"
+#include "FolderSyncProbe.h"
 #include "FullDisk.h"
 #include "ModalAnswers.h"
 #include "foldertools/DropLineEdit.h"
@@ -50,26 +51,20 @@ QList<int> runnableSteps(const QList<SyncPlanItem>& plan)
 
 struct SyncTool {
     FolderSyncWidget widget;
+    FolderSyncProbe probe{widget};
 
-    QString status() const { return widget.findChild<QLabel*>(QStringLiteral("syncStatus"))->text(); }
-    QString log() const { return widget.findChild<QTextEdit*>(QStringLiteral("syncLog"))->toPlainText(); }
-    QTreeWidget* tree() const { return widget.findChild<QTreeWidget*>(QStringLiteral("syncPlanTree")); }
-    QToolButton* button(const QString& text) const
-    {
-        for (QToolButton* button : widget.findChildren<QToolButton*>()) {
-            if (button->text() == text)
-                return button;
-        }
-        return nullptr;
-    }
-    QComboBox* combo(int which) const { return widget.findChildren<QComboBox*>().at(which); }
+    QString status() const { return probe.status(); }
+    QString log() const { return probe.log(); }
+    QTreeWidget* tree() const { return probe.planTree(); }
+    QComboBox* directionCombo() const { return probe.directionCombo(); }
+    QComboBox* filterCombo() const { return probe.filterCombo(); }
 
     bool analyse(const QString& left, const QString& right)
     {
         const int before = int(log().count(QLatin1String("Scan complete.")));
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
-        widget.onAnalyze();
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
+        probe.analyse();
         return QTest::qWaitFor([&] { return log().count(QLatin1String("Scan complete.")) > before; }, 20000);
     }
 
@@ -78,7 +73,7 @@ struct SyncTool {
     {
         const int scans = int(log().count(QLatin1String("Scan complete.")));
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
-        widget.onSyncNow();
+        probe.syncNow();
         return QTest::qWaitFor(
             [&] { return log().count(QLatin1String("Scan complete.")) > scans; }, 20000);
     }
@@ -141,7 +136,7 @@ void FolderSyncTest::planColoursReadInTheDark()
     QTemporaryDir dir;
     QVERIFY(buildTree(dir.path(), {"L/a.txt", "R/b.txt"}));
     SyncTool tool;
-    tool.combo(0)->setCurrentIndex(direction);
+    tool.directionCombo()->setCurrentIndex(direction);
     QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
     struct LightAgain {
         ~LightAgain() { applyTheme(qApp, false); }
@@ -178,18 +173,18 @@ void FolderSyncTest::planShowsFilteredRowsAndCounts()
     QCOMPARE(tool.tree()->topLevelItemCount(), 5);
     QCOMPARE(tool.status(), QStringLiteral("Copy right: 4 | Copy left: 0 | Delete: 1 | Skip: 0 | Total: 5"));
 
-    tool.combo(1)->setCurrentText(QStringLiteral("*.cpp;*.h"));
+    tool.filterCombo()->setCurrentText(QStringLiteral("*.cpp;*.h"));
     QStringList shown;
     for (int row = 0; row < tool.tree()->topLevelItemCount(); ++row)
         shown << tool.tree()->topLevelItem(row)->text(0);
     QCOMPARE(shown, (QStringList{"a.cpp", "b.H", "d.cpp", "sub"}));
     QCOMPARE(tool.status(), QStringLiteral("Copy right: 3 | Copy left: 0 | Delete: 1 | Skip: 0 | Total: 5"));
 
-    tool.combo(1)->setCurrentText(QStringLiteral("; ;"));
+    tool.filterCombo()->setCurrentText(QStringLiteral("; ;"));
     QCOMPARE(tool.tree()->topLevelItemCount(), 5);
 
     // A direction change plans again, with the same rows the other way.
-    tool.combo(0)->setCurrentIndex(RightToLeft);
+    tool.directionCombo()->setCurrentIndex(RightToLeft);
     QTRY_COMPARE(tool.status(), QStringLiteral("Copy right: 0 | Copy left: 1 | Delete: 4 | Skip: 0 | Total: 5"));
 }
 
@@ -243,9 +238,9 @@ void FolderSyncTest::syncLeavesExactlyWhatThePlanSays()
     QDir().mkpath(dir.filePath("L"));
     QDir().mkpath(dir.filePath("R"));
     SyncTool tool;
-    tool.combo(0)->setCurrentIndex(direction);
+    tool.directionCombo()->setCurrentIndex(direction);
     if (!filter.isEmpty())
-        tool.combo(1)->setCurrentText(filter);
+        tool.filterCombo()->setCurrentText(filter);
     QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
     QVERIFY(tool.sync());
     QCOMPARE(treeState(dir.path()), after);
@@ -253,7 +248,7 @@ void FolderSyncTest::syncLeavesExactlyWhatThePlanSays()
     if (filter.isEmpty()) {
         // Times came along, so nothing is left to do.
         QCOMPARE(tool.tree()->topLevelItemCount(), 0);
-        QVERIFY(!tool.button(QStringLiteral("Sync now"))->isEnabled());
+        QVERIFY(!tool.probe.syncButton()->isEnabled());
     } else {
         QVERIFY(tool.log().contains(QLatin1String("2 action(s) hidden by the name filter are left out.")));
     }
@@ -691,7 +686,7 @@ void FolderSyncTest::aLinkIsAnEntryOfItsOwn()
     QTemporaryDir dir;
     QVERIFY(buildTree(dir.path(), before));
     SyncTool tool;
-    tool.combo(0)->setCurrentIndex(direction);
+    tool.directionCombo()->setCurrentIndex(direction);
     QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
     QVERIFY(tool.sync());
     QCOMPARE(byteTreeState(dir.path()), after);
@@ -744,7 +739,7 @@ void FolderSyncTest::nothingRunsBehindALink()
 
     // In the list such rows say what they are and take no action.
     SyncTool tool;
-    tool.combo(0)->setCurrentIndex(RightToLeft);
+    tool.directionCombo()->setCurrentIndex(RightToLeft);
     QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
     QStringList actions;
     for (int row = 0; row < tool.tree()->topLevelItemCount(); ++row)

@@ -179,7 +179,7 @@ void LateChangesTest::lateChangesAreKept()
         const QString right = toRight ? target : source;
         // As the tool does: the roots' identities first, then the listing.
         SyncRunChecks checks;
-        QVERIFY(entryIdentityAt(left, &checks.leftRoot) && entryIdentityAt(right, &checks.rightRoot));
+        QVERIFY(entryIdentityAt(left, &checks.roots[Side::Left]) && entryIdentityAt(right, &checks.roots[Side::Right]));
         const QList<SyncPlanItem> plan = buildSyncPlan(compareFolderTree(left, right, QString(), Rules, nullptr, 0, {}),
                                                        toRight ? LeftToRight : RightToLeft);
         QList<int> steps;

@@ -33,12 +33,19 @@ bool failWith(QString* reason, const QString& text)
     return false;
 }
 
+// The entry of `side` the item names; empty where that side has none.
+const QString& pathOnSide(const SyncPlanItem& item, Side side)
+{
+    return side == Side::Right ? item.rightPath : item.leftPath;
+}
+
 // What the analysis listed of the item's entry on one side: none where it found nothing. A file
 // meeting a folder is one row: the side with an identity of its own is the file.
-std::optional<ListedState> listedOnSide(const SyncPlanItem& item, bool right)
+std::optional<ListedState> listedOnSide(const SyncPlanItem& item, Side side)
 {
-    if ((right ? item.rightPath : item.leftPath).isEmpty())
+    if (pathOnSide(item, side).isEmpty())
         return std::nullopt;
+    const bool right = side == Side::Right;
     const DiskFootprint& own = right ? item.rightFootprint : item.leftFootprint;
     return ListedState{item.isDir && !own.hasIdentity(), right ? item.rightIsLink : item.leftIsLink,
                        right ? item.rightSize : item.leftSize, right ? item.rightModified : item.leftModified,
@@ -82,20 +89,20 @@ bool isBelow(const QString& name, const QString& folder)
 class PlanRun
 {
 public:
-    PlanRun(const QList<SyncPlanItem>& plan, const QList<int>& indices, const QString& leftRoot,
-            const QString& rightRoot, const SyncRunChecks& checks, SyncRunOutcome* outcome)
-        : m_plan(plan), m_leftRoot(leftRoot), m_rightRoot(rightRoot), m_checks(checks), m_outcome(outcome)
+    PlanRun(const QList<SyncPlanItem>& plan, const QList<int>& indices, const PerSide<QString>& roots,
+            const SyncRunChecks& checks, SyncRunOutcome* outcome)
+        : m_plan(plan), m_roots(roots), m_checks(checks), m_outcome(outcome)
     {
         for (int index : indices)
             m_running.insert(index);
     }
 
     // Settles at once, or leaves the step pending in the batch until the next commit().
-    void copy(const SyncPlanItem& item, bool toRight, SyncStepOutcome step)
+    void copy(const SyncPlanItem& item, Side to, SyncStepOutcome step)
     {
-        const QString& root = toRight ? m_rightRoot : m_leftRoot;
+        const QString& root = m_roots[to];
         const QString target = root + QLatin1Char('/') + item.name;
-        const QString& source = toRight ? item.leftPath : item.rightPath;
+        const QString& source = pathOnSide(item, otherSide(to));
         if (refuseThroughLink(item, root, target, &step.reason)) {
             settle(step, false);
             return;
@@ -105,7 +112,7 @@ public:
             return;
         }
         const OnDisk existing = onDisk(target);
-        const std::optional<ListedState> listed = listedOnSide(item, toRight);
+        const std::optional<ListedState> listed = listedOnSide(item, to);
         if (!unchangedSinceAnalysis(existing, listed)) {
             settle(step, failWith(&step.reason, trText("The target changed since the analysis.")));
             return;
@@ -140,7 +147,7 @@ public:
             fail();
             return;
         }
-        (toRight ? m_createdOnRight : m_createdOnLeft) << made;
+        m_created[to] << made;
         if (!written) {
             // A folder that takes a link's place comes whole: its rows below were the link's.
             settle(step, !(sourceEntry.isDir && !sourceEntry.isLink && existing.isLink)
@@ -163,16 +170,16 @@ public:
     // Why no step may run any more: a root is not the folder analysed. Once found, it stays.
     QString rootsRefusal()
     {
-        if (m_rootsRefusal.isEmpty())
-            m_rootsRefusal = rootRefusal(m_leftRoot, m_checks.leftRoot);
-        if (m_rootsRefusal.isEmpty())
-            m_rootsRefusal = rootRefusal(m_rightRoot, m_checks.rightRoot);
+        for (const Side side : kBothSides) {
+            if (m_rootsRefusal.isEmpty())
+                m_rootsRefusal = rootRefusal(m_roots[side], m_checks.roots[side]);
+        }
         return m_rootsRefusal;
     }
 
-    void remove(int index, const SyncPlanItem& item, bool onRight, SyncStepOutcome step)
+    void remove(int index, const SyncPlanItem& item, Side on, SyncStepOutcome step)
     {
-        settle(step, removeStep(index, item, onRight, &step.reason));
+        settle(step, removeStep(index, item, on, &step.reason));
     }
 
     void settle(const SyncStepOutcome& step, bool ok)
@@ -204,8 +211,8 @@ public:
     void finish()
     {
         commit();
-        takeSourceTimes(m_createdOnRight, m_rightRoot, m_leftRoot);
-        takeSourceTimes(m_createdOnLeft, m_leftRoot, m_rightRoot);
+        for (const Side side : {Side::Right, Side::Left})
+            takeSourceTimes(m_created[side], m_roots[side], m_roots[otherSide(side)]);
     }
 
 private:
@@ -243,12 +250,12 @@ private:
                                      .arg(readableFileSystemName(link)));
     }
 
-    bool removeStep(int index, const SyncPlanItem& item, bool onRight, QString* reason)
+    bool removeStep(int index, const SyncPlanItem& item, Side on, QString* reason)
     {
-        const QString& path = onRight ? item.rightPath : item.leftPath;
+        const QString& path = pathOnSide(item, on);
         if (path.isEmpty())
             return failWith(reason, trText("There is nothing to delete."));
-        if (refuseThroughLink(item, onRight ? m_rightRoot : m_leftRoot, path, reason))
+        if (refuseThroughLink(item, m_roots[on], path, reason))
             return false;
         // Decided when its folder's row went through the folder entry by entry.
         if (const auto decided = m_decidedBelow.constFind(index); decided != m_decidedBelow.cend())
@@ -257,15 +264,15 @@ private:
         if (!entry.exists)
             return failWith(reason, trText("There is nothing to delete."));
         if (entry.isDir && !entry.isLink) {
-            const QString other = (onRight ? m_leftRoot : m_rightRoot) + QLatin1Char('/') + item.name;
+            const QString other = m_roots[otherSide(on)] + QLatin1Char('/') + item.name;
             if (onDisk(other).isDir)
                 return failWith(reason, trText("The folder exists on the other side."));
-            if (!wholeSubtreeGoes(index, onRight ? DeleteRight : DeleteLeft))
+            if (!wholeSubtreeGoes(index, on == Side::Right ? DeleteRight : DeleteLeft))
                 return failWith(reason, trText("The folder holds entries that are not to be deleted."));
-            return removeAsAnalysed(path, item.name, rowsBelow(index), onRight, reason);
+            return removeAsAnalysed(path, item.name, rowsBelow(index), on, reason);
         }
         // The same check as every removal of a listed entry: as listed, and no read-only file.
-        const ListedEntries listed{{path, *listedOnSide(item, onRight)}};
+        const ListedEntries listed{{path, *listedOnSide(item, on)}};
         return removeAsListed(path, listed, [](const QString&, const QString&) {}, reason);
     }
 
@@ -282,17 +289,17 @@ private:
     // Removes the folder `name` at `path` the way the analysis saw it (removeFolderAsListed): each
     // row below gets the outcome its entry met, which its own step reports when the run reaches
     // it, and a folder below that went counts as removed for the rows under it.
-    bool removeAsAnalysed(const QString& path, const QString& name, const QHash<QString, int>& rows, bool onRight,
+    bool removeAsAnalysed(const QString& path, const QString& name, const QHash<QString, int>& rows, Side on,
                           QString* reason)
     {
         ListedEntries listed;
         QHash<QString, int> rowAt; // by the entry's path
         for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
             const SyncPlanItem& item = m_plan.at(row.value());
-            const QString& entryPath = onRight ? item.rightPath : item.leftPath;
+            const QString& entryPath = pathOnSide(item, on);
             if (entryPath.isEmpty())
                 continue;
-            listed.insert(entryPath, *listedOnSide(item, onRight));
+            listed.insert(entryPath, *listedOnSide(item, on));
             rowAt.insert(entryPath, row.value());
         }
         const auto decided = [&](const QString& entryPath, const QString& why) {
@@ -336,8 +343,7 @@ private:
     }
 
     const QList<SyncPlanItem>& m_plan;
-    QString m_leftRoot;
-    QString m_rightRoot;
+    PerSide<QString> m_roots;
     const SyncRunChecks& m_checks;
     QString m_rootsRefusal;
     SyncRunOutcome* m_outcome;
@@ -346,8 +352,7 @@ private:
     // Rows below a folder removed entry by entry: why each was kept, empty for one that went.
     QHash<int, QString> m_decidedBelow;
     QSet<QString> m_knownFolders; // target folders known to exist
-    QStringList m_createdOnRight; // folders this run made, parents before their children
-    QStringList m_createdOnLeft;
+    PerSide<QStringList> m_created; // folders this run made, parents before their children
     SafeFileBatch m_batch;
     QList<int> m_pending; // into m_outcome->steps, for the copies in m_batch
     qint64 m_pendingBytes = 0;
@@ -361,7 +366,7 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& in
                            const SyncRunChecks& checks)
 {
     SyncRunOutcome outcome;
-    PlanRun run(plan, indices, leftRoot, rightRoot, checks, &outcome);
+    PlanRun run(plan, indices, {{leftRoot, rightRoot}}, checks, &outcome);
     // The first settled step goes at once, so the log starts with the run; later ones gather.
     int sent = 0;
     QElapsedTimer sinceSent;
@@ -399,16 +404,16 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& in
         } else {
             switch (item.action) {
             case CopyToRight:
-                run.copy(item, true, step);
+                run.copy(item, Side::Right, step);
                 break;
             case CopyToLeft:
-                run.copy(item, false, step);
+                run.copy(item, Side::Left, step);
                 break;
             case DeleteRight:
-                run.remove(index, item, true, step);
+                run.remove(index, item, Side::Right, step);
                 break;
             case DeleteLeft:
-                run.remove(index, item, false, step);
+                run.remove(index, item, Side::Left, step);
                 break;
             default:
                 continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/Side.h"
 #include "folder/FileOperations.h"
 #include "folder/FolderListing.h"
 #include "folder/SyncPlan.h"
@@ -39,8 +40,7 @@ struct SyncRunChecks {
     // The roots' identities when the analysis began (entryIdentityAt); a root that is no longer
     // that folder (a link pointed elsewhere, a folder renamed away or put in its place) fails
     // every step from then on. Zero: not checked.
-    FolderIdentity leftRoot;
-    FolderIdentity rightRoot;
+    PerSide<FolderIdentity> roots;
     // Called before each copied file's commit, with its target.
     BeforeCommit beforeCommit;
 };

@@ -1,0 +1,284 @@
+#include "foldertools/engine/FolderSyncController.h"
+
+#include "core/FileSystemName.h"
+#include "core/Translate.h"
+#include "folder/FolderEngine.h"
+#include "foldertools/engine/FolderSyncRun.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPointer>
+
+namespace {
+
+// The name filter's patterns: none for an empty filter, "*" or "*.*".
+QList<QRegularExpression> filterPatterns(const QString& filter)
+{
+    QList<QRegularExpression> patterns;
+    if (filter.isEmpty() || filter == QLatin1String("*") || filter == QLatin1String("*.*"))
+        return patterns;
+    for (const QString& part : filter.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString pattern = part.trimmed();
+        if (!pattern.isEmpty())
+            patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                               QRegularExpression::CaseInsensitiveOption));
+    }
+    return patterns;
+}
+
+QString lastComponent(const QString& name)
+{
+    return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString stepLine(const SyncPlanItem& item)
+{
+    const QString name = oneLineFileSystemName(item.name);
+    switch (item.action) {
+    case CopyToRight:
+        return QStringLiteral("  → %1").arg(name);
+    case CopyToLeft:
+        return QStringLiteral("  ← %1").arg(name);
+    case DeleteRight:
+        return trText("  × Deleted on right: %1").arg(name);
+    default:
+        return trText("  × Deleted on left: %1").arg(name);
+    }
+}
+
+} // namespace
+
+// What an analysis hands back: the rows, or why the roots could not be read.
+struct FolderSyncController::Analysis {
+    PerSide<FolderIdentity> roots; // the folders listed, taken before the listing
+    QList<FolderDiffItem> rows;
+    QString error;
+    bool cancelled = false;
+};
+
+FolderSyncController::FolderSyncController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+FolderSyncController::~FolderSyncController() = default;
+
+void FolderSyncController::analyse(const PerSide<QString>& paths)
+{
+    if (syncing)
+        return;
+    if (paths[Side::Left].isEmpty() || paths[Side::Right].isEmpty()) {
+        log(trText("Enter folder paths on both sides."));
+        return;
+    }
+    for (const Side side : kBothSides) {
+        if (!QFileInfo(paths[side]).isDir()) {
+            log((side == Side::Left ? trText("Left folder does not exist: %1")
+                                    : trText("Right folder does not exist: %1"))
+                    .arg(paths[side]));
+            return;
+        }
+    }
+    roots = paths;
+    log(trText("Scanning folders…"));
+    PerSide<QString> folders;
+    for (const Side side : kBothSides)
+        folders[side] = absoluteFolderPath(paths[side]);
+    analysisRun.start(
+        this,
+        [folders](const CancelFlag& cancel) {
+            Analysis analysis;
+            // An unreadable root would list as empty, and every entry of the other side would
+            // then be planned as one-sided: a copy over it or a delete of all of it.
+            for (const Side side : kBothSides) {
+                QList<ListedEntry> entries;
+                if (!listFolder(folders[side], &entries, &analysis.roots[side])) {
+                    analysis.error = trText("The folder cannot be read: %1 (%2)")
+                                         .arg(folders[side], folderListingError(folders[side]));
+                    return analysis;
+                }
+            }
+            analysis.rows =
+                compareFolderTree(folders[Side::Left], folders[Side::Right], QString(), Rules, &cancel, 0, {});
+            analysis.cancelled = isCancelled(&cancel);
+            return analysis;
+        },
+        [this](const Analysis& analysis) { onAnalysed(analysis); });
+    emit busyChanged();
+}
+
+void FolderSyncController::requestCancel()
+{
+    if (analysisRun.isRunning()) {
+        analysisRun.requestCancel();
+        log(trText("Cancelling analysis…"));
+    } else if (syncing) {
+        syncRun.requestCancel();
+        log(trText("Cancelling sync…"));
+    }
+}
+
+void FolderSyncController::onAnalysed(const Analysis& analysis)
+{
+    emit busyChanged();
+    if (analysis.cancelled) {
+        log(trText("Analysis cancelled."));
+        return;
+    }
+    if (!analysis.error.isEmpty()) {
+        log(analysis.error);
+        return;
+    }
+    syncPlan = buildSyncPlan(analysis.rows, syncDirection);
+    analysedRoots = analysis.roots;
+    emit planChanged();
+    emit busyChanged();
+    emit analysed(roots[Side::Left], roots[Side::Right]);
+    log(trText("Scan complete. %1 item(s) to sync.").arg(syncPlan.size()));
+}
+
+bool FolderSyncController::isLocked(const SyncPlanItem& item)
+{
+    return !item.error.isEmpty() || !item.insideLink.isEmpty();
+}
+
+bool FolderSyncController::setAction(const QList<int>& indices, SyncAction action)
+{
+    if (syncing)
+        return false;
+    for (const int index : indices) {
+        if (index < 0 || index >= syncPlan.size())
+            continue;
+        SyncPlanItem& item = syncPlan[index];
+        // What lies below a folder that could not be read is unknown, and what lies behind a link
+        // goes with the link: nothing runs there.
+        if (!isLocked(item))
+            item.action = action;
+    }
+    return true;
+}
+
+void FolderSyncController::setNameFilter(const QString& filter)
+{
+    patterns = filterPatterns(filter.trimmed());
+}
+
+bool FolderSyncController::isShown(const SyncPlanItem& item) const
+{
+    if (patterns.isEmpty() || item.isDir)
+        return true;
+    const QString fileName = lastComponent(item.name);
+    for (const QRegularExpression& pattern : patterns) {
+        if (pattern.match(fileName).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+FolderSyncController::ActionCounts FolderSyncController::counts(bool wholePlan) const
+{
+    ActionCounts counts;
+    for (const SyncPlanItem& item : syncPlan) {
+        if (!wholePlan && !isShown(item))
+            continue;
+        switch (item.action) {
+        case CopyToRight:
+            ++counts.copyToRight;
+            break;
+        case CopyToLeft:
+            ++counts.copyToLeft;
+            break;
+        case DeleteRight:
+        case DeleteLeft:
+            ++counts.deletions;
+            break;
+        default:
+            ++counts.skipped;
+            break;
+        }
+    }
+    return counts;
+}
+
+FolderSyncController::RunQuestion FolderSyncController::runQuestion() const
+{
+    RunQuestion question;
+    for (int index = 0; index < syncPlan.size(); ++index) {
+        const SyncPlanItem& item = syncPlan.at(index);
+        if (item.action == Skip || isLocked(item))
+            continue;
+        if (isShown(item))
+            question.steps << index;
+        else
+            ++question.hiddenByFilter;
+    }
+    return question;
+}
+
+bool FolderSyncController::startSync(const RunQuestion& question)
+{
+    if (syncing || analysisRun.isRunning() || question.steps.isEmpty())
+        return false;
+    syncing = true;
+    emit busyChanged();
+    log(trText("Starting sync…"));
+    if (question.hiddenByFilter > 0)
+        log(trText("%1 action(s) hidden by the name filter are left out.").arg(question.hiddenByFilter));
+    // The steps are logged as they settle, in batches, through queued calls to the application
+    // object like the progress and the result, so they arrive in order and before the result;
+    // none arrives once the controller is gone.
+    const QPointer<FolderSyncController> self(this);
+    SyncStepsSink showSteps = [self](const QList<SyncStepOutcome>& steps) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, steps] {
+                if (self && self->syncing) {
+                    const QStringList lines = self->stepLines(steps);
+                    if (!lines.isEmpty())
+                        emit self->logged(lines);
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    syncRun.startWithProgress(
+        this,
+        [plan = syncPlan, steps = question.steps, left = absoluteFolderPath(roots[Side::Left]),
+         right = absoluteFolderPath(roots[Side::Right]), checks = SyncRunChecks{analysedRoots, {}},
+         showSteps](const CancelFlag& cancel, RunProgress& progress) {
+            return runSyncPlan(plan, steps, left, right, &cancel, &progress, showSteps, checks);
+        },
+        [this](const SyncRunOutcome& outcome) { onSynced(outcome); },
+        [this](int percent) { emit syncProgress(percent); });
+    return true;
+}
+
+QStringList FolderSyncController::stepLines(const QList<SyncStepOutcome>& steps) const
+{
+    QStringList lines;
+    lines.reserve(steps.size());
+    for (const SyncStepOutcome& step : steps) {
+        const SyncPlanItem& item = syncPlan.at(step.index);
+        if (step.ok) {
+            lines << stepLine(item);
+            continue;
+        }
+        const bool copy = item.action == CopyToRight || item.action == CopyToLeft;
+        lines << (copy ? trText("  ✗ Copy failed: %1") : trText("  ✗ Delete failed: %1"))
+                     .arg(oneLineFileSystemName(item.name));
+        lines << QStringLiteral("      %1").arg(oneLineFileSystemName(step.reason));
+    }
+    return lines;
+}
+
+void FolderSyncController::onSynced(const SyncRunOutcome& outcome)
+{
+    QStringList lines;
+    if (outcome.cancelled)
+        lines << trText("Sync cancelled.");
+    lines << trText("Sync complete. Success: %1, failed: %2").arg(outcome.succeeded).arg(outcome.failed);
+    emit logged(lines);
+    syncing = false;
+    emit busyChanged();
+    emit syncFinished();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/BackgroundRun.h"
+#include "core/Side.h"
+#include "folder/FolderListing.h"
+#include "folder/SyncPlan.h"
+
+#include <QList>
+#include <QObject>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+struct SyncRunOutcome;
+struct SyncStepOutcome;
+
+// What the sync tool holds and does, without a window: the two roots, the direction, the plan an
+// analysis makes and the actions the user sets on it, the name filter that picks the rows shown
+// and run, and the two runs (the analysis and the sync itself) on worker threads. The view shows
+// the plan and the log, asks the user the questions this hands it, and passes the answers back.
+class FolderSyncController : public QObject
+{
+    Q_OBJECT
+public:
+    // How many of the plan's steps take each action.
+    struct ActionCounts {
+        int copyToRight = 0;
+        int copyToLeft = 0;
+        int deletions = 0; // on either side
+        int skipped = 0;
+    };
+
+    // What the user is asked before a run: how many steps it takes, and how many the name filter
+    // leaves out. Nothing to ask when there are no steps.
+    struct RunQuestion {
+        QList<int> steps; // into the plan, in plan order
+        int hiddenByFilter = 0;
+    };
+
+    explicit FolderSyncController(QObject* parent = nullptr);
+    ~FolderSyncController() override;
+
+    // The roots as typed when the last analysis began.
+    const QString& root(Side side) const { return roots[side]; }
+    SyncDirection direction() const { return syncDirection; }
+    // Taken by the next analysis.
+    void setDirection(SyncDirection direction) { syncDirection = direction; }
+
+    bool isAnalysing() const { return analysisRun.isRunning(); }
+    bool isSyncing() const { return syncing; }
+    // Lists and compares the two folders on a worker and plans them for the direction; refused,
+    // with the reason logged, while a sync runs or when a folder is not there.
+    void analyse(const PerSide<QString>& paths);
+    // Asks the analysis, or else the sync, to stop; its outcome still arrives and says so.
+    void requestCancel();
+
+    const QList<SyncPlanItem>& plan() const { return syncPlan; }
+    bool hasPlan() const { return !syncPlan.isEmpty(); }
+    // Sets `action` on the plan's steps at `indices`, but for those that never run (isLocked);
+    // false while a sync runs, when the plan stays as it was confirmed.
+    bool setAction(const QList<int>& indices, SyncAction action);
+    // Rows that never run: a folder that could not be read, or what lies behind a link.
+    static bool isLocked(const SyncPlanItem& item);
+
+    // The name filter ("*.cpp;*.h"); "", "*" and "*.*" show every row. Folders always show.
+    void setNameFilter(const QString& filter);
+    bool isShown(const SyncPlanItem& item) const;
+    // Of the whole plan, or of the rows the name filter shows.
+    ActionCounts counts(bool wholePlan) const;
+
+    // The steps a run would take now, for the view to confirm.
+    RunQuestion runQuestion() const;
+    // Carries out the steps of `question` as confirmed; false, doing nothing, while a run goes or
+    // when it has no steps.
+    bool startSync(const RunQuestion& question);
+
+signals:
+    // A run began or ended.
+    void busyChanged();
+    // Lines for the log, in order.
+    void logged(const QStringList& lines);
+    // The plan was made again: the rows shown are to be rebuilt.
+    void planChanged();
+    // An analysis made the plan of these roots.
+    void analysed(const QString& left, const QString& right);
+    // How far the sync has come.
+    void syncProgress(int percent);
+    // The sync ended; its lines are logged.
+    void syncFinished();
+
+private:
+    struct Analysis;
+
+    void onAnalysed(const Analysis& analysis);
+    void onSynced(const SyncRunOutcome& outcome);
+    QStringList stepLines(const QList<SyncStepOutcome>& steps) const;
+    void log(const QString& line) { emit logged({line}); }
+
+    PerSide<QString> roots;
+    // What the plan's roots were when they were analysed; a run works only in those folders.
+    PerSide<FolderIdentity> analysedRoots;
+    SyncDirection syncDirection = LeftToRight;
+    QList<SyncPlanItem> syncPlan;
+    QList<QRegularExpression> patterns; // of the name filter; none shows every row
+    // Set while a confirmed plan is being carried out: the plan stays as confirmed.
+    bool syncing = false;
+    // Declared last, so that closing the tool stops both workers before anything else goes.
+    BackgroundRun analysisRun;
+    BackgroundRun syncRun;
+};
