@@ -34,7 +34,7 @@
 
 namespace {
 
-enum Column { NameColumn, SizeColumn, ShareColumn = SharePercentDelegate::kShareColumn, FilesColumn, FoldersColumn };
+enum Column { NameColumn, SizeColumn, ShareColumn = kShareColumn, FilesColumn, FoldersColumn };
 
 constexpr int kDefaultMaxDepth = 8;
 constexpr int kMaxDepthLimit = 50;

@@ -25,9 +25,6 @@ class DiskUsageWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
 public:
-    // A scan still going when a new one starts or the tool closes is waited for this long.
-    static constexpr int kScanStopWaitMs = 60000;
-
     explicit DiskUsageWidget(QWidget* parent = nullptr);
     ~DiskUsageWidget() override;
 
@@ -36,16 +33,6 @@ public:
     bool captureSession(SessionCapture* capture) const override;
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
-
-    // A session reads the folder back from here.
-    QLineEdit* folderEdit = nullptr;
-    QTreeWidget* usageTree = nullptr;
-    QSpinBox* maxDepthSpin = nullptr;
-    QCheckBox* showFilesCheck = nullptr;
-    QLabel* statusLabel = nullptr;
-    QProgressBar* progressBar = nullptr;
-    QPushButton* scanButton = nullptr;
-    QPushButton* cancelButton = nullptr;
 
     // Writes the path into the folder field, then scans.
     void setPath(const QString& path);
@@ -75,11 +62,25 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class DiskUsageProbe;
+
+    // A scan still going when a new one starts or the tool closes is waited for this long.
+    static constexpr int kScanStopWaitMs = 60000;
+
     void setupUI();
     QTreeWidgetItem* folderItem(const FolderInfo& node, qint64 rootTotal) const;
     void onItemExpanded(QTreeWidgetItem* item);
     // The shown result as CSV, every row as the tree would show it fully expanded.
     QString csvText() const;
+
+    QLineEdit* folderEdit = nullptr;
+    QTreeWidget* usageTree = nullptr;
+    QSpinBox* maxDepthSpin = nullptr;
+    QCheckBox* showFilesCheck = nullptr;
+    QLabel* statusLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QPushButton* scanButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     // The result the tree shows (its items point into it) and how it is shown.
     std::shared_ptr<const FolderInfo> shownRoot;
