@@ -234,9 +234,9 @@ void DiskUsageTest::showsTheTreeLargestFirst()
     DiskUsageWidget widget;
     QSignalSpy titles(&widget, &DiskUsageWidget::tabTitleChanged);
     QSignalSpy finished(&widget, &DiskUsageWidget::analysisFinished);
-    DiskUsageProbe(widget).showFilesCheck()->blockSignals(true);
+    // Checked before a folder is given, the box starts no scan.
     DiskUsageProbe(widget).showFilesCheck()->setChecked(true);
-    DiskUsageProbe(widget).showFilesCheck()->blockSignals(false);
+    QVERIFY(!widget.isScanning());
     widget.setPath(" " + dir.path() + " ");
     QVERIFY(!DiskUsageProbe(widget).scanButton()->isEnabled());
     QTRY_VERIFY(!widget.isScanning());
