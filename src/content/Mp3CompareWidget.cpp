@@ -50,7 +50,8 @@ Mp3CompareWidget::Mp3CompareWidget(QWidget* parent)
     setupUI();
     // Every drop lands in dropEvent here, wherever on the tool it is let go.
     setAcceptDrops(true);
-    for (QWidget* refusing : {static_cast<QWidget*>(frame.pathEdit(Side::Left)), static_cast<QWidget*>(frame.pathEdit(Side::Right)),
+    for (QWidget* refusing : {static_cast<QWidget*>(frame.pathEdit(Side::Left)),
+                              static_cast<QWidget*>(frame.pathEdit(Side::Right)),
                               static_cast<QWidget*>(leftTree), static_cast<QWidget*>(rightTree),
                               leftTree->viewport(), rightTree->viewport()})
         refusing->setAcceptDrops(false);

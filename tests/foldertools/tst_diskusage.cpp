@@ -261,7 +261,8 @@ void DiskUsageTest::showsTheTreeLargestFirst()
     QCOMPARE(big->childCount(), 2);
     QCOMPARE(itemTexts(big->child(0)), (QStringList{"a.bin", "300 B", "", "", ""}));
     QCOMPARE(big->child(1)->data(2, Qt::UserRole).toDouble(), 20.0);
-    QCOMPARE(DiskUsageProbe(widget).statusLabel()->text().left(43), QStringLiteral("Done — 500 B total, 3 files, 2 subfolders, "));
+    QCOMPARE(DiskUsageProbe(widget).statusLabel()->text().left(43),
+             QStringLiteral("Done — 500 B total, 3 files, 2 subfolders, "));
     QCOMPARE(titles.count(), 1);
     QCOMPARE(titles.first().first().toString(), "Disk: " + QDir(dir.path()).dirName());
     QCOMPARE(finished.count(), 1);
@@ -330,7 +331,8 @@ void DiskUsageTest::exportThatCannotWriteSaysSo()
     ModalAnswers answers({ModalAnswers::chooseFile(csvPath)});
     widget.onExport();
     disk.release();
-    QVERIFY2(DiskUsageProbe(widget).statusLabel()->text().startsWith("Cannot write: " + csvPath), qPrintable(DiskUsageProbe(widget).statusLabel()->text()));
+    const QString status = DiskUsageProbe(widget).statusLabel()->text();
+    QVERIFY2(status.startsWith("Cannot write: " + csvPath), qPrintable(status));
     QVERIFY(!QFile::exists(csvPath));
 }
 

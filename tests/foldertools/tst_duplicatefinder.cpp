@@ -330,7 +330,8 @@ void DuplicateFinderTest::deleteFlows()
         return;
     }
     QCOMPARE(DuplicateFinderProbe(widget).duplicateTree()->topLevelItemCount(), 0);
-    QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(), "Delete done: 3 ok, 0 failed — 3 files, 0 duplicate groups (0 files involved)");
+    QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(),
+             "Delete done: 3 ok, 0 failed — 3 files, 0 duplicate groups (0 files involved)");
 }
 
 void DuplicateFinderTest::copyChangedAfterTheSearchSurvives()
