@@ -9,7 +9,7 @@
 //                                           size after each stage beside the two decoded pictures
 #include "LoopWatch.h"
 #include "ProcessStatus.h"
-#include "content/ImageCompareWidget.h"
+#include "content/ImageCompareProbe.h"
 #include "content/ImageLabel.h"
 #include "content/PixelGrid.h"
 #include "imagediff/ImageDiffMap.h"
@@ -142,14 +142,14 @@ int measure(const QString& dir, int tolerance)
     // The views: a first paint at the fitting zoom (which reduces the image once), a repaint, a
     // paint far into the picture at zoom 10, and a magnifier.
     auto* label = new ImageLabel;
-    label->image = map;
+    label->setImage(map);
     label->rescale();
     QScrollArea scroll;
     scroll.setWidget(label);
     scroll.resize(900, 700);
     scroll.show();
     label->setZoom(std::min(896.0 / kSide, 696.0 / kSide));
-    std::printf("view at fit, first  %8.1f ms (zoom %.3f)\n", paintViewport(scroll), label->zoom);
+    std::printf("view at fit, first  %8.1f ms (zoom %.3f)\n", paintViewport(scroll), label->zoom());
     std::printf("view at fit, again  %8.1f ms\n", paintViewport(scroll));
     label->setZoom(1.0);
     scroll.horizontalScrollBar()->setValue(4000);
@@ -162,15 +162,14 @@ int measure(const QString& dir, int tolerance)
     std::printf("scrolled at zoom 10 %8.1f ms\n", paintViewport(scroll));
 
     PixelGrid grid(QStringLiteral("L"), nullptr);
-    grid.image = &leftImage;
-    grid.hoverX = 4000;
-    grid.hoverY = 4000;
+    grid.setImage(&leftImage);
+    grid.setHoveredPixel(4000, 4000);
     grid.resize(300, 300);
     QImage target(300, 300, QImage::Format_ARGB32);
     timer.restart();
     constexpr int kRepaints = 100;
     for (int i = 0; i < kRepaints; ++i) {
-        grid.hoverX = 4000 + i;
+        grid.setHoveredPixel(4000 + i, 4000);
         grid.render(&target);
     }
     std::printf("magnifier repaint   %8.2f ms\n", ms(timer) / kRepaints);
@@ -212,11 +211,12 @@ int measureTool(const QString& dir, int tolerance)
     ImageCompareWidget tool;
     tool.resize(1400, 1000);
     tool.show();
-    tool.leftPathEdit->setText(QDir(dir).filePath("photo.png"));
-    tool.rightPathEdit->setText(QDir(dir).filePath("edited.png"));
-    auto* status = tool.findChild<QLabel*>(QStringLiteral("statusLabel"));
-    auto* mapView = tool.findChild<ImageLabel*>(QStringLiteral("diffView"));
-    auto* slider = tool.findChild<QSlider*>(QStringLiteral("toleranceSlider"));
+    const ImageCompareProbe probe(tool);
+    probe.pathEdit(Side::Left)->setText(QDir(dir).filePath("photo.png"));
+    probe.pathEdit(Side::Right)->setText(QDir(dir).filePath("edited.png"));
+    QLabel* status = probe.statusLabel();
+    ImageLabel* mapView = probe.diffView();
+    QSlider* slider = probe.toleranceSlider();
     slider->setValue(tolerance);
     LoopWatch watch;
     QElapsedTimer timer;

@@ -14,7 +14,7 @@
 
 #include "core/MemoryAdvice.h"
 #include "foldertools/engine/ArchiveBackend.h"
-#include "foldertools/ArchiveCompareWidget.h"
+#include "foldertools/ArchiveCompareProbe.h"
 #include "foldertools/DropLineEdit.h"
 
 #include "LoopWatch.h"
@@ -127,9 +127,10 @@ void measureQuickList(const QString& left, const QString& right)
     ArchiveCompareWidget widget;
     widget.resize(1000, 700);
     widget.show();
-    widget.leftPathEdit->setText(left);
-    widget.rightPathEdit->setText(right);
-    widget.modeCombo->setCurrentIndex(widget.modeCombo->findData(QStringLiteral("manifest")));
+    const ArchiveCompareProbe probe(widget);
+    probe.pathEdit(Side::Left)->setText(left);
+    probe.pathEdit(Side::Right)->setText(right);
+    probe.modeCombo()->setCurrentIndex(probe.modeCombo()->findData(QStringLiteral("manifest")));
     LoopWatch watch;
     QElapsedTimer clock;
     clock.start();
@@ -142,7 +143,7 @@ void measureQuickList(const QString& left, const QString& right)
         QCoreApplication::processEvents();
     std::printf("quick list of both: %d rows in %.0f ms, window busy at most %.0f ms at once, peak %lld KiB, "
                 "load %s\n",
-                widget.manifestTree->topLevelItemCount(), clock.nsecsElapsed() / 1e6, watch.longestMs(),
+                probe.manifestTree()->topLevelItemCount(), clock.nsecsElapsed() / 1e6, watch.longestMs(),
                 statusKiB("VmHWM"), qPrintable(loadAverage()));
 }
 

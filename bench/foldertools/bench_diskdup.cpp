@@ -12,7 +12,7 @@
 //   bench_diskdup --usage DIR        one disk usage scan (50 levels), its files and bytes printed,
 //                                    to set beside du -sb and a walk counting each file once
 
-#include "foldertools/DiskUsageWidget.h"
+#include "foldertools/DiskUsageProbe.h"
 #include "foldertools/engine/DuplicateSearch.h"
 #include "foldertools/engine/FolderInfo.h"
 
@@ -211,14 +211,15 @@ int main(int argc, char** argv)
                 entries > 0 ? (after - before) * 1024 / entries : 0);
 
     DiskUsageWidget widget;
-    widget.showFilesCheck->blockSignals(true);
-    widget.showFilesCheck->setChecked(true);
+    const DiskUsageProbe probe(widget);
+    // Checked before a folder is given, the box starts no scan.
+    probe.showFilesCheck()->setChecked(true);
     QElapsedTimer fill;
     fill.start();
     widget.onScanFinished(root, tree, 0, false);
     std::printf("  tree with every file shown: first view filled in %lld ms (%d entries in the result)\n", fill.elapsed(), entries);
     fill.start();
-    widget.usageTree->clear();
+    probe.usageTree()->clear();
     std::printf("  and cleared in %lld ms\n", fill.elapsed());
 
     // Duplicates: each tool is its own process; the best of its runs has the cache warm.

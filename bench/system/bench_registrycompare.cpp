@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     RegistryTree rightTree;
     readRegistryTree(root, subkey, &leftTree);
     const qint64 walkLeft = timer.restart();
-    readRegistryTree(right.key, QString(), &rightTree);
+    readRegistryTree(right.key(), QString(), &rightTree);
     const qint64 walk = walkLeft + timer.restart();
     std::printf("walk left (store) %lld ms, right (hive) %lld ms\n", walkLeft, walk - walkLeft);
     RegistryCompareResult result;

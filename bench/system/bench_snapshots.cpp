@@ -5,6 +5,7 @@
 #include "BestOf.h"
 #include "ProcessStatus.h"
 #include "system/EnvSnapshotWidget.h"
+#include "system/SnapshotCompareProbe.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -74,6 +75,6 @@ int main(int argc, char** argv)
     });
     std::printf("%d entries a side, %d rows: load + compare + list %lld ms; sort + sort + diff %lld ms; "
                 "peak resident %lld MiB\n",
-                entries, tool.resultTree->topLevelItemCount(), ours, reference, statusKiB("VmHWM") / 1024);
+                entries, SnapshotCompareProbe(tool).resultTree()->topLevelItemCount(), ours, reference, statusKiB("VmHWM") / 1024);
     return 0;
 }

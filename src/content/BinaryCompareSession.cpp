@@ -21,8 +21,7 @@ bool BinaryCompareWidget::captureSession(SessionCapture* capture) const
 
 void BinaryCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    leftPathEdit->setText(record.leftPath);
-    rightPathEdit->setText(record.rightPath);
+    frame.setPaths(record.leftPath, record.rightPath);
     onCompare();
 }
 

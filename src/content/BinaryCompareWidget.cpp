@@ -21,6 +21,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+
+// The largest file the tool compares; anything bigger belongs to the folder compare or the
+// checksum tool.
+constexpr qint64 kMaxFileSize = 128LL * 1024 * 1024 * 1024;
+
+} // namespace
+
 BinaryCompareWidget::BinaryCompareWidget(QWidget* parent)
     : QWidget(parent)
 {
@@ -29,7 +37,8 @@ BinaryCompareWidget::BinaryCompareWidget(QWidget* parent)
     setAcceptDrops(true);
     for (QWidget* refusing : {static_cast<QWidget*>(leftView), static_cast<QWidget*>(rightView),
                               leftView->viewport(), rightView->viewport(),
-                              static_cast<QWidget*>(leftPathEdit), static_cast<QWidget*>(rightPathEdit)})
+                              static_cast<QWidget*>(frame.pathEdit(Side::Left)),
+                              static_cast<QWidget*>(frame.pathEdit(Side::Right))})
         refusing->setAcceptDrops(false);
 }
 
@@ -56,10 +65,10 @@ void BinaryCompareWidget::setupUI()
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
-    leftPathEdit = frame.pathEdits[Side::Left] = new QLineEdit(this);
+    QLineEdit* leftPathEdit = frame.pathEdits[Side::Left] = new QLineEdit(this);
     leftPathEdit->setPlaceholderText(trText("Left file path (drop a file here)..."));
     QToolButton* browseLeftButton = frame.makeBrowseButton(Side::Left, this);
-    rightPathEdit = frame.pathEdits[Side::Right] = new QLineEdit(this);
+    QLineEdit* rightPathEdit = frame.pathEdits[Side::Right] = new QLineEdit(this);
     rightPathEdit->setPlaceholderText(trText("Right file path (drop a file here)..."));
     QToolButton* browseRightButton = frame.makeBrowseButton(Side::Right, this);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &BinaryCompareWidget::browse);
@@ -128,8 +137,8 @@ void BinaryCompareWidget::onCompare()
 
 void BinaryCompareWidget::startCompare()
 {
-    const QString left = leftPathEdit->text();
-    const QString right = rightPathEdit->text();
+    const QString left = frame.pathText(Side::Left);
+    const QString right = frame.pathText(Side::Right);
     if (left.isEmpty() || right.isEmpty()) {
         setStatus(trText("Select two files to compare"));
         return;
@@ -278,7 +287,7 @@ void BinaryCompareWidget::dropEvent(QDropEvent* event)
     if (paths.isEmpty())
         return;
     if (paths.size() == 1) {
-        QLineEdit* edit = event->position().x() <= width() / 2 ? leftPathEdit : rightPathEdit;
+        QLineEdit* edit = frame.pathEdit(event->position().x() <= width() / 2 ? Side::Left : Side::Right);
         edit->setText(paths.first());
     } else {
         frame.setPaths(paths.at(0), paths.at(1));

@@ -32,18 +32,6 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    // Public so that tests fill them as a user does; the window fills and reads them only through
-    // ToolTab (restoreSession, captureSession).
-    QLineEdit* leftPathEdit = nullptr;
-    QLineEdit* rightPathEdit = nullptr;
-    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
-    // tool bar and status line where the tool has them.
-    TwoSidedFrame frame;
-
-    // The largest file the tool compares; anything bigger belongs to the folder compare or the
-    // checksum tool.
-    static constexpr qint64 kMaxFileSize = 128LL * 1024 * 1024 * 1024;
-
     // Outcomes of a run, delivered on the GUI thread. One of another generation is dropped.
     void onCompareFinished(const BinaryCompareResultPtr& result);
     void onCompareFailed(const QString& text, int runGeneration);
@@ -72,6 +60,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class BinaryCompareProbe;
+
     void setupUI();
     void startCompare();
     void cancelCompare();
@@ -84,6 +74,9 @@ private:
     void setStatus(const QString& text);
     void browse(Side side);
 
+    // Both sides' shared parts: the paths with their browse buttons, the tool bar and the status
+    // line.
+    TwoSidedFrame frame;
     BinaryHexView* leftView = nullptr;
     BinaryHexView* rightView = nullptr;
     QToolButton* compareButton = nullptr;

@@ -21,8 +21,8 @@ bool ImageCompareWidget::captureSession(SessionCapture* capture) const
 
 void ImageCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    leftPathEdit->setText(record.leftPath);
-    rightPathEdit->setText(record.rightPath);
+    frame.pathEdit(Side::Left)->setText(record.leftPath);
+    frame.pathEdit(Side::Right)->setText(record.rightPath);
     onCompare();
 }
 

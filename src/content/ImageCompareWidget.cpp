@@ -34,6 +34,11 @@
 
 namespace {
 
+// The per-channel difference the slider allows at most.
+constexpr int kMaxTolerance = 50;
+// How far one zoom in or out goes.
+constexpr double kZoomStep = 1.2;
+
 // The readout before any pixel is hovered, aligned like the filled one.
 const char* const kNoPixelText = "X:  Y:   RGB:  A:";
 
@@ -87,8 +92,8 @@ ImageCompareWidget::ImageCompareWidget(QWidget* parent)
     setupUI();
     connectViews();
     setAcceptDrops(true);
-    leftPathEdit->setAcceptDrops(false);
-    rightPathEdit->setAcceptDrops(false);
+    frame.pathEdit(Side::Left)->setAcceptDrops(false);
+    frame.pathEdit(Side::Right)->setAcceptDrops(false);
 }
 
 ImageCompareWidget::~ImageCompareWidget()
@@ -123,17 +128,17 @@ void ImageCompareWidget::setupUI()
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
-    leftPathEdit = frame.pathEdits[Side::Left] = new QLineEdit(this);
-    leftPathEdit->setPlaceholderText(trText("Left image path..."));
+    frame.pathEdits[Side::Left] = new QLineEdit(this);
+    frame.pathEdit(Side::Left)->setPlaceholderText(trText("Left image path..."));
     QToolButton* browseLeftButton = frame.makeBrowseButton(Side::Left, this);
-    rightPathEdit = frame.pathEdits[Side::Right] = new QLineEdit(this);
-    rightPathEdit->setPlaceholderText(trText("Right image path..."));
+    frame.pathEdits[Side::Right] = new QLineEdit(this);
+    frame.pathEdit(Side::Right)->setPlaceholderText(trText("Right image path..."));
     QToolButton* browseRightButton = frame.makeBrowseButton(Side::Right, this);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &ImageCompareWidget::browse);
-    paths->addWidget(leftPathEdit, 1);
+    paths->addWidget(frame.pathEdit(Side::Left), 1);
     paths->addWidget(browseLeftButton);
     paths->addSpacing(16);
-    paths->addWidget(rightPathEdit, 1);
+    paths->addWidget(frame.pathEdit(Side::Right), 1);
     paths->addWidget(browseRightButton);
     layout->addLayout(paths);
 
@@ -153,7 +158,7 @@ void ImageCompareWidget::setupUI()
     diffView = new ImageLabel;
     diffView->setObjectName(QStringLiteral("diffView"));
     // A changed pixel stays red however far the map is reduced, and the changed area is outlined.
-    diffView->keptColour = kDiffDifferent;
+    diffView->setKeptColour(kDiffDifferent);
     leftScroll = scrollAround(leftView, this);
     rightScroll = scrollAround(rightView, this);
     diffScroll = scrollAround(diffView, this);
@@ -306,8 +311,8 @@ void ImageCompareWidget::onCompare()
 
 void ImageCompareWidget::startCompare()
 {
-    const QString left = fieldText(leftPathEdit);
-    const QString right = fieldText(rightPathEdit);
+    const QString left = fieldText(frame.pathEdit(Side::Left));
+    const QString right = fieldText(frame.pathEdit(Side::Right));
     if (left.isEmpty() || right.isEmpty())
         return;
     mapRun.cancel();
@@ -378,17 +383,15 @@ void ImageCompareWidget::showComparison(const QString& left, const QString& righ
 
 void ImageCompareWidget::showPictures()
 {
-    leftView->image = leftImage;
+    leftView->setImage(leftImage);
     leftView->rescale();
-    rightView->image = rightImage;
+    rightView->setImage(rightImage);
     rightView->rescale();
-    diffView->image = diffImage;
-    diffView->markedArea = shownDiff.changedArea;
+    diffView->setImage(diffImage);
+    diffView->setMarkedArea(shownDiff.changedArea);
     diffView->rescale();
-    leftGrid->image = &leftImage;
-    rightGrid->image = &rightImage;
-    leftGrid->update();
-    rightGrid->update();
+    leftGrid->setImage(&leftImage);
+    rightGrid->setImage(&rightImage);
     updateInfoLabels();
 }
 
@@ -408,15 +411,16 @@ void ImageCompareWidget::remap()
         },
         [this](const ImageDiff& diff) {
             showDiff(diff);
-            onPixelHovered(leftGrid->hoverX, leftGrid->hoverY);
+            const QPoint hovered = leftGrid->hoveredPixel();
+            onPixelHovered(hovered.x(), hovered.y());
         });
 }
 
 void ImageCompareWidget::showDiff(ImageDiff diff)
 {
     diffImage = std::move(diff.map);
-    diffView->image = diffImage;
-    diffView->markedArea = diff.changedArea;
+    diffView->setImage(diffImage);
+    diffView->setMarkedArea(diff.changedArea);
     diffView->rescale();
     shownDiff = std::move(diff);
     statusLabel->setText(imageDiffSummary(shownDiff, leftImage.size(), rightImage.size(), tolerance));
@@ -424,8 +428,8 @@ void ImageCompareWidget::showDiff(ImageDiff diff)
 
 void ImageCompareWidget::updateInfoLabels()
 {
-    leftInfoLabel->setText(trText("Left: %1").arg(imageInfoText(leftImage, leftPathEdit->text())));
-    rightInfoLabel->setText(trText("Right: %1").arg(imageInfoText(rightImage, rightPathEdit->text())));
+    leftInfoLabel->setText(trText("Left: %1").arg(imageInfoText(leftImage, frame.pathEdit(Side::Left)->text())));
+    rightInfoLabel->setText(trText("Right: %1").arg(imageInfoText(rightImage, frame.pathEdit(Side::Right)->text())));
 }
 
 void ImageCompareWidget::onSwapSides()
@@ -443,12 +447,12 @@ void ImageCompareWidget::onSwapSides()
 
 void ImageCompareWidget::onZoomIn()
 {
-    leftView->setZoom(leftView->zoom * kZoomStep);
+    leftView->setZoom(leftView->zoom() * kZoomStep);
 }
 
 void ImageCompareWidget::onZoomOut()
 {
-    leftView->setZoom(leftView->zoom / kZoomStep);
+    leftView->setZoom(leftView->zoom() / kZoomStep);
 }
 
 void ImageCompareWidget::onZoomFit()
@@ -477,13 +481,8 @@ void ImageCompareWidget::onToleranceChanged(int value)
 
 void ImageCompareWidget::onPixelHovered(int x, int y)
 {
-    for (PixelGrid* grid : {leftGrid, rightGrid}) {
-        if (grid->hoverX != x || grid->hoverY != y) {
-            grid->hoverX = x;
-            grid->hoverY = y;
-            grid->update();
-        }
-    }
+    for (PixelGrid* grid : {leftGrid, rightGrid})
+        grid->setHoveredPixel(x, y);
     if (x >= 0 && y >= 0) {
         leftPixelLabel->setText(pixelInfoText(leftImage, x, y));
         rightPixelLabel->setText(pixelInfoText(rightImage, x, y));
@@ -495,12 +494,8 @@ void ImageCompareWidget::onPixelHovered(int x, int y)
 
 void ImageCompareWidget::setCellMode(int mode)
 {
-    for (PixelGrid* grid : {leftGrid, rightGrid}) {
-        if (grid->cellMode != mode) {
-            grid->cellMode = mode;
-            grid->update();
-        }
-    }
+    for (PixelGrid* grid : {leftGrid, rightGrid})
+        grid->setCellMode(mode);
 }
 
 void ImageCompareWidget::onMagOneToOne()
@@ -521,7 +516,7 @@ void ImageCompareWidget::dragEnterEvent(QDragEnterEvent* event)
 
 void ImageCompareWidget::dropEvent(QDropEvent* event)
 {
-    dropFilesOnSides(event, this, leftPathEdit, rightPathEdit);
+    dropFilesOnSides(event, this, frame.pathEdit(Side::Left), frame.pathEdit(Side::Right));
 }
 
 void ImageCompareWidget::showEvent(QShowEvent* event)

@@ -37,23 +37,10 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    // Public so that tests fill them as a user does; the window fills and reads them only through
-    // ToolTab (restoreSession, captureSession).
-    QLineEdit* leftPathEdit = nullptr;
-    QLineEdit* rightPathEdit = nullptr;
-    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
-    // tool bar and status line where the tool has them.
-    TwoSidedFrame frame;
-
     void refreshTheme() override;
 
     // A compare, or a map redone for another tolerance or after a swap, is running.
     bool isComparing() const { return compareRun.isRunning() || mapRun.isRunning(); }
-
-    // The per-channel difference the slider allows at most.
-    static constexpr int kMaxTolerance = 50;
-    // How far one zoom in or out goes.
-    static constexpr double kZoomStep = 1.2;
 
 signals:
     void tabTitleChanged(QString title);
@@ -79,6 +66,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class ImageCompareProbe;
+
     void setupUI();
     // A chosen file replaces the edit's path; no compare starts.
     void browse(Side side);
@@ -95,6 +84,9 @@ private:
     void updateInfoLabels();
     void setCellMode(int mode);
 
+    // Both sides' shared parts: the paths with their browse buttons, the swap button, the tool bar
+    // and the status line.
+    TwoSidedFrame frame;
     ImageLabel* leftView = nullptr;
     ImageLabel* rightView = nullptr;
     ImageLabel* diffView = nullptr;

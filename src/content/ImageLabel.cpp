@@ -80,11 +80,11 @@ ImageLabel::~ImageLabel() = default;
 void ImageLabel::setZoom(double factor)
 {
     const double clamped = std::clamp(factor, kMinZoom, kMaxZoom);
-    if (std::abs(clamped - zoom) < kZoomEpsilon)
+    if (std::abs(clamped - zoomFactor) < kZoomEpsilon)
         return;
-    zoom = clamped;
+    zoomFactor = clamped;
     relayout();
-    emit zoomChanged(zoom);
+    emit zoomChanged(zoomFactor);
 }
 
 void ImageLabel::rescale()
@@ -97,7 +97,7 @@ void ImageLabel::rescale()
 
 QSize ImageLabel::pictureSize() const
 {
-    return image.isNull() ? standInPictureSize : image.size();
+    return shownImage.isNull() ? standInPictureSize : shownImage.size();
 }
 
 void ImageLabel::relayout()
@@ -110,8 +110,9 @@ void ImageLabel::relayout()
         reduceRun.cancel();
         resize(0, 0); // held at the minimum size
     } else {
-        shownSize = QSize(std::max(1, int(picture.width() * zoom)), std::max(1, int(picture.height() * zoom)));
-        if (reducedFrom != image.cacheKey()) {
+        shownSize = QSize(std::max(1, int(picture.width() * zoomFactor)),
+                          std::max(1, int(picture.height() * zoomFactor)));
+        if (reducedFrom != shownImage.cacheKey()) {
             reduced = QImage(); // of an earlier image
             reduceRun.cancel();
         }
@@ -122,13 +123,13 @@ void ImageLabel::relayout()
 
 void ImageLabel::releaseImageKeepingView()
 {
-    if (image.isNull())
+    if (shownImage.isNull())
         return;
     const int level = reductionLevel();
-    const bool ofThisImage = !reduced.isNull() && reducedFrom == image.cacheKey();
+    const bool ofThisImage = !reduced.isNull() && reducedFrom == shownImage.cacheKey();
     const QRect visible = visibleRegion().boundingRect() & shownRect();
     standIn = QImage();
-    standInArea = image.rect();
+    standInArea = shownImage.rect();
     standInLevel = 0;
     if (level >= kWholeReductionLevel) {
         // Whatever reduced copy of this image is there, at this zoom's level or not yet.
@@ -141,8 +142,8 @@ void ImageLabel::releaseImageKeepingView()
         if (level == 0)
             standIn = standIn.copy();
     }
-    standInPictureSize = image.size();
-    image = QImage();
+    standInPictureSize = shownImage.size();
+    shownImage = QImage();
     reduced = QImage();
     reduceRun.cancel();
     update();
@@ -160,7 +161,7 @@ QRect ImageLabel::shownRect() const
 int ImageLabel::reductionLevel() const
 {
     int level = 0;
-    while (level < 16 && zoom <= std::ldexp(1.0, -(level + 1)))
+    while (level < 16 && zoomFactor <= std::ldexp(1.0, -(level + 1)))
         ++level;
     return level;
 }
@@ -171,15 +172,15 @@ const QImage* ImageLabel::paintSource()
     if (level < kWholeReductionLevel) {
         reduced = QImage();
         reduceRun.cancel();
-        return &image;
+        return &shownImage;
     }
-    const bool ofThisImage = !reduced.isNull() && reducedFrom == image.cacheKey();
+    const bool ofThisImage = !reduced.isNull() && reducedFrom == shownImage.cacheKey();
     if (ofThisImage && reducedLevel == level)
         return &reduced;
-    if (qint64(image.width()) * image.height() <= kReduceInPlacePixels) {
-        reduced = reducedByPowerOfTwo(image, level, keptColour);
+    if (qint64(shownImage.width()) * shownImage.height() <= kReduceInPlacePixels) {
+        reduced = reducedByPowerOfTwo(shownImage, level, colourKept);
         reducedLevel = level;
-        reducedFrom = image.cacheKey();
+        reducedFrom = shownImage.cacheKey();
         return &reduced;
     }
     if (!reduceRun.isRunning() || pendingLevel != level)
@@ -190,15 +191,15 @@ const QImage* ImageLabel::paintSource()
 std::pair<QImage, QRect> ImageLabel::reducedPart(const QRect& onLabel, int level) const
 {
     const QRect shown = shownRect();
-    const double sx = double(shown.width()) / image.width();
-    const double sy = double(shown.height()) / image.height();
+    const double sx = double(shown.width()) / shownImage.width();
+    const double sy = double(shown.height()) / shownImage.height();
     const auto [left, right] = blockSpan((onLabel.left() - shown.left()) / sx,
-                                         (onLabel.right() + 1 - shown.left()) / sx, image.width(), level);
+                                         (onLabel.right() + 1 - shown.left()) / sx, shownImage.width(), level);
     const auto [top, bottom] = blockSpan((onLabel.top() - shown.top()) / sy,
-                                         (onLabel.bottom() + 1 - shown.top()) / sy, image.height(), level);
+                                         (onLabel.bottom() + 1 - shown.top()) / sy, shownImage.height(), level);
     const QRect area(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    const QImage window = windowOf(image, area);
-    return {level == 0 ? window : reducedByPowerOfTwo(window, level, keptColour), area};
+    const QImage window = windowOf(shownImage, area);
+    return {level == 0 ? window : reducedByPowerOfTwo(window, level, colourKept), area};
 }
 
 QRectF ImageLabel::onScreen(const QRect& area, int level) const
@@ -223,13 +224,13 @@ QRectF ImageLabel::onScreen(const QRect& area, int level) const
 void ImageLabel::startReduction(int level)
 {
     pendingLevel = level;
-    const qint64 key = image.cacheKey();
+    const qint64 key = shownImage.cacheKey();
     reduceRun.start(
-        this, [source = image, level, mark = keptColour](const CancelFlag& cancel) {
+        this, [source = shownImage, level, mark = colourKept](const CancelFlag& cancel) {
             return reducedByPowerOfTwo(source, level, mark, &cancel);
         },
         [this, level, key](const QImage& result) {
-            if (key != image.cacheKey())
+            if (key != shownImage.cacheKey())
                 return;
             reduced = result;
             reducedLevel = level;
@@ -249,7 +250,7 @@ void ImageLabel::paintEvent(QPaintEvent* event)
     QImage part;
     QRect area;
     int partLevel = 0;
-    if (image.isNull()) {
+    if (shownImage.isNull()) {
         part = standIn;
         area = standInArea;
         partLevel = standInLevel;
@@ -260,7 +261,7 @@ void ImageLabel::paintEvent(QPaintEvent* event)
         partLevel = level;
     } else if (const QImage* source = paintSource()) {
         part = *source;
-        area = image.rect();
+        area = shownImage.rect();
     }
     if (part.isNull())
         return;
@@ -272,10 +273,10 @@ void ImageLabel::paintEvent(QPaintEvent* event)
 
 void ImageLabel::paintMarkedArea(QPainter& painter, const QRect& shown)
 {
-    if (markedArea.isNull() || zoom >= 1.0)
+    if (areaMarked.isNull() || zoomFactor >= 1.0)
         return;
-    QRectF area(shown.left() + markedArea.left() * zoom, shown.top() + markedArea.top() * zoom,
-                markedArea.width() * zoom, markedArea.height() * zoom);
+    QRectF area(shown.left() + areaMarked.left() * zoomFactor, shown.top() + areaMarked.top() * zoomFactor,
+                areaMarked.width() * zoomFactor, areaMarked.height() * zoomFactor);
     const QPointF centre = area.center();
     area.setWidth(std::max(area.width(), double(kMinMarkedSide)));
     area.setHeight(std::max(area.height(), double(kMinMarkedSide)));
@@ -292,16 +293,17 @@ void ImageLabel::wheelEvent(QWheelEvent* event)
         QLabel::wheelEvent(event);
         return;
     }
-    setZoom(zoom * (event->angleDelta().y() > 0 ? kWheelZoomIn : kWheelZoomOut));
+    setZoom(zoomFactor * (event->angleDelta().y() > 0 ? kWheelZoomIn : kWheelZoomOut));
     event->accept();
 }
 
 void ImageLabel::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!image.isNull() && zoom > 0) {
+    if (!shownImage.isNull() && zoomFactor > 0) {
         // Measured from the image's corner, so that a small image centred in the label maps too.
-        const QPointF at = (event->position() - shownRect().topLeft()) / zoom;
-        const bool inside = at.x() >= 0 && at.y() >= 0 && at.x() < image.width() && at.y() < image.height();
+        const QPointF at = (event->position() - shownRect().topLeft()) / zoomFactor;
+        const bool inside =
+            at.x() >= 0 && at.y() >= 0 && at.x() < shownImage.width() && at.y() < shownImage.height();
         if (inside)
             emit hoveredImagePixel(int(at.x()), int(at.y()));
         else

@@ -25,25 +25,15 @@ public:
     ImageLabel();
     ~ImageLabel() override;
 
-    // The full-resolution image shown; the owner assigns it and then calls rescale.
-    QImage image;
-    double zoom = 1.0;
+    // The full-resolution image shown; the owner sets it and then calls rescale.
+    const QImage& image() const { return shownImage; }
+    void setImage(const QImage& picture) { shownImage = picture; }
+    double zoom() const { return zoomFactor; }
     // A colour that reductions keep where any pixel of its block has it (the difference map's
     // red), and the area outlined when the view shows the picture reduced; both unset by default.
-    std::optional<QRgb> keptColour;
-    QRect markedArea;
-
-    // Pictures up to this many pixels are reduced at paint time: faster than a thread's round trip.
-    static constexpr qint64 kReduceInPlacePixels = qint64(4) << 20;
-    // From a reduction by 4 on, a view keeps a reduced copy of the whole picture: a sixteenth of it
-    // or less. One reduced by 2 would be a quarter, for each of the three views beside the pictures
-    // and the map, so at that zoom only the part painted is reduced, as it is painted (at most 16
-    // times the pixels painted).
-    static constexpr int kWholeReductionLevel = 2;
-
-    // Low enough that the largest picture the loader takes in fits a view of a small window.
-    static constexpr double kMinZoom = 0.01;
-    static constexpr double kMaxZoom = 10.0;
+    void setKeptColour(QRgb colour) { colourKept = colour; }
+    QRect markedArea() const { return areaMarked; }
+    void setMarkedArea(const QRect& area) { areaMarked = area; }
 
     // Clamps to the zoom range; a factor within 1e-6 of the current zoom changes nothing, which
     // also ends the chain when views pass the zoom on to each other.
@@ -76,6 +66,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Pictures up to this many pixels are reduced at paint time: faster than a thread's round trip.
+    static constexpr qint64 kReduceInPlacePixels = qint64(4) << 20;
+    // From a reduction by 4 on, a view keeps a reduced copy of the whole picture: a sixteenth of it
+    // or less. One reduced by 2 would be a quarter, for each of the three views beside the pictures
+    // and the map, so at that zoom only the part painted is reduced, as it is painted (at most 16
+    // times the pixels painted).
+    static constexpr int kWholeReductionLevel = 2;
+
+    // Low enough that the largest picture the loader takes in fits a view of a small window.
+    static constexpr double kMinZoom = 0.01;
+    static constexpr double kMaxZoom = 10.0;
+
     // The size of the picture shown: the image's, or the released one's during a stand-in.
     QSize pictureSize() const;
     void relayout();
@@ -92,6 +94,10 @@ private:
     void startReduction(int level);
     void paintMarkedArea(QPainter& painter, const QRect& shown);
 
+    QImage shownImage;
+    double zoomFactor = 1.0;
+    std::optional<QRgb> colourKept;
+    QRect areaMarked;
     QSize shownSize;
     QImage reduced;
     int reducedLevel = 0;

@@ -21,8 +21,7 @@ bool Mp3CompareWidget::captureSession(SessionCapture* capture) const
 
 void Mp3CompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    leftPathEdit->setText(record.leftPath);
-    rightPathEdit->setText(record.rightPath);
+    frame.setPaths(record.leftPath, record.rightPath);
     tryCompare();
 }
 

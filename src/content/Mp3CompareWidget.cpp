@@ -50,7 +50,8 @@ Mp3CompareWidget::Mp3CompareWidget(QWidget* parent)
     setupUI();
     // Every drop lands in dropEvent here, wherever on the tool it is let go.
     setAcceptDrops(true);
-    for (QWidget* refusing : {static_cast<QWidget*>(leftPathEdit), static_cast<QWidget*>(rightPathEdit),
+    for (QWidget* refusing : {static_cast<QWidget*>(frame.pathEdit(Side::Left)),
+                              static_cast<QWidget*>(frame.pathEdit(Side::Right)),
                               static_cast<QWidget*>(leftTree), static_cast<QWidget*>(rightTree),
                               leftTree->viewport(), rightTree->viewport()})
         refusing->setAcceptDrops(false);
@@ -67,8 +68,8 @@ void Mp3CompareWidget::setupUI()
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
 
-    leftPathEdit = frame.pathEdits[Side::Left] = new QLineEdit(this);
-    rightPathEdit = frame.pathEdits[Side::Right] = new QLineEdit(this);
+    frame.pathEdits[Side::Left] = new QLineEdit(this);
+    frame.pathEdits[Side::Right] = new QLineEdit(this);
     auto* paths = new QHBoxLayout;
     paths->setSpacing(12);
     paths->addWidget(makePathHalf(trText("Left file"), Side::Left), 1);
@@ -178,7 +179,7 @@ void Mp3CompareWidget::refreshTheme()
 
 void Mp3CompareWidget::tryCompare()
 {
-    if (isExistingFilePair(leftPathEdit->text(), rightPathEdit->text()))
+    if (isExistingFilePair(frame.pathEdit(Side::Left)->text(), frame.pathEdit(Side::Right)->text()))
         onCompare();
 }
 
@@ -193,8 +194,8 @@ void Mp3CompareWidget::browse(Side side)
 
 void Mp3CompareWidget::onCompare()
 {
-    const QString left = fieldText(leftPathEdit);
-    const QString right = fieldText(rightPathEdit);
+    const QString left = fieldText(frame.pathEdit(Side::Left));
+    const QString right = fieldText(frame.pathEdit(Side::Right));
     if (left.isEmpty() || right.isEmpty())
         return;
     leftTree->clear();
@@ -277,6 +278,6 @@ void Mp3CompareWidget::dragEnterEvent(QDragEnterEvent* event)
 
 void Mp3CompareWidget::dropEvent(QDropEvent* event)
 {
-    if (dropFilesOnSides(event, this, leftPathEdit, rightPathEdit))
+    if (dropFilesOnSides(event, this, frame.pathEdit(Side::Left), frame.pathEdit(Side::Right)))
         tryCompare();
 }

@@ -28,20 +28,6 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    // The paths of both sides, as the user types them or a session restores them.
-    QLineEdit* leftPathEdit = nullptr;
-    QLineEdit* rightPathEdit = nullptr;
-    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
-    // tool bar and status line where the tool has them.
-    TwoSidedFrame frame;
-    QTreeWidget* leftTree = nullptr;
-    QTreeWidget* rightTree = nullptr;
-    QLabel* summaryLabel = nullptr;
-    QList<QLabel*> sideHeaders; // the "Left" and "Right" bars over the two trees
-    // Set while one tree's scroll position is copied to the other, so that the copy does not
-    // bounce back.
-    bool syncingScroll = false;
-
     // Compares only when both fields name existing files.
     void tryCompare();
 
@@ -61,6 +47,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class Mp3CompareProbe;
+
     void setupUI();
     QWidget* makePathHalf(const QString& label, Side side);
     QWidget* makeTreePane(const QString& title, const char* accentStops, const char* accentBorder, QTreeWidget* tree);
@@ -69,6 +57,17 @@ private:
     void addPropertyRows(const QString& name, const QString& left, const QString& right);
     void browse(Side side);
     void showContextMenu(QTreeWidget* tree, const QPoint& position);
+
+    // Both sides' shared parts: the paths as the user types them or a session restores them,
+    // with their browse buttons.
+    TwoSidedFrame frame;
+    QTreeWidget* leftTree = nullptr;
+    QTreeWidget* rightTree = nullptr;
+    QLabel* summaryLabel = nullptr;
+    QList<QLabel*> sideHeaders; // the "Left" and "Right" bars over the two trees
+    // Set while one tree's scroll position is copied to the other, so that the copy does not
+    // bounce back.
+    bool syncingScroll = false;
 
     // The summary of the last compare, kept to be drawn again in the other theme's colours.
     int shownProperties = -1;

@@ -38,6 +38,29 @@ PixelGrid::PixelGrid(const QString& title, QWidget* parent)
 
 PixelGrid::~PixelGrid() = default;
 
+void PixelGrid::setImage(const QImage* shown)
+{
+    image = shown;
+    update();
+}
+
+void PixelGrid::setHoveredPixel(int x, int y)
+{
+    if (hoverX == x && hoverY == y)
+        return;
+    hoverX = x;
+    hoverY = y;
+    update();
+}
+
+void PixelGrid::setCellMode(int newMode)
+{
+    if (mode == newMode)
+        return;
+    mode = newMode;
+    update();
+}
+
 QSize PixelGrid::sizeHint() const
 {
     return QSize(220, 220);
@@ -55,7 +78,7 @@ QRect PixelGrid::gridArea() const
 
 int PixelGrid::cellSize() const
 {
-    if (cellMode == 1)
+    if (mode == 1)
         return kFixedCell;
     const QRect area = gridArea();
     return std::max(kMinFitCell, std::min(area.width(), area.height()) / kSide);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -15,15 +16,14 @@ public:
     PixelGrid(const QString& title, QWidget* parent);
     ~PixelGrid() override;
 
-    static constexpr int kSide = 15;
-    static constexpr int kFixedCell = 16;
-
-    // The owner writes these and calls update() after a change of the pixel or the cell mode.
-    QString title;
-    const QImage* image = nullptr; // not owned
-    int hoverX = -1;
-    int hoverY = -1;
-    int cellMode = 0; // 0 fits the grid to the widget, 1 draws cells of kFixedCell pixels
+    // The image whose pixels are shown; not owned. Each setter repaints where it changes anything.
+    void setImage(const QImage* image);
+    // The pixel at the centre, or -1, -1 for none.
+    QPoint hoveredPixel() const { return QPoint(hoverX, hoverY); }
+    void setHoveredPixel(int x, int y);
+    // 0 fits the grid to the widget, 1 draws cells of kFixedCell pixels.
+    int cellMode() const { return mode; }
+    void setCellMode(int newMode);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -35,5 +35,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr int kSide = 15;
+    static constexpr int kFixedCell = 16;
+
     QRect gridArea() const;
+
+    QString title;
+    const QImage* image = nullptr;
+    int hoverX = -1;
+    int hoverY = -1;
+    int mode = 0;
 };

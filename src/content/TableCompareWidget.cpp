@@ -71,7 +71,8 @@ TableCompareWidget::TableCompareWidget(QWidget* parent)
     setupUI();
     connectScrolling();
     setAcceptDrops(true);
-    for (QWidget* child : std::initializer_list<QWidget*>{leftPathEdit, rightPathEdit, leftTable, rightTable})
+    for (QWidget* child : std::initializer_list<QWidget*>{frame.pathEdit(Side::Left), frame.pathEdit(Side::Right),
+                                                          leftTable, rightTable})
         child->setAcceptDrops(false);
 }
 
@@ -109,7 +110,6 @@ void TableCompareWidget::setupUI()
     toolBar->addSeparator();
     toolBar->addWidget(new QLabel(trText("Delimiter:"), toolBar));
     delimiterCombo = new QComboBox(toolBar);
-    delimiterCombo->setObjectName(QStringLiteral("delimiterCombo"));
     delimiterCombo->setMinimumWidth(100);
     delimiterCombo->addItem(trText("Comma (,)"), QChar(u','));
     // The escape is shown as it is typed; it needs no translation.
@@ -119,46 +119,41 @@ void TableCompareWidget::setupUI()
     toolBar->addWidget(delimiterCombo);
     toolBar->addSeparator();
     headerCheck = new QCheckBox(trText("First row is header"), toolBar);
-    headerCheck->setObjectName(QStringLiteral("headerCheck"));
     headerCheck->setChecked(true);
     toolBar->addWidget(headerCheck);
     toolBar->addSeparator();
     toolBar->addWidget(new QLabel(trText("Key column:"), toolBar));
     keyColumnCombo = new QComboBox(toolBar);
-    keyColumnCombo->setObjectName(QStringLiteral("keyColumnCombo"));
     keyColumnCombo->setMinimumWidth(120);
     keyColumnCombo->addItem(trText("None (match by row order)"), -1);
     toolBar->addWidget(keyColumnCombo);
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
-    leftPathEdit = frame.pathEdits[Side::Left] = new QLineEdit(this);
-    leftPathEdit->setObjectName(QStringLiteral("leftPathEdit"));
-    leftPathEdit->setPlaceholderText(trText("Left CSV/TSV file path..."));
+    frame.pathEdits[Side::Left] = new QLineEdit(this);
+    frame.pathEdit(Side::Left)->setPlaceholderText(trText("Left CSV/TSV file path..."));
     QToolButton* browseLeftButton = frame.makeBrowseButton(Side::Left, this);
-    rightPathEdit = frame.pathEdits[Side::Right] = new QLineEdit(this);
-    rightPathEdit->setObjectName(QStringLiteral("rightPathEdit"));
-    rightPathEdit->setPlaceholderText(trText("Right CSV/TSV file path..."));
+    frame.pathEdits[Side::Right] = new QLineEdit(this);
+    frame.pathEdit(Side::Right)->setPlaceholderText(trText("Right CSV/TSV file path..."));
     QToolButton* browseRightButton = frame.makeBrowseButton(Side::Right, this);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &TableCompareWidget::browse);
     for (const Side side : kBothSides) {
         QComboBox* combo = encodingCombos[side] = new QComboBox(this);
-        combo->setObjectName(side == Side::Left ? QStringLiteral("leftEncodingCombo")
-                                                : QStringLiteral("rightEncodingCombo"));
         combo->setToolTip(trText("Encoding"));
         fillEncodingCombo(combo);
         combo->setCurrentIndex(combo->findData(QStringLiteral("auto")));
         // Another encoding reads the file again at once, as the text compare does.
         connect(combo, &QComboBox::currentIndexChanged, this, [this] {
-            if (!fieldText(leftPathEdit).isEmpty() && !fieldText(rightPathEdit).isEmpty())
+            if (!fieldText(frame.pathEdit(Side::Left)).isEmpty()
+                && !fieldText(frame.pathEdit(Side::Right)).isEmpty())
                 onCompare();
         });
     }
-    paths->addWidget(leftPathEdit, 1);
+    paths->addWidget(frame.pathEdit(Side::Left), 1);
     paths->addWidget(encodingCombos[Side::Left]);
     paths->addWidget(browseLeftButton);
     paths->addSpacing(20);
-    paths->addWidget(rightPathEdit, 1);
+    paths->addWidget(frame.pathEdit(Side::Right), 1);
     paths->addWidget(encodingCombos[Side::Right]);
     paths->addWidget(browseRightButton);
     layout->addLayout(paths);
@@ -167,9 +162,7 @@ void TableCompareWidget::setupUI()
     leftModel = new TableGridModel(Side::Left, this);
     rightModel = new TableGridModel(Side::Right, this);
     leftTable = makeGrid(leftModel);
-    leftTable->setObjectName(QStringLiteral("leftTable"));
     rightTable = makeGrid(rightModel);
-    rightTable->setObjectName(QStringLiteral("rightTable"));
     splitter->addWidget(leftTable);
     splitter->addWidget(rightTable);
     splitter->setStretchFactor(0, 1);
@@ -177,7 +170,6 @@ void TableCompareWidget::setupUI()
     layout->addWidget(splitter, 1);
 
     frame.statusLabel = new QLabel(this);
-    frame.statusLabel->setObjectName(QStringLiteral("statusLabel"));
     layout->addWidget(frame.statusLabel);
 
     refreshTheme();
@@ -218,8 +210,8 @@ void TableCompareWidget::refreshTheme()
 
 void TableCompareWidget::setPathsAndCompare(const QString& left, const QString& right)
 {
-    leftPathEdit->setText(left);
-    rightPathEdit->setText(right);
+    frame.pathEdit(Side::Left)->setText(left);
+    frame.pathEdit(Side::Right)->setText(right);
     const QString tsv = QStringLiteral(".tsv");
     if (left.endsWith(tsv, Qt::CaseInsensitive) || right.endsWith(tsv, Qt::CaseInsensitive))
         delimiterCombo->setCurrentIndex(kTabDelimiterIndex);
@@ -249,8 +241,8 @@ void TableCompareWidget::onCompareButton()
 void TableCompareWidget::onCompare()
 {
     TableCompareJob job;
-    job.leftPath = fieldText(leftPathEdit);
-    job.rightPath = fieldText(rightPathEdit);
+    job.leftPath = fieldText(frame.pathEdit(Side::Left));
+    job.rightPath = fieldText(frame.pathEdit(Side::Right));
     if (job.leftPath.isEmpty() || job.rightPath.isEmpty())
         return;
     job.leftEncoding = encodingCombos[Side::Left]->currentData().toString();
@@ -391,7 +383,7 @@ void TableCompareWidget::goToDiff(int position)
 void TableCompareWidget::swapSides()
 {
     frame.swapPaths();
-    if (!leftPathEdit->text().isEmpty() && !rightPathEdit->text().isEmpty())
+    if (!frame.pathEdit(Side::Left)->text().isEmpty() && !frame.pathEdit(Side::Right)->text().isEmpty())
         onCompare();
 }
 
@@ -406,16 +398,16 @@ void TableCompareWidget::dropEvent(QDropEvent* event)
     const QStringList files = droppedLocalFiles(event->mimeData());
     if (files.isEmpty())
         return;
-    if (leftPathEdit->text().isEmpty()) {
-        leftPathEdit->setText(files.at(0));
+    if (frame.pathEdit(Side::Left)->text().isEmpty()) {
+        frame.pathEdit(Side::Left)->setText(files.at(0));
         if (files.size() > 1)
-            rightPathEdit->setText(files.at(1));
-    } else if (rightPathEdit->text().isEmpty()) {
-        rightPathEdit->setText(files.at(0));
+            frame.pathEdit(Side::Right)->setText(files.at(1));
+    } else if (frame.pathEdit(Side::Right)->text().isEmpty()) {
+        frame.pathEdit(Side::Right)->setText(files.at(0));
     } else {
-        leftPathEdit->setText(files.at(0));
+        frame.pathEdit(Side::Left)->setText(files.at(0));
         if (files.size() > 1)
-            rightPathEdit->setText(files.at(1));
+            frame.pathEdit(Side::Right)->setText(files.at(1));
     }
     event->acceptProposedAction();
 }

@@ -39,13 +39,6 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    // A session reads both files back from here.
-    QLineEdit* leftPathEdit = nullptr;
-    QLineEdit* rightPathEdit = nullptr;
-    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
-    // tool bar and status line where the tool has them.
-    TwoSidedFrame frame;
-
     // Writes both paths, picks the tab delimiter when either is a ".tsv" file, then compares.
     void setPathsAndCompare(const QString& left, const QString& right);
 
@@ -74,6 +67,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class TableCompareProbe;
+
     void setupUI();
     QTableView* makeGrid(TableGridModel* model);
     void connectScrolling();
@@ -87,6 +82,9 @@ private:
     void goToDiff(int position);
     void setRunning(bool running);
 
+    // Both sides' shared parts: the paths with their browse buttons, the swap button, the tool bar
+    // and the status line.
+    TwoSidedFrame frame;
     QTableView* leftTable = nullptr;
     QTableView* rightTable = nullptr;
     TableGridModel* leftModel = nullptr;

@@ -41,8 +41,8 @@ VersionCompareWidget::VersionCompareWidget(QWidget* parent)
     setupUI();
     // Every drop lands in dropEvent here, wherever on the tool it is let go.
     setAcceptDrops(true);
-    leftPathEdit->setAcceptDrops(false);
-    rightPathEdit->setAcceptDrops(false);
+    frame.pathEdit(Side::Left)->setAcceptDrops(false);
+    frame.pathEdit(Side::Right)->setAcceptDrops(false);
 }
 
 VersionCompareWidget::~VersionCompareWidget()
@@ -64,9 +64,9 @@ void VersionCompareWidget::setupUI()
     };
     auto* paths = new QHBoxLayout;
     paths->addWidget(new QLabel(trText("Left:"), this));
-    leftPathEdit = frame.pathEdits[Side::Left] = new QLineEdit(this);
-    leftPathEdit->setPlaceholderText(placeholder);
-    paths->addWidget(leftPathEdit, 1);
+    frame.pathEdits[Side::Left] = new QLineEdit(this);
+    frame.pathEdit(Side::Left)->setPlaceholderText(placeholder);
+    paths->addWidget(frame.pathEdit(Side::Left), 1);
     paths->addWidget(browseButton(Side::Left));
     paths->addSpacing(4);
     swapButton = new QPushButton(trText("↔ Swap"), this);
@@ -74,9 +74,9 @@ void VersionCompareWidget::setupUI()
     paths->addWidget(swapButton);
     paths->addSpacing(4);
     paths->addWidget(new QLabel(trText("Right:"), this));
-    rightPathEdit = frame.pathEdits[Side::Right] = new QLineEdit(this);
-    rightPathEdit->setPlaceholderText(placeholder);
-    paths->addWidget(rightPathEdit, 1);
+    frame.pathEdits[Side::Right] = new QLineEdit(this);
+    frame.pathEdit(Side::Right)->setPlaceholderText(placeholder);
+    paths->addWidget(frame.pathEdit(Side::Right), 1);
     paths->addWidget(browseButton(Side::Right));
     connect(&frame, &TwoSidedFrame::browseRequested, this, &VersionCompareWidget::browse);
     connect(&frame, &TwoSidedFrame::swapRequested, this, &VersionCompareWidget::onSwap);
@@ -122,7 +122,7 @@ void VersionCompareWidget::refreshTheme()
 
 void VersionCompareWidget::tryCompare()
 {
-    if (isExistingFilePair(leftPathEdit->text(), rightPathEdit->text()))
+    if (isExistingFilePair(frame.pathEdit(Side::Left)->text(), frame.pathEdit(Side::Right)->text()))
         onCompare();
 }
 
@@ -148,8 +148,8 @@ void VersionCompareWidget::onSwap()
 
 void VersionCompareWidget::onCompare()
 {
-    const QString left = fieldText(leftPathEdit);
-    const QString right = fieldText(rightPathEdit);
+    const QString left = fieldText(frame.pathEdit(Side::Left));
+    const QString right = fieldText(frame.pathEdit(Side::Right));
     if (left.isEmpty() || right.isEmpty())
         return;
     loadClock.start();
@@ -219,6 +219,6 @@ void VersionCompareWidget::dragEnterEvent(QDragEnterEvent* event)
 
 void VersionCompareWidget::dropEvent(QDropEvent* event)
 {
-    if (dropFilesOnSides(event, this, leftPathEdit, rightPathEdit))
+    if (dropFilesOnSides(event, this, frame.pathEdit(Side::Left), frame.pathEdit(Side::Right)))
         tryCompare();
 }

@@ -29,19 +29,6 @@ public:
     bool captureSession(SessionCapture* capture) const override;
     void restoreSession(const SessionTabEntry& record) override;
 
-    // The paths of both sides, as the user types them or a session restores them.
-    QLineEdit* leftPathEdit = nullptr;
-    QLineEdit* rightPathEdit = nullptr;
-    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
-    // tool bar and status line where the tool has them.
-    TwoSidedFrame frame;
-    QPushButton* swapButton = nullptr;
-    QTreeWidget* resultTree = nullptr;
-    QLabel* summaryLabel = nullptr;
-    QLabel* loadTimeLabel = nullptr;
-
-    // Builds the widgets and their connections; the constructor runs it.
-    void setupUI();
     // Compares only when both fields name existing files.
     void tryCompare();
     void setPathsAndCompare(const QString& left, const QString& right);
@@ -62,11 +49,22 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class VersionCompareProbe;
+
+    // Builds the widgets and their connections; the constructor runs it.
+    void setupUI();
     QTreeWidgetItem* addGroupItem(const QString& title);
     void addCompareRow(QTreeWidgetItem* group, const QString& name, const QString& left, const QString& right);
     void browse(Side side);
     void showContextMenu(const QPoint& position);
 
+    // Both sides' shared parts: the paths as the user types them or a session restores them, with
+    // their browse buttons and the swap button.
+    TwoSidedFrame frame;
+    QPushButton* swapButton = nullptr;
+    QTreeWidget* resultTree = nullptr;
+    QLabel* summaryLabel = nullptr;
+    QLabel* loadTimeLabel = nullptr;
     BackgroundRun compareRun;
     // Runs from the start of a compare to its tree being filled: the load time shown.
     QElapsedTimer loadClock;

@@ -39,15 +39,6 @@ public:
     const char* startButtonText() const override;
     void showStatus(const QString& text) override;
 
-    // A session reads the archive back from here.
-    QLineEdit* archivePathEdit = nullptr;
-    QTreeWidget* memberTree = nullptr;
-    QLabel* statusLabel = nullptr;
-    QPushButton* cancelButton = nullptr;
-    // The archive of the last successful listing and its members: double-clicks extract from it.
-    QString currentArchive;
-    ArchiveMembers currentMembers;
-
     // Writes the path into the archive field, then lists the archive.
     void setArchive(const QString& path);
     // Lists the archive; an unsupported name or a failed listing keeps the list shown.
@@ -67,11 +58,20 @@ public slots:
     void onItemDoubleClicked(QTreeWidgetItem* item, int column);
 
 private:
+    friend class ArchiveBrowseProbe;
+
     void setupUI();
     void showListing(const ArchiveListingOutcome& outcome);
     void showMemberFile(const MemberFileOutcome& outcome);
     void updateButtons();
 
+    QLineEdit* archivePathEdit = nullptr;
+    QTreeWidget* memberTree = nullptr;
+    QLabel* statusLabel = nullptr;
+    QPushButton* cancelButton = nullptr;
+    // The archive of the last successful listing and its members: double-clicks extract from it.
+    QString currentArchive;
+    ArchiveMembers currentMembers;
     // Where opened members are extracted, each in a folder of its own; made at the first.
     std::unique_ptr<QTemporaryDir> memberFolder;
     // Last, so that they are destroyed first.

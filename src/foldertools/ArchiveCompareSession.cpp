@@ -47,8 +47,7 @@ bool ArchiveCompareWidget::fillWithoutStarting(const SessionTabEntry& record)
     const int index = modeCombo && !record.basePath.isEmpty() ? modeCombo->findData(record.basePath) : -1;
     if (index >= 0)
         modeCombo->setCurrentIndex(index);
-    leftPathEdit->setText(record.leftPath);
-    rightPathEdit->setText(record.rightPath);
+    frame.setPaths(record.leftPath, record.rightPath);
     return true;
 }
 

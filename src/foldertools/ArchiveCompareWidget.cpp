@@ -143,8 +143,8 @@ void ArchiveCompareWidget::setupUI()
 {
     modeCombo = new QComboBox(this);
     resultStack = new QStackedWidget(this);
-    frame.pathEdits[Side::Left] = leftPathEdit = new DropLineEdit(this);
-    frame.pathEdits[Side::Right] = rightPathEdit = new DropLineEdit(this);
+    frame.pathEdits[Side::Left] = new DropLineEdit(this);
+    frame.pathEdits[Side::Right] = new DropLineEdit(this);
     frame.statusLabel = statusLabel = new QLabel(trText("Lists archive members and compares path and size by default. "
                                     "Double-click an item to extract one member temporarily for text compare."),
                              this);
@@ -224,8 +224,8 @@ void ArchiveCompareWidget::browse(Side side)
 
 void ArchiveCompareWidget::onCompare()
 {
-    const QString left = fieldText(leftPathEdit);
-    const QString right = fieldText(rightPathEdit);
+    const QString left = fieldText(frame.pathEdit(Side::Left));
+    const QString right = fieldText(frame.pathEdit(Side::Right));
     if (left.isEmpty() || right.isEmpty()) {
         statusLabel->setText(trText("Select both left and right archives"));
         return;

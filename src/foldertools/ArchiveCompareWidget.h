@@ -45,23 +45,6 @@ public:
     const char* startButtonText() const override;
     void showStatus(const QString& text) override;
 
-    // A session restores the mode by its data ("manifest" or "full") and records it.
-    QComboBox* modeCombo = nullptr;
-    // Page 0 the member list, page 1 the folder compare.
-    QStackedWidget* resultStack = nullptr;
-    // Public so that tests fill them as a user does; the window fills and reads them only through
-    // ToolTab (restoreSession, captureSession).
-    DropLineEdit* leftPathEdit = nullptr;
-    DropLineEdit* rightPathEdit = nullptr;
-    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
-    // tool bar and status line where the tool has them.
-    TwoSidedFrame frame;
-    QLabel* statusLabel = nullptr;
-    FolderCompareWidget* folderCompare = nullptr;
-    QTreeWidget* manifestTree = nullptr;
-    QPushButton* compareButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
     // The extraction folders of the last full compare; empty before the first.
     QString leftExtractFolder() const;
     QString rightExtractFolder() const;
@@ -79,6 +62,8 @@ public slots:
     void onManifestItemDoubleClicked(QTreeWidgetItem* item, int column);
 
 private:
+    friend class ArchiveCompareProbe;
+
     void setupUI();
     void browse(Side side);
     void compareArchiveLists();
@@ -89,6 +74,18 @@ private:
     void fillArchiveManifest(const ArchiveMembers& left, const ArchiveMembers& right, const QStringList& paths);
     QString titleText() const;
     void updateButtons();
+
+    // A session restores the mode by its data ("manifest" or "full") and records it.
+    QComboBox* modeCombo = nullptr;
+    // Page 0 the member list, page 1 the folder compare.
+    QStackedWidget* resultStack = nullptr;
+    // Both sides' shared parts: the paths with their browse buttons and the status line.
+    TwoSidedFrame frame;
+    QLabel* statusLabel = nullptr;
+    FolderCompareWidget* folderCompare = nullptr;
+    QTreeWidget* manifestTree = nullptr;
+    QPushButton* compareButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     // The archives of the last accepted compare: a double-click extracts from these.
     QString leftArchivePath;

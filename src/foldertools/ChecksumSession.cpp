@@ -23,8 +23,7 @@ bool ChecksumWidget::captureSession(SessionCapture* capture) const
 
 void ChecksumWidget::restoreSession(const SessionTabEntry& record)
 {
-    leftPathEdit->setText(record.leftPath);
-    rightPathEdit->setText(record.rightPath);
+    frame.setPaths(record.leftPath, record.rightPath);
     onCompute();
 }
 

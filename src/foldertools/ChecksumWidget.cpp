@@ -126,15 +126,15 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     algorithmCombo->setCurrentIndex(kDefaultAlgorithmIndex);
     grid->addWidget(new QLabel(trText("Algorithm:"), this), 0, 0);
     grid->addWidget(algorithmCombo, 0, 1, 1, 2);
-    frame.pathEdits[Side::Left] = leftPathEdit = new DropLineEdit(this);
-    leftPathEdit->setPlaceholderText(trText("Drop or browse file…"));
+    frame.pathEdits[Side::Left] = new DropLineEdit(this);
+    frame.pathEdit(Side::Left)->setPlaceholderText(trText("Drop or browse file…"));
     grid->addWidget(new QLabel(trText("Left file:"), this), 1, 0);
-    grid->addWidget(leftPathEdit, 1, 1);
+    grid->addWidget(frame.pathEdit(Side::Left), 1, 1);
     grid->addWidget(frame.makeBrowseButton(Side::Left, this), 1, 2);
-    frame.pathEdits[Side::Right] = rightPathEdit = new DropLineEdit(this);
-    rightPathEdit->setPlaceholderText(trText("Optional: compare checksum…"));
+    frame.pathEdits[Side::Right] = new DropLineEdit(this);
+    frame.pathEdit(Side::Right)->setPlaceholderText(trText("Optional: compare checksum…"));
     grid->addWidget(new QLabel(trText("Right file:"), this), 2, 0);
-    grid->addWidget(rightPathEdit, 2, 1);
+    grid->addWidget(frame.pathEdit(Side::Right), 2, 1);
     grid->addWidget(frame.makeBrowseButton(Side::Right, this), 2, 2);
     layout->addLayout(grid);
 
@@ -156,11 +156,8 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     auto* results = new QGridLayout;
     const QFont digestFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (const Side side : kBothSides) {
-        const QString name = side == Side::Left ? QStringLiteral("left") : QStringLiteral("right");
         QLabel* caption = captions[side] = new QLabel(this);
         QLabel* result = resultLabels[side] = new QLabel(this);
-        caption->setObjectName(name + QStringLiteral("Caption"));
-        result->setObjectName(name + QStringLiteral("ResultLabel"));
         result->setFont(digestFont);
         result->setTextInteractionFlags(Qt::TextSelectableByMouse);
         const int row = int(sideIndex(side));
@@ -172,11 +169,9 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     clearSide(Side::Left);
     clearSide(Side::Right);
     matchLabel = new QLabel(this);
-    matchLabel->setObjectName(QStringLiteral("matchLabel"));
     matchLabel->setWordWrap(true);
     layout->addWidget(matchLabel);
     frame.statusLabel = new QLabel(this);
-    frame.statusLabel->setObjectName(QStringLiteral("statusLabel"));
     layout->addWidget(frame.statusLabel);
     layout->addStretch();
 
@@ -186,21 +181,17 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     connect(copyLeftButton, &QPushButton::clicked, this, &ChecksumWidget::onCopyLeft);
     connect(copyRightButton, &QPushButton::clicked, this, &ChecksumWidget::onCopyRight);
     connect(algorithmCombo, &QComboBox::currentIndexChanged, this, &ChecksumWidget::onAlgorithmChanged);
-    connect(leftPathEdit, &QLineEdit::editingFinished, this, &ChecksumWidget::onCompute);
-    connect(rightPathEdit, &QLineEdit::editingFinished, this, &ChecksumWidget::onCompute);
+    for (const Side side : kBothSides)
+        connect(frame.pathEdit(side), &QLineEdit::editingFinished, this, &ChecksumWidget::onCompute);
     // A digest belongs to its path: once the path is gone, so is the digest and any verdict on it.
-    connect(leftPathEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.trimmed().isEmpty()) {
-            abandonRun();
-            clearSide(Side::Left);
-        }
-    });
-    connect(rightPathEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.trimmed().isEmpty()) {
-            abandonRun();
-            clearSide(Side::Right);
-        }
-    });
+    for (const Side side : kBothSides) {
+        connect(frame.pathEdit(side), &QLineEdit::textChanged, this, [this, side](const QString& text) {
+            if (text.trimmed().isEmpty()) {
+                abandonRun();
+                clearSide(side);
+            }
+        });
+    }
     refreshTheme();
 }
 
@@ -230,7 +221,7 @@ void ChecksumWidget::onAlgorithmChanged()
     abandonRun();
     clearSide(Side::Left);
     clearSide(Side::Right);
-    if (!fieldText(leftPathEdit).isEmpty())
+    if (!fieldText(frame.pathEdit(Side::Left)).isEmpty())
         onCompute();
 }
 
@@ -242,8 +233,8 @@ void ChecksumWidget::browse(Side side)
 
 void ChecksumWidget::onCompute()
 {
-    const QString left = fieldText(leftPathEdit);
-    const QString right = fieldText(rightPathEdit);
+    const QString left = fieldText(frame.pathEdit(Side::Left));
+    const QString right = fieldText(frame.pathEdit(Side::Right));
     if (left.isEmpty() && right.isEmpty()) {
         frame.statusLabel->setText(trText("Select at least one file"));
         return;

@@ -31,15 +31,6 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    // Public so that tests fill them as a user does; the window fills and reads them only through
-    // ToolTab (restoreSession, captureSession).
-    DropLineEdit* leftPathEdit = nullptr;
-    DropLineEdit* rightPathEdit = nullptr;
-    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
-    // tool bar and status line where the tool has them.
-    TwoSidedFrame frame;
-    QComboBox* algorithmCombo = nullptr;
-
     bool isComputing() const { return computeRun.isRunning(); }
 
     void refreshTheme() override;
@@ -57,6 +48,8 @@ public slots:
     void onCopyRight();
 
 private:
+    friend class ChecksumProbe;
+
     // Puts a chosen file into the path field and computes.
     void browse(Side side);
     void onComputed(const ChecksumOutcome& outcome);
@@ -72,6 +65,9 @@ private:
     void onAlgorithmChanged();
     void updateChecksumMatch();
 
+    // Both sides' shared parts: the paths with their browse buttons and the status line.
+    TwoSidedFrame frame;
+    QComboBox* algorithmCombo = nullptr;
     PerSide<QLabel*> captions{};
     PerSide<QLabel*> resultLabels{};
     QLabel* matchLabel = nullptr;

@@ -2,9 +2,7 @@
 
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
-#include "foldertools/engine/CsvField.h"
 #include "core/ByteSizeText.h"
-#include "foldertools/engine/DiskSize.h"
 #include "foldertools/DropLineEdit.h"
 #include "foldertools/SharePercentDelegate.h"
 #include "kit/ClosingWidget.h"
@@ -15,7 +13,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -34,18 +31,10 @@
 
 namespace {
 
-enum Column { NameColumn, SizeColumn, ShareColumn = SharePercentDelegate::kShareColumn, FilesColumn, FoldersColumn };
+enum Column { NameColumn, SizeColumn, ShareColumn = kShareColumn, FilesColumn, FoldersColumn };
 
 constexpr int kDefaultMaxDepth = 8;
 constexpr int kMaxDepthLimit = 50;
-
-// What a scan hands back to the tool.
-struct ScanOutcome {
-    FolderInfo root;
-    QString rootPath;
-    qint64 elapsedMs = 0;
-    bool cancelled = false;
-};
 
 double shareOf(qint64 size, qint64 rootTotal)
 {
@@ -74,43 +63,8 @@ int countUnreadable(const FolderInfo& node)
     return count;
 }
 
-#ifdef Q_OS_WIN
-const char kLineEnd[] = "\r\n";
-#else
-const char kLineEnd[] = "\n";
-#endif
-
 // The folder item whose own items are still to come holds its node under this role.
 constexpr int kPendingNodeRole = Qt::UserRole + 1;
-
-// One CSV line of the six fields; the name is indented one space per level.
-QString csvLine(int level, const QString& name, const QString& size, const QString& share, const QString& files,
-                const QString& folders, const QString& path)
-{
-    const QStringList fields{QString(level, QLatin1Char(' ')) + withoutFormulaStart(name), size, share, files, folders,
-                             withoutFormulaStart(path)};
-    QStringList quoted;
-    for (const QString& field : fields)
-        quoted << quoteCsvField(field);
-    return quoted.join(QLatin1Char(',')) + QLatin1String(kLineEnd);
-}
-
-// A folder and everything below it as CSV lines, depth first, in the order of the tree.
-void writeCsvRows(const FolderInfo& node, const QString& name, int level, qint64 rootTotal, bool withFiles,
-                  QString* out)
-{
-    // The root is the whole, also when it is empty.
-    const double share = level == 0 ? 100.0 : shareOf(node.totalSize, rootTotal);
-    *out += csvLine(level, name, formatDiskSize(node.totalSize), formatSharePercent(share),
-                    QString::number(node.fileCount), QString::number(node.folderCount), node.path);
-    for (const FolderInfo& child : node.children)
-        writeCsvRows(child, child.name, level + 1, rootTotal, withFiles, out);
-    if (!withFiles)
-        return;
-    for (const FolderFileEntry& file : node.files)
-        *out += csvLine(level + 1, file.name, formatDiskSize(file.size),
-                        formatSharePercent(shareOf(file.size, rootTotal)), {}, {}, {});
-}
 
 } // namespace
 
@@ -122,6 +76,7 @@ DiskUsageWidget::DiskUsageWidget(QWidget* parent)
     folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
     setupUI();
+    connect(&controller, &DiskUsageController::scanFinished, this, &DiskUsageWidget::showScanResult);
 }
 
 DiskUsageWidget::~DiskUsageWidget()
@@ -155,6 +110,8 @@ void DiskUsageWidget::setupUI()
     maxDepthSpin->setFixedWidth(56);
     optionsRow->addWidget(maxDepthSpin);
     showFilesCheck = new QCheckBox(trText("Show files"), this);
+    controller.setShowFiles(showFilesCheck->isChecked());
+    connect(showFilesCheck, &QCheckBox::toggled, &controller, &DiskUsageController::setShowFiles);
     connect(showFilesCheck, &QCheckBox::toggled, this, [this] {
         // A running scan fills the tree after it ends, and reads the box then.
         if (!isScanning())
@@ -215,35 +172,19 @@ void DiskUsageWidget::onScan()
         return;
     }
     usageTree->clear();
-    shownRoot.reset();
     scanButton->setEnabled(false);
     cancelButton->setEnabled(true);
     progressBar->setMaximum(0);
     progressBar->setVisible(true);
     statusLabel->setText(trText("Scanning…"));
 
-    const int maxDepth = maxDepthSpin->value();
     // A scan still going is cancelled and its result dropped: only this one's reaches the tree.
-    scanRun.start(
-        this,
-        [path, maxDepth](const CancelFlag& cancel) {
-            QElapsedTimer clock;
-            clock.start();
-            ScanOutcome outcome;
-            outcome.root = scanFolderInfo(path, 0, maxDepth, &cancel);
-            outcome.rootPath = path;
-            outcome.elapsedMs = clock.elapsed();
-            outcome.cancelled = cancel.load();
-            return outcome;
-        },
-        [this](ScanOutcome outcome) {
-            onScanFinished(std::move(outcome.root), outcome.rootPath, outcome.elapsedMs, outcome.cancelled);
-        });
+    controller.startScan(path, maxDepthSpin->value());
 }
 
 void DiskUsageWidget::onCancel()
 {
-    scanRun.requestCancel();
+    controller.cancelScan();
 }
 
 QTreeWidgetItem* DiskUsageWidget::folderItem(const FolderInfo& node, qint64 rootTotal) const
@@ -255,7 +196,7 @@ QTreeWidgetItem* DiskUsageWidget::folderItem(const FolderInfo& node, qint64 root
     setSharePercent(item, shareOf(node.totalSize, rootTotal));
     setCounts(item, node);
     item->setToolTip(NameColumn, folderToolTip(node, node.path));
-    if (!node.children.isEmpty() || (shownWithFiles && !node.files.isEmpty())) {
+    if (!node.children.isEmpty() || (controller.showsFiles() && !node.files.isEmpty())) {
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         item->setData(NameColumn, kPendingNodeRole, QVariant::fromValue(quintptr(&node)));
     }
@@ -265,19 +206,21 @@ QTreeWidgetItem* DiskUsageWidget::folderItem(const FolderInfo& node, qint64 root
 void DiskUsageWidget::onItemExpanded(QTreeWidgetItem* item)
 {
     const QVariant pending = item->data(NameColumn, kPendingNodeRole);
-    if (!pending.isValid() || !shownRoot)
+    if (!pending.isValid() || !controller.root())
         return;
-    fillFolderItems(item, *reinterpret_cast<const FolderInfo*>(pending.value<quintptr>()), shownRoot->totalSize);
+    fillFolderItems(item, *reinterpret_cast<const FolderInfo*>(pending.value<quintptr>()),
+                    controller.root()->totalSize);
 }
 
 void DiskUsageWidget::fillFolderItems(QTreeWidgetItem* parent, const FolderInfo& node, qint64 rootTotal)
 {
     parent->setData(NameColumn, kPendingNodeRole, QVariant());
     QList<QTreeWidgetItem*> items;
-    items.reserve(node.children.size() + (shownWithFiles ? node.files.size() : 0));
+    const bool withFiles = controller.showsFiles();
+    items.reserve(node.children.size() + (withFiles ? node.files.size() : 0));
     for (const FolderInfo& child : node.children)
         items << folderItem(child, rootTotal);
-    if (shownWithFiles) {
+    if (withFiles) {
         for (const FolderFileEntry& file : node.files) {
             auto* item = new QTreeWidgetItem;
             item->setIcon(NameColumn, fileIcon);
@@ -293,6 +236,11 @@ void DiskUsageWidget::fillFolderItems(QTreeWidgetItem* parent, const FolderInfo&
 
 void DiskUsageWidget::onScanFinished(FolderInfo root, QString rootPath, qlonglong elapsedMs, bool cancelled)
 {
+    controller.takeOutcome(std::move(root), rootPath, elapsedMs, cancelled);
+}
+
+void DiskUsageWidget::showScanResult(qint64 elapsedMs, bool cancelled)
+{
     scanButton->setEnabled(true);
     cancelButton->setEnabled(false);
     progressBar->setVisible(false);
@@ -300,10 +248,8 @@ void DiskUsageWidget::onScanFinished(FolderInfo root, QString rootPath, qlonglon
         statusLabel->setText(trText("Scan cancelled (%1 ms)").arg(elapsedMs));
         return;
     }
-    shownWithFiles = showFilesCheck->isChecked();
-    shownRoot = std::make_shared<const FolderInfo>(std::move(root));
-    shownRootPath = rootPath;
-    const FolderInfo& shown = *shownRoot;
+    const FolderInfo& shown = *controller.root();
+    const QString rootPath = controller.rootPath();
     QTreeWidgetItem* top = folderItem(shown, shown.totalSize);
     if (shown.name.isEmpty())
         top->setText(NameColumn, rootPath);
@@ -327,26 +273,18 @@ void DiskUsageWidget::onScanFinished(FolderInfo root, QString rootPath, qlonglon
 
 void DiskUsageWidget::onExport()
 {
-    if (usageTree->topLevelItemCount() == 0 || !shownRoot)
+    if (usageTree->topLevelItemCount() == 0 || !controller.root())
         return;
     const QString fileName = QFileDialog::getSaveFileName(this, trText("Export CSV"), QStringLiteral("disk_usage.csv"),
                                                           QStringLiteral("CSV (*.csv)"));
     if (fileName.isEmpty())
         return;
     QString error;
-    if (!writeFileSafely(fileName, csvText().toUtf8(), &error)) {
+    if (!writeFileSafely(fileName, controller.csvText().toUtf8(), &error)) {
         statusLabel->setText(trText("Cannot write: %1").arg(QStringLiteral("%1 (%2)").arg(fileName, error)));
         return;
     }
     statusLabel->setText(trText("Exported: %1").arg(fileName));
-}
-
-QString DiskUsageWidget::csvText() const
-{
-    QString csv = QStringLiteral("name,size,percent,files,folders,path") + QLatin1String(kLineEnd);
-    const QString rootName = shownRoot->name.isEmpty() ? shownRootPath : shownRoot->name;
-    writeCsvRows(*shownRoot, rootName, 0, shownRoot->totalSize, shownWithFiles, &csv);
-    return csv;
 }
 
 void DiskUsageWidget::dragEnterEvent(QDragEnterEvent* event)

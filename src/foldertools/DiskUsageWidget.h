@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
+#include "foldertools/engine/DiskUsageController.h"
 #include "foldertools/engine/FolderInfo.h"
 #include "kit/ToolTab.h"
 
 #include <QIcon>
 #include <QWidget>
 
-#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -25,9 +24,6 @@ class DiskUsageWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
 public:
-    // A scan still going when a new one starts or the tool closes is waited for this long.
-    static constexpr int kScanStopWaitMs = 60000;
-
     explicit DiskUsageWidget(QWidget* parent = nullptr);
     ~DiskUsageWidget() override;
 
@@ -37,20 +33,10 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    // A session reads the folder back from here.
-    QLineEdit* folderEdit = nullptr;
-    QTreeWidget* usageTree = nullptr;
-    QSpinBox* maxDepthSpin = nullptr;
-    QCheckBox* showFilesCheck = nullptr;
-    QLabel* statusLabel = nullptr;
-    QProgressBar* progressBar = nullptr;
-    QPushButton* scanButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
     // Writes the path into the folder field, then scans.
     void setPath(const QString& path);
 
-    bool isScanning() const { return scanRun.isRunning(); }
+    bool isScanning() const { return controller.isScanning(); }
 
     // Adds the items of `node`'s subfolders (and, with "Show files" checked when the result came,
     // its files) under `parent`, each share taken of `rootTotal`. A subfolder's own items follow
@@ -75,20 +61,27 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class DiskUsageProbe;
+
     void setupUI();
     QTreeWidgetItem* folderItem(const FolderInfo& node, qint64 rootTotal) const;
     void onItemExpanded(QTreeWidgetItem* item);
-    // The shown result as CSV, every row as the tree would show it fully expanded.
-    QString csvText() const;
+    // Fills the tree from the controller's result, or says why there is none.
+    void showScanResult(qint64 elapsedMs, bool cancelled);
 
-    // The result the tree shows (its items point into it) and how it is shown.
-    std::shared_ptr<const FolderInfo> shownRoot;
-    QString shownRootPath;
-    bool shownWithFiles = false;
+    QLineEdit* folderEdit = nullptr;
+    QTreeWidget* usageTree = nullptr;
+    QSpinBox* maxDepthSpin = nullptr;
+    QCheckBox* showFilesCheck = nullptr;
+    QLabel* statusLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QPushButton* scanButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     QIcon folderIcon;
     QIcon fileIcon;
 
-    // Last, so that it is destroyed first: it stops a running scan and waits for it.
-    BackgroundRun scanRun{kScanStopWaitMs};
+    // Last, so that it is destroyed first: it stops a running scan and waits for it. The tree's
+    // items point into its result.
+    DiskUsageController controller;
 };

@@ -21,9 +21,6 @@ class DuplicateFinderWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
 public:
-    // A search still going when a new one starts or the tool closes is waited for this long.
-    static constexpr int kSearchStopWaitMs = 30000;
-
     explicit DuplicateFinderWidget(QWidget* parent = nullptr);
     ~DuplicateFinderWidget() override;
 
@@ -32,15 +29,6 @@ public:
     bool captureSession(SessionCapture* capture) const override;
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
-
-    // Public so that tests fill it as a user does; the window fills and reads it only through
-    // ToolTab (restoreSession, captureSession).
-    QLineEdit* folderEdit = nullptr;
-    QTreeWidget* duplicateTree = nullptr;
-    QLabel* statusLabel = nullptr;
-    QPushButton* scanButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-    QPushButton* deleteButton = nullptr;
 
     bool isBusy() const { return searchRun.isRunning() || deleteRun.isRunning(); }
 
@@ -56,12 +44,24 @@ public slots:
     void onScanFinished(QList<DuplicateFinderGroup> groups, int fileCount, bool cancelled);
 
 private:
+    friend class DuplicateFinderProbe;
+
+    // A search still going when a new one starts or the tool closes is waited for this long.
+    static constexpr int kSearchStopWaitMs = 30000;
+
     void setupUI();
     void showProgress(int percent);
     void onDeleted(const DeletionOutcome& outcome);
     // Shows a final status, after the summary of the deletion that led to it, if any.
     void showStatus(const QString& text);
     QIcon iconFor(const QString& path);
+
+    QLineEdit* folderEdit = nullptr;
+    QTreeWidget* duplicateTree = nullptr;
+    QLabel* statusLabel = nullptr;
+    QPushButton* scanButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* deleteButton = nullptr;
 
     QFileIconProvider iconProvider;
     // Icons by file suffix: the provider may look into a file to tell its type.

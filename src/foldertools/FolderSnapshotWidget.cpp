@@ -102,8 +102,6 @@ FolderSnapshotWidget::FolderSnapshotWidget(QWidget* parent) : QWidget(parent)
     };
     sideRow(Side::Left, trText("Left   (folder or .sqsnapshot):"), trText("Browse left"));
     sideRow(Side::Right, trText("Right(folder or .sqsnapshot):"), trText("Browse right"));
-    leftPathEdit = frame.pathEdit(Side::Left);
-    rightPathEdit = frame.pathEdit(Side::Right);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &FolderSnapshotWidget::browse);
 
     auto* actions = new QHBoxLayout;
@@ -150,7 +148,7 @@ void FolderSnapshotWidget::browse(Side side)
 
 void FolderSnapshotWidget::onCreateSnapshot()
 {
-    const QString left = fieldText(leftPathEdit);
+    const QString left = fieldText(frame.pathEdit(Side::Left));
     if (left.isEmpty() || isSnapshotPath(left) || !QFileInfo(left).isDir()) {
         QMessageBox::information(this, trText("Create snapshot"), trText("Enter a folder path on the left to snapshot."),
                                  QMessageBox::Ok);
@@ -182,15 +180,15 @@ void FolderSnapshotWidget::onCreateSnapshot()
                 statusLabel->setText(outcome.error);
                 return;
             }
-            leftPathEdit->setText(file);
+            frame.pathEdit(Side::Left)->setText(file);
             statusLabel->setText(trText("Snapshot saved: %1 (%2 file(s))").arg(file).arg(outcome.files));
         });
 }
 
 void FolderSnapshotWidget::onCompare()
 {
-    const QString left = fieldText(leftPathEdit);
-    const QString right = fieldText(rightPathEdit);
+    const QString left = fieldText(frame.pathEdit(Side::Left));
+    const QString right = fieldText(frame.pathEdit(Side::Right));
     if (left.isEmpty() || right.isEmpty()) {
         run.cancel();
         statusLabel->setText(trText("Enter left and right paths"));

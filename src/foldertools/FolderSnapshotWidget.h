@@ -28,17 +28,6 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    // Public so that tests fill them as a user does; the window fills and reads them only through
-    // ToolTab (restoreSession, captureSession).
-    QLineEdit* leftPathEdit = nullptr;
-    QLineEdit* rightPathEdit = nullptr;
-    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
-    // tool bar and status line where the tool has them.
-    TwoSidedFrame frame;
-    QTreeWidget* resultTree = nullptr;
-    QLabel* statusLabel = nullptr;
-    QCheckBox* sha256Check = nullptr;
-
     // Fills the tree with one row per path of either side and gives the counts (each may be null).
     static void fillSnapshotCompare(const FolderSnapshot& left, const FolderSnapshot& right, QTreeWidget* tree,
                                     int* rightOnly, int* leftOnly, int* changed);
@@ -54,8 +43,15 @@ private slots:
     void onCreateSnapshot();
 
 private:
+    friend class FolderSnapshotProbe;
+
     void browse(Side side);
     void showCompare(const SnapshotPairCompare& compare, const QString& left, const QString& right);
 
+    // Both sides' shared parts: the paths with their browse buttons and the status line.
+    TwoSidedFrame frame;
+    QTreeWidget* resultTree = nullptr;
+    QLabel* statusLabel = nullptr;
+    QCheckBox* sha256Check = nullptr;
     BackgroundRun run;
 };

@@ -20,12 +20,12 @@ QString GitCompareWidget::toolKind() const
 bool GitCompareWidget::captureSession(SessionCapture* capture) const
 {
     *capture = {fieldText(repoPathEdit), QString(), QString(), {}};
-    if (modeCombo && leftRefEdit && rightRefEdit) {
+    if (modeCombo && refEdits[Side::Left] && refEdits[Side::Right]) {
         // The working-tree mode always compares HEAD with the working tree, whatever the ref
         // fields hold.
         const bool refsMode = modeCombo->currentData().toString() == QLatin1String("refs");
-        const QString left = refsMode ? fieldText(leftRefEdit) : QStringLiteral("HEAD");
-        const QString right = refsMode ? fieldText(rightRefEdit) : QStringLiteral("WORKTREE");
+        const QString left = refsMode ? fieldText(refEdits[Side::Left]) : QStringLiteral("HEAD");
+        const QString right = refsMode ? fieldText(refEdits[Side::Right]) : QStringLiteral("WORKTREE");
         capture->rightPath = left + QLatin1Char('|') + right;
     }
     return true;

@@ -172,14 +172,14 @@ void GitCompareWidget::setupUI()
 
     auto* refsRow = new QHBoxLayout;
     refsRow->setContentsMargins(6, 4, 6, 2);
-    leftRefEdit = new QLineEdit(kHead, this);
-    leftRefEdit->setMinimumWidth(120);
-    rightRefEdit = new QLineEdit(kWorktree, this);
-    rightRefEdit->setMinimumWidth(120);
+    refEdits[Side::Left] = new QLineEdit(kHead, this);
+    refEdits[Side::Left]->setMinimumWidth(120);
+    refEdits[Side::Right] = new QLineEdit(kWorktree, this);
+    refEdits[Side::Right]->setMinimumWidth(120);
     refsRow->addWidget(new QLabel(trText("Left/old:"), this));
-    refsRow->addWidget(leftRefEdit, 1);
+    refsRow->addWidget(refEdits[Side::Left], 1);
     refsRow->addWidget(new QLabel(trText("Right/new:"), this));
-    refsRow->addWidget(rightRefEdit, 1);
+    refsRow->addWidget(refEdits[Side::Right], 1);
     layout->addLayout(refsRow);
 
     auto* modeRow = new QHBoxLayout;
@@ -233,12 +233,12 @@ bool GitCompareWidget::refsMode() const
 
 QString GitCompareWidget::leftRef() const
 {
-    return refsMode() ? leftRefEdit->text().trimmed() : kHead;
+    return refsMode() ? refEdits[Side::Left]->text().trimmed() : kHead;
 }
 
 QString GitCompareWidget::rightRef() const
 {
-    return refsMode() ? rightRefEdit->text().trimmed() : kWorktree;
+    return refsMode() ? refEdits[Side::Right]->text().trimmed() : kWorktree;
 }
 
 void GitCompareWidget::setRepository(const QString& path, const QString& refsSpec)
@@ -265,10 +265,10 @@ void GitCompareWidget::selectRefs(const QString& refsSpec)
         return;
     }
     modeCombo->setCurrentIndex(modeCombo->findData(kRefsMode));
-    leftRefEdit->setEnabled(true);
-    rightRefEdit->setEnabled(true);
-    leftRefEdit->setText(left);
-    rightRefEdit->setText(right);
+    refEdits[Side::Left]->setEnabled(true);
+    refEdits[Side::Right]->setEnabled(true);
+    refEdits[Side::Left]->setText(left);
+    refEdits[Side::Right]->setText(right);
 }
 
 void GitCompareWidget::onBrowseRepo()
@@ -395,10 +395,10 @@ void GitCompareWidget::updateBusy()
 void GitCompareWidget::updateRefEdits()
 {
     const bool editable = refsMode();
-    leftRefEdit->setEnabled(editable);
-    rightRefEdit->setEnabled(editable);
+    refEdits[Side::Left]->setEnabled(editable);
+    refEdits[Side::Right]->setEnabled(editable);
     if (!editable) {
-        leftRefEdit->setText(kHead);
-        rightRefEdit->setText(kWorktree);
+        refEdits[Side::Left]->setText(kHead);
+        refEdits[Side::Right]->setText(kWorktree);
     }
 }

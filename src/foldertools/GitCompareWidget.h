@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "core/Side.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
 
@@ -37,15 +38,6 @@ public:
     const char* startButtonText() const override;
     void showStatus(const QString& text) override;
 
-    // The folder git runs in: the field's text as of the last refresh or double-click.
-    QString repoPath;
-    // A session reads the repository and the refs back from here.
-    QLineEdit* repoPathEdit = nullptr;
-    // Item data "worktree" (the working tree against HEAD) or "refs" (the two ref fields).
-    QComboBox* modeCombo = nullptr;
-    QLineEdit* leftRefEdit = nullptr;
-    QLineEdit* rightRefEdit = nullptr;
-
     // Shows the repository's absolute path, selects the mode and the refs that `refsSpec` names
     // ("left|right", or "WORKTREE" alone), then refreshes.
     void setRepository(const QString& repoPath, const QString& refsSpec);
@@ -73,6 +65,8 @@ private slots:
     void onCancel();
 
 private:
+    friend class GitCompareProbe;
+
     void setupUI();
     // The ref fields are typed into in the refs mode only; the working-tree mode shows what it
     // compares, HEAD against the working tree.
@@ -83,6 +77,12 @@ private:
     void fillChangeTree(const QList<GitChange>& changes);
     void updateBusy();
 
+    // The folder git runs in: the field's text as of the last refresh or double-click.
+    QString repoPath;
+    QLineEdit* repoPathEdit = nullptr;
+    // Item data "worktree" (the working tree against HEAD) or "refs" (the two ref fields).
+    QComboBox* modeCombo = nullptr;
+    PerSide<QLineEdit*> refEdits{};
     QTreeWidget* resultTree = nullptr;
     QLabel* statusLabel = nullptr;
     QToolButton* refreshButton = nullptr;

@@ -35,14 +35,6 @@ public:
     const char* startButtonText() const override;
     void showStatus(const QString& text) override;
 
-    // A session reads the local folder and the remote "user@host:folder" back from here; the
-    // port is not recorded.
-    QLineEdit* hostEdit = nullptr;
-    QSpinBox* portSpin = nullptr;
-    QLineEdit* userEdit = nullptr;
-    QLineEdit* remoteDirEdit = nullptr;
-    QLineEdit* localDirEdit = nullptr;
-
     // Writes the local folder and what `remoteSpec` ("user@host:folder" or "user@host") names;
     // the port stays, and nothing is compared.
     void setPaths(const QString& localPath, const QString& remoteSpec);
@@ -61,6 +53,8 @@ private slots:
     void onCancel();
 
 private:
+    friend class SftpCompareProbe;
+
     void onListed(const SftpListingOutcome& outcome);
     void onFetched(const SftpFetchOutcome& outcome);
     // The end of a run: the buttons back to idle, and a cancel or failure said. True when the
@@ -68,6 +62,13 @@ private:
     bool endRun(bool cancelled, bool ok, const QString& error);
     void updateBusy();
 
+    // A session records the local folder and the remote "user@host:folder"; the port is not
+    // recorded.
+    QLineEdit* hostEdit = nullptr;
+    QSpinBox* portSpin = nullptr;
+    QLineEdit* userEdit = nullptr;
+    QLineEdit* remoteDirEdit = nullptr;
+    QLineEdit* localDirEdit = nullptr;
     QTreeWidget* resultTree = nullptr;
     QLabel* statusLabel = nullptr;
     // What the last successful compare listed: a double-click fetches from there, whatever the

@@ -23,8 +23,8 @@ constexpr int kBarMargin = 4;
 
 void setSharePercent(QTreeWidgetItem* item, double percent)
 {
-    item->setData(SharePercentDelegate::kShareColumn, Qt::UserRole, clampedPercent(percent));
-    item->setText(SharePercentDelegate::kShareColumn, QString());
+    item->setData(kShareColumn, Qt::UserRole, clampedPercent(percent));
+    item->setText(kShareColumn, QString());
 }
 
 void SharePercentDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -4,14 +4,14 @@
 
 class QTreeWidgetItem;
 
+// The column of the disk usage tree whose cells hold shares.
+constexpr int kShareColumn = 2;
+
 // The disk usage tree's column of shares, where each stored share is drawn as a bar with its
 // percentage written across it.
 class SharePercentDelegate : public QStyledItemDelegate
 {
 public:
-    // The column whose cells hold shares.
-    static constexpr int kShareColumn = 2;
-
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

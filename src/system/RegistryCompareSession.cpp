@@ -21,7 +21,7 @@ bool RegistryCompareWidget::captureSession(SessionCapture* capture) const
 
 void RegistryCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    leftPathEdit->setText(record.leftPath);
-    rightPathEdit->setText(record.rightPath);
+    frame.pathEdit(Side::Left)->setText(record.leftPath);
+    frame.pathEdit(Side::Right)->setText(record.rightPath);
     onCompare();
 }

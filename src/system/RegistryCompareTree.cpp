@@ -287,8 +287,8 @@ void RegistryCompareWidget::onExport()
     SafeFileWriter writer(path);
     bool written = writer.open();
     QString chunk = trText("Registry comparison results") + newline
-                    + trText("Left: %1").arg(leftPathEdit->text()) + newline
-                    + trText("Right: %1").arg(rightPathEdit->text()) + newline + newline;
+                    + trText("Left: %1").arg(frame.pathEdit(Side::Left)->text()) + newline
+                    + trText("Right: %1").arg(frame.pathEdit(Side::Right)->text()) + newline + newline;
     for (const RegistryKeyDiff& key : keys) {
         chunk += QStringLiteral("[%1] %2").arg(registryStatusName(int(key.status)), keyPathText(key.keyPath)) + newline;
         for (int row : key.valueRows) {

@@ -76,8 +76,6 @@ void RegistryCompareWidget::setupUI()
     sideRow(Side::Left, trText("Left :"), trText("Registry path HKCU\\Software\\... or snapshot .hiv file"));
     sideRow(Side::Right, trText("Right:"),
             trText("Registry path HKLM\\SOFTWARE\\... or snapshot .hiv file"));
-    leftPathEdit = frame.pathEdit(Side::Left);
-    rightPathEdit = frame.pathEdit(Side::Right);
     layout->addLayout(grid);
 
     auto* actions = new QHBoxLayout;
@@ -172,7 +170,7 @@ void RegistryCompareWidget::refreshTheme()
 void RegistryCompareWidget::setBusy(bool busy)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{compareButton, exportSnapshotButton, exportButton,
-                                                            leftPathEdit, rightPathEdit,
+                                                            frame.pathEdit(Side::Left), frame.pathEdit(Side::Right),
                                                             frame.browseButtons[Side::Left],
                                                             frame.browseButtons[Side::Right], filterCombo})
         control->setEnabled(!busy);
@@ -190,8 +188,8 @@ void RegistryCompareWidget::onCompare()
         compareRun.requestCancel();
         return;
     }
-    const QString left = fieldText(leftPathEdit);
-    const QString right = fieldText(rightPathEdit);
+    const QString left = fieldText(frame.pathEdit(Side::Left));
+    const QString right = fieldText(frame.pathEdit(Side::Right));
     if (left.isEmpty() || right.isEmpty()) {
         frame.statusLabel->setText(trText("Enter both paths (registry path or .hiv snapshot file)"));
         return;
@@ -238,8 +236,8 @@ void RegistryCompareWidget::onCompareFinished(RegistryCompareResult result)
                              .arg(differentCount)
                              .arg(leftOnlyCount)
                              .arg(rightOnlyCount));
-    emit tabTitleChanged(
-        QStringLiteral("%1 <-> %2").arg(sideTitle(leftPathEdit->text()), sideTitle(rightPathEdit->text())));
+    emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(sideTitle(frame.pathText(Side::Left)),
+                                                         sideTitle(frame.pathText(Side::Right))));
     // Told in a message of its own: the status line above is replaced by the next run.
     if (!result.notice.isEmpty()) {
         auto* box = new QMessageBox(QMessageBox::Warning, trText("Registry compare"), result.notice, QMessageBox::Ok,
@@ -281,13 +279,13 @@ void RegistryCompareWidget::snapshotFromSide(QLineEdit* edit, const QString& alr
 
 void RegistryCompareWidget::onSnapshotFromLeft()
 {
-    snapshotFromSide(leftPathEdit, trText("Left side is already a snapshot file; no export needed."),
+    snapshotFromSide(frame.pathEdit(Side::Left), trText("Left side is already a snapshot file; no export needed."),
                      trText("Left side is not a valid registry path."));
 }
 
 void RegistryCompareWidget::onSnapshotFromRight()
 {
-    snapshotFromSide(rightPathEdit, trText("Right side is already a snapshot file; no export needed."),
+    snapshotFromSide(frame.pathEdit(Side::Right), trText("Right side is already a snapshot file; no export needed."),
                      trText("Right side is not a valid registry path."));
 }
 
@@ -320,5 +318,5 @@ void RegistryCompareWidget::dragEnterEvent(QDragEnterEvent* event)
 void RegistryCompareWidget::dropEvent(QDropEvent* event)
 {
     // A drop only fills the fields; it starts no compare.
-    dropFilesOnSides(event, this, leftPathEdit, rightPathEdit);
+    dropFilesOnSides(event, this, frame.pathEdit(Side::Left), frame.pathEdit(Side::Right));
 }

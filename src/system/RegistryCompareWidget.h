@@ -36,18 +36,6 @@ public:
     bool captureSession(SessionCapture* capture) const override;
     void restoreSession(const SessionTabEntry& record) override;
 
-    // Public so that tests fill them as a user does; the window fills and reads them only through
-    // ToolTab (restoreSession, captureSession).
-    QLineEdit* leftPathEdit = nullptr;
-    QLineEdit* rightPathEdit = nullptr;
-    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
-    // tool bar and status line where the tool has them.
-    TwoSidedFrame frame;
-
-    // Asks for the file an export or a snapshot is written to: the standard save dialog unless a
-    // test puts its own; empty when none was chosen.
-    SaveFileChooser chooseSaveFile;
-
     // A run's outcome, on the GUI thread.
     void onCompareFinished(RegistryCompareResult result);
 
@@ -72,6 +60,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class RegistryCompareProbe;
+
     void setupUI();
     void setBusy(bool busy);
     void snapshotFromSide(QLineEdit* edit, const QString& alreadySnapshot, const QString& notValid);
@@ -95,6 +85,12 @@ private:
     bool isValueListed(const RegistryValueDiff& value) const;
     bool isKeyListed(const RegistryKeyDiff& key) const;
     void paintStatus(QTreeWidgetItem* item, int status) const;
+
+    // Both sides' shared parts: the paths with their browse buttons and the status line.
+    TwoSidedFrame frame;
+    // Asks for the file an export or a snapshot is written to: the standard save dialog unless a
+    // test puts its own; empty when none was chosen.
+    SaveFileChooser chooseSaveFile;
 
     QList<RegistryKeyDiff> keys;
     QList<RegistryValueDiff> values;

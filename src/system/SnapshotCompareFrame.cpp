@@ -82,8 +82,7 @@ void SnapshotCompareFrame::addSideRow(Side side)
     auto* edit = new QLineEdit(this);
     edit->setPlaceholderText(left ? texts.leftPlaceholder : texts.rightPlaceholder);
     row->addWidget(edit, 1);
-    QLineEdit*& named = left ? leftPathEdit : rightPathEdit;
-    named = frame.pathEdits[left ? Side::Left : Side::Right] = edit;
+    frame.pathEdits[side] = edit;
     row->addWidget(makeIconButton(this, trText("Capture"), ":/icons/capture.png", [this, side] { captureSide(side); }));
     row->addWidget(makeIconButton(this, trText("Load…"), ":/icons/load.png", [this, side] { loadSide(side); }));
     row->addWidget(makeIconButton(this, trText("Save…"), ":/icons/save.png", [this, side] { saveSide(side); }));
@@ -92,7 +91,7 @@ void SnapshotCompareFrame::addSideRow(Side side)
 
 QLineEdit* SnapshotCompareFrame::pathEdit(Side side) const
 {
-    return frame.pathEdit(side == Side::Left ? Side::Left : Side::Right);
+    return frame.pathEdit(side);
 }
 
 bool SnapshotCompareFrame::isLiveLabel(const QString& trimmed) const
@@ -188,7 +187,7 @@ void SnapshotCompareFrame::onCompare()
     fillList(sides[0], sides[1]);
     statusLabel->setText(texts.finished.arg(resultTree->topLevelItemCount()));
     emit tabTitleChanged(texts.title);
-    emit comparisonFinished(leftPathEdit->text(), rightPathEdit->text());
+    emit comparisonFinished(frame.pathEdit(Side::Left)->text(), frame.pathEdit(Side::Right)->text());
 }
 
 void SnapshotCompareFrame::fillList(const SnapshotValues& left, const SnapshotValues& right)

@@ -54,15 +54,6 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     bool fillWithoutStarting(const SessionTabEntry& record) override;
 
-    // A session reads both sides back from here; an empty side stands for the live system.
-    QLineEdit* leftPathEdit = nullptr;
-    QLineEdit* rightPathEdit = nullptr;
-    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
-    // tool bar and status line where the tool has them.
-    TwoSidedFrame frame;
-    QTreeWidget* resultTree = nullptr;
-    QLabel* statusLabel = nullptr;
-
     // Forgets what both sides hold, writes both sides as they are given, then compares.
     void setPathsAndCompare(const QString& left, const QString& right);
 
@@ -84,6 +75,8 @@ protected:
     virtual bool holdsSecrets(const SnapshotValues& values) const;
 
 private:
+    friend class SnapshotCompareProbe;
+
     QLineEdit* pathEdit(Side side) const;
     bool isLiveLabel(const QString& trimmed) const;
     bool captureSide(Side side);
@@ -94,6 +87,11 @@ private:
     void addSideRow(Side side);
     void fillList(const SnapshotValues& left, const SnapshotValues& right);
 
+    // Both sides' shared parts: the paths and the status line. An empty side stands for the live
+    // system.
+    TwoSidedFrame frame;
+    QTreeWidget* resultTree = nullptr;
+    QLabel* statusLabel = nullptr;
     const SnapshotToolTexts texts;
     bool clearTextAccepted = false;
     const std::unique_ptr<SnapshotStore> store;

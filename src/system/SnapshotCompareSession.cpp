@@ -25,7 +25,6 @@ void SnapshotCompareFrame::restoreSession(const SessionTabEntry& record)
 // Reading the live system on a file's say-so is left to the user.
 bool SnapshotCompareFrame::fillWithoutStarting(const SessionTabEntry& record)
 {
-    leftPathEdit->setText(record.leftPath);
-    rightPathEdit->setText(record.rightPath);
+    frame.setPaths(record.leftPath, record.rightPath);
     return true;
 }

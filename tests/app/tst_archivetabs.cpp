@@ -3,8 +3,7 @@
 #include "app/PallatornCompare.h"
 #include "core/SettingsStores.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "foldertools/ArchiveBrowseWidget.h"
-#include "foldertools/ArchiveCompareWidget.h"
+#include "foldertools/ArchiveCompareProbe.h"
 #include "session/SessionTabEntry.h"
 #include "text/TextCompareWidget.h"
 #include "../foldertools/ArchiveFixtures.h"
@@ -44,25 +43,26 @@ private slots:
         window.handleArguments({QStringLiteral("ombrelayne"), QStringLiteral("--archive"), leftArchive, rightArchive});
         auto* tool = window.findChild<ArchiveCompareWidget*>();
         QVERIFY(tool);
+        const ArchiveCompareProbe probe(*tool);
         QTRY_COMPARE(window.sessionHistoryEntries().size(), 1);
         QCOMPARE(window.sessionHistoryEntries().last().type, QStringLiteral("archive"));
-        QCOMPARE(tool->manifestTree->topLevelItemCount(), 2);
-        QTreeWidgetItem* grown = tool->manifestTree->topLevelItem(0);
+        QCOMPARE(probe.manifestTree()->topLevelItemCount(), 2);
+        QTreeWidgetItem* grown = probe.manifestTree()->topLevelItem(0);
         QCOMPARE(grown->text(0), QStringLiteral("Different size"));
 
         // A double-click on the grown member opens both versions side by side.
-        emit tool->manifestTree->itemDoubleClicked(grown, 0);
+        emit probe.manifestTree()->itemDoubleClicked(grown, 0);
         QTRY_VERIFY(window.findChild<TextCompareWidget*>());
         QTabWidget* tabs = window.findChild<QTabWidget*>();
         QTRY_COMPARE(tabs->count(), 3);
 
         // The full mode shows the extracted trees in the embedded folder compare.
-        tool->modeCombo->setCurrentIndex(tool->modeCombo->findData(QStringLiteral("full")));
+        probe.modeCombo()->setCurrentIndex(probe.modeCombo()->findData(QStringLiteral("full")));
         tool->onCompare();
-        QTRY_COMPARE(tool->resultStack->currentWidget(), tool->folderCompare);
-        QTRY_VERIFY(!tool->folderCompare->controller().isBusy());
-        QCOMPARE(tool->folderCompare->controller().root(Side::Left), tool->leftExtractFolder());
-        QVERIFY(!tool->folderCompare->controller().rows().isEmpty());
+        QTRY_COMPARE(probe.resultStack()->currentWidget(), probe.folderCompare());
+        QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
+        QCOMPARE(probe.folderCompare()->controller().root(Side::Left), tool->leftExtractFolder());
+        QVERIFY(!probe.folderCompare()->controller().rows().isEmpty());
         QTRY_COMPARE(window.sessionHistoryEntries().size(), 3);
     }
 
@@ -73,8 +73,9 @@ private slots:
         window.handleArguments({QStringLiteral("ombrelayne"), QStringLiteral("--browse"), browsed});
         auto* tool = window.findChild<ArchiveBrowseWidget*>();
         QVERIFY(tool);
-        QTRY_COMPARE(tool->memberTree->topLevelItemCount(), 2);
-        QCOMPARE(tool->memberTree->topLevelItem(0)->text(0), QStringLiteral("a.txt"));
+        const ArchiveBrowseProbe probe(*tool);
+        QTRY_COMPARE(probe.memberTree()->topLevelItemCount(), 2);
+        QCOMPARE(probe.memberTree()->topLevelItem(0)->text(0), QStringLiteral("a.txt"));
         QTRY_COMPARE(window.sessionHistoryEntries().size(), 1);
         QCOMPARE(window.sessionHistoryEntries().last().type, QStringLiteral("archivebrowse"));
         QCOMPARE(window.findChild<QTabWidget*>()->tabText(1), QStringLiteral("Browse: c.tar.gz"));

@@ -11,10 +11,10 @@
 #include "core/FileSystemName.h"
 #include "core/SettingsStores.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "foldertools/DiskUsageWidget.h"
-#include "foldertools/DuplicateFinderWidget.h"
-#include "foldertools/GitCompareWidget.h"
-#include "system/RegistryCompareWidget.h"
+#include "foldertools/DiskUsageProbe.h"
+#include "foldertools/DuplicateFinderProbe.h"
+#include "foldertools/GitSftpProbes.h"
+#include "system/RegistryCompareProbe.h"
 #include "text/TextCompareProbe.h"
 
 #include <QDir>
@@ -321,8 +321,9 @@ private slots:
                                 QStringLiteral("HKCU\\Software\\X"), QStringLiteral("HKEY_CURRENT_USER\\Software\\Y")});
         auto* tool = qobject_cast<RegistryCompareWidget*>(tabsOf(window)->currentWidget());
         QVERIFY(tool);
-        QCOMPARE(tool->leftPathEdit->text(), QStringLiteral("HKCU\\Software\\X"));
-        QCOMPARE(tool->rightPathEdit->text(), QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"));
+        const RegistryCompareProbe probe(*tool);
+        QCOMPARE(probe.pathEdit(Side::Left)->text(), QStringLiteral("HKCU\\Software\\X"));
+        QCOMPARE(probe.pathEdit(Side::Right)->text(), QStringLiteral("HKEY_CURRENT_USER\\Software\\Y"));
         // Named by the keys' own names, and recorded as it opens.
         QCOMPARE(toolTabs(window), QStringList{QStringLiteral("RegistryCompareWidget: X <-> Y")});
         QCOMPARE(window.sessionHistoryEntries().size(), 1);
@@ -342,8 +343,8 @@ private slots:
         QTRY_COMPARE(toolTabs(window), (QStringList{QStringLiteral("DiskUsageWidget: Disk: d1"),
                                                     QStringLiteral("DuplicateFinderWidget: Duplicates: d2")}));
         QTRY_VERIFY(!usage->isScanning() && !finder->isBusy());
-        QCOMPARE(usage->usageTree->topLevelItemCount(), 1);
-        QCOMPARE(finder->statusLabel->text(), QStringLiteral("0 files, 0 duplicate groups (0 files involved)"));
+        QCOMPARE(DiskUsageProbe(*usage).usageTree()->topLevelItemCount(), 1);
+        QCOMPARE(DuplicateFinderProbe(*finder).statusLabel()->text(), QStringLiteral("0 files, 0 duplicate groups (0 files involved)"));
         QStringList recorded;
         for (const SessionTabEntry& entry : window.sessionHistoryEntries())
             recorded << entry.type + QLatin1Char(' ') + entry.leftPath;
@@ -371,10 +372,11 @@ private slots:
         window.handleArguments(resolved({QStringLiteral("--git"), given}));
         auto* git = qobject_cast<GitCompareWidget*>(tabsOf(window)->currentWidget());
         QVERIFY(git);
-        QCOMPARE(git->repoPathEdit->text(), field.isEmpty() ? root.path() : at(field));
+        const GitCompareProbe probe(*git);
+        QCOMPARE(probe.repoPathEdit()->text(), field.isEmpty() ? root.path() : at(field));
         QTRY_VERIFY(!git->isBusy());
         if (!status.isEmpty())
-            QVERIFY(git->findChild<QLabel*>(QStringLiteral("statusLabel"))->text().startsWith(status));
+            QVERIFY(probe.statusLabel()->text().startsWith(status));
     }
 
     void verbsPairLeftThenRight_data()

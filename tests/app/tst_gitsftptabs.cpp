@@ -4,8 +4,7 @@
 #include "app/PallatornCompare.h"
 #include "core/FileSystemName.h"
 #include "core/SettingsStores.h"
-#include "foldertools/GitCompareWidget.h"
-#include "foldertools/SftpCompareWidget.h"
+#include "foldertools/GitSftpProbes.h"
 #include "text/TextCompareWidget.h"
 #include "LoopbackSshd.h"
 #include "TestFiles.h"
@@ -114,7 +113,7 @@ private slots:
         window.handleArguments({"ombrelayne", "--git", opened});
         auto* tool = qobject_cast<GitCompareWidget*>(tabsOf(window)->currentWidget());
         QVERIFY(tool);
-        QCOMPARE(tool->repoPathEdit->text(), opened);
+        QCOMPARE(GitCompareProbe(*tool).repoPathEdit()->text(), opened);
         QTRY_VERIFY_WITH_TIMEOUT(!historyEntry(window, "git").type.isEmpty(), 60000);
         const SessionTabEntry entry = historyEntry(window, "git");
         QCOMPARE(entry.leftPath, opened);
@@ -148,11 +147,12 @@ private slots:
         window.openNewTool("sftp");
         auto* tool = qobject_cast<SftpCompareWidget*>(tabsOf(window)->currentWidget());
         QVERIFY(tool);
-        tool->hostEdit->setText("127.0.0.1");
-        tool->portSpin->setValue(sshd.port);
-        tool->userEdit->setText(sshd.user);
-        tool->remoteDirEdit->setText("remote");
-        tool->localDirEdit->setText(local);
+        const SftpCompareProbe probe(*tool);
+        probe.hostEdit()->setText("127.0.0.1");
+        probe.portSpin()->setValue(sshd.port);
+        probe.userEdit()->setText(sshd.user);
+        probe.remoteDirEdit()->setText("remote");
+        probe.localDirEdit()->setText(local);
         QMetaObject::invokeMethod(tool, "onCompare");
         QTRY_VERIFY_WITH_TIMEOUT(!historyEntry(window, "sftp").type.isEmpty(), 60000);
         const SessionTabEntry entry = historyEntry(window, "sftp");

@@ -14,7 +14,7 @@
 #include "kit/ToolTab.h"
 #include "content/BinaryCompareWidget.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "foldertools/GitCompareWidget.h"
+#include "foldertools/GitSftpProbes.h"
 #include "session/OptionsJson.h"
 #include "session/SessionHistory.h"
 
@@ -298,11 +298,12 @@ private slots:
         if (auto* git = qobject_cast<GitCompareWidget*>(tool)) {
             // A started tool would have made the path absolute; this one holds it as given, with
             // the refs mode the refs name.
-            QCOMPARE(git->repoPathEdit->text(), QStringLiteral("a.zip"));
-            QCOMPARE(git->modeCombo->currentData().toString(), QStringLiteral("refs"));
-            QVERIFY(git->leftRefEdit->isEnabled());
-            QCOMPARE(git->leftRefEdit->text(), QStringLiteral("v1"));
-            QCOMPARE(git->rightRefEdit->text(), QStringLiteral("v2"));
+            const GitCompareProbe probe(*git);
+            QCOMPARE(probe.repoPathEdit()->text(), QStringLiteral("a.zip"));
+            QCOMPARE(probe.modeCombo()->currentData().toString(), QStringLiteral("refs"));
+            QVERIFY(probe.refEdit(Side::Left)->isEnabled());
+            QCOMPARE(probe.refEdit(Side::Left)->text(), QStringLiteral("v1"));
+            QCOMPARE(probe.refEdit(Side::Right)->text(), QStringLiteral("v2"));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "app/PallatornCompare.h"
 #include "TestFiles.h"
+#include "ToolPathEdits.h"
 #include "app/TabSession.h"
 #include "content/BinaryCompareWidget.h"
 #include "content/ImageCompareWidget.h"
@@ -11,14 +12,13 @@
 #include "foldertools/ArchiveBrowseWidget.h"
 #include "foldertools/ArchiveCompareWidget.h"
 #include "foldertools/ChecksumWidget.h"
-#include "foldertools/DiskUsageWidget.h"
+#include "foldertools/DiskUsageProbe.h"
 #include "foldertools/DropLineEdit.h"
-#include "foldertools/DuplicateFinderWidget.h"
+#include "foldertools/DuplicateFinderProbe.h"
 #include "foldertools/FolderMergeWidget.h"
 #include "foldertools/FolderSnapshotWidget.h"
 #include "foldertools/FolderSyncWidget.h"
-#include "foldertools/GitCompareWidget.h"
-#include "foldertools/SftpCompareWidget.h"
+#include "foldertools/GitSftpProbes.h"
 #include "session/OptionsJson.h"
 #include "system/EnvSnapshotWidget.h"
 #include "system/RegistryCompareWidget.h"
@@ -72,35 +72,12 @@ const QMap<QString, QWidget* (*)()>& toolMakers()
 // Types into the left and right path fields of a two-sided tool, and the base field of a
 // three-way one.
 template <typename Tool>
-QLineEdit* sideField(Tool* tool, Side side)
-{
-    return side == Side::Left ? tool->leftPathEdit : tool->rightPathEdit;
-}
-// The tools that hand their path fields out by side.
-QLineEdit* sideField(FolderSyncWidget* tool, Side side)
-{
-    return tool->pathEdit(side);
-}
-QLineEdit* sideField(FolderMergeWidget* tool, Side side)
-{
-    return tool->pathEdit(side);
-}
-template <typename Tool>
-QLineEdit* baseField(Tool* tool)
-{
-    return tool->basePathEdit;
-}
-QLineEdit* baseField(FolderMergeWidget* tool)
-{
-    return tool->basePathEdit();
-}
-template <typename Tool>
 Typing sides(const QString& left, const QString& right)
 {
     return [left, right](QWidget* widget) {
         auto* tool = static_cast<Tool*>(widget);
-        sideField(tool, Side::Left)->setText(left);
-        sideField(tool, Side::Right)->setText(right);
+        pathEditOf(tool, Side::Left)->setText(left);
+        pathEditOf(tool, Side::Right)->setText(right);
     };
 }
 template <typename Tool>
@@ -108,7 +85,7 @@ Typing threeWay(const QString& base, const QString& left, const QString& right)
 {
     return [base, left, right](QWidget* widget) {
         sides<Tool>(left, right)(widget);
-        baseField(static_cast<Tool*>(widget))->setText(base);
+        static_cast<Tool*>(widget)->basePathEdit()->setText(base);
     };
 }
 // The merge tab's fields are its own parts: typed into through its probe.
@@ -118,31 +95,31 @@ Typing mergeFields(const QString& base, const QString& left, const QString& righ
         ThreeWayMergeProbe(*static_cast<ThreeWayMergeWidget*>(widget)).setPaths(base, left, right);
     };
 }
-template <typename Tool, QLineEdit* Tool::*field>
-Typing onePath(const QString& path)
+template <typename Tool, typename Probe>
+Typing onePath(QLineEdit* (Probe::*field)() const, const QString& path)
 {
-    return [path](QWidget* widget) { (static_cast<Tool*>(widget)->*field)->setText(path); };
+    return [field, path](QWidget* widget) { (Probe(*static_cast<Tool*>(widget)).*field)()->setText(path); };
 }
 
 Typing git(const QString& repo, const QString& mode, const QString& leftRef, const QString& rightRef)
 {
     return [=](QWidget* widget) {
-        auto* tool = static_cast<GitCompareWidget*>(widget);
-        tool->repoPathEdit->setText(repo);
-        tool->modeCombo->setCurrentIndex(tool->modeCombo->findData(mode));
-        tool->leftRefEdit->setText(leftRef);
-        tool->rightRefEdit->setText(rightRef);
+        const GitCompareProbe probe(*static_cast<GitCompareWidget*>(widget));
+        probe.repoPathEdit()->setText(repo);
+        probe.modeCombo()->setCurrentIndex(probe.modeCombo()->findData(mode));
+        probe.refEdit(Side::Left)->setText(leftRef);
+        probe.refEdit(Side::Right)->setText(rightRef);
     };
 }
 
 Typing sftp(const QString& local, const QString& user, const QString& host, const QString& remote)
 {
     return [=](QWidget* widget) {
-        auto* tool = static_cast<SftpCompareWidget*>(widget);
-        tool->localDirEdit->setText(local);
-        tool->userEdit->setText(user);
-        tool->hostEdit->setText(host);
-        tool->remoteDirEdit->setText(remote);
+        const SftpCompareProbe probe(*static_cast<SftpCompareWidget*>(widget));
+        probe.localDirEdit()->setText(local);
+        probe.userEdit()->setText(user);
+        probe.hostEdit()->setText(host);
+        probe.remoteDirEdit()->setText(remote);
     };
 }
 
@@ -150,7 +127,7 @@ Typing archive(const QString& left, const QString& right, int mode)
 {
     return [=](QWidget* widget) {
         sides<ArchiveCompareWidget>(left, right)(widget);
-        static_cast<ArchiveCompareWidget*>(widget)->modeCombo->setCurrentIndex(mode);
+        ArchiveCompareProbe(*static_cast<ArchiveCompareWidget*>(widget)).modeCombo()->setCurrentIndex(mode);
     };
 }
 
@@ -201,20 +178,19 @@ private slots:
         QTest::newRow("archive: full extract") << "archive" << archive("/a.zip", "/b.7z", 1)
                                                << QStringList{"/a.zip", "/b.7z", "full"};
         QTest::newRow("archive browse") << "archivebrowse"
-                                        << onePath<ArchiveBrowseWidget, &ArchiveBrowseWidget::archivePathEdit>(
-                                               " /a.zip ")
+                                        << onePath<ArchiveBrowseWidget>(&ArchiveBrowseProbe::archivePathEdit, " /a.zip ")
                                         << QStringList{"/a.zip", "", ""};
         QTest::newRow("git: working tree ignores typed refs")
             << "git" << git(" /repo ", "worktree", "v1", "v2") << QStringList{"/repo", "HEAD|WORKTREE", ""};
         QTest::newRow("git: two refs") << "git" << git("/repo", "refs", " v1 ", "main") << QStringList{"/repo", "v1|main", ""};
         QTest::newRow("duplicate finder")
-            << "duplicate" << onePath<DuplicateFinderWidget, &DuplicateFinderWidget::folderEdit>("/a ")
+            << "duplicate" << onePath<DuplicateFinderWidget>(&DuplicateFinderProbe::folderEdit, "/a ")
             << QStringList{"/a", "", ""};
         QTest::newRow("snapshot") << "snapshot" << sides<FolderSnapshotWidget>("/a", "/b") << ab;
         QTest::newRow("environment") << "env" << sides<EnvSnapshotWidget>("/a", "/b") << ab;
         QTest::newRow("services") << "service" << sides<ServiceSnapshotWidget>("/a", "/b") << ab;
         QTest::newRow("startup items") << "startup" << sides<StartupSnapshotWidget>("/a", "/b") << ab;
-        QTest::newRow("disk usage") << "diskusage" << onePath<DiskUsageWidget, &DiskUsageWidget::folderEdit>(" /a")
+        QTest::newRow("disk usage") << "diskusage" << onePath<DiskUsageWidget>(&DiskUsageProbe::folderEdit, " /a")
                                     << QStringList{"/a", "", ""};
         QTest::newRow("sftp") << "sftp" << sftp(" /local", " me ", "host.example", "/srv/x ")
                               << QStringList{"/local", "me@host.example:/srv/x", ""};
@@ -297,7 +273,7 @@ private slots:
     {
         TabSessions sessions;
         BinaryCompareWidget widget;
-        widget.leftPathEdit->setText("/x/a");
+        pathEditOf(&widget, Side::Left)->setText("/x/a");
         sessions.tag(&widget, "text", "/p/l", "/p/r", "");
         SessionTabEntry entry;
         entry.options = QJsonObject{{"kept", true}};

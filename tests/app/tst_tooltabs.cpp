@@ -16,19 +16,19 @@
 #include "foldertools/ArchiveBrowseWidget.h"
 #include "foldertools/ArchiveCompareWidget.h"
 #include "foldertools/ChecksumWidget.h"
-#include "foldertools/DiskUsageWidget.h"
+#include "foldertools/DiskUsageProbe.h"
 #include "foldertools/DropLineEdit.h"
-#include "foldertools/DuplicateFinderWidget.h"
+#include "foldertools/DuplicateFinderProbe.h"
 #include "foldertools/FolderMergeWidget.h"
 #include "foldertools/FolderSnapshotWidget.h"
 #include "foldertools/FolderSyncWidget.h"
-#include "foldertools/GitCompareWidget.h"
-#include "foldertools/SftpCompareWidget.h"
+#include "foldertools/GitSftpProbes.h"
 #include "system/EnvSnapshotWidget.h"
 #include "system/RegistryCompareWidget.h"
 #include "system/ServiceSnapshotWidget.h"
 #include "system/StartupSnapshotWidget.h"
 #include "text/TextCompareProbe.h"
+#include "ToolPathEdits.h"
 #include "text/TextEditWidget.h"
 #include "text/ThreeWayMergeProbe.h"
 #include "text/ThreeWayMergeWidget.h"
@@ -76,9 +76,9 @@ QPair<QLineEdit*, QLineEdit*> pathEditsOf(QWidget* tool)
     if (auto* text = qobject_cast<TextCompareWidget*>(tool))
         return {text->leftPathEdit, text->rightPathEdit};
     if (auto* binary = qobject_cast<BinaryCompareWidget*>(tool))
-        return {binary->leftPathEdit, binary->rightPathEdit};
+        return {pathEditOf(binary, Side::Left), pathEditOf(binary, Side::Right)};
     if (auto* checksum = qobject_cast<ChecksumWidget*>(tool))
-        return {checksum->leftPathEdit, checksum->rightPathEdit};
+        return {pathEditOf(checksum, Side::Left), pathEditOf(checksum, Side::Right)};
     return {nullptr, nullptr};
 }
 
@@ -87,24 +87,14 @@ bool twoFields(QWidget* tool, QStringList* shown)
 {
     auto* typed = qobject_cast<Tool*>(tool);
     if (typed)
-        *shown = {typed->leftPathEdit->text(), typed->rightPathEdit->text()};
-    return typed;
-}
-
-// As twoFields, for the tools that hand their path fields out by side.
-template <class Tool>
-bool sideFields(QWidget* tool, QStringList* shown)
-{
-    auto* typed = qobject_cast<Tool*>(tool);
-    if (typed)
-        *shown = {typed->pathEdit(Side::Left)->text(), typed->pathEdit(Side::Right)->text()};
+        *shown = {pathEditOf(typed, Side::Left)->text(), pathEditOf(typed, Side::Right)->text()};
     return typed;
 }
 
 // The folder merge's fields: its sides, then its base.
 bool folderMergeFields(QWidget* tool, QStringList* shown)
 {
-    const bool found = sideFields<FolderMergeWidget>(tool, shown);
+    const bool found = twoFields<FolderMergeWidget>(tool, shown);
     if (found)
         *shown << qobject_cast<FolderMergeWidget*>(tool)->basePathEdit()->text();
     return found;
@@ -128,7 +118,7 @@ QStringList pathsShown(QWidget* tool)
     if (twoFields<TextCompareWidget>(tool, &shown) || twoFields<BinaryCompareWidget>(tool, &shown)
         || twoFields<ChecksumWidget>(tool, &shown) || twoFields<FolderCompareWidget>(tool, &shown)
         || twoFields<TableCompareWidget>(tool, &shown) || twoFields<ImageCompareWidget>(tool, &shown)
-        || sideFields<FolderSyncWidget>(tool, &shown) || twoFields<RegistryCompareWidget>(tool, &shown)
+        || twoFields<FolderSyncWidget>(tool, &shown) || twoFields<RegistryCompareWidget>(tool, &shown)
         || twoFields<VersionCompareWidget>(tool, &shown) || twoFields<Mp3CompareWidget>(tool, &shown)
         || twoFields<ArchiveCompareWidget>(tool, &shown) || twoFields<FolderSnapshotWidget>(tool, &shown)
         || twoFields<EnvSnapshotWidget>(tool, &shown) || twoFields<ServiceSnapshotWidget>(tool, &shown)
@@ -137,18 +127,23 @@ QStringList pathsShown(QWidget* tool)
         return shown;
     if (auto* editor = qobject_cast<TextEditWidget*>(tool))
         return {editor->findChild<QLineEdit*>()->text()};
-    if (auto* git = qobject_cast<GitCompareWidget*>(tool))
-        return {git->repoPathEdit->text(), git->leftRefEdit->text() + '|' + git->rightRefEdit->text()};
+    if (auto* git = qobject_cast<GitCompareWidget*>(tool)) {
+        const GitCompareProbe probe(*git);
+        return {probe.repoPathEdit()->text(),
+                probe.refEdit(Side::Left)->text() + '|' + probe.refEdit(Side::Right)->text()};
+    }
     if (auto* archive = qobject_cast<ArchiveBrowseWidget*>(tool))
-        return {archive->archivePathEdit->text()};
+        return {ArchiveBrowseProbe(*archive).archivePathEdit()->text()};
     if (auto* finder = qobject_cast<DuplicateFinderWidget*>(tool))
-        return {finder->folderEdit->text()};
+        return {DuplicateFinderProbe(*finder).folderEdit()->text()};
     if (auto* usage = qobject_cast<DiskUsageWidget*>(tool))
-        return {usage->folderEdit->text()};
-    if (auto* sftp = qobject_cast<SftpCompareWidget*>(tool))
-        return {sftp->localDirEdit->text(), QStringLiteral("%1@%2:%3").arg(sftp->userEdit->text(),
-                                                                         sftp->hostEdit->text(),
-                                                                         sftp->remoteDirEdit->text())};
+        return {DiskUsageProbe(*usage).folderEdit()->text()};
+    if (auto* sftp = qobject_cast<SftpCompareWidget*>(tool)) {
+        const SftpCompareProbe probe(*sftp);
+        return {probe.localDirEdit()->text(), QStringLiteral("%1@%2:%3").arg(probe.userEdit()->text(),
+                                                                           probe.hostEdit()->text(),
+                                                                           probe.remoteDirEdit()->text())};
+    }
     return shown;
 }
 
@@ -424,7 +419,8 @@ private slots:
         PallatornCompare window;
         window.openNewTool("archive");
         auto* archive = qobject_cast<ArchiveCompareWidget*>(currentTool(window));
-        archive->modeCombo->setCurrentIndex(archive->modeCombo->findData(mode));
+        QComboBox* modes = ArchiveCompareProbe(*archive).modeCombo();
+        modes->setCurrentIndex(modes->findData(mode));
         emit archive->comparisonFinished(QStringLiteral("/data/a.zip"), QStringLiteral("/data/b.zip"));
         QCOMPARE(fieldsOf(window.sessionHistoryEntries().last()),
                  (QStringList{QStringLiteral("a.zip <-> b.zip"), QStringLiteral("archive"),
@@ -839,7 +835,7 @@ private slots:
             {{}, QStringLiteral("archive"), QStringLiteral("/a.zip"), QStringLiteral("/b.zip"), base, {}, {}});
         auto* archive = qobject_cast<ArchiveCompareWidget*>(currentTool(window));
         QVERIFY(archive);
-        QCOMPARE(archive->modeCombo->currentData().toString(), mode);
+        QCOMPARE(ArchiveCompareProbe(*archive).modeCombo()->currentData().toString(), mode);
     }
 
     void closingATabWhileItsCompareRuns_data()

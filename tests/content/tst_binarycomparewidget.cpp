@@ -1,4 +1,4 @@
-#include "content/BinaryCompareWidget.h"
+#include "BinaryCompareProbe.h"
 #include "content/BinaryHexView.h"
 #include "kit/ToolBarButtons.h"
 #include "TestFiles.h"
@@ -26,7 +26,7 @@ constexpr qint64 GiB = 1024LL * 1024 * 1024;
 
 QString status(const BinaryCompareWidget& widget)
 {
-    return widget.findChildren<QLabel*>().last()->text();
+    return BinaryCompareProbe(widget).status();
 }
 
 QToolButton* button(const BinaryCompareWidget& widget, const QString& text)
@@ -71,8 +71,8 @@ struct BigPair
 
 bool compareAndWait(BinaryCompareWidget& widget, const QString& left, const QString& right)
 {
-    widget.leftPathEdit->setText(left);
-    widget.rightPathEdit->setText(right);
+    BinaryCompareProbe(widget).pathEdit(Side::Left)->setText(left);
+    BinaryCompareProbe(widget).pathEdit(Side::Right)->setText(right);
     widget.onCompare();
     return QTest::qWaitFor([&] { return !widget.isComparing(); }, 10000);
 }
@@ -212,8 +212,8 @@ private slots:
         QVERIFY(compareAndWait(widget, files.left, files.right));
         widget.onNextDiff();
 
-        widget.leftPathEdit->setText(big.left);
-        widget.rightPathEdit->setText(big.right);
+        BinaryCompareProbe(widget).pathEdit(Side::Left)->setText(big.left);
+        BinaryCompareProbe(widget).pathEdit(Side::Right)->setText(big.right);
         widget.onCompare();
         QVERIFY(widget.isComparing());
         QVERIFY(button(widget, "Cancel"));
@@ -252,8 +252,8 @@ private slots:
         const int previousX = previous->x();
         QVERIFY(width >= underIconButtonWidth(start));
 
-        widget.leftPathEdit->setText(big.left);
-        widget.rightPathEdit->setText(big.right);
+        BinaryCompareProbe(widget).pathEdit(Side::Left)->setText(big.left);
+        BinaryCompareProbe(widget).pathEdit(Side::Right)->setText(big.right);
         widget.onCompare();
         QCOMPARE(start->text(), "Cancel");
         QTRY_VERIFY(QRegularExpression("^Comparing\\.\\.\\. \\d{1,3}%$").match(status(widget)).hasMatch());
@@ -300,8 +300,8 @@ private slots:
         QEventLoop loop;
         connect(&widget, &BinaryCompareWidget::comparisonFinished, &loop, &QEventLoop::quit);
         QTimer::singleShot(30000, &loop, &QEventLoop::quit); // a failure ends the test, not the suite
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        BinaryCompareProbe(widget).pathEdit(Side::Left)->setText(left);
+        BinaryCompareProbe(widget).pathEdit(Side::Right)->setText(right);
         widget.onCompare();
         loop.exec();
         QCOMPARE(finished.size(), 1);
@@ -318,8 +318,8 @@ private slots:
         BinaryCompareWidget widget;
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        widget.leftPathEdit->setText(big.left);
-        widget.rightPathEdit->setText(big.right);
+        BinaryCompareProbe(widget).pathEdit(Side::Left)->setText(big.left);
+        BinaryCompareProbe(widget).pathEdit(Side::Right)->setText(big.right);
         widget.onCompare();
         QEventLoop loop;
         QTimer watch;
@@ -406,8 +406,8 @@ private slots:
         if (big.isEmpty())
             QSKIP("this file system cannot hold sparse files");
         auto* widget = new BinaryCompareWidget;
-        widget->leftPathEdit->setText(big);
-        widget->rightPathEdit->setText(big);
+        BinaryCompareProbe(*widget).pathEdit(Side::Left)->setText(big);
+        BinaryCompareProbe(*widget).pathEdit(Side::Right)->setText(big);
         widget->onCompare();
         QVERIFY(widget->isComparing());
         delete widget; // waits for the run's thread
@@ -457,8 +457,8 @@ private slots:
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         drop.setAccepted(false);
         QApplication::sendEvent(&widget, &drop);
-        QCOMPARE(widget.leftPathEdit->text(), left);
-        QCOMPARE(widget.rightPathEdit->text(), right);
+        QCOMPARE(BinaryCompareProbe(widget).pathEdit(Side::Left)->text(), left);
+        QCOMPARE(BinaryCompareProbe(widget).pathEdit(Side::Right)->text(), right);
         QCOMPARE(status(widget), accepted ? "Paths loaded — click Binary compare to start" : "Ready");
         QCOMPARE(drop.isAccepted(), accepted);
         QVERIFY(!widget.isComparing());

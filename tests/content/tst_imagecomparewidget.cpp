@@ -1,4 +1,4 @@
-#include "content/ImageCompareWidget.h"
+#include "ImageCompareProbe.h"
 #include "content/ImageLabel.h"
 #include "content/PixelGrid.h"
 #include "TestFiles.h"
@@ -46,14 +46,9 @@ struct Tool
     QSignalSpy titles{&widget, &ImageCompareWidget::tabTitleChanged};
     QSignalSpy finished{&widget, &ImageCompareWidget::comparisonFinished};
 
-    template <typename T>
-    T* part(const char* name) const
-    {
-        return widget.findChild<T*>(QString::fromLatin1(name));
-    }
-    ImageLabel* view(const char* name) const { return part<ImageLabel>(name); }
-    QString text(const char* name) const { return part<QLabel>(name)->text(); }
-    QString status() const { return text("statusLabel"); }
+    ImageCompareProbe probe() const { return ImageCompareProbe(widget); }
+    QLineEdit* pathEdit(Side side) const { return probe().pathEdit(side); }
+    QString status() const { return probe().statusLabel()->text(); }
 
     void click(const QString& text)
     {
@@ -69,21 +64,21 @@ struct Tool
     // Starts a compare and waits for its end, as a user waits for the result.
     void compare(const QString& left, const QString& right)
     {
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        pathEdit(Side::Left)->setText(left);
+        pathEdit(Side::Right)->setText(right);
         widget.onCompare();
         QTRY_VERIFY(!widget.isComparing());
     }
 
     void setTolerance(int value)
     {
-        part<QSlider>("toleranceSlider")->setValue(value);
+        probe().toleranceSlider()->setValue(value);
         QTRY_VERIFY(!widget.isComparing());
     }
 
     QList<double> zooms() const
     {
-        return {view("leftView")->zoom, view("rightView")->zoom, view("diffView")->zoom};
+        return {probe().view(Side::Left)->zoom(), probe().view(Side::Right)->zoom(), probe().diffView()->zoom()};
     }
 };
 
@@ -143,28 +138,28 @@ private slots:
         tool.compare(" " + leftPath, "  " + rightPath);
         QCOMPARE(tool.status(), QStringLiteral("1200 of 1200 pixels differ (100.00%), tolerance 0; changes within "
                                                "40x30 at 0,0"));
-        QCOMPARE(tool.text("leftInfoLabel"), QStringLiteral("Left: 40x30  left.png"));
-        QCOMPARE(tool.text("rightInfoLabel"), QStringLiteral("Right: 40x30  right.png"));
+        QCOMPARE(tool.probe().infoLabel(Side::Left)->text(), QStringLiteral("Left: 40x30  left.png"));
+        QCOMPARE(tool.probe().infoLabel(Side::Right)->text(), QStringLiteral("Right: 40x30  right.png"));
         QCOMPARE(tool.titles.count(), 1);
         QCOMPARE(tool.titles.first().first().toString(), QStringLiteral("left.png <-> right.png"));
         QCOMPARE(tool.finished.count(), 1);
         QCOMPARE(tool.finished.first(), (QList<QVariant>{leftPath, rightPath}));
-        const ImageLabel* diff = tool.view("diffView");
-        QCOMPARE(diff->image.pixel(0, 0), qRgb(255, 0, 0));
-        QCOMPARE(diff->image.pixel(3, 4), qRgb(255, 0, 0));
-        const uchar* const mapMemory = diff->image.constBits();
+        const ImageLabel* diff = tool.probe().diffView();
+        QCOMPARE(diff->image().pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(diff->image().pixel(3, 4), qRgb(255, 0, 0));
+        const uchar* const mapMemory = diff->image().constBits();
 
         // The map follows the slider; the two pixels that differ by 1 and 3 turn grey in turn.
         tool.setTolerance(1);
         // It is written over the memory of the one it replaces: a large pair's map is never held twice.
-        QCOMPARE(diff->image.constBits(), mapMemory);
-        QCOMPARE(diff->image.pixel(3, 4), qRgb(9, 9, 9)); // (11 x 10 + 16 x 20 + 5 x 30) / 64
-        QCOMPARE(diff->image.pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(diff->image().constBits(), mapMemory);
+        QCOMPARE(diff->image().pixel(3, 4), qRgb(9, 9, 9)); // (11 x 10 + 16 x 20 + 5 x 30) / 64
+        QCOMPARE(diff->image().pixel(0, 0), qRgb(255, 0, 0));
         QCOMPARE(tool.status(), QStringLiteral("1199 of 1200 pixels differ (99.92%), tolerance 1; changes within "
                                                "40x30 at 0,0"));
         tool.setTolerance(5);
-        QCOMPARE(diff->image.pixel(0, 0), qRgb(50, 50, 50));
-        QCOMPARE(tool.text("toleranceValueLabel"), QStringLiteral("5 "));
+        QCOMPARE(diff->image().pixel(0, 0), qRgb(50, 50, 50));
+        QCOMPARE(tool.probe().toleranceValueLabel()->text(), QStringLiteral("5 "));
         QCOMPARE(tool.status(), QStringLiteral("0 of 1200 pixels differ (0.00%), tolerance 5"));
     }
 
@@ -172,13 +167,13 @@ private slots:
     void theToleranceSetWhileComparingHolds()
     {
         Tool tool;
-        tool.widget.leftPathEdit->setText(leftPath);
-        tool.widget.rightPathEdit->setText(rightPath);
+        tool.pathEdit(Side::Left)->setText(leftPath);
+        tool.pathEdit(Side::Right)->setText(rightPath);
         tool.widget.onCompare();
         tool.setTolerance(1);
         QCOMPARE(tool.status(), QStringLiteral("1199 of 1200 pixels differ (99.92%), tolerance 1; changes within "
                                                "40x30 at 0,0"));
-        QCOMPARE(tool.view("diffView")->image.pixel(3, 4), qRgb(9, 9, 9));
+        QCOMPARE(tool.probe().diffView()->image().pixel(3, 4), qRgb(9, 9, 9));
         QCOMPARE(tool.titles.count(), 1);
     }
 
@@ -189,12 +184,12 @@ private slots:
         // Of the 400 pixels in both one differs; 800 are the left's alone and 200 the right's.
         QCOMPARE(tool.status(), QStringLiteral("Different sizes: 40x30 vs 60x10; 1001 of 1400 pixels differ "
                                                "(71.50%), tolerance 0; changes within 60x30 at 0,0"));
-        QCOMPARE(tool.view("diffView")->image.size(), QSize(60, 30));
-        QCOMPARE(tool.view("diffView")->image.pixel(50, 20), qRgb(0, 0, 0));
+        QCOMPARE(tool.probe().diffView()->image().size(), QSize(60, 30));
+        QCOMPARE(tool.probe().diffView()->image().pixel(50, 20), qRgb(0, 0, 0));
         tool.setTolerance(7);
         QCOMPARE(tool.status(), QStringLiteral("Different sizes: 40x30 vs 60x10; 1001 of 1400 pixels differ "
                                                "(71.50%), tolerance 7; changes within 60x30 at 0,0"));
-        QCOMPARE(tool.view("diffView")->image.pixel(0, 0), qRgb(50, 50, 50));
+        QCOMPARE(tool.probe().diffView()->image().pixel(0, 0), qRgb(50, 50, 50));
     }
 
     // The result comes back through the event loop; until then the tool says it is working and
@@ -202,8 +197,8 @@ private slots:
     void aRunningCompareShowsItIsWorking()
     {
         Tool tool;
-        tool.widget.leftPathEdit->setText(bigPath);
-        tool.widget.rightPathEdit->setText(bigPath);
+        tool.pathEdit(Side::Left)->setText(bigPath);
+        tool.pathEdit(Side::Right)->setText(bigPath);
         tool.widget.onCompare();
         QCOMPARE(tool.status(), QStringLiteral("Comparing images..."));
         QVERIFY(tool.widget.isComparing());
@@ -231,8 +226,8 @@ private slots:
         Tool tool;
         tool.compare(savedImage(dir, "opaque.png", opaque), savedImage(dir, "faded.png", faded));
         QCOMPARE(tool.status(), QStringLiteral("5 of 600 pixels differ (0.83%), tolerance 0; changes within 5x1 at 4,7"));
-        QCOMPARE(tool.view("diffView")->image.pixel(6, 7), qRgb(255, 0, 0));
-        QCOMPARE(tool.view("diffView")->markedArea, QRect(4, 7, 5, 1));
+        QCOMPARE(tool.probe().diffView()->image().pixel(6, 7), qRgb(255, 0, 0));
+        QCOMPARE(tool.probe().diffView()->markedArea(), QRect(4, 7, 5, 1));
     }
 
     void zoomStaysTogether()
@@ -247,7 +242,7 @@ private slots:
         QCOMPARE(tool.zooms(), (QList<double>{0.01, 0.01, 0.01}));
 
         // Control and the wheel over the map zoom all three views.
-        ImageLabel* diff = tool.view("diffView");
+        ImageLabel* diff = tool.probe().diffView();
         const QPointF at(5, 5);
         QWheelEvent wheel(at, diff->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
                           Qt::NoScrollPhase, false);
@@ -295,7 +290,7 @@ private slots:
             QCOMPARE(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
         areas.at(2)->verticalScrollBar()->setValue(90);
         // A plain wheel, which a view leaves to its scroll area, scrolls it, and the others follow.
-        QWidget* leftViewport = tool.view("leftView")->parentWidget();
+        QWidget* leftViewport = tool.probe().view(Side::Left)->parentWidget();
         const QPointF at(20, 20);
         QWheelEvent wheel(at, leftViewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -338,50 +333,50 @@ private slots:
     {
         Tool tool;
         tool.compare(leftPath, widePath);
-        ImageLabel* diff = tool.view("diffView");
+        ImageLabel* diff = tool.probe().diffView();
         diff->setZoom(1);
         const QPointF corner = diff->shownRect().topLeft();
-        auto* leftGrid = tool.part<PixelGrid>("leftGrid");
-        auto* rightGrid = tool.part<PixelGrid>("rightGrid");
+        auto* leftGrid = tool.probe().grid(Side::Left);
+        auto* rightGrid = tool.probe().grid(Side::Right);
 
         hover(diff, corner + QPointF(3.5, 4.5));
-        QCOMPARE(tool.text("leftPixelLabel"), QStringLiteral("X:3 Y:4  RGB:10,20,30  A:255"));
-        QCOMPARE(tool.text("rightPixelLabel"), QStringLiteral("X:3 Y:4  RGB:100,100,100  A:255"));
-        QCOMPARE(QPoint(leftGrid->hoverX, leftGrid->hoverY), QPoint(3, 4));
-        QCOMPARE(QPoint(rightGrid->hoverX, rightGrid->hoverY), QPoint(3, 4));
+        QCOMPARE(tool.probe().pixelLabel(Side::Left)->text(), QStringLiteral("X:3 Y:4  RGB:10,20,30  A:255"));
+        QCOMPARE(tool.probe().pixelLabel(Side::Right)->text(), QStringLiteral("X:3 Y:4  RGB:100,100,100  A:255"));
+        QCOMPARE(leftGrid->hoveredPixel(), QPoint(3, 4));
+        QCOMPARE(rightGrid->hoveredPixel(), QPoint(3, 4));
         // Past the right image's height the right side has no pixel.
         hover(diff, corner + QPointF(5, 20));
-        QCOMPARE(tool.text("rightPixelLabel"), QStringLiteral("-"));
-        QCOMPARE(tool.text("leftPixelLabel"), QStringLiteral("X:5 Y:20  RGB:100,100,100  A:255"));
+        QCOMPARE(tool.probe().pixelLabel(Side::Right)->text(), QStringLiteral("-"));
+        QCOMPARE(tool.probe().pixelLabel(Side::Left)->text(), QStringLiteral("X:5 Y:20  RGB:100,100,100  A:255"));
 
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(diff, &leave);
-        QCOMPARE(tool.text("leftPixelLabel"), kNoPixel);
-        QCOMPARE(tool.text("rightPixelLabel"), kNoPixel);
-        QCOMPARE(leftGrid->hoverX, -1);
+        QCOMPARE(tool.probe().pixelLabel(Side::Left)->text(), kNoPixel);
+        QCOMPARE(tool.probe().pixelLabel(Side::Right)->text(), kNoPixel);
+        QCOMPARE(leftGrid->hoveredPixel().x(), -1);
 
         tool.click("1:1");
-        QCOMPARE(leftGrid->cellMode, 1);
-        QCOMPARE(rightGrid->cellMode, 1);
+        QCOMPARE(leftGrid->cellMode(), 1);
+        QCOMPARE(rightGrid->cellMode(), 1);
         const QList<QPushButton*> fits = tool.widget.findChildren<QPushButton*>();
         for (QPushButton* button : fits) {
             if (button->text() == "Fit")
                 button->click();
         }
-        QCOMPARE(leftGrid->cellMode, 0);
+        QCOMPARE(leftGrid->cellMode(), 0);
     }
 
     void swapBeforeAnyCompare()
     {
         Tool tool;
-        tool.widget.leftPathEdit->setText("a.png");
-        tool.widget.rightPathEdit->setText("b.png");
+        tool.pathEdit(Side::Left)->setText("a.png");
+        tool.pathEdit(Side::Right)->setText("b.png");
         tool.click("Swap");
-        QCOMPARE(tool.widget.leftPathEdit->text(), QStringLiteral("b.png"));
-        QCOMPARE(tool.widget.rightPathEdit->text(), QStringLiteral("a.png"));
-        QCOMPARE(tool.text("leftInfoLabel"), QStringLiteral("Left: (not loaded)"));
-        QCOMPARE(tool.text("rightInfoLabel"), QStringLiteral("Right: (not loaded)"));
-        QVERIFY(tool.view("diffView")->image.isNull());
+        QCOMPARE(tool.pathEdit(Side::Left)->text(), QStringLiteral("b.png"));
+        QCOMPARE(tool.pathEdit(Side::Right)->text(), QStringLiteral("a.png"));
+        QCOMPARE(tool.probe().infoLabel(Side::Left)->text(), QStringLiteral("Left: (not loaded)"));
+        QCOMPARE(tool.probe().infoLabel(Side::Right)->text(), QStringLiteral("Right: (not loaded)"));
+        QVERIFY(tool.probe().diffView()->image().isNull());
         QCOMPARE(tool.titles.count() + tool.finished.count(), 0);
     }
 
@@ -393,9 +388,9 @@ private slots:
         const QList<double> zooms = tool.zooms();
         tool.click("Swap");
         QTRY_VERIFY(!tool.widget.isComparing());
-        QCOMPARE(tool.view("leftView")->image.size(), QSize(60, 10));
-        QCOMPARE(tool.text("leftInfoLabel"), QStringLiteral("Left: 60x10  wide.png"));
-        QCOMPARE(tool.view("diffView")->image.pixel(50, 5), qRgb(255, 80, 80));
+        QCOMPARE(tool.probe().view(Side::Left)->image().size(), QSize(60, 10));
+        QCOMPARE(tool.probe().infoLabel(Side::Left)->text(), QStringLiteral("Left: 60x10  wide.png"));
+        QCOMPARE(tool.probe().diffView()->image().pixel(50, 5), qRgb(255, 80, 80));
         // The sizes follow the sides; the figures stay.
         QCOMPARE(tool.status(), QString(status).replace("40x30 vs 60x10", "60x10 vs 40x30"));
         QCOMPARE(tool.zooms(), zooms);
@@ -431,10 +426,10 @@ private slots:
         for (const QString& name : names)
             paths << dir.filePath(name);
         drop(&tool.widget, paths, QPointF(800 * x, 300));
-        QCOMPARE(tool.widget.leftPathEdit->text(), left.isEmpty() ? QString() : dir.filePath(left));
-        QCOMPARE(tool.widget.rightPathEdit->text(), right.isEmpty() ? QString() : dir.filePath(right));
+        QCOMPARE(tool.pathEdit(Side::Left)->text(), left.isEmpty() ? QString() : dir.filePath(left));
+        QCOMPARE(tool.pathEdit(Side::Right)->text(), right.isEmpty() ? QString() : dir.filePath(right));
         QCOMPARE(tool.titles.count(), 0); // a drop starts no compare
-        QVERIFY(!tool.widget.leftPathEdit->acceptDrops());
+        QVERIFY(!tool.pathEdit(Side::Left)->acceptDrops());
     }
 
     void failedLoadClearsTheMap_data()
@@ -452,17 +447,17 @@ private slots:
         QFETCH(QString, badName);
         Tool tool;
         tool.compare(leftPath, rightPath);
-        QVERIFY(!tool.view("diffView")->image.isNull());
+        QVERIFY(!tool.probe().diffView()->image().isNull());
         tool.compare(dir.filePath(badName), rightPath);
         QCOMPARE(tool.status(), QStringLiteral("Cannot load image"));
-        QVERIFY(tool.view("diffView")->image.isNull());
-        QCOMPARE(tool.text("leftInfoLabel"), QStringLiteral("Left: (not loaded)"));
-        QCOMPARE(tool.text("rightInfoLabel"), QStringLiteral("Right: 40x30  right.png"));
+        QVERIFY(tool.probe().diffView()->image().isNull());
+        QCOMPARE(tool.probe().infoLabel(Side::Left)->text(), QStringLiteral("Left: (not loaded)"));
+        QCOMPARE(tool.probe().infoLabel(Side::Right)->text(), QStringLiteral("Right: 40x30  right.png"));
         QCOMPARE(tool.titles.count(), 1);
         QCOMPARE(tool.finished.count(), 1);
         tool.click("Zoom in");
         tool.setTolerance(3);
-        QVERIFY(tool.view("diffView")->image.isNull());
+        QVERIFY(tool.probe().diffView()->image().isNull());
         QCOMPARE(tool.status(), QStringLiteral("Cannot load image"));
     }
 
@@ -487,7 +482,7 @@ private slots:
         Tool tool;
         tool.compare(leftPath, "   ");
         QCOMPARE(tool.status(), QString());
-        QVERIFY(tool.view("leftView")->image.isNull());
+        QVERIFY(tool.probe().view(Side::Left)->image().isNull());
         QCOMPARE(tool.titles.count(), 0);
     }
 

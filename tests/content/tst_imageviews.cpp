@@ -73,7 +73,7 @@ struct ZoomedView
 
     ZoomedView(const QImage& image, double zoom, const QSize& viewport)
     {
-        label->image = image;
+        label->setImage(image);
         label->rescale();
         label->setZoom(zoom);
         scroll.setWidget(label);
@@ -119,11 +119,11 @@ private slots:
         QFETCH(bool, emitted);
 
         ImageLabel label;
-        label.image = QImage(100, 50, QImage::Format_RGB32);
+        label.setImage(QImage(100, 50, QImage::Format_RGB32));
         label.setZoom(start);
         QSignalSpy changed(&label, &ImageLabel::zoomChanged);
         label.setZoom(factor);
-        QCOMPARE(label.zoom, zoom);
+        QCOMPARE(label.zoom(), zoom);
         QCOMPARE(changed.count(), emitted ? 1 : 0);
         if (emitted)
             QCOMPARE(changed.first().first().toDouble(), zoom);
@@ -134,11 +134,11 @@ private slots:
     void smallImageSitsCentred()
     {
         ImageLabel label;
-        label.image = QImage(1, 1, QImage::Format_RGB32);
+        label.setImage(QImage(1, 1, QImage::Format_RGB32));
         label.setZoom(0.1);
         QCOMPARE(label.size(), QSize(120, 80));
         QCOMPARE(label.shownRect(), QRect(59, 39, 1, 1));
-        label.image = QImage();
+        label.setImage(QImage());
         label.rescale();
         QCOMPARE(label.size(), QSize(120, 80));
         QVERIFY(label.shownRect().isNull());
@@ -160,7 +160,7 @@ private slots:
         QFETCH(QPoint, pixel);
 
         ImageLabel label;
-        label.image = QImage(100, 100, QImage::Format_RGB32);
+        label.setImage(QImage(100, 100, QImage::Format_RGB32));
         label.setZoom(3);
         label.resize(320, 320); // a larger label keeps the image centred, 10 pixels in
         QSignalSpy hovered(&label, &ImageLabel::hoveredImagePixel);
@@ -202,7 +202,7 @@ private slots:
         ImageLabel label;
         label.setZoom(2.0);
         const bool kept = turnWheel(&label, delta, Qt::KeyboardModifiers(modifiers));
-        QVERIFY(qAbs(label.zoom - zoom) < 1e-9);
+        QVERIFY(qAbs(label.zoom() - zoom) < 1e-9);
         QCOMPARE(kept, modifiers == int(Qt::ControlModifier));
     }
 
@@ -237,8 +237,8 @@ private slots:
         map.fill(qRgb(50, 50, 50));
         map.setPixel(1500, 400, qRgb(255, 0, 0));
         ZoomedView view(map, 1, QSize(260, 260));
-        view.label->keptColour = qRgb(255, 0, 0);
-        view.label->markedArea = QRect(1500, 400, 1, 1);
+        view.label->setKeptColour(qRgb(255, 0, 0));
+        view.label->setMarkedArea(QRect(1500, 400, 1, 1));
         view.label->setZoom(zoom);
         const QPoint change = view.label->shownRect().topLeft() + QPoint(int(1500 * zoom), int(400 * zoom));
         const QImage shown = view.shownAt(change - QPoint(100, 100));
@@ -313,13 +313,13 @@ private slots:
         };
         QVERIFY(showsPatch(before));
         view.label->releaseImageKeepingView();
-        QVERIFY(view.label->image.isNull());
+        QVERIFY(view.label->image().isNull());
         QVERIFY(picture.isDetached());
         QCOMPARE(view.shownAt(offset), before);
 
         view.label->setZoom(zoom * 2);
         QCOMPARE(view.label->size(), QSize(int(600 * zoom * 2), int(400 * zoom * 2)));
-        view.label->image = QImage();
+        view.label->setImage(QImage());
         view.label->rescale();
         QVERIFY(view.label->shownRect().isNull());
     }
@@ -345,7 +345,7 @@ private slots:
                 picture.setPixel(x, y, qRgb(x * 255 / 1000, y * 255 / 800, (x / 10 + y / 10) % 2 * 200));
         }
         ImageLabel label;
-        label.image = picture;
+        label.setImage(picture);
         label.rescale();
         label.setZoom(zoom);
         const auto painted = [&label](const QSize& piece) {
@@ -384,7 +384,7 @@ private slots:
             QVERIFY(writer.write(patched(QSize(8000, 8000), QRect(6000, 7000, 10, 10))));
         }
         ZoomedView view(loadImagePair(path, QString()).first, 10, QSize(400, 300));
-        QCOMPARE(view.label->image.size(), QSize(8000, 8000));
+        QCOMPARE(view.label->image().size(), QSize(8000, 8000));
         QCOMPARE(view.label->size(), QSize(80000, 80000));
         const QImage shown = view.shownAt(QPoint(60000, 70000));
         QCOMPARE(shown.pixel(50, 50), kPatch);
@@ -416,10 +416,9 @@ private slots:
 
         const QImage image = ramp();
         PixelGrid grid(QStringLiteral("L"), nullptr);
-        grid.image = &image;
-        grid.hoverX = 10;
-        grid.hoverY = 12;
-        grid.cellMode = mode;
+        grid.setImage(&image);
+        grid.setHoveredPixel(10, 12);
+        grid.setCellMode(mode);
         const QImage painted = rendered(grid, size);
         QCOMPARE(grid.cellSize(), cell);
 
@@ -438,9 +437,8 @@ private slots:
     {
         const QImage image = ramp();
         PixelGrid grid(QStringLiteral("R"), nullptr);
-        grid.image = &image;
-        grid.hoverX = 0;
-        grid.hoverY = 0;
+        grid.setImage(&image);
+        grid.setHoveredPixel(0, 0);
         const QImage painted = rendered(grid, QSize(140, 140));
         const int cell = 7;
         const QPoint origin(6 + (128 - 105) / 2, 26 + (108 - 105) / 2);
@@ -461,12 +459,12 @@ private slots:
     {
         const QImage image = ramp();
         PixelGrid grid(QStringLiteral("L"), nullptr);
-        grid.image = &image;
+        grid.setImage(&image);
         const QImage idle = rendered(grid, QSize(150, 150));
         QCOMPARE(idle.pixel(0, 75), qRgb(200, 206, 216));
         QCOMPARE(idle.pixel(149, 75), qRgb(200, 206, 216));
         QCOMPARE(idle.pixel(75, 75), qRgb(250, 251, 253));
-        grid.hoverX = 3;
+        grid.setHoveredPixel(3, -1);
         QVERIFY(rendered(grid, QSize(150, 150)) == idle); // one coordinate set is still no pixel
     }
 };

@@ -1,4 +1,4 @@
-#include "content/Mp3CompareWidget.h"
+#include "Mp3CompareProbe.h"
 #include "ContextMenus.h"
 #include "FileDrops.h"
 #include "Mp3Builder.h"
@@ -58,10 +58,10 @@ private slots:
 
     void startsEmpty()
     {
-        QCOMPARE(tool->leftTree->topLevelItemCount(), 0);
-        QCOMPARE(tool->rightTree->topLevelItemCount(), 0);
-        QVERIFY(tool->summaryLabel->text().isEmpty());
-        QVERIFY(!tool->syncingScroll);
+        QCOMPARE(Mp3CompareProbe(*tool).leftTree()->topLevelItemCount(), 0);
+        QCOMPARE(Mp3CompareProbe(*tool).rightTree()->topLevelItemCount(), 0);
+        QVERIFY(Mp3CompareProbe(*tool).summaryLabel()->text().isEmpty());
+        QVERIFY(!Mp3CompareProbe(*tool).syncingScroll());
     }
 
     void theSameFileTwiceDiffersNowhere()
@@ -74,16 +74,16 @@ private slots:
                                "Track number: ",     "Comment: ",           "MPEG audio: ",       "Bitrate: 128 kbps",
                                "Sample rate: 44100 Hz", "Duration: 0:00:01", "Tag blocks: ",      "ID3v2 tag: ✔ Yes",
                                "ID3v1 tag: ✖ No"};
-        QCOMPARE(rowsOf(tool->leftTree), rows);
-        QCOMPARE(rowsOf(tool->rightTree), rows);
-        QVERIFY(tool->leftTree->topLevelItem(0)->isFirstColumnSpanned());
+        QCOMPARE(rowsOf(Mp3CompareProbe(*tool).leftTree()), rows);
+        QCOMPARE(rowsOf(Mp3CompareProbe(*tool).rightTree()), rows);
+        QVERIFY(Mp3CompareProbe(*tool).leftTree()->topLevelItem(0)->isFirstColumnSpanned());
         // The groups show icons of our own, which every system can draw.
         for (const int section : {0, 2, 10, 14}) {
-            QVERIFY(!tool->leftTree->topLevelItem(section)->icon(0).isNull());
-            QVERIFY(!tool->rightTree->topLevelItem(section)->icon(0).isNull());
+            QVERIFY(!Mp3CompareProbe(*tool).leftTree()->topLevelItem(section)->icon(0).isNull());
+            QVERIFY(!Mp3CompareProbe(*tool).rightTree()->topLevelItem(section)->icon(0).isNull());
         }
-        QVERIFY(tool->leftTree->topLevelItem(1)->icon(0).isNull());
-        QCOMPARE(tool->summaryLabel->text(),
+        QVERIFY(Mp3CompareProbe(*tool).leftTree()->topLevelItem(1)->icon(0).isNull());
+        QCOMPARE(Mp3CompareProbe(*tool).summaryLabel()->text(),
                  QStringLiteral("Compared 13 properties; <span style='color:#d0392e;font-weight:600'>0</span> "
                                 "difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>a.mp3</b>"));
         QCOMPARE(titles.count(), 1);
@@ -108,26 +108,26 @@ private slots:
         QFETCH(QStringList, tinted);
         compare(first, writeTestFile(dir, QStringLiteral("b.mp3"), right));
         QStringList shown;
-        for (const QString& row : rowsOf(tool->rightTree)) {
+        for (const QString& row : rowsOf(Mp3CompareProbe(*tool).rightTree())) {
             if (row.startsWith(QLatin1Char('*')))
                 shown << row;
         }
         QCOMPARE(shown, tinted);
-        QCOMPARE(rowsOf(tool->leftTree).filter(QStringLiteral("*")).size(), tinted.size());
-        QVERIFY(tool->summaryLabel->text().contains(
+        QCOMPARE(rowsOf(Mp3CompareProbe(*tool).leftTree()).filter(QStringLiteral("*")).size(), tinted.size());
+        QVERIFY(Mp3CompareProbe(*tool).summaryLabel()->text().contains(
             QStringLiteral("<span style='color:#d0392e;font-weight:600'>%1</span>").arg(tinted.size())));
     }
 
     void aFileThatCannotBeReadShowsEmptyValues()
     {
         const QString gone = writeTestFile(dir, QStringLiteral("gone.mp3"), song("Song"));
-        tool->leftPathEdit->setText(first);
-        tool->rightPathEdit->setText(gone);
+        Mp3CompareProbe(*tool).pathEdit(Side::Left)->setText(first);
+        Mp3CompareProbe(*tool).pathEdit(Side::Right)->setText(gone);
         QVERIFY(QFile::remove(gone));
         QSignalSpy titles(tool.get(), &Mp3CompareWidget::tabTitleChanged);
         tool->onCompare();
         QTRY_COMPARE(titles.count(), 1);
-        const QStringList rows = rowsOf(tool->rightTree);
+        const QStringList rows = rowsOf(Mp3CompareProbe(*tool).rightTree());
         QCOMPARE(rows.at(1), QStringLiteral("*File size: "));
         QCOMPARE(rows.at(16), QStringLiteral("ID3v1 tag: ✖ No"));
         // Size, title, artist, the three audio values and the ID3v2 block.
@@ -139,7 +139,7 @@ private slots:
     {
         const QString marked = writeTestFile(dir, QStringLiteral("<i>x&y.mp3"), song("Song"));
         compare(first, marked);
-        QVERIFY(tool->summaryLabel->text().contains(QStringLiteral("Right: <b>&lt;i&gt;x&amp;y.mp3</b>")));
+        QVERIFY(Mp3CompareProbe(*tool).summaryLabel()->text().contains(QStringLiteral("Right: <b>&lt;i&gt;x&amp;y.mp3</b>")));
     }
 
     void scrollBarsMoveTogether()
@@ -149,20 +149,20 @@ private slots:
         tool->show();
         QVERIFY(QTest::qWaitForWindowExposed(tool.get()));
         compare(first, first);
-        QScrollBar* leftBar = tool->leftTree->verticalScrollBar();
-        QScrollBar* rightBar = tool->rightTree->verticalScrollBar();
+        QScrollBar* leftBar = Mp3CompareProbe(*tool).leftTree()->verticalScrollBar();
+        QScrollBar* rightBar = Mp3CompareProbe(*tool).rightTree()->verticalScrollBar();
         QTRY_VERIFY(leftBar->maximum() > 10);
         leftBar->setValue(10);
         QCOMPARE(rightBar->value(), 10);
         rightBar->setValue(3);
         QCOMPARE(leftBar->value(), 3);
-        QScrollBar* leftAcross = tool->leftTree->horizontalScrollBar();
-        QScrollBar* rightAcross = tool->rightTree->horizontalScrollBar();
+        QScrollBar* leftAcross = Mp3CompareProbe(*tool).leftTree()->horizontalScrollBar();
+        QScrollBar* rightAcross = Mp3CompareProbe(*tool).rightTree()->horizontalScrollBar();
         QTRY_VERIFY(rightAcross->maximum() > 0 && leftAcross->maximum() > 0);
         const int across = qMin(leftAcross->maximum(), rightAcross->maximum());
         rightAcross->setValue(across);
         QCOMPARE(leftAcross->value(), across);
-        QVERIFY(!tool->syncingScroll);
+        QVERIFY(!Mp3CompareProbe(*tool).syncingScroll());
     }
 
     void theContextMenu()
@@ -171,7 +171,7 @@ private slots:
         tool->show();
         QVERIFY(QTest::qWaitForWindowExposed(tool.get()));
         compare(first, first);
-        QTreeWidget* tree = tool->leftTree;
+        QTreeWidget* tree = Mp3CompareProbe(*tool).leftTree();
         const QStringList before = rowsOf(tree);
         const QPoint section = tree->visualItemRect(tree->topLevelItem(0)).center();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(outcome.accepted, paths != QStringList({"", ""}));
 
         const auto nameIn = [](const QLineEdit* edit) { return QFileInfo(edit->text()).fileName(); };
-        QCOMPARE((QStringList{nameIn(tool->leftPathEdit), nameIn(tool->rightPathEdit)}), paths);
+        QCOMPARE((QStringList{nameIn(Mp3CompareProbe(*tool).pathEdit(Side::Left)), nameIn(Mp3CompareProbe(*tool).pathEdit(Side::Right))}), paths);
         if (compared)
             QTRY_COMPARE(finished.count(), 1);
         else
@@ -233,8 +233,8 @@ private:
     void compare(const QString& left, const QString& right)
     {
         QSignalSpy titles(tool.get(), &Mp3CompareWidget::tabTitleChanged);
-        tool->leftPathEdit->setText(left);
-        tool->rightPathEdit->setText(right);
+        Mp3CompareProbe(*tool).pathEdit(Side::Left)->setText(left);
+        Mp3CompareProbe(*tool).pathEdit(Side::Right)->setText(right);
         tool->tryCompare();
         QTRY_COMPARE(titles.count(), 1);
     }

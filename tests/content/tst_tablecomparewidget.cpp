@@ -1,4 +1,4 @@
-#include "content/TableCompareWidget.h"
+#include "TableCompareProbe.h"
 
 #include "TestFiles.h"
 #include "kit/Theme.h"
@@ -103,18 +103,18 @@ void TableCompareWidgetTest::compareShowsSummaryGridsAndSignals()
     TableCompareWidget tool;
     QSignalSpy titles(&tool, &TableCompareWidget::tabTitleChanged);
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
-    tool.leftPathEdit->setText("  " + files.left + " ");
-    tool.rightPathEdit->setText(files.right);
+    TableCompareProbe(tool).pathEdit(Side::Left)->setText("  " + files.left + " ");
+    TableCompareProbe(tool).pathEdit(Side::Right)->setText(files.right);
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(titles.value(0).value(0).toString(), QStringLiteral("left.csv <-> right.csv"));
     QCOMPARE(finished.value(0), (QVariantList{files.left, files.right}));
-    auto* status = tool.findChild<QLabel*>("statusLabel");
+    auto* status = TableCompareProbe(tool).statusLabel();
     // By row order 1 and 4 anchor; in the gap 2 pairs with BOB by position and 3 is left over;
     // 5 comes after the last anchor.
     QCOMPARE(status->text(), summary(2, 1, 1, 1));
-    auto* leftGrid = tool.findChild<QTableView*>("leftTable");
-    auto* rightGrid = tool.findChild<QTableView*>("rightTable");
+    auto* leftGrid = TableCompareProbe(tool).grid(Side::Left);
+    auto* rightGrid = TableCompareProbe(tool).grid(Side::Right);
     QCOMPARE(shownRows(leftGrid), (QStringList{"2:1,ann", "3:2,bob", "4:3,cy", "5:4,dan", ":,"}));
     QCOMPARE(shownRows(rightGrid), (QStringList{"2:1,ann", "3:2,BOB", ":,", "4:4,dan", "5:5,eve"}));
     QCOMPARE(leftGrid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("name"));
@@ -156,7 +156,7 @@ void TableCompareWidgetTest::sameAndFillerRowsFollowTheTheme()
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
     applyTheme(qApp, dark);
-    auto* grid = tool.findChild<QTableView*>("rightTable");
+    auto* grid = TableCompareProbe(tool).grid(Side::Right);
     const QImage image = grid->viewport()->grab().toImage();
     // Right of the last column's text, clear of the grid lines.
     const int x = grid->columnViewportPosition(1) + grid->columnWidth(1) - 6;
@@ -171,7 +171,7 @@ void TableCompareWidgetTest::keyColumnChosenAndComparedAgain()
     Fixture files;
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
-    auto* keys = tool.findChild<QComboBox*>("keyColumnCombo");
+    auto* keys = TableCompareProbe(tool).keyColumnCombo();
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(keys->count(), 3);
@@ -180,12 +180,12 @@ void TableCompareWidgetTest::keyColumnChosenAndComparedAgain()
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 2);
     QCOMPARE(keys->currentIndex(), 1);
-    QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary(2, 1, 1, 1));
-    QCOMPARE(shownRows(tool.findChild<QTableView*>("rightTable")),
+    QCOMPARE(TableCompareProbe(tool).statusLabel()->text(), summary(2, 1, 1, 1));
+    QCOMPARE(shownRows(TableCompareProbe(tool).grid(Side::Right)),
              (QStringList{"2:1,ann", "3:2,BOB", ":,", "4:4,dan", "5:5,eve"}));
 
     // Without a header the key list holds only the row-order choice.
-    tool.findChild<QCheckBox*>("headerCheck")->setChecked(false);
+    TableCompareProbe(tool).headerCheck()->setChecked(false);
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 3);
     QCOMPARE(keys->count(), 1);
@@ -199,8 +199,8 @@ void TableCompareWidgetTest::filterStaysAcrossCompares()
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
-    auto* leftGrid = tool.findChild<QTableView*>("leftTable");
-    auto* rightGrid = tool.findChild<QTableView*>("rightTable");
+    auto* leftGrid = TableCompareProbe(tool).grid(Side::Left);
+    auto* rightGrid = TableCompareProbe(tool).grid(Side::Right);
     button(tool, "Diff")->click();
     QCOMPARE(shownRows(leftGrid), (QStringList{"3:2,bob", "4:3,cy", ":,"}));
     QCOMPARE(shownRows(rightGrid), (QStringList{"3:2,BOB", ":,", "5:5,eve"}));
@@ -223,8 +223,8 @@ void TableCompareWidgetTest::navigationStopsAtBothEnds()
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
-    auto* leftGrid = tool.findChild<QTableView*>("leftTable");
-    auto* rightGrid = tool.findChild<QTableView*>("rightTable");
+    auto* leftGrid = TableCompareProbe(tool).grid(Side::Left);
+    auto* rightGrid = TableCompareProbe(tool).grid(Side::Right);
     QToolButton* next = button(tool, "Next");
     QToolButton* previous = button(tool, "Previous");
     // The differences are result rows 1, 2 and 4.
@@ -271,13 +271,13 @@ void TableCompareWidgetTest::tsvSuffixPicksTheTab()
     Fixture files(text, text, suffix);
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
-    auto* delimiters = tool.findChild<QComboBox*>("delimiterCombo");
+    auto* delimiters = TableCompareProbe(tool).delimiterCombo();
     delimiters->setCurrentIndex(chosenBefore);
     tool.setPathsAndCompare(files.left, files.right);
     QCOMPARE(delimiters->currentIndex(), delimiter);
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary);
-    QCOMPARE(tool.findChild<QTableView*>("leftTable")->model()->columnCount(), 2);
+    QCOMPARE(TableCompareProbe(tool).statusLabel()->text(), summary);
+    QCOMPARE(TableCompareProbe(tool).grid(Side::Left)->model()->columnCount(), 2);
 }
 
 void TableCompareWidgetTest::failuresKeepTheLastResult_data()
@@ -298,13 +298,13 @@ void TableCompareWidgetTest::failuresKeepTheLastResult()
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
-    auto* status = tool.findChild<QLabel*>("statusLabel");
+    auto* status = TableCompareProbe(tool).statusLabel();
     const QString bad = QDir(files.dir.path()).filePath(rightName);
     const QString expected = message.arg(bad);
     tool.setPathsAndCompare(files.left, bad);
     QTRY_COMPARE(status->text(), expected);
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(tool.findChild<QTableView*>("leftTable")->model()->rowCount(), 5);
+    QCOMPARE(TableCompareProbe(tool).grid(Side::Left)->model()->rowCount(), 5);
 
     // One path only: nothing happens.
     status->clear();
@@ -321,7 +321,7 @@ void TableCompareWidgetTest::legacyEncodedCellsDiffer()
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary(0, 1, 0, 0));
+    QCOMPARE(TableCompareProbe(tool).statusLabel()->text(), summary(0, 1, 0, 0));
 }
 
 // Each side has its own encoding chooser, detecting at first; a choice reads that side again.
@@ -331,8 +331,8 @@ void TableCompareWidgetTest::encodingChosenPerSideAndComparedAgain()
     Fixture files("k,v\n1,\xb0\xa1\n", "k,v\n1,\xe5\x95\x8a\n");
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
-    auto* left = tool.findChild<QComboBox*>("leftEncodingCombo");
-    auto* right = tool.findChild<QComboBox*>("rightEncodingCombo");
+    auto* left = TableCompareProbe(tool).encodingCombo(Side::Left);
+    auto* right = TableCompareProbe(tool).encodingCombo(Side::Right);
     QVERIFY(left && right);
     QCOMPARE(left->currentData().toString(), QStringLiteral("auto"));
     QCOMPARE(right->currentData().toString(), QStringLiteral("auto"));
@@ -340,7 +340,7 @@ void TableCompareWidgetTest::encodingChosenPerSideAndComparedAgain()
     QTRY_COMPARE(finished.count(), 1);
     left->setCurrentIndex(left->findData(QStringLiteral("GBK")));
     QTRY_COMPARE(finished.count(), 2);
-    QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary(1, 0, 0, 0));
+    QCOMPARE(TableCompareProbe(tool).statusLabel()->text(), summary(1, 0, 0, 0));
     QCOMPARE(right->currentData().toString(), QStringLiteral("auto"));
 }
 
@@ -354,9 +354,9 @@ void TableCompareWidgetTest::keptBytesShowTheirEscapes()
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), summary(2, 1, 0, 0));
-    QAbstractItemModel* left = tool.findChild<QTableView*>("leftTable")->model();
-    QAbstractItemModel* right = tool.findChild<QTableView*>("rightTable")->model();
+    QCOMPARE(TableCompareProbe(tool).statusLabel()->text(), summary(2, 1, 0, 0));
+    QAbstractItemModel* left = TableCompareProbe(tool).grid(Side::Left)->model();
+    QAbstractItemModel* right = TableCompareProbe(tool).grid(Side::Right)->model();
     QCOMPARE(left->index(0, 1).data().toString(), QStringLiteral("caf\u00e9 <E9>"));
     QCOMPARE(right->index(0, 1).data().toString(), QStringLiteral("caf\u00e9 <E8>"));
     QCOMPARE(right->index(1, 1).data().toString(), QStringLiteral("na\u00efve"));
@@ -393,14 +393,14 @@ void TableCompareWidgetTest::multiLineCells()
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(tool.findChild<QLabel*>("statusLabel")->text(), changed ? summary(0, 1, 0, 0) : summary(1, 0, 0, 0));
-    QAbstractItemModel* right = tool.findChild<QTableView*>("rightTable")->model();
+    QCOMPARE(TableCompareProbe(tool).statusLabel()->text(), changed ? summary(0, 1, 0, 0) : summary(1, 0, 0, 0));
+    QAbstractItemModel* right = TableCompareProbe(tool).grid(Side::Right)->model();
     QCOMPARE(right->index(0, 1).data().toString(), shown);
     const QColor background = right->index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color();
     QCOMPARE(background == QColor(255, 220, 150), changed);
     const QString leftText = QStringLiteral("line one\nline two\nline three");
     const QString rightText = QString::fromUtf8(rightCell.mid(1, rightCell.size() - 2));
-    QAbstractItemModel* left = tool.findChild<QTableView*>("leftTable")->model();
+    QAbstractItemModel* left = TableCompareProbe(tool).grid(Side::Left)->model();
     QCOMPARE(left->index(0, 1).data(Qt::ToolTipRole).toString(),
              changed ? QStringLiteral("Left:\n%1\n\nRight:\n%2").arg(leftText, rightText) : leftText);
 }
@@ -414,7 +414,7 @@ void TableCompareWidgetTest::aRunningCompareShowsItIsWorking()
     Fixture files(big, big);
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
-    auto* status = tool.findChild<QLabel*>("statusLabel");
+    auto* status = TableCompareProbe(tool).statusLabel();
     tool.setPathsAndCompare(files.left, files.right);
     QVERIFY(status->text().startsWith(QStringLiteral("Comparing tables...")));
     QVERIFY(button(tool, "Cancel"));
@@ -429,7 +429,7 @@ void TableCompareWidgetTest::aRunningCompareShowsItIsWorking()
     QCOMPARE(status->text(), QStringLiteral("Cancelling..."));
     QTRY_VERIFY(button(tool, "Table compare"));
     QVERIFY(status->text() == QStringLiteral("Compare cancelled") || finished.count() == 2);
-    QCOMPARE(tool.findChild<QTableView*>("leftTable")->model()->rowCount(), 200000);
+    QCOMPARE(TableCompareProbe(tool).grid(Side::Left)->model()->rowCount(), 200000);
 }
 
 void TableCompareWidgetTest::drops_data()
@@ -456,8 +456,8 @@ void TableCompareWidgetTest::drops()
     QFETCH(QStringList, expected);
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
-    tool.leftPathEdit->setText(left);
-    tool.rightPathEdit->setText(right);
+    TableCompareProbe(tool).pathEdit(Side::Left)->setText(left);
+    TableCompareProbe(tool).pathEdit(Side::Right)->setText(right);
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : dropped)
@@ -468,7 +468,8 @@ void TableCompareWidgetTest::drops()
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&tool, &drop);
-    QCOMPARE((QStringList{tool.leftPathEdit->text(), tool.rightPathEdit->text()}), expected);
+    const TableCompareProbe probe(tool);
+    QCOMPARE((QStringList{probe.pathEdit(Side::Left)->text(), probe.pathEdit(Side::Right)->text()}), expected);
     QCOMPARE(finished.count(), 0);
 }
 

@@ -1,4 +1,4 @@
-#include "content/VersionCompareWidget.h"
+#include "VersionCompareProbe.h"
 #include "ContextMenus.h"
 #include "FileDrops.h"
 #include "PeBuilder.h"
@@ -96,10 +96,10 @@ private slots:
 
     void startsEmpty()
     {
-        QCOMPARE(tool->summaryLabel->text(), QStringLiteral("Important differences: 0"));
-        QCOMPARE(tool->loadTimeLabel->text(), QStringLiteral("Load time: 0.00 s"));
-        QCOMPARE(tool->resultTree->topLevelItemCount(), 0);
-        QCOMPARE(tool->swapButton->text(), QStringLiteral("↔ Swap"));
+        QCOMPARE(VersionCompareProbe(*tool).summaryLabel()->text(), QStringLiteral("Important differences: 0"));
+        QCOMPARE(VersionCompareProbe(*tool).loadTimeLabel()->text(), QStringLiteral("Load time: 0.00 s"));
+        QCOMPARE(VersionCompareProbe(*tool).resultTree()->topLevelItemCount(), 0);
+        QCOMPARE(VersionCompareProbe(*tool).swapButton()->text(), QStringLiteral("↔ Swap"));
     }
 
     void theSameFileTwiceDiffersNowhere()
@@ -108,9 +108,9 @@ private slots:
                                                     v.strings << qMakePair(QStringLiteral("Comments"), QString());
                                                 }));
         compare(withEmpty, withEmpty);
-        QCOMPARE(tool->summaryLabel->text(), QStringLiteral("Important differences: 0"));
-        QVERIFY(tool->loadTimeLabel->text().startsWith(QStringLiteral("Load time: ")));
-        QCOMPARE(rowsOf(tool->resultTree),
+        QCOMPARE(VersionCompareProbe(*tool).summaryLabel()->text(), QStringLiteral("Important differences: 0"));
+        QVERIFY(VersionCompareProbe(*tool).loadTimeLabel()->text().startsWith(QStringLiteral("Load time: ")));
+        QCOMPARE(rowsOf(VersionCompareProbe(*tool).resultTree()),
                  (QStringList{"Code / Data: 8,192 bytes | 8,192 bytes",
                               "PE header / Operating system: Windows NT | Windows NT",
                               "PE header / Processor: AMD64 | AMD64",
@@ -132,13 +132,13 @@ private slots:
                               "Strings / Comments:  | ",
                               "Strings / Company name: Example | Example",
                               "Strings / Product name: Thing | Thing"}));
-        const QTreeWidgetItem* comments = rowNamed(tool->resultTree, "Strings", "Comments");
+        const QTreeWidgetItem* comments = rowNamed(VersionCompareProbe(*tool).resultTree(), "Strings", "Comments");
         QVERIFY(comments);
         QCOMPARE((QStringList{markOf(comments, 1), markOf(comments, 2)}), (QStringList{"hatched", "hatched"}));
-        const QTreeWidgetItem* company = rowNamed(tool->resultTree, "Strings", "Company name");
+        const QTreeWidgetItem* company = rowNamed(VersionCompareProbe(*tool).resultTree(), "Strings", "Company name");
         QCOMPARE((QStringList{markOf(company, 0), markOf(company, 1), markOf(company, 2)}), (QStringList{"", "", ""}));
-        QVERIFY(tool->resultTree->topLevelItem(0)->isExpanded());
-        QVERIFY(tool->resultTree->topLevelItem(0)->font(0).bold());
+        QVERIFY(VersionCompareProbe(*tool).resultTree()->topLevelItem(0)->isExpanded());
+        QVERIFY(VersionCompareProbe(*tool).resultTree()->topLevelItem(0)->font(0).bold());
     }
 
     void differencesAreCountedAndMarked_data()
@@ -180,12 +180,12 @@ private slots:
         QFETCH(QStringList, marked);
         QFETCH(QString, lastRow);
         compare(plain, writeTestFile(dir, QStringLiteral("b.dll"), right));
-        QCOMPARE(tool->summaryLabel->text(), QStringLiteral("Important differences: %1").arg(count));
+        QCOMPARE(VersionCompareProbe(*tool).summaryLabel()->text(), QStringLiteral("Important differences: %1").arg(count));
 
         QStringList shown;
         QStringList order;
-        for (int g = 0; g < tool->resultTree->topLevelItemCount(); ++g) {
-            const QTreeWidgetItem* group = tool->resultTree->topLevelItem(g);
+        for (int g = 0; g < VersionCompareProbe(*tool).resultTree()->topLevelItemCount(); ++g) {
+            const QTreeWidgetItem* group = VersionCompareProbe(*tool).resultTree()->topLevelItem(g);
             for (int r = 0; r < group->childCount(); ++r) {
                 const QTreeWidgetItem* row = group->child(r);
                 const QString name = QStringLiteral("%1 / %2").arg(group->text(0), row->text(0));
@@ -211,15 +211,15 @@ private slots:
         tool->onSwap();
         QTRY_COMPARE(titles.count(), 2);
         QCOMPARE(titles.last().first().toString(), QStringLiteral("b.dll <-> a.exe"));
-        QCOMPARE(tool->leftPathEdit->text(), other);
+        QCOMPARE(VersionCompareProbe(*tool).pathEdit(Side::Left)->text(), other);
     }
 
     void typingStartsNothing()
     {
         QSignalSpy titles(tool.get(), &VersionCompareWidget::tabTitleChanged);
-        QTest::keyClicks(tool->leftPathEdit, plain);
-        QTest::keyClicks(tool->rightPathEdit, plain);
-        QTest::keyClick(tool->rightPathEdit, Qt::Key_Return);
+        QTest::keyClicks(VersionCompareProbe(*tool).pathEdit(Side::Left), plain);
+        QTest::keyClicks(VersionCompareProbe(*tool).pathEdit(Side::Right), plain);
+        QTest::keyClick(VersionCompareProbe(*tool).pathEdit(Side::Right), Qt::Key_Return);
         QVERIFY(!tool->isComparing());
         QCoreApplication::processEvents();
         QCOMPARE(titles.count(), 0);
@@ -241,7 +241,7 @@ private slots:
         tool->resize(800, 600);
         tool->show();
         QVERIFY(QTest::qWaitForWindowExposed(tool.get()));
-        QTreeWidget* tree = tool->resultTree;
+        QTreeWidget* tree = VersionCompareProbe(*tool).resultTree();
         const QPoint group = tree->visualItemRect(tree->topLevelItem(0)).center();
         QCOMPARE(chooseFromContextMenu(tree, group, QString()), QStringList());
 
@@ -286,7 +286,7 @@ private slots:
         for (const char* name : {"c.dll", "d.dll"})
             QVERIFY(!writeTestFile(dir, QString::fromLatin1(name), peWith([](VersionSpec&) {})).isEmpty());
         tool->resize(800, 600);
-        tool->rightPathEdit->setText(rightBefore.isEmpty() ? QString() : dir.filePath(rightBefore));
+        VersionCompareProbe(*tool).pathEdit(Side::Right)->setText(rightBefore.isEmpty() ? QString() : dir.filePath(rightBefore));
         QSignalSpy titles(tool.get(), &VersionCompareWidget::tabTitleChanged);
 
         QStringList files;
@@ -296,7 +296,7 @@ private slots:
         QVERIFY(outcome.entered);
 
         const auto nameIn = [](const QLineEdit* edit) { return QFileInfo(edit->text()).fileName(); };
-        QCOMPARE((QStringList{nameIn(tool->leftPathEdit), nameIn(tool->rightPathEdit)}), paths);
+        QCOMPARE((QStringList{nameIn(VersionCompareProbe(*tool).pathEdit(Side::Left)), nameIn(VersionCompareProbe(*tool).pathEdit(Side::Right))}), paths);
         QCOMPARE(outcome.accepted, paths != QStringList({"", ""}));
         if (compared)
             QTRY_COMPARE(titles.count(), 1);

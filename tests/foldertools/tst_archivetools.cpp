@@ -1,6 +1,5 @@
 #include "foldercompare/FolderCompareWidget.h"
-#include "foldertools/ArchiveBrowseWidget.h"
-#include "foldertools/ArchiveCompareWidget.h"
+#include "ArchiveCompareProbe.h"
 #include "foldertools/DropLineEdit.h"
 #include "ArchiveFixtures.h"
 #include "ModalAnswers.h"
@@ -105,24 +104,25 @@ void ArchiveToolsTest::quickListComparesMembers()
         path = std::make_unique<ScopedSearchPath>(tarAloneFolder);
 
     ArchiveCompareWidget tool;
+    const ArchiveCompareProbe probe(tool);
     QSignalSpy titles(&tool, &ArchiveCompareWidget::tabTitleChanged);
     QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
     QSignalSpy opened(&tool, &ArchiveCompareWidget::openTextCompare);
-    tool.leftPathEdit->setText(left);
-    tool.rightPathEdit->setText(" " + right + " ");
+    probe.pathEdit(Side::Left)->setText(left);
+    probe.pathEdit(Side::Right)->setText(" " + right + " ");
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QVariantList{left, right}));
     QCOMPARE(titles.first().first().toString(),
              QFileInfo(left).fileName() + " <-> " + QFileInfo(right).fileName());
-    QCOMPARE(rowTexts(tool.manifestTree, "|"), (QStringList{"Different size|a.txt|5|11", "Left archive only|b.txt|5|",
+    QCOMPARE(rowTexts(probe.manifestTree(), "|"), (QStringList{"Different size|a.txt|5|11", "Left archive only|b.txt|5|",
                                                      "Same|c.txt|4|4", "Right archive only|D.txt||5"}));
-    QCOMPARE(tool.resultStack->currentWidget(), tool.manifestTree);
-    QVERIFY(tool.statusLabel->text().contains(QLatin1String("left 3, right 3 entries")));
+    QCOMPARE(probe.resultStack()->currentWidget(), probe.manifestTree());
+    QVERIFY(probe.statusLabel()->text().contains(QLatin1String("left 3, right 3 entries")));
 
     // The double-click works on the archives compared, not on what the fields say now.
-    tool.leftPathEdit->setText(QStringLiteral("other.zip"));
-    tool.onManifestItemDoubleClicked(rowNamed(tool.manifestTree, 1, "a.txt"), 1);
+    probe.pathEdit(Side::Left)->setText(QStringLiteral("other.zip"));
+    tool.onManifestItemDoubleClicked(rowNamed(probe.manifestTree(), 1, "a.txt"), 1);
     QTRY_COMPARE(opened.count(), 1);
     const QString leftFile = opened.first().at(0).toString();
     const QString rightFile = opened.first().at(1).toString();
@@ -132,8 +132,8 @@ void ArchiveToolsTest::quickListComparesMembers()
     QCOMPARE(readTestFile(leftFile), QByteArray("alpha"));
     QCOMPARE(readTestFile(rightFile), QByteArray("alpha grown"));
 
-    tool.onManifestItemDoubleClicked(rowNamed(tool.manifestTree, 1, "b.txt"), 0);
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Cannot text-compare a file that exists on only one side"));
+    tool.onManifestItemDoubleClicked(rowNamed(probe.manifestTree(), 1, "b.txt"), 0);
+    QCOMPARE(probe.statusLabel()->text(), QStringLiteral("Cannot text-compare a file that exists on only one side"));
     QVERIFY(!tool.isRunning());
     QCOMPARE(opened.count(), 1);
 }
@@ -141,12 +141,13 @@ void ArchiveToolsTest::quickListComparesMembers()
 void ArchiveToolsTest::quickListRefusesWhatItCannotCompare()
 {
     ArchiveCompareWidget tool;
+    const ArchiveCompareProbe probe(tool);
     QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
-    tool.leftPathEdit->setText(QStringLiteral("a.zip"));
+    probe.pathEdit(Side::Left)->setText(QStringLiteral("a.zip"));
     tool.onCompare();
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Select both left and right archives"));
+    QCOMPARE(probe.statusLabel()->text(), QStringLiteral("Select both left and right archives"));
 
-    tool.rightPathEdit->setText(QStringLiteral("b.txt"));
+    probe.pathEdit(Side::Right)->setText(QStringLiteral("b.txt"));
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
     tool.onCompare();
     QTRY_VERIFY(answers.allAnswered());
@@ -157,11 +158,11 @@ void ArchiveToolsTest::quickListRefusesWhatItCannotCompare()
     // A listing that fails shows the program's reason and records nothing.
     const QString broken = dir.filePath(QStringLiteral("broken.zip"));
     QVERIFY(writeFileContent(broken, "not an archive"));
-    tool.leftPathEdit->setText(broken);
-    tool.rightPathEdit->setText(broken);
+    probe.pathEdit(Side::Left)->setText(broken);
+    probe.pathEdit(Side::Right)->setText(broken);
     tool.onCompare();
     QTRY_VERIFY(!tool.isRunning());
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("7-Zip cannot read archive"));
+    QCOMPARE(probe.statusLabel()->text(), QStringLiteral("7-Zip cannot read archive"));
     QCOMPARE(finished.count(), 0);
 }
 
@@ -171,25 +172,26 @@ void ArchiveToolsTest::fullCompareReplacesItsFolders()
     const QString right = makeArchive("full-right", "tar", {{"a.txt", "alpha!"}, {"sub/b.txt", "bravo"}});
     QVERIFY(!left.isEmpty() && !right.isEmpty());
     ArchiveCompareWidget tool;
+    const ArchiveCompareProbe probe(tool);
     QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
     QSignalSpy forwarded(&tool, &ArchiveCompareWidget::openTextCompare);
-    tool.modeCombo->setCurrentIndex(tool.modeCombo->findData(QStringLiteral("full")));
-    tool.leftPathEdit->setText(left);
-    tool.rightPathEdit->setText(right);
+    probe.modeCombo()->setCurrentIndex(probe.modeCombo()->findData(QStringLiteral("full")));
+    probe.pathEdit(Side::Left)->setText(left);
+    probe.pathEdit(Side::Right)->setText(right);
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QVariantList{left, right}));
-    QCOMPARE(tool.resultStack->currentWidget(), tool.folderCompare);
+    QCOMPARE(probe.resultStack()->currentWidget(), probe.folderCompare());
     const QString firstLeft = tool.leftExtractFolder();
     const QString firstRight = tool.rightExtractFolder();
     QCOMPARE(readTestFile(firstLeft + "/sub/b.txt"), QByteArray("bravo"));
     QCOMPARE(readTestFile(firstRight + "/a.txt"), QByteArray("alpha!"));
-    QCOMPARE(tool.folderCompare->leftPathEdit->text(), firstLeft);
-    QVERIFY(tool.statusLabel->text().startsWith(QLatin1String("Extracted to temp folders and loaded")));
-    QTRY_VERIFY(!tool.folderCompare->controller().isBusy());
+    QCOMPARE(probe.folderCompare()->leftPathEdit->text(), firstLeft);
+    QVERIFY(probe.statusLabel()->text().startsWith(QLatin1String("Extracted to temp folders and loaded")));
+    QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
 
     // The embedded compare's requests come out of the archive compare unchanged.
-    emit tool.folderCompare->openTextCompare(QStringLiteral("/l"), QStringLiteral("/r"));
+    emit probe.folderCompare()->openTextCompare(QStringLiteral("/l"), QStringLiteral("/r"));
     QCOMPARE(forwarded.first(), (QVariantList{"/l", "/r"}));
 
     tool.onCompare();
@@ -198,24 +200,25 @@ void ArchiveToolsTest::fullCompareReplacesItsFolders()
     QTRY_COMPARE(finished.count(), 2);
     QVERIFY(tool.leftExtractFolder() != firstLeft);
     QCOMPARE(readTestFile(tool.leftExtractFolder() + "/a.txt"), QByteArray("alpha"));
-    QTRY_VERIFY(!tool.folderCompare->controller().isBusy());
+    QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
 
     // Back to the quick mode: the list comes back as the page.
-    tool.modeCombo->setCurrentIndex(0);
+    probe.modeCombo()->setCurrentIndex(0);
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 3);
-    QCOMPARE(tool.resultStack->currentWidget(), tool.manifestTree);
+    QCOMPARE(probe.resultStack()->currentWidget(), probe.manifestTree());
     const QString lastLeft = tool.leftExtractFolder();
 
     // Closing a tab removes its folders, and only its own.
     auto* closing = new ArchiveCompareWidget;
+    const ArchiveCompareProbe closingProbe(*closing);
     QSignalSpy done(closing, &ArchiveCompareWidget::comparisonFinished);
-    closing->modeCombo->setCurrentIndex(1);
-    closing->leftPathEdit->setText(left);
-    closing->rightPathEdit->setText(right);
+    closingProbe.modeCombo()->setCurrentIndex(1);
+    closingProbe.pathEdit(Side::Left)->setText(left);
+    closingProbe.pathEdit(Side::Right)->setText(right);
     closing->onCompare();
     QTRY_COMPARE(done.count(), 1);
-    QTRY_VERIFY(!closing->folderCompare->controller().isBusy());
+    QTRY_VERIFY(!closingProbe.folderCompare()->controller().isBusy());
     const QString gone = closing->leftExtractFolder();
     QVERIFY(QFileInfo::exists(gone));
     delete closing;
@@ -239,13 +242,14 @@ void ArchiveToolsTest::fullCompareFoldersGoWhateverTheirNames()
                  0);
     QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), sources.path()}), 0);
     auto* tool = new ArchiveCompareWidget;
+    const ArchiveCompareProbe probe(*tool);
     QSignalSpy finished(tool, &ArchiveCompareWidget::comparisonFinished);
-    tool->modeCombo->setCurrentIndex(tool->modeCombo->findData(QStringLiteral("full")));
-    tool->leftPathEdit->setText(left);
-    tool->rightPathEdit->setText(right);
+    probe.modeCombo()->setCurrentIndex(probe.modeCombo()->findData(QStringLiteral("full")));
+    probe.pathEdit(Side::Left)->setText(left);
+    probe.pathEdit(Side::Right)->setText(right);
     tool->onCompare();
     QTRY_COMPARE(finished.count(), 1);
-    QTRY_VERIFY(!tool->folderCompare->controller().isBusy());
+    QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
     const QString extracted = tool->leftExtractFolder();
     QVERIFY(::access((QFile::encodeName(extracted) + "/caf\xE9/n\xFF.txt").constData(), F_OK) == 0);
     delete tool;
@@ -257,26 +261,27 @@ void ArchiveToolsTest::fullCompareWaitsForABusyFolderCompare()
     const QString left = makeArchive("busy-left", "zip", {{"a.txt", "alpha"}});
     QVERIFY(!left.isEmpty());
     ArchiveCompareWidget tool;
+    const ArchiveCompareProbe probe(tool);
     QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
-    tool.modeCombo->setCurrentIndex(1);
-    tool.leftPathEdit->setText(left);
-    tool.rightPathEdit->setText(left);
+    probe.modeCombo()->setCurrentIndex(1);
+    probe.pathEdit(Side::Left)->setText(left);
+    probe.pathEdit(Side::Right)->setText(left);
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 1);
-    QTRY_VERIFY(!tool.folderCompare->controller().isBusy());
+    QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
     const QString shown = tool.leftExtractFolder();
 
     // While the embedded compare loads, its folders stay and nothing is claimed. Its listing's
     // result cannot arrive before the event loop runs again.
-    tool.folderCompare->loadCurrentLevel();
-    QVERIFY(tool.folderCompare->controller().isBusy());
+    probe.folderCompare()->loadCurrentLevel();
+    QVERIFY(probe.folderCompare()->controller().isBusy());
     tool.onCompare();
     QVERIFY(!tool.isRunning());
     QVERIFY(QFileInfo::exists(shown + "/a.txt"));
     QCOMPARE(tool.leftExtractFolder(), shown);
-    QVERIFY(tool.statusLabel->text().contains(QLatin1String("still loading")));
+    QVERIFY(probe.statusLabel()->text().contains(QLatin1String("still loading")));
     QCOMPARE(finished.count(), 1);
-    QTRY_VERIFY(!tool.folderCompare->controller().isBusy());
+    QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
 }
 
 void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
@@ -286,6 +291,7 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
                                         {{"data/config.JSON", "{}"}, {"logo.png", logo}, {"LICENSE", "text"}});
     QVERIFY(!archive.isEmpty());
     ArchiveBrowseWidget tool;
+    const ArchiveBrowseProbe probe(tool);
     QSignalSpy titles(&tool, &ArchiveBrowseWidget::tabTitleChanged);
     QSignalSpy finished(&tool, &ArchiveBrowseWidget::comparisonFinished);
     QSignalSpy text(&tool, &ArchiveBrowseWidget::openTextCompare);
@@ -294,10 +300,10 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QVariantList{archive, QString()}));
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Browse: browse.zip"));
-    QCOMPARE(rowTexts(tool.memberTree, "|"), (QStringList{"data/config.JSON|2 B", "LICENSE|4 B", "logo.png|1.5 KB"}));
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("3 file(s) — browse.zip"));
+    QCOMPARE(rowTexts(probe.memberTree(), "|"), (QStringList{"data/config.JSON|2 B", "LICENSE|4 B", "logo.png|1.5 KB"}));
+    QCOMPARE(probe.statusLabel()->text(), QStringLiteral("3 file(s) — browse.zip"));
 
-    tool.onItemDoubleClicked(rowNamed(tool.memberTree, 0, "data/config.JSON"), 0);
+    tool.onItemDoubleClicked(rowNamed(probe.memberTree(), 0, "data/config.JSON"), 0);
     QTRY_COMPARE(text.count(), 1);
     QCOMPARE(text.first().at(0), text.first().at(1));
     // Named as the member is, for the tab's title, in a folder of the tab's own.
@@ -306,16 +312,16 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     QVERIFY(opened.absolutePath().contains(QLatin1String("/ombrelayne-member-")));
     QCOMPARE(readTestFile(text.first().at(0).toString()), QByteArray("{}"));
 
-    tool.onItemDoubleClicked(rowNamed(tool.memberTree, 0, "logo.png"), 0);
+    tool.onItemDoubleClicked(rowNamed(probe.memberTree(), 0, "logo.png"), 0);
     QTRY_COMPARE(binary.count(), 1);
     QCOMPARE(readTestFile(binary.first().at(0).toString()), logo);
-    tool.onItemDoubleClicked(rowNamed(tool.memberTree, 0, "LICENSE"), 0);
+    tool.onItemDoubleClicked(rowNamed(probe.memberTree(), 0, "LICENSE"), 0);
     QTRY_COMPARE(binary.count(), 2);
     QCOMPARE(text.count(), 1);
 
     // Enter in the field lists again even when nothing changed.
-    tool.archivePathEdit->setFocus();
-    emit tool.archivePathEdit->editingFinished();
+    probe.archivePathEdit()->setFocus();
+    emit probe.archivePathEdit()->editingFinished();
     QTRY_COMPARE(finished.count(), 2);
 }
 
@@ -324,25 +330,26 @@ void ArchiveToolsTest::browseKeepsTheLastListingOnFailure()
     const QString archive = makeArchive("kept", "tar", {{"a.txt", "alpha"}});
     QVERIFY(!archive.isEmpty());
     ArchiveBrowseWidget tool;
+    const ArchiveBrowseProbe probe(tool);
     QSignalSpy finished(&tool, &ArchiveBrowseWidget::comparisonFinished);
     QSignalSpy text(&tool, &ArchiveBrowseWidget::openTextCompare);
     tool.onRefresh();
-    QCOMPARE(tool.statusLabel->text().left(5), QStringLiteral("Lists"));
+    QCOMPARE(probe.statusLabel()->text().left(5), QStringLiteral("Lists"));
     tool.setArchive(archive);
     QTRY_COMPARE(finished.count(), 1);
 
     tool.setArchive(dir.filePath(QStringLiteral("notes.txt")));
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Select a supported archive format"));
+    QCOMPARE(probe.statusLabel()->text(), QStringLiteral("Select a supported archive format"));
     const QString broken = dir.filePath(QStringLiteral("broken.7z"));
     QVERIFY(writeFileContent(broken, "not an archive"));
     tool.setArchive(broken);
     QTRY_VERIFY(!tool.isRunning());
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("7-Zip cannot read archive"));
+    QCOMPARE(probe.statusLabel()->text(), QStringLiteral("7-Zip cannot read archive"));
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(rowTexts(tool.memberTree, "|"), QStringList{"a.txt|5 B"});
-    QCOMPARE(tool.currentArchive, archive);
+    QCOMPARE(rowTexts(probe.memberTree(), "|"), QStringList{"a.txt|5 B"});
+    QCOMPARE(probe.currentArchive(), archive);
 
-    tool.onItemDoubleClicked(tool.memberTree->topLevelItem(0), 0);
+    tool.onItemDoubleClicked(probe.memberTree()->topLevelItem(0), 0);
     QTRY_COMPARE(text.count(), 1);
     QCOMPARE(readTestFile(text.first().at(0).toString()), QByteArray("alpha"));
 }
@@ -371,17 +378,19 @@ void ArchiveToolsTest::browseListsFilesAsStored()
     if (tarAlone)
         path = std::make_unique<ScopedSearchPath>(tarAloneFolder);
     auto* tool = new ArchiveBrowseWidget;
+    const ArchiveBrowseProbe probe(*tool);
     QSignalSpy finished(tool, &ArchiveBrowseWidget::comparisonFinished);
     QSignalSpy text(tool, &ArchiveBrowseWidget::openTextCompare);
     QSignalSpy binary(tool, &ArchiveBrowseWidget::openBinaryCompare);
     tool->setArchive(archive);
     QTRY_COMPARE(finished.count(), 1);
     // Files only, no folder rows, and no "./" before them.
-    QCOMPARE(rowTexts(tool->memberTree, "|"), (QStringList{"empty/.keep|0 B", "sub/deeper/inner.md|5 B", "top.txt|3 B"}));
+    QCOMPARE(rowTexts(probe.memberTree(), "|"),
+             (QStringList{"empty/.keep|0 B", "sub/deeper/inner.md|5 B", "top.txt|3 B"}));
 
     QStringList opened;
-    for (int row = 0; row < tool->memberTree->topLevelItemCount(); ++row) {
-        tool->onItemDoubleClicked(tool->memberTree->topLevelItem(row), 0);
+    for (int row = 0; row < probe.memberTree()->topLevelItemCount(); ++row) {
+        tool->onItemDoubleClicked(probe.memberTree()->topLevelItem(row), 0);
         QTRY_COMPARE(text.count() + binary.count(), row + 1);
     }
     for (const QList<QVariant>& signal : std::as_const(text) + std::as_const(binary))
@@ -399,7 +408,7 @@ void ArchiveToolsTest::browseListsFilesAsStored()
     const QString memberFolder = QFileInfo(QFileInfo(opened.first()).absolutePath()).absolutePath();
     QVERIFY(QFile::remove(archive));
     QVERIFY(runIn(folder, "tar", {"-czf", archive, "--", "tree/top.txt"}));
-    tool->onItemDoubleClicked(tool->memberTree->topLevelItem(0), 0);
+    tool->onItemDoubleClicked(probe.memberTree()->topLevelItem(0), 0);
     QTRY_VERIFY(!tool->isRunning());
     QCOMPARE(text.count() + binary.count(), 3);
     QDirIterator files(memberFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

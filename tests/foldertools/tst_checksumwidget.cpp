@@ -1,4 +1,4 @@
-#include "foldertools/ChecksumWidget.h"
+#include "ChecksumProbe.h"
 #include "foldertools/DropLineEdit.h"
 #include "TestFiles.h"
 
@@ -19,11 +19,6 @@
 
 namespace {
 
-QLabel* label(const ChecksumWidget& widget, const char* name)
-{
-    return widget.findChild<QLabel*>(QLatin1String(name));
-}
-
 // What the tool shows: each side as its caption and its digest (or dash, or "error"), the verdict
 // and the status.
 struct Shown
@@ -36,16 +31,14 @@ struct Shown
 
 Shown shown(const ChecksumWidget& widget)
 {
-    auto side = [&](const char* caption, const char* result) {
-        return label(widget, caption)->text() + ' ' + label(widget, result)->text();
-    };
-    return {side("leftCaption", "leftResultLabel"), side("rightCaption", "rightResultLabel"),
-            label(widget, "matchLabel")->text(), label(widget, "statusLabel")->text()};
+    const ChecksumProbe probe(widget);
+    auto side = [&](Side side) { return probe.caption(side)->text() + ' ' + probe.result(side)->text(); };
+    return {side(Side::Left), side(Side::Right), probe.matchLabel()->text(), probe.statusLabel()->text()};
 }
 
 QString verdictStyle(const ChecksumWidget& widget)
 {
-    return label(widget, "matchLabel")->styleSheet();
+    return ChecksumProbe(widget).matchLabel()->styleSheet();
 }
 
 QPushButton* pushButton(const ChecksumWidget& widget, const QString& text)
@@ -82,8 +75,8 @@ struct Files
 
 void compute(ChecksumWidget& widget, const QString& left, const QString& right)
 {
-    widget.leftPathEdit->setText(left);
-    widget.rightPathEdit->setText(right);
+    ChecksumProbe(widget).pathEdit(Side::Left)->setText(left);
+    ChecksumProbe(widget).pathEdit(Side::Right)->setText(right);
     widget.onCompute();
     QVERIFY(computed(widget));
 }
@@ -127,8 +120,8 @@ private slots:
 
         Files files;
         ChecksumWidget widget;
-        QCOMPARE(widget.algorithmCombo->currentText(), "SHA-256");
-        widget.algorithmCombo->setCurrentIndex(algorithm);
+        QCOMPARE(ChecksumProbe(widget).algorithmCombo()->currentText(), "SHA-256");
+        ChecksumProbe(widget).algorithmCombo()->setCurrentIndex(algorithm);
         QSignalSpy titles(&widget, &ChecksumWidget::tabTitleChanged);
         QSignalSpy finished(&widget, &ChecksumWidget::comparisonFinished);
         compute(widget, "  " + files.a + " ", "");
@@ -228,10 +221,10 @@ private slots:
         compute(widget, files.a, files.b);
         QCOMPARE(shown(widget).verdict, "Checksums match");
 
-        widget.leftPathEdit->setText(files.path(thenLeft));
-        widget.rightPathEdit->setText(files.path(thenRight));
+        ChecksumProbe(widget).pathEdit(Side::Left)->setText(files.path(thenLeft));
+        ChecksumProbe(widget).pathEdit(Side::Right)->setText(files.path(thenRight));
         if (thenAlgorithm >= 0)
-            widget.algorithmCombo->setCurrentIndex(thenAlgorithm);
+            ChecksumProbe(widget).algorithmCombo()->setCurrentIndex(thenAlgorithm);
         if (recompute)
             widget.onCompute();
         QVERIFY(computed(widget));
@@ -262,7 +255,7 @@ private slots:
         QTemporaryDir dir;
         const QString empty = writeTestFile(dir, "empty.bin", "");
         ChecksumWidget widget;
-        widget.algorithmCombo->setCurrentIndex(algorithm);
+        ChecksumProbe(widget).algorithmCombo()->setCurrentIndex(algorithm);
         QSignalSpy finished(&widget, &ChecksumWidget::comparisonFinished);
 
         compute(widget, empty, unreadable);
@@ -348,7 +341,7 @@ private slots:
         QVERIFY(!cancel->isEnabled());
 
         QSignalSpy finished(&widget, &ChecksumWidget::comparisonFinished);
-        widget.leftPathEdit->setText(big);
+        ChecksumProbe(widget).pathEdit(Side::Left)->setText(big);
         widget.onCompute();
         QVERIFY(widget.isComputing());
         QVERIFY(cancel->isEnabled());
@@ -373,7 +366,7 @@ private slots:
         if (big.isEmpty())
             QSKIP("this file system cannot hold sparse files");
         auto* widget = new ChecksumWidget;
-        widget->leftPathEdit->setText(big);
+        ChecksumProbe(*widget).pathEdit(Side::Left)->setText(big);
         widget->onCompute();
         QVERIFY(widget->isComputing());
         delete widget; // waits for the run's thread
@@ -391,8 +384,9 @@ private slots:
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         compute(widget, files.a, files.c);
-        QLabel* left = label(widget, "leftResultLabel");
-        QLabel* right = label(widget, "rightResultLabel");
+        const ChecksumProbe probe(widget);
+        QLabel* left = probe.result(Side::Left);
+        QLabel* right = probe.result(Side::Right);
         // Every character a digest may hold takes the same width. Asked of the glyphs, not of the
         // font's own flag: some monospace fonts (Noto Sans Mono) do not set it.
         for (QLabel* digest : {left, right}) {
@@ -401,7 +395,7 @@ private slots:
                 QCOMPARE(glyphs.horizontalAdvance(c), glyphs.horizontalAdvance(QLatin1Char('0')));
         }
         QCOMPARE(left->mapTo(&widget, QPoint(0, 0)).x(), right->mapTo(&widget, QPoint(0, 0)).x());
-        QCOMPARE(label(widget, "leftCaption")->width(), label(widget, "rightCaption")->width());
+        QCOMPARE(probe.caption(Side::Left)->width(), probe.caption(Side::Right)->width());
         const QFontMetrics metrics(left->font());
         QCOMPARE(metrics.horizontalAdvance(left->text()), metrics.horizontalAdvance(right->text()));
 
@@ -430,7 +424,7 @@ private slots:
         widget.onCopyRight();
         QCOMPARE(QGuiApplication::clipboard()->text(), "untouched");
 
-        widget.algorithmCombo->setCurrentIndex(3);
+        ChecksumProbe(widget).algorithmCombo()->setCurrentIndex(3);
         compute(widget, files.a, files.missing);
         widget.onCopyRight();
         QCOMPARE(QGuiApplication::clipboard()->text(), "untouched");
@@ -459,10 +453,10 @@ private slots:
         QList<QUrl> urls;
         for (const QString& item : dropped)
             urls << (item.contains("://") ? QUrl(item) : QUrl::fromLocalFile(files.dir.filePath(item)));
-        dropOn(widget.leftPathEdit, urls);
+        dropOn(ChecksumProbe(widget).pathEdit(Side::Left), urls);
         QVERIFY(computed(widget));
         QCOMPARE(shown(widget).left, left);
-        QCOMPARE(widget.leftPathEdit->text().isEmpty(), left == "Left: —");
+        QCOMPARE(ChecksumProbe(widget).pathEdit(Side::Left)->text().isEmpty(), left == "Left: —");
     }
 };
 

@@ -1,6 +1,6 @@
 #include "core/ByteSizeText.h"
 #include "foldertools/engine/DiskSize.h"
-#include "foldertools/DiskUsageWidget.h"
+#include "DiskUsageProbe.h"
 #include "foldertools/engine/FolderInfo.h"
 #include "foldertools/SharePercentDelegate.h"
 #include "table/CsvParse.h"
@@ -220,10 +220,10 @@ void DiskUsageTest::formatsShares()
     QFETCH(double, kept);
     QFETCH(QString, text);
     QTreeWidgetItem item;
-    item.setText(SharePercentDelegate::kShareColumn, "old");
+    item.setText(kShareColumn, "old");
     setSharePercent(&item, stored);
-    QCOMPARE(item.data(SharePercentDelegate::kShareColumn, Qt::UserRole).toDouble(), kept);
-    QCOMPARE(item.text(SharePercentDelegate::kShareColumn), QString());
+    QCOMPARE(item.data(kShareColumn, Qt::UserRole).toDouble(), kept);
+    QCOMPARE(item.text(kShareColumn), QString());
     QCOMPARE(formatSharePercent(kept), text);
 }
 
@@ -234,18 +234,18 @@ void DiskUsageTest::showsTheTreeLargestFirst()
     DiskUsageWidget widget;
     QSignalSpy titles(&widget, &DiskUsageWidget::tabTitleChanged);
     QSignalSpy finished(&widget, &DiskUsageWidget::analysisFinished);
-    widget.showFilesCheck->blockSignals(true);
-    widget.showFilesCheck->setChecked(true);
-    widget.showFilesCheck->blockSignals(false);
+    // Checked before a folder is given, the box starts no scan.
+    DiskUsageProbe(widget).showFilesCheck()->setChecked(true);
+    QVERIFY(!widget.isScanning());
     widget.setPath(" " + dir.path() + " ");
-    QVERIFY(!widget.scanButton->isEnabled());
+    QVERIFY(!DiskUsageProbe(widget).scanButton()->isEnabled());
     QTRY_VERIFY(!widget.isScanning());
-    QVERIFY(widget.scanButton->isEnabled());
-    QVERIFY(!widget.cancelButton->isEnabled());
-    QVERIFY(widget.progressBar->isHidden());
+    QVERIFY(DiskUsageProbe(widget).scanButton()->isEnabled());
+    QVERIFY(!DiskUsageProbe(widget).cancelButton()->isEnabled());
+    QVERIFY(DiskUsageProbe(widget).progressBar()->isHidden());
 
-    QCOMPARE(widget.usageTree->topLevelItemCount(), 1);
-    const QTreeWidgetItem* top = widget.usageTree->topLevelItem(0);
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItemCount(), 1);
+    const QTreeWidgetItem* top = DiskUsageProbe(widget).usageTree()->topLevelItem(0);
     QVERIFY(top->isExpanded());
     QCOMPARE(top->toolTip(0), dir.path());
     QCOMPARE(itemTexts(top), (QStringList{QDir(dir.path()).dirName(), "500 B", "", "3", "2"}));
@@ -256,22 +256,23 @@ void DiskUsageTest::showsTheTreeLargestFirst()
     QVERIFY(!big->isExpanded());
     // A folder's own items come when it is opened.
     QCOMPARE(big->childCount(), 0);
-    widget.usageTree->expandItem(big);
+    DiskUsageProbe(widget).usageTree()->expandItem(big);
     // Files follow the subfolders, largest first, with shares of the root and no counts.
     QCOMPARE(big->childCount(), 2);
     QCOMPARE(itemTexts(big->child(0)), (QStringList{"a.bin", "300 B", "", "", ""}));
     QCOMPARE(big->child(1)->data(2, Qt::UserRole).toDouble(), 20.0);
-    QCOMPARE(widget.statusLabel->text().left(43), QStringLiteral("Done — 500 B total, 3 files, 2 subfolders, "));
+    QCOMPARE(DiskUsageProbe(widget).statusLabel()->text().left(43),
+             QStringLiteral("Done — 500 B total, 3 files, 2 subfolders, "));
     QCOMPARE(titles.count(), 1);
     QCOMPARE(titles.first().first().toString(), "Disk: " + QDir(dir.path()).dirName());
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toString(), dir.path());
 
     // Toggling the box scans again, now without files.
-    widget.showFilesCheck->setChecked(false);
+    DiskUsageProbe(widget).showFilesCheck()->setChecked(false);
     QTRY_VERIFY(!widget.isScanning());
-    QTreeWidgetItem* bigAgain = widget.usageTree->topLevelItem(0)->child(0);
-    widget.usageTree->expandItem(bigAgain);
+    QTreeWidgetItem* bigAgain = DiskUsageProbe(widget).usageTree()->topLevelItem(0)->child(0);
+    DiskUsageProbe(widget).usageTree()->expandItem(bigAgain);
     QCOMPARE(bigAgain->childCount(), 0);
     QCOMPARE(finished.count(), 2);
 }
@@ -290,7 +291,7 @@ void DiskUsageTest::exportsQuotedCsv()
     ModalAnswers answers({ModalAnswers::chooseFile(csvPath)});
     widget.onExport();
     QCOMPARE(answers.titles, QStringList{"Export CSV"});
-    QCOMPARE(widget.statusLabel->text(), "Exported: " + csvPath);
+    QCOMPARE(DiskUsageProbe(widget).statusLabel()->text(), "Exported: " + csvPath);
 
     const QList<QStringList> rows = parseCsvRecords(QString::fromUtf8(readTestFile(csvPath)), QLatin1Char(','));
     const QString root = dir.filePath("scan");
@@ -304,7 +305,7 @@ void DiskUsageTest::exportsQuotedCsv()
     QCOMPARE(rows, expected);
 
     // Files of folders never opened are exported too, under their folder.
-    widget.showFilesCheck->setChecked(true);
+    DiskUsageProbe(widget).showFilesCheck()->setChecked(true);
     QTRY_VERIFY(!widget.isScanning());
     const QString withFiles = dir.filePath("files.csv");
     ModalAnswers again({ModalAnswers::chooseFile(withFiles)});
@@ -330,7 +331,8 @@ void DiskUsageTest::exportThatCannotWriteSaysSo()
     ModalAnswers answers({ModalAnswers::chooseFile(csvPath)});
     widget.onExport();
     disk.release();
-    QVERIFY2(widget.statusLabel->text().startsWith("Cannot write: " + csvPath), qPrintable(widget.statusLabel->text()));
+    const QString status = DiskUsageProbe(widget).statusLabel()->text();
+    QVERIFY2(status.startsWith("Cannot write: " + csvPath), qPrintable(status));
     QVERIFY(!QFile::exists(csvPath));
 }
 
@@ -344,12 +346,12 @@ void DiskUsageTest::cancelledResultLeavesTheTreeEmpty()
     partial.path = dir.path();
     partial.totalSize = 5;
     widget.onScanFinished(partial, dir.path(), 12, true);
-    QCOMPARE(widget.usageTree->topLevelItemCount(), 0);
-    QCOMPARE(widget.statusLabel->text(), "Scan cancelled (12 ms)");
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItemCount(), 0);
+    QCOMPARE(DiskUsageProbe(widget).statusLabel()->text(), "Scan cancelled (12 ms)");
     QCOMPARE(titles.count() + finished.count(), 0);
 
     widget.setPath(dir.filePath("nowhere"));
-    QCOMPARE(widget.statusLabel->text(), "Enter a valid folder path");
+    QCOMPARE(DiskUsageProbe(widget).statusLabel()->text(), "Enter a valid folder path");
     QVERIFY(!widget.isScanning());
 }
 
@@ -366,9 +368,9 @@ void DiskUsageTest::unreadableFolderIsNamedInTheResult()
     root.children << shut;
     DiskUsageWidget widget;
     widget.onScanFinished(root, root.path, 3, false);
-    QCOMPARE(widget.statusLabel->text(),
+    QCOMPARE(DiskUsageProbe(widget).statusLabel()->text(),
              "Done — 0 B total, 0 files, 1 subfolders, 3 ms; Folders that cannot be read: 1");
-    QCOMPARE(widget.usageTree->topLevelItem(0)->child(0)->toolTip(0),
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->child(0)->toolTip(0),
              "/data/shut\nThe folder cannot be read: /data/shut (Permission denied)");
 }
 
@@ -390,8 +392,8 @@ void DiskUsageTest::secondScanShowsOnlyItsOwnResult()
     QCoreApplication::processEvents();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toString(), second.path());
-    QCOMPARE(widget.usageTree->topLevelItemCount(), 1);
-    QCOMPARE(widget.usageTree->topLevelItem(0)->text(1), "9 B");
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItemCount(), 1);
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->text(1), "9 B");
 }
 
 void DiskUsageTest::droppedFolderIsScanned()
@@ -406,7 +408,7 @@ void DiskUsageTest::droppedFolderIsScanned()
     QVERIFY(!fileEnter.isAccepted());
     QDropEvent fileDrop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &fileDrop);
-    QVERIFY(widget.folderEdit->text().isEmpty());
+    QVERIFY(DiskUsageProbe(widget).folderEdit()->text().isEmpty());
 
     data.setUrls({QUrl::fromLocalFile(dir.path())});
     QDragEnterEvent folderEnter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -414,9 +416,9 @@ void DiskUsageTest::droppedFolderIsScanned()
     QVERIFY(folderEnter.isAccepted());
     QDropEvent folderDrop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &folderDrop);
-    QCOMPARE(widget.folderEdit->text(), dir.path());
+    QCOMPARE(DiskUsageProbe(widget).folderEdit()->text(), dir.path());
     QTRY_VERIFY(!widget.isScanning());
-    QCOMPARE(widget.usageTree->topLevelItem(0)->text(1), "2 B");
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->text(1), "2 B");
 }
 
 QTEST_MAIN(DiskUsageTest)

@@ -1,4 +1,4 @@
-#include "foldertools/DuplicateFinderWidget.h"
+#include "DuplicateFinderProbe.h"
 #include "foldertools/engine/DuplicateSearch.h"
 #include "folder/FileDigest.h"
 #include "ModalAnswers.h"
@@ -238,20 +238,20 @@ void DuplicateFinderTest::showsGroupsAndReportsTheSearchedFolder()
     QVERIFY(makeGroups(dir));
     ListenedFinder listened;
     DuplicateFinderWidget& widget = listened.widget;
-    widget.folderEdit->setText(dir.path() + " ");
+    DuplicateFinderProbe(widget).folderEdit()->setText(dir.path() + " ");
     widget.onScan();
-    QVERIFY(!widget.scanButton->isEnabled());
+    QVERIFY(!DuplicateFinderProbe(widget).scanButton()->isEnabled());
     // An edit during the search does not rename what was searched.
-    widget.folderEdit->setText("/elsewhere");
+    DuplicateFinderProbe(widget).folderEdit()->setText("/elsewhere");
     QTRY_VERIFY(!widget.isBusy());
-    QCOMPARE(widget.statusLabel->text(), "6 files, 2 duplicate groups (5 files involved)");
-    QVERIFY(widget.deleteButton->isEnabled());
+    QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(), "6 files, 2 duplicate groups (5 files involved)");
+    QVERIFY(DuplicateFinderProbe(widget).deleteButton()->isEnabled());
     QCOMPARE(listened.titles.count(), 1);
     QCOMPARE(listened.titles.first().first().toString(), "Duplicates: " + QDir(dir.path()).dirName());
     QCOMPARE(listened.finished.count(), 1);
     QCOMPARE(listened.finished.first(), (QList<QVariant>{dir.path(), QString()}));
 
-    const QTreeWidgetItem* group = widget.duplicateTree->topLevelItem(0);
+    const QTreeWidgetItem* group = DuplicateFinderProbe(widget).duplicateTree()->topLevelItem(0);
     QCOMPARE(group->text(0), "Duplicate group (3 copies)");
     QCOMPARE(group->text(1), "5");
     QCOMPARE(group->text(3), QString::fromLatin1(md5("alpha").toHex()));
@@ -261,9 +261,9 @@ void DuplicateFinderTest::showsGroupsAndReportsTheSearchedFolder()
     QCOMPARE(copy->checkState(0), Qt::Unchecked);
     QCOMPARE(copy->text(2), QFileInfo(copy->text(0)).lastModified().toString("yyyy/M/d h:mm:ss"));
 
-    widget.folderEdit->setText(" ");
+    DuplicateFinderProbe(widget).folderEdit()->setText(" ");
     widget.onScan();
-    QCOMPARE(widget.statusLabel->text(), "Select a valid folder");
+    QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(), "Select a valid folder");
 }
 
 void DuplicateFinderTest::cancelledSearchKeepsItsGroupsQuietly()
@@ -274,9 +274,9 @@ void DuplicateFinderTest::cancelledSearchKeepsItsGroupsQuietly()
     DuplicateFinderWidget& widget = listened.widget;
     const DuplicateSearchResult complete = findDuplicates(dir.path(), nullptr);
     widget.onScanFinished(complete.groups.mid(0, 1), 4, true);
-    QCOMPARE(widget.statusLabel->text(), "Cancelled. Scanned 4 files, found 1 duplicate groups.");
-    QCOMPARE(widget.duplicateTree->topLevelItemCount(), 1);
-    QVERIFY(widget.deleteButton->isEnabled());
+    QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(), "Cancelled. Scanned 4 files, found 1 duplicate groups.");
+    QCOMPARE(DuplicateFinderProbe(widget).duplicateTree()->topLevelItemCount(), 1);
+    QVERIFY(DuplicateFinderProbe(widget).deleteButton()->isEnabled());
     QCOMPARE(listened.titles.count() + listened.finished.count(), 0);
 }
 
@@ -309,11 +309,11 @@ void DuplicateFinderTest::deleteFlows()
     QTemporaryDir dir;
     QVERIFY(makeGroups(dir));
     DuplicateFinderWidget widget;
-    widget.folderEdit->setText(dir.path());
+    DuplicateFinderProbe(widget).folderEdit()->setText(dir.path());
     widget.onScan();
     QTRY_VERIFY(!widget.isBusy());
-    const QList<QStringList> before = treeNames(widget.duplicateTree, dir.path());
-    checkCopies(widget.duplicateTree, dir.path(), checked);
+    const QList<QStringList> before = treeNames(DuplicateFinderProbe(widget).duplicateTree(), dir.path());
+    checkCopies(DuplicateFinderProbe(widget).duplicateTree(), dir.path(), checked);
 
     QList<ModalAnswers::Answer> clicks;
     for (int button : answers)
@@ -326,11 +326,12 @@ void DuplicateFinderTest::deleteFlows()
     for (const QString name : {"a1", "sub/a2", "a3", "other", "b1", "sub/b2"})
         QCOMPARE(QFile::exists(dir.filePath(name)), !gone.contains(name));
     if (gone.isEmpty()) {
-        QCOMPARE(treeNames(widget.duplicateTree, dir.path()), before);
+        QCOMPARE(treeNames(DuplicateFinderProbe(widget).duplicateTree(), dir.path()), before);
         return;
     }
-    QCOMPARE(widget.duplicateTree->topLevelItemCount(), 0);
-    QCOMPARE(widget.statusLabel->text(), "Delete done: 3 ok, 0 failed — 3 files, 0 duplicate groups (0 files involved)");
+    QCOMPARE(DuplicateFinderProbe(widget).duplicateTree()->topLevelItemCount(), 0);
+    QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(),
+             "Delete done: 3 ok, 0 failed — 3 files, 0 duplicate groups (0 files involved)");
 }
 
 void DuplicateFinderTest::copyChangedAfterTheSearchSurvives()
@@ -338,10 +339,10 @@ void DuplicateFinderTest::copyChangedAfterTheSearchSurvives()
     QTemporaryDir dir;
     QVERIFY(makeGroups(dir));
     DuplicateFinderWidget widget;
-    widget.folderEdit->setText(dir.path());
+    DuplicateFinderProbe(widget).folderEdit()->setText(dir.path());
     widget.onScan();
     QTRY_VERIFY(!widget.isBusy());
-    checkCopies(widget.duplicateTree, dir.path(), {"a1", "b1"});
+    checkCopies(DuplicateFinderProbe(widget).duplicateTree(), dir.path(), {"a1", "b1"});
     // Same size, other bytes: only a fresh comparison can tell.
     QVERIFY(writeFileContent(dir.filePath("b1"), "BRAVO!"));
 
@@ -350,8 +351,8 @@ void DuplicateFinderTest::copyChangedAfterTheSearchSurvives()
     QTRY_VERIFY(boxes.allAnswered() && !widget.isBusy());
     QVERIFY(!QFile::exists(dir.filePath("a1")));
     QCOMPARE(readTestFile(dir.filePath("b1")), QByteArray("BRAVO!"));
-    QVERIFY2(widget.statusLabel->text().startsWith("Delete done: 1 ok, 1 failed — "),
-             qPrintable(boxes.titles.join('|') + ": " + widget.statusLabel->text()));
+    QVERIFY2(DuplicateFinderProbe(widget).statusLabel()->text().startsWith("Delete done: 1 ok, 1 failed — "),
+             qPrintable(boxes.titles.join('|') + ": " + DuplicateFinderProbe(widget).statusLabel()->text()));
 }
 
 QTEST_MAIN(DuplicateFinderTest)

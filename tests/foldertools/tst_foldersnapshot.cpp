@@ -4,7 +4,7 @@
 #include "TreeRows.h"
 #include "core/ByteSizeText.h"
 #include "foldertools/engine/FolderSnapshot.h"
-#include "foldertools/FolderSnapshotWidget.h"
+#include "FolderSnapshotProbe.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -253,32 +253,32 @@ void FolderSnapshotTest::createSnapshotAndCompareWithTheLiveFolder()
     const QString file = dir.filePath(QStringLiteral("WORK.SQSNAPSHOT"));
 
     FolderSnapshotWidget tool;
-    tool.sha256Check->setChecked(true);
-    tool.leftPathEdit->setText(folder);
+    FolderSnapshotProbe(tool).sha256Check()->setChecked(true);
+    FolderSnapshotProbe(tool).pathEdit(Side::Left)->setText(folder);
     {
         ModalAnswers answers({ModalAnswers::chooseFile(file)});
         QMetaObject::invokeMethod(&tool, "onCreateSnapshot");
-        QTRY_COMPARE(tool.statusLabel->text(), QStringLiteral("Snapshot saved: %1 (2 file(s))").arg(file));
+        QTRY_COMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), QStringLiteral("Snapshot saved: %1 (2 file(s))").arg(file));
     }
-    QCOMPARE(tool.leftPathEdit->text(), file);
+    QCOMPARE(FolderSnapshotProbe(tool).pathEdit(Side::Left)->text(), file);
 
     QSignalSpy finished(&tool, &FolderSnapshotWidget::comparisonFinished);
     QSignalSpy titles(&tool, &FolderSnapshotWidget::tabTitleChanged);
-    tool.rightPathEdit->setText(" " + folder + " ");
+    FolderSnapshotProbe(tool).pathEdit(Side::Right)->setText(" " + folder + " ");
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QVariantList{file, folder}));
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Folder snapshot compare"));
-    QCOMPARE(rowTexts(tool.resultTree, "|"), (QStringList{"Same|data/table.csv|4 B|4 B", "Same|notes.txt|5 B|5 B"}));
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Compare finished — right only 0, left only 0, changed 0, same 2"));
+    QCOMPARE(rowTexts(FolderSnapshotProbe(tool).resultTree(), "|"), (QStringList{"Same|data/table.csv|4 B|4 B", "Same|notes.txt|5 B|5 B"}));
+    QCOMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), QStringLiteral("Compare finished — right only 0, left only 0, changed 0, same 2"));
 
     QVERIFY(putFile(folder + "/notes.txt", "second!"));
     QVERIFY(putFile(folder + "/new.txt", "n"));
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 2);
-    QCOMPARE(rowTexts(tool.resultTree, "|"), (QStringList{"Same|data/table.csv|4 B|4 B", "Right only|new.txt||1 B",
+    QCOMPARE(rowTexts(FolderSnapshotProbe(tool).resultTree(), "|"), (QStringList{"Same|data/table.csv|4 B|4 B", "Right only|new.txt||1 B",
                                                  "Changed|notes.txt|5 B|7 B"}));
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Compare finished — right only 1, left only 0, changed 1, same 1"));
+    QCOMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), QStringLiteral("Compare finished — right only 1, left only 0, changed 1, same 1"));
 }
 
 void FolderSnapshotTest::sideErrors_data()
@@ -302,18 +302,18 @@ void FolderSnapshotTest::sideErrors()
 
     FolderSnapshotWidget tool;
     QSignalSpy finished(&tool, &FolderSnapshotWidget::comparisonFinished);
-    tool.leftPathEdit->setText(tree);
-    tool.rightPathEdit->setText(tree);
+    FolderSnapshotProbe(tool).pathEdit(Side::Left)->setText(tree);
+    FolderSnapshotProbe(tool).pathEdit(Side::Right)->setText(tree);
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 1);
-    const QStringList before = rowTexts(tool.resultTree, "|");
+    const QStringList before = rowTexts(FolderSnapshotProbe(tool).resultTree(), "|");
     QCOMPARE(before.size(), 4);
 
-    tool.leftPathEdit->setText(left);
-    tool.rightPathEdit->setText(right);
+    FolderSnapshotProbe(tool).pathEdit(Side::Left)->setText(left);
+    FolderSnapshotProbe(tool).pathEdit(Side::Right)->setText(right);
     tool.onCompare();
-    QTRY_COMPARE(tool.statusLabel->text(), status);
-    QCOMPARE(rowTexts(tool.resultTree, "|"), before);
+    QTRY_COMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), status);
+    QCOMPARE(rowTexts(FolderSnapshotProbe(tool).resultTree(), "|"), before);
     QCOMPARE(finished.count(), 1);
 }
 

@@ -1,5 +1,5 @@
 #include "core/FileSystemName.h"
-#include "foldertools/GitCompareWidget.h"
+#include "GitSftpProbes.h"
 #include "foldertools/engine/GitRunner.h"
 #include "foldertools/engine/OutsideProgram.h"
 #include "FullDisk.h"
@@ -58,12 +58,12 @@ QStringList keptGitFiles()
 
 QLabel* statusOf(const GitCompareWidget& tool)
 {
-    return tool.findChild<QLabel*>(QStringLiteral("statusLabel"));
+    return GitCompareProbe(tool).statusLabel();
 }
 
 QTreeWidget* treeOf(const GitCompareWidget& tool)
 {
-    return tool.findChild<QTreeWidget*>(QStringLiteral("resultTree"));
+    return GitCompareProbe(tool).resultTree();
 }
 
 // The rows as "letter path", in the order shown.
@@ -85,8 +85,10 @@ QTreeWidgetItem* rowFor(const GitCompareWidget& tool, const QString& path)
 
 QStringList gitFields(const GitCompareWidget& git)
 {
-    return {git.repoPathEdit->text(), git.modeCombo->currentData().toString(), git.leftRefEdit->text(),
-            git.rightRefEdit->text(), git.leftRefEdit->isEnabled() ? "editable" : "locked"};
+    const GitCompareProbe probe(git);
+    return {probe.repoPathEdit()->text(), probe.modeCombo()->currentData().toString(),
+            probe.refEdit(Side::Left)->text(), probe.refEdit(Side::Right)->text(),
+            probe.refEdit(Side::Left)->isEnabled() ? "editable" : "locked"};
 }
 
 } // namespace
@@ -362,7 +364,7 @@ void GitCompareTest::setRepositoryPicksModeAndRefs()
         tool.setRepository("nowhere", spec);
     QCOMPARE(gitFields(tool), fields);
     QTRY_VERIFY(!tool.isBusy());
-    tool.modeCombo->setCurrentIndex(0);
+    GitCompareProbe(tool).modeCombo()->setCurrentIndex(0);
     QCOMPARE(gitFields(tool).mid(1), (QStringList{"worktree", "HEAD", "WORKTREE", "locked"}));
 }
 
@@ -771,7 +773,7 @@ void GitCompareTest::aRepositoryUnderANameThatIsNotUtf8Works()
     QSignalSpy titles(&tool, &GitCompareWidget::tabTitleChanged);
     QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
     if (typed) {
-        tool.repoPathEdit->setText(bytesRepo);
+        GitCompareProbe(tool).repoPathEdit()->setText(bytesRepo);
         QMetaObject::invokeMethod(&tool, "onRefresh");
     } else {
         tool.setRepository(bytesRepo, refs);
@@ -790,7 +792,7 @@ void GitCompareTest::aRepositoryUnderANameThatIsNotUtf8Works()
     }
     // Qt removes the folders by names it can spell.
     QCOMPARE(::rename(parent.constData(), QFile::encodeName(made).constData()), 0);
-    QCOMPARE(tool.repoPathEdit->text(), bytesRepo);
+    QCOMPARE(GitCompareProbe(tool).repoPathEdit()->text(), bytesRepo);
     QVERIFY2(listed, qPrintable(status));
     QCOMPARE(finished.at(0).at(0).toString(), bytesRepo);
     QCOMPARE(titles.at(0).at(0).toString(), QString("Git: repo"));
@@ -813,7 +815,7 @@ void GitCompareTest::aFolderIsNotARepository()
     QVERIFY(!statusOf(tool)->text().isEmpty());
     QCOMPARE(finished.count(), 1);
 
-    tool.repoPathEdit->clear();
+    GitCompareProbe(tool).repoPathEdit()->clear();
     QMetaObject::invokeMethod(&tool, "onRefresh");
     QCOMPARE(statusOf(tool)->text(), QString("Select a Git repository folder"));
 }
@@ -824,7 +826,7 @@ void GitCompareTest::aTypedRelativePathIsTheFolderItNames()
     QVERIFY(QDir::setCurrent(dir.path()));
     GitCompareWidget tool;
     QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
-    tool.repoPathEdit->setText(" repo ");
+    GitCompareProbe(tool).repoPathEdit()->setText(" repo ");
     QMetaObject::invokeMethod(&tool, "onRefresh");
     const bool listed = QTest::qWaitFor([&]() { return finished.count() == 1; }, 30000);
     QDir::setCurrent(before);

@@ -1,5 +1,5 @@
 #include "core/FileSystemName.h"
-#include "foldertools/SftpCompareWidget.h"
+#include "GitSftpProbes.h"
 #include "foldertools/engine/SftpRemote.h"
 #include "LoopbackSshd.h"
 #include "TestFiles.h"
@@ -24,12 +24,12 @@ namespace {
 
 QLabel* statusOf(const SftpCompareWidget& tool)
 {
-    return tool.findChild<QLabel*>(QStringLiteral("statusLabel"));
+    return SftpCompareProbe(tool).statusLabel();
 }
 
 QTreeWidget* treeOf(const SftpCompareWidget& tool)
 {
-    return tool.findChild<QTreeWidget*>(QStringLiteral("resultTree"));
+    return SftpCompareProbe(tool).resultTree();
 }
 
 // The rows as "status | path | local size | remote size".
@@ -154,16 +154,16 @@ void SftpCompareTest::setPathsFillsWhatTheSpecNames()
     QFETCH(QString, spec);
     QFETCH(QStringList, fields);
     SftpCompareWidget tool;
-    QCOMPARE(tool.portSpin->value(), 22);
-    QCOMPARE(tool.remoteDirEdit->text(), QString("/"));
-    tool.userEdit->setText("u");
-    tool.hostEdit->setText("h");
-    tool.remoteDirEdit->setText("/r");
-    tool.portSpin->setValue(2222);
+    QCOMPARE(SftpCompareProbe(tool).portSpin()->value(), 22);
+    QCOMPARE(SftpCompareProbe(tool).remoteDirEdit()->text(), QString("/"));
+    SftpCompareProbe(tool).userEdit()->setText("u");
+    SftpCompareProbe(tool).hostEdit()->setText("h");
+    SftpCompareProbe(tool).remoteDirEdit()->setText("/r");
+    SftpCompareProbe(tool).portSpin()->setValue(2222);
     QSignalSpy finished(&tool, &SftpCompareWidget::comparisonFinished);
     tool.setPaths("/local", spec);
-    QCOMPARE((QStringList{tool.localDirEdit->text(), tool.userEdit->text(), tool.hostEdit->text(),
-                          tool.remoteDirEdit->text(), QString::number(tool.portSpin->value())}),
+    QCOMPARE((QStringList{SftpCompareProbe(tool).localDirEdit()->text(), SftpCompareProbe(tool).userEdit()->text(), SftpCompareProbe(tool).hostEdit()->text(),
+                          SftpCompareProbe(tool).remoteDirEdit()->text(), QString::number(SftpCompareProbe(tool).portSpin()->value())}),
              fields);
     QVERIFY(!tool.isBusy());
     QCOMPARE(finished.count(), 0);
@@ -248,11 +248,11 @@ void SftpCompareTest::rowsSortWithoutRegardToCase()
 
 void SftpCompareTest::compare(SftpCompareWidget* tool, const QString& remoteDir)
 {
-    tool->hostEdit->setText("127.0.0.1");
-    tool->portSpin->setValue(sshd.port);
-    tool->userEdit->setText(sshd.user);
-    tool->remoteDirEdit->setText(remoteDir);
-    tool->localDirEdit->setText(local.path());
+    SftpCompareProbe(*tool).hostEdit()->setText("127.0.0.1");
+    SftpCompareProbe(*tool).portSpin()->setValue(sshd.port);
+    SftpCompareProbe(*tool).userEdit()->setText(sshd.user);
+    SftpCompareProbe(*tool).remoteDirEdit()->setText(remoteDir);
+    SftpCompareProbe(*tool).localDirEdit()->setText(local.path());
     QMetaObject::invokeMethod(tool, "onCompare");
     QTRY_VERIFY_WITH_TIMEOUT(!tool->isBusy(), 60000);
 }
@@ -300,8 +300,8 @@ void SftpCompareTest::fetchesTheRemoteCopyAndRunsNothing()
     QTreeWidgetItem* row = rowFor(tool, path);
     QVERIFY(row);
     // What a double-click fetches is what was listed, whatever the fields say since.
-    tool.hostEdit->setText("elsewhere.invalid");
-    tool.remoteDirEdit->setText("/nowhere");
+    SftpCompareProbe(tool).hostEdit()->setText("elsewhere.invalid");
+    SftpCompareProbe(tool).remoteDirEdit()->setText("/nowhere");
     emit treeOf(tool)->itemDoubleClicked(row, 0);
     QTRY_VERIFY_WITH_TIMEOUT(!tool.isBusy(), 60000);
     QCOMPARE(opened.count(), 1);
@@ -348,13 +348,13 @@ void SftpCompareTest::checksBeforeConnecting()
     SftpCompareWidget tool;
     QMetaObject::invokeMethod(&tool, "onCompare");
     QCOMPARE(statusOf(tool)->text(), QString("Enter host, user, and local folder"));
-    tool.hostEdit->setText("h");
-    tool.userEdit->setText("u");
-    tool.localDirEdit->setText(local.filePath("same.txt"));
+    SftpCompareProbe(tool).hostEdit()->setText("h");
+    SftpCompareProbe(tool).userEdit()->setText("u");
+    SftpCompareProbe(tool).localDirEdit()->setText(local.filePath("same.txt"));
     QMetaObject::invokeMethod(&tool, "onCompare");
     QCOMPARE(statusOf(tool)->text(), QString("Local path is not a folder"));
-    tool.localDirEdit->setText(local.path());
-    tool.hostEdit->setText("-oProxyCommand=touch x");
+    SftpCompareProbe(tool).localDirEdit()->setText(local.path());
+    SftpCompareProbe(tool).hostEdit()->setText("-oProxyCommand=touch x");
     QMetaObject::invokeMethod(&tool, "onCompare");
     QTRY_VERIFY(!tool.isBusy());
     QVERIFY(statusOf(tool)->text().startsWith("Not a valid host name"));
@@ -401,11 +401,11 @@ void SftpCompareTest::namesAndLinksAsRsyncSeesThem()
 
     SftpCompareWidget tool;
     QSignalSpy opened(&tool, &SftpCompareWidget::openTextCompare);
-    tool.hostEdit->setText("127.0.0.1");
-    tool.portSpin->setValue(sshd.port);
-    tool.userEdit->setText(sshd.user);
-    tool.remoteDirEdit->setText("names");
-    tool.localDirEdit->setText(localTree.path());
+    SftpCompareProbe(tool).hostEdit()->setText("127.0.0.1");
+    SftpCompareProbe(tool).portSpin()->setValue(sshd.port);
+    SftpCompareProbe(tool).userEdit()->setText(sshd.user);
+    SftpCompareProbe(tool).remoteDirEdit()->setText("names");
+    SftpCompareProbe(tool).localDirEdit()->setText(localTree.path());
     QMetaObject::invokeMethod(&tool, "onCompare");
     QTRY_VERIFY_WITH_TIMEOUT(!tool.isBusy(), 60000);
     QCOMPARE(rowsOf(tool),

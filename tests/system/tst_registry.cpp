@@ -391,7 +391,7 @@ void RegistryTest::snapshotRoundTripAndCopies()
     QString subkey;
     QString error;
     QVERIFY(openRegistrySide(saved, &root, &subkey, &first, &error));
-    QCOMPARE(root, first.key);
+    QCOMPARE(root, first.key());
     QVERIFY(subkey.isEmpty());
     RegistryTree loaded;
     QVERIFY(readRegistryTree(root, subkey, &loaded));
@@ -406,8 +406,8 @@ void RegistryTest::snapshotRoundTripAndCopies()
     }
     QVERIFY(loadHiveSnapshot(saved, &second));
     QCOMPARE(hiveCopies().size(), 2);
-    QVERIFY(first.tempCopyPath != second.tempCopyPath);
-    QVERIFY(QFileInfo(first.tempCopyPath).fileName().endsWith(".hiv.tmp"));
+    QVERIFY(first.tempCopyPath() != second.tempCopyPath());
+    QVERIFY(QFileInfo(first.tempCopyPath()).fileName().endsWith(".hiv.tmp"));
 
     // Moving hands the hive on; the source is left empty, and closing the owner removes its copy.
     HiveHandle moved(std::move(first));
@@ -421,9 +421,9 @@ void RegistryTest::snapshotRoundTripAndCopies()
     // A failed load leaves the handle as it was.
     HiveHandle kept;
     QVERIFY(loadHiveSnapshot(saved, &kept));
-    const QString keptCopy = kept.tempCopyPath;
+    const QString keptCopy = kept.tempCopyPath();
     QVERIFY(!loadHiveSnapshot(dir.filePath("none.hiv"), &kept));
-    QCOMPARE(kept.tempCopyPath, keptCopy);
+    QCOMPARE(kept.tempCopyPath(), keptCopy);
 }
 
 void RegistryTest::workerStopsAtEachStep_data()

@@ -2,7 +2,7 @@
 #include "FullDisk.h"
 #include "ModalAnswers.h"
 
-#include "system/RegistryCompareWidget.h"
+#include "RegistryCompareProbe.h"
 #include "system/engine/RegistryTree.h"
 
 #include <QComboBox>
@@ -116,9 +116,10 @@ private slots:
 private:
     void writeStore(const RegKey& app);
     void compareAndWait(const QString& left, const QString& right);
-    QLabel* status() const { return tool->findChild<QLabel*>("statusLabel"); }
-    QLabel* details() const { return tool->findChild<QLabel*>("detailLabel"); }
-    QTreeWidget* tree() const { return tool->findChild<QTreeWidget*>("resultTree"); }
+    RegistryCompareProbe probe() const { return RegistryCompareProbe(*tool); }
+    QLabel* status() const { return probe().statusLabel(); }
+    QLabel* details() const { return probe().detailLabel(); }
+    QTreeWidget* tree() const { return probe().resultTree(); }
 
     QTemporaryDir dir;
     std::shared_ptr<FixtureRegistry> registry;
@@ -137,10 +138,10 @@ void RegistryCompareWidgetTest::init()
     tool = std::make_unique<RegistryCompareWidget>();
     chosen.clear();
     saveAnswer.clear();
-    tool->chooseSaveFile = [this](const QString& title, const QString& proposed, const QString& filter) {
+    probe().setSaveFileChooser([this](const QString& title, const QString& proposed, const QString& filter) {
         chosen << QStringList{title, proposed, filter}.join(" / ");
         return saveAnswer;
-    };
+    });
     tool->resize(800, 600);
 }
 
@@ -160,16 +161,16 @@ void RegistryCompareWidgetTest::writeStore(const RegKey& app)
 
 void RegistryCompareWidgetTest::compareAndWait(const QString& left, const QString& right)
 {
-    tool->leftPathEdit->setText(left);
-    tool->rightPathEdit->setText(right);
+    probe().pathEdit(Side::Left)->setText(left);
+    probe().pathEdit(Side::Right)->setText(right);
     tool->onCompare();
     QTRY_VERIFY(!tool->isComparing());
 }
 
 void RegistryCompareWidgetTest::emptySideStartsNothing()
 {
-    tool->leftPathEdit->setText("HKCU\\Software");
-    tool->rightPathEdit->setText("   ");
+    probe().pathEdit(Side::Left)->setText("HKCU\\Software");
+    probe().pathEdit(Side::Right)->setText("   ");
     tool->onCompare();
     QVERIFY(!tool->isComparing());
     QCOMPARE(status()->text(), "Enter both paths (registry path or .hiv snapshot file)");
@@ -213,7 +214,7 @@ void RegistryCompareWidgetTest::comparesALiveKeyWithItsSnapshot()
     };
     QCOMPARE(shownRows(tree()), all);
 
-    auto* filter = tool->findChild<QComboBox*>("filterCombo");
+    auto* filter = probe().filterCombo();
     filter->setCurrentIndex(1);
     QCOMPARE(shownRows(tree()), (QStringList{all[0], all[2], all[3], all[4], all[6], all[7]}));
     filter->setCurrentIndex(2);
@@ -265,14 +266,14 @@ void RegistryCompareWidgetTest::leftOnlyFilterKeepsBareParents()
                            {"L", regKey({}, {{"A", regKey({}, {{"B", regKey({dword("x", 1), dword("y", 1)})}})}})},
                            {"R", regKey({}, {{"A", regKey({}, {{"B", regKey({dword("y", 1)})}})}})}}));
     compareAndWait("HKCU\\Software\\App\\L", "HKCU\\Software\\App\\R");
-    tool->findChild<QComboBox*>("filterCombo")->setCurrentIndex(3);
+    probe().filterCombo()->setCurrentIndex(3);
     QCOMPARE(shownRows(tree()), (QStringList{"A |  |  |  |  | ", "  B |  |  |  |  | Different *",
                                              "    x | REG_DWORD | 0x00000001 (1) |  |  | Left only *"}));
     QVERIFY(tree()->topLevelItem(0)->font(0).bold());
 
     // A start key without values or subkeys on either side is one row, with nothing counted; one
     // that is missing on both sides is none.
-    tool->findChild<QComboBox*>("filterCombo")->setCurrentIndex(0);
+    probe().filterCombo()->setCurrentIndex(0);
     compareAndWait("HKCU\\Software\\App\\E", "HKCU\\Software\\App\\E");
     QCOMPARE(shownRows(tree()), QStringList{"(root) |  |  |  |  | Same"});
     QCOMPARE(status()->text(), "0 value(s): 0 same, 0 different, 0 left only, 0 right only");
@@ -290,11 +291,11 @@ void RegistryCompareWidgetTest::cancelDuringTheRightWalk()
         if (path == "Software\\App" && !entered->exchange(true))
             gate->tryAcquire(1, 10000);
     };
-    tool->leftPathEdit->setText(snapshot);
-    tool->rightPathEdit->setText("HKCU\\Software\\App");
+    probe().pathEdit(Side::Left)->setText(snapshot);
+    probe().pathEdit(Side::Right)->setText("HKCU\\Software\\App");
     tool->onCompare();
-    QVERIFY(!tool->leftPathEdit->isEnabled());
-    QVERIFY(tool->findChild<QPushButton*>("cancelButton")->isVisibleTo(tool.get()));
+    QVERIFY(!probe().pathEdit(Side::Left)->isEnabled());
+    QVERIFY(probe().cancelButton()->isVisibleTo(tool.get()));
     QTRY_VERIFY(entered->load());
     tool->onCancel();
     QCOMPARE(status()->text(), "Cancelling…");
@@ -302,8 +303,8 @@ void RegistryCompareWidgetTest::cancelDuringTheRightWalk()
     QTRY_VERIFY(!tool->isComparing());
     QCOMPARE(status()->text(), "Failed to read right side or cancelled");
     QCOMPARE(tree()->topLevelItemCount(), 0);
-    QVERIFY(tool->leftPathEdit->isEnabled());
-    QVERIFY(!tool->findChild<QPushButton*>("cancelButton")->isVisibleTo(tool.get()));
+    QVERIFY(probe().pathEdit(Side::Left)->isEnabled());
+    QVERIFY(!probe().cancelButton()->isVisibleTo(tool.get()));
     // The left snapshot stays loaded with the widget until the next result.
     QCOMPARE(hiveCopies().size(), 1);
     compareAndWait("HKCU\\Software", "HKCU\\Software");
@@ -321,8 +322,8 @@ void RegistryCompareWidgetTest::closingDuringARunLeavesNoCopy()
             gate->tryAcquire(1, 10000);
     };
     compareAndWait("HKCU", "HKCU"); // a result first, so that the cursor is known to come back
-    tool->leftPathEdit->setText(snapshot);
-    tool->rightPathEdit->setText(snapshot);
+    probe().pathEdit(Side::Left)->setText(snapshot);
+    probe().pathEdit(Side::Right)->setText(snapshot);
     tool->onCompare();
     QVERIFY(QGuiApplication::overrideCursor());
     QTRY_VERIFY(entered->load());
@@ -434,8 +435,8 @@ void RegistryCompareWidgetTest::snapshotMenu()
     QFETCH(bool, asksForFile);
     QFETCH(QStringList, savedKeys);
     registry->administrator = administrator;
-    tool->leftPathEdit->setText(sideText);
-    tool->rightPathEdit->setText(sideText);
+    probe().pathEdit(Side::Left)->setText(sideText);
+    probe().pathEdit(Side::Right)->setText(sideText);
     saveAnswer = dir.filePath("existing.hiv");
     QVERIFY(writeBytes(saveAnswer, "old"));
     ModalAnswers dialogs(answers);
@@ -516,7 +517,7 @@ void RegistryCompareWidgetTest::drops()
         if (!side.isEmpty())
             side = dir.filePath(side);
     }
-    QCOMPARE((QStringList{tool->leftPathEdit->text(), tool->rightPathEdit->text()}), sides);
+    QCOMPARE((QStringList{probe().pathEdit(Side::Left)->text(), probe().pathEdit(Side::Right)->text()}), sides);
     QVERIFY(!tool->isComparing());
 }
 

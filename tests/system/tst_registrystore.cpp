@@ -130,7 +130,7 @@ void RegistryStoreTest::writesKeysAndValues()
     QVERIFY(writeBytes(dir.filePath("s.hiv"), JsonRegistryBackend::hiveDocument(regKey({}))));
     HiveHandle hive;
     QVERIFY(loadHiveSnapshot(dir.filePath("s.hiv"), &hive));
-    QVERIFY(!registry->setValue(hive.key, "x", {"a", RegistryTypes::Dword, dwordBytes(1)}));
+    QVERIFY(!registry->setValue(hive.key(), "x", {"a", RegistryTypes::Dword, dwordBytes(1)}));
     QVERIFY(!registry->createKey(user, "\\x"));
     QVERIFY(!QFileInfo::exists(store));
 }

@@ -1,6 +1,7 @@
 #include "FakeSystemctl.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
+#include "SnapshotCompareProbe.h"
 #include "TreeRows.h"
 #include "system/EnvSnapshotWidget.h"
 #include "system/ServiceSnapshotWidget.h"
@@ -27,11 +28,9 @@ QPushButton* button(QWidget& tool, const QString& text, int index)
     return found.value(index);
 }
 
-enum Side { Left, Right };
-
-void click(QWidget& tool, const QString& text, Side side = Left)
+void click(QWidget& tool, const QString& text, Side side = Side::Left)
 {
-    QPushButton* target = button(tool, text, side);
+    QPushButton* target = button(tool, text, int(sideIndex(side)));
     QVERIFY2(target, qPrintable(text));
     target->click();
 }
@@ -86,10 +85,10 @@ void SnapshotWidgetsTest::liveAgainstLiveIsAllSame()
     tool.setPathsAndCompare(left, right);
 
     const int variables = QProcessEnvironment::systemEnvironment().keys().size();
-    QCOMPARE(tool.resultTree->topLevelItemCount(), variables);
+    QCOMPARE(SnapshotCompareProbe(tool).resultTree()->topLevelItemCount(), variables);
     for (int i = 0; i < variables; ++i)
-        QCOMPARE(tool.resultTree->topLevelItem(i)->text(0), QStringLiteral("Same"));
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Compare finished (%1 item(s))").arg(variables));
+        QCOMPARE(SnapshotCompareProbe(tool).resultTree()->topLevelItem(i)->text(0), QStringLiteral("Same"));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Compare finished (%1 item(s))").arg(variables));
     QCOMPARE(titles.value(0).value(0).toString(), QStringLiteral("Environment variables compare"));
     QCOMPARE(finished.value(0), (QVariantList{left, right}));
 }
@@ -102,7 +101,7 @@ void SnapshotWidgetsTest::reopenedSessionComparesLiveWithFile()
     QSignalSpy finished(&tool, &EnvSnapshotWidget::comparisonFinished);
     tool.setPathsAndCompare(QString(), file);
     QCOMPARE(finished.count(), 1);
-    const QStringList all = rowTexts(tool.resultTree, "|");
+    const QStringList all = rowTexts(SnapshotCompareProbe(tool).resultTree(), "|");
     QVERIFY(all.contains(QStringLiteral("Changed|OMBRE_SNAPSHOT_PROBE|live|saved")));
     QVERIFY(all.contains(QStringLiteral("Right only|ONLY_IN_FILE||")));
     qunsetenv("OMBRE_SNAPSHOT_PROBE");
@@ -114,14 +113,14 @@ void SnapshotWidgetsTest::failedCompareKeepsTheRows()
     const QString b = writeTestFile(dir, QStringLiteral("b.sqenv"), "{\"PATH\":\"x\"}");
     EnvSnapshotWidget tool;
     tool.setPathsAndCompare(a, b);
-    const QStringList before = rowTexts(tool.resultTree, "|");
+    const QStringList before = rowTexts(SnapshotCompareProbe(tool).resultTree(), "|");
     QCOMPARE(before, (QStringList{"Right only|PATH||x", "Left only|Path|x|"}));
 
     QSignalSpy finished(&tool, &EnvSnapshotWidget::comparisonFinished);
     const QString missing = dir.filePath(QStringLiteral("missing.sqenv"));
     tool.setPathsAndCompare(a, missing);
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Cannot open: %1").arg(missing));
-    QCOMPARE(rowTexts(tool.resultTree, "|"), before);
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Cannot open: %1").arg(missing));
+    QCOMPARE(rowTexts(SnapshotCompareProbe(tool).resultTree(), "|"), before);
     QCOMPARE(finished.count(), 0);
 }
 
@@ -134,18 +133,18 @@ void SnapshotWidgetsTest::loadKeepsTheSideOnFailure()
     ModalAnswers answers(
         {ModalAnswers::chooseFile(good), ModalAnswers::chooseFile(bad), ModalAnswers::chooseFile(QString())});
     click(tool, QStringLiteral("Load…"));
-    QCOMPARE(tool.leftPathEdit->text(), good);
+    QCOMPARE(SnapshotCompareProbe(tool).pathEdit(Side::Left)->text(), good);
     click(tool, QStringLiteral("Load…"));
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Invalid environment snapshot format"));
-    QCOMPARE(tool.leftPathEdit->text(), good);
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Invalid environment snapshot format"));
+    QCOMPARE(SnapshotCompareProbe(tool).pathEdit(Side::Left)->text(), good);
     click(tool, QStringLiteral("Load…"));
     QVERIFY(answers.allAnswered());
 
     // What a side holds wins over what is typed in its field until it is replaced.
-    tool.leftPathEdit->setText(other);
-    tool.rightPathEdit->setText(other);
+    SnapshotCompareProbe(tool).pathEdit(Side::Left)->setText(other);
+    SnapshotCompareProbe(tool).pathEdit(Side::Right)->setText(other);
     tool.onCompare();
-    QCOMPARE(rowTexts(tool.resultTree, "|"), QStringList{"Changed|A|1|2"});
+    QCOMPARE(rowTexts(SnapshotCompareProbe(tool).resultTree(), "|"), QStringList{"Changed|A|1|2"});
 }
 
 void SnapshotWidgetsTest::secretsAreMaskedButCompared()
@@ -157,7 +156,7 @@ void SnapshotWidgetsTest::secretsAreMaskedButCompared()
     EnvSnapshotWidget tool;
     tool.setPathsAndCompare(a, b);
     const QString mask(8, QChar(0x2022));
-    QCOMPARE(rowTexts(tool.resultTree, "|"), (QStringList{"Same|API_KEY||", "Same|DB_PASSWORD|" + mask + '|' + mask,
+    QCOMPARE(rowTexts(SnapshotCompareProbe(tool).resultTree(), "|"), (QStringList{"Same|API_KEY||", "Same|DB_PASSWORD|" + mask + '|' + mask,
                                                  "Changed|GITHUB_TOKEN|" + mask + '|' + mask, "Same|HOME|/h|/h"}));
 }
 
@@ -170,21 +169,21 @@ void SnapshotWidgetsTest::saveCapturesFirstAndWarnsOncePerTab()
                           ModalAnswers::chooseFile(first), ModalAnswers::chooseFile(second)});
     click(tool, QStringLiteral("Save…"));
     // Declined: nothing written, but the capture made for it stays held.
-    QCOMPARE(tool.leftPathEdit->text(), QStringLiteral("[Current environment]"));
+    QCOMPARE(SnapshotCompareProbe(tool).pathEdit(Side::Left)->text(), QStringLiteral("[Current environment]"));
     const int variables = QProcessEnvironment::systemEnvironment().keys().size();
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Captured %1 variable(s)").arg(variables));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Captured %1 variable(s)").arg(variables));
     QVERIFY(!QFile::exists(first));
 
     click(tool, QStringLiteral("Save…"));
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Saved %1").arg(first));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Saved %1").arg(first));
     QCOMPARE(QFile::permissions(first) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
-    click(tool, QStringLiteral("Save…"), Right);
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Saved %1").arg(second));
+    click(tool, QStringLiteral("Save…"), Side::Right);
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Saved %1").arg(second));
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.titles.count(QStringLiteral("Save environment snapshot")), 2);
 
     tool.setPathsAndCompare(first, second);
-    QCOMPARE(tool.resultTree->topLevelItemCount(), variables);
+    QCOMPARE(SnapshotCompareProbe(tool).resultTree()->topLevelItemCount(), variables);
 }
 
 void SnapshotWidgetsTest::servicesCaptureAndCompare()
@@ -194,21 +193,21 @@ void SnapshotWidgetsTest::servicesCaptureAndCompare()
     systemctl.setUnits(unitsRunning("running", "OpenSSH"));
     ServiceSnapshotWidget tool;
     click(tool, QStringLiteral("Capture"));
-    QCOMPARE(tool.leftPathEdit->text(), QStringLiteral("[Current services]"));
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Captured 2 service(s)"));
+    QCOMPARE(SnapshotCompareProbe(tool).pathEdit(Side::Left)->text(), QStringLiteral("[Current services]"));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Captured 2 service(s)"));
 
     // Only the display name changed: the same service.
     systemctl.setUnits(unitsRunning("running", "OpenSSH server, renamed"));
     QSignalSpy titles(&tool, &ServiceSnapshotWidget::tabTitleChanged);
     tool.onCompare();
-    QCOMPARE(rowTexts(tool.resultTree, "|"), (QStringList{"Same|cron|running / |running / ",
+    QCOMPARE(rowTexts(SnapshotCompareProbe(tool).resultTree(), "|"), (QStringList{"Same|cron|running / |running / ",
                                                  "Same|ssh|running / enabled|running / enabled"}));
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Services compare finished (2 item(s))"));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Services compare finished (2 item(s))"));
     QCOMPARE(titles.value(0).value(0).toString(), QStringLiteral("Services compare"));
 
     systemctl.setUnits(unitsRunning("dead", "OpenSSH"));
     tool.onCompare();
-    QVERIFY(rowTexts(tool.resultTree, "|").contains(QStringLiteral("Changed|ssh|running / enabled|dead / enabled")));
+    QVERIFY(rowTexts(SnapshotCompareProbe(tool).resultTree(), "|").contains(QStringLiteral("Changed|ssh|running / enabled|dead / enabled")));
 }
 
 void SnapshotWidgetsTest::failedServiceCaptureIsNeitherHeldNorSaved_data()
@@ -233,7 +232,7 @@ void SnapshotWidgetsTest::failedServiceCaptureIsNeitherHeldNorSaved()
     systemctl.setUnits(unitsRunning("running", "OpenSSH"));
     ServiceSnapshotWidget tool;
     click(tool, QStringLiteral("Capture"));
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Captured 2 service(s)"));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Captured 2 service(s)"));
 
     if (failure.isEmpty())
         systemctl.setUnits(units);
@@ -241,17 +240,17 @@ void SnapshotWidgetsTest::failedServiceCaptureIsNeitherHeldNorSaved()
         systemctl.failUnits(failure);
     systemctl.setUnitFiles("[]");
     click(tool, QStringLiteral("Capture"));
-    QCOMPARE(tool.statusLabel->text(), status);
-    QCOMPARE(tool.leftPathEdit->text(), QStringLiteral("[Current services]"));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), status);
+    QCOMPARE(SnapshotCompareProbe(tool).pathEdit(Side::Left)->text(), QStringLiteral("[Current services]"));
 
     UnexpectedDialogs unexpected;
     click(tool, QStringLiteral("Save…"));
-    QCOMPARE(tool.statusLabel->text(), status);
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), status);
     QVERIFY(unexpected.titles.isEmpty());
 
     QSignalSpy finished(&tool, &ServiceSnapshotWidget::comparisonFinished);
     tool.onCompare();
-    QCOMPARE(tool.statusLabel->text(), status);
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), status);
     QCOMPARE(finished.count(), 0);
 }
 
@@ -268,15 +267,15 @@ void SnapshotWidgetsTest::startupItemsCompare()
     StartupSnapshotWidget tool;
     ModalAnswers answers({ModalAnswers::chooseFile(saved)});
     click(tool, QStringLiteral("Save…"));
-    QCOMPARE(tool.leftPathEdit->text(), QStringLiteral("[Current startup]"));
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Saved %1").arg(saved));
+    QCOMPARE(SnapshotCompareProbe(tool).pathEdit(Side::Left)->text(), QStringLiteral("[Current startup]"));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Saved %1").arg(saved));
 
     QVERIFY(writeFileContent(user.filePath("autostart/chat.desktop"), "[Desktop Entry]\nName=Chat\nExec=chat\n"));
     QSignalSpy titles(&tool, &StartupSnapshotWidget::tabTitleChanged);
     tool.setPathsAndCompare(saved, QString());
-    QCOMPARE(rowTexts(tool.resultTree, "|"),
+    QCOMPARE(rowTexts(SnapshotCompareProbe(tool).resultTree(), "|"),
              (QStringList{"Right only|Chat (chat.desktop)||chat", "Same|editor.desktop||"}));
-    QCOMPARE(tool.resultTree->topLevelItem(0)->toolTip(1), QStringLiteral("Startup\\chat.desktop"));
+    QCOMPARE(SnapshotCompareProbe(tool).resultTree()->topLevelItem(0)->toolTip(1), QStringLiteral("Startup\\chat.desktop"));
 
     // What an entry runs and whether it is enabled are compared, not only where it lies.
     const QString before = dir.filePath(QStringLiteral("before.sqstartup"));
@@ -288,13 +287,13 @@ void SnapshotWidgetsTest::startupItemsCompare()
     QVERIFY(writeFileContent(user.filePath("autostart/chat.desktop"),
                              "[Desktop Entry]\nName=Chat\nExec=chat\nX-GNOME-Autostart-enabled=false\n"));
     tool.setPathsAndCompare(before, QStringLiteral("[Current startup]"));
-    QCOMPARE(rowTexts(tool.resultTree, "|"),
+    QCOMPARE(rowTexts(SnapshotCompareProbe(tool).resultTree(), "|"),
              (QStringList{"Changed|Chat (chat.desktop)|chat|chat (disabled)", "Changed|editor.desktop|edit|edit --evil"}));
     QCOMPARE(titles.value(0).value(0).toString(), QStringLiteral("Startup items compare"));
 
     const QString notObject = writeTestFile(dir, QStringLiteral("array.sqstartup"), "[]");
     tool.setPathsAndCompare(notObject, QString());
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Invalid startup snapshot format"));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Invalid startup snapshot format"));
 
     // A command that holds a secret is written only once the user has agreed, once per tab; the
     // saves above held none and asked nothing.
@@ -308,7 +307,7 @@ void SnapshotWidgetsTest::startupItemsCompare()
     click(tool, QStringLiteral("Save…"));
     QVERIFY(!QFile::exists(withSecret));
     click(tool, QStringLiteral("Save…"));
-    QCOMPARE(tool.statusLabel->text(), QStringLiteral("Saved %1").arg(withSecret));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Saved %1").arg(withSecret));
     QCOMPARE(QFile::permissions(withSecret) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     click(tool, QStringLiteral("Save…"));
     QVERIFY(asked.allAnswered());

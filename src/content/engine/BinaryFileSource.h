@@ -58,11 +58,11 @@ public:
     // page by page, and holds nothing resident. Safe on several threads at once.
     qint64 readThroughFile(qint64 offset, void* buffer, qint64 len) const;
 
+private:
     // An unmappable file up to this size is read whole; anything larger would cost that much
     // memory per side, so it is read on demand instead.
     static constexpr qint64 kReadWholeLimit = 64 * 1024 * 1024;
 
-private:
     std::unique_ptr<QFile> m_file;
     const uchar* m_map = nullptr;
     QByteArray m_data;

@@ -12,7 +12,7 @@
 #include <QRandomGenerator>
 
 HiveHandle::HiveHandle(HiveHandle&& other) noexcept
-    : key(std::exchange(other.key, kNoRegistryKey)), tempCopyPath(std::exchange(other.tempCopyPath, QString()))
+    : hiveKey(std::exchange(other.hiveKey, kNoRegistryKey)), copyPath(std::exchange(other.copyPath, QString()))
 {
 }
 
@@ -20,21 +20,21 @@ HiveHandle& HiveHandle::operator=(HiveHandle&& other) noexcept
 {
     if (this != &other) {
         close();
-        key = std::exchange(other.key, kNoRegistryKey);
-        tempCopyPath = std::exchange(other.tempCopyPath, QString());
+        hiveKey = std::exchange(other.hiveKey, kNoRegistryKey);
+        copyPath = std::exchange(other.copyPath, QString());
     }
     return *this;
 }
 
 void HiveHandle::close()
 {
-    if (key != kNoRegistryKey) {
-        registryBackend().closeKey(key);
-        key = kNoRegistryKey;
+    if (hiveKey != kNoRegistryKey) {
+        registryBackend().closeKey(hiveKey);
+        hiveKey = kNoRegistryKey;
     }
-    if (!tempCopyPath.isEmpty()) {
-        QFile::remove(tempCopyPath);
-        tempCopyPath.clear();
+    if (!copyPath.isEmpty()) {
+        QFile::remove(copyPath);
+        copyPath.clear();
     }
 }
 
@@ -107,7 +107,7 @@ bool openRegistrySide(const QString& text, RegistryKey* root, QString* subkey, H
             *error = trText("Cannot load snapshot (corrupt or not a hive file): %1").arg(text);
         if (!error->isEmpty())
             return false;
-        *root = loaded.key;
+        *root = loaded.key();
         *hive = std::move(loaded);
         return true;
     }

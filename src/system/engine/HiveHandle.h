@@ -12,7 +12,7 @@ class HiveHandle
 {
 public:
     HiveHandle() = default;
-    HiveHandle(RegistryKey key, const QString& tempCopyPath) : key(key), tempCopyPath(tempCopyPath) { }
+    HiveHandle(RegistryKey key, const QString& tempCopyPath) : hiveKey(key), copyPath(tempCopyPath) { }
     ~HiveHandle() { close(); }
     HiveHandle(HiveHandle&& other) noexcept;
     HiveHandle& operator=(HiveHandle&& other) noexcept;
@@ -20,10 +20,14 @@ public:
     HiveHandle& operator=(const HiveHandle&) = delete;
 
     void close();
-    bool isEmpty() const { return key == kNoRegistryKey && tempCopyPath.isEmpty(); }
+    bool isEmpty() const { return hiveKey == kNoRegistryKey && copyPath.isEmpty(); }
+    // The loaded hive's root key, and the temporary copy it was loaded from.
+    RegistryKey key() const { return hiveKey; }
+    QString tempCopyPath() const { return copyPath; }
 
-    RegistryKey key = kNoRegistryKey;
-    QString tempCopyPath;
+private:
+    RegistryKey hiveKey = kNoRegistryKey;
+    QString copyPath;
 };
 
 // Where the next temporary copy of a snapshot goes: "Ombrelayne_hive_<time>_<random>.hiv.tmp" in

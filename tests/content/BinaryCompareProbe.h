@@ -1,0 +1,21 @@
+#pragma once
+
+// What the hex compare tests need besides the tool's public face: its path fields and status line,
+// reached through the friend class below.
+
+#include "content/BinaryCompareWidget.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+class BinaryCompareProbe
+{
+public:
+    explicit BinaryCompareProbe(const BinaryCompareWidget& widget) : w(widget) { }
+
+    QLineEdit* pathEdit(Side side) const { return w.frame.pathEdit(side); }
+    QString status() const { return w.frame.statusLabel->text(); }
+
+private:
+    const BinaryCompareWidget& w;
+};
