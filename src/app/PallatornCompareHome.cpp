@@ -34,7 +34,7 @@ QToolButton* makeTile(const ToolKind& kind, const char* objectName, int iconSize
     auto* tile = new QToolButton;
     tile->setObjectName(QLatin1String(objectName));
     tile->setText(trText(kind.label));
-    tile->setIcon(homeTileIcon(kind.icon));
+    tile->setIcon(homeTileIcon(toolEntry(kind.id).tabIcon));
     tile->setIconSize(QSize(iconSize, iconSize));
     tile->setToolButtonStyle(style);
     tile->setCursor(Qt::PointingHandCursor);
@@ -48,7 +48,7 @@ QToolButton* makeTile(const ToolKind& kind, const char* objectName, int iconSize
 // The tile opens its tool, and shows its icon again after a theme switch.
 void wireHomeTile(QToolButton* tile, const ToolKind& kind, PallatornCompare* window)
 {
-    tile->setProperty("homeIconId", int(kind.icon));
+    tile->setProperty("homeIconId", QVariant::fromValue(toolEntry(kind.id).tabIcon));
     QObject::connect(tile, &QToolButton::clicked, window,
                      [window, keyword = kind.keyword] { window->openNewTool(keyword); });
     // A tool button answers the space bar alone; a tile reached with Tab opens with Enter too.
@@ -150,7 +150,7 @@ void PallatornCompare::buildHomePage()
     layout->addWidget(sessionPanel);
     layout->addWidget(scroll, 1);
 
-    homeTabIndex = tabWidget->addTab(page, toolbarIcon(0, palette().color(QPalette::WindowText), 20), trText("Home"));
+    homeTabIndex = tabWidget->addTab(page, toolbarIcon(ToolId::Home, palette().color(QPalette::WindowText), 20), trText("Home"));
     tabWidget->setTabToolTip(homeTabIndex, trText("Home"));
     tabWidget->tabBar()->setTabButton(homeTabIndex, QTabBar::RightSide, nullptr);
     tabWidget->setCurrentIndex(homeTabIndex);
