@@ -2,6 +2,7 @@
 
 #include "app/DropRouter.h"
 #include "app/RecentSessionRow.h"
+#include "app/WorkspaceFiles.h"
 #include "core/AppVersion.h"
 #include "core/DiagnosticLog.h"
 #include "core/SettingsStores.h"
@@ -118,6 +119,7 @@ PallatornCompare::PallatornCompare()
 
     createMenus();
     buildHomePage();
+    workspaces = new WorkspaceFiles(this, tabWidget, homePage);
     loadSessionHistory();
     rebuildSessionTree();
     recentSessionRow->showNewest(sessionHistory);

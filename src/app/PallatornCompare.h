@@ -11,7 +11,6 @@
 #include <QStringList>
 
 class DropRouter;
-class QJsonArray;
 class InstanceServer;
 class QLabel;
 class QTabWidget;
@@ -19,6 +18,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class RecentSessionRow;
+class WorkspaceFiles;
 
 // The program's one main window: the tab area (tab 0 is the Home page), the session panel and
 // the status bar. Tools talk to it only through their signals.
@@ -39,9 +39,8 @@ public:
     void setPendingRight(const QString& path);
     // Reads one session file and reopens its tool; false, having said why, when it cannot.
     bool openSessionFile(const QString& path);
-    // Reads a workspace file and brings back its history and open tabs, asking first as the menu
-    // command does; false, having said why, when it cannot.
-    bool openWorkspaceFile(const QString& path);
+    // The workspace files of this window's history and tabs.
+    WorkspaceFiles& workspaceFiles() { return *workspaces; }
     // Applies the theme and stores it; false, with the reason in `error`, when the store could not
     // be written.
     bool switchTheme(int mode, QString* error = nullptr);
@@ -57,6 +56,10 @@ public:
                            const QString& base, QWidget* widget);
     // Oldest first.
     const QList<SessionTabEntry>& sessionHistoryEntries() const { return sessionHistory; }
+    // Puts a whole history in place of the current one, stored and shown at once.
+    void replaceSessionHistory(const QList<SessionTabEntry>& history);
+    // Writes the history to the shell store, keeping what other windows added to it meanwhile.
+    void saveSessionHistory();
 
     // Tags a tool tab just added with its session type and, for the tools that report finished
     // runs, records each of them in the history.
@@ -102,17 +105,11 @@ public slots:
     void onCloseTab(int index);
     void onCloseCurrentTab();
 
-    // Session and workspace files.
+    // Session files.
     void onSaveSessionFile();
     void onOpenSessionFile();
-    void onSaveWorkspace();
-    void onOpenWorkspace();
     // The Home page's Edit button: edits the newest history entry.
     void onEditRecentSession();
-
-    // The Options dialog (theme, language, context-menu verbs) and the About box.
-    void onOptions();
-    void onAbout();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,7 +127,6 @@ private:
     void createMenus();
     void buildHomePage();
     void loadSessionHistory();
-    void saveSessionHistory();
     void rebuildSessionTree();
     void fitSessionTreeColumn();
     void editHistoryEntry(int index);
@@ -139,10 +135,6 @@ private:
     // Asks for a file and writes the record there; true when written.
     bool saveSessionRecordToFile(const SessionTabEntry& record);
     QWidget* openRecordTab(const SessionTabEntry& entry, bool fromFile);
-    void restoreWorkspaceTabs(const QJsonArray& openTabs, int activeTabIndex);
-    // One saved tab of a workspace: its session reopened, or the tab of its tool as the user
-    // left it; null, with the reason in `why`, when it cannot come back.
-    QWidget* openWorkspaceTab(const SessionTabEntry& record, QString* why);
     void startInstanceServer();
     // The channel closes the moment the window begins to quit.
     void stopTakingStarts();
@@ -154,6 +146,7 @@ private:
     QTreeWidget* sessionTree = nullptr;
     QTabWidget* tabWidget = nullptr;
     DropRouter* drops = nullptr;
+    WorkspaceFiles* workspaces = nullptr;
     InstanceServer* instanceServer = nullptr; // null when the channel could not be opened
     QWidget* sessionPanel = nullptr;
     QLabel* sessionHeader = nullptr;

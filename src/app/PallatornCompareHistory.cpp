@@ -39,6 +39,14 @@ void PallatornCompare::addSessionHistory(const QString& type, const QString& nam
     recentSessionRow->showNewest(sessionHistory);
 }
 
+void PallatornCompare::replaceSessionHistory(const QList<SessionTabEntry>& history)
+{
+    sessionHistory = history;
+    saveSessionHistory();
+    rebuildSessionTree();
+    recentSessionRow->showNewest(sessionHistory);
+}
+
 // Another window of this account (one started where the channel could not be had) may have
 // recorded runs since this one last read or wrote the store: they are kept, not written over.
 void PallatornCompare::saveSessionHistory()
