@@ -1,7 +1,7 @@
 #include "app/PallatornCompare.h"
 
 #include "app/DropRouter.h"
-#include "app/RecentSessionRow.h"
+#include "app/SessionHistoryPanel.h"
 #include "app/WorkspaceFiles.h"
 #include "core/AppVersion.h"
 #include "core/DiagnosticLog.h"
@@ -86,12 +86,9 @@ PallatornCompare::PallatornCompare()
     sessionTree->header()->setStretchLastSection(false);
     sessionTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     sessionTree->header()->setMinimumSectionSize(40);
-    // The window's double-click handler toggles the groups, once.
+    // The session panel's double-click handler toggles the groups, once.
     sessionTree->setExpandsOnDoubleClick(false);
-    connect(sessionTree, &QTreeWidget::itemDoubleClicked, this, &PallatornCompare::onSessionItemClicked);
     sessionTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(sessionTree, &QTreeWidget::customContextMenuRequested, this,
-            &PallatornCompare::onSessionTreeContextMenu);
     sessionTree->viewport()->installEventFilter(this);
     treeLayout->addWidget(sessionTree);
     // Placing the tree in its layout resets the indentation to the style's default.
@@ -120,9 +117,7 @@ PallatornCompare::PallatornCompare()
     createMenus();
     buildHomePage();
     workspaces = new WorkspaceFiles(this, tabWidget, homePage);
-    loadSessionHistory();
-    rebuildSessionTree();
-    recentSessionRow->showNewest(sessionHistory);
+    history = new SessionHistoryPanel(this, sessionTree, recentSessionRow);
 
     QSettings settings(kShellStoreName, kShellStoreName);
     bool isInt = false;
@@ -195,8 +190,6 @@ void PallatornCompare::fitAndCenterOnScreen()
 
 bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
 {
-    if (sessionTree && watched == sessionTree->viewport() && event->type() == QEvent::Resize)
-        fitSessionTreeColumn();
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->isWindow())

@@ -4,7 +4,6 @@
 #include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
 
-#include <QDate>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -15,9 +14,9 @@ class InstanceServer;
 class QLabel;
 class QTabWidget;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 class RecentSessionRow;
+class SessionHistoryPanel;
 class WorkspaceFiles;
 
 // The program's one main window: the tab area (tab 0 is the Home page), the session panel and
@@ -37,6 +36,8 @@ public:
     // The file manager's two-step pairing: a left side is remembered until a right side comes.
     void setPendingLeft(const QString& path);
     void setPendingRight(const QString& path);
+    // Asks for a file and writes the record there; true when written.
+    bool saveSessionRecordToFile(const SessionTabEntry& record);
     // Reads one session file and reopens its tool; false, having said why, when it cannot.
     bool openSessionFile(const QString& path);
     // The workspace files of this window's history and tabs.
@@ -55,11 +56,9 @@ public:
     void addSessionHistory(const QString& type, const QString& name, const QString& left, const QString& right,
                            const QString& base, QWidget* widget);
     // Oldest first.
-    const QList<SessionTabEntry>& sessionHistoryEntries() const { return sessionHistory; }
-    // Puts a whole history in place of the current one, stored and shown at once.
-    void replaceSessionHistory(const QList<SessionTabEntry>& history);
-    // Writes the history to the shell store, keeping what other windows added to it meanwhile.
-    void saveSessionHistory();
+    const QList<SessionTabEntry>& sessionHistoryEntries() const;
+    // The history and the session panel's tree that shows it.
+    SessionHistoryPanel& sessionHistory() { return *history; }
 
     // Tags a tool tab just added with its session type and, for the tools that report finished
     // runs, records each of them in the history.
@@ -74,10 +73,6 @@ public:
     // The same for a record read from a file: a tool whose start would run an outside program or
     // read the live system is filled but waits for the user's Compare. The tab, or null.
     QWidget* openSessionRecordFromFile(const SessionTabEntry& entry);
-
-    // The day the session tree groups the history by, the current date unless one is set here;
-    // the tree is rebuilt with it.
-    void setSessionTreeToday(const QDate& day);
 
     // The New command of a tool: an empty tool tab, numbered by the one counter they share, or
     // given its title, as a workspace's empty tab is.
@@ -108,8 +103,6 @@ public slots:
     // Session files.
     void onSaveSessionFile();
     void onOpenSessionFile();
-    // The Home page's Edit button: edits the newest history entry.
-    void onEditRecentSession();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,22 +111,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    void onSessionItemClicked(QTreeWidgetItem* item, int column);
-    void onSessionTreeContextMenu(const QPoint& position);
     void onInstanceMessage(const QStringList& arguments);
 
 private:
     // The menu bar (PallatornCompareMenus.cpp).
     void createMenus();
     void buildHomePage();
-    void loadSessionHistory();
-    void rebuildSessionTree();
-    void fitSessionTreeColumn();
-    void editHistoryEntry(int index);
-    void deleteHistoryEntry(int index);
-    void saveHistoryEntryAsSessionFile(int index);
-    // Asks for a file and writes the record there; true when written.
-    bool saveSessionRecordToFile(const SessionTabEntry& record);
     QWidget* openRecordTab(const SessionTabEntry& entry, bool fromFile);
     void startInstanceServer();
     // The channel closes the moment the window begins to quit.
@@ -147,6 +130,7 @@ private:
     QTabWidget* tabWidget = nullptr;
     DropRouter* drops = nullptr;
     WorkspaceFiles* workspaces = nullptr;
+    SessionHistoryPanel* history = nullptr;
     InstanceServer* instanceServer = nullptr; // null when the channel could not be opened
     QWidget* sessionPanel = nullptr;
     QLabel* sessionHeader = nullptr;
@@ -161,11 +145,6 @@ private:
     QWidget* homePage = nullptr;
     TabSessions tabTags;
     int homeTabIndex = -1;
-    QList<SessionTabEntry> sessionHistory;
-    // The history as this window last read or wrote it, against which what other windows added
-    // to the store is told apart.
-    QList<SessionTabEntry> historyAsStored;
-    QDate sessionTreeToday;
     // The report the command line being dispatched asked for; spent on the compare it came with.
     QString reportPath;
     QString pendingLeftPath;

@@ -5,6 +5,7 @@
 #include "app/DropRouter.h"
 #include "app/HomeTileFlowWidget.h"
 #include "app/RecentSessionRow.h"
+#include "app/SessionHistoryPanel.h"
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
 #include "kit/Icons.h"
@@ -74,10 +75,10 @@ void PallatornCompare::buildHomePage()
     recentSessionRow = new RecentSessionRow(
         content,
         [this] {
-            if (!sessionHistory.isEmpty())
-                openSessionRecord(sessionHistory.constLast());
+            if (!history->entries().isEmpty())
+                openSessionRecord(history->entries().constLast());
         },
-        [this] { onEditRecentSession(); });
+        [this] { history->editNewest(); });
     contentLayout->addWidget(recentSessionRow);
 
     auto* hint = new QLabel(trText("Drag folders or files onto a session icon, or click a session icon to begin:"), content);

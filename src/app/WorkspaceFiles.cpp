@@ -4,6 +4,7 @@
 
 #include "app/PallatornCompare.h"
 #include "app/SessionFileIo.h"
+#include "app/SessionHistoryPanel.h"
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
@@ -147,7 +148,7 @@ void WorkspaceFiles::save()
                                                          QStringLiteral(".sqworkspace"), top);
     if (path.isEmpty())
         return;
-    window->saveSessionHistory();
+    window->sessionHistory().save();
     window->statusBar()->showMessage(trText("Workspace saved: %1 (%2 open tabs)").arg(path).arg(openTabs.size()),
                              kDoneMessageMs);
 }
@@ -212,7 +213,7 @@ bool WorkspaceFiles::openFile(const QString& path)
         return false;
 
     if (!history.isEmpty())
-        window->replaceSessionHistory(history);
+        window->sessionHistory().replace(history);
 
     const QString question = openTabs.isEmpty()
         ? trText("Open %1 session(s) from the workspace as tabs?").arg(window->sessionHistoryEntries().size())
