@@ -16,6 +16,7 @@ class QTabWidget;
 class QTreeWidget;
 class QWidget;
 class RecentSessionRow;
+struct ToolKind;
 class SessionHistoryPanel;
 class WorkspaceFiles;
 
@@ -31,8 +32,9 @@ public:
 
     // Acts on a full raw argument list, the program path first.
     void handleArguments(const QStringList& arguments);
-    // A tool tab for `mode` (a session type keyword, "diff" or "auto") on the two paths, started.
-    void openCompare(const QString& mode, const QString& left, const QString& right);
+    // A tool tab of that kind on the two paths, started; where the kind has no mode of its own for
+    // two paths (or none is given), the tool the paths call for.
+    void openCompare(const ToolKind* kind, const QString& left, const QString& right);
     // The file manager's two-step pairing: a left side is remembered until a right side comes.
     void setPendingLeft(const QString& path);
     void setPendingRight(const QString& path);

@@ -54,8 +54,7 @@ void PallatornCompare::handleArguments(const QStringList& arguments)
     } else if (!request.workspaceFile.isEmpty()) {
         workspaces->openFile(request.workspaceFile);
     } else if (request.paths.size() >= 2) {
-        openCompare(kind ? QLatin1String(kind->keyword) : QStringLiteral("auto"), request.paths.at(0),
-                    request.paths.at(1));
+        openCompare(kind, request.paths.at(0), request.paths.at(1));
         pendingLeftPath.clear();
         pendingLeftIsDir = false;
     } else if (request.paths.size() == 1) {
@@ -89,17 +88,14 @@ void PallatornCompare::setPendingRight(const QString& path)
         setPendingLeft(path);
         return;
     }
-    openCompare(QLatin1String(autoPairKind(pendingLeftIsDir && isFolder(path)).keyword), pendingLeftPath, path);
+    openCompare(&autoPairKind(pendingLeftIsDir && isFolder(path)), pendingLeftPath, path);
     pendingLeftPath.clear();
     pendingLeftIsDir = false;
     statusBar()->showMessage(trText("Compare opened"), kCompareOpenedMessageMs);
 }
 
-void PallatornCompare::openCompare(const QString& mode, const QString& left, const QString& right)
+void PallatornCompare::openCompare(const ToolKind* kind, const QString& left, const QString& right)
 {
-    // "diff" is the text compare's flag.
-    const QString type =
-        mode == QLatin1String("diff") ? QLatin1String(toolKindOfFlag(QStringLiteral("--diff"))->keyword) : mode;
     // A report target is spent on the first compare that can write one.
     const auto takeReport = [this](QWidget* tool) {
         if (reportPath.isEmpty())
@@ -112,11 +108,11 @@ void PallatornCompare::openCompare(const QString& mode, const QString& left, con
         });
     };
 
-    const ToolKind* kind = toolKindOf(type);
     if (!kind || !kind->pairTitle) {
-        openCompare(QLatin1String(autoPairKind(isFolder(left) && isFolder(right)).keyword), left, right);
+        openCompare(&autoPairKind(isFolder(left) && isFolder(right)), left, right);
         return;
     }
+    const QString type = QLatin1String(kind->keyword);
     const QString title = kind->pairTitle(left, right);
     QWidget* tool = openToolTab(kind->keyword, title);
     // A tool whose runs the window records nowhere else is recorded here, as it opens, and tagged

@@ -468,7 +468,7 @@ void openOnePath(const ToolKind* kind, PallatornCompare* window, const QString& 
     const QString type = kind ? QLatin1String(kind->keyword) : QString();
     switch (kind ? kind->onePath : OnePath::Waits) {
     case OnePath::AsPair:
-        window->openCompare(type, path, QString());
+        window->openCompare(kind, path, QString());
         return;
     case OnePath::NamedTab: {
         QWidget* tool = window->openToolTab(kind->keyword, fileNameOf(path));

@@ -8,6 +8,7 @@
 #include "app/PallatornCompare.h"
 #include "app/SingleInstance.h"
 #include "app/TabSession.h"
+#include "app/ToolKinds.h"
 #include "core/FileSystemName.h"
 #include "core/Side.h"
 #include "core/SettingsStores.h"
@@ -15,6 +16,7 @@
 #include "foldertools/DiskUsageWidget.h"
 #include "foldertools/DuplicateFinderWidget.h"
 #include "foldertools/GitCompareWidget.h"
+#include "session/SessionTypes.h"
 #include "system/RegistryCompareWidget.h"
 #include "text/TextCompareProbe.h"
 
@@ -601,7 +603,7 @@ private:
     {
         PallatornCompare window;
         window.show();
-        window.openCompare(QStringLiteral("text"), at(QStringLiteral("a.txt")), at(QStringLiteral("b.txt")));
+        window.openCompare(toolKindOf(QLatin1String(SessionType::Text)), at(QStringLiteral("a.txt")), at(QStringLiteral("b.txt")));
         QTabWidget* tabs = tabsOf(window);
         const int count = tabs->count();
         QWidget* asked = tabs->currentWidget();
