@@ -33,7 +33,7 @@ ALLOWED = [
     ('diff/TextFormatChoices.cpp', '', 'stored option values of session files and their English names'),
     ('platform/ExplorerVerbs.cpp', '', 'verb names written to the registry'),
     ('platform/DesktopVerbFiles.cpp', 'Name[zh_CN]', 'the Chinese name of a desktop entry'),
-    ('kit/Icons.cpp', '', 'glyphs drawn into stand-in icons'),
+    ('core/ToolTable.h', '', 'glyphs drawn into stand-in icons'),
     ('system/', 'fixedLiveLabels', 'labels stored in snapshot files'),
 ]
 

@@ -1,8 +1,9 @@
 #include "app/PallatornCompare.h"
 
 #include "app/DropRouter.h"
-#include "app/RecentSessionRow.h"
+#include "app/SessionHistoryPanel.h"
 #include "app/WindowFit.h"
+#include "app/WorkspaceFiles.h"
 #include "core/AppVersion.h"
 #include "core/DiagnosticLog.h"
 #include "core/SettingsStores.h"
@@ -86,12 +87,9 @@ PallatornCompare::PallatornCompare()
     sessionTree->header()->setStretchLastSection(false);
     sessionTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     sessionTree->header()->setMinimumSectionSize(40);
-    // The window's double-click handler toggles the groups, once.
+    // The session panel's double-click handler toggles the groups, once.
     sessionTree->setExpandsOnDoubleClick(false);
-    connect(sessionTree, &QTreeWidget::itemDoubleClicked, this, &PallatornCompare::onSessionItemClicked);
     sessionTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(sessionTree, &QTreeWidget::customContextMenuRequested, this,
-            &PallatornCompare::onSessionTreeContextMenu);
     sessionTree->viewport()->installEventFilter(this);
     treeLayout->addWidget(sessionTree);
     // Placing the tree in its layout resets the indentation to the style's default.
@@ -119,9 +117,8 @@ PallatornCompare::PallatornCompare()
 
     createMenus();
     buildHomePage();
-    loadSessionHistory();
-    rebuildSessionTree();
-    recentSessionRow->showNewest(sessionHistory);
+    workspaces = new WorkspaceFiles(this, tabWidget, homePage);
+    history = new SessionHistoryPanel(this, sessionTree, recentSessionRow);
 
     QSettings settings(kShellStoreName, kShellStoreName);
     bool isInt = false;
@@ -149,8 +146,6 @@ void PallatornCompare::showEvent(QShowEvent* event)
 
 bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
 {
-    if (sessionTree && watched == sessionTree->viewport() && event->type() == QEvent::Resize)
-        fitSessionTreeColumn();
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->isWindow())

@@ -4,21 +4,21 @@
 #include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
 
-#include <QDate>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
 class DropRouter;
-class QJsonArray;
 class InstanceServer;
 class QLabel;
 class QTabWidget;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 class RecentSessionRow;
+struct ToolKind;
+class SessionHistoryPanel;
+class WorkspaceFiles;
 
 // The program's one main window: the tab area (tab 0 is the Home page), the session panel and
 // the status bar. Tools talk to it only through their signals.
@@ -32,16 +32,18 @@ public:
 
     // Acts on a full raw argument list, the program path first.
     void handleArguments(const QStringList& arguments);
-    // A tool tab for `mode` (a session type keyword, "diff" or "auto") on the two paths, started.
-    void openCompare(const QString& mode, const QString& left, const QString& right);
+    // A tool tab of that kind on the two paths, started; where the kind has no mode of its own for
+    // two paths (or none is given), the tool the paths call for.
+    void openCompare(const ToolKind* kind, const QString& left, const QString& right);
     // The file manager's two-step pairing: a left side is remembered until a right side comes.
     void setPendingLeft(const QString& path);
     void setPendingRight(const QString& path);
+    // Asks for a file and writes the record there; true when written.
+    bool saveSessionRecordToFile(const SessionTabEntry& record);
     // Reads one session file and reopens its tool; false, having said why, when it cannot.
     bool openSessionFile(const QString& path);
-    // Reads a workspace file and brings back its history and open tabs, asking first as the menu
-    // command does; false, having said why, when it cannot.
-    bool openWorkspaceFile(const QString& path);
+    // The workspace files of this window's history and tabs.
+    WorkspaceFiles& workspaceFiles() { return *workspaces; }
     // Applies the theme and stores it; false, with the reason in `error`, when the store could not
     // be written.
     bool switchTheme(int mode, QString* error = nullptr);
@@ -55,7 +57,9 @@ public:
     void addSessionHistory(const QString& type, const QString& name, const QString& left, const QString& right,
                            const QString& base, QWidget* widget);
     // Oldest first.
-    const QList<SessionTabEntry>& sessionHistoryEntries() const { return sessionHistory; }
+    const QList<SessionTabEntry>& sessionHistoryEntries() const;
+    // The history and the session panel's tree that shows it.
+    SessionHistoryPanel& sessionHistory() { return *history; }
 
     // Tags a tool tab just added with its session type and, for the tools that report finished
     // runs, records each of them in the history.
@@ -70,10 +74,6 @@ public:
     // The same for a record read from a file: a tool whose start would run an outside program or
     // read the live system is filled but waits for the user's Compare. The tab, or null.
     QWidget* openSessionRecordFromFile(const SessionTabEntry& entry);
-
-    // The day the session tree groups the history by, the current date unless one is set here;
-    // the tree is rebuilt with it.
-    void setSessionTreeToday(const QDate& day);
 
     // The New command of a tool: an empty tool tab, numbered by the one counter they share, or
     // given its title, as a workspace's empty tab is.
@@ -101,17 +101,9 @@ public slots:
     void onCloseTab(int index);
     void onCloseCurrentTab();
 
-    // Session and workspace files.
+    // Session files.
     void onSaveSessionFile();
     void onOpenSessionFile();
-    void onSaveWorkspace();
-    void onOpenWorkspace();
-    // The Home page's Edit button: edits the newest history entry.
-    void onEditRecentSession();
-
-    // The Options dialog (theme, language, context-menu verbs) and the About box.
-    void onOptions();
-    void onAbout();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,28 +111,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    void onSessionItemClicked(QTreeWidgetItem* item, int column);
-    void onSessionTreeContextMenu(const QPoint& position);
     void onInstanceMessage(const QStringList& arguments);
 
 private:
     // The menu bar (PallatornCompareMenus.cpp).
     void createMenus();
     void buildHomePage();
-    void loadSessionHistory();
-    void saveSessionHistory();
-    void rebuildSessionTree();
-    void fitSessionTreeColumn();
-    void editHistoryEntry(int index);
-    void deleteHistoryEntry(int index);
-    void saveHistoryEntryAsSessionFile(int index);
-    // Asks for a file and writes the record there; true when written.
-    bool saveSessionRecordToFile(const SessionTabEntry& record);
     QWidget* openRecordTab(const SessionTabEntry& entry, bool fromFile);
-    void restoreWorkspaceTabs(const QJsonArray& openTabs, int activeTabIndex);
-    // One saved tab of a workspace: its session reopened, or the tab of its tool as the user
-    // left it; null, with the reason in `why`, when it cannot come back.
-    QWidget* openWorkspaceTab(const SessionTabEntry& record, QString* why);
     void startInstanceServer();
     // The channel closes the moment the window begins to quit.
     void stopTakingStarts();
@@ -152,6 +129,8 @@ private:
     QTreeWidget* sessionTree = nullptr;
     QTabWidget* tabWidget = nullptr;
     DropRouter* drops = nullptr;
+    WorkspaceFiles* workspaces = nullptr;
+    SessionHistoryPanel* history = nullptr;
     InstanceServer* instanceServer = nullptr; // null when the channel could not be opened
     QWidget* sessionPanel = nullptr;
     QLabel* sessionHeader = nullptr;
@@ -163,11 +142,6 @@ private:
     QWidget* homePage = nullptr;
     TabSessions tabTags;
     int homeTabIndex = -1;
-    QList<SessionTabEntry> sessionHistory;
-    // The history as this window last read or wrote it, against which what other windows added
-    // to the store is told apart.
-    QList<SessionTabEntry> historyAsStored;
-    QDate sessionTreeToday;
     // The report the command line being dispatched asked for; spent on the compare it came with.
     QString reportPath;
     QString pendingLeftPath;

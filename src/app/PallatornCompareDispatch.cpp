@@ -1,18 +1,19 @@
-// The command line, the window's own or a second start's, read on the raw argument list: a mode
-// from the flags, the two-step left and right sides of the file manager's verbs, a report target,
-// and then a session or workspace file, a compare of two paths or a tool for one path.
+// The command line, the window's own or a second start's, read into a request: the two-step left
+// and right sides of the file manager's verbs and a report target, then a session or workspace
+// file, a compare of two paths or a tool for one path, in the mode of the flags.
 
 #include "app/PallatornCompare.h"
 
 #include "app/ArgumentPath.h"
+#include "app/CommandLineRequest.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
+#include "app/WorkspaceFiles.h"
 #include "folder/FolderListing.h"
 #include "core/Translate.h"
 #include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
 
-#include <QDir>
 #include <QStatusBar>
 
 #include <optional>
@@ -22,11 +23,6 @@ namespace {
 
 // How long the status bar shows that a verb's pair was opened.
 constexpr int kCompareOpenedMessageMs = 3000;
-
-QString absolute(const QString& path)
-{
-    return argumentPath(path, currentArgumentFolder());
-}
 
 bool isFolder(const QString& path)
 {
@@ -38,46 +34,31 @@ bool isFolder(const QString& path)
 
 void PallatornCompare::handleArguments(const QStringList& arguments)
 {
-    QString mode = QStringLiteral("auto");
-    QStringList positional;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == QLatin1String("--as-left") && hasValue) {
-            setPendingLeft(absolute(arguments.at(++i)));
-        } else if (argument == QLatin1String("--as-right") && hasValue) {
-            setPendingRight(absolute(arguments.at(++i)));
-        } else if (argument == QLatin1String("--report") && hasValue) {
-            // Made absolute at once: the file is written when the compare ends, wherever the
-            // process's working folder is by then.
-            reportPath = absolute(arguments.at(++i));
-        } else if ((argument == QLatin1String("--lang") || argument == QLatin1String("--theme")) && hasValue) {
-            ++i;
-        } else if (const ToolKind* kind = toolKindOfFlag(argument)) {
-            mode = QLatin1String(kind->keyword);
-        } else if (!argument.startsWith(QLatin1Char('-'))) {
-            positional << argument;
+    const CommandLineRequest request = commandLineRequest(arguments, currentArgumentFolder());
+    for (const CommandLineRequest::Step& step : request.steps) {
+        switch (step.kind) {
+        case CommandLineRequest::StepKind::AsLeft:
+            setPendingLeft(step.path);
+            break;
+        case CommandLineRequest::StepKind::AsRight:
+            setPendingRight(step.path);
+            break;
+        case CommandLineRequest::StepKind::Report:
+            reportPath = step.path;
+            break;
         }
     }
-
-    for (const QString& path : std::as_const(positional)) {
-        if (path.endsWith(QLatin1String(".sqsession"), Qt::CaseInsensitive)) {
-            openSessionFile(absolute(path));
-            reportPath.clear();
-            return;
-        }
-        if (path.endsWith(QLatin1String(".sqworkspace"), Qt::CaseInsensitive)) {
-            openWorkspaceFile(absolute(path));
-            reportPath.clear();
-            return;
-        }
-    }
-    if (positional.size() >= 2) {
-        openCompare(mode, absolute(positional.at(0)), absolute(positional.at(1)));
+    const ToolKind* kind = request.tool ? toolKindOf(QLatin1String(toolEntry(*request.tool).keyword)) : nullptr;
+    if (!request.sessionFile.isEmpty()) {
+        openSessionFile(request.sessionFile);
+    } else if (!request.workspaceFile.isEmpty()) {
+        workspaces->openFile(request.workspaceFile);
+    } else if (request.paths.size() >= 2) {
+        openCompare(kind, request.paths.at(0), request.paths.at(1));
         pendingLeftPath.clear();
         pendingLeftIsDir = false;
-    } else if (positional.size() == 1) {
-        openOnePath(toolKindOf(mode), this, absolute(positional.at(0)));
+    } else if (request.paths.size() == 1) {
+        openOnePath(kind, this, request.paths.at(0));
     }
     // A report belongs to the one compare it came with; none was opened for it here.
     reportPath.clear();
@@ -107,17 +88,14 @@ void PallatornCompare::setPendingRight(const QString& path)
         setPendingLeft(path);
         return;
     }
-    openCompare(QLatin1String(autoPairKind(pendingLeftIsDir && isFolder(path)).keyword), pendingLeftPath, path);
+    openCompare(&autoPairKind(pendingLeftIsDir && isFolder(path)), pendingLeftPath, path);
     pendingLeftPath.clear();
     pendingLeftIsDir = false;
     statusBar()->showMessage(trText("Compare opened"), kCompareOpenedMessageMs);
 }
 
-void PallatornCompare::openCompare(const QString& mode, const QString& left, const QString& right)
+void PallatornCompare::openCompare(const ToolKind* kind, const QString& left, const QString& right)
 {
-    // "diff" is the text compare's flag.
-    const QString type =
-        mode == QLatin1String("diff") ? QLatin1String(toolKindOfFlag(QStringLiteral("--diff"))->keyword) : mode;
     // A report target is spent on the first compare that can write one.
     const auto takeReport = [this](QWidget* tool) {
         if (reportPath.isEmpty())
@@ -130,11 +108,11 @@ void PallatornCompare::openCompare(const QString& mode, const QString& left, con
         });
     };
 
-    const ToolKind* kind = toolKindOf(type);
     if (!kind || !kind->pairTitle) {
-        openCompare(QLatin1String(autoPairKind(isFolder(left) && isFolder(right)).keyword), left, right);
+        openCompare(&autoPairKind(isFolder(left) && isFolder(right)), left, right);
         return;
     }
+    const QString type = QLatin1String(kind->keyword);
     const QString title = kind->pairTitle(left, right);
     QWidget* tool = openToolTab(kind->keyword, title);
     // A tool whose runs the window records nowhere else is recorded here, as it opens, and tagged

@@ -1,23 +1,16 @@
-// The session history of the main window: every recorded run, kept in the shell store.
+// The runs the window's tools finish or start, recorded in the session history.
 
 #include "app/PallatornCompare.h"
 
-#include "app/RecentSessionRow.h"
+#include "app/SessionHistoryPanel.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "session/SessionHistory.h"
 
 #include <QDir>
-#include <QStatusBar>
 #include <QTabWidget>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int kHistoryFailureMs = 8000;
-
-} // namespace
 
 void PallatornCompare::addSessionHistory(const QString& type, const QString& name, const QString& left,
                                          const QString& right, const QString& base, QWidget* widget)
@@ -28,38 +21,17 @@ void PallatornCompare::addSessionHistory(const QString& type, const QString& nam
     // brought into the history: it is recorded once, wherever the history holds it.
     if (widget && tabTags.tagOf(widget).reopenedRun) {
         tabTags.setReopenedRun(widget, false);
-        if (std::any_of(sessionHistory.cbegin(), sessionHistory.cend(),
+        const QList<SessionTabEntry>& entries = history->entries();
+        if (std::any_of(entries.cbegin(), entries.cend(),
                         [&](const SessionTabEntry& entry) { return isSameRun(entry, type, left, right, base); }))
             return;
     }
-    if (!appendToSessionHistory(&sessionHistory, type, name, left, right, base, QDateTime::currentDateTime()))
-        return;
-    saveSessionHistory();
-    rebuildSessionTree();
-    recentSessionRow->showNewest(sessionHistory);
+    history->append(type, name, left, right, base);
 }
 
-// Another window of this account (one started where the channel could not be had) may have
-// recorded runs since this one last read or wrote the store: they are kept, not written over.
-void PallatornCompare::saveSessionHistory()
+const QList<SessionTabEntry>& PallatornCompare::sessionHistoryEntries() const
 {
-    bool othersAdded = false;
-    sessionHistory = mergedSessionHistory(sessionHistory, historyAsStored, storedSessionHistory(), &othersAdded);
-    QString error;
-    if (!storeSessionHistory(sessionHistory, &error))
-        statusBar()->showMessage(error, kHistoryFailureMs);
-    else
-        historyAsStored = sessionHistory;
-    if (othersAdded)
-        rebuildSessionTree();
-}
-
-// A damaged store was kept aside and reported at start, before anything wrote to it; what it
-// holds is read entry by entry, and the next write puts it right.
-void PallatornCompare::loadSessionHistory()
-{
-    sessionHistory = storedSessionHistory();
-    historyAsStored = sessionHistory;
+    return history->entries();
 }
 
 void PallatornCompare::onFolderPairRunStarted(QString leftPath, QString rightPath)

@@ -5,6 +5,7 @@
 #include "app/DropRouter.h"
 #include "app/HomeTileFlowWidget.h"
 #include "app/RecentSessionRow.h"
+#include "app/SessionHistoryPanel.h"
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
 #include "kit/Icons.h"
@@ -34,7 +35,7 @@ QToolButton* makeTile(const ToolKind& kind, const char* objectName, int iconSize
     auto* tile = new QToolButton;
     tile->setObjectName(QLatin1String(objectName));
     tile->setText(trText(kind.label));
-    tile->setIcon(homeTileIcon(kind.icon));
+    tile->setIcon(homeTileIcon(toolEntry(kind.id).tabIcon));
     tile->setIconSize(QSize(iconSize, iconSize));
     tile->setToolButtonStyle(style);
     tile->setCursor(Qt::PointingHandCursor);
@@ -48,7 +49,7 @@ QToolButton* makeTile(const ToolKind& kind, const char* objectName, int iconSize
 // The tile opens its tool, and shows its icon again after a theme switch.
 void wireHomeTile(QToolButton* tile, const ToolKind& kind, PallatornCompare* window)
 {
-    tile->setProperty("homeIconId", int(kind.icon));
+    tile->setProperty("homeIconId", QVariant::fromValue(toolEntry(kind.id).tabIcon));
     QObject::connect(tile, &QToolButton::clicked, window,
                      [window, keyword = kind.keyword] { window->openNewTool(keyword); });
     // A tool button answers the space bar alone; a tile reached with Tab opens with Enter too.
@@ -74,10 +75,10 @@ void PallatornCompare::buildHomePage()
     recentSessionRow = new RecentSessionRow(
         content,
         [this] {
-            if (!sessionHistory.isEmpty())
-                openSessionRecord(sessionHistory.constLast());
+            if (!history->entries().isEmpty())
+                openSessionRecord(history->entries().constLast());
         },
-        [this] { onEditRecentSession(); });
+        [this] { history->editNewest(); });
     contentLayout->addWidget(recentSessionRow);
 
     auto* hint = new QLabel(trText("Drag folders or files onto a session icon, or click a session icon to begin:"), content);
@@ -150,7 +151,7 @@ void PallatornCompare::buildHomePage()
     layout->addWidget(sessionPanel);
     layout->addWidget(scroll, 1);
 
-    homeTabIndex = tabWidget->addTab(page, toolbarIcon(0, palette().color(QPalette::WindowText), 20), trText("Home"));
+    homeTabIndex = tabWidget->addTab(page, toolbarIcon(ToolId::Home, palette().color(QPalette::WindowText), 20), trText("Home"));
     tabWidget->setTabToolTip(homeTabIndex, trText("Home"));
     tabWidget->tabBar()->setTabButton(homeTabIndex, QTabBar::RightSide, nullptr);
     tabWidget->setCurrentIndex(homeTabIndex);

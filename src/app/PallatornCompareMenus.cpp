@@ -1,7 +1,9 @@
 #include "app/PallatornCompare.h"
 
 #include "app/EditMenu.h"
+#include "app/OptionsDialog.h"
 #include "app/ToolKinds.h"
+#include "app/WorkspaceFiles.h"
 #include "core/AppVersion.h"
 #include "core/Translate.h"
 #include "foldercompare/LegendDialog.h"
@@ -54,9 +56,9 @@ void addSessionMenu(PallatornCompare* window)
     QObject::connect(newTab, &QAction::triggered, window, &PallatornCompare::showHomeTab);
     sessionMenu->addSeparator();
     QObject::connect(sessionMenu->addAction(trText("Save workspace as(&V)...")), &QAction::triggered, window,
-                     &PallatornCompare::onSaveWorkspace);
+                     [window] { window->workspaceFiles().save(); });
     QObject::connect(sessionMenu->addAction(trText("Open workspace(&O)...")), &QAction::triggered, window,
-                     &PallatornCompare::onOpenWorkspace);
+                     [window] { window->workspaceFiles().open(); });
     QObject::connect(sessionMenu->addAction(trText("Open session file(&N)...")), &QAction::triggered, window,
                      &PallatornCompare::onOpenSessionFile);
     QObject::connect(sessionMenu->addAction(trText("Save current session as(&S)...")), &QAction::triggered,
@@ -85,8 +87,26 @@ void addToolsMenu(PallatornCompare* window)
                          [window, keyword = kind->keyword] { window->openNewTool(keyword); });
     }
     toolsMenu->addSeparator();
-    QObject::connect(toolsMenu->addAction(trText("Options...")), &QAction::triggered, window,
-                     &PallatornCompare::onOptions);
+    QObject::connect(toolsMenu->addAction(trText("Options...")), &QAction::triggered, window, [window] {
+        OptionsDialog(window, [window](int mode, QString* error) { return window->switchTheme(mode, error); }).run();
+    });
+}
+
+void showAbout(QWidget* parent)
+{
+    const QString features = trText(
+        "<h2>Ombrelayne</h2><p>File and folder comparison for Windows.</p><p>Features:</p><ul>"
+        "<li>Text compare with syntax highlighting</li><li>Folder structure and content compare</li>"
+        "<li>Binary hex compare</li><li>Table (CSV/TSV) compare</li><li>Image compare</li>"
+        "<li>Folder sync and three-way merge</li><li>Git, archives, SFTP/SSH</li>"
+        "<li>Registry, version info, checksums</li><li>Duplicates, snapshots, disk usage</li>"
+        "<li>Environment, services, startup items</li></ul>");
+    const QString version = QStringLiteral("%1 %2").arg(trText("Version"), appVersionString());
+    const QString build = QStringLiteral("build %1").arg(appBuildStamp());
+    const QString details = QStringLiteral("<p>%1<br/>%2<br/>Qt %3</p>")
+                                .arg(version.toHtmlEscaped(), build.toHtmlEscaped(),
+                                     QString::fromLatin1(qVersion()).toHtmlEscaped());
+    QMessageBox::about(parent, trText("About Ombrelayne"), features + details);
 }
 
 void addHelpMenu(PallatornCompare* window)
@@ -97,7 +117,8 @@ void addHelpMenu(PallatornCompare* window)
         legend.exec();
     });
     helpMenu->addSeparator();
-    QObject::connect(helpMenu->addAction(trText("&About")), &QAction::triggered, window, &PallatornCompare::onAbout);
+    QObject::connect(helpMenu->addAction(trText("&About")), &QAction::triggered, window,
+                     [window] { showAbout(window); });
 }
 
 } // namespace
@@ -115,21 +136,4 @@ void PallatornCompare::showHomeTab()
     const int home = tabWidget->indexOf(homePage);
     if (home >= 0)
         tabWidget->setCurrentIndex(home);
-}
-
-void PallatornCompare::onAbout()
-{
-    const QString features = trText(
-        "<h2>Ombrelayne</h2><p>File and folder comparison for Windows.</p><p>Features:</p><ul>"
-        "<li>Text compare with syntax highlighting</li><li>Folder structure and content compare</li>"
-        "<li>Binary hex compare</li><li>Table (CSV/TSV) compare</li><li>Image compare</li>"
-        "<li>Folder sync and three-way merge</li><li>Git, archives, SFTP/SSH</li>"
-        "<li>Registry, version info, checksums</li><li>Duplicates, snapshots, disk usage</li>"
-        "<li>Environment, services, startup items</li></ul>");
-    const QString version = QStringLiteral("%1 %2").arg(trText("Version"), appVersionString());
-    const QString build = QStringLiteral("build %1").arg(appBuildStamp());
-    const QString details = QStringLiteral("<p>%1<br/>%2<br/>Qt %3</p>")
-                                .arg(version.toHtmlEscaped(), build.toHtmlEscaped(),
-                                     QString::fromLatin1(qVersion()).toHtmlEscaped());
-    QMessageBox::about(this, trText("About Ombrelayne"), features + details);
 }

@@ -90,12 +90,6 @@ bool PallatornCompare::saveSessionRecordToFile(const SessionTabEntry& record)
     return true;
 }
 
-void PallatornCompare::saveHistoryEntryAsSessionFile(int index)
-{
-    if (index >= 0 && index < sessionHistory.size())
-        saveSessionRecordToFile(sessionHistory.at(index));
-}
-
 void PallatornCompare::onSaveSessionFile()
 {
     QWidget* widget = tabWidget->currentWidget();

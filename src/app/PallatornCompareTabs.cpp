@@ -51,8 +51,9 @@ QWidget* PallatornCompare::openToolTab(const char* keyword, const QString& title
         drops->routeDropsTo(tool);
     kind->wire(tool, this);
     // Many tabs shorten their titles; the icon tells the tool and the tool tip the whole title.
-    tool->setProperty("toolIconId", int(kind->icon));
-    const int index = tabWidget->addTab(tool, homeTileIcon(kind->icon), title);
+    const ToolId icon = toolEntry(kind->id).tabIcon;
+    tool->setProperty("toolIconId", QVariant::fromValue(icon));
+    const int index = tabWidget->addTab(tool, homeTileIcon(icon), title);
     tabWidget->setTabToolTip(index, title);
     tabWidget->setCurrentIndex(index);
     return tool;

@@ -40,15 +40,15 @@ bool PallatornCompare::switchTheme(int mode, QString* error)
             auto* tile = qobject_cast<QToolButton*>(widget);
             const QVariant iconId = widget->property("homeIconId");
             if (tile && iconId.isValid())
-                tile->setIcon(homeTileIcon(iconId.toInt()));
+                tile->setIcon(homeTileIcon(iconId.value<ToolId>()));
         }
     }
     if (tabWidget && homeTabIndex >= 0 && homeTabIndex < tabWidget->count())
-        tabWidget->setTabIcon(homeTabIndex, toolbarIcon(0, QColor(), 20));
+        tabWidget->setTabIcon(homeTabIndex, toolbarIcon(ToolId::Home, QColor(), 20));
     for (int i = 0; tabWidget && i < tabWidget->count(); ++i) {
         const QVariant iconId = tabWidget->widget(i)->property("toolIconId");
         if (iconId.isValid())
-            tabWidget->setTabIcon(i, homeTileIcon(iconId.toInt()));
+            tabWidget->setTabIcon(i, homeTileIcon(iconId.value<ToolId>()));
     }
     return stored;
 }

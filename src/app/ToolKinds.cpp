@@ -26,7 +26,6 @@
 #include "foldertools/SftpCompareWidget.h"
 #include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
-#include "session/SessionTypes.h"
 #include "system/EnvSnapshotWidget.h"
 #include "system/RegistryCompareWidget.h"
 #include "system/ServiceSnapshotWidget.h"
@@ -147,10 +146,9 @@ struct Entry {
         kind.tagging = tagging;
         return *this;
     }
-    Entry& tile(int place, ToolIcon::Id icon, const char* label)
+    Entry& tile(int place, const char* label)
     {
         kind.tilePlace = place;
-        kind.icon = icon;
         kind.label = label;
         return *this;
     }
@@ -161,7 +159,7 @@ struct Entry {
         kind.menuIcon = icon;
         return *this;
     }
-    Entry& toolsMenu(int place, const char* text, std::optional<ToolIcon::Id> icon = std::nullopt)
+    Entry& toolsMenu(int place, const char* text, std::optional<ToolId> icon = std::nullopt)
     {
         kind.toolsMenuPlace = place;
         kind.toolsMenuText = text;
@@ -198,11 +196,12 @@ struct Entry {
 };
 
 template <class Tool, unsigned Wires = TitleHook>
-Entry tool(const char* keyword)
+Entry tool(ToolId id)
 {
     static_assert(std::is_base_of_v<ToolTab, Tool>, "a tool tells the window of itself through ToolTab");
     ToolKind kind;
-    kind.keyword = keyword;
+    kind.id = id;
+    kind.keyword = toolEntry(id).keyword;
     kind.create = &create<Tool>;
     kind.wire = &wire<Tool, Wires>;
     kind.recordsRunStart = (Wires & RecordsFolderPairStart) != 0;
@@ -215,161 +214,160 @@ Entry tool(const char* keyword)
 // recorded as they open.
 const std::vector<ToolKind> kToolKinds = {
     tool<FolderCompareWidget, OpensTextInRun | OpensFolder | OpensSync | RecordsFolderPairStart>(
-        SessionType::Folder)
+        ToolId::FolderCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare %1"))
         .restored(RecordNeeds::LeftPath, TabTagging::RecordPaths)
-        .tile(1, ToolIcon::FolderCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare"))
+        .tile(1, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare"))
         .menu(11, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare(&F)"), "FolderCompare")
         .commandLine(2, "folder", QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare mode"), &folderNamesTitle)
         .pairedWithoutMode(AutoPair::TwoFolders)
         .kind,
-    tool<FolderMergeWidget, TitleHook | OpensMerge>(SessionType::FolderMerge)
+    tool<FolderMergeWidget, TitleHook | OpensMerge>(ToolId::FolderMerge)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
         .restored(RecordNeeds::Nothing)
-        .tile(2, ToolIcon::FolderMerge, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
+        .tile(2, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
         .menu(21, QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge(&O)"), "FolderMerge")
         .withBase()
         .kind,
-    tool<FolderSyncWidget>(SessionType::Sync)
+    tool<FolderSyncWidget>(ToolId::FolderSync)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync %1"))
-        .tile(3, ToolIcon::FolderSync, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync"))
+        .tile(3, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync"))
         .menu(22, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync(&Y)"), "FolderSync")
         .commandLine(3, "sync", QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync mode"), &syncFoldersTitle)
         .kind,
-    tool<TextCompareWidget, TitleHook | OpensBinary>(SessionType::Text)
+    tool<TextCompareWidget, TitleHook | OpensBinary>(ToolId::TextCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text compare %1"))
-        .tile(4, ToolIcon::TextCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare"))
+        .tile(4, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare"))
         .menu(12, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare(&I)"), "TextCompare")
         .commandLine(1, "diff", QT_TRANSLATE_NOOP("Ombrelayne", "Text compare mode"), &filePairName)
         .pairedWithoutMode(AutoPair::Otherwise)
         .kind,
-    tool<TextEditWidget>(SessionType::TextEdit)
+    tool<TextEditWidget>(ToolId::TextEdit)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1"))
-        .tile(6, ToolIcon::TextCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Text edit"))
+        .tile(6, QT_TRANSLATE_NOOP("Ombrelayne", "Text edit"))
         .kind,
-    tool<ThreeWayMergeWidget, 0>(SessionType::Merge)
+    tool<ThreeWayMergeWidget, 0>(ToolId::TextMerge)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Three-way merge %1"))
         .restored(RecordNeeds::BasePath)
-        .tile(5, ToolIcon::TextMerge, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge"))
+        .tile(5, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge"))
         .menu(13, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge(&E)"), "TextMerge")
         .withBase()
         .kind,
-    tool<TableCompareWidget>(SessionType::Table)
+    tool<TableCompareWidget>(ToolId::TableCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Table compare %1"))
-        .tile(11, ToolIcon::TableCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare"))
+        .tile(11, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare"))
         .menu(14, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare(&T)"), "TableCompare")
         .commandLine(5, "table", QT_TRANSLATE_NOOP("Ombrelayne", "Table compare mode"), &filePairName)
         .kind,
-    tool<BinaryCompareWidget>(SessionType::Binary)
+    tool<BinaryCompareWidget>(ToolId::HexCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare %1"))
-        .tile(7, ToolIcon::HexCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare"))
+        .tile(7, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare"))
         .menu(15, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare(&H)"), "HexCompare")
         .commandLine(4, "binary", QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare mode"), &filePairName)
         .kind,
-    tool<Mp3CompareWidget>(SessionType::Mp3)
+    tool<Mp3CompareWidget>(ToolId::Mp3Compare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare %1"))
-        .tile(8, ToolIcon::Mp3Compare, QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare"))
+        .tile(8, QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare"))
         .menu(17, QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare(&M)"), "MP3Compare")
         .kind,
-    tool<ImageCompareWidget>(SessionType::Image)
+    tool<ImageCompareWidget>(ToolId::ImageCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Image compare %1"))
-        .tile(9, ToolIcon::ImageCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare"))
+        .tile(9, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare"))
         .menu(16, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare(&P)"), "ImageCompare")
         .commandLine(6, "image", QT_TRANSLATE_NOOP("Ombrelayne", "Image compare mode"), &filePairName)
         .kind,
-    tool<RegistryCompareWidget>(SessionType::Registry)
+    tool<RegistryCompareWidget>(ToolId::RegistryCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare %1"))
         .restored(RecordNeeds::LeftPath, TabTagging::RecordPaths)
-        .tile(10, ToolIcon::RegistryCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare"))
+        .tile(10, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare"))
         .menu(31, QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare(&R)"), "RegistryCompare")
         .commandLine(101, "registry", QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare mode"), &keyNamesTitle)
         .kind,
-    tool<VersionCompareWidget>(SessionType::Version)
+    tool<VersionCompareWidget>(ToolId::VersionCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Version compare %1"))
         .restored(RecordNeeds::LeftPath, TabTagging::RecordPaths)
-        .tile(12, ToolIcon::VersionCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare"))
+        .tile(12, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare"))
         .menu(32, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare(&V)"), "VersionCompare")
         .commandLine(10, "version-compare", QT_TRANSLATE_NOOP("Ombrelayne", "Version info compare mode"),
                      &filePairName)
         .kind,
-    tool<GitCompareWidget, TitleHook | OpensText>(SessionType::Git)
+    tool<GitCompareWidget, TitleHook | OpensText>(ToolId::GitCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Git compare %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"))
-        .tile(13, ToolIcon::GitCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"))
+        .tile(13, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"))
         .menu(41, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare(&G)"), "GitCompare")
         .commandLine(7, "git", QT_TRANSLATE_NOOP("Ombrelayne", "Git repository compare mode"),
                      &repositoryTitle, OnePath::AsPair)
         .pairLeftPath(&repositoryOf)
         .kind,
-    tool<ArchiveCompareWidget, TitleHook | OpensText | OpensFolder>(SessionType::Archive)
+    tool<ArchiveCompareWidget, TitleHook | OpensText | OpensFolder>(ToolId::ArchiveCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare %1"))
-        .tile(14, ToolIcon::ArchiveCompare, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare"))
+        .tile(14, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare"))
         .menu(42, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare(&A)"), "ArchiveCompare")
         .commandLine(8, "archive", QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare mode"), &filePairName)
         .kind,
-    tool<ChecksumWidget>(SessionType::Checksum)
+    tool<ChecksumWidget>(ToolId::Checksum)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Checksum %1"))
-        .tile(15, ToolIcon::Checksum, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum"))
+        .tile(15, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum"))
         .menu(43, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum(&K)"), "Checksum")
         .commandLine(9, "checksum", QT_TRANSLATE_NOOP("Ombrelayne", "Checksum verification mode"),
                      &filePairName, OnePath::NamedTab)
         .kind,
-    tool<DuplicateFinderWidget>(SessionType::Duplicate)
+    tool<DuplicateFinderWidget>(ToolId::DuplicateFinder)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
-        .tile(16, ToolIcon::DuplicateFinder, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
+        .tile(16, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
         .menu(51, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder(&D)"), "DuplicateFinder")
         .toolsMenu(11, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
         .commandLine(102, "duplicate", QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder mode"),
                      nullptr, OnePath::FolderRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates: %1"))
         .kind,
-    tool<FolderSnapshotWidget>(SessionType::Snapshot)
+    tool<FolderSnapshotWidget>(ToolId::FolderSnapshot)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
-        .tile(17, ToolIcon::FolderSnapshot, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
+        .tile(17, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
         .menu(52, QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot(&N)"), "FolderSnapshot")
         .toolsMenu(12, QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
         .commandLine(103, "snapshot", QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot mode"), nullptr)
         .kind,
-    tool<SftpCompareWidget, TitleHook | OpensText>(SessionType::Sftp)
+    tool<SftpCompareWidget, TitleHook | OpensText>(ToolId::SftpCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare %1"), QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
-        .tile(18, ToolIcon::SftpCompare, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
+        .tile(18, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
         .menu(57, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP/SSH folder compare(&H)"), "SftpCompare")
         .toolsMenu(17, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
         .kind,
-    tool<EnvSnapshotWidget>(SessionType::Env)
+    tool<EnvSnapshotWidget>(ToolId::Environment)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare %1"),
                 QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
         .restored(RecordNeeds::Nothing)
-        .tile(19, ToolIcon::Environment, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
+        .tile(19, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
         .menu(53, QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare(&E)"), "EnvironmentCompare")
         .toolsMenu(13, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
         .kind,
-    tool<DiskUsageWidget>(SessionType::DiskUsage)
+    tool<DiskUsageWidget>(ToolId::DiskUsage)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
-        .tile(20, ToolIcon::DiskUsage, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
+        .tile(20, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
         .menu(54, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage(&U)"), "DiskUsage")
         .toolsMenu(14, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
         .commandLine(104, "diskusage", QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage mode"),
                      nullptr, OnePath::FolderRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage: %1"))
         .kind,
-    tool<ServiceSnapshotWidget>(SessionType::Service)
+    tool<ServiceSnapshotWidget>(ToolId::Services)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
         .restored(RecordNeeds::Nothing)
-        .tile(21, ToolIcon::Services, QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
+        .tile(21, QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
         .menu(55, QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot(&S)"), "ServicesSnapshot")
         .toolsMenu(15, QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
         .kind,
-    tool<StartupSnapshotWidget>(SessionType::Startup)
+    tool<StartupSnapshotWidget>(ToolId::StartupItems)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Startup items %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
         .restored(RecordNeeds::Nothing)
-        .tile(22, ToolIcon::StartupItems, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
+        .tile(22, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
         .menu(56, QT_TRANSLATE_NOOP("Ombrelayne", "Startup items(&T)"), "StartupSnapshot")
         .toolsMenu(16, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
         .kind,
-    // No tile of its own: its tabs show the archive compare's icon.
-    tool<ArchiveBrowseWidget, TitleHook | OpensText | OpensBinary>(SessionType::ArchiveBrowse)
+    // No tile of its own.
+    tool<ArchiveBrowseWidget, TitleHook | OpensText | OpensBinary>(ToolId::ArchiveBrowse)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"))
         .restored(RecordNeeds::LeftPath, TabTagging::RegisterWithLeftPath)
-        .tile(0, ToolIcon::ArchiveCompare, nullptr)
-        .toolsMenu(1, QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"), ToolIcon::ArchiveBrowse)
+        .toolsMenu(1, QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"), ToolId::ArchiveBrowse)
         .commandLine(105, "browse", QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse mode"),
                      nullptr, OnePath::FileRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Browse: %1"))
         .kind,
@@ -470,7 +468,7 @@ void openOnePath(const ToolKind* kind, PallatornCompare* window, const QString& 
     const QString type = kind ? QLatin1String(kind->keyword) : QString();
     switch (kind ? kind->onePath : OnePath::Waits) {
     case OnePath::AsPair:
-        window->openCompare(type, path, QString());
+        window->openCompare(kind, path, QString());
         return;
     case OnePath::NamedTab: {
         QWidget* tool = window->openToolTab(kind->keyword, fileNameOf(path));

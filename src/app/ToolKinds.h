@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ToolIcon.h"
+#include "core/ToolTable.h"
 
 #include <QString>
 
@@ -51,7 +51,8 @@ enum class AutoPair { Never, TwoFolders, Otherwise };
 // menus and in the session tree, and its mode on the command line. One entry per tool in ToolKinds.cpp, the window's only list
 // of its tools.
 struct ToolKind {
-    const char* keyword = nullptr; // the session type keyword
+    ToolId id = ToolId::Home;
+    const char* keyword = nullptr; // the session type keyword, its entry's in the tool table
     QWidget* (*create)() = nullptr;
     // Connects the tool's title requests, unless its tab keeps the title it was given, and its
     // requests to open further tabs; made before the tool is put into its tab.
@@ -63,8 +64,6 @@ struct ToolKind {
     const char* unnamedTitle = nullptr;
     RecordNeeds needs = RecordNeeds::LeftPath;
     TabTagging tagging = TabTagging::Register;
-    // The icon of its Home tile, which its tabs show too.
-    ToolIcon::Id icon = ToolIcon::Home;
     // Its name on its Home tile and in the session tree's New items (translated); null: no tile
     // and no New item.
     const char* label = nullptr;
@@ -81,7 +80,7 @@ struct ToolKind {
     // Its entry in the Tools menu (translated) and the tool-bar icon shown there (toolbarIcon), if
     // any.
     const char* toolsMenuText = nullptr;
-    std::optional<ToolIcon::Id> toolsMenuIcon;
+    std::optional<ToolId> toolsMenuIcon;
     // Its runs of two folders are recorded when they start, by the window.
     bool recordsRunStart = false;
     // Its mode on the command line: the flag without its dashes, and its help (translated); null:

@@ -9,58 +9,12 @@
 
 namespace {
 
-struct ToolIcons
-{
-    const char* toolbarFile;
-    const char* homeFile;     // null: the tool has no Home icon
-    const char* homeResource; // null: no large Home image
-    QRgb tileColour;
-    const char* tileLabel;    // UTF-8, a fixed text that is never translated
-};
-
-constexpr QRgb kDefaultTileColour = qRgb(92, 107, 138);
-const char kDefaultTileLabel[] = "?";
 constexpr int kHomeSize = 64;
 constexpr int kThemedIconSize = 20;
 
-// The large Home image that these tools name does not exist, so their tiles fall through to the
-// tool-bar icon or the painted tile.
-const char kMissingHomeImage[] = ":/icons/home/Archive.png";
-
-const ToolIcons kTools[] = {
-    {"home.png", nullptr, nullptr, kDefaultTileColour, kDefaultTileLabel},
-    {"text.png", "home_text.png", ":/icons/home/TextCompare.png", kDefaultTileColour, kDefaultTileLabel},
-    {"folder.png", "home_folder.png", ":/icons/home/FolderCompare.png", kDefaultTileColour, kDefaultTileLabel},
-    {"folder_merge.png", "home_folder_merge.png", ":/icons/home/FolderMerger.png", kDefaultTileColour,
-     kDefaultTileLabel},
-    {"binary.png", "home_binary.png", ":/icons/home/HexCompare.png", kDefaultTileColour, kDefaultTileLabel},
-    {"merge.png", "home_merge.png", ":/icons/home/TextMerger.png", kDefaultTileColour, kDefaultTileLabel},
-    {"table.png", "home_table.png", ":/icons/home/TableCompare.png", kDefaultTileColour, kDefaultTileLabel},
-    {"image.png", "home_image.png", ":/icons/home/ImageCompare.png", kDefaultTileColour, kDefaultTileLabel},
-    {"sync.png", "home_folder_sync.png", ":/icons/home/FolderSync.png", kDefaultTileColour, kDefaultTileLabel},
-    {"git.png", "home_git.png", nullptr, qRgb(240, 93, 35), "Git"},
-    {"archive.png", "home_archive.png", nullptr, qRgb(142, 68, 173), "ZIP"},
-    {"registry.png", "home_registry.png", ":/icons/home/RegistryCompare.png", kDefaultTileColour,
-     kDefaultTileLabel},
-    {"checksum.png", "home_checksum.png", nullptr, qRgb(22, 160, 133), "CRC"},
-    {"tools.png", nullptr, nullptr, kDefaultTileColour, kDefaultTileLabel},
-    {"clipboard.png", nullptr, nullptr, kDefaultTileColour, kDefaultTileLabel},
-    {"mp3.png", "home_mp3.png", ":/icons/home/MP3Compare.png", kDefaultTileColour, kDefaultTileLabel},
-    {"version.png", "home_version.png", ":/icons/home/VersionCompare.png", kDefaultTileColour, kDefaultTileLabel},
-    {"archive.png", "home_archbrowse.png", kMissingHomeImage, qRgb(155, 89, 182), "浏览"},
-    {"duplicate.png", "home_duplicate.png", kMissingHomeImage, qRgb(211, 84, 0), "重复"},
-    {"snapshot.png", "home_snapshot.png", kMissingHomeImage, qRgb(41, 128, 185), "快照"},
-    {"env.png", "home_env.png", kMissingHomeImage, qRgb(39, 174, 96), "环境"},
-    {"disk.png", "home_disk.png", kMissingHomeImage, qRgb(52, 73, 94), "磁盘"},
-    {"services.png", "home_service.png", kMissingHomeImage, qRgb(127, 140, 141), "服务"},
-    {"startup.png", "home_startup.png", kMissingHomeImage, qRgb(192, 57, 43), "启动"},
-    {"sftp.png", "home_sftp.png", kMissingHomeImage, qRgb(44, 62, 80), "SFTP"},
-};
-constexpr int kToolCount = int(sizeof(kTools) / sizeof(kTools[0]));
-
-const ToolIcons* toolAt(int toolIndex)
+const ToolEntry* toolAt(ToolId tool)
 {
-    return toolIndex >= 0 && toolIndex < kToolCount ? &kTools[toolIndex] : nullptr;
+    return int(tool) >= 0 && int(tool) < kToolCount ? &toolEntry(tool) : nullptr;
 }
 
 bool loadsAsPixmap(const QString& path)
@@ -82,40 +36,6 @@ QIcon iconAtSize(const QString& path, int size)
     return QIcon(pixmap);
 }
 
-struct SessionKindIcon
-{
-    const char* keyword;
-    const char* path;
-};
-
-const SessionKindIcon kSessionKinds[] = {
-    {"folder", ":/icons/sessions/FolderCompare.ico"},
-    {"foldermerge", ":/icons/sessions/FolderMerge.ico"},
-    {"sync", ":/icons/sessions/FolderSync.ico"},
-    {"text", ":/icons/sessions/TextCompare.ico"},
-    {"diff", ":/icons/sessions/TextCompare.ico"},
-    {"textedit", ":/icons/sessions/TextCompare.ico"},
-    {"merge", ":/icons/sessions/TextMerge.ico"},
-    {"table", ":/icons/sessions/TableCompare.ico"},
-    {"binary", ":/icons/sessions/HexCompare.ico"},
-    {"mp3", ":/icons/sessions/MP3Compare.ico"},
-    {"image", ":/icons/sessions/ImageCompare.ico"},
-    {"registry", ":/icons/sessions/RegistryCompare.ico"},
-    {"version", ":/icons/sessions/VersionCompare.ico"},
-    {"git", ":/icons/sessions/git.png"},
-    {"archive", ":/icons/sessions/archive.png"},
-    {"archivebrowse", ":/icons/sessions/archive.png"},
-    {"archbrowse", ":/icons/sessions/archive.png"},
-    {"checksum", ":/icons/sessions/checksum.png"},
-    {"duplicate", ":/icons/sessions/duplicate.png"},
-    {"snapshot", ":/icons/sessions/snapshot.png"},
-    {"sftp", ":/icons/sessions/sftp.png"},
-    {"env", ":/icons/sessions/env.png"},
-    {"diskusage", ":/icons/sessions/disk.png"},
-    {"service", ":/icons/sessions/services.png"},
-    {"startup", ":/icons/sessions/startup.png"},
-};
-
 } // namespace
 
 QString themedIconPath(const QString& name)
@@ -135,28 +55,28 @@ QIcon themedIcon(const QString& name)
     return iconAtSize(themedIconPath(name), kThemedIconSize);
 }
 
-QString toolbarIconName(int toolIndex)
+QString toolbarIconName(ToolId tool)
 {
-    const ToolIcons* tool = toolAt(toolIndex);
-    return tool ? themedIconPath(QLatin1String(tool->toolbarFile)) : QString();
+    const ToolEntry* entry = toolAt(tool);
+    return entry && entry->toolbarFile ? themedIconPath(QLatin1String(entry->toolbarFile)) : QString();
 }
 
-QIcon toolbarIcon(int toolIndex, const QColor& colour, int size)
+QIcon toolbarIcon(ToolId tool, const QColor& colour, int size)
 {
     Q_UNUSED(colour);
-    return iconAtSize(toolbarIconName(toolIndex), size);
+    return iconAtSize(toolbarIconName(tool), size);
 }
 
-QString homeIconName(int toolIndex)
+QString homeIconName(ToolId tool)
 {
-    const ToolIcons* tool = toolAt(toolIndex);
-    return tool && tool->homeFile ? themedIconPath(QLatin1String(tool->homeFile)) : QString();
+    const ToolEntry* entry = toolAt(tool);
+    return entry && entry->homeFile ? themedIconPath(QLatin1String(entry->homeFile)) : QString();
 }
 
-QString homeIconResource(int toolIndex)
+QString homeIconResource(ToolId tool)
 {
-    const ToolIcons* tool = toolAt(toolIndex);
-    return tool && tool->homeResource ? QString::fromLatin1(tool->homeResource) : QString();
+    const ToolEntry* entry = toolAt(tool);
+    return entry && entry->homeResource ? QString::fromLatin1(entry->homeResource) : QString();
 }
 
 QIcon iconAt64(const QString& path)
@@ -164,11 +84,11 @@ QIcon iconAt64(const QString& path)
     return iconAtSize(path, kHomeSize);
 }
 
-QIcon paintFallbackTile(int toolIndex)
+QIcon paintFallbackTile(ToolId tool)
 {
-    const ToolIcons* tool = toolAt(toolIndex);
-    const QColor colour = QColor::fromRgb(tool ? tool->tileColour : kDefaultTileColour);
-    const QString label = QString::fromUtf8(tool ? tool->tileLabel : kDefaultTileLabel);
+    const ToolEntry* entry = toolAt(tool);
+    const QColor colour = QColor::fromRgb(entry ? entry->tileColour : kDefaultTileColour);
+    const QString label = QString::fromUtf8(entry ? entry->tileLabel : kDefaultTileLabel);
 
     QPixmap pixmap(kHomeSize, kHomeSize);
     pixmap.fill(Qt::transparent);
@@ -190,15 +110,15 @@ QIcon paintFallbackTile(int toolIndex)
     return QIcon(pixmap);
 }
 
-QIcon homeTileIcon(int toolIndex)
+QIcon homeTileIcon(ToolId tool)
 {
-    QIcon icon = iconAt64(homeIconName(toolIndex));
+    QIcon icon = iconAt64(homeIconName(tool));
     if (icon.isNull())
-        icon = iconAt64(homeIconResource(toolIndex));
+        icon = iconAt64(homeIconResource(tool));
     if (icon.isNull())
-        icon = toolbarIcon(toolIndex, QColor(), kHomeSize);
+        icon = toolbarIcon(tool, QColor(), kHomeSize);
     if (icon.isNull())
-        icon = paintFallbackTile(toolIndex);
+        icon = paintFallbackTile(tool);
     return icon;
 }
 
@@ -211,10 +131,12 @@ QIcon loadedIcon(const QString& path)
 
 QIcon sessionKindIcon(const QString& type)
 {
-    const QString keyword = type.trimmed().toLower();
-    for (const SessionKindIcon& kind : kSessionKinds) {
-        if (keyword == QLatin1String(kind.keyword))
-            return QIcon(QString::fromLatin1(kind.path));
+    const QString word = type.trimmed().toLower();
+    for (const ToolEntry& entry : kToolTable) {
+        for (const char* name : {entry.keyword, entry.keywordAlias}) {
+            if (name && word == QLatin1String(name))
+                return QIcon(QString::fromLatin1(entry.sessionIcon));
+        }
     }
     return QIcon();
 }

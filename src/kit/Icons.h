@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ToolTable.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QString>
@@ -11,7 +13,8 @@ class QWidget;
 // theme in force at that moment and caches nothing, so a widget re-fetches its icons after a theme
 // switch.
 //
-// A tool index (0 to 24, named in ToolIcon.h) names a tool for icons, Home tiles and menus.
+// A tool's pictures are those of its entry in the tool table (core/ToolTable.h); an id outside
+// the table has none but the default painted tile.
 
 // ":/icons/<dark|light>/<name>" when that loads, else ":/icons/<name>" when that loads, else the
 // themed path. A leading "icons/" in the name is dropped.
@@ -19,23 +22,24 @@ QString themedIconPath(const QString& name);
 // The themed icon at 20 x 20.
 QIcon themedIcon(const QString& name);
 
-// Themed path of the tool's tool-bar icon; empty outside 0 to 24.
-QString toolbarIconName(int toolIndex);
+// Themed path of the tool's tool-bar icon; empty where it has none.
+QString toolbarIconName(ToolId tool);
 // The tool-bar icon at size x size; the colour is accepted for callers that pass one and unused.
-QIcon toolbarIcon(int toolIndex, const QColor& colour, int size);
+QIcon toolbarIcon(ToolId tool, const QColor& colour, int size);
 // Themed path of the tool's Home icon; empty where the tool has none.
-QString homeIconName(int toolIndex);
+QString homeIconName(ToolId tool);
 // The theme-neutral large Home image of the tool; empty where none.
-QString homeIconResource(int toolIndex);
+QString homeIconResource(ToolId tool);
 QIcon iconAt64(const QString& path);
 // A 64 x 64 rounded tile in the tool's colour with its short label; never null.
-QIcon paintFallbackTile(int toolIndex);
+QIcon paintFallbackTile(ToolId tool);
 // The Home icon, else the large Home image, else the tool-bar icon, else the painted tile.
-QIcon homeTileIcon(int toolIndex);
+QIcon homeTileIcon(ToolId tool);
 // The icon of a file or resource path, or a null icon when the path gives no image (a QIcon made
 // from a missing file is not null by itself).
 QIcon loadedIcon(const QString& path);
-// The session tree's icon of a session type keyword; null for an unknown keyword.
+// The session tree's icon of a session type keyword or its alias, trimmed and in any case; null
+// for a word that names no tool.
 QIcon sessionKindIcon(const QString& type);
 
 // Gives the button the themed icon `name` and remembers the name, so that refreshThemedIcons

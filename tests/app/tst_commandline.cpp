@@ -1,8 +1,10 @@
 #include "app/AppFont.h"
 #include "app/CommandLine.h"
+#include "app/CommandLineRequest.h"
 #include "core/SettingsStores.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -194,6 +196,85 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, locale);
         QCOMPARE(uiLocaleForLangValue(value), locale);
+    }
+
+    // What each form of the command line asks for, read without a window: the verbs' and the
+    // report's steps in their order, the mode, a session or workspace file, and the paths, all
+    // made absolute against the start's folder.
+    void requestFields_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QVariant>("tool");
+        QTest::addColumn<QString>("sessionFile");
+        QTest::addColumn<QString>("workspaceFile");
+        QTest::addColumn<QStringList>("paths");
+        const QVariant none;
+        const auto tool = [](ToolId id) { return QVariant::fromValue(id); };
+        QTest::newRow("two paths, no mode") << QStringList{"a", "/b"} << QStringList() << none << QString() << QString()
+                                            << QStringList{"/start/a", "/b"};
+        QTest::newRow("the last mode counts") << QStringList{"--binary", "--diff", "a", "b"} << QStringList()
+                                              << tool(ToolId::TextCompare) << QString() << QString()
+                                              << QStringList{"/start/a", "/start/b"};
+        QTest::newRow("one path with a mode") << QStringList{"--duplicate", "d"} << QStringList()
+                                              << tool(ToolId::DuplicateFinder) << QString() << QString()
+                                              << QStringList{"/start/d"};
+        QTest::newRow("a mode of its own name") << QStringList{"--browse", "z.zip"} << QStringList()
+                                                << tool(ToolId::ArchiveBrowse) << QString() << QString()
+                                                << QStringList{"/start/z.zip"};
+        QTest::newRow("verbs and report in their order")
+            << QStringList{"--report", "r.html", "--as-left", "x", "--as-right", "/y"}
+            << QStringList{"report /start/r.html", "left /start/x", "right /y"} << none << QString() << QString()
+            << QStringList();
+        QTest::newRow("a report after the verbs") << QStringList{"--as-right", "x", "--report", "r.html", "a", "b"}
+                                                  << QStringList{"right /start/x", "report /start/r.html"} << none
+                                                  << QString() << QString() << QStringList{"/start/a", "/start/b"};
+        QTest::newRow("an option missing its value is skipped") << QStringList{"a", "--as-left"} << QStringList()
+                                                                << none << QString() << QString()
+                                                                << QStringList{"/start/a"};
+        QTest::newRow("language and theme values are no paths")
+            << QStringList{"--lang", "zh", "--theme", "dark", "a"} << QStringList() << none << QString() << QString()
+            << QStringList{"/start/a"};
+        QTest::newRow("an unknown option is skipped") << QStringList{"--nonsense", "-x", "a", "b"} << QStringList()
+                                                      << none << QString() << QString()
+                                                      << QStringList{"/start/a", "/start/b"};
+        QTest::newRow("a session file in place of the paths")
+            << QStringList{"--folder", "a", "s.SQSESSION", "w.sqworkspace"} << QStringList()
+            << tool(ToolId::FolderCompare) << QStringLiteral("/start/s.SQSESSION") << QString() << QStringList();
+        QTest::newRow("the first file of either kind") << QStringList{"w.sqworkspace", "s.sqsession"} << QStringList()
+                                                       << none << QString() << QStringLiteral("/start/w.sqworkspace")
+                                                       << QStringList();
+        QTest::newRow("registry keys stay as they are")
+            << QStringList{"--registry", "HKCU\\Software\\A", "HKEY_LOCAL_MACHINE"} << QStringList()
+            << tool(ToolId::RegistryCompare) << QString() << QString()
+            << QStringList{"HKCU\\Software\\A", "HKEY_LOCAL_MACHINE"};
+    }
+    void requestFields()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, steps);
+        QFETCH(QVariant, tool);
+        QFETCH(QString, sessionFile);
+        QFETCH(QString, workspaceFile);
+        QFETCH(QStringList, paths);
+        const CommandLineRequest request =
+            commandLineRequest(QStringList{QStringLiteral("ombrelayne")} + arguments, QDir(QStringLiteral("/start")));
+        QStringList readSteps;
+        for (const CommandLineRequest::Step& step : request.steps) {
+            const char* kind = step.kind == CommandLineRequest::StepKind::AsLeft    ? "left"
+                               : step.kind == CommandLineRequest::StepKind::AsRight ? "right"
+                                                                                    : "report";
+            readSteps << QStringLiteral("%1 %2").arg(QLatin1String(kind), step.path);
+        }
+        QCOMPARE(readSteps, steps);
+        const auto keyword = [](std::optional<ToolId> id) {
+            return id ? QString::fromLatin1(toolEntry(*id).keyword) : QStringLiteral("(none)");
+        };
+        QCOMPARE(keyword(request.tool),
+                 keyword(tool.isValid() ? std::optional<ToolId>(tool.value<ToolId>()) : std::nullopt));
+        QCOMPARE(request.sessionFile, sessionFile);
+        QCOMPARE(request.workspaceFile, workspaceFile);
+        QCOMPARE(request.paths, paths);
     }
 
     void displayFont_data()

@@ -8,12 +8,15 @@
 #include "app/PallatornCompare.h"
 #include "app/SingleInstance.h"
 #include "app/TabSession.h"
+#include "app/ToolKinds.h"
 #include "core/FileSystemName.h"
+#include "core/Side.h"
 #include "core/SettingsStores.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldertools/DiskUsageProbe.h"
 #include "foldertools/DuplicateFinderProbe.h"
 #include "foldertools/GitSftpProbes.h"
+#include "session/SessionTypes.h"
 #include "system/RegistryCompareProbe.h"
 #include "text/TextCompareProbe.h"
 
@@ -55,6 +58,17 @@ QStringList toolTabs(PallatornCompare& window)
 QString statusOf(PallatornCompare& window)
 {
     return window.statusBar()->currentMessage();
+}
+
+// The lines each side of a text compare shows, row by row.
+PerSide<QStringList> shownLines(TextCompareWidgetTest& probe)
+{
+    PerSide<QStringList> lines;
+    for (qsizetype row = 0; row < probe.rows().size(); ++row) {
+        for (const Side side : kBothSides)
+            lines[side] << probe.rows().text(row, side == Side::Left);
+    }
+    return lines;
 }
 
 } // namespace
@@ -204,13 +218,9 @@ private slots:
             if (auto* text = qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget())) {
                 TextCompareWidgetTest probe(*text);
                 QVERIFY(probe.waitIdle());
-                QStringList sides[2];
-                for (qsizetype row = 0; row < probe.rows().size(); ++row) {
-                    for (const bool left : {true, false})
-                        sides[left] << probe.rows().text(row, left);
-                }
-                QVERIFY2(sides[true].contains(QStringLiteral("one")), qPrintable(probe.status()));
-                QVERIFY2(sides[false].contains(QStringLiteral("two")), qPrintable(probe.status()));
+                const PerSide<QStringList> sides = shownLines(probe);
+                QVERIFY2(sides[Side::Left].contains(QStringLiteral("one")), qPrintable(probe.status()));
+                QVERIFY2(sides[Side::Right].contains(QStringLiteral("two")), qPrintable(probe.status()));
             }
         }
     }
@@ -274,13 +284,9 @@ private slots:
         TextCompareWidgetTest probe(*tool);
         QVERIFY(probe.waitIdle());
         if (status.isEmpty()) {
-            QStringList sides[2];
-            for (qsizetype row = 0; row < probe.rows().size(); ++row) {
-                for (const bool left : {true, false})
-                    sides[left] << probe.rows().text(row, left);
-            }
-            QVERIFY2(sides[true].contains(QStringLiteral("one")), qPrintable(probe.status()));
-            QVERIFY2(sides[false].contains(QStringLiteral("two")), qPrintable(probe.status()));
+            const PerSide<QStringList> sides = shownLines(probe);
+            QVERIFY2(sides[Side::Left].contains(QStringLiteral("one")), qPrintable(probe.status()));
+            QVERIFY2(sides[Side::Right].contains(QStringLiteral("two")), qPrintable(probe.status()));
         } else {
             QVERIFY2(probe.status().contains(status), qPrintable(probe.status()));
         }
@@ -599,7 +605,7 @@ private:
     {
         PallatornCompare window;
         window.show();
-        window.openCompare(QStringLiteral("text"), at(QStringLiteral("a.txt")), at(QStringLiteral("b.txt")));
+        window.openCompare(toolKindOf(QLatin1String(SessionType::Text)), at(QStringLiteral("a.txt")), at(QStringLiteral("b.txt")));
         QTabWidget* tabs = tabsOf(window);
         const int count = tabs->count();
         QWidget* asked = tabs->currentWidget();

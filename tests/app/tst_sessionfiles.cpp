@@ -11,6 +11,7 @@
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
+#include "app/WorkspaceFiles.h"
 #include "kit/ToolTab.h"
 #include "content/BinaryCompareWidget.h"
 #include "foldercompare/FolderCompareWidget.h"
@@ -454,7 +455,7 @@ private slots:
         PallatornCompare window;
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
-        window.onOpenWorkspace();
+        window.workspaceFiles().open();
         QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 2 saved open tab(s)?")});
         QTabWidget* tabs = tabsOf(window);
         QCOMPARE(tabs->count(), 3);
@@ -478,7 +479,7 @@ private slots:
                                       right + QStringLiteral("/a.txt"), {}, {}, {}});
             tabsOf(window)->setCurrentIndex(1);
             ChooserAnswers chooser(dir.filePath(QStringLiteral("work")));
-            window.onSaveWorkspace();
+            window.workspaceFiles().save();
             QCOMPARE(window.statusBar()->currentMessage(),
                      QStringLiteral("Workspace saved: %1 (2 open tabs)").arg(path));
         }
@@ -496,7 +497,7 @@ private slots:
         window.openNewTool("checksum"); // already open: the saved index 1 is this tab now
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Yes)});
-        window.onOpenWorkspace();
+        window.workspaceFiles().open();
         QCOMPARE(answers.texts,
                  (QStringList{QStringLiteral("Replace current session history with %1 session(s) from the workspace?")
                                   .arg(sessions.size()),
@@ -545,7 +546,7 @@ private slots:
         PallatornCompare window;
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
-        window.onOpenWorkspace();
+        window.workspaceFiles().open();
         QCOMPARE(tabsOf(window)->count(), 2);
         auto* tool = qobject_cast<BinaryCompareWidget*>(tabsOf(window)->widget(1));
         QVERIFY(tool);
@@ -574,14 +575,14 @@ private slots:
             title = tabsOf(window)->tabText(1);
             QVERIFY(window.tabSessions().capture(tabsOf(window)->widget(1), title, &saved));
             ChooserAnswers chooser(path);
-            window.onSaveWorkspace();
+            window.workspaceFiles().save();
             QCOMPARE(window.statusBar()->currentMessage(),
                      QStringLiteral("Workspace saved: %1 (1 open tabs)").arg(path));
         }
         PallatornCompare window;
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Ok)});
-        window.onOpenWorkspace();
+        window.workspaceFiles().open();
         QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 1 saved open tab(s)?")});
         QTabWidget* tabs = tabsOf(window);
         QCOMPARE(tabs->count(), 2);
@@ -618,7 +619,7 @@ private slots:
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Yes),
                               ModalAnswers::click(QMessageBox::Ok)});
-        window.onOpenWorkspace();
+        window.workspaceFiles().open();
         QCOMPARE(tabsOf(window)->count(), 2);
         QCOMPARE(answers.titles, (QStringList{"Open workspace", "Open workspace", "Open workspace"}));
         // A record without a type or that is no record at all is damage, said before the rest.
@@ -677,7 +678,7 @@ private slots:
         PallatornCompare window;
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Ok)});
-        window.onOpenWorkspace();
+        window.workspaceFiles().open();
         QStringList titles{title};
         QStringList texts{message};
         if (!damage.isEmpty() && title == QLatin1String("Open failed")) {
@@ -752,7 +753,7 @@ private slots:
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Yes),
                               ModalAnswers::click(QMessageBox::Ok)});
-        window.onOpenWorkspace();
+        window.workspaceFiles().open();
         QVERIFY(!answers.titles.isEmpty());
         QCOMPARE(answers.titles.first(), QStringLiteral("Open workspace"));
         QCOMPARE(answers.texts.first(), damageNotice(path, damage));

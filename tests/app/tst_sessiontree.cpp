@@ -4,6 +4,7 @@
 #include "ModalAnswers.h"
 
 #include "app/PallatornCompare.h"
+#include "app/SessionHistoryPanel.h"
 #include "app/SessionTreeDays.h"
 #include "session/SessionHistory.h"
 #include "text/TextCompareWidget.h"
@@ -69,7 +70,7 @@ private slots:
                              entry(QStringLiteral("d"), QStringLiteral("nosuchtool"), QDateTime()),
                              entry(QStringLiteral("e"), QStringLiteral("binary"), QDateTime(kToday, QTime(9, 0)))});
         PallatornCompare window;
-        window.setSessionTreeToday(kToday);
+        window.sessionHistory().setToday(kToday);
         QTreeWidgetItem* autoSave = topItem(window, QStringLiteral("category_autosave"));
         QVERIFY(autoSave);
         QVERIFY(autoSave->isExpanded());
@@ -144,7 +145,7 @@ private slots:
             shown = int(dialog->findChildren<QLineEdit*>().size());
             dialog->reject();
         }});
-        window.onEditRecentSession();
+        window.sessionHistory().editNewest();
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Edit session")});
         QCOMPARE(shown, fields);
         QCOMPARE(window.sessionHistoryEntries().first().name, QStringLiteral("x")); // cancelled
@@ -160,7 +161,7 @@ private slots:
             dialog->findChildren<QLineEdit*>().first()->setText(QStringLiteral("  renamed  "));
             dialog->accept();
         }});
-        window.onEditRecentSession();
+        window.sessionHistory().editNewest();
         QCOMPARE(answers.answered(), 1);
         QCOMPARE(window.sessionHistoryEntries().size(), 2);
         QCOMPARE(window.sessionHistoryEntries().at(0).name, QStringLiteral("old"));

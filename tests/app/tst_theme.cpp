@@ -168,7 +168,7 @@ private slots:
             tabs->setTabIcon(0, QIcon());
             window.switchTheme(mode);
             images[mode] = imageOf(tabs->tabIcon(0));
-            QCOMPARE(images[mode], imageOf(toolbarIcon(0, QColor(), 20)));
+            QCOMPARE(images[mode], imageOf(toolbarIcon(ToolId::Home, QColor(), 20)));
         }
         QVERIFY(!images[0].isNull());
         QVERIFY(images[0] != images[1]);
@@ -179,9 +179,9 @@ private slots:
         QTest::addColumn<QString>("objectName");
         QTest::addColumn<QVariant>("iconId");
         QTest::addColumn<bool>("renewed");
-        QTest::newRow("tile with id") << QStringLiteral("homeTile") << QVariant(9) << true;
+        QTest::newRow("tile with id") << QStringLiteral("homeTile") << QVariant::fromValue(ToolId::GitCompare) << true;
         QTest::newRow("tile without id") << QStringLiteral("homeTile") << QVariant() << false;
-        QTest::newRow("chip with id") << QStringLiteral("homeTileChip") << QVariant(9) << false;
+        QTest::newRow("chip with id") << QStringLiteral("homeTileChip") << QVariant::fromValue(ToolId::GitCompare) << false;
     }
     void switchThemeRenewsOnlyHomeTilesWithAnId()
     {
@@ -202,7 +202,7 @@ private slots:
 
         QCOMPARE(imageOf(tile->icon()) != before, renewed);
         if (renewed)
-            QCOMPARE(imageOf(tile->icon()), imageOf(homeTileIcon(iconId.toInt())));
+            QCOMPARE(imageOf(tile->icon()), imageOf(homeTileIcon(iconId.value<ToolId>())));
     }
 };
 

@@ -101,7 +101,7 @@ private slots:
         const ToolTab* opened = toolTabOf(tabs->currentWidget());
         QVERIFY(opened);
         QCOMPARE(opened->toolKind(), keyword);
-        QCOMPARE(tabs->currentWidget()->property("toolIconId").toInt(), int(kind->icon));
+        QCOMPARE(tabs->currentWidget()->property("toolIconId").value<ToolId>(), toolEntry(kind->id).tabIcon);
         QCOMPARE(window.tabSessions().tagOf(tabs->currentWidget()).type, keyword);
     }
 

@@ -35,23 +35,24 @@ class TestIcons : public QObject
 private slots:
     void fallbackTiles_data()
     {
-        QTest::addColumn<int>("toolIndex");
+        QTest::addColumn<ToolId>("tool");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("git") << 9 << QColor(240, 93, 35);
-        QTest::newRow("archive") << 10 << QColor(142, 68, 173);
-        QTest::newRow("checksum") << 12 << QColor(22, 160, 133);
-        QTest::newRow("archive browse") << 17 << QColor(155, 89, 182);
-        QTest::newRow("startup") << 23 << QColor(192, 57, 43);
-        QTest::newRow("sftp") << 24 << QColor(44, 62, 80);
-        QTest::newRow("home is default") << 0 << QColor(92, 107, 138);
-        QTest::newRow("past the table") << 25 << QColor(92, 107, 138);
-        QTest::newRow("negative") << -1 << QColor(92, 107, 138);
+        QTest::newRow("git") << ToolId::GitCompare << QColor(240, 93, 35);
+        QTest::newRow("archive") << ToolId::ArchiveCompare << QColor(142, 68, 173);
+        QTest::newRow("checksum") << ToolId::Checksum << QColor(22, 160, 133);
+        QTest::newRow("archive browse") << ToolId::ArchiveBrowse << QColor(155, 89, 182);
+        QTest::newRow("startup") << ToolId::StartupItems << QColor(192, 57, 43);
+        QTest::newRow("sftp") << ToolId::SftpCompare << QColor(44, 62, 80);
+        QTest::newRow("home is default") << ToolId::Home << QColor(92, 107, 138);
+        QTest::newRow("text edit shows another's pictures") << ToolId::TextEdit << QColor(92, 107, 138);
+        QTest::newRow("past the table") << ToolId(kToolCount) << QColor(92, 107, 138);
+        QTest::newRow("negative") << ToolId(-1) << QColor(92, 107, 138);
     }
     void fallbackTiles()
     {
-        QFETCH(int, toolIndex);
+        QFETCH(ToolId, tool);
         QFETCH(QColor, colour);
-        const QIcon icon = paintFallbackTile(toolIndex);
+        const QIcon icon = paintFallbackTile(tool);
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
         const QImage image = imageOf(icon);
@@ -98,83 +99,86 @@ private slots:
 
     void lookupsOutsideTheTable_data()
     {
-        QTest::addColumn<int>("toolIndex");
+        QTest::addColumn<ToolId>("tool");
         QTest::addColumn<bool>("toolbar");
         QTest::addColumn<bool>("home");
         QTest::addColumn<bool>("resource");
-        QTest::newRow("home") << 0 << true << false << false;
-        QTest::newRow("git has no large image") << 9 << true << true << false;
-        QTest::newRow("archive has no large image") << 10 << true << true << false;
-        QTest::newRow("tools") << 13 << true << false << false;
-        QTest::newRow("clipboard") << 14 << true << false << false;
-        QTest::newRow("sftp") << 24 << true << true << true;
-        QTest::newRow("past the table") << 25 << false << false << false;
-        QTest::newRow("negative") << -1 << false << false << false;
+        QTest::newRow("home") << ToolId::Home << true << false << false;
+        QTest::newRow("git has no large image") << ToolId::GitCompare << true << true << false;
+        QTest::newRow("archive has no large image") << ToolId::ArchiveCompare << true << true << false;
+        QTest::newRow("tools") << ToolId::Tools << true << false << false;
+        QTest::newRow("clipboard") << ToolId::Clipboard << true << false << false;
+        QTest::newRow("sftp") << ToolId::SftpCompare << true << true << true;
+        QTest::newRow("text edit shows another's pictures") << ToolId::TextEdit << false << false << false;
+        QTest::newRow("past the table") << ToolId(kToolCount) << false << false << false;
+        QTest::newRow("negative") << ToolId(-1) << false << false << false;
     }
     void lookupsOutsideTheTable()
     {
-        QFETCH(int, toolIndex);
+        QFETCH(ToolId, tool);
         QFETCH(bool, toolbar);
         QFETCH(bool, home);
         QFETCH(bool, resource);
-        QCOMPARE(!toolbarIconName(toolIndex).isEmpty(), toolbar);
-        QCOMPARE(!homeIconName(toolIndex).isEmpty(), home);
-        QCOMPARE(!homeIconResource(toolIndex).isEmpty(), resource);
+        QCOMPARE(!toolbarIconName(tool).isEmpty(), toolbar);
+        QCOMPARE(!homeIconName(tool).isEmpty(), home);
+        QCOMPARE(!homeIconResource(tool).isEmpty(), resource);
         if (!toolbar)
-            QVERIFY(toolbarIcon(toolIndex, Qt::red, 20).isNull());
+            QVERIFY(toolbarIcon(tool, Qt::red, 20).isNull());
     }
 
     // Every tool's icons load in both themes, except the two that exist nowhere; a themed icon
     // really differs between the themes.
     void toolIconsInBothThemes_data()
     {
-        QTest::addColumn<int>("toolIndex");
-        for (int index = 0; index <= 24; ++index)
-            QTest::addRow("tool %d", index) << index;
+        QTest::addColumn<ToolId>("tool");
+        for (const ToolEntry& entry : kToolTable) {
+            if (entry.toolbarFile)
+                QTest::addRow("tool %d", int(entry.id)) << entry.id;
+        }
     }
     void toolIconsInBothThemes()
     {
-        QFETCH(int, toolIndex);
-        const bool noToolbarIcon = toolIndex == 15 || toolIndex == 16;
+        QFETCH(ToolId, tool);
+        const bool noToolbarIcon = tool == ToolId::Mp3Compare || tool == ToolId::VersionCompare;
         QImage images[2];
         for (bool dark : {false, true}) {
             applyTheme(qApp, dark);
-            const QIcon icon = toolbarIcon(toolIndex, QColor(), 20);
+            const QIcon icon = toolbarIcon(tool, QColor(), 20);
             QCOMPARE(icon.isNull(), noToolbarIcon);
             if (!icon.isNull()) {
                 QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(20, 20)});
                 images[dark] = imageOf(icon);
             }
-            QCOMPARE(toolbarIcon(toolIndex, QColor(), 64).availableSizes().value(0, QSize(64, 64)), QSize(64, 64));
-            if (!homeIconName(toolIndex).isEmpty())
-                QVERIFY2(!QPixmap(homeIconName(toolIndex)).isNull(), qPrintable(homeIconName(toolIndex)));
+            QCOMPARE(toolbarIcon(tool, QColor(), 64).availableSizes().value(0, QSize(64, 64)), QSize(64, 64));
+            if (!homeIconName(tool).isEmpty())
+                QVERIFY2(!QPixmap(homeIconName(tool)).isNull(), qPrintable(homeIconName(tool)));
         }
-        const bool themeNeutral = toolIndex >= 19 && toolIndex <= 24;
+        const bool themeNeutral = tool >= ToolId::FolderSnapshot && tool <= ToolId::SftpCompare;
         if (!noToolbarIcon)
             QCOMPARE(images[0] == images[1], themeNeutral);
     }
 
     void homeTileFallbackChain_data()
     {
-        QTest::addColumn<int>("toolIndex");
+        QTest::addColumn<ToolId>("tool");
         QTest::addColumn<QString>("source");
-        QTest::newRow("text compare: its Home icon") << 1 << QStringLiteral(":/icons/%1/home_text.png");
-        QTest::newRow("git: its Home icon") << 9 << QStringLiteral(":/icons/%1/home_git.png");
-        QTest::newRow("startup: its Home icon") << 23 << QStringLiteral(":/icons/%1/home_startup.png");
-        QTest::newRow("tools: the tool-bar icon") << 13 << QStringLiteral(":/icons/%1/tools.png");
-        QTest::newRow("home: the tool-bar icon") << 0 << QStringLiteral(":/icons/%1/home.png");
-        QTest::newRow("unknown: the painted tile") << 99 << QString();
+        QTest::newRow("text compare: its Home icon") << ToolId::TextCompare << QStringLiteral(":/icons/%1/home_text.png");
+        QTest::newRow("git: its Home icon") << ToolId::GitCompare << QStringLiteral(":/icons/%1/home_git.png");
+        QTest::newRow("startup: its Home icon") << ToolId::StartupItems << QStringLiteral(":/icons/%1/home_startup.png");
+        QTest::newRow("tools: the tool-bar icon") << ToolId::Tools << QStringLiteral(":/icons/%1/tools.png");
+        QTest::newRow("home: the tool-bar icon") << ToolId::Home << QStringLiteral(":/icons/%1/home.png");
+        QTest::newRow("unknown: the painted tile") << ToolId(99) << QString();
     }
     void homeTileFallbackChain()
     {
-        QFETCH(int, toolIndex);
+        QFETCH(ToolId, tool);
         QFETCH(QString, source);
         for (bool dark : {false, true}) {
             applyTheme(qApp, dark);
-            const QIcon tile = homeTileIcon(toolIndex);
+            const QIcon tile = homeTileIcon(tool);
             QCOMPARE(tile.availableSizes(), QList<QSize>{QSize(64, 64)});
             const QIcon expected = source.isEmpty()
-                ? paintFallbackTile(toolIndex)
+                ? paintFallbackTile(tool)
                 : iconAt64(source.arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
             QCOMPARE(imageOf(tile), imageOf(expected));
         }
@@ -182,19 +186,21 @@ private slots:
 
     void largeHomeImages_data()
     {
-        QTest::addColumn<int>("toolIndex");
+        QTest::addColumn<ToolId>("tool");
         QTest::addColumn<bool>("loads");
-        for (int index : {1, 2, 3, 4, 5, 6, 7, 8, 11, 15, 16})
-            QTest::addRow("tool %d", index) << index << true;
+        for (ToolId tool : {ToolId::TextCompare, ToolId::FolderCompare, ToolId::FolderMerge, ToolId::HexCompare,
+                            ToolId::TextMerge, ToolId::TableCompare, ToolId::ImageCompare, ToolId::FolderSync,
+                            ToolId::RegistryCompare, ToolId::Mp3Compare, ToolId::VersionCompare})
+            QTest::addRow("tool %d", int(tool)) << tool << true;
         // Those that name the absent archive image reach the next step of the chain.
-        for (int index : {17, 18, 24})
-            QTest::addRow("tool %d", index) << index << false;
+        for (ToolId tool : {ToolId::ArchiveBrowse, ToolId::DuplicateFinder, ToolId::SftpCompare})
+            QTest::addRow("tool %d", int(tool)) << tool << false;
     }
     void largeHomeImages()
     {
-        QFETCH(int, toolIndex);
+        QFETCH(ToolId, tool);
         QFETCH(bool, loads);
-        const QString path = homeIconResource(toolIndex);
+        const QString path = homeIconResource(tool);
         QVERIFY(!path.isEmpty());
         QCOMPARE(!iconAt64(path).isNull(), loads);
     }
@@ -273,7 +279,7 @@ private slots:
 
     void unknownToolTileIsTheDefaultTile()
     {
-        QCOMPARE(imageOf(homeTileIcon(99)), imageOf(paintFallbackTile(99)));
+        QCOMPARE(imageOf(homeTileIcon(ToolId(99))), imageOf(paintFallbackTile(ToolId(99))));
     }
 
     void unknownSessionKindHasNoIcon_data()

@@ -1,8 +1,9 @@
-#include "app/PallatornCompare.h"
+#include "app/OptionsDialog.h"
 
 #include "app/OptionsChoices.h"
 #include "core/Translate.h"
 #include "core/UiLanguage.h"
+#include "kit/Theme.h"
 #include "platform/ExplorerVerbs.h"
 
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -57,15 +60,16 @@ QString restartHint()
 
 } // namespace
 
-void PallatornCompare::onOptions()
+OptionsDialog::OptionsDialog(QWidget* parent, ThemeSwitch switchTheme)
+    : QDialog(parent),
+      switchTheme(std::move(switchTheme)),
+      themeAtStart(isDarkTheme() ? 1 : 0),
+      themeApplied(themeAtStart),
+      localeAtStart(currentUiLocale())
 {
-    const int themeAtStart = themeMode;
-    const QString localeAtStart = currentUiLocale();
-
-    QDialog dialog(this);
-    dialog.setWindowTitle(trText("Options"));
-    dialog.resize(640, 420);
-    auto* root = new QHBoxLayout(&dialog);
+    setWindowTitle(trText("Options"));
+    resize(640, 420);
+    auto* root = new QHBoxLayout(this);
     root->setSpacing(12);
 
     auto* pageList = new QListWidget;
@@ -82,12 +86,12 @@ void PallatornCompare::onOptions()
     QVBoxLayout* appearance = nullptr;
     pages->addWidget(makePage(&appearance));
     appearance->addWidget(makeHeading(trText("Theme, colors, and fonts")));
-    auto* themeCombo = new QComboBox;
+    themeCombo = new QComboBox;
     themeCombo->addItem(trText("Light"));
     themeCombo->addItem(trText("Dark"));
-    themeCombo->setCurrentIndex(themeMode == 1 ? 1 : 0);
+    themeCombo->setCurrentIndex(themeAtStart);
     appearance->addLayout(makeComboRow(trText("Theme:"), themeCombo));
-    auto* languageCombo = new QComboBox;
+    languageCombo = new QComboBox;
     for (const auto& [locale, name] : availableUiLanguages())
         languageCombo->addItem(name, locale);
     // A locale the list does not offer (given on the command line) shows the first language.
@@ -96,7 +100,7 @@ void PallatornCompare::onOptions()
     auto* hint = new QLabel(restartHint());
     hint->setWordWrap(true);
     appearance->addWidget(hint);
-    auto* previewButton = new QPushButton(trText("Preview"));
+    previewButton = new QPushButton(trText("Preview"));
     previewButton->setCheckable(true);
     appearance->addWidget(previewButton);
     appearance->addStretch();
@@ -105,7 +109,7 @@ void PallatornCompare::onOptions()
     pages->addWidget(makePage(&integration));
 #if defined(Q_OS_WIN)
     integration->addWidget(makeHeading(trText("Explorer integration")));
-    auto* verbsCheck = new QCheckBox(trText("Add Ombrelayne to Explorer context menu"));
+    verbsCheck = new QCheckBox(trText("Add Ombrelayne to Explorer context menu"));
     auto* explanation = new QLabel(trText("When enabled, Explorer shows:\n"
                                           "  · Ombrelayne: set as left side\n"
                                           "  · Ombrelayne: set as right side\n"
@@ -113,7 +117,7 @@ void PallatornCompare::onOptions()
                                           "Stored under HKCU (no admin). Uncheck to remove."));
 #else
     integration->addWidget(makeHeading(trText("File manager integration")));
-    auto* verbsCheck = new QCheckBox(trText("Add Ombrelayne to the file manager's context menu"));
+    verbsCheck = new QCheckBox(trText("Add Ombrelayne to the file manager's context menu"));
     auto* explanation = new QLabel(trText("When enabled, file managers that read file-manager actions show:\n"
                                           "  · Compare as left side\n"
                                           "  · Compare as right side\n"
@@ -133,38 +137,53 @@ void PallatornCompare::onOptions()
     buttons->addButton(trText("Cancel"), QDialogButtonBox::RejectRole);
     QPushButton* applyButton = buttons->addButton(trText("Apply"), QDialogButtonBox::ApplyRole);
     right->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     pageList->setCurrentRow(0);
 
-    const auto chosenTheme = [themeCombo] { return themeCombo->currentIndex() == 1 ? 1 : 0; };
-    connect(previewButton, &QPushButton::toggled, this, [this, chosenTheme](bool checked) {
+    connect(previewButton, &QPushButton::toggled, this, [this](bool checked) {
         // Unchecking keeps what is shown; Cancel is the way back.
         if (checked)
-            switchTheme(chosenTheme());
+            applyTheme(chosenTheme());
     });
-    connect(themeCombo, &QComboBox::currentIndexChanged, this, [this, previewButton, chosenTheme] {
+    connect(themeCombo, &QComboBox::currentIndexChanged, this, [this] {
         if (previewButton->isChecked())
-            switchTheme(chosenTheme());
+            applyTheme(chosenTheme());
     });
-    // A choice whose store cannot be written holds for this run only: the user is told so.
-    const auto applyChoices = [&] {
-        QString themeError;
-        QString languageError;
-        const bool themeStored = switchTheme(chosenTheme(), &themeError);
-        applyExplorerIntegration(this, verbsCheck);
-        const bool languageStored = applyLanguageChoice(languageCombo, &languageError);
-        if (!themeStored || !languageStored)
-            QMessageBox::warning(&dialog, trText("Settings not saved"), themeStored ? languageError : themeError);
-    };
-    connect(applyButton, &QPushButton::clicked, this, applyChoices);
+    connect(applyButton, &QPushButton::clicked, this, &OptionsDialog::applyChoices);
+}
 
-    if (dialog.exec() == QDialog::Accepted) {
+void OptionsDialog::run()
+{
+    if (exec() == QDialog::Accepted) {
         applyChoices();
         if (currentUiLocale() != localeAtStart)
-            QMessageBox::information(this, trText("Options"), restartHint(), QMessageBox::Ok);
-    } else if (themeMode != themeAtStart) {
+            QMessageBox::information(parentWidget(), trText("Options"), restartHint(), QMessageBox::Ok);
+    } else if (themeApplied != themeAtStart) {
         // Takes back a preview and a theme applied with Apply alike.
-        switchTheme(themeAtStart);
+        applyTheme(themeAtStart);
     }
+}
+
+int OptionsDialog::chosenTheme() const
+{
+    return themeCombo->currentIndex() == 1 ? 1 : 0;
+}
+
+void OptionsDialog::applyTheme(int mode)
+{
+    themeApplied = mode;
+    switchTheme(mode, nullptr);
+}
+
+void OptionsDialog::applyChoices()
+{
+    QString themeError;
+    QString languageError;
+    themeApplied = chosenTheme();
+    const bool themeStored = switchTheme(themeApplied, &themeError);
+    applyExplorerIntegration(parentWidget(), verbsCheck);
+    const bool languageStored = applyLanguageChoice(languageCombo, &languageError);
+    if (!themeStored || !languageStored)
+        QMessageBox::warning(this, trText("Settings not saved"), themeStored ? languageError : themeError);
 }

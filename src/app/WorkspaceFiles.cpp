@@ -1,9 +1,10 @@
 // Workspace files: the whole session history and the open tool tabs, saved and restored together.
 
-#include "app/PallatornCompare.h"
+#include "app/WorkspaceFiles.h"
 
-#include "app/RecentSessionRow.h"
+#include "app/PallatornCompare.h"
 #include "app/SessionFileIo.h"
+#include "app/SessionHistoryPanel.h"
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
@@ -113,18 +114,23 @@ bool holdsNoPath(const SessionTabEntry& record)
 
 } // namespace
 
-void PallatornCompare::onSaveWorkspace()
+WorkspaceFiles::WorkspaceFiles(PallatornCompare* window, QTabWidget* tabs, QWidget* homePage)
+    : QObject(window), window(window), tabs(tabs), homePage(homePage)
+{
+}
+
+void WorkspaceFiles::save()
 {
     QJsonArray sessions;
-    for (const SessionTabEntry& entry : sessionHistory)
+    for (const SessionTabEntry& entry : window->sessionHistoryEntries())
         sessions.append(historyEntryJson(entry));
     QJsonArray openTabs;
-    for (int i = 0; i < tabWidget->count(); ++i) {
-        QWidget* widget = tabWidget->widget(i);
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget* widget = tabs->widget(i);
         if (!widget || widget == homePage)
             continue;
         SessionTabEntry record;
-        if (!tabTags.capture(widget, tabWidget->tabText(i), &record))
+        if (!window->tabSessions().capture(widget, tabs->tabText(i), &record))
             continue;
         QJsonObject object = sessionEntryToJson(record);
         object.insert(QStringLiteral("tabIndex"), i);
@@ -134,40 +140,40 @@ void PallatornCompare::onSaveWorkspace()
     top.insert(QStringLiteral("version"), 2);
     top.insert(QStringLiteral("sessions"), sessions);
     top.insert(QStringLiteral("openTabs"), openTabs);
-    top.insert(QStringLiteral("activeTabIndex"), tabWidget->currentIndex());
+    top.insert(QStringLiteral("activeTabIndex"), tabs->currentIndex());
 
-    const QString path = ShellDialogs::saveJsonFileAsked(this, trText("Save workspace"),
+    const QString path = ShellDialogs::saveJsonFileAsked(window, trText("Save workspace"),
                                                          QStringLiteral("workspace.sqworkspace"),
                                                          trText("Ombrelayne workspace (*.sqworkspace)"),
                                                          QStringLiteral(".sqworkspace"), top);
     if (path.isEmpty())
         return;
-    saveSessionHistory();
-    statusBar()->showMessage(trText("Workspace saved: %1 (%2 open tabs)").arg(path).arg(openTabs.size()),
+    window->sessionHistory().save();
+    window->statusBar()->showMessage(trText("Workspace saved: %1 (%2 open tabs)").arg(path).arg(openTabs.size()),
                              kDoneMessageMs);
 }
 
-void PallatornCompare::onOpenWorkspace()
+void WorkspaceFiles::open()
 {
     const QString path = ShellDialogs::askOpenFileName(
-        this, trText("Open workspace"),
+        window, trText("Open workspace"),
         trText("Ombrelayne workspace (*.sqworkspace)") + QStringLiteral(";;") + trText("All files (*.*)"));
     if (!path.isEmpty())
-        openWorkspaceFile(path);
+        openFile(path);
 }
 
-bool PallatornCompare::openWorkspaceFile(const QString& path)
+bool WorkspaceFiles::openFile(const QString& path)
 {
     QJsonObject top;
     bool unreadable = false;
     QString unparsed;
     if (!readJsonObjectFile(path, &top, &unreadable, &unparsed)) {
         if (unreadable) {
-            statusBar()->showMessage(trText("Cannot open workspace file"), kFailureMessageMs);
+            window->statusBar()->showMessage(trText("Cannot open workspace file"), kFailureMessageMs);
         } else {
             QString copyError;
             const QString kept = keepDamagedStore(path, &copyError);
-            QMessageBox::warning(this, trText("Open failed"),
+            QMessageBox::warning(window, trText("Open failed"),
                                  trText("Invalid workspace file format.") + QStringLiteral("\n\n")
                                      + damagedStoreNotice(path, {unparsed}, kept, copyError));
         }
@@ -179,7 +185,7 @@ bool PallatornCompare::openWorkspaceFile(const QString& path)
     if (!damage.isEmpty()) {
         QString copyError;
         const QString kept = keepDamagedStore(path, &copyError);
-        QMessageBox::warning(this, trText("Open workspace"), damagedStoreNotice(path, damage, kept, copyError));
+        QMessageBox::warning(window, trText("Open workspace"), damagedStoreNotice(path, damage, kept, copyError));
     }
     // Checked whole before anything changes: a workspace without one usable entry replaces nothing.
     QList<SessionTabEntry> history;
@@ -195,43 +201,39 @@ bool PallatornCompare::openWorkspaceFile(const QString& path)
     });
     // A workspace saved with open tabs and an empty history still brings its tabs back.
     if (history.isEmpty() && !reopensTabs) {
-        QMessageBox::information(this, trText("Open workspace"), trText("This workspace has no saved sessions."));
+        QMessageBox::information(window, trText("Open workspace"), trText("This workspace has no saved sessions."));
         return false;
     }
-    if (!history.isEmpty() && !sessionHistory.isEmpty()
-        && QMessageBox::question(this, trText("Open workspace"),
+    if (!history.isEmpty() && !window->sessionHistoryEntries().isEmpty()
+        && QMessageBox::question(window, trText("Open workspace"),
                                  trText("Replace current session history with %1 session(s) from the workspace?")
                                      .arg(history.size()),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)
         return false;
 
-    if (!history.isEmpty()) {
-        sessionHistory = history;
-        saveSessionHistory();
-        rebuildSessionTree();
-        recentSessionRow->showNewest(sessionHistory);
-    }
+    if (!history.isEmpty())
+        window->sessionHistory().replace(history);
 
     const QString question = openTabs.isEmpty()
-        ? trText("Open %1 session(s) from the workspace as tabs?").arg(sessionHistory.size())
+        ? trText("Open %1 session(s) from the workspace as tabs?").arg(window->sessionHistoryEntries().size())
         : trText("Restore %1 saved open tab(s)?").arg(openTabs.size());
-    if (QMessageBox::question(this, trText("Open workspace"), question, QMessageBox::Yes | QMessageBox::No,
+    if (QMessageBox::question(window, trText("Open workspace"), question, QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No)
         == QMessageBox::Yes) {
         if (openTabs.isEmpty()) {
-            const QList<SessionTabEntry> toOpen = sessionHistory;
+            const QList<SessionTabEntry> toOpen = window->sessionHistoryEntries();
             for (const SessionTabEntry& entry : toOpen)
-                openSessionRecordFromFile(entry);
+                window->openSessionRecordFromFile(entry);
         } else {
-            restoreWorkspaceTabs(openTabs, top.value(QStringLiteral("activeTabIndex")).toInt(-1));
+            restoreTabs(openTabs, top.value(QStringLiteral("activeTabIndex")).toInt(-1));
         }
     }
-    statusBar()->showMessage(trText("Workspace loaded: %1").arg(path), kDoneMessageMs);
+    window->statusBar()->showMessage(trText("Workspace loaded: %1").arg(path), kDoneMessageMs);
     return true;
 }
 
-void PallatornCompare::restoreWorkspaceTabs(const QJsonArray& openTabs, int activeTabIndex)
+void WorkspaceFiles::restoreTabs(const QJsonArray& openTabs, int activeTabIndex)
 {
     // The saved active index counted the Home tab and every tab; here it picks the tab that the
     // workspace itself opens for the saved tab at that index, whatever was open before.
@@ -246,7 +248,7 @@ void PallatornCompare::restoreWorkspaceTabs(const QJsonArray& openTabs, int acti
         QWidget* opened = nullptr;
         if (value.isObject() && sessionEntryFromJson(object, &record, &why)) {
             record.timestamp = QDateTime();
-            opened = openWorkspaceTab(record, &why);
+            opened = openTab(record, &why);
         }
         if (!opened) {
             const QString name = object.value(QStringLiteral("name")).toString();
@@ -256,16 +258,16 @@ void PallatornCompare::restoreWorkspaceTabs(const QJsonArray& openTabs, int acti
         if (object.value(QStringLiteral("tabIndex")).toInt(-1) == activeTabIndex)
             active = opened;
     }
-    if (active && tabWidget->indexOf(active) >= 0)
-        tabWidget->setCurrentWidget(active);
+    if (active && tabs->indexOf(active) >= 0)
+        tabs->setCurrentWidget(active);
     if (skipped.isEmpty())
         return;
     const QString lead =
         trText("%1 of %2 saved tab(s) could not be restored:").arg(skipped.size()).arg(openTabs.size());
-    QMessageBox::warning(this, trText("Open workspace"), lead + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
+    QMessageBox::warning(window, trText("Open workspace"), lead + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
 }
 
-QWidget* PallatornCompare::openWorkspaceTab(const SessionTabEntry& record, QString* why)
+QWidget* WorkspaceFiles::openTab(const SessionTabEntry& record, QString* why)
 {
     const ToolKind* kind = toolKindOf(record.type);
     if (!kind) {
@@ -273,14 +275,14 @@ QWidget* PallatornCompare::openWorkspaceTab(const SessionTabEntry& record, QStri
         return nullptr;
     }
     if (recordSuitsKind(*kind, record))
-        return openSessionRecordFromFile(record);
+        return window->openSessionRecordFromFile(record);
     // Saved from a tab the user had not filled in, or only in part: the same tab again, its
     // fields as they were, not started.
-    QWidget* tab = openNewTool(kind->keyword, record.name);
+    QWidget* tab = window->openNewTool(kind->keyword, record.name);
     if (holdsNoPath(record) || toolTabOf(tab)->fillWithoutStarting(record))
         return tab;
     // A tool that takes paths only to start would start without what it needs.
-    tabWidget->removeTab(tabWidget->indexOf(tab));
+    tabs->removeTab(tabs->indexOf(tab));
     delete tab;
     *why = trText(recordLacksForKind(*kind, record));
     return nullptr;

@@ -1,5 +1,4 @@
-// The session panel's tree: one New item per tool and the history grouped by day, newest first,
-// with the commands that open, edit, save and delete history entries.
+#include "app/SessionHistoryPanel.h"
 
 #include "app/PallatornCompare.h"
 
@@ -9,9 +8,11 @@
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
 #include "kit/Icons.h"
+#include "session/SessionHistory.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -32,6 +33,7 @@ constexpr int kRightRole = Qt::UserRole + 2;
 constexpr int kBaseRole = Qt::UserRole + 3;
 constexpr int kIndexRole = Qt::UserRole + 4;
 constexpr int kStatusMs = 3000;
+constexpr int kHistoryFailureMs = 8000;
 
 const QLatin1String kNewKeyPrefix("new_");
 
@@ -74,13 +76,70 @@ SessionTabEntry recordOfItem(const QTreeWidgetItem* item)
 
 } // namespace
 
-void PallatornCompare::rebuildSessionTree()
+// A damaged store was kept aside and reported at start, before anything wrote to it; what it
+// holds is read entry by entry, and the next write puts it right.
+SessionHistoryPanel::SessionHistoryPanel(PallatornCompare* window, QTreeWidget* tree, RecentSessionRow* recentRow)
+    : QObject(window),
+      window(window),
+      tree(tree),
+      recentRow(recentRow),
+      history(storedSessionHistory()),
+      historyAsStored(history)
 {
-    if (!sessionTree)
-        return;
-    sessionTree->clear();
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, &SessionHistoryPanel::onItemClicked);
+    connect(tree, &QTreeWidget::customContextMenuRequested, this, &SessionHistoryPanel::onContextMenu);
+    tree->viewport()->installEventFilter(this);
+    rebuildTree();
+    recentRow->showNewest(history);
+}
+
+void SessionHistoryPanel::append(const QString& type, const QString& name, const QString& left,
+                                 const QString& right, const QString& base)
+{
+    if (appendToSessionHistory(&history, type, name, left, right, base, QDateTime::currentDateTime()))
+        showChanged();
+}
+
+void SessionHistoryPanel::replace(const QList<SessionTabEntry>& entries)
+{
+    history = entries;
+    showChanged();
+}
+
+void SessionHistoryPanel::showChanged()
+{
+    save();
+    rebuildTree();
+    recentRow->showNewest(history);
+}
+
+// Another window of this account (one started where the channel could not be had) may have
+// recorded runs since this one last read or wrote the store: they are kept, not written over.
+void SessionHistoryPanel::save()
+{
+    bool othersAdded = false;
+    history = mergedSessionHistory(history, historyAsStored, storedSessionHistory(), &othersAdded);
+    QString error;
+    if (!storeSessionHistory(history, &error))
+        window->statusBar()->showMessage(error, kHistoryFailureMs);
+    else
+        historyAsStored = history;
+    if (othersAdded)
+        rebuildTree();
+}
+
+bool SessionHistoryPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tree->viewport() && event->type() == QEvent::Resize)
+        fitColumn();
+    return QObject::eventFilter(watched, event);
+}
+
+void SessionHistoryPanel::rebuildTree()
+{
+    tree->clear();
     auto* newCategory = categoryItem(trText("New"), QStringLiteral("category_new"), QIcon(QStringLiteral(":/icons/new.png")));
-    sessionTree->addTopLevelItem(newCategory);
+    tree->addTopLevelItem(newCategory);
     newCategory->setExpanded(true);
     for (const ToolKind& kind : toolKinds()) {
         if (kind.label)
@@ -89,16 +148,16 @@ void PallatornCompare::rebuildSessionTree()
 
     auto* autoSave = categoryItem(trText("Auto-save"), QStringLiteral("category_autosave"),
                                   QIcon(QStringLiteral(":/icons/drawer.png")));
-    sessionTree->addTopLevelItem(autoSave);
+    tree->addTopLevelItem(autoSave);
     autoSave->setExpanded(true);
 
-    const QDate today = sessionTreeToday.isValid() ? sessionTreeToday : QDate::currentDate();
-    const QIcon dayIcon = sessionTree->style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon fileIcon = sessionTree->style()->standardIcon(QStyle::SP_FileIcon);
+    const QDate day = today.isValid() ? today : QDate::currentDate();
+    const QIcon dayIcon = tree->style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon fileIcon = tree->style()->standardIcon(QStyle::SP_FileIcon);
     QHash<QString, QTreeWidgetItem*> dayGroups;
-    for (int i = int(sessionHistory.size()) - 1; i >= 0; --i) {
-        const SessionTabEntry& entry = sessionHistory.at(i);
-        const QString label = sessionDayLabel(entry.timestamp, today);
+    for (int i = int(history.size()) - 1; i >= 0; --i) {
+        const SessionTabEntry& entry = history.at(i);
+        const QString label = sessionDayLabel(entry.timestamp, day);
         QTreeWidgetItem*& group = dayGroups[label];
         if (!group) {
             group = categoryItem(label, QStringLiteral("category_date"), dayIcon);
@@ -118,28 +177,26 @@ void PallatornCompare::rebuildSessionTree()
         const QIcon kindIcon = sessionKindIcon(entry.type);
         item->setIcon(0, kindIcon.isNull() ? fileIcon : kindIcon);
     }
-    fitSessionTreeColumn();
+    fitColumn();
 }
 
-void PallatornCompare::setSessionTreeToday(const QDate& day)
+void SessionHistoryPanel::setToday(const QDate& day)
 {
-    sessionTreeToday = day;
-    rebuildSessionTree();
+    today = day;
+    rebuildTree();
 }
 
-void PallatornCompare::fitSessionTreeColumn()
+void SessionHistoryPanel::fitColumn()
 {
-    if (!sessionTree)
-        return;
-    QHeaderView* header = sessionTree->header();
+    QHeaderView* header = tree->header();
     header->setStretchLastSection(false);
-    sessionTree->resizeColumnToContents(0);
-    const int viewportWidth = sessionTree->viewport()->width();
-    if (viewportWidth >= 1 && sessionTree->columnWidth(0) < viewportWidth)
-        sessionTree->setColumnWidth(0, viewportWidth);
+    tree->resizeColumnToContents(0);
+    const int viewportWidth = tree->viewport()->width();
+    if (viewportWidth >= 1 && tree->columnWidth(0) < viewportWidth)
+        tree->setColumnWidth(0, viewportWidth);
 }
 
-void PallatornCompare::onSessionItemClicked(QTreeWidgetItem* item, int)
+void SessionHistoryPanel::onItemClicked(QTreeWidgetItem* item, int)
 {
     if (!item)
         return;
@@ -150,20 +207,20 @@ void PallatornCompare::onSessionItemClicked(QTreeWidgetItem* item, int)
         return;
     }
     if (const ToolKind* kind = newItemKind(key)) {
-        openNewTool(kind->keyword);
+        window->openNewTool(kind->keyword);
         return;
     }
-    openSessionRecord(recordOfItem(item));
+    window->openSessionRecord(recordOfItem(item));
 }
 
-void PallatornCompare::onSessionTreeContextMenu(const QPoint& position)
+void SessionHistoryPanel::onContextMenu(const QPoint& position)
 {
-    QTreeWidgetItem* item = sessionTree->itemAt(position);
+    QTreeWidgetItem* item = tree->itemAt(position);
     if (!item)
         return;
     bool isIndex = false;
     const int index = item->data(0, kIndexRole).toInt(&isIndex);
-    if (!isIndex || index < 0 || index >= sessionHistory.size())
+    if (!isIndex || index < 0 || index >= history.size())
         return;
     const QTreeWidgetItem* ancestor = item->parent();
     while (ancestor && ancestor->data(0, kKeyRole).toString() != QLatin1String("category_autosave"))
@@ -171,7 +228,7 @@ void PallatornCompare::onSessionTreeContextMenu(const QPoint& position)
     if (!ancestor)
         return;
 
-    QMenu menu(this);
+    QMenu menu(window);
     QAction* open = menu.addAction(trText("Open"));
     open->setShortcut(QKeySequence(Qt::Key_Return));
     QAction* edit = menu.addAction(trText("Edit"));
@@ -179,34 +236,34 @@ void PallatornCompare::onSessionTreeContextMenu(const QPoint& position)
     QAction* saveAs = menu.addAction(trText("Save as..."));
     menu.addSeparator();
     QAction* remove = menu.addAction(trText("Delete"));
-    QAction* chosen = menu.exec(sessionTree->viewport()->mapToGlobal(position));
+    QAction* chosen = menu.exec(tree->viewport()->mapToGlobal(position));
     if (chosen == open)
-        openSessionRecord(sessionHistory.at(index));
+        window->openSessionRecord(history.at(index));
     else if (chosen == edit)
-        editHistoryEntry(index);
+        editEntry(index);
     else if (chosen == saveAs)
-        saveHistoryEntryAsSessionFile(index);
+        window->saveSessionRecordToFile(history.at(index));
     else if (chosen == remove)
-        deleteHistoryEntry(index);
+        deleteEntry(index);
 }
 
-void PallatornCompare::onEditRecentSession()
+void SessionHistoryPanel::editNewest()
 {
-    if (sessionHistory.isEmpty())
-        statusBar()->showMessage(trText("No recent session to edit"), kStatusMs);
+    if (history.isEmpty())
+        window->statusBar()->showMessage(trText("No recent session to edit"), kStatusMs);
     else
-        editHistoryEntry(int(sessionHistory.size()) - 1);
+        editEntry(int(history.size()) - 1);
 }
 
-void PallatornCompare::editHistoryEntry(int index)
+void SessionHistoryPanel::editEntry(int index)
 {
-    if (index < 0 || index >= sessionHistory.size())
+    if (index < 0 || index >= history.size())
         return;
-    SessionTabEntry entry = sessionHistory.at(index);
+    SessionTabEntry entry = history.at(index);
     const ToolKind* kind = toolKindOf(entry.type);
     const bool hasBase = kind && kind->recordHasBase;
 
-    QDialog dialog(this);
+    QDialog dialog(window);
     dialog.setWindowTitle(trText("Edit session"));
     dialog.resize(520, 220);
     auto* form = new QFormLayout(&dialog);
@@ -230,26 +287,22 @@ void PallatornCompare::editHistoryEntry(int index)
     if (baseEdit)
         entry.basePath = baseEdit->text().trimmed();
     entry.timestamp = QDateTime::currentDateTime();
-    sessionHistory[index] = entry;
-    saveSessionHistory();
-    rebuildSessionTree();
-    recentSessionRow->showNewest(sessionHistory);
-    openSessionRecord(entry);
+    history[index] = entry;
+    showChanged();
+    window->openSessionRecord(entry);
 }
 
-void PallatornCompare::deleteHistoryEntry(int index)
+void SessionHistoryPanel::deleteEntry(int index)
 {
-    if (index < 0 || index >= sessionHistory.size())
+    if (index < 0 || index >= history.size())
         return;
     const auto answer = QMessageBox::question(
-        this, trText("Delete session"),
-        trText("Remove \"%1\" from auto-save history?").arg(sessionHistory.at(index).name),
+        window, trText("Delete session"),
+        trText("Remove \"%1\" from auto-save history?").arg(history.at(index).name),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    sessionHistory.removeAt(index);
-    saveSessionHistory();
-    rebuildSessionTree();
-    recentSessionRow->showNewest(sessionHistory);
-    statusBar()->showMessage(trText("Session removed from auto-save"), kStatusMs);
+    history.removeAt(index);
+    showChanged();
+    window->statusBar()->showMessage(trText("Session removed from auto-save"), kStatusMs);
 }

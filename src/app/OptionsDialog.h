@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+// The Options dialog: theme, language and the file manager's context-menu verbs. A theme is tried
+// on the program at once (Preview, Apply) through `switchTheme`; Cancel takes back whatever the
+// dialog applied.
+class OptionsDialog : public QDialog
+{
+public:
+    // Applies the theme (0 light, 1 dark) and stores it; false, with the reason, when the store
+    // could not be written.
+    using ThemeSwitch = std::function<bool(int mode, QString* error)>;
+
+    OptionsDialog(QWidget* parent, ThemeSwitch switchTheme);
+
+    // Shows the dialog until it is closed, then keeps or takes back the choices.
+    void run();
+
+private:
+    int chosenTheme() const;
+    void applyTheme(int mode);
+    // A choice whose store cannot be written holds for this run only: the user is told so.
+    void applyChoices();
+
+    ThemeSwitch switchTheme;
+    int themeAtStart = 0;
+    int themeApplied = 0;
+    QString localeAtStart;
+    QComboBox* themeCombo = nullptr;
+    QComboBox* languageCombo = nullptr;
+    QCheckBox* verbsCheck = nullptr;
+    QPushButton* previewButton = nullptr;
+};
