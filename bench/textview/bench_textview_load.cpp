@@ -70,9 +70,9 @@ void run(int count, QTextStream& out)
 
     QElapsedTimer timer;
     timer.start();
-    left->setLines(rows, true);
+    left->setLines(rows, Side::Left);
     const double loadLeft = elapsedMs(timer);
-    right->setLines(rows, false);
+    right->setLines(rows, Side::Right);
     map->setLines(rows);
     frame(window);
     const double load = elapsedMs(timer);

@@ -313,8 +313,8 @@ QToolBar* TextCompareWidget::buildToolBar()
     actionsMenu->addSeparator();
     const auto onPresetChosen = [this](const QString& id) {
         TextSessionSettings& settings = compare.settings();
-        settings.leftPath = fieldText(leftPathEdit);
-        settings.rightPath = fieldText(rightPathEdit);
+        settings.path[Side::Left] = fieldText(leftPathEdit);
+        settings.path[Side::Right] = fieldText(rightPathEdit);
         if (applyTextPresetByName(id, &settings))
             applySettingsToView();
     };

@@ -59,7 +59,7 @@ void ThreeWayMergeWidget::showMerge(const QString& base, const QString& left, co
     // their first screen once it is all there.
     for (DiffTextEdit* pane : {leftPane, rightPane}) {
         pane->holdSlices(true);
-        pane->setLines(pane == leftPane ? outcome.leftRows : outcome.rightRows, false);
+        pane->setLines(pane == leftPane ? outcome.leftRows : outcome.rightRows, Side::Right);
     }
     baseInput = std::move(outcome.base);
     leftInput = std::move(outcome.left);

@@ -190,15 +190,15 @@ void ThreeWayMergeWidget::showInPane(DiffTextEdit* pane, const QString& text)
     rows.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i)
         rows.append(DiffLine{Equal, lines.at(i), lines.at(i), i + 1, i + 1});
-    pane->setLines(rows, false);
+    pane->setLines(rows, Side::Right);
 }
 
 void ThreeWayMergeWidget::onSwapLR()
 {
     frame.swapPaths();
     const QList<DiffLine> leftRows = leftPane->rows();
-    leftPane->setLines(rightPane->rows(), false);
-    rightPane->setLines(leftRows, false);
+    leftPane->setLines(rightPane->rows(), Side::Right);
+    rightPane->setLines(leftRows, Side::Right);
     // The merged text stays as it is, so the form it is saved in stays with it.
 }
 

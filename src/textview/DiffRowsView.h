@@ -24,8 +24,8 @@ public:
     ~DiffRowsView() override;
 
     // New rows, all shown, with no current row, frame, selection or search.
-    void setRows(const DiffRows& rows, bool leftSide);
-    bool showsLeftSide() const { return leftSide; }
+    void setRows(const DiffRows& rows, Side side);
+    Side shownSide() const { return paneSide; }
 
     QAbstractScrollArea* paneWidget() override { return this; }
     const DiffRows& rows() const { return lines; }
@@ -102,7 +102,7 @@ private:
     int sideLine(int row) const;
 
     DiffRows lines;
-    bool leftSide = true;
+    Side paneSide = Side::Left;
     DiffShowMode showMode = ShowAll;
     // The rows shown, by index, while the show mode hides some; empty while it shows all.
     QList<int> shownRows;

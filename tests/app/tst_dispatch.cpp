@@ -204,13 +204,13 @@ private slots:
             if (auto* text = qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget())) {
                 TextCompareWidgetTest probe(*text);
                 QVERIFY(probe.waitIdle());
-                QStringList sides[2];
+                PerSide<QStringList> sides;
                 for (qsizetype row = 0; row < probe.rows().size(); ++row) {
-                    for (const bool left : {true, false})
-                        sides[left] << probe.rows().text(row, left);
+                    for (const Side side : kBothSides)
+                        sides[side] << probe.rows().text(row, side);
                 }
-                QVERIFY2(sides[true].contains(QStringLiteral("one")), qPrintable(probe.status()));
-                QVERIFY2(sides[false].contains(QStringLiteral("two")), qPrintable(probe.status()));
+                QVERIFY2(sides[Side::Left].contains(QStringLiteral("one")), qPrintable(probe.status()));
+                QVERIFY2(sides[Side::Right].contains(QStringLiteral("two")), qPrintable(probe.status()));
             }
         }
     }
@@ -274,13 +274,13 @@ private slots:
         TextCompareWidgetTest probe(*tool);
         QVERIFY(probe.waitIdle());
         if (status.isEmpty()) {
-            QStringList sides[2];
+            PerSide<QStringList> sides;
             for (qsizetype row = 0; row < probe.rows().size(); ++row) {
-                for (const bool left : {true, false})
-                    sides[left] << probe.rows().text(row, left);
+                for (const Side side : kBothSides)
+                    sides[side] << probe.rows().text(row, side);
             }
-            QVERIFY2(sides[true].contains(QStringLiteral("one")), qPrintable(probe.status()));
-            QVERIFY2(sides[false].contains(QStringLiteral("two")), qPrintable(probe.status()));
+            QVERIFY2(sides[Side::Left].contains(QStringLiteral("one")), qPrintable(probe.status()));
+            QVERIFY2(sides[Side::Right].contains(QStringLiteral("two")), qPrintable(probe.status()));
         } else {
             QVERIFY2(probe.status().contains(status), qPrintable(probe.status()));
         }
@@ -306,7 +306,7 @@ private slots:
         QVERIFY(probe.waitIdle());
         QStringList left;
         for (qsizetype row = 0; row < probe.rows().size(); ++row)
-            left << probe.rows().text(row, true);
+            left << probe.rows().text(row, Side::Left);
         QVERIFY2(left.contains(QStringLiteral("padded")), qPrintable(probe.status()));
         SessionTabEntry record;
         QVERIFY(window.tabSessions().capture(tool, QStringLiteral("t"), &record));

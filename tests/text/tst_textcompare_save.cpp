@@ -201,8 +201,8 @@ void TestTextCompareSave::savesExactlyWhatTheUserLeft()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     if (options == QLatin1String("replace")) {
-        probe.settings().leftReplaceFind = QStringList{QStringLiteral("two")};
-        probe.settings().leftReplaceWith = QStringList{QStringLiteral("2")};
+        probe.settings().replaceFind[Side::Left] = QStringList{QStringLiteral("two")};
+        probe.settings().replaceWith[Side::Left] = QStringList{QStringLiteral("2")};
     } else if (options == QLatin1String("unimportant")) {
         probe.settings().unimportantText = QStringList{QStringLiteral("//")};
     }

@@ -13,7 +13,7 @@ struct StripFixture {
     explicit StripFixture(const QString& kinds)
     {
         rows = rowsFromKinds(kinds);
-        view.setLines(rows, true);
+        view.setLines(rows, Side::Left);
         view.resize(400, 300);
         view.show();
         strip.setEditor(&view);

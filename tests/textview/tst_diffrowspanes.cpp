@@ -30,7 +30,7 @@ std::unique_ptr<QWidget> paneShowing(bool editable, const QList<DiffLine>& rows,
         auto view = std::make_unique<DiffTextEdit>();
         // As the text compare has it: the highlighter sets each row's formats.
         new SyntaxHighlighter(view->document());
-        view->setLines(rows, true);
+        view->setLines(rows, Side::Left);
         view->showAllRows();
         *pane = view.get();
         view->resize(500, 300);
@@ -38,7 +38,7 @@ std::unique_ptr<QWidget> paneShowing(bool editable, const QList<DiffLine>& rows,
         return view;
     }
     auto view = std::make_unique<DiffRowsView>();
-    view->setRows(DiffRows(rows), true);
+    view->setRows(DiffRows(rows), Side::Left);
     *pane = view.get();
     view->resize(500, 300);
     view->show();

@@ -45,7 +45,7 @@ struct TextCompareSide {
 // The side may not be edited or saved under these options.
 inline bool isSideReadOnly(const TextSessionSettings& settings, Side side)
 {
-    return side == Side::Left ? settings.leftReadOnly : settings.rightReadOnly;
+    return settings.readOnly[side];
 }
 
 // The path a side shows when it holds clipboard text rather than a file.
