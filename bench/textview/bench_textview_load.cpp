@@ -99,12 +99,12 @@ void run(int count, QTextStream& out)
     const double worst = *std::max_element(frames.cbegin(), frames.cend());
 
     timer.restart();
-    left->folding().setShowMode(ShowDifferences);
+    left->folding().setShowMode(ShowMode::Differences);
     left->folding().apply();
     left->highlightDiffLines();
     frame(window);
     const double showDifferences = elapsedMs(timer);
-    left->folding().setShowMode(ShowAll);
+    left->folding().setShowMode(ShowMode::All);
     left->folding().apply();
     left->highlightDiffLines();
 

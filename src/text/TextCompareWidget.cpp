@@ -236,7 +236,7 @@ QToolBar* TextCompareWidget::buildToolBar()
 
     showButtons[0] = addThemedButton(bar, trText("All"), true, QStringLiteral("all.png"), QString());
     showButtons[0]->setChecked(true);
-    connect(showButtons[0], &QToolButton::clicked, this, [this]() { compare.setShowMode(0); });
+    connect(showButtons[0], &QToolButton::clicked, this, [this]() { compare.setShowMode(ShowMode::All); });
     showButtons[1] = addThemedButton(bar, trText("Diff"), true, QStringLiteral("diff.png"), QString());
     connect(showButtons[1], &QToolButton::clicked, &compare, &TextCompareController::onShowDifferences);
     showButtons[2] = addThemedButton(bar, trText("Same"), true, QStringLiteral("same.png"), QString());
@@ -449,11 +449,11 @@ void TextCompareWidget::connectParts()
         panes->goToRow(row);
         showCurrentBlock();
     });
-    connect(&compare, &TextCompareController::showModeChanged, this, [this](int mode) {
+    connect(&compare, &TextCompareController::showModeChanged, this, [this](ShowMode mode) {
         for (int button = 0; button < int(showButtons.size()); ++button)
-            showButtons[button]->setChecked(button == mode);
+            showButtons[button]->setChecked(button == int(mode));
         for (const Side side : kBothSides)
-            panes->shown(side)->showRows(static_cast<DiffShowMode>(mode));
+            panes->shown(side)->showRows(mode);
     });
     connect(&compare, &TextCompareController::runStarted, this, [this]() {
         waitCursor.show();

@@ -235,7 +235,7 @@ private:
     int readOnlyRowLimit = kReadOnlyRowLimit;
     QLabel* statusLabel = nullptr; // the frame's
     QLabel* headerLabel = nullptr;
-    // The show-mode buttons: all rows, differences, identical rows.
+    // The show-mode buttons: all rows, differences, identical rows, in the order of ShowMode.
     std::array<QToolButton*, 3> showButtons{};
     QToolButton* minorButton = nullptr;
     PerSide<QPushButton*> saveButtons{};

@@ -126,9 +126,7 @@ QWidget* TextSessionSettingsDialog::buildSpecsPage()
 
     const PathPairControls c = addPathPairBlock(
         layout, {trText("Left file:"), trText("Right file:"), trText("Disable editing"), trText("Description:"), 100},
-        [this](QComboBox** combo, bool left) {
-            return buildPathRow(combo, left ? settings.path[Side::Left] : settings.path[Side::Right]);
-        });
+        [this](QComboBox** combo, Side side) { return buildPathRow(combo, settings.path[side]); });
     leftPathCombo = c.leftPath;
     rightPathCombo = c.rightPath;
     leftReadOnlyCheck = c.leftReadOnly;

@@ -57,7 +57,7 @@ void DiffRowsView::setRows(const DiffRows& rows, Side side)
 {
     lines = rows;
     paneSide = side;
-    showMode = ShowAll;
+    showMode = ShowMode::All;
     shownRows.clear();
     highlightStart = highlightEnd = -1;
     selectionAnchor = -1;
@@ -101,18 +101,18 @@ int DiffRowsView::gutterWidth() const
 
 int DiffRowsView::shownRowCount() const
 {
-    return showMode == ShowAll ? int(lines.size()) : int(shownRows.size());
+    return showMode == ShowMode::All ? int(lines.size()) : int(shownRows.size());
 }
 
 int DiffRowsView::rowOfShown(int index) const
 {
-    return showMode == ShowAll ? index : shownRows.at(index);
+    return showMode == ShowMode::All ? index : shownRows.at(index);
 }
 
 // The first shown row at or after `row`, else the last shown one.
 int DiffRowsView::shownIndexOf(int row) const
 {
-    if (showMode == ShowAll)
+    if (showMode == ShowMode::All)
         return row;
     const int index = int(std::lower_bound(shownRows.cbegin(), shownRows.cend(), row) - shownRows.cbegin());
     return qMin(index, int(shownRows.size()) - 1);
@@ -179,12 +179,12 @@ void DiffRowsView::goToLine(int row)
     emit lineActivated(row);
 }
 
-void DiffRowsView::showRows(DiffShowMode mode)
+void DiffRowsView::showRows(ShowMode mode)
 {
     const int top = shownRowCount() > 0 ? rowOfShown(qMin(topShownIndex(), shownRowCount() - 1)) : 0;
     showMode = mode;
     shownRows.clear();
-    if (mode != ShowAll) {
+    if (mode != ShowMode::All) {
         for (int row = 0; row < lines.size(); ++row) {
             if (isShownIn(mode, lines.kind(row)))
                 shownRows.append(row);

@@ -33,8 +33,8 @@ public:
     void setCurrentLine(int row) override;
     int currentLineIndex() const override { return currentLine; }
     void goToLine(int row) override;
-    void showRows(DiffShowMode mode) override;
-    DiffShowMode currentShowMode() const override { return showMode; }
+    void showRows(ShowMode mode) override;
+    ShowMode currentShowMode() const override { return showMode; }
     QPair<int, int> rowsInView() const override;
     SearchRows searchRows() override;
     void showMatches(const QList<TextMatch>& matches) override;
@@ -103,7 +103,7 @@ private:
 
     DiffRows lines;
     Side paneSide = Side::Left;
-    DiffShowMode showMode = ShowAll;
+    ShowMode showMode = ShowMode::All;
     // The rows shown, by index, while the show mode hides some; empty while it shows all.
     QList<int> shownRows;
     int currentLine = -1;

@@ -144,7 +144,7 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, Side side)
 
     highlights.forgetRows();
     folds.compute();
-    folds.setShowMode(ShowAll);
+    folds.setShowMode(ShowMode::All);
     folds.apply();
     highlightDiffLines();
     if (allRowsShown())
@@ -422,7 +422,7 @@ void DiffTextEdit::clearMatches()
     highlights.apply();
 }
 
-void DiffTextEdit::showRows(DiffShowMode mode)
+void DiffTextEdit::showRows(ShowMode mode)
 {
     folds.setShowMode(mode);
     folds.apply();

@@ -67,7 +67,7 @@ public:
     void showMatches(const QList<TextMatch>& matches) override;
     void clearMatches() override;
     // The show mode, applied.
-    void showRows(DiffShowMode mode) override;
+    void showRows(ShowMode mode) override;
     QPair<int, int> rowsInView() const override;
     QAbstractScrollArea* paneWidget() override { return this; }
     void follow(QObject* receiver, const std::function<void()>& changed,
@@ -85,7 +85,7 @@ public:
     // While the user types, the document may hold more blocks than there are rows.
     int rowCount() const override { return qMax(blockCount(), int(lines.size())); }
     Side shownSide() const { return paneSide; }
-    DiffShowMode currentShowMode() const override { return folds.showMode(); }
+    ShowMode currentShowMode() const override { return folds.showMode(); }
     // The show mode and the folds, which the pane applies to its blocks.
     PaneFolds& folding() { return folds; }
     int currentLineIndex() const override { return currentLine; }

@@ -130,11 +130,11 @@ private slots:
         QTest::addColumn<int>("last");
         for (const bool editable : {true, false}) {
             const char* view = editable ? "editable" : "read-only";
-            QTest::newRow(qPrintable(QStringLiteral("%1: all").arg(view))) << editable << int(ShowAll) << 0 << 4;
+            QTest::newRow(qPrintable(QStringLiteral("%1: all").arg(view))) << editable << int(ShowMode::All) << 0 << 4;
             QTest::newRow(qPrintable(QStringLiteral("%1: differences").arg(view)))
-                << editable << int(ShowDifferences) << 1 << 3;
+                << editable << int(ShowMode::Differences) << 1 << 3;
             QTest::newRow(qPrintable(QStringLiteral("%1: identical").arg(view)))
-                << editable << int(ShowIdentical) << 0 << 4;
+                << editable << int(ShowMode::Identical) << 0 << 4;
         }
     }
     void showModesAlikeInBothViews()
@@ -150,7 +150,7 @@ private slots:
                                    {Equal, "end", "end", 4, 4}};
         DiffRowsPane* pane = nullptr;
         const auto view = paneShowing(editable, rows, &pane);
-        pane->showRows(DiffShowMode(mode));
+        pane->showRows(ShowMode(mode));
         QCoreApplication::processEvents();
         QCOMPARE(int(pane->currentShowMode()), mode);
         QCOMPARE(pane->rowsInView(), qMakePair(first, last));

@@ -71,12 +71,12 @@ void TestDiffRowsView::scrollShowsTheRowsOfThatPosition_data()
     QTest::addColumn<int>("firstRow");
     QTest::addColumn<int>("shownRows");
 
-    QTest::newRow("top of all rows") << kindRuns("300E 10M 300E") << int(ShowAll) << 0 << 0 << 610;
-    QTest::newRow("far down all rows") << kindRuns("300E 10M 300E") << int(ShowAll) << 450 << 450 << 610;
-    QTest::newRow("differences only") << kindRuns("300E 10M 300E 5A") << int(ShowDifferences) << 0 << 300 << 15;
-    QTest::newRow("differences, second run") << kindRuns("10E 100R 300E 100A 200E") << int(ShowDifferences) << 100
+    QTest::newRow("top of all rows") << kindRuns("300E 10M 300E") << int(ShowMode::All) << 0 << 0 << 610;
+    QTest::newRow("far down all rows") << kindRuns("300E 10M 300E") << int(ShowMode::All) << 450 << 450 << 610;
+    QTest::newRow("differences only") << kindRuns("300E 10M 300E 5A") << int(ShowMode::Differences) << 0 << 300 << 15;
+    QTest::newRow("differences, second run") << kindRuns("10E 100R 300E 100A 200E") << int(ShowMode::Differences) << 100
                                              << 410 << 200;
-    QTest::newRow("identical only") << kindRuns("10M 300E 10A 300E") << int(ShowIdentical) << 300 << 320 << 600;
+    QTest::newRow("identical only") << kindRuns("10M 300E 10A 300E") << int(ShowMode::Identical) << 300 << 320 << 600;
 }
 
 void TestDiffRowsView::scrollShowsTheRowsOfThatPosition()
@@ -90,7 +90,7 @@ void TestDiffRowsView::scrollShowsTheRowsOfThatPosition()
     DiffRowsView view;
     showView(view);
     view.setRows(rowsFromKinds(kinds), Side::Left);
-    view.showRows(DiffShowMode(mode));
+    view.showRows(ShowMode(mode));
     QCOMPARE(view.shownRowCount(), shownRows);
     view.verticalScrollBar()->setValue(scroll);
     const QPair<int, int> inView = view.rowsInView();
@@ -162,7 +162,7 @@ void TestDiffRowsView::goToLineBringsAFarRowIntoView()
     QVERIFY(inView.first < 5001 && 5001 < inView.second);
     QVERIFY(qAbs((inView.first + inView.second) / 2 - 5001) <= 1);
     // Under a show mode that hides it, the first row shown after it comes.
-    left.showRows(ShowDifferences);
+    left.showRows(ShowMode::Differences);
     left.goToLine(7000);
     QCOMPARE(left.rowsInView().first, 5000);
 }

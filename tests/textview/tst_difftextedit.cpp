@@ -264,14 +264,14 @@ void TestDiffTextEdit::visibilityFollowsShowModeAndFolding_data()
     QTest::addColumn<QList<int>>("folds");
     QTest::addColumn<QString>("visible");
     const QString kinds = QStringLiteral("EEAEMEEE");
-    QTest::newRow("all") << kinds << int(ShowAll) << QList<int>() << "11111111";
-    QTest::newRow("differences keep the first row of each run") << kinds << int(ShowDifferences) << QList<int>()
+    QTest::newRow("all") << kinds << int(ShowMode::All) << QList<int>() << "11111111";
+    QTest::newRow("differences keep the first row of each run") << kinds << int(ShowMode::Differences) << QList<int>()
                                                                  << "10101100";
-    QTest::newRow("identical hides changed rows") << kinds << int(ShowIdentical) << QList<int>() << "11010111";
-    QTest::newRow("folded region in all") << kinds << int(ShowAll) << QList<int>{5} << "11111100";
-    QTest::newRow("folded region in differences") << kinds << int(ShowDifferences) << QList<int>{0, 5} << "10101100";
-    QTest::newRow("folded region in identical") << kinds << int(ShowIdentical) << QList<int>{0} << "10010111";
-    QTest::newRow("fold of a row that starts no region") << kinds << int(ShowAll) << QList<int>{1, 3} << "11111111";
+    QTest::newRow("identical hides changed rows") << kinds << int(ShowMode::Identical) << QList<int>() << "11010111";
+    QTest::newRow("folded region in all") << kinds << int(ShowMode::All) << QList<int>{5} << "11111100";
+    QTest::newRow("folded region in differences") << kinds << int(ShowMode::Differences) << QList<int>{0, 5} << "10101100";
+    QTest::newRow("folded region in identical") << kinds << int(ShowMode::Identical) << QList<int>{0} << "10010111";
+    QTest::newRow("fold of a row that starts no region") << kinds << int(ShowMode::All) << QList<int>{1, 3} << "11111111";
 }
 
 void TestDiffTextEdit::visibilityFollowsShowModeAndFolding()
@@ -282,7 +282,7 @@ void TestDiffTextEdit::visibilityFollowsShowModeAndFolding()
     QFETCH(QString, visible);
     DiffTextEdit view;
     view.setLines(rowsFromKinds(kinds), Side::Left);
-    view.folding().setShowMode(DiffShowMode(mode));
+    view.folding().setShowMode(ShowMode(mode));
     view.folding().apply();
     for (int start : folds)
         view.folding().toggle(start);
@@ -305,7 +305,7 @@ void TestDiffTextEdit::rebuildingOperationsUnfoldButKeepShowMode()
     const QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEMEE"));
     DiffTextEdit view;
     view.setLines(rows, Side::Left);
-    view.folding().setShowMode(ShowDifferences);
+    view.folding().setShowMode(ShowMode::Differences);
     view.folding().toggle(0);
     view.folding().toggle(3);
     QCOMPARE(regionsText(view), QStringLiteral("0-1f,3-4f"));
@@ -317,7 +317,7 @@ void TestDiffTextEdit::rebuildingOperationsUnfoldButKeepShowMode()
     else
         view.markLinesEqual(2, 2);
     QCOMPARE(regionsText(view), regions);
-    QCOMPARE(view.currentShowMode(), ShowDifferences);
+    QCOMPARE(view.currentShowMode(), ShowMode::Differences);
 }
 
 void TestDiffTextEdit::setLinesShowsOneBlockPerRow_data()
@@ -354,12 +354,12 @@ void TestDiffTextEdit::setLinesResetsShowModeOnly()
     DiffTextEdit view;
     SignalLog log(&view);
     view.setLines(rowsFromKinds(QStringLiteral("EEM")), Side::Left);
-    view.folding().setShowMode(ShowIdentical);
+    view.folding().setShowMode(ShowMode::Identical);
     view.setCurrentLine(2);
     view.setHighlightRange(2, 2);
     log.entries.clear();
     view.setLines(rowsFromKinds(QStringLiteral("MEEA")), Side::Left);
-    QCOMPARE(view.currentShowMode(), ShowAll);
+    QCOMPARE(view.currentShowMode(), ShowMode::All);
     QCOMPARE(view.currentLineIndex(), 2);
     QCOMPARE(view.highlightFirst(), 2);
     QCOMPARE(view.highlightLast(), 2);
@@ -957,7 +957,7 @@ void TestDiffTextEdit::setLineTextsReplacesABlockOfRows()
 {
     DiffTextEdit view;
     view.setLines(rowsFromKinds(QStringLiteral("EEMARE")), Side::Left);
-    view.folding().setShowMode(ShowDifferences);
+    view.folding().setShowMode(ShowMode::Differences);
     view.folding().apply();
     QCOMPARE(visibilityMask(view), QStringLiteral("101110"));
 

@@ -133,7 +133,7 @@ void TextCompareController::finishRun(quint64 runGeneration, TextCompareOutcome 
     m_rulesLeftOut = false;
     m_rows = std::move(outcome.rows);
     // Every new result shows all rows again, as the views themselves do.
-    m_showMode = 0;
+    m_showMode = ShowMode::All;
     // Rows made from what the panes held before are of no use any more.
     m_liveRun.cancel();
     rebuildBlockIndex(-1);
@@ -227,7 +227,7 @@ void TextCompareController::compareSidesAgain()
 {
     m_rows = compareWithinRuleBudget(m_sides[Side::Left].file.text.lines, m_sides[Side::Right].file.text.lines,
                                      m_settings, nullptr, &m_rulesLeftOut);
-    m_showMode = 0;
+    m_showMode = ShowMode::All;
     m_liveRun.cancel();
     rebuildBlockIndex(-1);
     countHiddenLines();
@@ -266,7 +266,7 @@ void TextCompareController::onPrevDiff()
     emit blockVisited(m_blockStarts[m_currentBlock], m_currentBlock, int(m_blockStarts.size()));
 }
 
-void TextCompareController::setShowMode(int mode)
+void TextCompareController::setShowMode(ShowMode mode)
 {
     m_showMode = mode;
     emit showModeChanged(mode);
