@@ -228,10 +228,10 @@ QToolBar* TextCompareWidget::buildToolBar()
 
     copyButtons[Side::Right] = addThemedButton(bar, trText("Copy right"), false, QStringLiteral("arrow_right.png"),
                                                withShortcuts(trText("Copy to right side"), kCopyToRightKeys));
-    connect(copyButtons[Side::Right], &QToolButton::clicked, this, &TextCompareWidget::onCopyLeftToRight);
+    connect(copyButtons[Side::Right], &QToolButton::clicked, this, [this] { onCopyInto(Side::Right); });
     copyButtons[Side::Left] = addThemedButton(bar, trText("Copy left"), false, QStringLiteral("arrow_left.png"),
                                               withShortcuts(trText("Copy to left side"), kCopyToLeftKeys));
-    connect(copyButtons[Side::Left], &QToolButton::clicked, this, &TextCompareWidget::onCopyRightToLeft);
+    connect(copyButtons[Side::Left], &QToolButton::clicked, this, [this] { onCopyInto(Side::Left); });
     bar->addSeparator();
 
     showButtons[0] = addThemedButton(bar, trText("All"), true, QStringLiteral("all.png"), QString());
@@ -388,8 +388,8 @@ QWidget* TextCompareWidget::buildPathBar()
                 frame.pathEdits[side]->setText(path);
                 onCompare();
             });
-    connect(saveButtons[Side::Left], &QPushButton::clicked, this, &TextCompareWidget::onSaveLeft);
-    connect(saveButtons[Side::Right], &QPushButton::clicked, this, &TextCompareWidget::onSaveRight);
+    for (const Side side : kBothSides)
+        connect(saveButtons[side], &QPushButton::clicked, this, [this, side] { onSave(side); });
     // editingFinished comes on Return and when a changed field loses the focus. returnPressed is
     // not connected besides it: both arrive for one Return, and the second would cancel the
     // compare that the first has just started.

@@ -136,11 +136,10 @@ signals:
 
 public slots:
     void onCompare();
-    void onCopyLeftToRight();
-    void onCopyRightToLeft();
+    // Copies the current block into `target`.
+    void onCopyInto(Side target);
     void onSwapSides();
-    void onSaveLeft();
-    void onSaveRight();
+    void onSave(Side side);
     void onReloadLeft();
     void onGotoLine();
     // The outcome of compare run `generation`, as its worker hands it over; that of any other
