@@ -15,10 +15,10 @@ using Fields = QMap<QString, QVariant>;
 inline Fields fieldsOf(const TextSessionSettings& s)
 {
     return {
-        {"leftPath", s.leftPath},
-        {"rightPath", s.rightPath},
-        {"leftReadOnly", s.leftReadOnly},
-        {"rightReadOnly", s.rightReadOnly},
+        {"leftPath", s.path[Side::Left]},
+        {"rightPath", s.path[Side::Right]},
+        {"leftReadOnly", s.readOnly[Side::Left]},
+        {"rightReadOnly", s.readOnly[Side::Right]},
         {"description", s.description},
         {"ignoreWhitespace", s.ignoreWhitespace},
         {"ignoreCase", s.ignoreCase},
@@ -32,21 +32,21 @@ inline Fields fieldsOf(const TextSessionSettings& s)
         {"orphanLinesAlwaysImportant", s.orphanLinesAlwaysImportant},
         {"compareLineEndings", s.compareLineEndings},
         {"unimportantText", s.unimportantText},
-        {"leftFileType", s.leftFileType},
-        {"leftEncoding", s.leftEncoding},
-        {"leftEol", s.leftEol},
-        {"rightFileType", s.rightFileType},
-        {"rightEncoding", s.rightEncoding},
-        {"rightEol", s.rightEol},
+        {"leftFileType", s.fileType[Side::Left]},
+        {"leftEncoding", s.encoding[Side::Left]},
+        {"leftEol", s.eol[Side::Left]},
+        {"rightFileType", s.fileType[Side::Right]},
+        {"rightEncoding", s.encoding[Side::Right]},
+        {"rightEol", s.eol[Side::Right]},
         {"sameAsLeftFileFormat", s.sameAsLeftFileFormat},
         {"alignAlgorithm", s.alignAlgorithm},
         {"curvatureTolerance", s.curvatureTolerance},
         {"useNearbyMatches", s.useNearbyMatches},
         {"neverAlignDifferences", s.neverAlignDifferences},
-        {"leftReplaceFind", s.leftReplaceFind},
-        {"leftReplaceWith", s.leftReplaceWith},
-        {"rightReplaceFind", s.rightReplaceFind},
-        {"rightReplaceWith", s.rightReplaceWith},
+        {"leftReplaceFind", s.replaceFind[Side::Left]},
+        {"leftReplaceWith", s.replaceWith[Side::Left]},
+        {"rightReplaceFind", s.replaceFind[Side::Right]},
+        {"rightReplaceWith", s.replaceWith[Side::Right]},
     };
 }
 
@@ -68,9 +68,9 @@ inline void compareFields(const Fields& actual, const Fields& expected)
 inline TextSessionSettings unusualSettings()
 {
     TextSessionSettings s;
-    s.leftPath = QStringLiteral("/a/left.txt");
-    s.rightPath = QStringLiteral("/a/right.txt");
-    s.leftReadOnly = s.rightReadOnly = true;
+    s.path[Side::Left] = QStringLiteral("/a/left.txt");
+    s.path[Side::Right] = QStringLiteral("/a/right.txt");
+    s.readOnly[Side::Left] = s.readOnly[Side::Right] = true;
     s.description = QStringLiteral("review 中文");
     s.ignoreBlankLines = true;
     s.importantLeadingWhitespace = true;
@@ -79,21 +79,21 @@ inline TextSessionSettings unusualSettings()
     s.orphanLinesAlwaysImportant = true;
     s.compareLineEndings = false;
     s.unimportantText = QStringList{"//", "^\\s*#"};
-    s.leftFileType = QStringLiteral("SQL");
-    s.leftEncoding = QStringLiteral("GBK");
-    s.leftEol = QStringLiteral("Unix");
-    s.rightFileType = QStringLiteral("Python script");
-    s.rightEncoding = QStringLiteral("UTF-16 LE");
-    s.rightEol = QStringLiteral("Mac");
+    s.fileType[Side::Left] = QStringLiteral("SQL");
+    s.encoding[Side::Left] = QStringLiteral("GBK");
+    s.eol[Side::Left] = QStringLiteral("Unix");
+    s.fileType[Side::Right] = QStringLiteral("Python script");
+    s.encoding[Side::Right] = QStringLiteral("UTF-16 LE");
+    s.eol[Side::Right] = QStringLiteral("Mac");
     s.sameAsLeftFileFormat = false;
     s.alignAlgorithm = 2;
     s.curvatureTolerance = 17;
     s.useNearbyMatches = false;
     s.neverAlignDifferences = true;
-    s.leftReplaceFind = QStringList{"a", "b"};
-    s.leftReplaceWith = QStringList{"x", "y"};
-    s.rightReplaceFind = QStringList{"c", "d", "e"};
-    s.rightReplaceWith = QStringList{"1", "2", "3"};
+    s.replaceFind[Side::Left] = QStringList{"a", "b"};
+    s.replaceWith[Side::Left] = QStringList{"x", "y"};
+    s.replaceFind[Side::Right] = QStringList{"c", "d", "e"};
+    s.replaceWith[Side::Right] = QStringList{"1", "2", "3"};
     s.deriveIgnoreFlags();
     return s;
 }

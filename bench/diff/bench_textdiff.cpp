@@ -182,9 +182,8 @@ void printStages(const LineList& leftLines, const LineList& rightLines, const Te
 TextCompareJob jobFor(const QString& left, const QString& right, bool strict)
 {
     TextCompareJob job;
-    job.leftPath = left;
-    job.rightPath = right;
-    job.leftPresent = job.rightPresent = true;
+    job.paths = {{left, right}};
+    job.present = {{true, true}};
     if (strict) {
         job.settings.importantLeadingWhitespace = job.settings.importantEmbeddedWhitespace =
             job.settings.importantTrailingWhitespace = true;
@@ -206,15 +205,15 @@ int runWorker(const QString& leftPath, const QString& rightPath, bool strict, in
         std::printf("failed: %s\n", qPrintable(outcome.failure));
         return 1;
     }
-    const double inputMiB = double(outcome.leftBytes.size + outcome.rightBytes.size) / 1048576.0;
+    const double inputMiB = double(outcome.bytes[Side::Left].size + outcome.bytes[Side::Right].size) / 1048576.0;
 
     const double totalMs = bestMs(runs, [&] { return textCompareWorker(job, nullptr); });
     const double readMs = bestMs(runs, [&] { return readCompareInput(job, nullptr); });
     const TextCompareInput input = readCompareInput(job, nullptr);
-    const LineList& leftLines = input.leftFile.text.lines;
-    const LineList& rightLines = input.rightFile.text.lines;
+    const LineList& leftLines = input.files[Side::Left].text.lines;
+    const LineList& rightLines = input.files[Side::Right].text.lines;
     const double pipelineMs =
-        bestMs(runs, [&] { return compareUserLines(leftLines, rightLines, job.settings, {}, {}, {}, {}); });
+        bestMs(runs, [&] { return compareUserLines({{leftLines, rightLines}}, job.settings, {}, {}); });
 
     std::printf("  %-32s %8.1f ms   %.2fx GNU diff\n", "files to rows", totalMs, diffMs > 0 ? totalMs / diffMs : 0.0);
     std::printf("  %-32s %8.1f ms   %.2f GB/s of input\n", "read and decode", readMs,
@@ -352,7 +351,7 @@ int runPairs(const QString& listPath, int runs)
         const QString name = QStringLiteral("%1/%2").arg(QFileInfo(QFileInfo(left).path()).fileName(),
                                                          QFileInfo(left).fileName());
         std::printf("%-44s %7lld/%-7lld %8lld %8lld %6.2f %9.1f %9.1f %6.2f%s\n", qPrintable(name.right(44)),
-                    qlonglong(strict.leftFile.text.lines.size()), qlonglong(strict.rightFile.text.lines.size()),
+                    qlonglong(strict.files[Side::Left].text.lines.size()), qlonglong(strict.files[Side::Right].text.lines.size()),
                     qlonglong(gnu), qlonglong(own), gnu > 0 ? double(own) / double(gnu) : 0.0, gnuMs, ownMs,
                     ownMs / gnuMs, beyond ? "  beyond 1.5x + 10" : "");
     }

@@ -34,10 +34,8 @@ QByteArray jsonLine(int bytes, bool changed)
 void measure(const QString& name, const QString& left, const QString& right, QTextStream& out)
 {
     TextCompareJob job;
-    job.leftPath = left;
-    job.rightPath = right;
-    job.leftPresent = job.rightPresent = true;
-    job.leftEncodingId = job.rightEncodingId = QStringLiteral("auto");
+    job.paths = {{left, right}};
+    job.present = {{true, true}};
     QElapsedTimer timer;
     timer.start();
     const TextCompareOutcome outcome = textCompareWorker(job, nullptr);

@@ -70,9 +70,9 @@ void run(int count, QTextStream& out)
 
     QElapsedTimer timer;
     timer.start();
-    left->setLines(rows, true);
+    left->setLines(rows, Side::Left);
     const double loadLeft = elapsedMs(timer);
-    right->setLines(rows, false);
+    right->setLines(rows, Side::Right);
     map->setLines(rows);
     frame(window);
     const double load = elapsedMs(timer);
@@ -99,12 +99,12 @@ void run(int count, QTextStream& out)
     const double worst = *std::max_element(frames.cbegin(), frames.cend());
 
     timer.restart();
-    left->folding().setShowMode(ShowDifferences);
+    left->folding().setShowMode(ShowMode::Differences);
     left->folding().apply();
     left->highlightDiffLines();
     frame(window);
     const double showDifferences = elapsedMs(timer);
-    left->folding().setShowMode(ShowAll);
+    left->folding().setShowMode(ShowMode::All);
     left->folding().apply();
     left->highlightDiffLines();
 

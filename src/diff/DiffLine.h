@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Side.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -19,6 +21,10 @@ struct DiffLine {
     QString rightText;
     int leftLine = -1;
     int rightLine = -1;
+
+    const QString& text(Side side) const { return side == Side::Left ? leftText : rightText; }
+    QString& text(Side side) { return side == Side::Left ? leftText : rightText; }
+    int line(Side side) const { return side == Side::Left ? leftLine : rightLine; }
 };
 
 Q_DECLARE_METATYPE(DiffLine)

@@ -19,19 +19,19 @@ DiffRows::DiffRows(const QList<DiffLine>& lines) : ownTexts(true)
 
 DiffRows::DiffRows(std::initializer_list<DiffLine> lines) : DiffRows(QList<DiffLine>(lines)) {}
 
-QString DiffRows::text(qsizetype row, bool leftSide) const
+QString DiffRows::text(qsizetype row, Side side) const
 {
-    const LineList& lines = leftSide ? left : right;
+    const LineList& lines = side == Side::Left ? left : right;
     if (ownTexts)
         return lines[row];
-    const int number = line(row, leftSide);
+    const int number = line(row, side);
     return number >= 1 ? lines.value(number - 1) : QString();
 }
 
 DiffLine DiffRows::at(qsizetype row) const
 {
     const Row& kept = rows[row];
-    return DiffLine{kept.kind, text(row, true), text(row, false), kept.leftLine, kept.rightLine};
+    return DiffLine{kept.kind, text(row, Side::Left), text(row, Side::Right), kept.leftLine, kept.rightLine};
 }
 
 QList<DiffLine> DiffRows::toList() const
@@ -76,8 +76,8 @@ void DiffRows::ownRowTexts()
     leftTexts.reserve(size());
     rightTexts.reserve(size());
     for (qsizetype row = 0; row < size(); ++row) {
-        leftTexts.append(text(row, true));
-        rightTexts.append(text(row, false));
+        leftTexts.append(text(row, Side::Left));
+        rightTexts.append(text(row, Side::Right));
     }
     left = std::move(leftTexts);
     right = std::move(rightTexts);

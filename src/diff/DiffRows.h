@@ -47,10 +47,10 @@ public:
     DiffLineKind kind(qsizetype row) const { return rows[row].kind; }
     int leftLine(qsizetype row) const { return rows[row].leftLine; }
     int rightLine(qsizetype row) const { return rows[row].rightLine; }
-    int line(qsizetype row, bool left) const { return left ? leftLine(row) : rightLine(row); }
-    QString leftText(qsizetype row) const { return text(row, true); }
-    QString rightText(qsizetype row) const { return text(row, false); }
-    QString text(qsizetype row, bool left) const;
+    int line(qsizetype row, Side side) const { return side == Side::Left ? leftLine(row) : rightLine(row); }
+    QString leftText(qsizetype row) const { return text(row, Side::Left); }
+    QString rightText(qsizetype row) const { return text(row, Side::Right); }
+    QString text(qsizetype row, Side side) const;
 
     DiffLine at(qsizetype row) const;
     DiffLine operator[](qsizetype row) const { return at(row); }

@@ -204,53 +204,52 @@ TextCompareInput readCompareInput(const TextCompareJob& job, const CancelFlag* c
     if (isCancelled(cancel))
         return failedInput(trText("Compare cancelled"));
     // A side that is not present may still name a device or a pipe: say so rather than "Missing".
-    const QString refusal = firstNonRegularFileRefusal({job.leftPath, job.rightPath});
+    const QString refusal = firstNonRegularFileRefusal({job.paths[Side::Left], job.paths[Side::Right]});
     if (!refusal.isEmpty())
         return failedInput(refusal);
-    QByteArray leftRaw;
-    QByteArray rightRaw;
+    PerSide<QByteArray> raw;
     // Both files are read at once: most of a read is copying and faulting in memory, which one
     // thread does no faster for the other file waiting.
-    bool leftRead = true;
-    bool rightRead = true;
+    PerSide<bool> read{{true, true}};
+    const auto readSide = [&](Side side) {
+        read[side] = !job.present[side] || readSideBytes(job.paths[side], &raw[side]);
+    };
     runConcurrently(
-        job.leftPresent && job.rightPresent,
-        [&] { leftRead = !job.leftPresent || readSideBytes(job.leftPath, &leftRaw); },
-        [&] { rightRead = !job.rightPresent || readSideBytes(job.rightPath, &rightRaw); });
-    if (!leftRead)
-        return failedInput(trText("Cannot open left file: %1").arg(job.leftPath));
-    if (!rightRead)
-        return failedInput(trText("Cannot open right file: %1").arg(job.rightPath));
+        job.present[Side::Left] && job.present[Side::Right], [&] { readSide(Side::Left); },
+        [&] { readSide(Side::Right); });
+    if (!read[Side::Left])
+        return failedInput(trText("Cannot open left file: %1").arg(job.paths[Side::Left]));
+    if (!read[Side::Right])
+        return failedInput(trText("Cannot open right file: %1").arg(job.paths[Side::Right]));
     if (isCancelled(cancel))
         return failedInput(trText("Compare cancelled"));
 
     // The two sides are decoded at once when they are large.
-    DecodedSource left;
-    DecodedSource right;
+    PerSide<DecodedSource> decoded;
+    const auto decodeSide = [&](Side side) {
+        if (job.present[side])
+            decoded[side] = decodeSource(std::move(raw[side]), job.encodingIds[side], cancel);
+    };
     runConcurrently(
-        leftRaw.size() + rightRaw.size() >= kConcurrentBytes,
-        [&] {
-            if (job.leftPresent)
-                left = decodeSource(std::move(leftRaw), job.leftEncodingId, cancel);
-        },
-        [&] {
-            if (job.rightPresent)
-                right = decodeSource(std::move(rightRaw), job.rightEncodingId, cancel);
-        });
+        raw[Side::Left].size() + raw[Side::Right].size() >= kConcurrentBytes,
+        [&] { decodeSide(Side::Left); }, [&] { decodeSide(Side::Right); });
     if (isCancelled(cancel))
         return failedInput(trText("Compare cancelled"));
     const QString missing = trText("Missing");
     const QString absent = QStringLiteral("-");
+    const auto label = [&](Side side) {
+        return job.present[side] ? decoded[side].bytes.detectedLabel : missing;
+    };
+    const auto endings = [&](Side side) {
+        return job.present[side] ? decoded[side].bytes.lineEndings : absent;
+    };
     TextCompareInput input;
     input.header = trText("Left: %1 [%2] | Right: %3 [%4]")
-                       .arg(job.leftPresent ? left.bytes.detectedLabel : missing,
-                            job.leftPresent ? left.bytes.lineEndings : absent,
-                            job.rightPresent ? right.bytes.detectedLabel : missing,
-                            job.rightPresent ? right.bytes.lineEndings : absent);
-    input.leftBytes = std::move(left.bytes);
-    input.rightBytes = std::move(right.bytes);
-    input.leftFile = std::move(left.file);
-    input.rightFile = std::move(right.file);
+                       .arg(label(Side::Left), endings(Side::Left), label(Side::Right), endings(Side::Right));
+    for (const Side side : kBothSides) {
+        input.bytes[side] = std::move(decoded[side].bytes);
+        input.files[side] = std::move(decoded[side].file);
+    }
     return input;
 }
 
@@ -263,31 +262,29 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
         return outcome;
     }
     outcome.header = input.header;
-    outcome.rows = compareUserLines(input.leftFile.text.lines, input.rightFile.text.lines, job.settings,
-                                    job.leftFind, job.leftWith, job.rightFind, job.rightWith, cancel);
+    outcome.rows = compareUserLines({{input.files[Side::Left].text.lines, input.files[Side::Right].text.lines}},
+                                    job.settings, job.find, job.with, cancel);
     outcome.cancelled = isCancelled(cancel);
-    outcome.leftPath = job.leftPath;
-    outcome.rightPath = job.rightPath;
-    outcome.leftSuffix = QFileInfo(job.leftPath).suffix();
-    outcome.rightSuffix = QFileInfo(job.rightPath).suffix();
-    outcome.leftBytes = std::move(input.leftBytes);
-    outcome.rightBytes = std::move(input.rightBytes);
-    outcome.leftFile = std::move(input.leftFile);
-    outcome.rightFile = std::move(input.rightFile);
+    outcome.paths = job.paths;
+    for (const Side side : kBothSides)
+        outcome.suffixes[side] = QFileInfo(job.paths[side]).suffix();
+    outcome.bytes = std::move(input.bytes);
+    outcome.files = std::move(input.files);
     return outcome;
 }
 
-DiffRows compareUserLines(const LineList& leftLines, const LineList& rightLines,
-                          const TextSessionSettings& settings, const QStringList& leftFind,
-                          const QStringList& leftWith, const QStringList& rightFind,
-                          const QStringList& rightWith, const CancelFlag* cancel)
+DiffRows compareUserLines(const PerSide<LineList>& lines, const TextSessionSettings& settings,
+                          const PerSide<QStringList>& find, const PerSide<QStringList>& with,
+                          const CancelFlag* cancel)
 {
-    const LineList left = replacedLines(leftLines, leftFind, leftWith, cancel);
-    const LineList right = replacedLines(rightLines, rightFind, rightWith, cancel);
+    PerSide<LineList> compared;
+    for (const Side side : kBothSides)
+        compared[side] = replacedLines(lines[side], find[side], with[side], cancel);
     if (isCancelled(cancel))
         return {};
     // What is shown and saved is the user's own text, not what the rules made of it.
-    return computeTextDiffShowing(left, right, leftLines, rightLines, settings, cancel);
+    return computeTextDiffShowing(compared[Side::Left], compared[Side::Right], lines[Side::Left],
+                                  lines[Side::Right], settings, cancel);
 }
 
 void applyReplacementRules(QStringList* lines, const QStringList& find, const QStringList& with,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/Side.h"
 #include "diff/DiffRows.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextLines.h"
@@ -13,17 +14,13 @@
 
 // Everything one run needs, copied into the worker when it starts.
 struct TextCompareJob {
-    QString leftPath;
-    QString rightPath;
-    bool leftPresent = false; // the side names an existing regular file; a missing side compares as empty
-    bool rightPresent = false;
+    PerSide<QString> paths;
+    PerSide<bool> present{}; // the side names an existing regular file; a missing side compares as empty
     TextSessionSettings settings;
-    QString leftEncodingId = QStringLiteral("auto");
-    QString rightEncodingId = QStringLiteral("auto");
-    QStringList leftFind;
-    QStringList leftWith;
-    QStringList rightFind;
-    QStringList rightWith;
+    PerSide<QString> encodingIds{{QStringLiteral("auto"), QStringLiteral("auto")}};
+    // A side's replacement rules, as in TextSessionSettings::replaceFind/replaceWith.
+    PerSide<QStringList> find;
+    PerSide<QStringList> with;
 };
 
 // What the tool keeps of a side's bytes once they are decoded: all that saving, the format bars
@@ -40,27 +37,21 @@ struct SourceBytesFacts {
 struct TextCompareOutcome {
     QString failure; // "Compare cancelled", "Cannot open … file: …" or the refusal of a path that is
                      // not a regular file; empty when there are rows
-    DiffRows rows; // reading their texts from leftFile's and rightFile's lines
-    QString leftPath;
-    QString rightPath;
+    DiffRows rows; // reading their texts from the files' lines
+    PerSide<QString> paths;
     QString header; // "Left: <encoding> [<line endings>] | Right: …"
-    QString leftSuffix; // of the file names as they are
-    QString rightSuffix;
+    PerSide<QString> suffixes; // of the file names as they are
     bool cancelled = false; // the flag was raised while the pipeline ran
-    SourceBytesFacts leftBytes;
-    SourceBytesFacts rightBytes;
-    DecodedFile leftFile; // the lines the rows' left line numbers index
-    DecodedFile rightFile;
+    PerSide<SourceBytesFacts> bytes;
+    PerSide<DecodedFile> files; // the lines the rows' line numbers of that side index
 };
 
 // Both sides of a job read and decoded: what a run compares and what its header says of them.
 struct TextCompareInput {
     QString failure; // as in TextCompareOutcome; empty when both sides were read
     QString header;
-    SourceBytesFacts leftBytes;
-    SourceBytesFacts rightBytes;
-    DecodedFile leftFile;
-    DecodedFile rightFile;
+    PerSide<SourceBytesFacts> bytes;
+    PerSide<DecodedFile> files;
 };
 
 // The first half of a run: refuses a path that is not a regular file, reads and decodes both
@@ -79,10 +70,9 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
 // shape only what is compared: every row holds the lines as given, and a side without a line in
 // a row has an empty text there. The rows read their texts from the lists given, which they share.
 // A run that `cancel` stops gets no rows.
-DiffRows compareUserLines(const LineList& leftLines, const LineList& rightLines,
-                          const TextSessionSettings& settings, const QStringList& leftFind,
-                          const QStringList& leftWith, const QStringList& rightFind,
-                          const QStringList& rightWith, const CancelFlag* cancel = nullptr);
+DiffRows compareUserLines(const PerSide<LineList>& lines, const TextSessionSettings& settings,
+                          const PerSide<QStringList>& find, const PerSide<QStringList>& with,
+                          const CancelFlag* cancel = nullptr);
 
 // Replaces, line by line and rule by rule, every find[i] by with[i] (empty when missing); an
 // empty find text is skipped. Plain, case-sensitive text; the number of lines never changes.

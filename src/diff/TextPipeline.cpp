@@ -227,7 +227,7 @@ DiffRows numberedRows(const LineList& leftLines, const LineList& rightLines, con
 }
 
 // Unmatched lines that a rule covers become Equal rows, unless orphans are always important;
-// `textOf(row, left)` is the compared text of the row's line on that side. False when `cancel`
+// `textOf(row, side)` is the compared text of the row's line on that side. False when `cancel`
 // stopped it.
 template <typename Rows, typename TextOf>
 bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& rules, Rows& rows,
@@ -239,7 +239,8 @@ bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& 
         if (isCancelled(cancel))
             return false;
         const DiffLineKind kind = rowKind(rows, row);
-        if ((kind == Removed && rules.covers(textOf(row, true))) || (kind == Added && rules.covers(textOf(row, false))))
+        if ((kind == Removed && rules.covers(textOf(row, Side::Left)))
+            || (kind == Added && rules.covers(textOf(row, Side::Right))))
             setRowKind(rows, row, Equal);
     }
     return true;
@@ -273,9 +274,9 @@ DiffRows rowsShowing(const LineList& leftLines, const LineList& rightLines, cons
     const bool strip = !settings.compareLineEndings;
     DiffRows rows = numberedRows(leftLines, rightLines, shownLeft, shownRight, settings, cancel);
     QString scratch;
-    const auto textOf = [&](qsizetype row, bool left) {
-        return left ? comparedText(leftLines, rows.leftLine(row), strip, scratch)
-                    : comparedText(rightLines, rows.rightLine(row), strip, scratch);
+    const auto textOf = [&](qsizetype row, Side side) {
+        return side == Side::Left ? comparedText(leftLines, rows.leftLine(row), strip, scratch)
+                                  : comparedText(rightLines, rows.rightLine(row), strip, scratch);
     };
     if (isCancelled(cancel) || !demoteCoveredOrphans(settings, rules, rows, textOf, cancel))
         return {};
@@ -472,10 +473,7 @@ QString normalizeLine(const QString& line, const TextSessionSettings& settings)
 
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows)
 {
-    const auto textOf = [&](qsizetype row, bool left) {
-        const DiffLine& line = rows.at(row);
-        return QStringView(left ? line.leftText : line.rightText);
-    };
+    const auto textOf = [&](qsizetype row, Side side) { return QStringView(rows.at(row).text(side)); };
     demoteCoveredOrphans(settings, LineRules(settings.unimportantText), rows, textOf, nullptr);
     showDemotedOnBothSides(rows);
     return rows;

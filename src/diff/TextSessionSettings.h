@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Side.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -8,10 +10,8 @@
 // (the comparison reads only the latter); whoever changes one side restores the other with
 // deriveIgnoreFlags or applyIgnoreFlags.
 struct TextSessionSettings {
-    QString leftPath;
-    QString rightPath;
-    bool leftReadOnly = false;
-    bool rightReadOnly = false;
+    PerSide<QString> path;
+    PerSide<bool> readOnly{};
     QString description;
 
     bool ignoreWhitespace = true;   // derived: no whitespace kind is important
@@ -32,12 +32,9 @@ struct TextSessionSettings {
     // "Python script", "XML / HTML", "SQL", "Shell script". Encoding: "Auto detect" (the
     // default's "自动检测" is a synonym), "UTF-8", "ASCII", "GBK", "Big5", "Shift-JIS",
     // "UTF-16 LE", "UTF-16 BE". Line ending: "PC", "Unix", "Mac".
-    QString leftFileType = QStringLiteral("其它一切");
-    QString leftEncoding = QStringLiteral("自动检测");
-    QString leftEol = QStringLiteral("PC");
-    QString rightFileType = QStringLiteral("其它一切");
-    QString rightEncoding = QStringLiteral("自动检测");
-    QString rightEol = QStringLiteral("PC");
+    PerSide<QString> fileType{{QStringLiteral("其它一切"), QStringLiteral("其它一切")}};
+    PerSide<QString> encoding{{QStringLiteral("自动检测"), QStringLiteral("自动检测")}};
+    PerSide<QString> eol{{QStringLiteral("PC"), QStringLiteral("PC")}};
     bool sameAsLeftFileFormat = true;
 
     // 0 "Standard alignment", 1 "Myers O(ND) alignment", 2 "Patience Diff alignment", 3 "Unaligned".
@@ -47,10 +44,8 @@ struct TextSessionSettings {
     bool neverAlignDifferences = false;
 
     // Rule i of a side replaces find[i] by with[i] (empty when with is shorter); an empty find does nothing.
-    QStringList leftReplaceFind;
-    QStringList leftReplaceWith;
-    QStringList rightReplaceFind;
-    QStringList rightReplaceWith;
+    PerSide<QStringList> replaceFind;
+    PerSide<QStringList> replaceWith;
 
     // The ignore flags from the importance flags.
     void deriveIgnoreFlags()

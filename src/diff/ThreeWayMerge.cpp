@@ -29,11 +29,11 @@ struct Hunk {
     // or split the other's without a conflict.
     int reachStart = 0;
     int reachEnd = 0;
-    bool left = true;
+    Side branch = Side::Left;
 };
 
 // The hunks of one branch: the runs of rows between the lines the diff kept equal.
-QList<Hunk> branchHunks(const QList<DiffLine>& rows, const QStringList& base, const QStringList& branch, bool left)
+QList<Hunk> branchHunks(const QList<DiffLine>& rows, const QStringList& base, const QStringList& branch, Side side)
 {
     QList<Hunk> hunks;
     int basePos = 0;
@@ -59,7 +59,7 @@ QList<Hunk> branchHunks(const QList<DiffLine>& rows, const QStringList& base, co
             Hunk hunk;
             hunk.baseStart = basePos;
             hunk.branchStart = branchPos;
-            hunk.left = left;
+            hunk.branch = side;
             hunks.append(hunk);
             open = true;
         }
@@ -106,13 +106,13 @@ QList<Hunk> interleaved(const QList<Hunk>& left, const QList<Hunk>& right)
 
 // What one branch holds in place of base lines [first, last), given its hunks among `group`.
 QStringList branchView(const QStringList& base, const QStringList& branch, const Hunk* group, int count,
-                       bool left, int first, int last)
+                       Side side, int first, int last)
 {
     QStringList lines;
     int pos = first;
     for (int i = 0; i < count; ++i) {
         const Hunk& h = group[i];
-        if (h.left != left)
+        if (h.branch != side)
             continue;
         lines.append(base.mid(pos, h.baseStart - pos));
         lines.append(branch.mid(h.branchStart, h.branchEnd - h.branchStart));
@@ -149,7 +149,7 @@ QStringList mergeHunks(const QStringList& base, const QStringList& left, const Q
 {
     conflicts->clear();
     const QList<Hunk> hunks =
-        interleaved(branchHunks(leftRows, base, left, true), branchHunks(rightRows, base, right, false));
+        interleaved(branchHunks(leftRows, base, left, Side::Left), branchHunks(rightRows, base, right, Side::Right));
     QStringList merged;
     merged.reserve(base.size());
     int basePos = 0;
@@ -166,18 +166,18 @@ QStringList mergeHunks(const QStringList& base, const QStringList& left, const Q
             reachEnd = std::max(reachEnd, hunks.at(j).reachEnd);
             first = std::min(first, hunks.at(j).baseStart);
             last = std::max(last, hunks.at(j).baseEnd);
-            (hunks.at(j).left ? fromLeft : fromRight) = true;
+            (hunks.at(j).branch == Side::Left ? fromLeft : fromRight) = true;
         }
         merged.append(base.mid(basePos, first - basePos));
         const Hunk* group = hunks.constData() + i;
         const int count = j - i;
         if (!fromRight) {
-            merged.append(branchView(base, left, group, count, true, first, last));
+            merged.append(branchView(base, left, group, count, Side::Left, first, last));
         } else if (!fromLeft) {
-            merged.append(branchView(base, right, group, count, false, first, last));
+            merged.append(branchView(base, right, group, count, Side::Right, first, last));
         } else {
-            const QStringList leftLines = branchView(base, left, group, count, true, first, last);
-            const QStringList rightLines = branchView(base, right, group, count, false, first, last);
+            const QStringList leftLines = branchView(base, left, group, count, Side::Left, first, last);
+            const QStringList rightLines = branchView(base, right, group, count, Side::Right, first, last);
             // Both branches made the region the same: nothing to choose between.
             if (leftLines == rightLines)
                 merged.append(leftLines);

@@ -11,7 +11,7 @@
 
 void FolderCompareWidget::onShowAll()
 {
-    compareController.setViewMode(FolderCompareController::ShowAll);
+    compareController.setViewMode(ShowMode::All);
     showAllButton->setChecked(true);
     showDiffButton->setChecked(false);
     showSameButton->setChecked(false);
@@ -20,7 +20,7 @@ void FolderCompareWidget::onShowAll()
 
 void FolderCompareWidget::onShowDifferences()
 {
-    compareController.setViewMode(FolderCompareController::ShowDifferences);
+    compareController.setViewMode(ShowMode::Differences);
     showAllButton->setChecked(false);
     showDiffButton->setChecked(true);
     showSameButton->setChecked(false);
@@ -29,7 +29,7 @@ void FolderCompareWidget::onShowDifferences()
 
 void FolderCompareWidget::onShowIdentical()
 {
-    compareController.setViewMode(FolderCompareController::ShowIdentical);
+    compareController.setViewMode(ShowMode::Identical);
     showAllButton->setChecked(false);
     showDiffButton->setChecked(false);
     showSameButton->setChecked(true);

@@ -151,8 +151,8 @@ QWidget* FolderSessionSettingsDialog::buildSpecPage()
 
     const PathPairControls c = addPathPairBlock(
         layout, {trText("Left folder (L):"), trText("Right folder (R):"), trText("Read-only (I)"), trText("Description (E):"), 120},
-        [this, &recent](QComboBox** combo, bool left) {
-            return buildPathRow(combo, left ? settings.leftPath : settings.rightPath, recent);
+        [this, &recent](QComboBox** combo, Side side) {
+            return buildPathRow(combo, side == Side::Left ? settings.leftPath : settings.rightPath, recent);
         });
     leftPathCombo = c.leftPath;
     rightPathCombo = c.rightPath;

@@ -135,11 +135,11 @@ QWidget* pathComboRow(QComboBox** combo, const QString& path, const QStringList&
 }
 
 PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts,
-                                  const std::function<QWidget*(QComboBox** combo, bool left)>& pathRow)
+                                  const std::function<QWidget*(QComboBox** combo, Side side)>& pathRow)
 {
     PathPairControls c;
     layout->addWidget(new QLabel(texts.leftLabel));
-    layout->addWidget(pathRow(&c.leftPath, true));
+    layout->addWidget(pathRow(&c.leftPath, Side::Left));
     auto* leftRow = new QHBoxLayout;
     c.leftReadOnly = new QCheckBox(texts.readOnly);
     c.leftReadOnly->setToolTip(trText("Prevent editing the left path in the main window"));
@@ -152,7 +152,7 @@ PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts
     layout->addLayout(leftRow);
 
     layout->addWidget(new QLabel(texts.rightLabel));
-    layout->addWidget(pathRow(&c.rightPath, false));
+    layout->addWidget(pathRow(&c.rightPath, Side::Right));
     c.rightReadOnly = new QCheckBox(texts.readOnly);
     c.rightReadOnly->setToolTip(trText("Prevent editing the right path in the main window"));
     layout->addWidget(c.rightReadOnly);

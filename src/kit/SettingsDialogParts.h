@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Side.h"
+
 #include <QIcon>
 #include <QString>
 #include <QStringList>
@@ -64,4 +66,4 @@ struct PathPairControls {
 };
 // `pathRow` builds one path row and sets the combo; `left` says which side it is for.
 PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts,
-                                  const std::function<QWidget*(QComboBox** combo, bool left)>& pathRow);
+                                  const std::function<QWidget*(QComboBox** combo, Side side)>& pathRow);

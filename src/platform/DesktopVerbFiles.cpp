@@ -178,8 +178,9 @@ QByteArray desktopEntryText(const QString& programPath)
     return text;
 }
 
-QByteArray fileManagerActionText(const QString& programPath, bool leftSide)
+QByteArray fileManagerActionText(const QString& programPath, Side side)
 {
+    const bool leftSide = side == Side::Left;
     QByteArray text;
     text += "[Desktop Entry]\n";
     text += "Type=Action\n";
@@ -208,8 +209,8 @@ bool writeDesktopVerbFiles(const QString& programPath, QString* error)
     const QStringList madeNow = foldersNotThere();
     const QStringList made = ownFoldersAmong(recordedMadeFolders() + madeNow);
     const QByteArray texts[] = {withMadeFolders(desktopEntryText(programPath), made),
-                                withMadeFolders(fileManagerActionText(programPath, true), made),
-                                withMadeFolders(fileManagerActionText(programPath, false), made)};
+                                withMadeFolders(fileManagerActionText(programPath, Side::Left), made),
+                                withMadeFolders(fileManagerActionText(programPath, Side::Right), made)};
     QString failure;
     for (int i = 0; i < paths.size() && failure.isEmpty(); ++i) {
         const QString path = QDir::toNativeSeparators(paths[i]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Side.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,7 @@
 QStringList desktopVerbFilePaths();
 // The text of the desktop entry and of the action of one side.
 QByteArray desktopEntryText(const QString& programPath);
-QByteArray fileManagerActionText(const QString& programPath, bool leftSide);
+QByteArray fileManagerActionText(const QString& programPath, Side side);
 // The program path as one quoted argument of an Exec line (quoting and escaping rules of the
 // desktop entry format); empty for a path that no Exec line can hold.
 QString desktopExecProgram(const QString& programPath);

@@ -1,6 +1,7 @@
 #include "session/OptionsJson.h"
 
 #include "core/Translate.h"
+#include "session/SettingsField.h"
 
 #include <QJsonValue>
 
@@ -12,15 +13,12 @@
 
 namespace {
 
-template <typename Record>
-using Field = std::variant<bool Record::*, int Record::*, QString Record::*, QStringList Record::*>;
-
 // One key of a JSON form, named after its field. An integer field may carry the range of the
 // enumeration it holds.
 template <typename Record>
 struct JsonKey {
     const char* name;
-    Field<Record> field;
+    SettingsField<Record> field;
     int minimum = std::numeric_limits<int>::min();
     int maximum = std::numeric_limits<int>::max();
 };
@@ -46,23 +44,23 @@ const TextKey kTextKeys[] = {
     {"ignoreWhitespace", &TextSessionSettings::ignoreWhitespace},
     {"ignoreCase", &TextSessionSettings::ignoreCase},
     {"ignoreLineEndings", &TextSessionSettings::ignoreLineEndings},
-    {"leftReadOnly", &TextSessionSettings::leftReadOnly},
-    {"rightReadOnly", &TextSessionSettings::rightReadOnly},
-    {"leftFileType", &TextSessionSettings::leftFileType},
-    {"leftEncoding", &TextSessionSettings::leftEncoding},
-    {"leftEol", &TextSessionSettings::leftEol},
-    {"rightFileType", &TextSessionSettings::rightFileType},
-    {"rightEncoding", &TextSessionSettings::rightEncoding},
-    {"rightEol", &TextSessionSettings::rightEol},
+    {"leftReadOnly", sideField(&TextSessionSettings::readOnly, Side::Left)},
+    {"rightReadOnly", sideField(&TextSessionSettings::readOnly, Side::Right)},
+    {"leftFileType", sideField(&TextSessionSettings::fileType, Side::Left)},
+    {"leftEncoding", sideField(&TextSessionSettings::encoding, Side::Left)},
+    {"leftEol", sideField(&TextSessionSettings::eol, Side::Left)},
+    {"rightFileType", sideField(&TextSessionSettings::fileType, Side::Right)},
+    {"rightEncoding", sideField(&TextSessionSettings::encoding, Side::Right)},
+    {"rightEol", sideField(&TextSessionSettings::eol, Side::Right)},
     {"alignAlgorithm", &TextSessionSettings::alignAlgorithm, 0, kLastAlignAlgorithm},
     {"curvatureTolerance", &TextSessionSettings::curvatureTolerance},
     {"useNearbyMatches", &TextSessionSettings::useNearbyMatches},
     {"neverAlignDifferences", &TextSessionSettings::neverAlignDifferences},
     {"sameAsLeftFileFormat", &TextSessionSettings::sameAsLeftFileFormat},
-    {"leftReplaceFind", &TextSessionSettings::leftReplaceFind},
-    {"leftReplaceWith", &TextSessionSettings::leftReplaceWith},
-    {"rightReplaceFind", &TextSessionSettings::rightReplaceFind},
-    {"rightReplaceWith", &TextSessionSettings::rightReplaceWith},
+    {"leftReplaceFind", sideField(&TextSessionSettings::replaceFind, Side::Left)},
+    {"leftReplaceWith", sideField(&TextSessionSettings::replaceWith, Side::Left)},
+    {"rightReplaceFind", sideField(&TextSessionSettings::replaceFind, Side::Right)},
+    {"rightReplaceWith", sideField(&TextSessionSettings::replaceWith, Side::Right)},
 };
 constexpr std::size_t kImportanceKeyCount = 9;
 
@@ -117,7 +115,7 @@ template <typename Record>
 void writeKeys(const KeyRange<Record>& keys, const Record& record, QJsonObject* object)
 {
     for (const JsonKey<Record>& key : keys)
-        std::visit([&](auto member) { object->insert(QLatin1String(key.name), toJson(record.*member)); }, key.field);
+        std::visit([&](auto member) { object->insert(QLatin1String(key.name), toJson(fieldOf(record, member))); }, key.field);
 }
 
 // A boolean key counts only as a JSON boolean: 1, "true" and null leave the field alone.
@@ -159,7 +157,7 @@ void readKeys(const KeyRange<Record>& keys, const QJsonObject& object, Record* r
 {
     for (const JsonKey<Record>& key : keys) {
         const QJsonValue value = object.value(QLatin1String(key.name));
-        std::visit([&](auto member) { readValue(value, &(record->*member), key.minimum, key.maximum); }, key.field);
+        std::visit([&](auto member) { readValue(value, &fieldOf(*record, member), key.minimum, key.maximum); }, key.field);
     }
 }
 

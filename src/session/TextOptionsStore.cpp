@@ -6,6 +6,7 @@
 #include "core/SettingsWrite.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextPresets.h"
+#include "session/SettingsField.h"
 
 #include <QSettings>
 
@@ -23,8 +24,7 @@ const QString kReconcileKey = QStringLiteral("importantLeadingWhitespace");
 // Enough to find yesterday's files without the list becoming a history.
 constexpr int kMaxRecentTextFiles = 20;
 
-using Field = std::variant<bool TextSessionSettings::*, int TextSessionSettings::*, QString TextSessionSettings::*,
-                           QStringList TextSessionSettings::*>;
+using Field = SettingsField<TextSessionSettings>;
 
 struct OptionKey {
     const char* name;
@@ -34,19 +34,19 @@ struct OptionKey {
 
 // The stored keys in the order they are written. The rules follow them.
 const OptionKey kOptionKeys[] = {
-    {"leftReadOnly", &TextSessionSettings::leftReadOnly, false},
-    {"rightReadOnly", &TextSessionSettings::rightReadOnly, false},
+    {"leftReadOnly", sideField(&TextSessionSettings::readOnly, Side::Left), false},
+    {"rightReadOnly", sideField(&TextSessionSettings::readOnly, Side::Right), false},
     {"description", &TextSessionSettings::description, true},
     {"ignoreWhitespace", &TextSessionSettings::ignoreWhitespace, true},
     {"ignoreCase", &TextSessionSettings::ignoreCase, true},
     {"ignoreLineEndings", &TextSessionSettings::ignoreLineEndings, true},
     {"ignoreBlankLines", &TextSessionSettings::ignoreBlankLines, true},
-    {"leftFileType", &TextSessionSettings::leftFileType, false},
-    {"leftEncoding", &TextSessionSettings::leftEncoding, false},
-    {"leftEol", &TextSessionSettings::leftEol, false},
-    {"rightFileType", &TextSessionSettings::rightFileType, false},
-    {"rightEncoding", &TextSessionSettings::rightEncoding, false},
-    {"rightEol", &TextSessionSettings::rightEol, false},
+    {"leftFileType", sideField(&TextSessionSettings::fileType, Side::Left), false},
+    {"leftEncoding", sideField(&TextSessionSettings::encoding, Side::Left), false},
+    {"leftEol", sideField(&TextSessionSettings::eol, Side::Left), false},
+    {"rightFileType", sideField(&TextSessionSettings::fileType, Side::Right), false},
+    {"rightEncoding", sideField(&TextSessionSettings::encoding, Side::Right), false},
+    {"rightEol", sideField(&TextSessionSettings::eol, Side::Right), false},
     {"alignAlgorithm", &TextSessionSettings::alignAlgorithm, true},
     {"curvatureTolerance", &TextSessionSettings::curvatureTolerance, true},
     {"useNearbyMatches", &TextSessionSettings::useNearbyMatches, true},
@@ -61,6 +61,12 @@ const OptionKey kOptionKeys[] = {
     {"compareLineEndings", &TextSessionSettings::compareLineEndings, true},
     {"unimportantText", &TextSessionSettings::unimportantText, true},
 };
+
+// The stored rule keys of a side begin with this ("leftFind0", "rightWith2").
+QString rulePrefix(Side side)
+{
+    return side == Side::Left ? QStringLiteral("left") : QStringLiteral("right");
+}
 
 QSettings openStore()
 {
@@ -77,8 +83,9 @@ void readKeys(const QSettings& store, bool presetKeysOnly, const TextSessionSett
         const QString name = QLatin1String(key.name);
         std::visit(
             [&](auto member) {
-                using T = std::decay_t<decltype(settings->*member)>;
-                settings->*member = store.value(name, QVariant::fromValue(fallback.*member)).template value<T>();
+                using T = std::decay_t<decltype(fieldOf(*settings, member))>;
+                fieldOf(*settings, member) =
+                    store.value(name, QVariant::fromValue(fieldOf(fallback, member))).template value<T>();
             },
             key.field);
     }
@@ -89,16 +96,18 @@ void writeKeys(QSettings& store, bool presetKeysOnly, const TextSessionSettings&
     for (const OptionKey& key : kOptionKeys) {
         if (presetKeysOnly && !key.inPresets)
             continue;
-        std::visit([&](auto member) { store.setValue(QLatin1String(key.name), settings.*member); }, key.field);
+        std::visit([&](auto member) { store.setValue(QLatin1String(key.name), fieldOf(settings, member)); }, key.field);
     }
-    const qsizetype count = std::max(settings.leftReplaceFind.size(), settings.rightReplaceFind.size());
+    const qsizetype count =
+        std::max(settings.replaceFind[Side::Left].size(), settings.replaceFind[Side::Right].size());
     store.setValue(kReplaceCountKey, int(count));
     for (qsizetype i = 0; i < count; ++i) {
         const QString index = QString::number(i);
-        store.setValue(QStringLiteral("leftFind") + index, settings.leftReplaceFind.value(i));
-        store.setValue(QStringLiteral("leftWith") + index, settings.leftReplaceWith.value(i));
-        store.setValue(QStringLiteral("rightFind") + index, settings.rightReplaceFind.value(i));
-        store.setValue(QStringLiteral("rightWith") + index, settings.rightReplaceWith.value(i));
+        for (const Side side : kBothSides) {
+            const QString prefix = rulePrefix(side);
+            store.setValue(prefix + QStringLiteral("Find") + index, settings.replaceFind[side].value(i));
+            store.setValue(prefix + QStringLiteral("With") + index, settings.replaceWith[side].value(i));
+        }
     }
 }
 
@@ -115,25 +124,20 @@ void reconcileFlags(const QSettings& store, TextSessionSettings* settings)
 // Defaults skip a side's rule when both its texts are empty; presets keep every rule.
 void readRules(const QSettings& store, bool keepEmptyRules, TextSessionSettings* settings)
 {
-    settings->leftReplaceFind.clear();
-    settings->leftReplaceWith.clear();
-    settings->rightReplaceFind.clear();
-    settings->rightReplaceWith.clear();
+    settings->replaceFind = {};
+    settings->replaceWith = {};
     const int count = store.value(kReplaceCountKey, 0).toInt();
-    auto append = [keepEmptyRules](QStringList& find, QStringList& with, const QString& f, const QString& w) {
-        if (keepEmptyRules || !f.isEmpty() || !w.isEmpty()) {
-            find << f;
-            with << w;
-        }
-    };
     for (int i = 0; i < count; ++i) {
         const QString index = QString::number(i);
-        append(settings->leftReplaceFind, settings->leftReplaceWith,
-               store.value(QStringLiteral("leftFind") + index).toString(),
-               store.value(QStringLiteral("leftWith") + index).toString());
-        append(settings->rightReplaceFind, settings->rightReplaceWith,
-               store.value(QStringLiteral("rightFind") + index).toString(),
-               store.value(QStringLiteral("rightWith") + index).toString());
+        for (const Side side : kBothSides) {
+            const QString prefix = rulePrefix(side);
+            const QString find = store.value(prefix + QStringLiteral("Find") + index).toString();
+            const QString with = store.value(prefix + QStringLiteral("With") + index).toString();
+            if (keepEmptyRules || !find.isEmpty() || !with.isEmpty()) {
+                settings->replaceFind[side] << find;
+                settings->replaceWith[side] << with;
+            }
+        }
     }
 }
 
@@ -148,15 +152,15 @@ void loadTextDefaults(TextSessionSettings* settings)
     // Fixed fallbacks, not the record's values. The two flags that read false here are set by
     // the reconciliation whenever the group predates the importance flags.
     TextSessionSettings fallback;
-    fallback.leftFileType = fallback.rightFileType = QStringLiteral("Everything else");
-    fallback.leftEncoding = fallback.rightEncoding = QStringLiteral("Auto detect");
+    fallback.fileType[Side::Left] = fallback.fileType[Side::Right] = QStringLiteral("Everything else");
+    fallback.encoding[Side::Left] = fallback.encoding[Side::Right] = QStringLiteral("Auto detect");
     fallback.importantCharacterCase = false;
     fallback.compareLineEndings = false;
     readKeys(store, false, fallback, settings);
-    settings->leftFileType = canonicalFileTypeName(settings->leftFileType);
-    settings->leftEncoding = canonicalFileTypeName(settings->leftEncoding);
-    settings->rightFileType = canonicalFileTypeName(settings->rightFileType);
-    settings->rightEncoding = canonicalFileTypeName(settings->rightEncoding);
+    settings->fileType[Side::Left] = canonicalFileTypeName(settings->fileType[Side::Left]);
+    settings->encoding[Side::Left] = canonicalFileTypeName(settings->encoding[Side::Left]);
+    settings->fileType[Side::Right] = canonicalFileTypeName(settings->fileType[Side::Right]);
+    settings->encoding[Side::Right] = canonicalFileTypeName(settings->encoding[Side::Right]);
     reconcileFlags(store, settings);
     readRules(store, false, settings);
 }

@@ -9,10 +9,10 @@ TextLines paneLines(const PaneSnapshot& pane, const DiffRows& rows, const TextLi
     before.lines.reserve(rows.size());
     beforeShown.reserve(rows.size());
     for (qsizetype row = 0; row < rows.size(); ++row) {
-        before.lines.append(rows.text(row, pane.leftSide));
+        before.lines.append(rows.text(row, pane.side));
         beforeShown.append(DiffTextEdit::shownText(before.lines.constLast()));
     }
-    before.endings = rowLineEndings(rows, pane.leftSide ? Side::Left : Side::Right, lines);
+    before.endings = rowLineEndings(rows, pane.side, lines);
 
     // An empty document still has one block; it holds no line.
     const bool empty = rows.isEmpty() && pane.texts.size() == 1 && pane.texts.constFirst().isEmpty();

@@ -255,10 +255,9 @@ void TextCompareFormats::putBackEncoding(Side side)
 void TextCompareFormats::applyOptions(const TextSessionSettings& settings, const PerSide<QString>& fieldPaths)
 {
     for (const Side side : kBothSides) {
-        const bool left = side == Side::Left;
-        const QString encoding = canonicalFileTypeName(left ? settings.leftEncoding : settings.rightEncoding);
+        const QString encoding = canonicalFileTypeName(settings.encoding[side]);
         // The dialog's path, which the path field takes next, else the field's own.
-        QString path = left ? settings.leftPath : settings.rightPath;
+        QString path = settings.path[side];
         if (path.isEmpty())
             path = fieldPaths[side];
         for (const EncodingChoice& choice : encodingChoices()) {
@@ -270,8 +269,8 @@ void TextCompareFormats::applyOptions(const TextSessionSettings& settings, const
     }
     noteEncodingChoices();
 
-    const QString leftId = syntaxIdOfFileType(settings.leftFileType);
-    const QString rightId = syntaxIdOfFileType(settings.rightFileType);
+    const QString leftId = syntaxIdOfFileType(settings.fileType[Side::Left]);
+    const QString rightId = syntaxIdOfFileType(settings.fileType[Side::Right]);
     if (leftId.isEmpty() && rightId.isEmpty()) {
         m_auto = true;
     } else if (leftId == rightId) {

@@ -31,14 +31,14 @@ void TextCompareWidget::applySessionJson(const QJsonObject& options)
 void TextCompareWidget::onSessionSettings(int initialTabIndex)
 {
     TextSessionSettings& settings = compare.settings();
-    settings.leftPath = fieldText(leftPathEdit);
-    settings.rightPath = fieldText(rightPathEdit);
+    settings.path[Side::Left] = fieldText(leftPathEdit);
+    settings.path[Side::Right] = fieldText(rightPathEdit);
     TextSessionSettingsDialog dialog(settings, this, initialTabIndex);
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.collectSettings();
     settings = dialog.settings;
-    for (const QString& path : {settings.leftPath, settings.rightPath}) {
+    for (const QString& path : {settings.path[Side::Left], settings.path[Side::Right]}) {
         if (!path.isEmpty())
             addRecentTextFile(path);
     }
@@ -70,12 +70,12 @@ void TextCompareWidget::showSettings()
 {
     TextSessionSettings& settings = compare.settings();
     settings.deriveIgnoreFlags();
-    if (!settings.leftPath.isEmpty())
-        leftPathEdit->setText(settings.leftPath);
-    if (!settings.rightPath.isEmpty())
-        rightPathEdit->setText(settings.rightPath);
-    leftPathEdit->setReadOnly(settings.leftReadOnly);
-    rightPathEdit->setReadOnly(settings.rightReadOnly);
+    if (!settings.path[Side::Left].isEmpty())
+        leftPathEdit->setText(settings.path[Side::Left]);
+    if (!settings.path[Side::Right].isEmpty())
+        rightPathEdit->setText(settings.path[Side::Right]);
+    leftPathEdit->setReadOnly(settings.readOnly[Side::Left]);
+    rightPathEdit->setReadOnly(settings.readOnly[Side::Right]);
     applyEditLock();
     syncMinorButton();
     // The format bars stay as they are: presets and reopened sessions never change a side's file

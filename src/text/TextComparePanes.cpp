@@ -46,14 +46,13 @@ void TextComparePanes::placeRows(const DiffRows& rows, bool readOnly)
     const DiffRows none;
     const QList<DiffLine> paneRows = readOnly ? QList<DiffLine>() : rows.toList();
     for (const Side side : kBothSides) {
-        const bool left = side == Side::Left;
         DiffTextEdit* pane = m_panes[side];
-        pane->setLines(paneRows, left);
+        pane->setLines(paneRows, side);
         // The marks serve editing, which waits for all rows; a pane still taking its rows in
         // slices gets them with its last slice.
         if (pane->allRowsShown())
             pane->markFillerRows();
-        m_rowsViews[side]->setRows(readOnly ? rows : none, left);
+        m_rowsViews[side]->setRows(readOnly ? rows : none, side);
         pane->setVisible(!readOnly);
         m_rowsViews[side]->setVisible(readOnly);
     }

@@ -88,26 +88,15 @@ void TextCompareWidget::copyByKey(Side target)
         statusLabel->setText(refusal);
         return;
     }
-    if (target == Side::Right)
-        onCopyLeftToRight();
-    else
-        onCopyRightToLeft();
+    onCopyInto(target);
 }
 
-void TextCompareWidget::onCopyLeftToRight()
+void TextCompareWidget::onCopyInto(Side target)
 {
     liveEdit->flush();
     const int block = compare.currentBlock();
     if (block >= 0 && block < compare.blockStarts().size())
-        copyBlock(compare.blockStarts()[block], Side::Right);
-}
-
-void TextCompareWidget::onCopyRightToLeft()
-{
-    liveEdit->flush();
-    const int block = compare.currentBlock();
-    if (block >= 0 && block < compare.blockStarts().size())
-        copyBlock(compare.blockStarts()[block], Side::Left);
+        copyBlock(compare.blockStarts()[block], target);
 }
 
 // The controller makes the target side's lines of the block equal to the source side's; the

@@ -22,24 +22,18 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 
-void TextCompareWidget::onSaveLeft()
+void TextCompareWidget::onSave(Side side)
 {
-    if (saveSide(Side::Left) == SaveResult::Reloaded)
-        compareReloading();
-}
-
-void TextCompareWidget::onSaveRight()
-{
-    if (saveSide(Side::Right) == SaveResult::Reloaded)
+    if (saveSide(side) == SaveResult::Reloaded)
         compareReloading();
 }
 
 void TextCompareWidget::saveEditedSides()
 {
-    if (compare.side(Side::Left).dirty)
-        onSaveLeft();
-    if (compare.side(Side::Right).dirty)
-        onSaveRight();
+    for (const Side side : kBothSides) {
+        if (compare.side(side).dirty)
+            onSave(side);
+    }
 }
 
 bool TextCompareWidget::saveUnsavedChanges()

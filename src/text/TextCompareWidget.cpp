@@ -228,15 +228,15 @@ QToolBar* TextCompareWidget::buildToolBar()
 
     copyButtons[Side::Right] = addThemedButton(bar, trText("Copy right"), false, QStringLiteral("arrow_right.png"),
                                                withShortcuts(trText("Copy to right side"), kCopyToRightKeys));
-    connect(copyButtons[Side::Right], &QToolButton::clicked, this, &TextCompareWidget::onCopyLeftToRight);
+    connect(copyButtons[Side::Right], &QToolButton::clicked, this, [this] { onCopyInto(Side::Right); });
     copyButtons[Side::Left] = addThemedButton(bar, trText("Copy left"), false, QStringLiteral("arrow_left.png"),
                                               withShortcuts(trText("Copy to left side"), kCopyToLeftKeys));
-    connect(copyButtons[Side::Left], &QToolButton::clicked, this, &TextCompareWidget::onCopyRightToLeft);
+    connect(copyButtons[Side::Left], &QToolButton::clicked, this, [this] { onCopyInto(Side::Left); });
     bar->addSeparator();
 
     showButtons[0] = addThemedButton(bar, trText("All"), true, QStringLiteral("all.png"), QString());
     showButtons[0]->setChecked(true);
-    connect(showButtons[0], &QToolButton::clicked, this, [this]() { compare.setShowMode(0); });
+    connect(showButtons[0], &QToolButton::clicked, this, [this]() { compare.setShowMode(ShowMode::All); });
     showButtons[1] = addThemedButton(bar, trText("Diff"), true, QStringLiteral("diff.png"), QString());
     connect(showButtons[1], &QToolButton::clicked, &compare, &TextCompareController::onShowDifferences);
     showButtons[2] = addThemedButton(bar, trText("Same"), true, QStringLiteral("same.png"), QString());
@@ -313,8 +313,8 @@ QToolBar* TextCompareWidget::buildToolBar()
     actionsMenu->addSeparator();
     const auto onPresetChosen = [this](const QString& id) {
         TextSessionSettings& settings = compare.settings();
-        settings.leftPath = fieldText(leftPathEdit);
-        settings.rightPath = fieldText(rightPathEdit);
+        settings.path[Side::Left] = fieldText(leftPathEdit);
+        settings.path[Side::Right] = fieldText(rightPathEdit);
         if (applyTextPresetByName(id, &settings))
             applySettingsToView();
     };
@@ -388,8 +388,8 @@ QWidget* TextCompareWidget::buildPathBar()
                 frame.pathEdits[side]->setText(path);
                 onCompare();
             });
-    connect(saveButtons[Side::Left], &QPushButton::clicked, this, &TextCompareWidget::onSaveLeft);
-    connect(saveButtons[Side::Right], &QPushButton::clicked, this, &TextCompareWidget::onSaveRight);
+    for (const Side side : kBothSides)
+        connect(saveButtons[side], &QPushButton::clicked, this, [this, side] { onSave(side); });
     // editingFinished comes on Return and when a changed field loses the focus. returnPressed is
     // not connected besides it: both arrive for one Return, and the second would cancel the
     // compare that the first has just started.
@@ -449,11 +449,11 @@ void TextCompareWidget::connectParts()
         panes->goToRow(row);
         showCurrentBlock();
     });
-    connect(&compare, &TextCompareController::showModeChanged, this, [this](int mode) {
+    connect(&compare, &TextCompareController::showModeChanged, this, [this](ShowMode mode) {
         for (int button = 0; button < int(showButtons.size()); ++button)
-            showButtons[button]->setChecked(button == mode);
+            showButtons[button]->setChecked(button == int(mode));
         for (const Side side : kBothSides)
-            panes->shown(side)->showRows(static_cast<DiffShowMode>(mode));
+            panes->shown(side)->showRows(mode);
     });
     connect(&compare, &TextCompareController::runStarted, this, [this]() {
         waitCursor.show();

@@ -136,11 +136,10 @@ signals:
 
 public slots:
     void onCompare();
-    void onCopyLeftToRight();
-    void onCopyRightToLeft();
+    // Copies the current block into `target`.
+    void onCopyInto(Side target);
     void onSwapSides();
-    void onSaveLeft();
-    void onSaveRight();
+    void onSave(Side side);
     void onReloadLeft();
     void onGotoLine();
     // The outcome of compare run `generation`, as its worker hands it over; that of any other
@@ -235,7 +234,7 @@ private:
     int readOnlyRowLimit = kReadOnlyRowLimit;
     QLabel* statusLabel = nullptr; // the frame's
     QLabel* headerLabel = nullptr;
-    // The show-mode buttons: all rows, differences, identical rows.
+    // The show-mode buttons: all rows, differences, identical rows, in the order of ShowMode.
     std::array<QToolButton*, 3> showButtons{};
     QToolButton* minorButton = nullptr;
     PerSide<QPushButton*> saveButtons{};

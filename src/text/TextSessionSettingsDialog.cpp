@@ -126,17 +126,15 @@ QWidget* TextSessionSettingsDialog::buildSpecsPage()
 
     const PathPairControls c = addPathPairBlock(
         layout, {trText("Left file:"), trText("Right file:"), trText("Disable editing"), trText("Description:"), 100},
-        [this](QComboBox** combo, bool left) {
-            return buildPathRow(combo, left ? settings.leftPath : settings.rightPath);
-        });
+        [this](QComboBox** combo, Side side) { return buildPathRow(combo, settings.path[side]); });
     leftPathCombo = c.leftPath;
     rightPathCombo = c.rightPath;
     leftReadOnlyCheck = c.leftReadOnly;
     rightReadOnlyCheck = c.rightReadOnly;
     descriptionEdit = c.description;
     lastModifiedLabel = c.lastModified;
-    leftReadOnlyCheck->setChecked(settings.leftReadOnly);
-    rightReadOnlyCheck->setChecked(settings.rightReadOnly);
+    leftReadOnlyCheck->setChecked(settings.readOnly[Side::Left]);
+    rightReadOnlyCheck->setChecked(settings.readOnly[Side::Right]);
     descriptionEdit->setPlainText(settings.description);
     return page;
 }
@@ -156,10 +154,10 @@ QWidget* TextSessionSettingsDialog::buildFormatPage()
     const QStringList fileTypes = fileTypeItems();
     leftFileTypeCombo = new QComboBox;
     leftFileTypeCombo->addItems(fileTypes);
-    selectItemText(leftFileTypeCombo, fileTypeComboText(settings.leftFileType));
+    selectItemText(leftFileTypeCombo, fileTypeComboText(settings.fileType[Side::Left]));
     rightFileTypeCombo = new QComboBox;
     rightFileTypeCombo->addItems(fileTypes);
-    selectItemText(rightFileTypeCombo, fileTypeComboText(settings.rightFileType));
+    selectItemText(rightFileTypeCombo, fileTypeComboText(settings.fileType[Side::Right]));
     sameAsLeftCheck = new QCheckBox(trText("Same as left file format"));
     sameAsLeftCheck->setChecked(settings.sameAsLeftFileFormat);
 
@@ -183,11 +181,11 @@ QWidget* TextSessionSettingsDialog::buildFormatPage()
     const QStringList encodings = encodingOverrideItems();
     leftEncodingCombo = new QComboBox;
     leftEncodingCombo->addItems(encodings);
-    selectItemText(leftEncodingCombo, encodingOverrideText(canonicalFileTypeName(settings.leftEncoding)));
+    selectItemText(leftEncodingCombo, encodingOverrideText(canonicalFileTypeName(settings.encoding[Side::Left])));
     rightEncodingCombo = new QComboBox;
     rightEncodingCombo->addItems(encodings);
     selectItemText(rightEncodingCombo,
-                   encodingOverrideText(canonicalFileTypeName(settings.rightEncoding)));
+                   encodingOverrideText(canonicalFileTypeName(settings.encoding[Side::Right])));
     auto* overrides = new QFormLayout;
     overrides->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     overrides->addRow(trText("Left encoding override:"), leftEncodingCombo);
@@ -267,25 +265,25 @@ QWidget* TextSessionSettingsDialog::buildAlignmentPage()
 
 void TextSessionSettingsDialog::collectSettings()
 {
-    settings.leftPath = fieldText(leftPathCombo);
-    settings.rightPath = fieldText(rightPathCombo);
-    settings.leftReadOnly = isChecked(leftReadOnlyCheck);
-    settings.rightReadOnly = isChecked(rightReadOnlyCheck);
+    settings.path[Side::Left] = fieldText(leftPathCombo);
+    settings.path[Side::Right] = fieldText(rightPathCombo);
+    settings.readOnly[Side::Left] = isChecked(leftReadOnlyCheck);
+    settings.readOnly[Side::Right] = isChecked(rightReadOnlyCheck);
     if (descriptionEdit)
         settings.description = descriptionEdit->toPlainText();
-    settings.leftFileType = leftFileTypeCombo ? fileTypeFromComboText(leftFileTypeCombo->currentText())
+    settings.fileType[Side::Left] = leftFileTypeCombo ? fileTypeFromComboText(leftFileTypeCombo->currentText())
                                               : QStringLiteral("Everything else");
-    settings.leftEncoding = leftEncodingCombo
+    settings.encoding[Side::Left] = leftEncodingCombo
         ? encodingFromOverrideText(leftEncodingCombo->currentText())
         : QStringLiteral("Auto detect");
     settings.sameAsLeftFileFormat = isChecked(sameAsLeftCheck);
     if (settings.sameAsLeftFileFormat)
-        settings.rightFileType = settings.leftFileType;
+        settings.fileType[Side::Right] = settings.fileType[Side::Left];
     else
-        settings.rightFileType = rightFileTypeCombo
+        settings.fileType[Side::Right] = rightFileTypeCombo
             ? fileTypeFromComboText(rightFileTypeCombo->currentText())
             : QStringLiteral("Everything else");
-    settings.rightEncoding = rightEncodingCombo
+    settings.encoding[Side::Right] = rightEncodingCombo
         ? encodingFromOverrideText(rightEncodingCombo->currentText())
         : QStringLiteral("Auto detect");
     collectImportance();

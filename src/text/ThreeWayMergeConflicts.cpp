@@ -43,7 +43,7 @@ int rowOfSection(const DiffTextEdit* pane, const QStringList& section)
     if (section.isEmpty())
         return -1;
     const QList<DiffLine>& rows = pane->rows();
-    const bool left = pane->showsLeftSide();
+    const bool left = pane->shownSide() == Side::Left;
     const auto textOf = [&](int row) -> const QString& { return left ? rows[row].leftText : rows[row].rightText; };
     const auto hasLine = [&](int row) { return (left ? rows[row].leftLine : rows[row].rightLine) >= 1; };
     for (int row = 0; row + section.size() <= rows.size(); ++row) {

@@ -34,7 +34,7 @@ void showInPane(DiffTextEdit* pane, const QString& text)
     rows.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i)
         rows.append(DiffLine{Equal, lines.at(i), lines.at(i), i + 1, i + 1});
-    pane->setLines(rows, false);
+    pane->setLines(rows, Side::Right);
 }
 
 } // namespace
@@ -210,8 +210,8 @@ void ThreeWayMergeWidget::onSwapLR()
 {
     frame.swapPaths();
     const QList<DiffLine> leftRows = branchPanes[Side::Left]->rows();
-    branchPanes[Side::Left]->setLines(branchPanes[Side::Right]->rows(), false);
-    branchPanes[Side::Right]->setLines(leftRows, false);
+    branchPanes[Side::Left]->setLines(branchPanes[Side::Right]->rows(), Side::Right);
+    branchPanes[Side::Right]->setLines(leftRows, Side::Right);
     // The merged text stays as it is, so the form it is saved in stays with it.
 }
 

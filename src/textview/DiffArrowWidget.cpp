@@ -128,19 +128,20 @@ void DiffArrowWidget::paintEvent(QPaintEvent* /*event*/)
         painter.drawLine(3, block.bottom - 2, w - 3, block.bottom - 2);
 
         const bool hovered = hoveredLine >= block.firstLine && hoveredLine <= block.lastLine;
-        const auto drawIcon = [&](const QPixmap& icon, int y, bool rightToLeft) {
-            painter.setOpacity(hovered && hoveredRightToLeft == rightToLeft ? 1.0 : kIdleIconOpacity);
+        // `target`: the side the arrow copies to.
+        const auto drawIcon = [&](const QPixmap& icon, int y, Side target) {
+            painter.setOpacity(hovered && hoveredRightToLeft == (target == Side::Left) ? 1.0 : kIdleIconOpacity);
             painter.drawPixmap(iconX, y, icon);
             painter.setOpacity(1.0);
         };
         const int cy = (block.top + block.bottom) / 2;
         if (block.kind == Modified) {
-            drawIcon(toRight, cy - 14, false);
-            drawIcon(toLeft, cy + 2, true);
+            drawIcon(toRight, cy - 14, Side::Right);
+            drawIcon(toLeft, cy + 2, Side::Left);
         } else if (block.kind == Removed) {
-            drawIcon(toRight, cy - 6, false);
+            drawIcon(toRight, cy - 6, Side::Right);
         } else if (block.kind == Added) {
-            drawIcon(toLeft, cy - 6, true);
+            drawIcon(toLeft, cy - 6, Side::Left);
         }
     }
 }

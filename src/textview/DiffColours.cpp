@@ -25,9 +25,10 @@ const DiffColours& diffColours()
     return isDarkTheme() ? dark : light;
 }
 
-RowColours rowColours(DiffLineKind kind, bool leftSide)
+RowColours rowColours(DiffLineKind kind, Side side)
 {
     const DiffColours& colours = diffColours();
+    const bool leftSide = side == Side::Left;
     RowColours look;
     if (kind == Added && !leftSide) {
         look.background = colours.addedRow;

@@ -33,4 +33,4 @@ struct RowColours {
     QColor changed;
     QColor changedText;
 };
-RowColours rowColours(DiffLineKind kind, bool leftSide);
+RowColours rowColours(DiffLineKind kind, Side side);

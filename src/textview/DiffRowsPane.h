@@ -2,6 +2,7 @@
 
 #include "textview/RowSearch.h"
 
+#include "core/ShowMode.h"
 #include "diff/DiffLine.h"
 
 #include <QFont>
@@ -15,17 +16,10 @@
 
 class QAbstractScrollArea;
 
-// Which rows a view shows.
-enum DiffShowMode : int {
-    ShowAll = 0,
-    ShowDifferences = 1,
-    ShowIdentical = 2,
-};
-
 // Whether a row of this kind is one the mode shows.
-inline bool isShownIn(DiffShowMode mode, DiffLineKind kind)
+inline bool isShownIn(ShowMode mode, DiffLineKind kind)
 {
-    return mode == ShowAll || (kind == Equal) == (mode == ShowIdentical);
+    return mode == ShowMode::All || (kind == Equal) == (mode == ShowMode::Identical);
 }
 
 // One side of an aligned diff as the text compare drives it, whichever view shows it: the
@@ -48,8 +42,8 @@ public:
     int highlightLast() const { return highlightEnd; }
     // Brings `row` into the middle of the view and makes it current.
     virtual void goToLine(int row) = 0;
-    virtual void showRows(DiffShowMode mode) = 0;
-    virtual DiffShowMode currentShowMode() const = 0;
+    virtual void showRows(ShowMode mode) = 0;
+    virtual ShowMode currentShowMode() const = 0;
     // The first and last row in the viewport; (-1, -1) when it shows none.
     virtual QPair<int, int> rowsInView() const = 0;
 

@@ -53,11 +53,11 @@ DiffRowsView::DiffRowsView(QWidget* parent)
 
 DiffRowsView::~DiffRowsView() = default;
 
-void DiffRowsView::setRows(const DiffRows& rows, bool newLeftSide)
+void DiffRowsView::setRows(const DiffRows& rows, Side side)
 {
     lines = rows;
-    leftSide = newLeftSide;
-    showMode = ShowAll;
+    paneSide = side;
+    showMode = ShowMode::All;
     shownRows.clear();
     highlightStart = highlightEnd = -1;
     selectionAnchor = -1;
@@ -66,7 +66,7 @@ void DiffRowsView::setRows(const DiffRows& rows, bool newLeftSide)
     widestRow = 0;
     qsizetype longest = 0;
     for (qsizetype row = 0; row < lines.size(); ++row)
-        longest = qMax(longest, lines.text(row, leftSide).size());
+        longest = qMax(longest, lines.text(row, paneSide).size());
     longestRow = int(qMin<qsizetype>(longest, DiffTextEdit::kMaxShownRowChars + 16));
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -81,12 +81,12 @@ void DiffRowsView::setRows(const DiffRows& rows, bool newLeftSide)
 
 QString DiffRowsView::ownText(int row) const
 {
-    return lines.text(row, leftSide);
+    return lines.text(row, paneSide);
 }
 
 int DiffRowsView::sideLine(int row) const
 {
-    return lines.line(row, leftSide);
+    return lines.line(row, paneSide);
 }
 
 int DiffRowsView::rowHeight() const
@@ -101,18 +101,18 @@ int DiffRowsView::gutterWidth() const
 
 int DiffRowsView::shownRowCount() const
 {
-    return showMode == ShowAll ? int(lines.size()) : int(shownRows.size());
+    return showMode == ShowMode::All ? int(lines.size()) : int(shownRows.size());
 }
 
 int DiffRowsView::rowOfShown(int index) const
 {
-    return showMode == ShowAll ? index : shownRows.at(index);
+    return showMode == ShowMode::All ? index : shownRows.at(index);
 }
 
 // The first shown row at or after `row`, else the last shown one.
 int DiffRowsView::shownIndexOf(int row) const
 {
-    if (showMode == ShowAll)
+    if (showMode == ShowMode::All)
         return row;
     const int index = int(std::lower_bound(shownRows.cbegin(), shownRows.cend(), row) - shownRows.cbegin());
     return qMin(index, int(shownRows.size()) - 1);
@@ -179,12 +179,12 @@ void DiffRowsView::goToLine(int row)
     emit lineActivated(row);
 }
 
-void DiffRowsView::showRows(DiffShowMode mode)
+void DiffRowsView::showRows(ShowMode mode)
 {
     const int top = shownRowCount() > 0 ? rowOfShown(qMin(topShownIndex(), shownRowCount() - 1)) : 0;
     showMode = mode;
     shownRows.clear();
-    if (mode != ShowAll) {
+    if (mode != ShowMode::All) {
         for (int row = 0; row < lines.size(); ++row) {
             if (isShownIn(mode, lines.kind(row)))
                 shownRows.append(row);
@@ -291,7 +291,7 @@ void DiffRowsView::revealColumn(int row, int position)
 
 SearchRows DiffRowsView::searchRows()
 {
-    return SearchRows(lines, leftSide);
+    return SearchRows(lines, paneSide);
 }
 
 void DiffRowsView::showMatches(const QList<TextMatch>& matches)
@@ -329,7 +329,7 @@ void DiffRowsView::follow(QObject* receiver, const std::function<void()>& change
 void DiffRowsView::layoutRow(QTextLayout& layout, int row) const
 {
     const DiffLine& line = lines.at(row);
-    const QString& own = leftSide ? line.leftText : line.rightText;
+    const QString& own = line.text(paneSide);
     layout.setText(DiffTextEdit::shownText(own));
     layout.setFont(font());
     QTextOption option;
@@ -343,13 +343,13 @@ void DiffRowsView::layoutRow(QTextLayout& layout, int row) const
         if (to > from)
             formats.append({from, to - from, format});
     };
-    const RowColours look = rowColours(line.kind, leftSide);
+    const RowColours look = rowColours(line.kind, paneSide);
     if (line.kind == Modified && !line.leftText.isEmpty() && !line.rightText.isEmpty()) {
         QTextCharFormat changed;
         changed.setBackground(look.changed);
         if (look.changedText.isValid())
             changed.setForeground(look.changedText);
-        for (const QPair<int, int>& range : inlineChangedRanges(line, leftSide))
+        for (const QPair<int, int>& range : inlineChangedRanges(line, paneSide))
             mark(range.first, range.second, changed);
     }
     QTextCharFormat match;
@@ -401,7 +401,7 @@ void DiffRowsView::paintEvent(QPaintEvent*)
         const bool selected = selection.first >= 0 && row >= selection.first && row <= selection.second;
         if (shade.isValid() && row % 2 == 1)
             painter.fillRect(0, y, rowWidth, h, shade);
-        const RowColours look = rowColours(line.kind, leftSide);
+        const RowColours look = rowColours(line.kind, paneSide);
         if (look.background.isValid())
             painter.fillRect(0, y, rowWidth, h, look.background);
         if (selected)
@@ -504,7 +504,7 @@ bool DiffRowsView::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos());
-        showRowToolTip(help, row >= 0 ? DiffTextEdit::rowToolTipOf(lines.at(row), leftSide) : QString(), viewport());
+        showRowToolTip(help, row >= 0 ? DiffTextEdit::rowToolTipOf(lines.at(row), paneSide) : QString(), viewport());
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);

@@ -24,8 +24,8 @@ public:
     ~DiffRowsView() override;
 
     // New rows, all shown, with no current row, frame, selection or search.
-    void setRows(const DiffRows& rows, bool leftSide);
-    bool showsLeftSide() const { return leftSide; }
+    void setRows(const DiffRows& rows, Side side);
+    Side shownSide() const { return paneSide; }
 
     QAbstractScrollArea* paneWidget() override { return this; }
     const DiffRows& rows() const { return lines; }
@@ -33,8 +33,8 @@ public:
     void setCurrentLine(int row) override;
     int currentLineIndex() const override { return currentLine; }
     void goToLine(int row) override;
-    void showRows(DiffShowMode mode) override;
-    DiffShowMode currentShowMode() const override { return showMode; }
+    void showRows(ShowMode mode) override;
+    ShowMode currentShowMode() const override { return showMode; }
     QPair<int, int> rowsInView() const override;
     SearchRows searchRows() override;
     void showMatches(const QList<TextMatch>& matches) override;
@@ -102,8 +102,8 @@ private:
     int sideLine(int row) const;
 
     DiffRows lines;
-    bool leftSide = true;
-    DiffShowMode showMode = ShowAll;
+    Side paneSide = Side::Left;
+    ShowMode showMode = ShowMode::All;
     // The rows shown, by index, while the show mode hides some; empty while it shows all.
     QList<int> shownRows;
     int currentLine = -1;

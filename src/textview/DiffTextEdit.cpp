@@ -112,14 +112,14 @@ QString DiffTextEdit::shownText(const QString& text)
 bool DiffTextEdit::hasCutRows() const
 {
     return std::any_of(lines.cbegin(), lines.cend(), [this](const DiffLine& row) {
-        return (leftSide ? row.leftText : row.rightText).size() > kMaxShownRowChars;
+        return row.text(paneSide).size() > kMaxShownRowChars;
     });
 }
 
-void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
+void DiffTextEdit::setLines(const QList<DiffLine>& newLines, Side side)
 {
     lines = newLines;
-    leftSide = newLeftSide;
+    paneSide = side;
     // A pane that is only looked at needs no copy of its blocks.
     mirror.drop();
     mirror.forgetRows();
@@ -144,11 +144,11 @@ void DiffTextEdit::setLines(const QList<DiffLine>& newLines, bool newLeftSide)
 
     highlights.forgetRows();
     folds.compute();
-    folds.setShowMode(ShowAll);
+    folds.setShowMode(ShowMode::All);
     folds.apply();
     highlightDiffLines();
     if (allRowsShown())
-        mirror.noteRowsShown(lines, leftSide, false);
+        mirror.noteRowsShown(lines, paneSide, false);
     slices.queueNext();
 }
 
@@ -176,7 +176,7 @@ PaneSnapshot DiffTextEdit::snapshot()
 {
     // Rows still waiting for their slice are rows all the same.
     showAllRows();
-    return mirror.snapshot(leftSide);
+    return mirror.snapshot(paneSide);
 }
 
 bool DiffTextEdit::canApply(const PaneUpdate& update) const
@@ -272,11 +272,11 @@ void DiffTextEdit::markFillerRows()
     {
         const PaneMirror::Untracked byHand(mirror);
         const BookkeepingEdit bookkeeping(document());
-        FillerBlocks::markRows(document(), lines, leftSide);
+        FillerBlocks::markRows(document(), lines, paneSide);
     }
     mirror.drop();
     if (allRowsShown())
-        mirror.noteRowsShown(lines, leftSide, true);
+        mirror.noteRowsShown(lines, paneSide, true);
 }
 
 void DiffTextEdit::keyPressEvent(QKeyEvent* event)
@@ -347,7 +347,7 @@ void DiffTextEdit::setLineTexts(int first, const QStringList& texts)
         block = cursor.block().next();
         if (line < lines.size()) {
             DiffLine& row = lines[line];
-            (leftSide ? row.leftText : row.rightText) = text;
+            row.text(paneSide) = text;
             row.kind = Equal;
             highlights.forgetRow(line);
         }
@@ -422,7 +422,7 @@ void DiffTextEdit::clearMatches()
     highlights.apply();
 }
 
-void DiffTextEdit::showRows(DiffShowMode mode)
+void DiffTextEdit::showRows(ShowMode mode)
 {
     folds.setShowMode(mode);
     folds.apply();
@@ -469,7 +469,7 @@ void DiffTextEdit::refreshTheme()
 
 int DiffTextEdit::sideLine(int row) const
 {
-    return leftSide ? lines[row].leftLine : lines[row].rightLine;
+    return lines[row].line(paneSide);
 }
 
 void DiffTextEdit::mousePressEvent(QMouseEvent* event)

@@ -44,7 +44,7 @@ public:
     explicit DiffTextEdit(QWidget* parent = nullptr);
     ~DiffTextEdit() override;
 
-    void setLines(const QList<DiffLine>& lines, bool leftSide);
+    void setLines(const QList<DiffLine>& lines, Side side);
     // Brings the pane to new rows of the same side with few block edits (see PaneUpdate).
     void updateLines(const QList<DiffLine>& lines);
     // What the document holds now, with every row in it, from the copy of its blocks that the
@@ -67,7 +67,7 @@ public:
     void showMatches(const QList<TextMatch>& matches) override;
     void clearMatches() override;
     // The show mode, applied.
-    void showRows(DiffShowMode mode) override;
+    void showRows(ShowMode mode) override;
     QPair<int, int> rowsInView() const override;
     QAbstractScrollArea* paneWidget() override { return this; }
     void follow(QObject* receiver, const std::function<void()>& changed,
@@ -84,8 +84,8 @@ public:
     const QList<DiffLine>& rows() const { return lines; }
     // While the user types, the document may hold more blocks than there are rows.
     int rowCount() const override { return qMax(blockCount(), int(lines.size())); }
-    bool showsLeftSide() const { return leftSide; }
-    DiffShowMode currentShowMode() const override { return folds.showMode(); }
+    Side shownSide() const { return paneSide; }
+    ShowMode currentShowMode() const override { return folds.showMode(); }
     // The show mode and the folds, which the pane applies to its blocks.
     PaneFolds& folding() { return folds; }
     int currentLineIndex() const override { return currentLine; }
@@ -129,7 +129,7 @@ public:
 
     // What the pane's tool tip says over a row; empty for most rows.
     QString rowToolTip(int row) const;
-    static QString rowToolTipOf(const DiffLine& row, bool leftSide);
+    static QString rowToolTipOf(const DiffLine& row, Side side);
 
     // The search's matches, by row.
     QList<TextMatch> searchMatches;
@@ -172,7 +172,7 @@ private:
 
     LineNumberArea* lineNumberArea = nullptr;
     QList<DiffLine> lines;
-    bool leftSide = true;
+    Side paneSide = Side::Left;
     PaneFolds folds{this};
     int currentLine = -1;
     bool settingText = false;

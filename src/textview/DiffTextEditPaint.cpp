@@ -46,13 +46,13 @@ QList<RowSpan> DiffTextEdit::rowSpans(int limit) const
 
 QString DiffTextEdit::rowToolTip(int row) const
 {
-    return row >= 0 && row < lines.size() ? rowToolTipOf(lines[row], leftSide) : QString();
+    return row >= 0 && row < lines.size() ? rowToolTipOf(lines[row], paneSide) : QString();
 }
 
-QString DiffTextEdit::rowToolTipOf(const DiffLine& row, bool leftSide)
+QString DiffTextEdit::rowToolTipOf(const DiffLine& row, Side side)
 {
     QStringList tips;
-    if ((leftSide ? row.leftText : row.rightText).size() > kMaxShownRowChars)
+    if (row.text(side).size() > kMaxShownRowChars)
         tips << trText("This row is shown cut after %1 characters; it is compared and kept whole, and "
                        "this side cannot be edited.")
                     .arg(kMaxShownRowChars);

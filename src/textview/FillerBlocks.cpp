@@ -14,11 +14,11 @@ void FillerBlocks::setMark(const QTextBlock& block, bool filler)
     QTextCursor(block).setBlockFormat(format);
 }
 
-void FillerBlocks::markRows(QTextDocument* document, const QList<DiffLine>& rows, bool leftSide)
+void FillerBlocks::markRows(QTextDocument* document, const QList<DiffLine>& rows, Side side)
 {
     int row = 0;
     for (QTextBlock block = document->begin(); block.isValid() && row < rows.size(); block = block.next(), ++row) {
-        const bool filler = (leftSide ? rows[row].leftLine : rows[row].rightLine) < 1;
+        const bool filler = rows[row].line(side) < 1;
         if (block.blockFormat().boolProperty(kProperty) != filler)
             setMark(block, filler);
     }

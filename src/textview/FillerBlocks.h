@@ -20,7 +20,7 @@ public:
 
     static void setMark(const QTextBlock& block, bool filler);
     // Gives each of the first blocks the mark its row of `rows` calls for on that side.
-    static void markRows(QTextDocument* document, const QList<DiffLine>& rows, bool leftSide);
+    static void markRows(QTextDocument* document, const QList<DiffLine>& rows, Side side);
     // The document's lines as the user sees them: every block but the empty filler blocks.
     static QStringList lineTexts(const QTextDocument* document);
 };

@@ -29,9 +29,9 @@ bool isInlineDiffCapped(const DiffLine& row)
         && (row.leftText.size() > kMaxInlineDiffChars || row.rightText.size() > kMaxInlineDiffChars);
 }
 
-QList<QPair<int, int>> inlineChangedRanges(const DiffLine& row, bool leftSide)
+QList<QPair<int, int>> inlineChangedRanges(const DiffLine& row, Side side)
 {
-    const QString& own = leftSide ? row.leftText : row.rightText;
-    const QString& other = leftSide ? row.rightText : row.leftText;
+    const QString& own = row.text(side);
+    const QString& other = row.text(otherSide(side));
     return isInlineDiffCapped(row) ? spanOfChange(other, own) : changedRanges(other, own);
 }

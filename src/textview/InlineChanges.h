@@ -15,4 +15,4 @@ bool isInlineDiffCapped(const DiffLine& row);
 
 // The changed characters of one side of a Modified row, as (start, length) in that side's
 // stored text: a character diff against the other side, or one span where the row is capped.
-QList<QPair<int, int>> inlineChangedRanges(const DiffLine& row, bool leftSide);
+QList<QPair<int, int>> inlineChangedRanges(const DiffLine& row, Side side);

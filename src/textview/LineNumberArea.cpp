@@ -25,11 +25,11 @@ constexpr int kNumberLeft = 44;
 constexpr int kNumberRightMargin = 5;
 constexpr int kFixedGutterWidth = 52; // everything but the digits
 
-void drawCopyArrow(QPainter& painter, bool leftSide, int cy, int size, bool hovered)
+void drawCopyArrow(QPainter& painter, Side side, int cy, int size, bool hovered)
 {
     const int half = size / 2;
     QPolygon triangle;
-    if (leftSide)
+    if (side == Side::Left)
         triangle << QPoint(kArrowCentre + half, cy) << QPoint(kArrowCentre - half, cy - half)
                  << QPoint(kArrowCentre - half, cy + half);
     else
@@ -123,7 +123,7 @@ bool LineNumberArea::blockHasSideLine(int blockStart) const
     const int last = diffBlockEnd(lines, blockStart);
     for (int i = blockStart; i <= last; ++i) {
         const int kind = lines[i].kind;
-        if (kind == Modified || kind == (view->showsLeftSide() ? Removed : Added))
+        if (kind == Modified || kind == (view->shownSide() == Side::Left ? Removed : Added))
             return true;
     }
     return false;
@@ -253,8 +253,9 @@ void LineNumberArea::paintCopyArrow(QPainter& painter, int row, int top, int h)
     const bool hovered = hoveredArrowLine == row;
     const int cy = top + h / 2;
     const int size = qBound(12, h - 2, 20);
-    const bool leftSide = view->showsLeftSide();
-    const QString path = themedIconPath(leftSide ? QStringLiteral("arrow_right.png") : QStringLiteral("arrow_left.png"));
+    const Side side = view->shownSide();
+    const QString path =
+        themedIconPath(side == Side::Left ? QStringLiteral("arrow_right.png") : QStringLiteral("arrow_left.png"));
     if (!path.isEmpty()) {
         const QIcon icon(path);
         const QPixmap pixmap =
@@ -265,5 +266,5 @@ void LineNumberArea::paintCopyArrow(QPainter& painter, int row, int top, int h)
             return;
         }
     }
-    drawCopyArrow(painter, leftSide, cy, size, hovered);
+    drawCopyArrow(painter, side, cy, size, hovered);
 }

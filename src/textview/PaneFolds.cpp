@@ -23,7 +23,7 @@ PaneFolds::PaneFolds(DiffTextEdit* view)
 {
 }
 
-void PaneFolds::setShowMode(DiffShowMode newMode)
+void PaneFolds::setShowMode(ShowMode newMode)
 {
     mode = newMode;
 }

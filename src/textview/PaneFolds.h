@@ -19,9 +19,9 @@ public:
 
     const QList<FoldRegion>& regions() const { return folds.all(); }
     const FoldRegion* startingAt(int row) const { return folds.startingAt(row); }
-    DiffShowMode showMode() const { return mode; }
+    ShowMode showMode() const { return mode; }
     // Takes effect at the next apply.
-    void setShowMode(DiffShowMode newMode);
+    void setShowMode(ShowMode newMode);
     // The regions of the view's rows, none of them folded.
     void compute();
     // Shows and hides the blocks from row `firstRow` on; the rows above keep what they show.
@@ -39,5 +39,5 @@ public:
 private:
     DiffTextEdit* view;
     FoldRegions folds;
-    DiffShowMode mode = ShowAll;
+    ShowMode mode = ShowMode::All;
 };

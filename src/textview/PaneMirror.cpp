@@ -11,10 +11,10 @@ PaneMirror::PaneMirror(const QTextDocument* document)
 {
 }
 
-PaneSnapshot PaneMirror::snapshot(bool leftSide)
+PaneSnapshot PaneMirror::snapshot(Side side)
 {
     keep();
-    mirror.leftSide = leftSide;
+    mirror.side = side;
     mirror.revision = contentRevision;
     return mirror;
 }
@@ -24,7 +24,7 @@ void PaneMirror::keep()
     if (kept)
         return;
     if (documentShowsRows()) {
-        mirror = paneShowing(rowsInDocument, rowsLeftSide);
+        mirror = paneShowing(rowsInDocument, rowsSide);
         if (!rowsMarked)
             mirror.fillerMarks.fill(false);
     } else {
@@ -54,10 +54,10 @@ void PaneMirror::walkDocument()
     }
 }
 
-void PaneMirror::noteRowsShown(const QList<DiffLine>& rows, bool leftSide, bool marked)
+void PaneMirror::noteRowsShown(const QList<DiffLine>& rows, Side side, bool marked)
 {
     rowsInDocument = rows;
-    rowsLeftSide = leftSide;
+    rowsSide = side;
     rowsMarked = marked;
     rowsRevision = contentRevision;
     rowsHeld = true;

@@ -33,12 +33,12 @@ public:
     };
 
     quint64 revision() const { return contentRevision; }
-    PaneSnapshot snapshot(bool leftSide);
+    PaneSnapshot snapshot(Side side);
     // A pane that is only looked at needs no copy; the next snapshot walks the document.
     void drop();
     // The document now shows every one of `rows` as given, with the filler marks the rows call
     // for when `marked`, else with none.
-    void noteRowsShown(const QList<DiffLine>& rows, bool leftSide, bool marked);
+    void noteRowsShown(const QList<DiffLine>& rows, Side side, bool marked);
     void forgetRows();
     // The blocks now hold `texts` with `fillerMarks`.
     void take(const QStringList& texts, const QList<bool>& fillerMarks);
@@ -62,7 +62,7 @@ private:
     // The rows whose texts and marks the document shows exactly, while no change came after
     // `rowsRevision`: the copy is made from them, far quicker than from the document.
     QList<DiffLine> rowsInDocument;
-    bool rowsLeftSide = true;
+    Side rowsSide = Side::Left;
     quint64 rowsRevision = 0;
     bool rowsHeld = false;
     bool rowsMarked = false;

@@ -11,17 +11,17 @@ namespace {
 
 // Rows `first` to `end` (exclusive) of the pane, one line per row, each in the form the pane
 // shows it.
-QString paneTextOf(const QList<DiffLine>& rows, bool leftSide, qsizetype first, qsizetype end)
+QString paneTextOf(const QList<DiffLine>& rows, Side side, qsizetype first, qsizetype end)
 {
     qsizetype size = end - first;
     for (qsizetype i = first; i < end; ++i)
-        size += (leftSide ? rows[i].leftText : rows[i].rightText).size();
+        size += rows[i].text(side).size();
     QString joined;
     joined.reserve(size);
     for (qsizetype i = first; i < end; ++i) {
         if (i > first)
             joined += QLatin1Char('\n');
-        joined += DiffTextEdit::shownText(leftSide ? rows[i].leftText : rows[i].rightText);
+        joined += DiffTextEdit::shownText(rows[i].text(side));
     }
     return joined;
 }
@@ -38,7 +38,7 @@ QString PaneSlices::start()
     ++generation;
     const QList<DiffLine>& rows = view->rows();
     filledRows = int(qMin<qsizetype>(rows.size(), DiffTextEdit::kFirstSliceRows));
-    return paneTextOf(rows, view->showsLeftSide(), 0, filledRows);
+    return paneTextOf(rows, view->shownSide(), 0, filledRows);
 }
 
 void PaneSlices::markAllIn()
@@ -80,9 +80,9 @@ void PaneSlices::append(int count)
     if (allIn())
         return;
     const QList<DiffLine>& rows = view->rows();
-    const bool leftSide = view->showsLeftSide();
+    const Side side = view->shownSide();
     const int end = int(qMin<qsizetype>(rows.size(), qsizetype(filledRows) + count));
-    const QString text = QLatin1Char('\n') + paneTextOf(rows, leftSide, filledRows, end);
+    const QString text = QLatin1Char('\n') + paneTextOf(rows, side, filledRows, end);
     {
         const QSignalBlocker blocker(view);
         view->settingText = true;
@@ -101,7 +101,7 @@ void PaneSlices::append(int count)
     // they were.
     view->folding().apply(firstNew);
     if (allIn()) {
-        view->mirror.noteRowsShown(rows, leftSide, false);
+        view->mirror.noteRowsShown(rows, side, false);
         emit view->allRowsShownChanged();
     } else {
         queueNext();

@@ -13,15 +13,15 @@ int PaneUpdate::newIndexOf(int oldBlock) const
     return middle[oldBlock - prefix];
 }
 
-PaneSnapshot paneShowing(const QList<DiffLine>& rows, bool leftSide)
+PaneSnapshot paneShowing(const QList<DiffLine>& rows, Side side)
 {
     PaneSnapshot pane;
-    pane.leftSide = leftSide;
+    pane.side = side;
     pane.texts.reserve(std::max<qsizetype>(1, rows.size()));
     pane.fillerMarks.reserve(std::max<qsizetype>(1, rows.size()));
     for (const DiffLine& row : rows) {
-        pane.texts << DiffTextEdit::shownText(leftSide ? row.leftText : row.rightText);
-        pane.fillerMarks << ((leftSide ? row.leftLine : row.rightLine) < 1);
+        pane.texts << DiffTextEdit::shownText(row.text(side));
+        pane.fillerMarks << (row.line(side) < 1);
     }
     if (pane.texts.isEmpty()) {
         // A document always keeps one block, which stands for no row.
@@ -34,7 +34,7 @@ PaneSnapshot paneShowing(const QList<DiffLine>& rows, bool leftSide)
 PaneUpdate planPaneUpdate(const PaneSnapshot& snapshot, const QList<DiffLine>& rows)
 {
     PaneUpdate update;
-    PaneSnapshot after = paneShowing(rows, snapshot.leftSide);
+    PaneSnapshot after = paneShowing(rows, snapshot.side);
     update.texts = std::move(after.texts);
     update.fillerMarks = std::move(after.fillerMarks);
     const QStringList& target = update.texts;

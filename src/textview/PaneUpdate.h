@@ -12,11 +12,11 @@ struct PaneSnapshot {
     QStringList texts;       // the blocks' texts, one per block
     QList<bool> fillerMarks; // per block: it carries the filler mark (FillerBlocks)
     quint64 revision = 0;    // the pane's count of document changes when it was taken
-    bool leftSide = true;
+    Side side = Side::Left;
 };
 
 // What a pane that shows `rows` of one side holds.
-PaneSnapshot paneShowing(const QList<DiffLine>& rows, bool leftSide);
+PaneSnapshot paneShowing(const QList<DiffLine>& rows, Side side);
 
 // How to bring a pane from what a snapshot of it held to new rows with few block edits, so that
 // its undo history, cursor, selection and scroll position stay with the text. Worked out from

@@ -67,7 +67,7 @@ const QList<QPair<int, int>>& RowHighlights::changedRangesOf(int row)
 {
     auto it = changedRangesCache.find(row);
     if (it == changedRangesCache.end())
-        it = changedRangesCache.insert(row, inlineChangedRanges(view->rows().at(row), view->showsLeftSide()));
+        it = changedRangesCache.insert(row, inlineChangedRanges(view->rows().at(row), view->shownSide()));
     return *it;
 }
 
@@ -76,14 +76,14 @@ void RowHighlights::rebuildDiff(const RowWindow& window)
     diffSelections.clear();
     diffWindow = window;
     const QList<DiffLine>& lines = view->rows();
-    const bool leftSide = view->showsLeftSide();
+    const Side side = view->shownSide();
     const int last = qMin(window.last, int(lines.size()) - 1);
     const DiffColours& colours = diffColours();
 
     QTextBlock block = view->document()->findBlockByNumber(window.first);
     for (int i = window.first; i <= last && block.isValid(); ++i, block = block.next()) {
         const DiffLine& row = lines.at(i); // read only: the rows may still be shared
-        const RowColours look = rowColours(row.kind, leftSide);
+        const RowColours look = rowColours(row.kind, side);
         const QColor& background = look.background;
         const QColor& foreground = look.text;
         if (background.isValid()) {
@@ -93,7 +93,7 @@ void RowHighlights::rebuildDiff(const RowWindow& window)
                 changed.setBackground(look.changed);
                 if (look.changedText.isValid())
                     changed.setForeground(look.changedText);
-                const int ownLength = (leftSide ? row.leftText : row.rightText).size();
+                const int ownLength = row.text(side).size();
                 // Ranges count in the stored text, which may hold carriage returns that the
                 // block does not; they are kept inside the block.
                 const int blockEnd = block.position() + block.length() - 1;

@@ -22,18 +22,18 @@ class SearchRows
 public:
     SearchRows() = default;
     SearchRows(QStringList texts) : m_texts(std::move(texts)), m_count(m_texts.size()) {}
-    SearchRows(DiffRows rows, bool leftSide)
-        : m_rows(std::move(rows)), m_leftSide(leftSide), m_fromRows(true), m_count(m_rows.size())
+    SearchRows(DiffRows rows, Side side)
+        : m_rows(std::move(rows)), m_side(side), m_fromRows(true), m_count(m_rows.size())
     {
     }
 
     qsizetype size() const { return m_count; }
-    QString text(qsizetype row) const { return m_fromRows ? m_rows.text(row, m_leftSide) : m_texts.at(row); }
+    QString text(qsizetype row) const { return m_fromRows ? m_rows.text(row, m_side) : m_texts.at(row); }
 
 private:
     QStringList m_texts;
     DiffRows m_rows;
-    bool m_leftSide = true;
+    Side m_side = Side::Left;
     bool m_fromRows = false;
     qsizetype m_count = 0;
 };

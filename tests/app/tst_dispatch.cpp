@@ -66,7 +66,7 @@ PerSide<QStringList> shownLines(TextCompareWidgetTest& probe)
     PerSide<QStringList> lines;
     for (qsizetype row = 0; row < probe.rows().size(); ++row) {
         for (const Side side : kBothSides)
-            lines[side] << probe.rows().text(row, side == Side::Left);
+            lines[side] << probe.rows().text(row, side);
     }
     return lines;
 }
@@ -312,7 +312,7 @@ private slots:
         QVERIFY(probe.waitIdle());
         QStringList left;
         for (qsizetype row = 0; row < probe.rows().size(); ++row)
-            left << probe.rows().text(row, true);
+            left << probe.rows().text(row, Side::Left);
         QVERIFY2(left.contains(QStringLiteral("padded")), qPrintable(probe.status()));
         SessionTabEntry record;
         QVERIFY(window.tabSessions().capture(tool, QStringLiteral("t"), &record));

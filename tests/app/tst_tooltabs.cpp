@@ -743,7 +743,7 @@ private slots:
             TextSessionSettings settings;
             settings.importantCharacterCase = false;
             settings.deriveIgnoreFlags();
-            settings.rightReadOnly = true;
+            settings.readOnly[Side::Right] = true;
             options = textSessionSettingsToJson(settings);
         } else if (withOptions) {
             FolderSessionSettings settings;
@@ -756,7 +756,7 @@ private slots:
         if (auto* compare = qobject_cast<TextCompareWidget*>(tool)) {
             QVERIFY(compare->isComparing()); // the options were in force when it started
             QCOMPARE(compare->sessionSettings().ignoreCase, withOptions);
-            QCOMPARE(compare->sessionSettings().rightReadOnly, withOptions);
+            QCOMPARE(compare->sessionSettings().readOnly[Side::Right], withOptions);
             QVERIFY(waitUntilIdle(tool));
         } else {
             auto* folder = qobject_cast<FolderCompareWidget*>(tool);

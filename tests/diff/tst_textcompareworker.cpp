@@ -24,16 +24,16 @@ QStringList describe(const TextCompareOutcome& outcome)
     for (const DiffLine& row : outcome.rows)
         rows << QStringLiteral("%1:%2|%3").arg(row.kind).arg(row.leftText, row.rightText);
     return {outcome.header, rows.join(QLatin1Char(' ')),
-            QStringLiteral("%1 %2").arg(QFileInfo(outcome.leftPath).fileName(),
-                                        QFileInfo(outcome.rightPath).fileName()),
-            QStringLiteral("suffixes %1 %2").arg(outcome.leftSuffix, outcome.rightSuffix),
+            QStringLiteral("%1 %2").arg(QFileInfo(outcome.paths[Side::Left]).fileName(),
+                                        QFileInfo(outcome.paths[Side::Right]).fileName()),
+            QStringLiteral("suffixes %1 %2").arg(outcome.suffixes[Side::Left], outcome.suffixes[Side::Right]),
             QStringLiteral("bytes %1 %2, marks %3 %4, replaced %5 %6")
-                .arg(outcome.leftBytes.size)
-                .arg(outcome.rightBytes.size)
-                .arg(outcome.leftBytes.byteOrderMark)
-                .arg(outcome.rightBytes.byteOrderMark)
-                .arg(outcome.leftBytes.decodeReport.bytesReplaced)
-                .arg(outcome.rightBytes.decodeReport.bytesReplaced),
+                .arg(outcome.bytes[Side::Left].size)
+                .arg(outcome.bytes[Side::Right].size)
+                .arg(outcome.bytes[Side::Left].byteOrderMark)
+                .arg(outcome.bytes[Side::Right].byteOrderMark)
+                .arg(outcome.bytes[Side::Left].decodeReport.bytesReplaced)
+                .arg(outcome.bytes[Side::Right].decodeReport.bytesReplaced),
             QStringLiteral("cancelled %1").arg(outcome.cancelled)};
 }
 
@@ -64,9 +64,9 @@ private:
     TextCompareJob jobOn(const QString& name, const QByteArray& left, const QByteArray& right)
     {
         TextCompareJob job;
-        job.leftPath = sidePath(name + QStringLiteral("-left.txt"), left, Present);
-        job.rightPath = sidePath(name + QStringLiteral("-right.txt"), right, Present);
-        job.leftPresent = job.rightPresent = true;
+        job.paths[Side::Left] = sidePath(name + QStringLiteral("-left.txt"), left, Present);
+        job.paths[Side::Right] = sidePath(name + QStringLiteral("-right.txt"), right, Present);
+        job.present = {{true, true}};
         return job;
     }
 
@@ -142,17 +142,16 @@ private slots:
         const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
         QDir(m_dir.path()).mkpath(row);
         TextCompareJob job;
-        job.leftPath = sidePath(row + QStringLiteral("/left.c"), leftContent, SideMode(leftMode));
-        job.rightPath = sidePath(row + QStringLiteral("/right.TXT"), rightContent, SideMode(rightMode));
-        job.leftPresent = leftMode != NotPresent;
-        job.rightPresent = rightMode != NotPresent;
-        job.leftFind = QStringList{"a", "", "b"};
-        job.leftWith = QStringList{"b", "z", "c"};
+        job.paths[Side::Left] = sidePath(row + QStringLiteral("/left.c"), leftContent, SideMode(leftMode));
+        job.paths[Side::Right] = sidePath(row + QStringLiteral("/right.TXT"), rightContent, SideMode(rightMode));
+        job.present = {{leftMode != NotPresent, rightMode != NotPresent}};
+        job.find[Side::Left] = QStringList{"a", "", "b"};
+        job.with[Side::Left] = QStringList{"b", "z", "c"};
         const CancelFlag cancel(false);
         const TextCompareOutcome outcome = textCompareWorker(job, &cancel);
 
         for (QString& line : expected)
-            line.replace(QLatin1String("LEFT"), job.leftPath).replace(QLatin1String("RIGHT"), job.rightPath);
+            line.replace(QLatin1String("LEFT"), job.paths[Side::Left]).replace(QLatin1String("RIGHT"), job.paths[Side::Right]);
         QCOMPARE(describe(outcome), expected);
         QCOMPARE(describe(textCompareWorker(job, nullptr)), expected);
     }
@@ -171,9 +170,9 @@ private slots:
         if (raisedAtStart) {
             CancelFlag cancel(true);
             TextCompareJob job;
-            job.leftPath = sidePath(QStringLiteral("cancel-left.txt"), "a\n", Present);
-            job.rightPath = sidePath(QStringLiteral("cancel-unreadable.txt"), {}, Unreadable);
-            job.leftPresent = job.rightPresent = true;
+            job.paths[Side::Left] = sidePath(QStringLiteral("cancel-left.txt"), "a\n", Present);
+            job.paths[Side::Right] = sidePath(QStringLiteral("cancel-unreadable.txt"), {}, Unreadable);
+            job.present = {{true, true}};
             QCOMPARE(describe(textCompareWorker(job, &cancel)), QStringList{"failed: Compare cancelled"});
             return;
         }
@@ -210,7 +209,7 @@ private slots:
         unsigned long raiseAfterStartMs = 20;
 
         TextCompareJob job = jobOn(QStringLiteral("pipeline"), content, content);
-        job.leftFind = job.rightFind = rules;
+        job.find = {{rules, rules}};
         bool markedCancelled = false;
         for (int attempt = 0; attempt < 5 && !markedCancelled; ++attempt, raiseAfterStartMs *= 2) {
             CancelFlag cancel(false);
@@ -226,7 +225,7 @@ private slots:
             QCOMPARE(outcome.failure, QString());
             QVERIFY(outcome.cancelled);
             QVERIFY(outcome.rows.isEmpty());
-            QCOMPARE(outcome.rightBytes.size, content.size());
+            QCOMPARE(outcome.bytes[Side::Right].size, content.size());
             markedCancelled = true;
         }
         QVERIFY(markedCancelled);
@@ -265,8 +264,9 @@ private slots:
         path.replace(QLatin1String("FIFO"), fifo).replace(QLatin1String("FOLDER"), m_dir.path());
         failure.replace(QLatin1String("FIFO"), fifo).replace(QLatin1String("FOLDER"), m_dir.path());
         TextCompareJob job = jobOn(QStringLiteral("refused"), "a\n", "b\n");
-        (onTheLeft ? job.leftPath : job.rightPath) = path;
-        (onTheLeft ? job.leftPresent : job.rightPresent) = present;
+        const Side side = onTheLeft ? Side::Left : Side::Right;
+        job.paths[side] = path;
+        job.present[side] = present;
         const CancelFlag cancel(false);
         QCOMPARE(describe(textCompareWorker(job, &cancel)), QStringList{failure});
     }
@@ -284,10 +284,9 @@ private slots:
                 rightContent += "// note " + QByteArray::number(k) + "\n";
         }
         TextCompareJob job = jobOn(QStringLiteral("large"), leftContent, rightContent);
-        job.rightEncodingId = QStringLiteral("ASCII");
-        job.leftFind = QStringList{"ab"};
-        job.leftWith = QStringList{"cd"};
-        job.rightFind = QStringList{"line 1"};
+        job.encodingIds[Side::Right] = QStringLiteral("ASCII");
+        job.find = {{QStringList{"ab"}, QStringList{"line 1"}}};
+        job.with[Side::Left] = QStringList{"cd"};
         // Orphans the rule covers become equal rows, shown with the user's lines all the same.
         job.settings.unimportantText = QStringList{"^// note \\d+$"};
         job.settings.compareLineEndings = false;
@@ -298,8 +297,8 @@ private slots:
         const QStringList rightLines = decodeLines(rightContent, QStringLiteral("ASCII"));
         QStringList leftCompared = leftLines;
         QStringList rightCompared = rightLines;
-        applyReplacementRules(&leftCompared, job.leftFind, job.leftWith);
-        applyReplacementRules(&rightCompared, job.rightFind, job.rightWith);
+        applyReplacementRules(&leftCompared, job.find[Side::Left], job.with[Side::Left]);
+        applyReplacementRules(&rightCompared, job.find[Side::Right], job.with[Side::Right]);
         TextCompareOutcome expected;
         expected.header = QStringLiteral("Left: UTF-8 [CRLF] | Right: UTF-8 [LF]");
         // Compared as rewritten, shown as read.
@@ -309,11 +308,10 @@ private slots:
             row.rightText = row.rightLine >= 1 ? rightLines[row.rightLine - 1] : QString();
         }
         expected.rows = expectedRows;
-        expected.leftPath = job.leftPath;
-        expected.rightPath = job.rightPath;
-        expected.leftSuffix = expected.rightSuffix = QStringLiteral("txt");
-        expected.leftBytes.size = leftContent.size();
-        expected.rightBytes.size = rightContent.size();
+        expected.paths = job.paths;
+        expected.suffixes = {{QStringLiteral("txt"), QStringLiteral("txt")}};
+        expected.bytes[Side::Left].size = leftContent.size();
+        expected.bytes[Side::Right].size = rightContent.size();
         QCOMPARE(describe(outcome), describe(expected));
     }
 
@@ -418,13 +416,13 @@ private slots:
             TextCompareJob job = jobOn(QStringLiteral("mixed-") + options, left, rightBytes);
             job.settings = settings;
             const TextCompareOutcome outcome = textCompareWorker(job, nullptr);
-            QVERIFY(outcome.leftFile.text.lines.holdsLatin1());
-            QCOMPARE(outcome.rightFile.text.lines.holdsLatin1(), rightBytes == right);
+            QVERIFY(outcome.files[Side::Left].text.lines.holdsLatin1());
+            QCOMPARE(outcome.files[Side::Right].text.lines.holdsLatin1(), rightBytes == right);
 
-            const LineList wideLeft = outcome.leftFile.text.lines.toStringList();
-            const LineList wideRight = outcome.rightFile.text.lines.toStringList();
+            const LineList wideLeft = outcome.files[Side::Left].text.lines.toStringList();
+            const LineList wideRight = outcome.files[Side::Right].text.lines.toStringList();
             TextCompareOutcome expected = outcome;
-            expected.rows = compareUserLines(wideLeft, wideRight, settings, {}, {}, {}, {});
+            expected.rows = compareUserLines({{wideLeft, wideRight}}, settings, {}, {});
             QCOMPARE(describe(outcome), describe(expected));
             QVERIFY(outcome.rows.size() > 300);
         }
@@ -450,18 +448,18 @@ private slots:
         const TextCompareInput input = readCompareInput(job, nullptr);
         QCOMPARE(input.failure, QString());
         QCOMPARE(input.header, QStringLiteral("Left: ASCII [LF] | Right: UTF-8 [CRLF]"));
-        QCOMPARE(input.leftBytes.size, leftContent.size());
-        QCOMPARE(input.rightBytes.size, rightContent.size());
+        QCOMPARE(input.bytes[Side::Left].size, leftContent.size());
+        QCOMPARE(input.bytes[Side::Right].size, rightContent.size());
         QByteArray read;
-        QVERIFY(readSideBytes(job.leftPath, &read));
+        QVERIFY(readSideBytes(job.paths[Side::Left], &read));
         QVERIFY(read == leftContent);
-        QVERIFY(readSideBytes(job.rightPath, &read));
+        QVERIFY(readSideBytes(job.paths[Side::Right], &read));
         QVERIFY(read == rightContent);
-        QVERIFY(input.leftFile.text.lines == leftLines);
-        QVERIFY(input.rightFile.text.lines == rightLines);
-        QCOMPARE(input.leftFile.text.endings.count(LineEnding::Lf), leftLines.size() - 1);
-        QCOMPARE(input.leftFile.text.endings.constLast(), LineEnding::None);
-        QCOMPARE(input.rightFile.text.endings.count(LineEnding::CrLf), rightLines.size());
+        QVERIFY(input.files[Side::Left].text.lines == leftLines);
+        QVERIFY(input.files[Side::Right].text.lines == rightLines);
+        QCOMPARE(input.files[Side::Left].text.endings.count(LineEnding::Lf), leftLines.size() - 1);
+        QCOMPARE(input.files[Side::Left].text.endings.constLast(), LineEnding::None);
+        QCOMPARE(input.files[Side::Right].text.endings.count(LineEnding::CrLf), rightLines.size());
     }
 
     void lineEndings_data()

@@ -103,15 +103,15 @@ private slots:
         QTest::addColumn<QString>("nameFilter");
         QTest::addColumn<QStringList>("shown");
         const QStringList all{"changed.txt", "docs", "docs/inner.txt", "left.txt", "right.txt", "same.txt"};
-        QTest::newRow("everything") << int(FolderCompareController::ShowAll) << "*.*" << all;
+        QTest::newRow("everything") << int(ShowMode::All) << "*.*" << all;
         QTest::newRow("differences keep folders")
-            << int(FolderCompareController::ShowDifferences) << "*.*"
+            << int(ShowMode::Differences) << "*.*"
             << QStringList{"changed.txt", "docs", "left.txt", "right.txt"};
         QTest::newRow("identical keeps the folder holding one")
-            << int(FolderCompareController::ShowIdentical) << "*.*"
+            << int(ShowMode::Identical) << "*.*"
             << QStringList{"docs", "docs/inner.txt", "same.txt"};
         QTest::newRow("name filter spares folders")
-            << int(FolderCompareController::ShowAll) << "s*.txt" << QStringList{"docs", "same.txt"};
+            << int(ShowMode::All) << "s*.txt" << QStringList{"docs", "same.txt"};
     }
 
     void viewModesAndFilters()
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(controller.takeRoots(left, right));
         // A listing leaves every pair undecided: the modes need the verdicts of a content compare.
         QVERIFY(run(controller, FolderCompareController::ContentCompare));
-        controller.setViewMode(FolderCompareController::ViewMode(mode));
+        controller.setViewMode(ShowMode(mode));
         QVERIFY(controller.setNameFilter(nameFilter).isEmpty());
         QStringList visible;
         for (int row = 0; row < controller.rows().size(); ++row) {

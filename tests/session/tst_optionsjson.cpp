@@ -81,6 +81,38 @@ private slots:
         QCOMPARE(textSessionSettingsToJson(written).size(), 29);
     }
 
+    // Each side's value is written under that side's own key, as session files have always held it.
+    void sideKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("left read-only") << "leftReadOnly" << QJsonValue(true);
+        QTest::newRow("right read-only") << "rightReadOnly" << QJsonValue(false);
+        QTest::newRow("left file type") << "leftFileType" << QJsonValue("SQL");
+        QTest::newRow("right file type") << "rightFileType" << QJsonValue("Python script");
+        QTest::newRow("left encoding") << "leftEncoding" << QJsonValue("GBK");
+        QTest::newRow("right encoding") << "rightEncoding" << QJsonValue("UTF-16 LE");
+        QTest::newRow("left line ending") << "leftEol" << QJsonValue("Unix");
+        QTest::newRow("right line ending") << "rightEol" << QJsonValue("Mac");
+        QTest::newRow("left finds") << "leftReplaceFind" << QJsonValue(QJsonArray{"a", "b"});
+        QTest::newRow("left replacements") << "leftReplaceWith" << QJsonValue(QJsonArray{"x", "y"});
+        QTest::newRow("right finds") << "rightReplaceFind" << QJsonValue(QJsonArray{"c", "d", "e"});
+        QTest::newRow("right replacements") << "rightReplaceWith" << QJsonValue(QJsonArray{"1", "2", "3"});
+    }
+    void sideKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        TextSessionSettings written = unusualSettings();
+        written.readOnly[Side::Right] = false;
+        const QJsonObject json = textSessionSettingsToJson(written);
+        QCOMPARE(json.value(key), value);
+
+        TextSessionSettings read;
+        QVERIFY(textSessionSettingsFromJson(QJsonObject{{key, value}}, &read));
+        QCOMPARE(fieldsOf(read)[key], fieldsOf(written)[key]);
+    }
+
     void folderRoundTrip()
     {
         const FolderSessionSettings written = unusualFolderSettings();

@@ -43,6 +43,35 @@ private slots:
         compareFields(fieldsOf(loaded), expected);
     }
 
+    // Each side's value is stored under that side's own key, as the settings have always held it.
+    void sideKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("left read-only") << "leftReadOnly" << QVariant(true);
+        QTest::newRow("right read-only") << "rightReadOnly" << QVariant(false);
+        QTest::newRow("left file type") << "leftFileType" << QVariant("SQL");
+        QTest::newRow("right file type") << "rightFileType" << QVariant("Python script");
+        QTest::newRow("left encoding") << "leftEncoding" << QVariant("GBK");
+        QTest::newRow("right encoding") << "rightEncoding" << QVariant("UTF-16 LE");
+        QTest::newRow("left line ending") << "leftEol" << QVariant("Unix");
+        QTest::newRow("right line ending") << "rightEol" << QVariant("Mac");
+        QTest::newRow("left first rule") << "leftFind0" << QVariant("a");
+        QTest::newRow("left second replacement") << "leftWith1" << QVariant("y");
+        QTest::newRow("right third rule") << "rightFind2" << QVariant("e");
+        QTest::newRow("right third replacement") << "rightWith2" << QVariant("3");
+    }
+    void sideKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        TextSessionSettings saved = unusualSettings();
+        saved.readOnly[Side::Right] = false;
+        saveTextDefaults(saved);
+        QSettings store(kToolStoreName, kToolStoreName);
+        QCOMPARE(store.value(QStringLiteral("TextSession/Defaults/") + key).toString(), value.toString());
+    }
+
     // What older or hand-edited stores hold, and how it loads.
     void storedGroups_data()
     {
@@ -94,10 +123,10 @@ private slots:
     void rulesOfUnequalLength()
     {
         TextSessionSettings saved;
-        saved.leftReplaceFind = QStringList{"a", "b"};
-        saved.leftReplaceWith = QStringList{"x"};
-        saved.rightReplaceFind = QStringList{"c", "d", "e"};
-        saved.rightReplaceWith = QStringList{"1", "2", "3"};
+        saved.replaceFind[Side::Left] = QStringList{"a", "b"};
+        saved.replaceWith[Side::Left] = QStringList{"x"};
+        saved.replaceFind[Side::Right] = QStringList{"c", "d", "e"};
+        saved.replaceWith[Side::Right] = QStringList{"1", "2", "3"};
         saveTextDefaults(saved);
         saveTextPreset(QStringLiteral("rules"), saved);
 
@@ -108,16 +137,16 @@ private slots:
 
         TextSessionSettings defaults;
         loadTextDefaults(&defaults);
-        QCOMPARE(defaults.leftReplaceFind, (QStringList{"a", "b"}));
-        QCOMPARE(defaults.leftReplaceWith, (QStringList{"x", ""}));
-        QCOMPARE(defaults.rightReplaceFind, saved.rightReplaceFind);
-        QCOMPARE(defaults.rightReplaceWith, saved.rightReplaceWith);
+        QCOMPARE(defaults.replaceFind[Side::Left], (QStringList{"a", "b"}));
+        QCOMPARE(defaults.replaceWith[Side::Left], (QStringList{"x", ""}));
+        QCOMPARE(defaults.replaceFind[Side::Right], saved.replaceFind[Side::Right]);
+        QCOMPARE(defaults.replaceWith[Side::Right], saved.replaceWith[Side::Right]);
 
         TextSessionSettings preset;
         QVERIFY(applyTextPresetByName(QStringLiteral("rules"), &preset));
-        QCOMPARE(preset.leftReplaceFind, (QStringList{"a", "b", ""}));
-        QCOMPARE(preset.leftReplaceWith, (QStringList{"x", "", ""}));
-        QCOMPARE(preset.rightReplaceFind, saved.rightReplaceFind);
+        QCOMPARE(preset.replaceFind[Side::Left], (QStringList{"a", "b", ""}));
+        QCOMPARE(preset.replaceWith[Side::Left], (QStringList{"x", "", ""}));
+        QCOMPARE(preset.replaceFind[Side::Right], saved.replaceFind[Side::Right]);
     }
 
     void presetNames_data()

@@ -77,7 +77,7 @@ public:
     TextSessionSettings& settings() { return w.controller().settings(); }
     void setReadOnly(Side side, bool readOnly)
     {
-        (side == Side::Left ? settings().leftReadOnly : settings().rightReadOnly) = readOnly;
+        settings().readOnly[side] = readOnly;
         w.applyEditLock();
     }
 
@@ -87,8 +87,7 @@ public:
     {
         TextCompareOutcome outcome;
         outcome.rows = rows;
-        outcome.leftPath = leftPath;
-        outcome.rightPath = rightPath;
+        outcome.paths = {{leftPath, rightPath}};
         w.onTextCompareFinished(generation(), std::move(outcome));
     }
     quint64 generation() const { return w.controller().generation(); }

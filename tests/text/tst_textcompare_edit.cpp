@@ -266,9 +266,9 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
     QCOMPARE(target->toPlainText(), copied);
 
     if (toRight)
-        widget.onSaveRight();
+        widget.onSave(Side::Right);
     else
-        widget.onSaveLeft();
+        widget.onSave(Side::Left);
     QCOMPARE(readTestFile(toRight ? right : left), saved);
     QVERIFY(!(toRight ? probe.dirty(Side::Right) : probe.dirty(Side::Left)));
     QCOMPARE(
@@ -483,8 +483,8 @@ void TestTextCompareEdit::blockCopyKeepsTextTypedJustBefore()
     QVERIFY2(pane->toPlainText().contains(line + typed), qPrintable(pane->toPlainText()));
     QVERIFY2(widget.rightPane->toPlainText().contains(QStringLiteral("value = 1")),
              qPrintable(widget.rightPane->toPlainText()));
-    widget.onSaveLeft();
-    widget.onSaveRight();
+    widget.onSave(Side::Left);
+    widget.onSave(Side::Right);
     QVERIFY(readTestFile(typedLeft ? left : right).contains((line + typed + QLatin1Char('\n')).toUtf8()));
     QVERIFY(readTestFile(right).contains("\nvalue = 1\n"));
 }
@@ -511,7 +511,7 @@ void TestTextCompareEdit::blockCopyNeedsAnEditableTarget()
     const QString before = widget.rightPane->toPlainText();
 
     widget.controller().onNextDiff();
-    widget.onCopyLeftToRight();
+    widget.onCopyInto(Side::Right);
     emit widget.leftPane->arrowClicked(probe.blockStarts().last());
     QCOMPARE(widget.rightPane->toPlainText(), before);
     QVERIFY(!probe.dirty(Side::Right));
@@ -552,7 +552,7 @@ void TestTextCompareEdit::typedTextBecomesLinesWhileFillersStayOut()
     widget.leftPane->setTextCursor(cursor);
     typeInto(widget.leftPane, typed);
     QVERIFY(probe.waitRediff());
-    widget.onSaveLeft();
+    widget.onSave(Side::Left);
     QCOMPARE(readTestFile(left), saved);
 }
 
@@ -770,9 +770,9 @@ void TestTextCompareEdit::savesInTheChosenLineEndingAndEncoding()
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(true);
     widget.controller().onNextDiff();
-    widget.onCopyRightToLeft();
+    widget.onCopyInto(Side::Left);
     probe.eolCombo(Side::Left)->setCurrentText(lineEnding);
-    widget.onSaveLeft();
+    widget.onSave(Side::Left);
     QCOMPARE(readTestFile(left), saved);
 }
 
@@ -806,7 +806,7 @@ void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits()
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(true);
     widget.controller().onNextDiff();
-    widget.onCopyRightToLeft();
+    widget.onCopyInto(Side::Left);
     if (becomesFolder) {
         QVERIFY(QFile::remove(left));
         QVERIFY(QDir().mkdir(left));
@@ -824,7 +824,7 @@ void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits()
     replies << ModalAnswers::click(QMessageBox::Ok);
     titles << QStringLiteral("Save failed");
     ModalAnswers answers(replies);
-    widget.onSaveLeft();
+    widget.onSave(Side::Left);
     QCOMPARE(answers.titles, titles);
     // The reason follows on a line of its own.
     QVERIFY2(answers.texts.constLast().startsWith(
@@ -849,9 +849,9 @@ void TestTextCompareEdit::savesToTheComparedFile()
     QVERIFY(probe.compare(left, right));
     widget.editButton->setChecked(true);
     widget.controller().onNextDiff();
-    widget.onCopyRightToLeft();
+    widget.onCopyInto(Side::Left);
     widget.leftPathEdit->setText(typed);
-    widget.onSaveLeft();
+    widget.onSave(Side::Left);
     QVERIFY(!QFile::exists(typed));
     QVERIFY(readTestFile(left) != kLeftFixture);
     QCOMPARE(probe.status(), QStringLiteral("Left file saved: %1").arg(left));
@@ -882,7 +882,7 @@ void TestTextCompareEdit::asksForANameWhenTheSideHasNoFile()
     QVERIFY(probe.dirty(Side::Left));
 
     ModalAnswers answers({ModalAnswers::chooseFile(chosen)});
-    widget.onSaveLeft();
+    widget.onSave(Side::Left);
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save left file as")});
     QCOMPARE(readTestFile(chosen), saved);
     QCOMPARE(widget.leftPathEdit->text(), chosen);
@@ -929,7 +929,7 @@ void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully()
     QVERIFY(probe.dirty(Side::Left));
 
     ModalAnswers answers({ModalAnswers::click(saveAnyway ? QMessageBox::Yes : QMessageBox::No)});
-    widget.onSaveLeft();
+    widget.onSave(Side::Left);
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save left file")});
     QVERIFY2(answers.texts.at(0).contains(reason), qPrintable(answers.texts.at(0)));
     QCOMPARE(readTestFile(left) == leftBytes, !saveAnyway);
@@ -950,7 +950,7 @@ void TestTextCompareEdit::bytesThatDidNotDecodeAreWrittenBack()
     QVERIFY(probe.dirty(Side::Left));
 
     ModalAnswers answers(QList<ModalAnswers::Answer>{});
-    widget.onSaveLeft();
+    widget.onSave(Side::Left);
     QCOMPARE(answers.titles, QStringList());
     QCOMPARE(readTestFile(left), QByteArray("\xd6\xd0\nsame\nnew\n\xd6"));
     QVERIFY(!probe.dirty(Side::Left));

@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(widget.sessionSettings().ignoreCase, ignoreCase);
         QCOMPARE(widget.sessionSettings().importantCharacterCase, !ignoreCase);
         QCOMPARE(widget.sessionSettings().ignoreWhitespace, ignoreWhitespace);
-        QCOMPARE(widget.sessionSettings().leftPath, left);
+        QCOMPARE(widget.sessionSettings().path[Side::Left], left);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(differingRows(probe.rows().toList()), differing);
         QCOMPARE(widget.leftPathEdit->text(), left);

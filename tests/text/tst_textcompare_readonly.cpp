@@ -109,7 +109,7 @@ void TestTextCompareReadOnly::resultShowsInTheFormItsSizeCalls()
         QCOMPARE(pane->isVisible(), !readOnly);
         QCOMPARE(view->isVisible(), readOnly);
         QCOMPARE(view->rows().size(), readOnly ? rows : 0);
-        QCOMPARE(view->showsLeftSide(), left);
+        QCOMPARE(view->shownSide(), left ? Side::Left : Side::Right);
         // The panes' documents hold no rows of a result shown read-only.
         QCOMPARE(pane->document()->blockCount(), readOnly ? 1 : rows);
         QCOMPARE(pane->toPlainText().isEmpty(), readOnly);

@@ -445,10 +445,9 @@ void TestTextCompareRun::ignoresStaleResults()
     const quint64 stale = probe.generation() - 1;
     TextCompareOutcome outcome;
     outcome.rows = QList<DiffLine>{DiffLine{Added, {}, QStringLiteral("new"), -1, 1}};
-    outcome.leftPath = left;
-    outcome.rightPath = right;
+    outcome.paths = {{left, right}};
     outcome.header = QStringLiteral("stale header");
-    outcome.rightBytes = SourceBytesFacts{4, {}, {}, false, {}};
+    outcome.bytes[Side::Right] = SourceBytesFacts{4, {}, {}, false, {}};
     widget.onTextCompareFinished(stale, std::move(outcome));
     probe.deliverMessage(stale, QStringLiteral("Cannot open left file: stale"));
     QCOMPARE(probe.status(), status);

@@ -201,8 +201,8 @@ void TestTextCompareSave::savesExactlyWhatTheUserLeft()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     if (options == QLatin1String("replace")) {
-        probe.settings().leftReplaceFind = QStringList{QStringLiteral("two")};
-        probe.settings().leftReplaceWith = QStringList{QStringLiteral("2")};
+        probe.settings().replaceFind[Side::Left] = QStringList{QStringLiteral("two")};
+        probe.settings().replaceWith[Side::Left] = QStringList{QStringLiteral("2")};
     } else if (options == QLatin1String("unimportant")) {
         probe.settings().unimportantText = QStringList{QStringLiteral("//")};
     }
@@ -230,9 +230,9 @@ void TestTextCompareSave::savesExactlyWhatTheUserLeft()
     }
     QVERIFY(probe.waitRediff());
     if (saveRight)
-        widget.onSaveRight();
+        widget.onSave(Side::Right);
     else
-        widget.onSaveLeft();
+        widget.onSave(Side::Left);
 
     const QString target = words[0] == QLatin1String("swap") || words[0] == QLatin1String("retype")
                                || saveRight
@@ -296,7 +296,7 @@ void TestTextCompareSave::fullDiskKeepsTheFileAndTheEdits()
 
     QVERIFY(disk.fill());
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
-    widget.onSaveLeft();
+    widget.onSave(Side::Left);
     disk.release();
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save failed")});
     QVERIFY2(answers.texts.at(0).startsWith(QStringLiteral("Cannot write file: %1\n").arg(leftPath)),
@@ -368,7 +368,7 @@ void TestTextCompareSave::aReadOnlyFileIsRefusedAndSavedElsewhere()
         return elsewhere;
     };
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Save)});
-    widget.onSaveLeft();
+    widget.onSave(Side::Left);
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save failed")});
     QCOMPARE(answers.texts.value(0),
              QStringLiteral("Cannot write file: %1\n%2").arg(locked.path(), locked.writeFailure()));
@@ -427,7 +427,7 @@ void TestTextCompareSave::asksBeforeOverwritingAFileChangedOnDisk()
     if (beforeCompare)
         QTest::keyClick(widget.leftPathEdit, Qt::Key_Return);
     else
-        widget.onSaveLeft();
+        widget.onSave(Side::Left);
     QVERIFY(probe.waitIdle());
     QCOMPARE(answers.titles, titles);
     QVERIFY(answers.texts.constLast().contains(leftPath));

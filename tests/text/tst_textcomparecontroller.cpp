@@ -20,8 +20,7 @@ void deliver(TextCompareController& controller, const QList<DiffLine>& rows)
 {
     TextCompareOutcome outcome;
     outcome.rows = rows;
-    outcome.leftPath = QStringLiteral("l.txt");
-    outcome.rightPath = QStringLiteral("r.txt");
+    outcome.paths = {{QStringLiteral("l.txt"), QStringLiteral("r.txt")}};
     controller.finishRun(controller.generation(), std::move(outcome));
 }
 

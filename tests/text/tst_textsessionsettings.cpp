@@ -169,8 +169,8 @@ private slots:
         TextSessionSettings outOfRange = unusual;
         outOfRange.curvatureTolerance = 250000;
         outOfRange.alignAlgorithm = 7;
-        outOfRange.leftFileType = QStringLiteral("Fortran");
-        outOfRange.rightEncoding = QStringLiteral("EBCDIC");
+        outOfRange.fileType[Side::Left] = QStringLiteral("Fortran");
+        outOfRange.encoding[Side::Right] = QStringLiteral("EBCDIC");
         QTest::newRow("values no control holds")
             << outOfRange
             << Fields{{"curvatureTolerance", 100000}, {"alignAlgorithm", 0},
@@ -185,7 +185,7 @@ private slots:
                       {"sameAsLeftFileFormat", true}};
 
         TextSessionSettings blanks = unusual;
-        blanks.leftPath = QStringLiteral("  /a/left.txt ");
+        blanks.path[Side::Left] = QStringLiteral("  /a/left.txt ");
         blanks.alignAlgorithm = 3;
         QTest::newRow("paths trimmed, unaligned kept")
             << blanks << Fields{{"leftPath", QStringLiteral("/a/left.txt")}, {"alignAlgorithm", 3}};
@@ -245,13 +245,13 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, collected);
         TextSessionSettings settings;
-        settings.leftEncoding = settings.rightEncoding = stored;
+        settings.encoding[Side::Left] = settings.encoding[Side::Right] = stored;
         TextSessionSettingsDialog dialog(settings, nullptr, 1);
         QCOMPARE(dialog.leftEncodingCombo->currentText(), shown);
         QCOMPARE(dialog.rightEncodingCombo->currentText(), shown);
         dialog.collectSettings();
-        QCOMPARE(dialog.settings.leftEncoding, collected);
-        QCOMPARE(dialog.settings.rightEncoding, collected);
+        QCOMPARE(dialog.settings.encoding[Side::Left], collected);
+        QCOMPARE(dialog.settings.encoding[Side::Right], collected);
     }
 
     // A file from anywhere: anything but importance rules is refused with its reason, and the
@@ -507,10 +507,10 @@ private slots:
         QFETCH(QStringList, cells);
         QFETCH(Fields, collected);
         TextSessionSettings stored;
-        stored.leftReplaceFind = leftFind;
-        stored.leftReplaceWith = leftWith;
-        stored.rightReplaceFind = rightFind;
-        stored.rightReplaceWith = rightWith;
+        stored.replaceFind[Side::Left] = leftFind;
+        stored.replaceWith[Side::Left] = leftWith;
+        stored.replaceFind[Side::Right] = rightFind;
+        stored.replaceWith[Side::Right] = rightWith;
         TextSessionSettingsDialog dialog(stored, nullptr, 4);
         QCOMPARE(TextSessionSettingsDialogTest(dialog).cellTexts(), cells);
         dialog.collectSettings();
@@ -520,8 +520,8 @@ private slots:
     void editsReplacementRows()
     {
         TextSessionSettings stored;
-        stored.leftReplaceFind = QStringList{"r0", "r1", "r2", "r3"};
-        stored.leftReplaceWith = QStringList{"w0", "w1", "w2", "w3"};
+        stored.replaceFind[Side::Left] = QStringList{"r0", "r1", "r2", "r3"};
+        stored.replaceWith[Side::Left] = QStringList{"w0", "w1", "w2", "w3"};
         TextSessionSettingsDialog dialog(stored, nullptr, 4);
         TextSessionSettingsDialogTest probe(dialog);
         QTableWidget* table = dialog.replacementTable;
@@ -535,15 +535,15 @@ private slots:
         table->setSelectionMode(QAbstractItemView::ExtendedSelection);
         probe.removeRows();
         dialog.collectSettings();
-        QCOMPARE(dialog.settings.leftReplaceFind, (QStringList{"r0", "r2"}));
+        QCOMPARE(dialog.settings.replaceFind[Side::Left], (QStringList{"r0", "r2"}));
 
         // A new row, never edited, is an empty rule on both sides.
         probe.addRow();
         QCOMPARE(table->currentRow(), 2);
         QCOMPARE(table->currentColumn(), 0);
         dialog.collectSettings();
-        QCOMPARE(dialog.settings.leftReplaceFind, (QStringList{"r0", "r2", ""}));
-        QCOMPARE(dialog.settings.rightReplaceWith, (QStringList{"", "", ""}));
+        QCOMPARE(dialog.settings.replaceFind[Side::Left], (QStringList{"r0", "r2", ""}));
+        QCOMPARE(dialog.settings.replaceWith[Side::Right], (QStringList{"", "", ""}));
 
         // Cancelling the second question keeps the old find text too.
         table->setCurrentCell(0, 0);
@@ -553,7 +553,7 @@ private slots:
             QCOMPARE(answers.titles, (QStringList{"Replacement rule", "Replace with"}));
         }
         dialog.collectSettings();
-        QCOMPARE(dialog.settings.leftReplaceFind.value(0), QStringLiteral("r0"));
+        QCOMPARE(dialog.settings.replaceFind[Side::Left].value(0), QStringLiteral("r0"));
 
         table->setCurrentCell(2, 1);
         {
@@ -563,7 +563,7 @@ private slots:
         }
         QCOMPARE(table->item(2, 1)->text(), QStringLiteral("find  ->  "));
         dialog.collectSettings();
-        QCOMPARE(dialog.settings.rightReplaceFind, (QStringList{"", "", "find"}));
+        QCOMPARE(dialog.settings.replaceFind[Side::Right], (QStringList{"", "", "find"}));
         QCOMPARE(unexpected.titles, QStringList());
     }
 
@@ -593,7 +593,7 @@ private slots:
 
         UnexpectedDialogs unexpected;
         ModalAnswers answers({acceptSettings([scope](TextSessionSettingsDialog* settings) {
-            QCOMPARE(settings->leftPathCombo->currentText(), QDir::toNativeSeparators(settings->settings.leftPath));
+            QCOMPARE(settings->leftPathCombo->currentText(), QDir::toNativeSeparators(settings->settings.path[Side::Left]));
             settings->characterCaseCheck->setChecked(false);
             settings->scopeCombo->setCurrentIndex(scope);
         })});

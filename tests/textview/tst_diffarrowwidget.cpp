@@ -13,7 +13,7 @@ struct StripFixture {
     explicit StripFixture(const QString& kinds)
     {
         rows = rowsFromKinds(kinds);
-        view.setLines(rows, true);
+        view.setLines(rows, Side::Left);
         view.resize(400, 300);
         view.show();
         strip.setEditor(&view);
@@ -101,9 +101,9 @@ void TestDiffArrowWidget::visibleBlocksFollowTheView_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("scrollTo");
     QTest::addColumn<QString>("blocks");
-    QTest::newRow("blocks as rows") << "EMMEAER" << int(ShowAll) << 0 << "1-2,4-4,6-6";
-    QTest::newRow("hidden identical rows keep blocks apart") << "EMEMEE" << int(ShowDifferences) << 0 << "1-1,3-3";
-    QTest::newRow("block above the viewport starts at the first row shown") << kindRuns("200M") << int(ShowAll)
+    QTest::newRow("blocks as rows") << "EMMEAER" << int(ShowMode::All) << 0 << "1-2,4-4,6-6";
+    QTest::newRow("hidden identical rows keep blocks apart") << "EMEMEE" << int(ShowMode::Differences) << 0 << "1-1,3-3";
+    QTest::newRow("block above the viewport starts at the first row shown") << kindRuns("200M") << int(ShowMode::All)
                                                                              << 50 << "50-";
 }
 
@@ -114,7 +114,7 @@ void TestDiffArrowWidget::visibleBlocksFollowTheView()
     QFETCH(int, scrollTo);
     QFETCH(QString, blocks);
     StripFixture fixture(kinds);
-    fixture.view.folding().setShowMode(DiffShowMode(mode));
+    fixture.view.folding().setShowMode(ShowMode(mode));
     fixture.view.folding().apply();
     fixture.view.verticalScrollBar()->setValue(scrollTo);
     const QList<ArrowBlock> found =

@@ -42,7 +42,7 @@ void TestDiffGutter::widthGrowsWithTheDigitsOfTheBlockCount()
     showView(view);
     const int advance = QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('9'));
     const auto widthFor = [&view](int rows) {
-        view.setLines(rowsFromKinds(QString(rows, QLatin1Char('E'))), true);
+        view.setLines(rowsFromKinds(QString(rows, QLatin1Char('E'))), Side::Left);
         // The gutter and the viewport margin follow the width, not only the computed value.
         const int width = view.lineNumberAreaWidth();
         if (view.lineNumberWidget()->width() != width || view.viewport()->x() != view.contentsRect().left() + width)
@@ -94,7 +94,7 @@ void TestDiffGutter::hitTestsFindMarkersAndArrows()
     QFETCH(int, fold);
     QFETCH(int, arrow);
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(kinds), leftSide);
+    view.setLines(rowsFromKinds(kinds), leftSide ? Side::Left : Side::Right);
     if (foldedRegion >= 0)
         view.folding().toggle(foldedRegion);
     showView(view);
@@ -122,7 +122,7 @@ void TestDiffGutter::pressesFoldOrAskForACopy()
     QFETCH(Qt::MouseButton, button);
     QFETCH(QString, expected);
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(QStringLiteral("EEEMMMMME")), true);
+    view.setLines(rowsFromKinds(QStringLiteral("EEEMMMMME")), Side::Left);
     showView(view);
     QStringList log;
     connect(&view, &DiffTextEdit::arrowClicked, this, [&log](int line) { log << QStringLiteral("arrow %1").arg(line); });

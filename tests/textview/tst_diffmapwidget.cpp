@@ -19,7 +19,7 @@ struct MapFixture {
     explicit MapFixture(const QString& kinds)
     {
         const QList<DiffLine> rows = rowsFromKinds(kinds);
-        view.setLines(rows, true);
+        view.setLines(rows, Side::Left);
         view.resize(400, 300);
         map.setEditor(&view);
         map.setLines(rows);
@@ -177,7 +177,7 @@ void TestDiffMapWidget::followsOnlyTheLatestView()
 {
     MapFixture fixture(kindRuns(QStringLiteral("100E")));
     DiffTextEdit other;
-    other.setLines(rowsFromKinds(kindRuns(QStringLiteral("100E"))), true);
+    other.setLines(rowsFromKinds(kindRuns(QStringLiteral("100E"))), Side::Left);
     fixture.map.setEditor(&other);
     fixture.view.setCurrentLine(50); // the view followed before: the pointer must not move
     const QImage image = fixture.image();
@@ -195,7 +195,7 @@ void TestDiffMapWidget::followsAReadOnlyRowsView()
     DiffRowsView view;
     view.resize(400, 300);
     view.show();
-    view.setRows(rows, true);
+    view.setRows(rows, Side::Left);
     fixture.map.setEditor(&view);
     fixture.map.setLines(rows);
 

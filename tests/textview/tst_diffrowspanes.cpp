@@ -30,7 +30,7 @@ std::unique_ptr<QWidget> paneShowing(bool editable, const QList<DiffLine>& rows,
         auto view = std::make_unique<DiffTextEdit>();
         // As the text compare has it: the highlighter sets each row's formats.
         new SyntaxHighlighter(view->document());
-        view->setLines(rows, true);
+        view->setLines(rows, Side::Left);
         view->showAllRows();
         *pane = view.get();
         view->resize(500, 300);
@@ -38,7 +38,7 @@ std::unique_ptr<QWidget> paneShowing(bool editable, const QList<DiffLine>& rows,
         return view;
     }
     auto view = std::make_unique<DiffRowsView>();
-    view->setRows(DiffRows(rows), true);
+    view->setRows(DiffRows(rows), Side::Left);
     *pane = view.get();
     view->resize(500, 300);
     view->show();
@@ -130,11 +130,11 @@ private slots:
         QTest::addColumn<int>("last");
         for (const bool editable : {true, false}) {
             const char* view = editable ? "editable" : "read-only";
-            QTest::newRow(qPrintable(QStringLiteral("%1: all").arg(view))) << editable << int(ShowAll) << 0 << 4;
+            QTest::newRow(qPrintable(QStringLiteral("%1: all").arg(view))) << editable << int(ShowMode::All) << 0 << 4;
             QTest::newRow(qPrintable(QStringLiteral("%1: differences").arg(view)))
-                << editable << int(ShowDifferences) << 1 << 3;
+                << editable << int(ShowMode::Differences) << 1 << 3;
             QTest::newRow(qPrintable(QStringLiteral("%1: identical").arg(view)))
-                << editable << int(ShowIdentical) << 0 << 4;
+                << editable << int(ShowMode::Identical) << 0 << 4;
         }
     }
     void showModesAlikeInBothViews()
@@ -150,7 +150,7 @@ private slots:
                                    {Equal, "end", "end", 4, 4}};
         DiffRowsPane* pane = nullptr;
         const auto view = paneShowing(editable, rows, &pane);
-        pane->showRows(DiffShowMode(mode));
+        pane->showRows(ShowMode(mode));
         QCoreApplication::processEvents();
         QCOMPARE(int(pane->currentShowMode()), mode);
         QCOMPARE(pane->rowsInView(), qMakePair(first, last));

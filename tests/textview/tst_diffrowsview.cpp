@@ -71,12 +71,12 @@ void TestDiffRowsView::scrollShowsTheRowsOfThatPosition_data()
     QTest::addColumn<int>("firstRow");
     QTest::addColumn<int>("shownRows");
 
-    QTest::newRow("top of all rows") << kindRuns("300E 10M 300E") << int(ShowAll) << 0 << 0 << 610;
-    QTest::newRow("far down all rows") << kindRuns("300E 10M 300E") << int(ShowAll) << 450 << 450 << 610;
-    QTest::newRow("differences only") << kindRuns("300E 10M 300E 5A") << int(ShowDifferences) << 0 << 300 << 15;
-    QTest::newRow("differences, second run") << kindRuns("10E 100R 300E 100A 200E") << int(ShowDifferences) << 100
+    QTest::newRow("top of all rows") << kindRuns("300E 10M 300E") << int(ShowMode::All) << 0 << 0 << 610;
+    QTest::newRow("far down all rows") << kindRuns("300E 10M 300E") << int(ShowMode::All) << 450 << 450 << 610;
+    QTest::newRow("differences only") << kindRuns("300E 10M 300E 5A") << int(ShowMode::Differences) << 0 << 300 << 15;
+    QTest::newRow("differences, second run") << kindRuns("10E 100R 300E 100A 200E") << int(ShowMode::Differences) << 100
                                              << 410 << 200;
-    QTest::newRow("identical only") << kindRuns("10M 300E 10A 300E") << int(ShowIdentical) << 300 << 320 << 600;
+    QTest::newRow("identical only") << kindRuns("10M 300E 10A 300E") << int(ShowMode::Identical) << 300 << 320 << 600;
 }
 
 void TestDiffRowsView::scrollShowsTheRowsOfThatPosition()
@@ -89,8 +89,8 @@ void TestDiffRowsView::scrollShowsTheRowsOfThatPosition()
 
     DiffRowsView view;
     showView(view);
-    view.setRows(rowsFromKinds(kinds), true);
-    view.showRows(DiffShowMode(mode));
+    view.setRows(rowsFromKinds(kinds), Side::Left);
+    view.showRows(ShowMode(mode));
     QCOMPARE(view.shownRowCount(), shownRows);
     view.verticalScrollBar()->setValue(scroll);
     const QPair<int, int> inView = view.rowsInView();
@@ -134,7 +134,7 @@ void TestDiffRowsView::keysMoveTheCurrentRow()
 
     DiffRowsView view;
     showView(view);
-    view.setRows(rowsFromKinds(kindRuns("500E 10M 490E")), true);
+    view.setRows(rowsFromKinds(kindRuns("500E 10M 490E")), Side::Left);
     view.setFocus();
     for (const QKeyCombination key : keys)
         QTest::keyClick(&view, key.key(), key.keyboardModifiers());
@@ -150,7 +150,7 @@ void TestDiffRowsView::goToLineBringsAFarRowIntoView()
 {
     DiffRowsView left;
     showView(left);
-    left.setRows(rowsFromKinds(kindRuns("5000E 3A 5000E")), true);
+    left.setRows(rowsFromKinds(kindRuns("5000E 3A 5000E")), Side::Left);
     QSignalSpy current(&left, &DiffRowsView::currentLineChanged);
     QSignalSpy activated(&left, &DiffRowsView::lineActivated);
     left.goToLine(5001);
@@ -162,7 +162,7 @@ void TestDiffRowsView::goToLineBringsAFarRowIntoView()
     QVERIFY(inView.first < 5001 && 5001 < inView.second);
     QVERIFY(qAbs((inView.first + inView.second) / 2 - 5001) <= 1);
     // Under a show mode that hides it, the first row shown after it comes.
-    left.showRows(ShowDifferences);
+    left.showRows(ShowMode::Differences);
     left.goToLine(7000);
     QCOMPARE(left.rowsInView().first, 5000);
 }
@@ -192,7 +192,7 @@ void TestDiffRowsView::findGoesOverEveryRow()
 
     DiffRowsView view;
     showView(view);
-    view.setRows(rowsFromKinds(QString(10000, QLatin1Char('E'))), false);
+    view.setRows(rowsFromKinds(QString(10000, QLatin1Char('E'))), Side::Right);
     QCOMPARE(RowSearch::plainText(text).matchesIn(view.searchRows()).size(), count);
     for (const int row : rows) {
         QCOMPARE(forward ? view.findNext(text) : view.findPrevious(text), row >= 0);
@@ -226,7 +226,7 @@ void TestDiffRowsView::copyGivesTheSelectedLinesOfThisSide()
 
     DiffRowsView view;
     showView(view);
-    view.setRows(rowsFromKinds(QStringLiteral("ERAE")), leftSide);
+    view.setRows(rowsFromKinds(QStringLiteral("ERAE")), leftSide ? Side::Left : Side::Right);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pointOfRow(view, from));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, pointOfRow(view, to));
     QCOMPARE(view.selectedRows(), qMakePair(qMin(from, to), qMax(from, to)));
@@ -274,8 +274,8 @@ void TestDiffRowsView::rowsArePaintedInTheirKindsColours()
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("RAME"));
     rows[2].leftText = QStringLiteral("abc xxxxxxxx def");
     rows[2].rightText = QStringLiteral("abc yyyyyyyy def");
-    left.setRows(rows, true);
-    right.setRows(rows, false);
+    left.setRows(rows, Side::Left);
+    right.setRows(rows, Side::Right);
     left.refreshTheme();
     right.refreshTheme();
     const QImage leftImage = left.viewport()->grab().toImage();
@@ -283,12 +283,12 @@ void TestDiffRowsView::rowsArePaintedInTheirKindsColours()
     const int h = QFontMetrics(left.font()).height();
     // Far right of each row, where no text lies.
     const auto groundOf = [h](const QImage& image, int row) { return image.pixelColor(image.width() - 5, row * h + h / 2); };
-    QCOMPARE(groundOf(leftImage, 0), rowColours(Removed, true).background);
-    QCOMPARE(groundOf(rightImage, 1), rowColours(Added, false).background);
-    QCOMPARE(groundOf(leftImage, 2), rowColours(Modified, true).background);
-    QCOMPARE(groundOf(rightImage, 2), rowColours(Modified, false).background);
+    QCOMPARE(groundOf(leftImage, 0), rowColours(Removed, Side::Left).background);
+    QCOMPARE(groundOf(rightImage, 1), rowColours(Added, Side::Right).background);
+    QCOMPARE(groundOf(leftImage, 2), rowColours(Modified, Side::Left).background);
+    QCOMPARE(groundOf(rightImage, 2), rowColours(Modified, Side::Right).background);
     // The changed characters carry the mark colour somewhere in their row.
-    const QColor mark = rowColours(Modified, true).changed;
+    const QColor mark = rowColours(Modified, Side::Left).changed;
     bool marked = false;
     for (int x = 0; x < leftImage.width() && !marked; ++x)
         marked = leftImage.pixelColor(x, 2 * h + 1) == mark;
@@ -301,7 +301,7 @@ void TestDiffRowsView::ctrlWheelZooms()
 {
     DiffRowsView view;
     showView(view);
-    view.setRows(rowsFromKinds(QString(200, QLatin1Char('E'))), true);
+    view.setRows(rowsFromKinds(QString(200, QLatin1Char('E'))), Side::Left);
     const int before = view.font().pointSize();
     const int pageBefore = view.rowsPerPage();
     QSignalSpy zoomed(&view, &DiffRowsView::fontZoomChanged);
@@ -313,7 +313,7 @@ void TestDiffRowsView::ctrlWheelZooms()
     QCOMPARE(zoomed.first().first().toInt(), before + 1);
     QVERIFY(view.rowsPerPage() <= pageBefore);
     // New rows keep the size.
-    view.setRows(rowsFromKinds(QString(20, QLatin1Char('E'))), true);
+    view.setRows(rowsFromKinds(QString(20, QLatin1Char('E'))), Side::Left);
     QCOMPARE(view.font().pointSize(), before + 1);
 }
 
@@ -333,7 +333,7 @@ void TestDiffRowsView::patternMatchesAreMarkedInTheirRows()
     showView(view);
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEE"));
     rows[1].leftText = rows[1].rightText = text;
-    view.setRows(rows, true);
+    view.setRows(rows, Side::Left);
     const QImage before = view.viewport()->grab().toImage();
     view.showMatches({TextMatch{1, 0, 4}});
     const QImage marked = view.viewport()->grab().toImage();
@@ -358,7 +358,7 @@ void TestDiffRowsView::aVeryLongRowIsShownCutWithItsToolTip()
     showView(view);
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EM"));
     rows[1].leftText = QString(3 * DiffTextEdit::kMaxShownRowChars, QLatin1Char('x'));
-    view.setRows(rows, true);
+    view.setRows(rows, Side::Left);
     view.viewport()->repaint();
     // The range reaches the cut and its mark, not the whole row.
     const int charWidth = QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('0'));

@@ -253,7 +253,7 @@ void TestDiffTextEdit::foldRegionsAreRunsOfIdenticalRows()
     QFETCH(QString, kinds);
     QFETCH(QString, regions);
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(kinds), true);
+    view.setLines(rowsFromKinds(kinds), Side::Left);
     QCOMPARE(regionsText(view), regions);
 }
 
@@ -264,14 +264,14 @@ void TestDiffTextEdit::visibilityFollowsShowModeAndFolding_data()
     QTest::addColumn<QList<int>>("folds");
     QTest::addColumn<QString>("visible");
     const QString kinds = QStringLiteral("EEAEMEEE");
-    QTest::newRow("all") << kinds << int(ShowAll) << QList<int>() << "11111111";
-    QTest::newRow("differences keep the first row of each run") << kinds << int(ShowDifferences) << QList<int>()
+    QTest::newRow("all") << kinds << int(ShowMode::All) << QList<int>() << "11111111";
+    QTest::newRow("differences keep the first row of each run") << kinds << int(ShowMode::Differences) << QList<int>()
                                                                  << "10101100";
-    QTest::newRow("identical hides changed rows") << kinds << int(ShowIdentical) << QList<int>() << "11010111";
-    QTest::newRow("folded region in all") << kinds << int(ShowAll) << QList<int>{5} << "11111100";
-    QTest::newRow("folded region in differences") << kinds << int(ShowDifferences) << QList<int>{0, 5} << "10101100";
-    QTest::newRow("folded region in identical") << kinds << int(ShowIdentical) << QList<int>{0} << "10010111";
-    QTest::newRow("fold of a row that starts no region") << kinds << int(ShowAll) << QList<int>{1, 3} << "11111111";
+    QTest::newRow("identical hides changed rows") << kinds << int(ShowMode::Identical) << QList<int>() << "11010111";
+    QTest::newRow("folded region in all") << kinds << int(ShowMode::All) << QList<int>{5} << "11111100";
+    QTest::newRow("folded region in differences") << kinds << int(ShowMode::Differences) << QList<int>{0, 5} << "10101100";
+    QTest::newRow("folded region in identical") << kinds << int(ShowMode::Identical) << QList<int>{0} << "10010111";
+    QTest::newRow("fold of a row that starts no region") << kinds << int(ShowMode::All) << QList<int>{1, 3} << "11111111";
 }
 
 void TestDiffTextEdit::visibilityFollowsShowModeAndFolding()
@@ -281,8 +281,8 @@ void TestDiffTextEdit::visibilityFollowsShowModeAndFolding()
     QFETCH(QList<int>, folds);
     QFETCH(QString, visible);
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(kinds), true);
-    view.folding().setShowMode(DiffShowMode(mode));
+    view.setLines(rowsFromKinds(kinds), Side::Left);
+    view.folding().setShowMode(ShowMode(mode));
     view.folding().apply();
     for (int start : folds)
         view.folding().toggle(start);
@@ -304,8 +304,8 @@ void TestDiffTextEdit::rebuildingOperationsUnfoldButKeepShowMode()
     QFETCH(QString, regions);
     const QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEMEE"));
     DiffTextEdit view;
-    view.setLines(rows, true);
-    view.folding().setShowMode(ShowDifferences);
+    view.setLines(rows, Side::Left);
+    view.folding().setShowMode(ShowMode::Differences);
     view.folding().toggle(0);
     view.folding().toggle(3);
     QCOMPARE(regionsText(view), QStringLiteral("0-1f,3-4f"));
@@ -317,7 +317,7 @@ void TestDiffTextEdit::rebuildingOperationsUnfoldButKeepShowMode()
     else
         view.markLinesEqual(2, 2);
     QCOMPARE(regionsText(view), regions);
-    QCOMPARE(view.currentShowMode(), ShowDifferences);
+    QCOMPARE(view.currentShowMode(), ShowMode::Differences);
 }
 
 void TestDiffTextEdit::setLinesShowsOneBlockPerRow_data()
@@ -343,7 +343,7 @@ void TestDiffTextEdit::setLinesShowsOneBlockPerRow()
     for (int i = 0; i < leftTexts.size(); ++i)
         rows.append({Removed, leftTexts[i], QString(), i + 1, -1});
     DiffTextEdit view;
-    view.setLines(rows, leftSide);
+    view.setLines(rows, leftSide ? Side::Left : Side::Right);
     QCOMPARE(view.blockCount(), blocks.size());
     QCOMPARE(paneLines(view), blocks);
     QCOMPARE(view.rows().isEmpty() ? QString() : view.rows().first().leftText, leftTexts.value(0));
@@ -353,13 +353,13 @@ void TestDiffTextEdit::setLinesResetsShowModeOnly()
 {
     DiffTextEdit view;
     SignalLog log(&view);
-    view.setLines(rowsFromKinds(QStringLiteral("EEM")), true);
-    view.folding().setShowMode(ShowIdentical);
+    view.setLines(rowsFromKinds(QStringLiteral("EEM")), Side::Left);
+    view.folding().setShowMode(ShowMode::Identical);
     view.setCurrentLine(2);
     view.setHighlightRange(2, 2);
     log.entries.clear();
-    view.setLines(rowsFromKinds(QStringLiteral("MEEA")), true);
-    QCOMPARE(view.currentShowMode(), ShowAll);
+    view.setLines(rowsFromKinds(QStringLiteral("MEEA")), Side::Left);
+    QCOMPARE(view.currentShowMode(), ShowMode::All);
     QCOMPARE(view.currentLineIndex(), 2);
     QCOMPARE(view.highlightFirst(), 2);
     QCOMPARE(view.highlightLast(), 2);
@@ -388,7 +388,7 @@ void TestDiffTextEdit::signalsComeInTheirOrder()
     QFETCH(QString, action);
     QFETCH(QStringList, expected);
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(QStringLiteral("EEMEEA")), true);
+    view.setLines(rowsFromKinds(QStringLiteral("EEMEEA")), Side::Left);
     showView(view);
     view.setCurrentLine(1);
     SignalLog log(&view);
@@ -413,7 +413,7 @@ void TestDiffTextEdit::signalsComeInTheirOrder()
 void TestDiffTextEdit::updateLinesWithMatchingRowsKeepsTextAndUndo()
 {
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(QStringLiteral("EMA")), true);
+    view.setLines(rowsFromKinds(QStringLiteral("EMA")), Side::Left);
     QTextCursor cursor(view.document()->findBlockByNumber(1));
     cursor.insertText(QStringLiteral("new "));
     const QString typed = view.toPlainText();
@@ -460,8 +460,8 @@ void TestDiffTextEdit::everyBlockKeepsItsRowAfterAnEdit()
     DiffTextEdit right;
     const auto rediff = [&](const QStringList& l, const QStringList& r) { return diffLines(l, r, DiffOptions()); };
     const QList<DiffLine> first = rediff(leftText.split(QLatin1Char('\n')), rightText.split(QLatin1Char('\n')));
-    left.setLines(first, true);
-    right.setLines(first, false);
+    left.setLines(first, Side::Left);
+    right.setLines(first, Side::Right);
     showView(left);
     showView(right);
 
@@ -514,7 +514,7 @@ void TestDiffTextEdit::updateLinesKeepsTheTopRowInView()
     for (int i = 0; i < 300; ++i)
         lines << QStringLiteral("line %1").arg(i);
     DiffTextEdit right;
-    right.setLines(diffLines(lines, lines, DiffOptions()), false);
+    right.setLines(diffLines(lines, lines, DiffOptions()), Side::Right);
     showView(right);
     right.verticalScrollBar()->setValue(150);
     QCOMPARE(right.firstRowSpan().block.text(), QStringLiteral("line 150"));
@@ -549,7 +549,7 @@ void TestDiffTextEdit::snapshotFollowsEveryChange()
         for (const bool snapshotFirst : {true, false}) {
             for (const bool marked : {true, false}) {
                 DiffTextEdit view;
-                view.setLines(rowsFromKinds(QStringLiteral("EEMAEREE")), leftSide);
+                view.setLines(rowsFromKinds(QStringLiteral("EEMAEREE")), leftSide ? Side::Left : Side::Right);
                 if (marked)
                     view.markFillerRows();
                 const PaneSnapshot walkedBefore = walkedPane(view);
@@ -564,7 +564,7 @@ void TestDiffTextEdit::snapshotFollowsEveryChange()
                 const PaneSnapshot walked = walkedPane(view);
                 QCOMPARE(after.texts, walked.texts);
                 QCOMPARE(after.fillerMarks, walked.fillerMarks);
-                QCOMPARE(after.leftSide, leftSide);
+                QCOMPARE(after.side, leftSide ? Side::Left : Side::Right);
             }
         }
     }
@@ -574,7 +574,7 @@ void TestDiffTextEdit::snapshotFollowsEveryChange()
 void TestDiffTextEdit::snapshotOfRowsShownInSlices()
 {
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(kindRuns(QStringLiteral("3000E 1A 3000E"))), true);
+    view.setLines(rowsFromKinds(kindRuns(QStringLiteral("3000E 1A 3000E"))), Side::Left);
     QVERIFY(!view.allRowsShown());
     QTRY_VERIFY(view.allRowsShown());
     insertAt(view, 2999, 0, QStringLiteral("x\n"));
@@ -588,7 +588,7 @@ void TestDiffTextEdit::snapshotOfRowsShownInSlices()
 void TestDiffTextEdit::updatePlannedBeforeAChangeIsRefused()
 {
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(QStringLiteral("EEE")), true);
+    view.setLines(rowsFromKinds(QStringLiteral("EEE")), Side::Left);
     const PaneUpdate update = planPaneUpdate(view.snapshot(), rowsFromKinds(QStringLiteral("EAE")));
     QVERIFY(view.canApply(update));
     insertAt(view, 1, 0, QStringLiteral("typed "));
@@ -620,7 +620,7 @@ void TestDiffTextEdit::rowBackgroundsFollowKindAndSide()
     QFETCH(QList<int>, folds);
     QFETCH(QString, backgrounds);
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(kinds), leftSide);
+    view.setLines(rowsFromKinds(kinds), leftSide ? Side::Left : Side::Right);
     for (int start : folds)
         view.folding().toggle(start);
     QCOMPARE(backgroundMask(view), backgrounds);
@@ -646,7 +646,7 @@ void TestDiffTextEdit::changedCharactersAreHighlighted()
     QFETCH(QString, marked);
     const QList<DiffLine> rows{{Modified, leftText, rightText, 1, 1}};
     DiffTextEdit view;
-    view.setLines(rows, leftSide);
+    view.setLines(rows, leftSide ? Side::Left : Side::Right);
     const QColor expected = leftSide ? QColor(255, 200, 100, 140) : QColor(255, 180, 180, 200);
     QString mask(view.document()->firstBlock().length() - 1, QLatin1Char('.'));
     for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
@@ -680,7 +680,7 @@ void TestDiffTextEdit::zebraShadingFollowsRowNumbers()
     QFETCH(QList<int>, shaded);
     qApp->setProperty("appDarkTheme", dark);
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(kinds), true);
+    view.setLines(rowsFromKinds(kinds), Side::Left);
     for (int start : folds)
         view.folding().toggle(start);
     showView(view);
@@ -700,7 +700,7 @@ void TestDiffTextEdit::themeSwitchRecoloursTheRows()
 {
     qApp->setProperty("appDarkTheme", false);
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(QStringLiteral("EEEM")), true);
+    view.setLines(rowsFromKinds(QStringLiteral("EEEM")), Side::Left);
     view.folding().toggle(0);
     showView(view);
     const auto colours = [&view] {
@@ -737,7 +737,7 @@ void TestDiffTextEdit::foldedRegionLabelStandsAfterItsRow()
     QList<DiffLine> lines = rowsFromKinds(QString(rows, QLatin1Char('E')) + QStringLiteral("M"));
     lines[0].leftText = lines[0].rightText = firstRowText;
     DiffTextEdit view;
-    view.setLines(lines, true);
+    view.setLines(lines, Side::Left);
     view.folding().toggle(0);
     showView(view);
 
@@ -760,7 +760,7 @@ void TestDiffTextEdit::largeResultsAreShownInSlices()
     const QList<DiffLine> rows = rowsFromKinds(QString(count - 1, QLatin1Char('E')) + QStringLiteral("A"));
     DiffTextEdit view;
     QSignalSpy done(&view, &DiffTextEdit::allRowsShownChanged);
-    view.setLines(rows, false);
+    view.setLines(rows, Side::Right);
     QCOMPARE(view.blockCount(), DiffTextEdit::kFirstSliceRows);
     QVERIFY(!view.allRowsShown());
     QTRY_VERIFY(view.allRowsShown());
@@ -772,11 +772,11 @@ void TestDiffTextEdit::largeResultsAreShownInSlices()
     QVERIFY(!view.document()->isUndoAvailable());
 
     // Going to a row that is not in yet brings in the rest at once; a new result starts afresh.
-    view.setLines(rows, true);
+    view.setLines(rows, Side::Left);
     view.goToLine(count - 2);
     QVERIFY(view.allRowsShown());
     QCOMPARE(view.textCursor().blockNumber(), count - 2);
-    view.setLines(rows.mid(0, 3), true);
+    view.setLines(rows.mid(0, 3), Side::Left);
     QVERIFY(view.allRowsShown());
     QCOMPARE(view.blockCount(), 3);
     // The slice an earlier fill queued is still waiting: handed out now, it adds nothing.
@@ -801,7 +801,7 @@ void TestDiffTextEdit::resizingKeepsRowsWholeUnlessWrapped()
     rows[1].leftText = QString(400, QLatin1Char('x'));
     DiffTextEdit view;
     view.setLineWrapMode(wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    view.setLines(rows, true);
+    view.setLines(rows, Side::Left);
     showView(view);
     const QTextBlock longRow = view.document()->findBlockByNumber(1);
     const int linesAtFirst = longRow.layout()->lineCount();
@@ -849,7 +849,7 @@ void TestDiffTextEdit::veryLongRowsGetOneChangeMark()
     left[length * 9 / 10] = QLatin1Char('X');
     right[length * 9 / 10] = QLatin1Char('Y');
     DiffTextEdit view;
-    view.setLines({DiffLine{Modified, left, right, 1, 1}}, true);
+    view.setLines({DiffLine{Modified, left, right, 1, 1}}, Side::Left);
     showView(view);
 
     Marks found;
@@ -867,7 +867,7 @@ void TestDiffTextEdit::findWrapsAndHighlightsMatches()
     for (const char* text : {"alpha", "beta ALPHA", "gamma", "alphabet"})
         rows.append({Equal, QString::fromLatin1(text), QString::fromLatin1(text), int(rows.size()) + 1, int(rows.size()) + 1});
     DiffTextEdit view;
-    view.setLines(rows, true);
+    view.setLines(rows, Side::Left);
 
     const QList<TextMatch> matches = RowSearch::plainText(QStringLiteral("alpha")).matchesIn(view.searchRows());
     QCOMPARE(matches.size(), 3); // case-insensitive, not whole words
@@ -915,7 +915,7 @@ void TestDiffTextEdit::ctrlWheelZoomsWithinBounds()
     QFETCH(int, delta);
     QFETCH(int, expectedSize);
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(QStringLiteral("EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE")), true);
+    view.setLines(rowsFromKinds(QStringLiteral("EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE")), Side::Left);
     showView(view);
     QFont font = view.font();
     font.setPointSize(startSize);
@@ -937,7 +937,7 @@ void TestDiffTextEdit::ctrlWheelZoomsWithinBounds()
 void TestDiffTextEdit::setLineTextReplacesOneRow()
 {
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(QStringLiteral("EMA")), false);
+    view.setLines(rowsFromKinds(QStringLiteral("EMA")), Side::Right);
     view.setLineText(1, QStringLiteral("copied\r"));
     QCOMPARE(paneLines(view), QStringList({"same 0", "copied", "added 2"}));
     QCOMPARE(view.rows()[1].kind, int(Equal));
@@ -946,7 +946,7 @@ void TestDiffTextEdit::setLineTextReplacesOneRow()
 
     // A block that is no row takes the text alone; an index beyond the blocks is ignored.
     DiffTextEdit empty;
-    empty.setLines({}, true);
+    empty.setLines({}, Side::Left);
     empty.setLineText(0, QStringLiteral("only text"));
     empty.setLineText(1, QStringLiteral("ignored"));
     QCOMPARE(paneLines(empty), QStringList{"only text"});
@@ -956,8 +956,8 @@ void TestDiffTextEdit::setLineTextReplacesOneRow()
 void TestDiffTextEdit::setLineTextsReplacesABlockOfRows()
 {
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(QStringLiteral("EEMARE")), true);
-    view.folding().setShowMode(ShowDifferences);
+    view.setLines(rowsFromKinds(QStringLiteral("EEMARE")), Side::Left);
+    view.folding().setShowMode(ShowMode::Differences);
     view.folding().apply();
     QCOMPARE(visibilityMask(view), QStringLiteral("101110"));
 
@@ -990,7 +990,7 @@ void TestDiffTextEdit::theBlockFrameLeavesItsRowsReadable()
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEEE"));
     for (int row : {1, 2})
         rows[row].leftText = rows[row].rightText = QStringLiteral("__ snake_case __");
-    view.setLines(rows, true);
+    view.setLines(rows, Side::Left);
     showView(view);
     const QImage plain = view.viewport()->grab().toImage();
     view.setHighlightRange(1, 2);

@@ -133,9 +133,9 @@ bool FolderCompareController::rowVisible(int rowIndex) const
     if (!passesFilters(row))
         return false;
     switch (mode) {
-    case ShowDifferences:
+    case ShowMode::Differences:
         return (row.isDir || row.status != Same) && !ignored.contains(lastComponent(row.name));
-    case ShowIdentical:
+    case ShowMode::Identical:
         // A folder whose items are not made yet stays visible when something identical waits
         // below it, as its shown descendants would keep it visible.
         return row.status == Same

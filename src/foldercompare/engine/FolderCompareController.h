@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "core/ShowMode.h"
 #include "core/Side.h"
 #include "folder/DiskFootprint.h"
 #include "folder/FileOperations.h"
@@ -28,8 +29,6 @@ class FolderCompareController : public QObject
     Q_OBJECT
 public:
     enum RunKind { Listing, ContentCompare };
-    // Which rows the view mode keeps.
-    enum ViewMode { ShowAll, ShowDifferences, ShowIdentical };
 
     // What the disk work of a file operation tells the tab.
     struct FileOperationOutcome {
@@ -69,8 +68,8 @@ public:
     void setIgnored(const QString& name, bool ignore);
 
     // The filters of the view besides the names: mode, name patterns, size and date ranges.
-    ViewMode viewMode() const { return mode; }
-    void setViewMode(ViewMode viewMode) { mode = viewMode; }
+    ShowMode viewMode() const { return mode; }
+    void setViewMode(ShowMode viewMode) { mode = viewMode; }
     const QString& nameFilter() const { return nameFilterText; }
     // Takes the filter bar's patterns; returns those refused.
     QStringList setNameFilter(const QString& text);
@@ -150,7 +149,7 @@ private:
     QSet<QString> excluded;
     QSet<QString> ignored;
     FolderMaskRules maskRules;
-    ViewMode mode = ShowAll;
+    ShowMode mode = ShowMode::All;
     QString nameFilterText = QStringLiteral("*.*");
     FolderNameFilter nameFilterRules;
     FolderRangeFilter rangeFilter;

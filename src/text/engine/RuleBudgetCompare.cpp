@@ -20,7 +20,7 @@ QList<LineEnding> rowLineEndings(const DiffRows& rows, Side side, const TextLine
     QList<LineEnding> endings;
     endings.reserve(rows.size());
     for (qsizetype row = 0; row < rows.size(); ++row) {
-        const int number = rows.line(row, side == Side::Left);
+        const int number = rows.line(row, side);
         endings.append(number >= 1 ? lines.endings.value(number - 1, LineEnding::None) : LineEnding::None);
     }
     return endings;
@@ -30,9 +30,7 @@ DiffRows compareWithinRuleBudget(const LineList& leftLines, const LineList& righ
                                  const TextSessionSettings& settings, const CancelFlag* cancel, bool* rulesLeftOut)
 {
     const auto compare = [&](const TextSessionSettings& options, const CancelFlag* flag) {
-        return compareUserLines(leftLines, rightLines, options, settings.leftReplaceFind,
-                                settings.leftReplaceWith, settings.rightReplaceFind,
-                                settings.rightReplaceWith, flag);
+        return compareUserLines({{leftLines, rightLines}}, options, settings.replaceFind, settings.replaceWith, flag);
     };
     *rulesLeftOut = false;
     if (settings.unimportantText.isEmpty())

@@ -80,18 +80,14 @@ void TextCompareController::run(const QString& leftPath, const QString& rightPat
                                 const PerSide<bool>& exists)
 {
     TextCompareJob job;
-    job.leftPath = leftPath;
-    job.rightPath = rightPath;
-    job.leftPresent = exists[Side::Left];
-    job.rightPresent = exists[Side::Right];
+    job.paths = {{leftPath, rightPath}};
+    job.present = exists;
     job.settings = m_settings;
     // Each file is read in the encoding detected for it, unless the user picked one for it.
-    job.leftEncodingId = chosenEncoding(leftPath, QStringLiteral("auto"));
-    job.rightEncodingId = chosenEncoding(rightPath, QStringLiteral("auto"));
-    job.leftFind = m_settings.leftReplaceFind;
-    job.leftWith = m_settings.leftReplaceWith;
-    job.rightFind = m_settings.rightReplaceFind;
-    job.rightWith = m_settings.rightReplaceWith;
+    for (const Side side : kBothSides)
+        job.encodingIds[side] = chosenEncoding(job.paths[side], QStringLiteral("auto"));
+    job.find = m_settings.replaceFind;
+    job.with = m_settings.replaceWith;
 
     m_runReads = exists;
     m_cancelRequested = false;
@@ -137,25 +133,20 @@ void TextCompareController::finishRun(quint64 runGeneration, TextCompareOutcome 
     m_rulesLeftOut = false;
     m_rows = std::move(outcome.rows);
     // Every new result shows all rows again, as the views themselves do.
-    m_showMode = 0;
+    m_showMode = ShowMode::All;
     // Rows made from what the panes held before are of no use any more.
     m_liveRun.cancel();
     rebuildBlockIndex(-1);
     emit rowsReplaced();
     markClean(Side::Left);
     markClean(Side::Right);
-    m_sides[Side::Left].comparedPath = outcome.leftPath;
-    m_sides[Side::Right].comparedPath = outcome.rightPath;
-    for (const Side side : kBothSides)
+    for (const Side side : kBothSides) {
+        m_sides[side].comparedPath = outcome.paths[side];
         m_sides[side].read = m_runReads[side];
-    m_sides[Side::Left].bytes = std::move(outcome.leftBytes);
-    m_sides[Side::Right].bytes = std::move(outcome.rightBytes);
-    m_sides[Side::Left].suffix = outcome.leftSuffix.toLower();
-    m_sides[Side::Right].suffix = outcome.rightSuffix.toLower();
-    PerSide<DecodedFile> files;
-    files[Side::Left] = std::move(outcome.leftFile);
-    files[Side::Right] = std::move(outcome.rightFile);
-    adoptFiles(std::move(files));
+        m_sides[side].bytes = std::move(outcome.bytes[side]);
+        m_sides[side].suffix = outcome.suffixes[side].toLower();
+    }
+    adoptFiles(std::move(outcome.files));
     countHiddenLines();
     for (const Side side : kBothSides)
         recordFileStamp(side, m_sides[side].comparedPath);
@@ -205,12 +196,11 @@ void TextCompareController::adoptFiles(PerSide<DecodedFile> files)
 
 void TextCompareController::takeLinesFromRows(Side side, const QList<LineEnding>& endings)
 {
-    const bool left = side == Side::Left;
     TextLines lines;
     for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.line(i, left) < 1)
+        if (m_rows.line(i, side) < 1)
             continue;
-        lines.lines.append(m_rows.text(i, left));
+        lines.lines.append(m_rows.text(i, side));
         lines.endings.append(endings.value(i, LineEnding::None));
     }
     m_sides[side].file.text = std::move(lines);
@@ -237,7 +227,7 @@ void TextCompareController::compareSidesAgain()
 {
     m_rows = compareWithinRuleBudget(m_sides[Side::Left].file.text.lines, m_sides[Side::Right].file.text.lines,
                                      m_settings, nullptr, &m_rulesLeftOut);
-    m_showMode = 0;
+    m_showMode = ShowMode::All;
     m_liveRun.cancel();
     rebuildBlockIndex(-1);
     countHiddenLines();
@@ -276,7 +266,7 @@ void TextCompareController::onPrevDiff()
     emit blockVisited(m_blockStarts[m_currentBlock], m_currentBlock, int(m_blockStarts.size()));
 }
 
-void TextCompareController::setShowMode(int mode)
+void TextCompareController::setShowMode(ShowMode mode)
 {
     m_showMode = mode;
     emit showModeChanged(mode);
@@ -364,7 +354,7 @@ int TextCompareController::rowLinesOf(Side side) const
 {
     int lines = 0;
     for (qsizetype row = 0; row < m_rows.size(); ++row)
-        lines += m_rows.line(row, side == Side::Left) >= 1 ? 1 : 0;
+        lines += m_rows.line(row, side) >= 1 ? 1 : 0;
     return lines;
 }
 

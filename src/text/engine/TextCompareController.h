@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "core/FileStamp.h"
+#include "core/ShowMode.h"
 #include "core/Side.h"
 #include "diff/DiffRows.h"
 #include "diff/TextCompareWorker.h"
@@ -45,7 +46,7 @@ struct TextCompareSide {
 // The side may not be edited or saved under these options.
 inline bool isSideReadOnly(const TextSessionSettings& settings, Side side)
 {
-    return side == Side::Left ? settings.leftReadOnly : settings.rightReadOnly;
+    return settings.readOnly[side];
 }
 
 // The path a side shows when it holds clipboard text rather than a file.
@@ -144,10 +145,10 @@ public:
     void onPrevDiff();
     // Which rows the views show: 0 all, 1 the differences, 2 the identical rows. A new result
     // shows all again.
-    int showMode() const { return m_showMode; }
-    void setShowMode(int mode);
-    void onShowDifferences() { setShowMode(1); }
-    void onShowIdentical() { setShowMode(2); }
+    ShowMode showMode() const { return m_showMode; }
+    void setShowMode(ShowMode mode);
+    void onShowDifferences() { setShowMode(ShowMode::Differences); }
+    void onShowIdentical() { setShowMode(ShowMode::Identical); }
     // `preferred` is the block to be current, -1 for the one that was, as far as it still exists.
     void rebuildBlockIndex(int preferred);
     // The rows of the diff block that holds `row`; {-1, -1} for an equal row.
@@ -208,7 +209,7 @@ signals:
     void compareFinished(const QString& header);
     // The diff block that starts at `row` is now the current one of `count`.
     void blockVisited(int row, int index, int count);
-    void showModeChanged(int mode);
+    void showModeChanged(ShowMode mode);
     // A compare is wanted again now that the one going has ended.
     void rerunRequested();
     void sideCleaned(Side side);
@@ -223,7 +224,7 @@ private:
     QHash<QString, QString> m_chosenEncodings;
     QList<int> m_blockStarts;
     int m_currentBlock = -1;
-    int m_showMode = 0;
+    ShowMode m_showMode = ShowMode::All;
     bool m_rulesLeftOut = false;
     // Cancel was asked for during the current run: its result is not shown, even when the
     // worker had finished before it saw the flag.
