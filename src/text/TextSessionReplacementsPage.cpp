@@ -61,14 +61,14 @@ QWidget* TextSessionSettingsDialog::buildReplacementsPage()
 
 void TextSessionSettingsDialog::fillReplacementTable()
 {
-    const int rows = int(std::max(settings.leftReplaceFind.size(), settings.rightReplaceFind.size()));
+    const int rows = int(std::max(edited.leftReplaceFind.size(), edited.rightReplaceFind.size()));
     replacementTable->setRowCount(rows);
     for (int row = 0; row < rows; ++row) {
         auto* left = new QTableWidgetItem;
-        setRuleCell(left, settings.leftReplaceFind.value(row), settings.leftReplaceWith.value(row));
+        setRuleCell(left, edited.leftReplaceFind.value(row), edited.leftReplaceWith.value(row));
         replacementTable->setItem(row, 0, left);
         auto* right = new QTableWidgetItem;
-        setRuleCell(right, settings.rightReplaceFind.value(row), settings.rightReplaceWith.value(row));
+        setRuleCell(right, edited.rightReplaceFind.value(row), edited.rightReplaceWith.value(row));
         replacementTable->setItem(row, 1, right);
     }
 }
@@ -88,10 +88,10 @@ void TextSessionSettingsDialog::collectReplacements()
 {
     if (!replacementTable)
         return;
-    settings.leftReplaceFind.clear();
-    settings.leftReplaceWith.clear();
-    settings.rightReplaceFind.clear();
-    settings.rightReplaceWith.clear();
+    edited.leftReplaceFind.clear();
+    edited.leftReplaceWith.clear();
+    edited.rightReplaceFind.clear();
+    edited.rightReplaceWith.clear();
     for (int row = 0; row < replacementTable->rowCount(); ++row) {
         const auto take = [this, row](int column, QStringList* find, QStringList* with) {
             const QTableWidgetItem* item = replacementTable->item(row, column);
@@ -100,8 +100,8 @@ void TextSessionSettingsDialog::collectReplacements()
             find->append(item->data(kFindRole).toString());
             with->append(item->data(kWithRole).toString());
         };
-        take(0, &settings.leftReplaceFind, &settings.leftReplaceWith);
-        take(1, &settings.rightReplaceFind, &settings.rightReplaceWith);
+        take(0, &edited.leftReplaceFind, &edited.leftReplaceWith);
+        take(1, &edited.rightReplaceFind, &edited.rightReplaceWith);
     }
 }
 
