@@ -9,30 +9,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-void FolderCompareWidget::onShowAll()
+void FolderCompareWidget::showViewMode(FolderCompareController::ViewMode mode)
 {
-    compareController.setViewMode(FolderCompareController::ShowAll);
-    showAllButton->setChecked(true);
-    showDiffButton->setChecked(false);
-    showSameButton->setChecked(false);
-    trees->applyViewFilter();
-}
-
-void FolderCompareWidget::onShowDifferences()
-{
-    compareController.setViewMode(FolderCompareController::ShowDifferences);
-    showAllButton->setChecked(false);
-    showDiffButton->setChecked(true);
-    showSameButton->setChecked(false);
-    trees->applyViewFilter();
-}
-
-void FolderCompareWidget::onShowIdentical()
-{
-    compareController.setViewMode(FolderCompareController::ShowIdentical);
-    showAllButton->setChecked(false);
-    showDiffButton->setChecked(false);
-    showSameButton->setChecked(true);
+    compareController.setViewMode(mode);
+    showAllButton->setChecked(mode == FolderCompareController::ViewMode::ShowAll);
+    showDiffButton->setChecked(mode == FolderCompareController::ViewMode::ShowDifferences);
+    showSameButton->setChecked(mode == FolderCompareController::ViewMode::ShowIdentical);
     trees->applyViewFilter();
 }
 

@@ -86,9 +86,9 @@ private slots:
         else if (view == QLatin1String("expanded"))
             widget.onExpandAll();
         else if (view == QLatin1String("differences"))
-            widget.onShowDifferences();
+            widget.showViewMode(FolderCompareController::ViewMode::ShowDifferences);
         else if (view == QLatin1String("identical"))
-            widget.onShowIdentical();
+            widget.showViewMode(FolderCompareController::ViewMode::ShowIdentical);
 
         const QStringList expected{
             "0|a|status-modified",          "1|b|status-modified",        "2|c|status-modified",

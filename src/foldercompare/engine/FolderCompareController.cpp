@@ -133,9 +133,9 @@ bool FolderCompareController::rowVisible(int rowIndex) const
     if (!passesFilters(row))
         return false;
     switch (mode) {
-    case ShowDifferences:
+    case ViewMode::ShowDifferences:
         return (row.isDir || row.status != Same) && !ignored.contains(lastComponent(row.name));
-    case ShowIdentical:
+    case ViewMode::ShowIdentical:
         // A folder whose items are not made yet stays visible when something identical waits
         // below it, as its shown descendants would keep it visible.
         return row.status == Same
@@ -148,7 +148,7 @@ bool FolderCompareController::rowVisible(int rowIndex) const
 void FolderCompareController::startRun(RunKind runKind, CompareMethod contentMethod)
 {
     stopRun();
-    if (runKind == Listing)
+    if (runKind == RunKind::Listing)
         clearResult();
     else
         method = contentMethod;
@@ -163,7 +163,7 @@ void FolderCompareController::startRun(RunKind runKind, CompareMethod contentMet
     const auto work = [runKind, left, right, overrides, contentMethod, tolerance](const CancelFlag& cancel) {
         RunResult result;
         result.index = indexFolderRows(
-            runKind == Listing
+            runKind == RunKind::Listing
                 ? scanFolderPair(left, right, &cancel, overrides)
                 : compareFolderTree(left, right, QString(), contentMethod, &cancel, tolerance, overrides));
         result.cancelled = cancel.load();

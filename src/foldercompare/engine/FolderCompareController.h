@@ -27,9 +27,9 @@ class FolderCompareController : public QObject
 {
     Q_OBJECT
 public:
-    enum RunKind { Listing, ContentCompare };
+    enum class RunKind { Listing, ContentCompare };
     // Which rows the view mode keeps.
-    enum ViewMode { ShowAll, ShowDifferences, ShowIdentical };
+    enum class ViewMode { ShowAll, ShowDifferences, ShowIdentical };
 
     // What the disk work of a file operation tells the tab.
     struct FileOperationOutcome {
@@ -150,7 +150,7 @@ private:
     QSet<QString> excluded;
     QSet<QString> ignored;
     FolderMaskRules maskRules;
-    ViewMode mode = ShowAll;
+    ViewMode mode = ViewMode::ShowAll;
     QString nameFilterText = QStringLiteral("*.*");
     FolderNameFilter nameFilterRules;
     FolderRangeFilter rangeFilter;
@@ -163,7 +163,7 @@ private:
     FileCopier fileCopier; // empty: the operations' own
     BeforeCommit beforeCommit;
     bool busy = false;
-    RunKind kind = Listing;
+    RunKind kind = RunKind::Listing;
     CompareMethod method = Rules;
     QList<AlignOverride> overridesShown;
 
