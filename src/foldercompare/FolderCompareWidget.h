@@ -121,9 +121,6 @@ public:
     void loadCurrentLevel();
     void startContentCompare(CompareMethod method);
 
-    // The save-file chooser; the standard dialog when empty.
-    std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> chooseSaveFile;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -157,6 +154,8 @@ private:
     void logFolderDrop(const QString& message);
 
     FolderCompareController compareController;
+    // The save-file chooser; the standard dialog when empty.
+    std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> chooseSaveFile;
     WaitCursor waitCursor;
     bool syncingHeaders = false;
     bool readyLogged = false;

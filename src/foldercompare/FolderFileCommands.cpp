@@ -41,7 +41,7 @@ QString parentFolder(const QString& path)
 
 FolderFileCommands::FolderFileCommands(FolderCompareController& controller_, FolderTreePair& trees_,
                                        QWidget* dialogParent_)
-    : QObject(dialogParent_), opener(std::make_shared<ExternalOpener>()), controller(controller_), trees(trees_),
+    : QObject(dialogParent_), openerInUse(std::make_shared<ExternalOpener>()), controller(controller_), trees(trees_),
       dialogParent(dialogParent_)
 {
 }
@@ -445,5 +445,5 @@ void FolderFileCommands::openWithDefaultAfterAsking(const QString& path)
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    opener->openWithDefault(path);
+    openerInUse->openWithDefault(path);
 }
