@@ -158,8 +158,8 @@ void FolderFileCommands::showCopiedPair(QTreeWidgetItem* item, const QList<QTree
 {
     const QList<int> above = outcome.ancestorStatus.value(index);
     for (int i = 0; i < ancestors.size() && i < above.size(); ++i)
-        emit pairFound(ancestors.at(i), above.at(i), false);
-    emit pairFound(item, outcome.itemStatus.value(index, Different), true);
+        emit pairFound(ancestors.at(i), FolderItemStatus(above.at(i)), false);
+    emit pairFound(item, FolderItemStatus(outcome.itemStatus.value(index, Different)), true);
 }
 
 void FolderFileCommands::copySelectedToSide(Side target)

@@ -59,7 +59,7 @@ signals:
     void listingNeeded();
     // The pair of `item` was found on disk as `status`; a folder pair lists its level again
     // unless `listAgain` is false.
-    void pairFound(QTreeWidgetItem* item, int status, bool listAgain);
+    void pairFound(QTreeWidgetItem* item, FolderItemStatus status, bool listAgain);
 
 private:
     using FileOperationOutcome = FolderCompareController::FileOperationOutcome;

@@ -41,7 +41,10 @@ public:
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet) { w.trees->expandFolderLazily(item, quiet); }
     void applyViewFilter() { w.trees->applyViewFilter(); }
     void stopRunningJob() { w.compareController.stopRun(); }
-    QIcon statusIcon(int status, bool isDir, Side side) const { return w.trees->statusIcon(status, isDir, side); }
+    QIcon statusIcon(int status, bool isDir, Side side) const
+    {
+        return w.trees->statusIcon(FolderItemStatus(status), isDir, side);
+    }
 
 private:
     FolderCompareWidget& w;

@@ -296,7 +296,8 @@ void FolderCompareController::recheckFiles(const ListedEntry& left, const Listed
     }, std::move(done));
 }
 
-void FolderCompareController::recheckPair(const QString& left, const QString& right, std::function<void(int)> done)
+void FolderCompareController::recheckPair(const QString& left, const QString& right,
+                                          std::function<void(FolderItemStatus)> done)
 {
     const CompareMethod contentMethod = method;
     const int tolerance = sessionSettings.timeToleranceSec;

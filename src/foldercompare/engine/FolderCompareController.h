@@ -118,7 +118,7 @@ public:
     // One pair looked at again beside the window, with the tab's method: two listed files, or two
     // paths of any kind. A newer recheck drops the answer of the one before.
     void recheckFiles(const ListedEntry& left, const ListedEntry& right, std::function<void(bool equal)> done);
-    void recheckPair(const QString& left, const QString& right, std::function<void(int status)> done);
+    void recheckPair(const QString& left, const QString& right, std::function<void(FolderItemStatus status)> done);
     void cancelRechecks() { recheckRunner.cancel(); }
 
     // File operations: the disk work runs beside the window, one at a time; `progress` gets each
