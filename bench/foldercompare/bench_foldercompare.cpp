@@ -175,7 +175,7 @@ int main(int argc, char** argv)
     widget.applyPathsAndLoad();
     longestStallMs([&] { return widget.controller().isBusy(); });
     // The top level opens with the run; the folder below it is made when it opens.
-    TreeLineTreeWidget* leftTree = widget.findChild<FolderCompareSidePane*>(QStringLiteral("folderSideLeft"))->tree;
+    TreeLineTreeWidget* leftTree = widget.findChild<FolderCompareSidePane*>(QStringLiteral("folderSideLeft"))->tree();
     QTreeWidgetItem* wide = leftTree->topLevelItem(0)->child(0);
     timer.restart();
     wide->setExpanded(true);

@@ -42,7 +42,7 @@ QList<int> rowsShownBy(const TableCompareResult* result, int filterMode)
         return shown;
     shown.reserve(result->rows.size());
     for (int i = 0; i < result->rows.size(); ++i) {
-        const bool same = result->rows.at(i).status == TableRowSame;
+        const bool same = result->rows.at(i).status == TableRowStatus::Same;
         if ((filterMode == ShowDifferentRows && same) || (filterMode == ShowSameRows && !same))
             continue;
         shown << i;
@@ -307,7 +307,7 @@ void TableCompareWidget::populateTables()
 {
     diffRows.clear();
     for (int i = 0; i < result->rows.size(); ++i) {
-        if (result->rows.at(i).status != TableRowSame)
+        if (result->rows.at(i).status != TableRowStatus::Same)
             diffRows << i;
     }
     currentDiff = -1;

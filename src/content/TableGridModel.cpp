@@ -35,12 +35,12 @@ CellColours coloursOf(const TableCompareResult& result, int row, int column, Sid
 {
     const CellColours filler{isDarkTheme() ? kDarkFillerColour : kLightFillerColour, QColor()};
     switch (result.rows.at(row).status) {
-    case TableRowModified:
-        return {result.cellStatus(row, column) == TableCellChanged ? kChangedCellColour : kModifiedRowColour,
+    case TableRowStatus::Modified:
+        return {result.cellStatus(row, column) == TableCellStatus::Changed ? kChangedCellColour : kModifiedRowColour,
                 kStatusTextColour};
-    case TableRowLeftOnly:
+    case TableRowStatus::LeftOnly:
         return side == Side::Left ? CellColours{kLeftOnlyColour, kStatusTextColour} : filler;
-    case TableRowRightOnly:
+    case TableRowStatus::RightOnly:
         return side == Side::Right ? CellColours{kRightOnlyColour, kStatusTextColour} : filler;
     default:
         return {};
@@ -63,7 +63,7 @@ QString cellToolTip(const TableCompareResult& result, int row, int column, Side 
 {
     const QString own = withKeptBytesEscaped(side == Side::Left ? result.leftText(row, column)
                                                                           : result.rightText(row, column));
-    if (result.cellStatus(row, column) != TableCellChanged)
+    if (result.cellStatus(row, column) != TableCellStatus::Changed)
         return own;
     const QString other = withKeptBytesEscaped(side == Side::Left ? result.rightText(row, column)
                                                                             : result.leftText(row, column));

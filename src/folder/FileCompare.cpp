@@ -111,8 +111,8 @@ bool readsContents(const ListedEntry& left, const ListedEntry& right, CompareMet
            || (left.size == right.size && (method == Binary || !modifiedTimesMatch(left, right, toleranceSec)));
 }
 
-int fileCompareStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
-                      const CancelFlag* cancel, int toleranceSec)
+FolderItemStatus fileCompareStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
+                                   const CancelFlag* cancel, int toleranceSec)
 {
     const bool rules = method != Crc && method != Binary;
     if (rules && left.size != right.size)

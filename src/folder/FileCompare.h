@@ -10,8 +10,8 @@
 
 // Same (0) or Different (3) by the method; Rules reads nothing when the sizes differ or when the
 // sizes are equal and the times match.
-int fileCompareStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
-                      const CancelFlag* cancel, int toleranceSec);
+FolderItemStatus fileCompareStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
+                                   const CancelFlag* cancel, int toleranceSec);
 
 // Whether fileCompareStatus reads the contents of the pair; when not, its verdict costs nothing.
 bool readsContents(const ListedEntry& left, const ListedEntry& right, CompareMethod method, int toleranceSec);

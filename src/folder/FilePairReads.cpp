@@ -25,7 +25,7 @@ FilePairReads::~FilePairReads()
 FolderItemStatus FilePairReads::compare(int row, const ListedEntry& left, const ListedEntry& right)
 {
     if (!readsContents(left, right, m_method, m_toleranceSec))
-        return FolderItemStatus(fileCompareStatus(left, right, m_method, m_cancel, m_toleranceSec));
+        return fileCompareStatus(left, right, m_method, m_cancel, m_toleranceSec);
     m_pairs.push_back(Pair{row, left, right});
     return Same;
 }

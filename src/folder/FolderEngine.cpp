@@ -450,7 +450,7 @@ FolderCounts countFolderContents(const QString& folder, const CancelFlag* cancel
     return Walk(cancel, {}, root, QString()).count(root);
 }
 
-int comparePathPair(const QString& leftPath, const QString& rightPath, CompareMethod method,
+FolderItemStatus comparePathPair(const QString& leftPath, const QString& rightPath, CompareMethod method,
                     const CancelFlag* cancel, int toleranceSec, const QList<AlignOverride>& alignOverrides)
 {
     ListedEntry left;

@@ -46,7 +46,7 @@ QList<FolderDiffItem> compareFolderTree(const QString& leftDir, const QString& r
 // The status of one pair of paths looked at again from disk: LeftOnly or RightOnly when one side
 // is missing, Different for a file meeting a folder, else the method's verdict on two files or
 // the whole trees of two folders (Same only when every row below is Same).
-int comparePathPair(const QString& leftPath, const QString& rightPath, CompareMethod method,
+FolderItemStatus comparePathPair(const QString& leftPath, const QString& rightPath, CompareMethod method,
                     const CancelFlag* cancel, int toleranceSec, const QList<AlignOverride>& alignOverrides);
 
 // Files, folders below the root (the root not counted) and total file bytes of one tree.

@@ -28,13 +28,13 @@ bool WildcardMask::compile(const QString& text, WildcardMask* mask, QString* err
         Token token;
         if (c == QLatin1Char('*')) {
             // A run of stars means what one star means.
-            if (!tokens.isEmpty() && tokens.last().kind == Token::AnyRun)
+            if (!tokens.isEmpty() && tokens.last().kind == Token::Kind::AnyRun)
                 continue;
-            token.kind = Token::AnyRun;
+            token.kind = Token::Kind::AnyRun;
         } else if (c == QLatin1Char('?')) {
-            token.kind = Token::AnyOne;
+            token.kind = Token::Kind::AnyOne;
         } else if (c == QLatin1Char('[')) {
-            token.kind = Token::Set;
+            token.kind = Token::Kind::Set;
             qsizetype j = i + 1;
             if (j < text.size() && (text.at(j) == QLatin1Char('!') || text.at(j) == QLatin1Char('^'))) {
                 token.negated = true;
@@ -70,11 +70,11 @@ bool WildcardMask::compile(const QString& text, WildcardMask* mask, QString* err
 bool WildcardMask::tokenMatches(const Token& token, QChar c) const
 {
     switch (token.kind) {
-    case Token::Literal:
+    case Token::Kind::Literal:
         return fold(c) == token.folded;
-    case Token::AnyOne:
+    case Token::Kind::AnyOne:
         return true;
-    case Token::Set: {
+    case Token::Kind::Set: {
         bool inside = false;
         for (const QChar form : {c, c.toLower(), c.toUpper()}) {
             for (const Range& range : token.ranges)
@@ -82,7 +82,7 @@ bool WildcardMask::tokenMatches(const Token& token, QChar c) const
         }
         return inside != token.negated;
     }
-    case Token::AnyRun:
+    case Token::Kind::AnyRun:
         break;
     }
     return false;
@@ -97,7 +97,7 @@ bool WildcardMask::matches(const QString& name) const
     qsizetype starToken = -1;
     qsizetype starName = 0;
     while (n < name.size()) {
-        if (t < tokens.size() && tokens.at(t).kind == Token::AnyRun) {
+        if (t < tokens.size() && tokens.at(t).kind == Token::Kind::AnyRun) {
             starToken = t++;
             starName = n;
         } else if (t < tokens.size() && tokenMatches(tokens.at(t), name.at(n))) {
@@ -110,7 +110,7 @@ bool WildcardMask::matches(const QString& name) const
             return false;
         }
     }
-    while (t < tokens.size() && tokens.at(t).kind == Token::AnyRun)
+    while (t < tokens.size() && tokens.at(t).kind == Token::Kind::AnyRun)
         ++t;
     return t == tokens.size();
 }

@@ -31,7 +31,7 @@ private:
         char16_t last;
     };
     struct Token {
-        enum Kind { Literal, AnyOne, AnyRun, Set } kind = Literal;
+        enum class Kind { Literal, AnyOne, AnyRun, Set } kind = Kind::Literal;
         char16_t folded = 0;    // Literal: the case-folded character
         QVector<Range> ranges;  // Set
         bool negated = false;   // Set

@@ -50,18 +50,18 @@ CompareContentsDialog::CompareContentsDialog(const QString& leftPath, const QStr
     auto* summaryRow = new QWidget;
     auto* summaryLayout = new QHBoxLayout(summaryRow);
     summaryLayout->setSpacing(12);
-    leftSummaryLabel = new QLabel;
-    leftSummaryLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rightSummaryLabel = new QLabel;
-    rightSummaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    summaryLabels[Side::Left] = new QLabel;
+    summaryLabels[Side::Left]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    summaryLabels[Side::Right] = new QLabel;
+    summaryLabels[Side::Right]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* picture = new QLabel;
     picture->setAlignment(Qt::AlignCenter);
     picture->setFixedSize(96, 56);
     picture->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #8a8d93; border-radius: 3px; padding: 2px; }"));
     picture->setPixmap(selectionPicture());
-    summaryLayout->addWidget(leftSummaryLabel, 1);
+    summaryLayout->addWidget(summaryLabels[Side::Left], 1);
     summaryLayout->addWidget(picture, 0);
-    summaryLayout->addWidget(rightSummaryLabel, 1);
+    summaryLayout->addWidget(summaryLabels[Side::Right], 1);
     layout->addWidget(summaryRow);
 
     auto* line = new QFrame;
@@ -77,8 +77,7 @@ CompareContentsDialog::CompareContentsDialog(const QString& leftPath, const QStr
     layout->addWidget(binaryRadio);
     layout->addWidget(rulesRadio);
     (initial == Crc ? crcRadio : initial == Binary ? binaryRadio : rulesRadio)->setChecked(true);
-    showResultsCheck = new QCheckBox(trText("Show results dialog (D)"));
-    layout->addWidget(showResultsCheck);
+    layout->addWidget(new QCheckBox(trText("Show results dialog (D)")));
     layout->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
@@ -92,7 +91,7 @@ CompareContentsDialog::CompareContentsDialog(const QString& leftPath, const QStr
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
-    updateSelectionSummary(leftPath, rightPath);
+    showSelectionSummary({leftPath, rightPath});
 }
 
 CompareContentsDialog::~CompareContentsDialog() = default;
@@ -106,13 +105,14 @@ CompareMethod CompareContentsDialog::selectedMethod() const
     return Rules;
 }
 
-void CompareContentsDialog::updateSelectionSummary(const QString& leftPath, const QString& rightPath)
+void CompareContentsDialog::showSelectionSummary(const PerSide<QString>& paths)
 {
-    const auto summary = [](const QString& path) {
-        const FolderCounts counts = countFolderContents(path, nullptr);
-        return trText("%1 files, %2 folders, %3").arg(counts.files).arg(counts.folders).arg(formatSizeShort(counts.bytes));
-    };
-    leftSummaryLabel->setText(summary(leftPath));
-    rightSummaryLabel->setText(summary(rightPath));
+    for (Side side : kBothSides) {
+        const FolderCounts counts = countFolderContents(paths[side], nullptr);
+        summaryLabels[side]->setText(trText("%1 files, %2 folders, %3")
+                                         .arg(counts.files)
+                                         .arg(counts.folders)
+                                         .arg(formatSizeShort(counts.bytes)));
+    }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/ByteSizeText.h"
+#include "core/Side.h"
 #include "folder/FolderDiffItem.h"
 
 #include <QDialog>
 
-class QCheckBox;
 class QLabel;
 class QRadioButton;
 
@@ -13,20 +13,22 @@ class QRadioButton;
 class CompareContentsDialog : public QDialog
 {
     Q_OBJECT
+    friend class CompareContentsDialogTest;
+
 public:
     CompareContentsDialog(const QString& leftPath, const QString& rightPath, CompareMethod initial,
                           QWidget* parent);
     ~CompareContentsDialog() override;
 
     CompareMethod selectedMethod() const;
-    void updateSelectionSummary(const QString& leftPath, const QString& rightPath);
     // "1023 B", "1.50 KB", "1.00 MB": two decimals with a '.' whatever the locale.
     static QString formatSizeShort(qint64 bytes) { return formatByteSize(bytes, ByteSizeForm::TwoDecimals); }
 
-    QLabel* leftSummaryLabel = nullptr;
-    QLabel* rightSummaryLabel = nullptr;
+private:
+    void showSelectionSummary(const PerSide<QString>& paths);
+
+    PerSide<QLabel*> summaryLabels{};
     QRadioButton* crcRadio = nullptr;
     QRadioButton* binaryRadio = nullptr;
     QRadioButton* rulesRadio = nullptr;
-    QCheckBox* showResultsCheck = nullptr;
 };

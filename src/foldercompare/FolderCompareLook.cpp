@@ -36,9 +36,7 @@ void FolderCompareWidget::updateTreeDecorations()
         tree->setRootIsDecorated(false);
         tree->setItemsExpandable(true);
         tree->setIndentation(18);
-        tree->linesEnabled = true;
-        tree->lineColor = lines;
-        tree->viewport()->update();
+        tree->setLineColor(lines);
     }
     if (expandAllButton)
         expandAllButton->setEnabled(!compareController.isBusy());
@@ -77,17 +75,12 @@ void FolderCompareWidget::refreshThemeIcons()
     }
 }
 
-void FolderCompareWidget::refreshAllTreeItemColors()
-{
-    if (trees)
-        trees->refreshColors();
-}
-
 void FolderCompareWidget::refreshTheme()
 {
     refreshThemeIcons();
     applyThemePalette();
-    refreshAllTreeItemColors();
+    if (trees)
+        trees->refreshColors();
 }
 
 void FolderCompareWidget::dragEnterEvent(QDragEnterEvent* event)

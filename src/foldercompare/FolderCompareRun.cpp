@@ -74,15 +74,14 @@ void FolderCompareWidget::loadCurrentLevel()
 {
     compareController.stopRun();
     trees->clear();
-    statusBar->contentCompared = false;
-    statusBar->update();
-    compareController.startRun(FolderCompareController::Listing, Rules);
+    statusBar->setContentCompared(false);
+    compareController.startRun(FolderCompareController::RunKind::Listing, Rules);
     statusLabel->setText(trText("Reading directories..."));
 }
 
 void FolderCompareWidget::startContentCompare(CompareMethod method)
 {
-    compareController.startRun(FolderCompareController::ContentCompare, method);
+    compareController.startRun(FolderCompareController::RunKind::ContentCompare, method);
     const QString label = folderMethodName(method);
     statusLabel->setText(trText("Comparing contents (%1)...").arg(label));
     appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4")
@@ -109,7 +108,7 @@ void FolderCompareWidget::onRefresh()
         return;
     // A reading of the folders alone would drop the verdicts a content compare found (a file
     // that differs would look equal again): they are worked out anew, with the same method.
-    if (statusBar->contentCompared) {
+    if (statusBar->contentCompared()) {
         startContentCompare(compareController.contentMethod());
         return;
     }
@@ -132,15 +131,14 @@ void FolderCompareWidget::showRunResult(const FolderTreeIndex& layout, bool canc
                   .arg(layout.nested));
     trees->applyViewFilter();
     updateSideSummary();
-    const bool contentCompared = compareController.runKind() == FolderCompareController::ContentCompare;
+    const bool contentCompared = compareController.runKind() == FolderCompareController::RunKind::ContentCompare;
     if (contentCompared) {
         for (const FolderTreeEntry& entry : trees->entries()) {
             entry.leftItem->setData(0, FolderRole::Compared, true);
             entry.rightItem->setData(0, FolderRole::Compared, true);
         }
     }
-    statusBar->contentCompared = contentCompared;
-    statusBar->update();
+    statusBar->setContentCompared(contentCompared);
     emit comparisonFinished(compareController.root(Side::Left), compareController.root(Side::Right));
 }
 

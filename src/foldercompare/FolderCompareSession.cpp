@@ -51,7 +51,7 @@ bool FolderCompareWidget::writeReportWhenDone(QObject* context, const QString& p
 {
     auto finished = std::make_shared<QMetaObject::Connection>();
     *finished = connect(this, &FolderCompareWidget::comparisonFinished, context, [this, path, done, finished] {
-        if (compareController.runKind() == FolderCompareController::Listing) {
+        if (compareController.runKind() == FolderCompareController::RunKind::Listing) {
             startContentCompare(compareController.defaultCompareMethod());
             return;
         }

@@ -9,30 +9,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-void FolderCompareWidget::onShowAll()
+void FolderCompareWidget::showViewMode(ShowMode mode)
 {
-    compareController.setViewMode(ShowMode::All);
-    showAllButton->setChecked(true);
-    showDiffButton->setChecked(false);
-    showSameButton->setChecked(false);
-    trees->applyViewFilter();
-}
-
-void FolderCompareWidget::onShowDifferences()
-{
-    compareController.setViewMode(ShowMode::Differences);
-    showAllButton->setChecked(false);
-    showDiffButton->setChecked(true);
-    showSameButton->setChecked(false);
-    trees->applyViewFilter();
-}
-
-void FolderCompareWidget::onShowIdentical()
-{
-    compareController.setViewMode(ShowMode::Identical);
-    showAllButton->setChecked(false);
-    showDiffButton->setChecked(false);
-    showSameButton->setChecked(true);
+    compareController.setViewMode(mode);
+    showAllButton->setChecked(mode == ShowMode::All);
+    showDiffButton->setChecked(mode == ShowMode::Differences);
+    showSameButton->setChecked(mode == ShowMode::Identical);
     trees->applyViewFilter();
 }
 

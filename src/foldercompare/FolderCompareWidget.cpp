@@ -128,22 +128,20 @@ void FolderCompareWidget::setupUI()
     connect(filterBar, &FolderFilterBar::sessionFiltersRequested, this, [this] { onSessionSettings(3); });
     mainLayout->addWidget(filterBar);
 
-    panes[Side::Left] = new FolderCompareSidePane(this, Side::Left, trText("Left folder path..."));
-    panes[Side::Right] = new FolderCompareSidePane(this, Side::Right, trText("Right folder path..."));
-    leftPathEdit = frame.pathEdits[Side::Left] = panes[Side::Left]->pathEdit;
-    rightPathEdit = frame.pathEdits[Side::Right] = panes[Side::Right]->pathEdit;
+    panes[Side::Left] = new FolderCompareSidePane(Side::Left, trText("Left folder path..."));
+    panes[Side::Right] = new FolderCompareSidePane(Side::Right, trText("Right folder path..."));
+    leftPathEdit = frame.pathEdits[Side::Left] = panes[Side::Left]->pathEdit();
+    rightPathEdit = frame.pathEdits[Side::Right] = panes[Side::Right]->pathEdit();
     for (const Side side : kBothSides)
-        sideTrees[side] = panes[side]->tree;
-    panes[Side::Left]->browseButton->setToolTip(trText("Browse left folder"));
-    panes[Side::Right]->browseButton->setToolTip(trText("Browse right folder"));
-    frame.setBrowseButton(Side::Left, panes[Side::Left]->browseButton);
-    frame.setBrowseButton(Side::Right, panes[Side::Right]->browseButton);
+        sideTrees[side] = panes[side]->tree();
+    panes[Side::Left]->browseButton()->setToolTip(trText("Browse left folder"));
+    panes[Side::Right]->browseButton()->setToolTip(trText("Browse right folder"));
+    frame.setBrowseButton(Side::Left, panes[Side::Left]->browseButton());
+    frame.setBrowseButton(Side::Right, panes[Side::Right]->browseButton());
     connect(&frame, &TwoSidedFrame::browseRequested, this, &FolderCompareWidget::browseSide);
     connect(leftPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
     connect(rightPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
 
-    setupTree(sideTrees[Side::Left]);
-    setupTree(sideTrees[Side::Right]);
     updateTreeDecorations();
 
     centerColumn = new QWidget;
@@ -153,10 +151,9 @@ void FolderCompareWidget::setupUI()
     centerColumn->setAcceptDrops(false);
     auto* centerLayout = new QVBoxLayout(centerColumn);
     centerLayout->setContentsMargins(0, 0, 0, 0);
-    statusBar = new FolderStatusBar;
+    statusBar = new FolderStatusBar(sideTrees[Side::Left]);
     statusBar->setFixedWidth(30);
     statusBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    statusBar->tree = sideTrees[Side::Left];
     centerLayout->addWidget(statusBar);
 
     auto* panesRow = new QWidget;
@@ -233,10 +230,8 @@ void FolderCompareWidget::setupUI()
                 loadCurrentLevel();
         });
         addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+D")), this, [this] {
-            if (showDiffButton->isChecked())
-                onShowAll();
-            else
-                onShowDifferences();
+            showViewMode(showDiffButton->isChecked() ? ShowMode::All
+                                                     : ShowMode::Differences);
         });
         addTreeShortcut(tree, QKeySequence::SelectAll, this, [tree] { tree->selectAll(); });
         addTreeShortcut(tree, QKeySequence(QStringLiteral("Ctrl+Shift+A")), this,
@@ -248,7 +243,7 @@ void FolderCompareWidget::setupUI()
     PerSide<QLineEdit*> pathEdits;
     for (const Side side : kBothSides) {
         dropPanes[side] = panes[side];
-        pathEdits[side] = panes[side]->pathEdit;
+        pathEdits[side] = panes[side]->pathEdit();
     }
     drops = new FolderDropRouter(this, dropPanes, pathEdits, [this] { return applyPathsAndLoad(); });
     connect(drops, &FolderDropRouter::logged, this, &FolderCompareWidget::logFolderDrop);
@@ -283,9 +278,11 @@ void FolderCompareWidget::buildToolBar()
     showAllButton->setChecked(true);
     showDiffButton = add(trText("Diff"), true, QString());
     showSameButton = add(trText("Same"), true, QString());
-    connect(showAllButton, &QToolButton::clicked, this, &FolderCompareWidget::onShowAll);
-    connect(showDiffButton, &QToolButton::clicked, this, &FolderCompareWidget::onShowDifferences);
-    connect(showSameButton, &QToolButton::clicked, this, &FolderCompareWidget::onShowIdentical);
+    connect(showAllButton, &QToolButton::clicked, this, [this] { showViewMode(ShowMode::All); });
+    connect(showDiffButton, &QToolButton::clicked, this,
+            [this] { showViewMode(ShowMode::Differences); });
+    connect(showSameButton, &QToolButton::clicked, this,
+            [this] { showViewMode(ShowMode::Identical); });
 
     toolBar->addSeparator();
     refreshButton = add(trText("Refresh"), false, trText("Reload folder listing"));
@@ -335,44 +332,6 @@ void FolderCompareWidget::buildToolBar()
 
     refreshThemeIcons();
     setupUnderIconToolBar(toolBar);
-}
-
-void FolderCompareWidget::setupTree(TreeLineTreeWidget* tree)
-{
-    tree->setHeaderLabels({trText("Name"), trText("Size"), trText("Modified")});
-    tree->setIconSize(QSize(16, 16));
-    tree->setAlternatingRowColors(true);
-    QPalette palette = tree->palette();
-    if (isDarkTheme()) {
-        palette.setColor(QPalette::Base, QColor(0, 0, 0));
-        palette.setColor(QPalette::AlternateBase, QColor(10, 10, 10));
-        palette.setColor(QPalette::Text, QColor(232, 232, 232));
-        palette.setColor(QPalette::Highlight, QColor(9, 71, 113));
-    } else {
-        palette.setColor(QPalette::AlternateBase, QColor(244, 244, 245));
-    }
-    tree->setPalette(palette);
-    tree->setRootIsDecorated(false);
-    tree->setItemsExpandable(true);
-    tree->setExpandsOnDoubleClick(false);
-    tree->setIndentation(18);
-    tree->setSortingEnabled(false);
-    tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree->setUniformRowHeights(true);
-    tree->setAnimated(true);
-    QStyle* base = QStyleFactory::create(QStringLiteral("WindowsVista"));
-    if (!base)
-        base = QStyleFactory::create(QStringLiteral("Windows"));
-    auto* style = base ? new TreeLineProxyStyle(base) : new TreeLineProxyStyle;
-    style->setParent(tree);
-    tree->setStyle(style);
-    QHeaderView* header = tree->header();
-    header->setStretchLastSection(false);
-    header->setSectionsMovable(false);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->resizeSection(0, 280);
-    header->resizeSection(1, 100);
-    header->resizeSection(2, 170);
 }
 
 void FolderCompareWidget::applyPreset(const QString& id)

@@ -78,10 +78,7 @@ public:
     // going, a path is empty or the pair is the one shown.
     bool applyPathsAndLoad();
 
-    // Theme switch, in this order.
-    void refreshThemeIcons();
-    void applyThemePalette();
-    void refreshAllTreeItemColors();
+    // Theme switch: the tool-bar icons, the trees' palette and lines, the items' colours.
     void refreshTheme() override;
 
     // "%1 KB" of the bytes rounded up.
@@ -96,9 +93,8 @@ signals:
 
 public slots:
     void onCompare();
-    void onShowAll();
-    void onShowDifferences();
-    void onShowIdentical();
+    // Shows the rows `mode` keeps and checks its button alone.
+    void showViewMode(ShowMode mode);
     void onRefresh();
     void onSwapSides();
     void onItemDoubleClicked(QTreeWidgetItem* item, int column);
@@ -125,9 +121,6 @@ public:
     void loadCurrentLevel();
     void startContentCompare(CompareMethod method);
 
-    // The save-file chooser; the standard dialog when empty.
-    std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> chooseSaveFile;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -140,7 +133,8 @@ private:
 
     void setupUI();
     void buildToolBar();
-    void setupTree(TreeLineTreeWidget* tree);
+    void refreshThemeIcons();
+    void applyThemePalette();
     void browseSide(Side side);
     void applyPreset(const QString& id);
     void showRunResult(const FolderTreeIndex& layout, bool cancelled);
@@ -160,6 +154,8 @@ private:
     void logFolderDrop(const QString& message);
 
     FolderCompareController compareController;
+    // The save-file chooser; the standard dialog when empty.
+    std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> chooseSaveFile;
     WaitCursor waitCursor;
     bool syncingHeaders = false;
     bool readyLogged = false;

@@ -148,14 +148,14 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
                     partner->setExpanded(false);
             }
         }, t.isFolder && (item->isExpanded() || item->childCount() > 0)),
-        E::action(trText("Set as base folder (&B)"), [this, t] {
-            (t.clickedLeft ? leftPathEdit : rightPathEdit)->setText(t.thisPath);
-            (t.clickedLeft ? rightPathEdit : leftPathEdit)->setText(t.otherPath);
+        E::action(trText("Set as base folder (&B)"), [this, t, clicked] {
+            frame.pathEdit(clicked)->setText(t.thisPath);
+            frame.pathEdit(otherSide(clicked))->setText(t.otherPath);
             applyPathsAndLoad();
         }, t.isFolder && t.thisExists),
-        E::action(trText("Set as base on other side (&H)"), [this, t] {
-            (t.clickedLeft ? leftPathEdit : rightPathEdit)->setText(t.thisRoot);
-            (t.clickedLeft ? rightPathEdit : leftPathEdit)->setText(t.otherPath);
+        E::action(trText("Set as base on other side (&H)"), [this, t, clicked] {
+            frame.pathEdit(clicked)->setText(t.thisRoot);
+            frame.pathEdit(otherSide(clicked))->setText(t.otherPath);
             applyPathsAndLoad();
         }, t.isFolder && both),
         E::action(trText("Open in new view (&O)"), [this, t] {
@@ -166,8 +166,8 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         }),
         E::submenu(trText("Open with (&W)"), {
             E::action(trText("System default"), [this, t] { fileCommands->openWithDefaultAfterAsking(t.thisPath); }),
-            E::action(trText("Notepad"), [this, t] { fileCommands->opener->openInTextEditor(t.thisPath); }),
-            E::action(trText("WordPad"), [this, t] { fileCommands->opener->openInRichTextEditor(t.thisPath); }),
+            E::action(trText("Notepad"), [this, t] { fileCommands->opener().openInTextEditor(t.thisPath); }),
+            E::action(trText("WordPad"), [this, t] { fileCommands->opener().openInRichTextEditor(t.thisPath); }),
         }, !t.isFolder && t.thisExists),
         E::action(trText("Compare..."), [this, t] {
             if (t.isFolder)
@@ -238,9 +238,9 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
 
         E::submenu(trText("Explorer (&X)"), {
             E::action(trText("Browse"), [this, t] {
-                fileCommands->opener->browseFolder(t.isFolder ? t.thisPath : QFileInfo(t.thisPath).absolutePath());
+                fileCommands->opener().browseFolder(t.isFolder ? t.thisPath : QFileInfo(t.thisPath).absolutePath());
             }),
-            E::action(trText("Show in Explorer"), [this, t] { fileCommands->opener->showInFileManager(t.thisPath); }),
+            E::action(trText("Show in Explorer"), [this, t] { fileCommands->opener().showInFileManager(t.thisPath); }),
         }),
         E::action(trText("Export HTML report..."), [this] { onExportHtml(); }),
     };

@@ -41,7 +41,7 @@ QString parentFolder(const QString& path)
 
 FolderFileCommands::FolderFileCommands(FolderCompareController& controller_, FolderTreePair& trees_,
                                        QWidget* dialogParent_)
-    : QObject(dialogParent_), opener(std::make_shared<ExternalOpener>()), controller(controller_), trees(trees_),
+    : QObject(dialogParent_), openerInUse(std::make_shared<ExternalOpener>()), controller(controller_), trees(trees_),
       dialogParent(dialogParent_)
 {
 }
@@ -158,8 +158,8 @@ void FolderFileCommands::showCopiedPair(QTreeWidgetItem* item, const QList<QTree
 {
     const QList<int> above = outcome.ancestorStatus.value(index);
     for (int i = 0; i < ancestors.size() && i < above.size(); ++i)
-        emit pairFound(ancestors.at(i), above.at(i), false);
-    emit pairFound(item, outcome.itemStatus.value(index, Different), true);
+        emit pairFound(ancestors.at(i), FolderItemStatus(above.at(i)), false);
+    emit pairFound(item, FolderItemStatus(outcome.itemStatus.value(index, Different)), true);
 }
 
 void FolderFileCommands::copySelectedToSide(Side target)
@@ -445,5 +445,5 @@ void FolderFileCommands::openWithDefaultAfterAsking(const QString& path)
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    opener->openWithDefault(path);
+    openerInUse->openWithDefault(path);
 }

@@ -25,10 +25,13 @@ class FolderFileCommands : public QObject
 public:
     FolderFileCommands(FolderCompareController& controller, FolderTreePair& trees, QWidget* dialogParent);
 
-    // The folder chooser; the standard dialog when empty.
-    std::function<QString(const QString& caption, const QString& startFolder)> chooseFolder;
-    // The opener of files and folders in other programs; a test records what reaches it.
-    std::shared_ptr<ExternalOpener> opener;
+    using FolderChooser = std::function<QString(const QString& caption, const QString& startFolder)>;
+    // The folder chooser; the standard dialog unless one is set.
+    void setFolderChooser(FolderChooser chooser) { chooseFolder = std::move(chooser); }
+    // The opener of files and folders in other programs; a test puts one that records what
+    // reaches it.
+    ExternalOpener& opener() const { return *openerInUse; }
+    void setOpener(std::shared_ptr<ExternalOpener> value) { openerInUse = std::move(value); }
 
 public slots:
     // Cancel stops the disk work between two files. The paths are those the caller captured (the
@@ -56,7 +59,7 @@ signals:
     void listingNeeded();
     // The pair of `item` was found on disk as `status`; a folder pair lists its level again
     // unless `listAgain` is false.
-    void pairFound(QTreeWidgetItem* item, int status, bool listAgain);
+    void pairFound(QTreeWidgetItem* item, FolderItemStatus status, bool listAgain);
 
 private:
     using FileOperationOutcome = FolderCompareController::FileOperationOutcome;
@@ -74,6 +77,8 @@ private:
                         const FileOperationOutcome& outcome, int index);
     void warnFailure(const QString& title, const QString& text, const QString& reason);
 
+    FolderChooser chooseFolder;
+    std::shared_ptr<ExternalOpener> openerInUse;
     FolderCompareController& controller;
     FolderTreePair& trees;
     QWidget* dialogParent;

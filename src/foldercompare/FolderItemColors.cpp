@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QTreeWidgetItem>
 
-void applyItemStatusColors(QTreeWidgetItem* item, Side side, int status)
+void applyItemStatusColors(QTreeWidgetItem* item, Side side, FolderItemStatus status)
 {
     if (!item)
         return;

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTabWidget>
 #include <QTextEdit>
 
 void FolderCompareWidget::onSessionSettings(int initialTab)
@@ -25,22 +24,18 @@ void FolderCompareWidget::onSessionSettings(int initialTab)
     settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
     settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
     compareController.setSettings(settings);
-    FolderSessionSettingsDialog dialog(settings, this);
-    if (initialTab >= 0 && initialTab < dialog.tabs->count())
-        dialog.tabs->setCurrentIndex(initialTab);
+    FolderSessionSettingsDialog dialog(settings, this, initialTab);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    dialog.collectSettings();
-    settings = dialog.settings;
+    settings = dialog.settings();
     compareController.setSettings(settings);
     addRecentFolderPath(settings.leftPath.trimmed());
     addRecentFolderPath(settings.rightPath.trimmed());
-    const int scope = dialog.scopeCombo->currentIndex();
-    const QString preset = scope >= 2 ? dialog.scopeCombo->itemData(scope, Qt::UserRole).toString() : QString();
+    const SettingsScope scope = dialog.scope();
     QString error;
     // The options still apply to this tab; only keeping them for later failed.
-    if ((scope == 1 && !saveFolderDefaults(settings, &error))
-        || (!preset.isEmpty() && !saveFolderPreset(preset, settings, &error)))
+    if ((scope.keep == SettingsScope::Keep::AsDefaults && !saveFolderDefaults(settings, &error))
+        || (scope.keep == SettingsScope::Keep::AsPreset && !saveFolderPreset(scope.preset, settings, &error)))
         QMessageBox::warning(this, trText("Settings not saved"), error);
     compareController.useSettingsMethod();
     applySessionSettingsToView();

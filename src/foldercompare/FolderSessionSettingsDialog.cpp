@@ -107,11 +107,12 @@ private:
 
 } // namespace
 
-FolderSessionSettingsDialog::FolderSessionSettingsDialog(const FolderSessionSettings& options, QWidget* parent)
-    : QDialog(parent), settings(options)
+FolderSessionSettingsDialog::FolderSessionSettingsDialog(const FolderSessionSettings& options, QWidget* parent,
+                                                         int initialTab)
+    : QDialog(parent), edited(options)
 {
-    if (settings.formats.isEmpty())
-        settings.formats = defaultFileFormats();
+    if (edited.formats.isEmpty())
+        edited.formats = defaultFileFormats();
     setWindowTitle(trText("Session settings — folder compare"));
     resize(680, 620);
 
@@ -125,6 +126,8 @@ FolderSessionSettingsDialog::FolderSessionSettingsDialog(const FolderSessionSett
     tabs->addTab(buildNameFiltersPage(), trText("Name filters"));
     tabs->addTab(buildOtherFiltersPage(), trText("Other filters"));
     tabs->addTab(buildMiscPage(), trText("Misc"));
+    if (initialTab >= 0 && initialTab < tabs->count())
+        tabs->setCurrentIndex(initialTab);
     layout->addWidget(tabs, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -143,6 +146,17 @@ void FolderSessionSettingsDialog::accept()
     QDialog::accept();
 }
 
+FolderSessionSettings FolderSessionSettingsDialog::settings()
+{
+    collectSettings();
+    return edited;
+}
+
+SettingsScope FolderSessionSettingsDialog::scope() const
+{
+    return settingsScopeOf(scopeCombo);
+}
+
 QWidget* FolderSessionSettingsDialog::buildSpecPage()
 {
     auto* layout = new QVBoxLayout;
@@ -152,17 +166,15 @@ QWidget* FolderSessionSettingsDialog::buildSpecPage()
     const PathPairControls c = addPathPairBlock(
         layout, {trText("Left folder (L):"), trText("Right folder (R):"), trText("Read-only (I)"), trText("Description (E):"), 120},
         [this, &recent](QComboBox** combo, Side side) {
-            return buildPathRow(combo, side == Side::Left ? settings.leftPath : settings.rightPath, recent);
+            return buildPathRow(combo, side == Side::Left ? edited.leftPath : edited.rightPath, recent);
         });
-    leftPathCombo = c.leftPath;
-    rightPathCombo = c.rightPath;
-    leftReadOnlyCheck = c.leftReadOnly;
-    rightReadOnlyCheck = c.rightReadOnly;
+    pathCombos = c.paths;
+    readOnlyChecks = c.readOnly;
     descriptionEdit = c.description;
     lastModifiedLabel = c.lastModified;
-    leftReadOnlyCheck->setChecked(settings.leftReadOnly);
-    rightReadOnlyCheck->setChecked(settings.rightReadOnly);
-    descriptionEdit->setPlainText(settings.description);
+    readOnlyChecks[Side::Left]->setChecked(edited.leftReadOnly);
+    readOnlyChecks[Side::Right]->setChecked(edited.rightReadOnly);
+    descriptionEdit->setPlainText(edited.description);
     return page;
 }
 
@@ -180,7 +192,7 @@ QWidget* FolderSessionSettingsDialog::buildComparePage()
     layout->addWidget(new QLabel(trText("Alignment overrides (G):")));
     alignList = new QListWidget;
     alignList->setMinimumHeight(90);
-    for (const AlignOverride& pair : std::as_const(settings.alignOverrides))
+    for (const AlignOverride& pair : std::as_const(edited.alignOverrides))
         alignList->addItem(pair.left + kAlignSeparator + pair.right);
     layout->addWidget(alignList, 1);
     addPlusMinusRow(layout, QString(), QString(), [this] { addAlignmentOverride(); }, alignList);
@@ -201,9 +213,9 @@ QWidget* FolderSessionSettingsDialog::buildComparePage()
 
 void FolderSessionSettingsDialog::fillFormatTable()
 {
-    formatTable->setRowCount(int(settings.formats.size()));
-    for (int row = 0; row < settings.formats.size(); ++row) {
-        const FileFormatEntry& format = settings.formats.at(row);
+    formatTable->setRowCount(int(edited.formats.size()));
+    for (int row = 0; row < edited.formats.size(); ++row) {
+        const FileFormatEntry& format = edited.formats.at(row);
         QTableWidgetItem* name = formatTable->item(row, 0);
         if (!name) {
             name = new QTableWidgetItem;
@@ -274,9 +286,9 @@ QWidget* FolderSessionSettingsDialog::buildHandlingPage()
 
 void FolderSessionSettingsDialog::fillBasis()
 {
-    (settings.compareBasis == 0 ? basisRulesRadio : settings.compareBasis == 1 ? basisCrcRadio : basisBinaryRadio)
+    (edited.compareBasis == 0 ? basisRulesRadio : edited.compareBasis == 1 ? basisCrcRadio : basisBinaryRadio)
         ->setChecked(true);
-    toleranceSpin->setValue(settings.timeToleranceSec);
+    toleranceSpin->setValue(edited.timeToleranceSec);
 }
 
 void FolderSessionSettingsDialog::applyPresetFromCombo(int index)
@@ -285,21 +297,21 @@ void FolderSessionSettingsDialog::applyPresetFromCombo(int index)
     if (id.isEmpty())
         return;
     collectSettings();
-    const FolderSessionSettings kept = settings;
-    if (applyFolderPresetByName(id, &settings)) {
-        settings.leftPath = kept.leftPath;
-        settings.rightPath = kept.rightPath;
-        settings.leftReadOnly = kept.leftReadOnly;
-        settings.rightReadOnly = kept.rightReadOnly;
+    const FolderSessionSettings kept = edited;
+    if (applyFolderPresetByName(id, &edited)) {
+        edited.leftPath = kept.leftPath;
+        edited.rightPath = kept.rightPath;
+        edited.leftReadOnly = kept.leftReadOnly;
+        edited.rightReadOnly = kept.rightReadOnly;
         fillBasis();
-        fillFilterList(includeFilesList, settings.includeFiles);
-        fillFilterList(excludeFilesList, settings.excludeFiles);
-        fillFilterList(includeFoldersList, settings.includeFolders);
-        fillFilterList(excludeFoldersList, settings.excludeFolders);
+        fillFilterList(includeFilesList, edited.includeFiles);
+        fillFilterList(excludeFilesList, edited.excludeFiles);
+        fillFilterList(includeFoldersList, edited.includeFolders);
+        fillFilterList(excludeFoldersList, edited.excludeFolders);
         otherExcludeList->clear();
-        for (const QString& rule : std::as_const(settings.otherExclude))
+        for (const QString& rule : std::as_const(edited.otherExclude))
             addEditableEntry(otherExcludeList, rule);
-        excludeOsCheck->setChecked(settings.excludeOsFiles);
+        excludeOsCheck->setChecked(edited.excludeOsFiles);
         fillFormatTable();
     }
     presetCombo->setCurrentIndex(0);
@@ -321,10 +333,10 @@ QWidget* FolderSessionSettingsDialog::buildNameFiltersPage()
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(12, 12, 12, 8);
     grid->setSpacing(6);
-    includeFilesList = makeFilterList(settings.includeFiles);
-    excludeFilesList = makeFilterList(settings.excludeFiles);
-    includeFoldersList = makeFilterList(settings.includeFolders);
-    excludeFoldersList = makeFilterList(settings.excludeFolders);
+    includeFilesList = makeFilterList(edited.includeFiles);
+    excludeFilesList = makeFilterList(edited.excludeFiles);
+    includeFoldersList = makeFilterList(edited.includeFolders);
+    excludeFoldersList = makeFilterList(edited.excludeFolders);
     grid->addWidget(new QLabel(trText("Include files (I):")), 0, 0);
     grid->addWidget(new QLabel(trText("Exclude files (L):")), 0, 1);
     grid->addWidget(includeFilesList, 1, 0);
@@ -360,13 +372,13 @@ QWidget* FolderSessionSettingsDialog::buildOtherFiltersPage()
     otherExcludeList = new QListWidget;
     otherExcludeList->setSelectionMode(QAbstractItemView::SingleSelection);
     otherExcludeList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    for (const QString& rule : std::as_const(settings.otherExclude))
+    for (const QString& rule : std::as_const(edited.otherExclude))
         addEditableEntry(otherExcludeList, rule);
     layout->addWidget(otherExcludeList, 1);
     addPlusMinusRow(layout, trText("Add exclusion rule"), trText("Delete selected rules"),
                     [this] { addExclusionRule(); }, otherExcludeList);
     excludeOsCheck = new QCheckBox(trText("Exclude protected OS files (recommended) (Y)"));
-    excludeOsCheck->setChecked(settings.excludeOsFiles);
+    excludeOsCheck->setChecked(edited.excludeOsFiles);
     layout->addWidget(excludeOsCheck);
     return page;
 }
@@ -389,9 +401,9 @@ QWidget* FolderSessionSettingsDialog::buildMiscPage()
     auto* layout = new QVBoxLayout;
     QWidget* page = settingsPage(layout, 8);
     showLogPanelCheck = new QCheckBox(trText("Show action log panel (L)"));
-    showLogPanelCheck->setChecked(settings.showLogPanel);
+    showLogPanelCheck->setChecked(edited.showLogPanel);
     showFilterBarCheck = new QCheckBox(trText("Show filter bar (F)"));
-    showFilterBarCheck->setChecked(settings.showFilterBar);
+    showFilterBarCheck->setChecked(edited.showFilterBar);
     layout->addWidget(showLogPanelCheck);
     layout->addWidget(showFilterBarCheck);
     layout->addStretch();
@@ -400,29 +412,29 @@ QWidget* FolderSessionSettingsDialog::buildMiscPage()
 
 void FolderSessionSettingsDialog::collectSettings()
 {
-    settings.leftPath = leftPathCombo->currentText().trimmed();
-    settings.rightPath = rightPathCombo->currentText().trimmed();
-    settings.leftReadOnly = leftReadOnlyCheck->isChecked();
-    settings.rightReadOnly = rightReadOnlyCheck->isChecked();
-    settings.description = descriptionEdit->toPlainText();
-    settings.compareBasis = basisRulesRadio->isChecked() ? 0 : basisCrcRadio->isChecked() ? 1 : 2;
-    settings.timeToleranceSec = toleranceSpin->value();
-    collectFilters(&settings);
-    settings.showLogPanel = showLogPanelCheck->isChecked();
-    settings.showFilterBar = showFilterBarCheck->isChecked();
-    settings.alignOverrides.clear();
+    edited.leftPath = pathCombos[Side::Left]->currentText().trimmed();
+    edited.rightPath = pathCombos[Side::Right]->currentText().trimmed();
+    edited.leftReadOnly = readOnlyChecks[Side::Left]->isChecked();
+    edited.rightReadOnly = readOnlyChecks[Side::Right]->isChecked();
+    edited.description = descriptionEdit->toPlainText();
+    edited.compareBasis = basisRulesRadio->isChecked() ? 0 : basisCrcRadio->isChecked() ? 1 : 2;
+    edited.timeToleranceSec = toleranceSpin->value();
+    collectFilters(&edited);
+    edited.showLogPanel = showLogPanelCheck->isChecked();
+    edited.showFilterBar = showFilterBarCheck->isChecked();
+    edited.alignOverrides.clear();
     for (int i = 0; i < alignList->count(); ++i) {
         const QString text = alignList->item(i)->text();
         const qsizetype at = text.indexOf(kAlignSeparator);
         if (at > 0)
-            settings.alignOverrides.append({text.left(at).trimmed(), text.mid(at + kAlignSeparator.size()).trimmed()});
+            edited.alignOverrides.append({text.left(at).trimmed(), text.mid(at + kAlignSeparator.size()).trimmed()});
     }
-    settings.formats.clear();
+    edited.formats.clear();
     for (int row = 0; row < formatTable->rowCount(); ++row) {
         const QTableWidgetItem* name = formatTable->item(row, 0);
         const QTableWidgetItem* mask = formatTable->item(row, 1);
         if (name && !name->text().isEmpty())
-            settings.formats.append({name->text(), mask ? mask->text() : QString(), name->checkState() == Qt::Checked});
+            edited.formats.append({name->text(), mask ? mask->text() : QString(), name->checkState() == Qt::Checked});
     }
 }
 
@@ -446,16 +458,12 @@ void FolderSessionSettingsDialog::onAddPreset()
     // preset that is never written.
     if (!accepted || name.isEmpty() || name.startsWith(QLatin1String(kBuiltinPresetPrefix)))
         return;
-    FolderSessionSettings record = settings;
+    FolderSessionSettings record = edited;
     collectFilters(&record);
     QString error;
     if (!saveFolderPreset(name, record, &error)) {
         QMessageBox::warning(this, trText("Settings not saved"), error);
         return;
     }
-    for (int i = 2; i < scopeCombo->count(); ++i) {
-        if (scopeCombo->itemData(i).toString() == name)
-            return;
-    }
-    scopeCombo->addItem(trText("Preset: %1").arg(name), name);
+    addPresetToScopeCombo(scopeCombo, name);
 }

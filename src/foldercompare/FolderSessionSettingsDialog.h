@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Side.h"
 #include "folder/FolderSessionSettings.h"
+#include "kit/SettingsDialogParts.h"
 
 #include <QDialog>
 
@@ -15,25 +17,52 @@ class QTableWidget;
 class QTextEdit;
 
 // The options of one folder compare session on six pages (paths, alignment and formats, compare
-// basis, name masks, exclusion rules, panels), edited on a copy. The caller reads `settings` and
-// `scopeCombo` after an accepted dialog and carries the scope out; the dialog itself stores
-// nothing except a preset the user adds by name.
+// basis, name masks, exclusion rules, panels), edited on a copy. The caller gives the settings
+// the dialog opens with and, after an accepted dialog, takes the settings and the scope back and
+// carries the scope out; the dialog itself stores nothing except a preset the user adds by name.
 class FolderSessionSettingsDialog : public QDialog
 {
     Q_OBJECT
+    friend class FolderSessionSettingsDialogTest;
+
 public:
-    FolderSessionSettingsDialog(const FolderSessionSettings& settings, QWidget* parent);
+    // Pages: 0 Spec, 1 Compare, 2 Handling, 3 Name filters, 4 Other filters, 5 Misc; a page
+    // outside them shows the first.
+    FolderSessionSettingsDialog(const FolderSessionSettings& settings, QWidget* parent, int initialTab = 0);
     ~FolderSessionSettingsDialog() override;
 
     void accept() override;
-    // Every control into `settings`.
-    void collectSettings();
+    // The settings the dialog opened with, as its controls now hold them.
+    FolderSessionSettings settings();
+    // Where the settings are to be kept besides the tab.
+    SettingsScope scope() const;
 
-    FolderSessionSettings settings;
-    QComboBox* leftPathCombo = nullptr;
-    QComboBox* rightPathCombo = nullptr;
-    QCheckBox* leftReadOnlyCheck = nullptr;
-    QCheckBox* rightReadOnlyCheck = nullptr;
+private slots:
+    void onAddPreset();
+
+private:
+    QWidget* buildSpecPage();
+    QWidget* buildPathRow(QComboBox** combo, const QString& path, const QStringList& recent);
+    QWidget* buildComparePage();
+    QWidget* buildHandlingPage();
+    QWidget* buildNameFiltersPage();
+    QWidget* buildOtherFiltersPage();
+    QWidget* buildMiscPage();
+    void addAlignmentOverride();
+    void addExclusionRule();
+    void applyPresetFromCombo(int index);
+    // Every control into `edited`.
+    void collectSettings();
+    // The five mask lists and the system-file check into `target`.
+    void collectFilters(FolderSessionSettings* target) const;
+    void fillFormatTable();
+    void fillBasis();
+    QListWidget* makeFilterList(const QStringList& masks);
+
+    FolderSessionSettings edited;
+    QTabWidget* tabs = nullptr;
+    PerSide<QComboBox*> pathCombos{};
+    PerSide<QCheckBox*> readOnlyChecks{};
     QTextEdit* descriptionEdit = nullptr;
     QLabel* lastModifiedLabel = nullptr;
     QListWidget* alignList = nullptr;
@@ -50,31 +79,7 @@ public:
     QCheckBox* excludeOsCheck = nullptr;
     QCheckBox* showLogPanelCheck = nullptr;
     QCheckBox* showFilterBarCheck = nullptr;
-    // 0 this view only, 1 the defaults, from 2 on the stored preset named by the item data.
     QComboBox* scopeCombo = nullptr;
-    // Pages: 0 Spec, 1 Compare, 2 Handling, 3 Name filters, 4 Other filters, 5 Misc.
-    QTabWidget* tabs = nullptr;
     // The built-in preset chooser of the Handling page.
     QComboBox* presetCombo = nullptr;
-
-    void addAlignmentOverride();
-    void addExclusionRule();
-    void applyPresetFromCombo(int index);
-
-private slots:
-    void onAddPreset();
-
-private:
-    QWidget* buildSpecPage();
-    QWidget* buildPathRow(QComboBox** combo, const QString& path, const QStringList& recent);
-    QWidget* buildComparePage();
-    QWidget* buildHandlingPage();
-    QWidget* buildNameFiltersPage();
-    QWidget* buildOtherFiltersPage();
-    QWidget* buildMiscPage();
-    // The five mask lists and the system-file check into `target`.
-    void collectFilters(FolderSessionSettings* target) const;
-    void fillFormatTable();
-    void fillBasis();
-    QListWidget* makeFilterList(const QStringList& masks);
 };

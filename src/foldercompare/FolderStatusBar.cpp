@@ -8,12 +8,18 @@
 #include <QPainter>
 #include <QTreeWidget>
 
+FolderStatusBar::FolderStatusBar(QTreeWidget* tree_, QWidget* parent) : QWidget(parent), tree(tree_) { }
+
 FolderStatusBar::~FolderStatusBar() = default;
+
+void FolderStatusBar::setContentCompared(bool compared)
+{
+    fromContentCompare = compared;
+    update();
+}
 
 void FolderStatusBar::paintEvent(QPaintEvent*)
 {
-    if (!tree)
-        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(rect(), palette().window());
@@ -46,7 +52,7 @@ bool FolderStatusBar::paintRow(QPainter& painter, QTreeWidgetItem* item, const Q
             const bool isDir = item->data(0, FolderRole::IsDir).toBool();
             const bool compared = item->data(0, FolderRole::Compared).toBool();
             const QPixmap* mark = nullptr;
-            if (!isDir && (compared || contentCompared || status != Same)) {
+            if (!isDir && (compared || fromContentCompare || status != Same)) {
                 if (status == Same)
                     mark = &equal;
                 else if (status == Different)

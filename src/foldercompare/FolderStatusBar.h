@@ -12,16 +12,21 @@ class FolderStatusBar : public QWidget
 {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    // Marks the rows of `tree`.
+    explicit FolderStatusBar(QTreeWidget* tree, QWidget* parent = nullptr);
     ~FolderStatusBar() override;
 
-    QTreeWidget* tree = nullptr;  // null paints nothing
-    bool contentCompared = false; // the shown result came from a content compare
+    // Whether the shown result came from a content compare; set, the bar paints again.
+    bool contentCompared() const { return fromContentCompare; }
+    void setContentCompared(bool compared);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QTreeWidget* tree;
+    bool fromContentCompare = false;
+
     // False once a row starts below the bar: the rest cannot show.
     bool paintRow(QPainter& painter, QTreeWidgetItem* item, const QPixmap& equal,
                   const QPixmap& notEqual) const;

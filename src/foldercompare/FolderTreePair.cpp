@@ -434,7 +434,7 @@ void FolderTreePair::expandSubtree(QTreeWidgetItem* item)
     }
 }
 
-void FolderTreePair::markPairSynced(QTreeWidgetItem* item, int status, bool listAgain)
+void FolderTreePair::markPairSynced(QTreeWidgetItem* item, FolderItemStatus status, bool listAgain)
 {
     const int index = entryIndexOf(item);
     if (index < 0)
@@ -444,7 +444,7 @@ void FolderTreePair::markPairSynced(QTreeWidgetItem* item, int status, bool list
     if (rowIndex < 0)
         return;
     FolderDiffItem row = controller.rows().at(rowIndex);
-    row.status = FolderItemStatus(status);
+    row.status = status;
     const std::pair<Side, QString*> sides[] = {{Side::Left, &row.leftPath}, {Side::Right, &row.rightPath}};
     for (const auto& [side, path] : sides) {
         const bool left = side == Side::Left;
@@ -520,13 +520,13 @@ void FolderTreePair::alignEntries(int first, int second)
         expandFolderLazily(pairItem, true);
     }
     const int treesAtStart = generation();
-    controller.recheckPair(d.leftPath, d.rightPath, [this, pairItem, treesAtStart](int status) {
+    controller.recheckPair(d.leftPath, d.rightPath, [this, pairItem, treesAtStart](FolderItemStatus status) {
         if (treesAtStart == generation() && entryIndexOf(pairItem) >= 0)
             markPairSynced(pairItem, status);
     });
 }
 
-void FolderTreePair::setPairStatus(QTreeWidgetItem* item, int status)
+void FolderTreePair::setPairStatus(QTreeWidgetItem* item, FolderItemStatus status)
 {
     if (!item)
         return;
@@ -653,7 +653,7 @@ QList<QTreeWidgetItem*> FolderTreePair::oneSidedAncestors(QTreeWidgetItem* item)
 void FolderTreePair::refreshColors()
 {
     std::function<void(QTreeWidgetItem*)> walk = [&walk](QTreeWidgetItem* item) {
-        const int status = item->data(0, FolderRole::Status).toInt();
+        const auto status = FolderItemStatus(item->data(0, FolderRole::Status).toInt());
         if (!item->text(0).isEmpty())
             applyItemStatusColors(item, Side::Left, status);
         QTreeWidgetItem* partner = partnerItem(item);
@@ -666,7 +666,7 @@ void FolderTreePair::refreshColors()
         walk(views[Side::Left]->topLevelItem(i));
 }
 
-QIcon FolderTreePair::statusIcon(int status, bool isDir, Side side) const
+QIcon FolderTreePair::statusIcon(FolderItemStatus status, bool isDir, Side side) const
 {
     // Every item pair asks; the pictures are the same for each status, folder flag and side.
     const int key = (status & 0xff) | (isDir ? 0x100 : 0) | (side == Side::Left ? 0x200 : 0);
@@ -678,7 +678,7 @@ QIcon FolderTreePair::statusIcon(int status, bool isDir, Side side) const
     return icon;
 }
 
-QIcon FolderTreePair::makeStatusIcon(int status, bool isDir, Side side)
+QIcon FolderTreePair::makeStatusIcon(FolderItemStatus status, bool isDir, Side side)
 {
     const bool isLeft = side == Side::Left;
     QString name;

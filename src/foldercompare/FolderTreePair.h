@@ -63,10 +63,10 @@ public:
     void expandSubtree(QTreeWidgetItem* item);
     // Hides and shows every made pair as the controller's filters say.
     void applyViewFilter();
-    void setPairStatus(QTreeWidgetItem* item, int status);
+    void setPairStatus(QTreeWidgetItem* item, FolderItemStatus status);
     // Shows the pair of `item` as `status` found on disk, its paths, sizes and times read again;
     // a folder pair lists its level again unless `listAgain` is false.
-    void markPairSynced(QTreeWidgetItem* item, int status, bool listAgain = true);
+    void markPairSynced(QTreeWidgetItem* item, FolderItemStatus status, bool listAgain = true);
     // Merges the pair at `second` into the pair at `first` and compares the two on disk; nothing
     // for invalid or equal indexes. The pairing lasts until the trees are rebuilt.
     void alignEntries(int first, int second);
@@ -77,7 +77,7 @@ public:
     // The folders above an item that exist on one side only, nearest first.
     QList<QTreeWidgetItem*> oneSidedAncestors(QTreeWidgetItem* item) const;
 
-    QIcon statusIcon(int status, bool isDir, Side side) const;
+    QIcon statusIcon(FolderItemStatus status, bool isDir, Side side) const;
     // Colours of every made item again, for the theme in force.
     void refreshColors();
 
@@ -105,7 +105,7 @@ private:
     void deleteRetiredSlice();
     void scheduleTreeWork();
     void showAncestors(QTreeWidgetItem* item);
-    static QIcon makeStatusIcon(int status, bool isDir, Side side);
+    static QIcon makeStatusIcon(FolderItemStatus status, bool isDir, Side side);
     // Shows the pair at `entryIndex` as `row` says, its names kept, its contents compared.
     void showPairRow(int entryIndex, const FolderDiffItem& row);
     // Puts the pair at `second` into the one at `first`, showing `row`; the kept left item.

@@ -9,6 +9,12 @@
 
 TreeLineTreeWidget::~TreeLineTreeWidget() = default;
 
+void TreeLineTreeWidget::setLineColor(const QColor& colour)
+{
+    lines = colour;
+    viewport()->update();
+}
+
 int TreeLineTreeWidget::iconLeftEdge(const QModelIndex& index) const
 {
     const QVariant decoration = index.data(Qt::DecorationRole);
@@ -45,7 +51,7 @@ void TreeLineTreeWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& 
 {
     QTreeWidget::drawRow(painter, option, index);
     const int indent = indentation();
-    if (!linesEnabled || !index.isValid() || indent <= 0)
+    if (!index.isValid() || indent <= 0)
         return;
     int depth = 0;
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
@@ -54,12 +60,12 @@ void TreeLineTreeWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& 
         return;
 
     painter->save();
-    painter->setPen(QPen(QBrush(lineColor), 1.0, Qt::DotLine, Qt::FlatCap));
+    painter->setPen(QPen(QBrush(lines), 1.0, Qt::DotLine, Qt::FlatCap));
     painter->setRenderHint(QPainter::Antialiasing, false);
     const QRect rowRect = option.rect;
     const QRect vrect = visualRect(index);
     const int iconLeft = iconLeftEdge(index);
-    const int hookEnd = std::max(depth * indent, vrect.x() + std::max(iconLeft + 3, 5) + hookExtra);
+    const int hookEnd = std::max(depth * indent, vrect.x() + std::max(iconLeft + 3, 5));
 
     for (int level = 1; level <= depth; ++level) {
         QModelIndex ancestor = index;

@@ -15,9 +15,9 @@ public:
     using QTreeWidget::QTreeWidget;
     ~TreeLineTreeWidget() override;
 
-    bool linesEnabled = true;
-    QColor lineColor = QColor(143, 143, 143);
-    int hookExtra = 0; // pixels added to the end of the horizontal hook
+    QColor lineColor() const { return lines; }
+    // The colour of the connector lines, which follows the theme.
+    void setLineColor(const QColor& colour);
 
     // The first column of the row's icon with a visible pixel; 0 without an icon.
     int iconLeftEdge(const QModelIndex& index) const;
@@ -26,6 +26,7 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    QColor lines = QColor(143, 143, 143);
     // Scanning an icon's pixels once per distinct pixmap keeps painting cheap.
     mutable QHash<qint64, int> iconLeftCache;
 };

@@ -17,7 +17,7 @@ MenuEntry MenuEntry::action(const QString& text, std::function<void()> run, bool
 MenuEntry MenuEntry::separator(bool shown)
 {
     MenuEntry entry;
-    entry.kind = Separator;
+    entry.kind = Kind::Separator;
     entry.shown = shown;
     return entry;
 }
@@ -25,7 +25,7 @@ MenuEntry MenuEntry::separator(bool shown)
 MenuEntry MenuEntry::submenu(const QString& text, QList<MenuEntry> entries, bool shown)
 {
     MenuEntry entry;
-    entry.kind = Submenu;
+    entry.kind = Kind::Submenu;
     entry.text = text;
     entry.shown = shown;
     entry.entries = std::move(entries);
@@ -71,14 +71,14 @@ void addMenuEntries(QMenu* menu, const QList<MenuEntry>& entries)
         if (!entry.shown)
             continue;
         switch (entry.kind) {
-        case MenuEntry::Separator:
+        case MenuEntry::Kind::Separator:
             menu->addSeparator();
             break;
-        case MenuEntry::Submenu:
+        case MenuEntry::Kind::Submenu:
             addMenuEntries(entry.icon.isNull() ? menu->addMenu(entry.text) : menu->addMenu(entry.icon, entry.text),
                            entry.entries);
             break;
-        case MenuEntry::Action: {
+        case MenuEntry::Kind::Action: {
             QAction* action = menu->addAction(entry.text);
             if (!entry.icon.isNull())
                 action->setIcon(entry.icon);

@@ -14,9 +14,9 @@ class QMenu;
 // settled then, from what the menu is opened on.
 struct MenuEntry
 {
-    enum Kind { Action, Separator, Submenu };
+    enum class Kind { Action, Separator, Submenu };
 
-    Kind kind = Action;
+    Kind kind = Kind::Action;
     QString text;
     bool shown = true;
     std::function<void(bool checked)> run;

@@ -98,6 +98,26 @@ QComboBox* settingsScopeCombo(const QString& thisViewText, const QStringList& pr
     return combo;
 }
 
+SettingsScope settingsScopeOf(const QComboBox* combo)
+{
+    // Items: this view only, the defaults, then one per stored preset with its name as data.
+    const int index = combo->currentIndex();
+    if (index <= 0)
+        return {};
+    if (index == 1)
+        return {SettingsScope::Keep::AsDefaults, QString()};
+    return {SettingsScope::Keep::AsPreset, combo->itemData(index).toString()};
+}
+
+void addPresetToScopeCombo(QComboBox* combo, const QString& name)
+{
+    for (int i = 2; i < combo->count(); ++i) {
+        if (combo->itemData(i).toString() == name)
+            return;
+    }
+    combo->addItem(trText("Preset: %1").arg(name), name);
+}
+
 void addOkCancel(QDialog* dialog, QHBoxLayout* row)
 {
     auto* ok = new QPushButton(trText("OK"));
@@ -139,11 +159,11 @@ PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts
 {
     PathPairControls c;
     layout->addWidget(new QLabel(texts.leftLabel));
-    layout->addWidget(pathRow(&c.leftPath, Side::Left));
+    layout->addWidget(pathRow(&c.paths[Side::Left], Side::Left));
     auto* leftRow = new QHBoxLayout;
-    c.leftReadOnly = new QCheckBox(texts.readOnly);
-    c.leftReadOnly->setToolTip(trText("Prevent editing the left path in the main window"));
-    leftRow->addWidget(c.leftReadOnly);
+    c.readOnly[Side::Left] = new QCheckBox(texts.readOnly);
+    c.readOnly[Side::Left]->setToolTip(trText("Prevent editing the left path in the main window"));
+    leftRow->addWidget(c.readOnly[Side::Left]);
     leftRow->addStretch();
     QPushButton* copy = pathIconButton(copyPathIcon(), trText("Copy left path to right"));
     QPushButton* swap = pathIconButton(swapPathsIcon(), trText("Swap left and right paths"));
@@ -152,10 +172,10 @@ PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts
     layout->addLayout(leftRow);
 
     layout->addWidget(new QLabel(texts.rightLabel));
-    layout->addWidget(pathRow(&c.rightPath, Side::Right));
-    c.rightReadOnly = new QCheckBox(texts.readOnly);
-    c.rightReadOnly->setToolTip(trText("Prevent editing the right path in the main window"));
-    layout->addWidget(c.rightReadOnly);
+    layout->addWidget(pathRow(&c.paths[Side::Right], Side::Right));
+    c.readOnly[Side::Right] = new QCheckBox(texts.readOnly);
+    c.readOnly[Side::Right]->setToolTip(trText("Prevent editing the right path in the main window"));
+    layout->addWidget(c.readOnly[Side::Right]);
 
     layout->addWidget(new QLabel(texts.descriptionLabel));
     c.description = new QTextEdit;
@@ -164,19 +184,19 @@ PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts
     c.lastModified = new QLabel;
     layout->addWidget(c.lastModified);
 
-    QComboBox* left = c.leftPath;
-    QComboBox* right = c.rightPath;
+    const PerSide<QComboBox*> paths = c.paths;
     QLabel* label = c.lastModified;
-    QObject::connect(copy, &QPushButton::clicked, right, [left, right] { right->setCurrentText(left->currentText()); });
-    QObject::connect(swap, &QPushButton::clicked, left, [left, right] {
-        const QString text = left->currentText();
-        left->setCurrentText(right->currentText());
-        right->setCurrentText(text);
+    QObject::connect(copy, &QPushButton::clicked, paths[Side::Right],
+                     [paths] { paths[Side::Right]->setCurrentText(paths[Side::Left]->currentText()); });
+    QObject::connect(swap, &QPushButton::clicked, paths[Side::Left], [paths] {
+        const QString text = paths[Side::Left]->currentText();
+        paths[Side::Left]->setCurrentText(paths[Side::Right]->currentText());
+        paths[Side::Right]->setCurrentText(text);
     });
-    const auto update = [left, right, label] {
-        label->setText(lastModifiedText({left->currentText(), right->currentText()}));
+    const auto update = [paths, label] {
+        label->setText(lastModifiedText({paths[Side::Left]->currentText(), paths[Side::Right]->currentText()}));
     };
-    for (QComboBox* combo : {left, right})
+    for (QComboBox* combo : paths)
         QObject::connect(combo, &QComboBox::currentTextChanged, label, update);
     update();
     return c;

@@ -37,6 +37,18 @@ QString lastModifiedText(const QStringList& paths);
 // settings, or one of the `presets`, each with its name as the item's data.
 QComboBox* settingsScopeCombo(const QString& thisViewText, const QStringList& presets);
 
+// Where an accepted dialog's settings are kept besides the tab that opened it.
+struct SettingsScope {
+    enum class Keep { ThisViewOnly, AsDefaults, AsPreset };
+    Keep keep = Keep::ThisViewOnly;
+    // The stored preset's name when `keep` is AsPreset.
+    QString preset;
+};
+// The choice a combo made by settingsScopeCombo shows.
+SettingsScope settingsScopeOf(const QComboBox* combo);
+// Adds the stored preset `name` to such a combo unless it is there already.
+void addPresetToScopeCombo(QComboBox* combo, const QString& name);
+
 // Appends "OK" (the default button, accepting `dialog`) and "Cancel" (rejecting it) to `row`.
 void addOkCancel(QDialog* dialog, QHBoxLayout* row);
 
@@ -57,13 +69,11 @@ struct PathPairTexts {
     int descriptionHeight = 100;
 };
 struct PathPairControls {
-    QComboBox* leftPath = nullptr;
-    QComboBox* rightPath = nullptr;
-    QCheckBox* leftReadOnly = nullptr;
-    QCheckBox* rightReadOnly = nullptr;
+    PerSide<QComboBox*> paths{};
+    PerSide<QCheckBox*> readOnly{};
     QTextEdit* description = nullptr;
     QLabel* lastModified = nullptr;
 };
-// `pathRow` builds one path row and sets the combo; `left` says which side it is for.
+// `pathRow` builds the path row of `side` and sets the combo.
 PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts,
                                   const std::function<QWidget*(QComboBox** combo, Side side)>& pathRow);

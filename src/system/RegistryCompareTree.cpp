@@ -202,9 +202,9 @@ QTreeWidgetItem* RegistryCompareWidget::makeKeyItem(int node)
     item->setData(0, kNodeRole, node);
     item->setData(0, kFilledRole, false);
     if (entry.key >= 0) {
-        const int status = int(keys.at(entry.key).status);
+        const RegistryDiffStatus status = keys.at(entry.key).status;
         item->setText(5, registryStatusName(status));
-        paintStatus(item, status);
+        paintStatus(item, int(status));
     }
     if (!entry.children.isEmpty() || entry.key >= 0)
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
@@ -233,7 +233,7 @@ void RegistryCompareWidget::fillKeyItem(QTreeWidgetItem* item)
                 valueItem->setText(3, registryTypeName(value.rightType));
                 valueItem->setText(4, shownValueOf(value.valueName, registryDataText(int(value.rightType), value.rightData)));
             }
-            valueItem->setText(5, registryStatusName(int(value.status)));
+            valueItem->setText(5, registryStatusName(value.status));
             valueItem->setData(0, kKindRole, QStringLiteral("value"));
             valueItem->setData(0, kPathOrIndexRole, row);
             paintStatus(valueItem, int(value.status));
@@ -261,7 +261,7 @@ void RegistryCompareWidget::onItemClicked(QTreeWidgetItem* item, int)
         const QStringList fields{
             keyPathText(value.keyPath).toHtmlEscaped(),
             valueNameText(value.valueName).toHtmlEscaped(),
-            registryStatusName(int(value.status)),
+            registryStatusName(value.status),
             value.leftPresent ? registryTypeName(value.leftType) : missing,
             value.leftPresent ? shownValueOf(value.valueName, registryDataText(int(value.leftType), value.leftData)).toHtmlEscaped() : missing,
             value.rightPresent ? registryTypeName(value.rightType) : missing,
@@ -290,11 +290,11 @@ void RegistryCompareWidget::onExport()
                     + trText("Left: %1").arg(frame.pathEdit(Side::Left)->text()) + newline
                     + trText("Right: %1").arg(frame.pathEdit(Side::Right)->text()) + newline + newline;
     for (const RegistryKeyDiff& key : keys) {
-        chunk += QStringLiteral("[%1] %2").arg(registryStatusName(int(key.status)), keyPathText(key.keyPath)) + newline;
+        chunk += QStringLiteral("[%1] %2").arg(registryStatusName(key.status), keyPathText(key.keyPath)) + newline;
         for (int row : key.valueRows) {
             const RegistryValueDiff& value = values.at(row);
             chunk += QStringLiteral("  %1 | %2 | L:%3=%4 | R:%5=%6")
-                         .arg(registryStatusName(int(value.status)), valueNameText(value.valueName),
+                         .arg(registryStatusName(value.status), valueNameText(value.valueName),
                               value.leftPresent ? registryTypeName(value.leftType) : missing,
                               value.leftPresent ? shownValueOf(value.valueName, registryDataText(int(value.leftType), value.leftData)) : missing,
                               value.rightPresent ? registryTypeName(value.rightType) : missing,

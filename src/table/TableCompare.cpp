@@ -53,12 +53,12 @@ QStringList columnsOf(const TableRecords& left, const TableRecords& right, bool 
     return columns;
 }
 
-void countRow(TableCompareResult& result, int status)
+void countRow(TableCompareResult& result, TableRowStatus status)
 {
     switch (status) {
-    case TableRowSame: ++result.sameCount; break;
-    case TableRowModified: ++result.modifiedCount; break;
-    case TableRowLeftOnly: ++result.leftOnlyCount; break;
+    case TableRowStatus::Same: ++result.sameCount; break;
+    case TableRowStatus::Modified: ++result.modifiedCount; break;
+    case TableRowStatus::LeftOnly: ++result.leftOnlyCount; break;
     default: ++result.rightOnlyCount; break;
     }
 }
@@ -192,14 +192,14 @@ void compareTableRow(const TableCompareInput& input, TableCompareResult& result,
     row.leftRow = leftIndex < 0 ? -1 : input.leftStart + leftIndex;
     row.rightRow = rightIndex < 0 ? -1 : input.rightStart + rightIndex;
     if (row.rightRow < 0) {
-        row.status = TableRowLeftOnly;
+        row.status = TableRowStatus::LeftOnly;
     } else if (row.leftRow < 0) {
-        row.status = TableRowRightOnly;
+        row.status = TableRowStatus::RightOnly;
     } else {
         bool allSame = matched;
         for (int c = 0; allSame && c < input.columnCount; ++c)
             allSame = input.left.field(row.leftRow, c) == input.right.field(row.rightRow, c);
-        row.status = allSame ? TableRowSame : TableRowModified;
+        row.status = allSame ? TableRowStatus::Same : TableRowStatus::Modified;
     }
     countRow(result, row.status);
     result.rows.append(row);
@@ -246,13 +246,13 @@ TableCellDiff TableCompareResult::cell(qsizetype row, int column) const
                          rightText(row, column).toString()};
 }
 
-int TableCompareResult::cellStatus(qsizetype row, int column) const
+TableCellStatus TableCompareResult::cellStatus(qsizetype row, int column) const
 {
     switch (rows.at(row).status) {
-    case TableRowSame: return TableCellSame;
-    case TableRowLeftOnly: return TableCellLeftOnly;
-    case TableRowRightOnly: return TableCellRightOnly;
-    default: return leftText(row, column) == rightText(row, column) ? TableCellSame : TableCellChanged;
+    case TableRowStatus::Same: return TableCellStatus::Same;
+    case TableRowStatus::LeftOnly: return TableCellStatus::LeftOnly;
+    case TableRowStatus::RightOnly: return TableCellStatus::RightOnly;
+    default: return leftText(row, column) == rightText(row, column) ? TableCellStatus::Same : TableCellStatus::Changed;
     }
 }
 

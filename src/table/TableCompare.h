@@ -13,19 +13,19 @@ class RunProgress;
 // value of one key column, or, without a key, by their order, identical rows anchoring the
 // alignment. Cells are compared by position, exactly, whatever the headers call them.
 
-enum TableRowStatus { TableRowSame = 0, TableRowModified = 1, TableRowLeftOnly = 2, TableRowRightOnly = 3 };
+enum class TableRowStatus { Same = 0, Modified = 1, LeftOnly = 2, RightOnly = 3 };
 
 // The one-sided values run the other way from the row statuses.
-enum TableCellStatus { TableCellSame = 0, TableCellChanged = 1, TableCellRightOnly = 2, TableCellLeftOnly = 3 };
+enum class TableCellStatus { Same = 0, Changed = 1, RightOnly = 2, LeftOnly = 3 };
 
 struct TableCellDiff {
-    int status = TableCellSame;
+    TableCellStatus status = TableCellStatus::Same;
     QString left;  // empty when the left record is shorter or absent
     QString right;
 };
 
 struct TableRowDiff {
-    int status = TableRowSame;
+    TableRowStatus status = TableRowStatus::Same;
     int leftRow = -1;  // index into the whole left record list, the header included; -1: no record
     int rightRow = -1;
 };
@@ -44,7 +44,7 @@ struct TableCompareResult {
 
     // Cell `column` of result row `row`: its status and the texts of both sides.
     TableCellDiff cell(qsizetype row, int column) const;
-    int cellStatus(qsizetype row, int column) const;
+    TableCellStatus cellStatus(qsizetype row, int column) const;
     QStringView leftText(qsizetype row, int column) const;
     QStringView rightText(qsizetype row, int column) const;
 };

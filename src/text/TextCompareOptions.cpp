@@ -36,18 +36,16 @@ void TextCompareWidget::onSessionSettings(int initialTabIndex)
     TextSessionSettingsDialog dialog(settings, this, initialTabIndex);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    dialog.collectSettings();
-    settings = dialog.settings;
+    settings = dialog.settings();
     for (const QString& path : {settings.path[Side::Left], settings.path[Side::Right]}) {
         if (!path.isEmpty())
             addRecentTextFile(path);
     }
-    const int scope = dialog.scopeCombo->currentIndex();
-    const QString preset = scope >= 2 ? dialog.scopeCombo->currentData().toString() : QString();
+    const SettingsScope scope = dialog.scope();
     QString error;
     // The options still apply to this tab; only keeping them for later failed.
-    if ((scope == 1 && !saveTextDefaults(settings, &error))
-        || (!preset.isEmpty() && !saveTextPreset(preset, settings, &error))) {
+    if ((scope.keep == SettingsScope::Keep::AsDefaults && !saveTextDefaults(settings, &error))
+        || (scope.keep == SettingsScope::Keep::AsPreset && !saveTextPreset(scope.preset, settings, &error))) {
         const auto asking = questions.holdOpen();
         QMessageBox::warning(this, trText("Settings not saved"), error);
     }

@@ -70,7 +70,7 @@ QWidget* TextSessionSettingsDialog::buildImportancePage()
     unimportantList = new QListWidget;
     unimportantList->setMinimumHeight(100);
     unimportantList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    unimportantList->addItems(settings.unimportantText);
+    unimportantList->addItems(edited.unimportantText);
     layout->addWidget(unimportantList, 1);
 
     auto* listButtons = new QHBoxLayout;
@@ -135,20 +135,20 @@ QWidget* TextSessionSettingsDialog::buildImportancePage()
 void TextSessionSettingsDialog::collectImportance()
 {
     if (unimportantList) {
-        settings.unimportantText.clear();
+        edited.unimportantText.clear();
         for (int i = 0; i < unimportantList->count(); ++i)
-            settings.unimportantText << unimportantList->item(i)->text();
+            edited.unimportantText << unimportantList->item(i)->text();
     }
     const auto checked = [](const QCheckBox* check) { return check && check->isChecked(); };
-    settings.importantLeadingWhitespace = checked(leadingWhitespaceCheck);
-    settings.importantEmbeddedWhitespace = checked(embeddedWhitespaceCheck);
-    settings.importantTrailingWhitespace = checked(trailingWhitespaceCheck);
-    settings.importantEverythingElse = checked(everythingElseCheck);
-    settings.importantCharacterCase = checked(characterCaseCheck);
-    settings.orphanLinesAlwaysImportant = checked(orphanLinesCheck);
-    settings.compareLineEndings = checked(compareLineEndingsCheck);
-    settings.ignoreBlankLines = checked(ignoreBlankLinesCheck);
-    settings.deriveIgnoreFlags();
+    edited.importantLeadingWhitespace = checked(leadingWhitespaceCheck);
+    edited.importantEmbeddedWhitespace = checked(embeddedWhitespaceCheck);
+    edited.importantTrailingWhitespace = checked(trailingWhitespaceCheck);
+    edited.importantEverythingElse = checked(everythingElseCheck);
+    edited.importantCharacterCase = checked(characterCaseCheck);
+    edited.orphanLinesAlwaysImportant = checked(orphanLinesCheck);
+    edited.compareLineEndings = checked(compareLineEndingsCheck);
+    edited.ignoreBlankLines = checked(ignoreBlankLinesCheck);
+    edited.deriveIgnoreFlags();
 }
 
 void TextSessionSettingsDialog::applyImportanceToControls()
@@ -157,17 +157,17 @@ void TextSessionSettingsDialog::applyImportanceToControls()
         if (check)
             check->setChecked(value);
     };
-    set(leadingWhitespaceCheck, settings.importantLeadingWhitespace);
-    set(embeddedWhitespaceCheck, settings.importantEmbeddedWhitespace);
-    set(trailingWhitespaceCheck, settings.importantTrailingWhitespace);
-    set(everythingElseCheck, settings.importantEverythingElse);
-    set(characterCaseCheck, settings.importantCharacterCase);
-    set(orphanLinesCheck, settings.orphanLinesAlwaysImportant);
-    set(compareLineEndingsCheck, settings.compareLineEndings);
-    set(ignoreBlankLinesCheck, settings.ignoreBlankLines);
+    set(leadingWhitespaceCheck, edited.importantLeadingWhitespace);
+    set(embeddedWhitespaceCheck, edited.importantEmbeddedWhitespace);
+    set(trailingWhitespaceCheck, edited.importantTrailingWhitespace);
+    set(everythingElseCheck, edited.importantEverythingElse);
+    set(characterCaseCheck, edited.importantCharacterCase);
+    set(orphanLinesCheck, edited.orphanLinesAlwaysImportant);
+    set(compareLineEndingsCheck, edited.compareLineEndings);
+    set(ignoreBlankLinesCheck, edited.ignoreBlankLines);
     if (unimportantList) {
         unimportantList->clear();
-        unimportantList->addItems(settings.unimportantText);
+        unimportantList->addItems(edited.unimportantText);
     }
 }
 
@@ -179,7 +179,7 @@ void TextSessionSettingsDialog::applyPresetEntry(QComboBox* presets, int index)
     if (id.isEmpty())
         return;
     collectSettings();
-    if (applyTextPresetByName(id, &settings))
+    if (applyTextPresetByName(id, &edited))
         applyImportanceToControls();
     presets->setCurrentIndex(0);
 }
@@ -254,15 +254,15 @@ void TextSessionSettingsDialog::onEditGrammar()
     };
     Element elements[] = {
         {leadingWhitespaceCheck, QT_TRANSLATE_NOOP("Ombrelayne", "Leading whitespace"),
-         settings.importantLeadingWhitespace},
+         edited.importantLeadingWhitespace},
         {embeddedWhitespaceCheck, QT_TRANSLATE_NOOP("Ombrelayne", "Embedded whitespace"),
-         settings.importantEmbeddedWhitespace},
+         edited.importantEmbeddedWhitespace},
         {trailingWhitespaceCheck, QT_TRANSLATE_NOOP("Ombrelayne", "Trailing whitespace"),
-         settings.importantTrailingWhitespace},
+         edited.importantTrailingWhitespace},
         {everythingElseCheck, QT_TRANSLATE_NOOP("Ombrelayne", "Everything else"),
-         settings.importantEverythingElse},
+         edited.importantEverythingElse},
         {characterCaseCheck, QT_TRANSLATE_NOOP("Ombrelayne", "Character case"),
-         settings.importantCharacterCase},
+         edited.importantCharacterCase},
     };
     for (Element& element : elements) {
         element.copy = new QCheckBox(trText(element.label));
@@ -306,13 +306,13 @@ void TextSessionSettingsDialog::onImportImportanceRules()
         return;
     }
     collectImportance();
-    TextSessionSettings imported = settings;
+    TextSessionSettings imported = edited;
     if (!importanceRulesFromJson(object, &imported)) {
         showImportFailure(trText("Unrecognized importance rules file (expected schema %1).")
                               .arg(QLatin1String(kImportanceRulesSchema)));
         return;
     }
-    settings = imported;
+    edited = imported;
     applyImportanceToControls();
 }
 
@@ -323,7 +323,7 @@ void TextSessionSettingsDialog::onExportImportanceRules()
                                     QStringLiteral("text-importance.json"), importanceFileFilter(), true);
     if (path.isEmpty())
         return;
-    const QByteArray bytes = QJsonDocument(importanceRulesToJson(settings)).toJson(QJsonDocument::Indented);
+    const QByteArray bytes = QJsonDocument(importanceRulesToJson(edited)).toJson(QJsonDocument::Indented);
     QString reason;
     if (!writeFileSafely(path, bytes, &reason))
         QMessageBox::warning(this, trText("Export failed"),

@@ -61,14 +61,14 @@ QWidget* TextSessionSettingsDialog::buildReplacementsPage()
 
 void TextSessionSettingsDialog::fillReplacementTable()
 {
-    const int rows = int(std::max(settings.replaceFind[Side::Left].size(), settings.replaceFind[Side::Right].size()));
+    const int rows = int(std::max(edited.replaceFind[Side::Left].size(), edited.replaceFind[Side::Right].size()));
     replacementTable->setRowCount(rows);
     for (int row = 0; row < rows; ++row) {
         auto* left = new QTableWidgetItem;
-        setRuleCell(left, settings.replaceFind[Side::Left].value(row), settings.replaceWith[Side::Left].value(row));
+        setRuleCell(left, edited.replaceFind[Side::Left].value(row), edited.replaceWith[Side::Left].value(row));
         replacementTable->setItem(row, 0, left);
         auto* right = new QTableWidgetItem;
-        setRuleCell(right, settings.replaceFind[Side::Right].value(row), settings.replaceWith[Side::Right].value(row));
+        setRuleCell(right, edited.replaceFind[Side::Right].value(row), edited.replaceWith[Side::Right].value(row));
         replacementTable->setItem(row, 1, right);
     }
 }
@@ -88,10 +88,10 @@ void TextSessionSettingsDialog::collectReplacements()
 {
     if (!replacementTable)
         return;
-    settings.replaceFind[Side::Left].clear();
-    settings.replaceWith[Side::Left].clear();
-    settings.replaceFind[Side::Right].clear();
-    settings.replaceWith[Side::Right].clear();
+    edited.replaceFind[Side::Left].clear();
+    edited.replaceWith[Side::Left].clear();
+    edited.replaceFind[Side::Right].clear();
+    edited.replaceWith[Side::Right].clear();
     for (int row = 0; row < replacementTable->rowCount(); ++row) {
         const auto take = [this, row](int column, QStringList* find, QStringList* with) {
             const QTableWidgetItem* item = replacementTable->item(row, column);
@@ -100,8 +100,8 @@ void TextSessionSettingsDialog::collectReplacements()
             find->append(item->data(kFindRole).toString());
             with->append(item->data(kWithRole).toString());
         };
-        take(0, &settings.replaceFind[Side::Left], &settings.replaceWith[Side::Left]);
-        take(1, &settings.replaceFind[Side::Right], &settings.replaceWith[Side::Right]);
+        take(0, &edited.replaceFind[Side::Left], &edited.replaceWith[Side::Left]);
+        take(1, &edited.replaceFind[Side::Right], &edited.replaceWith[Side::Right]);
     }
 }
 

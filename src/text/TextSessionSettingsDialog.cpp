@@ -9,7 +9,6 @@
 #include "kit/FieldText.h"
 #include "kit/SettingsDialogParts.h"
 #include "session/TextOptionsStore.h"
-#include "text/TextCompareWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,9 +61,9 @@ bool isChecked(const QCheckBox* check)
 
 } // namespace
 
-TextSessionSettingsDialog::TextSessionSettingsDialog(const TextSessionSettings& options,
-                                                     TextCompareWidget* parent, int initialTab)
-    : QDialog(parent), settings(options)
+TextSessionSettingsDialog::TextSessionSettingsDialog(const TextSessionSettings& options, QWidget* parent,
+                                                     int initialTab)
+    : QDialog(parent), edited(options)
 {
     chooseFile = [this](const QString& title, const QString& start, const QString& filter,
                         bool forSaving) {
@@ -107,6 +106,17 @@ void TextSessionSettingsDialog::accept()
     QDialog::accept();
 }
 
+TextSessionSettings TextSessionSettingsDialog::settings()
+{
+    collectSettings();
+    return edited;
+}
+
+SettingsScope TextSessionSettingsDialog::scope() const
+{
+    return settingsScopeOf(scopeCombo);
+}
+
 QString TextSessionSettingsDialog::defaultChooseFile(const QString& title, const QString& start,
                                                      const QString& filter, bool forSaving)
 {
@@ -126,16 +136,16 @@ QWidget* TextSessionSettingsDialog::buildSpecsPage()
 
     const PathPairControls c = addPathPairBlock(
         layout, {trText("Left file:"), trText("Right file:"), trText("Disable editing"), trText("Description:"), 100},
-        [this](QComboBox** combo, Side side) { return buildPathRow(combo, settings.path[side]); });
-    leftPathCombo = c.leftPath;
-    rightPathCombo = c.rightPath;
-    leftReadOnlyCheck = c.leftReadOnly;
-    rightReadOnlyCheck = c.rightReadOnly;
+        [this](QComboBox** combo, Side side) {
+            return buildPathRow(combo, edited.path[side]);
+        });
+    pathCombos = c.paths;
+    readOnlyChecks = c.readOnly;
     descriptionEdit = c.description;
     lastModifiedLabel = c.lastModified;
-    leftReadOnlyCheck->setChecked(settings.readOnly[Side::Left]);
-    rightReadOnlyCheck->setChecked(settings.readOnly[Side::Right]);
-    descriptionEdit->setPlainText(settings.description);
+    readOnlyChecks[Side::Left]->setChecked(edited.readOnly[Side::Left]);
+    readOnlyChecks[Side::Right]->setChecked(edited.readOnly[Side::Right]);
+    descriptionEdit->setPlainText(edited.description);
     return page;
 }
 
@@ -152,23 +162,23 @@ QWidget* TextSessionSettingsDialog::buildFormatPage()
     QWidget* page = pageWith(layout, 10);
 
     const QStringList fileTypes = fileTypeItems();
-    leftFileTypeCombo = new QComboBox;
-    leftFileTypeCombo->addItems(fileTypes);
-    selectItemText(leftFileTypeCombo, fileTypeComboText(settings.fileType[Side::Left]));
-    rightFileTypeCombo = new QComboBox;
-    rightFileTypeCombo->addItems(fileTypes);
-    selectItemText(rightFileTypeCombo, fileTypeComboText(settings.fileType[Side::Right]));
+    for (QComboBox*& combo : fileTypeCombos) {
+        combo = new QComboBox;
+        combo->addItems(fileTypes);
+    }
+    selectItemText(fileTypeCombos[Side::Left], fileTypeComboText(edited.fileType[Side::Left]));
+    selectItemText(fileTypeCombos[Side::Right], fileTypeComboText(edited.fileType[Side::Right]));
     sameAsLeftCheck = new QCheckBox(trText("Same as left file format"));
-    sameAsLeftCheck->setChecked(settings.sameAsLeftFileFormat);
+    sameAsLeftCheck->setChecked(edited.sameAsLeftFileFormat);
 
     auto* types = new QFormLayout;
     types->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    types->addRow(trText("Left file format:"), leftFileTypeCombo);
+    types->addRow(trText("Left file format:"), fileTypeCombos[Side::Left]);
     auto* rightType = new QWidget;
     auto* rightTypeLayout = new QVBoxLayout(rightType);
     rightTypeLayout->setContentsMargins(0, 0, 0, 0);
     rightTypeLayout->setSpacing(4);
-    rightTypeLayout->addWidget(rightFileTypeCombo);
+    rightTypeLayout->addWidget(fileTypeCombos[Side::Right]);
     rightTypeLayout->addWidget(sameAsLeftCheck);
     types->addRow(trText("Right file format:"), rightType);
     layout->addLayout(types);
@@ -179,32 +189,32 @@ QWidget* TextSessionSettingsDialog::buildFormatPage()
     layout->addWidget(line);
 
     const QStringList encodings = encodingOverrideItems();
-    leftEncodingCombo = new QComboBox;
-    leftEncodingCombo->addItems(encodings);
-    selectItemText(leftEncodingCombo, encodingOverrideText(canonicalFileTypeName(settings.encoding[Side::Left])));
-    rightEncodingCombo = new QComboBox;
-    rightEncodingCombo->addItems(encodings);
-    selectItemText(rightEncodingCombo,
-                   encodingOverrideText(canonicalFileTypeName(settings.encoding[Side::Right])));
+    for (QComboBox*& combo : encodingCombos) {
+        combo = new QComboBox;
+        combo->addItems(encodings);
+    }
+    selectItemText(encodingCombos[Side::Left], encodingOverrideText(canonicalFileTypeName(edited.encoding[Side::Left])));
+    selectItemText(encodingCombos[Side::Right],
+                   encodingOverrideText(canonicalFileTypeName(edited.encoding[Side::Right])));
     auto* overrides = new QFormLayout;
     overrides->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    overrides->addRow(trText("Left encoding override:"), leftEncodingCombo);
-    overrides->addRow(trText("Right encoding override:"), rightEncodingCombo);
+    overrides->addRow(trText("Left encoding override:"), encodingCombos[Side::Left]);
+    overrides->addRow(trText("Right encoding override:"), encodingCombos[Side::Right]);
     layout->addLayout(overrides);
     layout->addStretch();
 
     // While the right format follows the left one, it shows the left one's choice.
     const auto followLeft = [this]() {
-        const QSignalBlocker blocker(rightFileTypeCombo);
-        rightFileTypeCombo->setCurrentIndex(leftFileTypeCombo->currentIndex());
+        const QSignalBlocker blocker(fileTypeCombos[Side::Right]);
+        fileTypeCombos[Side::Right]->setCurrentIndex(fileTypeCombos[Side::Left]->currentIndex());
     };
-    rightFileTypeCombo->setEnabled(!sameAsLeftCheck->isChecked());
+    fileTypeCombos[Side::Right]->setEnabled(!sameAsLeftCheck->isChecked());
     connect(sameAsLeftCheck, &QCheckBox::toggled, this, [this, followLeft](bool checked) {
-        rightFileTypeCombo->setEnabled(!checked);
+        fileTypeCombos[Side::Right]->setEnabled(!checked);
         if (checked)
             followLeft();
     });
-    connect(leftFileTypeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+    connect(fileTypeCombos[Side::Left], qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this, followLeft]() {
                 if (sameAsLeftCheck->isChecked())
                     followLeft();
@@ -225,7 +235,7 @@ QWidget* TextSessionSettingsDialog::buildAlignmentPage()
     for (QRadioButton* radio : {unalignedRadio, standardRadio, myersRadio, patienceRadio})
         algorithms->addWidget(radio);
     algorithms->addStretch();
-    switch (settings.alignAlgorithm) {
+    switch (edited.alignAlgorithm) {
     case kMyersAlignment:
         myersRadio->setChecked(true);
         break;
@@ -243,20 +253,20 @@ QWidget* TextSessionSettingsDialog::buildAlignmentPage()
 
     auto* tuning = new QVBoxLayout;
     neverAlignCheck = new QCheckBox(trText("Never align differences"));
-    neverAlignCheck->setChecked(settings.neverAlignDifferences);
+    neverAlignCheck->setChecked(edited.neverAlignDifferences);
     tuning->addWidget(neverAlignCheck);
     auto* skewRow = new QHBoxLayout;
     skewRow->addWidget(new QLabel(trText("Skew tolerance:")));
     skewToleranceSpin = new QSpinBox;
     skewToleranceSpin->setRange(0, kMaxSkewTolerance);
-    skewToleranceSpin->setValue(settings.curvatureTolerance);
+    skewToleranceSpin->setValue(edited.curvatureTolerance);
     skewRow->addWidget(skewToleranceSpin);
     skewRow->addWidget(new QLabel(trText("lines (default 2000)")));
     skewRow->addStretch();
     tuning->addLayout(skewRow);
     closenessCheck = new QCheckBox(trText("Use closeness matching"));
     closenessCheck->setToolTip(trText("Prefer closer pairings within diff blocks"));
-    closenessCheck->setChecked(settings.useNearbyMatches);
+    closenessCheck->setChecked(edited.useNearbyMatches);
     tuning->addWidget(closenessCheck);
     tuning->addStretch();
     layout->addLayout(tuning, 1);
@@ -265,35 +275,36 @@ QWidget* TextSessionSettingsDialog::buildAlignmentPage()
 
 void TextSessionSettingsDialog::collectSettings()
 {
-    settings.path[Side::Left] = fieldText(leftPathCombo);
-    settings.path[Side::Right] = fieldText(rightPathCombo);
-    settings.readOnly[Side::Left] = isChecked(leftReadOnlyCheck);
-    settings.readOnly[Side::Right] = isChecked(rightReadOnlyCheck);
+    edited.path[Side::Left] = fieldText(pathCombos[Side::Left]);
+    edited.path[Side::Right] = fieldText(pathCombos[Side::Right]);
+    edited.readOnly[Side::Left] = isChecked(readOnlyChecks[Side::Left]);
+    edited.readOnly[Side::Right] = isChecked(readOnlyChecks[Side::Right]);
     if (descriptionEdit)
-        settings.description = descriptionEdit->toPlainText();
-    settings.fileType[Side::Left] = leftFileTypeCombo ? fileTypeFromComboText(leftFileTypeCombo->currentText())
-                                              : QStringLiteral("Everything else");
-    settings.encoding[Side::Left] = leftEncodingCombo
-        ? encodingFromOverrideText(leftEncodingCombo->currentText())
+        edited.description = descriptionEdit->toPlainText();
+    edited.fileType[Side::Left] = fileTypeCombos[Side::Left]
+        ? fileTypeFromComboText(fileTypeCombos[Side::Left]->currentText())
+        : QStringLiteral("Everything else");
+    edited.encoding[Side::Left] = encodingCombos[Side::Left]
+        ? encodingFromOverrideText(encodingCombos[Side::Left]->currentText())
         : QStringLiteral("Auto detect");
-    settings.sameAsLeftFileFormat = isChecked(sameAsLeftCheck);
-    if (settings.sameAsLeftFileFormat)
-        settings.fileType[Side::Right] = settings.fileType[Side::Left];
+    edited.sameAsLeftFileFormat = isChecked(sameAsLeftCheck);
+    if (edited.sameAsLeftFileFormat)
+        edited.fileType[Side::Right] = edited.fileType[Side::Left];
     else
-        settings.fileType[Side::Right] = rightFileTypeCombo
-            ? fileTypeFromComboText(rightFileTypeCombo->currentText())
+        edited.fileType[Side::Right] = fileTypeCombos[Side::Right]
+            ? fileTypeFromComboText(fileTypeCombos[Side::Right]->currentText())
             : QStringLiteral("Everything else");
-    settings.encoding[Side::Right] = rightEncodingCombo
-        ? encodingFromOverrideText(rightEncodingCombo->currentText())
+    edited.encoding[Side::Right] = encodingCombos[Side::Right]
+        ? encodingFromOverrideText(encodingCombos[Side::Right]->currentText())
         : QStringLiteral("Auto detect");
     collectImportance();
-    settings.alignAlgorithm = unalignedRadio && unalignedRadio->isChecked() ? kUnaligned
+    edited.alignAlgorithm = unalignedRadio && unalignedRadio->isChecked() ? kUnaligned
         : myersRadio && myersRadio->isChecked()                             ? kMyersAlignment
         : patienceRadio && patienceRadio->isChecked()                       ? kPatienceAlignment
                                                                             : kStandardAlignment;
-    settings.neverAlignDifferences = isChecked(neverAlignCheck);
-    settings.curvatureTolerance = skewToleranceSpin ? skewToleranceSpin->value() : kDefaultSkewTolerance;
-    settings.useNearbyMatches = closenessCheck ? closenessCheck->isChecked() : true;
+    edited.neverAlignDifferences = isChecked(neverAlignCheck);
+    edited.curvatureTolerance = skewToleranceSpin ? skewToleranceSpin->value() : kDefaultSkewTolerance;
+    edited.useNearbyMatches = closenessCheck ? closenessCheck->isChecked() : true;
     collectReplacements();
 }
 
@@ -307,13 +318,9 @@ void TextSessionSettingsDialog::onAddPreset()
         return;
     collectSettings();
     QString error;
-    if (!saveTextPreset(name, settings, &error)) {
+    if (!saveTextPreset(name, edited, &error)) {
         QMessageBox::warning(this, trText("Settings not saved"), error);
         return;
     }
-    for (int i = 2; i < scopeCombo->count(); ++i) {
-        if (scopeCombo->itemData(i).toString() == name)
-            return;
-    }
-    scopeCombo->addItem(trText("Preset: %1").arg(name), name);
+    addPresetToScopeCombo(scopeCombo, name);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Side.h"
 #include "diff/TextSessionSettings.h"
+#include "kit/SettingsDialogParts.h"
 
 #include <QDialog>
 #include <QString>
@@ -18,12 +20,12 @@ class QTabWidget;
 class QTableWidgetItem;
 class QTableWidget;
 class QTextEdit;
-class TextCompareWidget;
 
 // The options of one text compare session on five pages (files, formats, what counts as a
-// difference, alignment, replacement rules), edited on a copy. The caller reads `settings` and
-// `scopeCombo` after an accepted dialog and carries the scope out; the dialog itself stores
-// nothing in the settings store except a preset the user adds by name.
+// difference, alignment, replacement rules), edited on a copy. The caller gives the settings the
+// dialog opens with and, after an accepted dialog, takes the settings and the scope back and
+// carries the scope out; the dialog itself stores nothing in the settings store except a preset
+// the user adds by name.
 //
 // The code is split by role: the frame and the Specs, Format and Alignment pages
 // (TextSessionSettingsDialog.cpp), the Importance page (TextSessionImportancePage.cpp) and the
@@ -35,51 +37,14 @@ class TextSessionSettingsDialog : public QDialog
 
 public:
     // The page shown first is `initialTab` clamped to the five pages.
-    TextSessionSettingsDialog(const TextSessionSettings& options, TextCompareWidget* parent,
-                              int initialTab);
+    TextSessionSettingsDialog(const TextSessionSettings& options, QWidget* parent, int initialTab);
     ~TextSessionSettingsDialog() override;
 
     void accept() override;
-    // Every control into `settings`.
-    void collectSettings();
-
-    // Asks for a file to read (`forSaving` false) or to write; empty when none was chosen. The
-    // standard file dialogs unless a test puts its own.
-    using FileChooser = std::function<QString(const QString& title, const QString& start,
-                                              const QString& filter, bool forSaving)>;
-    FileChooser chooseFile;
-
-    TextSessionSettings settings;
-    QComboBox* leftPathCombo = nullptr;
-    QComboBox* rightPathCombo = nullptr;
-    QCheckBox* leftReadOnlyCheck = nullptr;
-    QCheckBox* rightReadOnlyCheck = nullptr;
-    QTextEdit* descriptionEdit = nullptr;
-    QLabel* lastModifiedLabel = nullptr;
-    QComboBox* leftFileTypeCombo = nullptr;
-    QComboBox* leftEncodingCombo = nullptr;
-    QComboBox* rightFileTypeCombo = nullptr;
-    QComboBox* rightEncodingCombo = nullptr;
-    QCheckBox* sameAsLeftCheck = nullptr;
-    QListWidget* unimportantList = nullptr;
-    QCheckBox* leadingWhitespaceCheck = nullptr;
-    QCheckBox* embeddedWhitespaceCheck = nullptr;
-    QCheckBox* trailingWhitespaceCheck = nullptr;
-    QCheckBox* everythingElseCheck = nullptr;
-    QCheckBox* characterCaseCheck = nullptr;
-    QCheckBox* orphanLinesCheck = nullptr;
-    QCheckBox* compareLineEndingsCheck = nullptr;
-    QCheckBox* ignoreBlankLinesCheck = nullptr;
-    QRadioButton* unalignedRadio = nullptr;
-    QRadioButton* standardRadio = nullptr;
-    QRadioButton* myersRadio = nullptr;
-    QRadioButton* patienceRadio = nullptr;
-    QSpinBox* skewToleranceSpin = nullptr;
-    QCheckBox* neverAlignCheck = nullptr;
-    QCheckBox* closenessCheck = nullptr;
-    QTableWidget* replacementTable = nullptr;
-    // 0 this view only, 1 the defaults, from 2 on the stored preset named by the item data.
-    QComboBox* scopeCombo = nullptr;
+    // The settings the dialog opened with, as its controls now hold them.
+    TextSessionSettings settings();
+    // Where the settings are to be kept besides the tab.
+    SettingsScope scope() const;
 
 private slots:
     void onAddPreset();
@@ -90,6 +55,11 @@ private slots:
     void onExportImportanceRules();
 
 private:
+    // Asks for a file to read (`forSaving` false) or to write; empty when none was chosen. The
+    // standard file dialogs unless a test puts its own.
+    using FileChooser = std::function<QString(const QString& title, const QString& start,
+                                              const QString& filter, bool forSaving)>;
+
     // The frame and the Specs, Format and Alignment pages (TextSessionSettingsDialog.cpp).
     // A new page laid out by `layout`, with the margins all pages share.
     static QWidget* pageWith(QBoxLayout* layout, int spacing);
@@ -99,6 +69,8 @@ private:
     QWidget* buildAlignmentPage();
     QString defaultChooseFile(const QString& title, const QString& start, const QString& filter,
                               bool forSaving);
+    // Every control into `edited`.
+    void collectSettings();
 
     // The Importance page (TextSessionImportancePage.cpp).
     QWidget* buildImportancePage();
@@ -120,5 +92,32 @@ private:
     void onEditReplacementRule();
     static void setRuleCell(QTableWidgetItem* item, const QString& find, const QString& with);
 
+    FileChooser chooseFile;
+    TextSessionSettings edited;
     QTabWidget* tabs = nullptr;
+    PerSide<QComboBox*> pathCombos{};
+    PerSide<QCheckBox*> readOnlyChecks{};
+    QTextEdit* descriptionEdit = nullptr;
+    QLabel* lastModifiedLabel = nullptr;
+    PerSide<QComboBox*> fileTypeCombos{};
+    PerSide<QComboBox*> encodingCombos{};
+    QCheckBox* sameAsLeftCheck = nullptr;
+    QListWidget* unimportantList = nullptr;
+    QCheckBox* leadingWhitespaceCheck = nullptr;
+    QCheckBox* embeddedWhitespaceCheck = nullptr;
+    QCheckBox* trailingWhitespaceCheck = nullptr;
+    QCheckBox* everythingElseCheck = nullptr;
+    QCheckBox* characterCaseCheck = nullptr;
+    QCheckBox* orphanLinesCheck = nullptr;
+    QCheckBox* compareLineEndingsCheck = nullptr;
+    QCheckBox* ignoreBlankLinesCheck = nullptr;
+    QRadioButton* unalignedRadio = nullptr;
+    QRadioButton* standardRadio = nullptr;
+    QRadioButton* myersRadio = nullptr;
+    QRadioButton* patienceRadio = nullptr;
+    QSpinBox* skewToleranceSpin = nullptr;
+    QCheckBox* neverAlignCheck = nullptr;
+    QCheckBox* closenessCheck = nullptr;
+    QTableWidget* replacementTable = nullptr;
+    QComboBox* scopeCombo = nullptr;
 };

@@ -30,13 +30,21 @@ public:
     const QList<FolderTreeEntry>& entries() const { return w.trees->entries(); }
     FolderTreePair* trees() const { return w.trees; }
     FolderFileCommands* fileCommands() const { return w.fileCommands; }
+    // Every save-file question of the tab answers `path`.
+    void chooseSaveFileAs(const QString& path)
+    {
+        w.chooseSaveFile = [path](const QString&, const QString&, const QString&) { return path; };
+    }
 
     QMenu* buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetItem* item) { return w.buildTreeContextMenu(tree, item); }
     QString resolvedSidePath(const QTreeWidgetItem* item, Side side) const { return w.trees->resolvedSidePath(item, side); }
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet) { w.trees->expandFolderLazily(item, quiet); }
     void applyViewFilter() { w.trees->applyViewFilter(); }
     void stopRunningJob() { w.compareController.stopRun(); }
-    QIcon statusIcon(int status, bool isDir, Side side) const { return w.trees->statusIcon(status, isDir, side); }
+    QIcon statusIcon(int status, bool isDir, Side side) const
+    {
+        return w.trees->statusIcon(FolderItemStatus(status), isDir, side);
+    }
 
 private:
     FolderCompareWidget& w;

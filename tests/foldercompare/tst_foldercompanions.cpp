@@ -12,6 +12,22 @@
 #include <QTest>
 #include <QUrl>
 
+#include <array>
+
+// The controls of the compare contents dialog.
+class CompareContentsDialogTest
+{
+public:
+    explicit CompareContentsDialogTest(CompareContentsDialog& dialog) : d(dialog) { }
+
+    QString summary(Side side) const { return d.summaryLabels[side]->text(); }
+    // CRC, binary, rules, in the order they are shown.
+    std::array<QRadioButton*, 3> radios() const { return {d.crcRadio, d.binaryRadio, d.rulesRadio}; }
+
+private:
+    CompareContentsDialog& d;
+};
+
 class FolderCompanionsTest : public QObject
 {
     Q_OBJECT
@@ -100,13 +116,13 @@ private slots:
         QFETCH(int, initial);
         QFETCH(QString, checked);
         CompareContentsDialog dialog(dir.path(), dir.filePath("missing"), CompareMethod(initial), nullptr);
-        QCOMPARE(dialog.leftSummaryLabel->text(), QStringLiteral("1 files, 1 folders, 5 B"));
-        QCOMPARE(dialog.rightSummaryLabel->text(), QStringLiteral("0 files, 0 folders, 0 B"));
-        QRadioButton* radios[] = {dialog.crcRadio, dialog.binaryRadio, dialog.rulesRadio};
-        for (QRadioButton* radio : radios)
+        const CompareContentsDialogTest probe(dialog);
+        QCOMPARE(probe.summary(Side::Left), QStringLiteral("1 files, 1 folders, 5 B"));
+        QCOMPARE(probe.summary(Side::Right), QStringLiteral("0 files, 0 folders, 0 B"));
+        for (QRadioButton* radio : probe.radios())
             QCOMPARE(radio->isChecked(), radio->text() == checked);
         QCOMPARE(int(dialog.selectedMethod()), initial);
-        dialog.crcRadio->setChecked(true);
+        probe.radios().front()->setChecked(true); // CRC
         QCOMPARE(dialog.selectedMethod(), Crc);
     }
 

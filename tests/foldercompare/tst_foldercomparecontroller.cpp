@@ -30,7 +30,7 @@ class FolderCompareControllerTest : public QObject
 
     // Runs on the roots and waits for the run's end; false when it never ended.
     static bool run(FolderCompareController& controller,
-                    FolderCompareController::RunKind kind = FolderCompareController::Listing)
+                    FolderCompareController::RunKind kind = FolderCompareController::RunKind::Listing)
     {
         QSignalSpy finished(&controller, &FolderCompareController::runFinished);
         controller.startRun(kind, Binary);
@@ -67,7 +67,7 @@ private slots:
         QVERIFY(controller.takeRoots(left, right));
         QSignalSpy busy(&controller, &FolderCompareController::busyChanged);
         QSignalSpy finished(&controller, &FolderCompareController::runFinished);
-        controller.startRun(FolderCompareController::Listing, Rules);
+        controller.startRun(FolderCompareController::RunKind::Listing, Rules);
         QVERIFY(controller.isBusy());
         QVERIFY(!controller.takeRoots(right, left));
         QVERIFY(finished.wait(10000));
@@ -78,7 +78,7 @@ private slots:
                                                    "right.txt", "same.txt"}));
         const FolderTreeIndex layout = finished.first().at(0).value<FolderTreeIndex>();
         QCOMPARE(layout.topLevel.size(), 5);
-        QCOMPARE(controller.runKind(), FolderCompareController::Listing);
+        QCOMPARE(controller.runKind(), FolderCompareController::RunKind::Listing);
     }
 
     // A stopped run never reports: a run started after it is the one whose rows arrive.
@@ -87,7 +87,7 @@ private slots:
         FolderCompareController controller;
         QVERIFY(controller.takeRoots(left, right));
         QSignalSpy finished(&controller, &FolderCompareController::runFinished);
-        controller.startRun(FolderCompareController::ContentCompare, Binary);
+        controller.startRun(FolderCompareController::RunKind::ContentCompare, Binary);
         controller.stopRun();
         QVERIFY(!controller.isBusy());
         QTest::qWait(200);
@@ -122,7 +122,7 @@ private slots:
         FolderCompareController controller;
         QVERIFY(controller.takeRoots(left, right));
         // A listing leaves every pair undecided: the modes need the verdicts of a content compare.
-        QVERIFY(run(controller, FolderCompareController::ContentCompare));
+        QVERIFY(run(controller, FolderCompareController::RunKind::ContentCompare));
         controller.setViewMode(ShowMode(mode));
         QVERIFY(controller.setNameFilter(nameFilter).isEmpty());
         QStringList visible;

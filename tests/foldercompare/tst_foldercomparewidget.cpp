@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(differs->foreground(0).color(), QColor(200, 0, 0));
         QCOMPARE(partnerItem(differs)->foreground(0).color(), QColor(0, 0, 0));
         QVERIFY(differs->data(0, FolderRole::Compared).toBool());
-        QVERIFY(FolderCompareProbe(widget).statusBar()->contentCompared);
+        QVERIFY(FolderCompareProbe(widget).statusBar()->contentCompared());
 
         // Refresh keeps what the content compare found: it runs it again, with the same method.
         const QStringList verdicts = describeItems(FolderCompareProbe(widget).leftTree(), false);
@@ -182,7 +182,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QCOMPARE(finished.size(), 2);
         QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false), verdicts);
-        QVERIFY(FolderCompareProbe(widget).statusBar()->contentCompared);
+        QVERIFY(FolderCompareProbe(widget).statusBar()->contentCompared());
         QCOMPARE(widget.controller().contentMethod(), Binary);
     }
 
@@ -220,12 +220,12 @@ private slots:
         QFETCH(bool, compared);
         FolderCompareWidget widget;
         load(widget);
-        QVERIFY(!FolderCompareProbe(widget).statusBar()->contentCompared);
+        QVERIFY(!FolderCompareProbe(widget).statusBar()->contentCompared());
         ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
         pickBinaryPreset(widget);
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Comparison preset")});
         QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
-        QCOMPARE(FolderCompareProbe(widget).statusBar()->contentCompared, compared);
+        QCOMPARE(FolderCompareProbe(widget).statusBar()->contentCompared(), compared);
         if (compared)
             QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false).filter("docs/b.txt").value(0), QStringLiteral("docs/b.txt:3"));
         else
@@ -493,15 +493,13 @@ private slots:
         widget.startContentCompare(Binary);
         QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         qApp->setProperty("appDarkTheme", true);
-        widget.refreshThemeIcons();
-        widget.applyThemePalette();
-        widget.refreshAllTreeItemColors();
-        QCOMPARE(FolderCompareProbe(widget).leftTree()->lineColor, QColor(85, 85, 85));
+        widget.refreshTheme();
+        QCOMPARE(FolderCompareProbe(widget).leftTree()->lineColor(), QColor(85, 85, 85));
         QCOMPARE(findItem(FolderCompareProbe(widget).rightTree(), "docs/b.txt")->foreground(0).color(), QColor(255, 112, 112));
         QCOMPARE(findItem(FolderCompareProbe(widget).leftTree(), "docs/old.txt")->background(0).color(), QColor(18, 26, 40));
         qApp->setProperty("appDarkTheme", false);
         widget.refreshTheme();
-        QCOMPARE(FolderCompareProbe(widget).rightTree()->lineColor, QColor(143, 143, 143));
+        QCOMPARE(FolderCompareProbe(widget).rightTree()->lineColor(), QColor(143, 143, 143));
         QCOMPARE(findItem(FolderCompareProbe(widget).rightTree(), "docs/b.txt")->foreground(0).color(), QColor(200, 0, 0));
         QVERIFY(!FolderCompareProbe(widget).showAllButton()->icon().isNull());
     }

@@ -92,7 +92,7 @@ class FolderContextMenuTest : public QObject
     void loadInto(FolderCompareWidget& widget)
     {
         recorder = std::make_shared<RecordingOpener>();
-        FolderCompareProbe(widget).fileCommands()->opener = recorder;
+        FolderCompareProbe(widget).fileCommands()->setOpener(recorder);
         widget.leftPathEdit->setText(left);
         widget.rightPathEdit->setText(right);
         QVERIFY(widget.applyPathsAndLoad());

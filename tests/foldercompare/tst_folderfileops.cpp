@@ -361,7 +361,7 @@ private slots:
         QFETCH(bool, move);
         FolderCompareWidget widget;
         load(widget);
-        FolderCompareProbe(widget).fileCommands()->chooseFolder = [](const QString&, const QString& start) { return start; };
+        FolderCompareProbe(widget).fileCommands()->setFolderChooser([](const QString&, const QString& start) { return start; });
         const QString source = left + "/only-left";
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
         if (move)
@@ -505,7 +505,7 @@ private slots:
 
         // The export command: a file that cannot be written says so.
         const QString unwritable = dir.filePath(QStringLiteral("missing/out.html"));
-        widget.chooseSaveFile = [unwritable](const QString&, const QString&, const QString&) { return unwritable; };
+        FolderCompareProbe(widget).chooseSaveFileAs(unwritable);
         {
             ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
             widget.onExportHtml();

@@ -86,9 +86,9 @@ private slots:
         else if (view == QLatin1String("expanded"))
             widget.onExpandAll();
         else if (view == QLatin1String("differences"))
-            widget.onShowDifferences();
+            widget.showViewMode(ShowMode::Differences);
         else if (view == QLatin1String("identical"))
-            widget.onShowIdentical();
+            widget.showViewMode(ShowMode::Identical);
 
         const QStringList expected{
             "0|a|status-modified",          "1|b|status-modified",        "2|c|status-modified",

@@ -76,6 +76,36 @@ QStringList visibleNames(QTreeWidget* tree)
 
 } // namespace
 
+// The dialog's controls and the steps its buttons and choosers take.
+class FolderSessionSettingsDialogTest
+{
+public:
+    explicit FolderSessionSettingsDialogTest(FolderSessionSettingsDialog& dialog) : d(dialog) { }
+
+    int currentPage() const { return d.tabs->currentIndex(); }
+    int pageCount() const { return d.tabs->count(); }
+    QComboBox* pathCombo(Side side) const { return d.pathCombos[side]; }
+    QLabel* lastModifiedLabel() const { return d.lastModifiedLabel; }
+    QListWidget* alignList() const { return d.alignList; }
+    QTableWidget* formatTable() const { return d.formatTable; }
+    // The compare basis radio of a stored basis value (0 rules, 1 CRC, 2 binary).
+    QRadioButton* basisRadio(int basis) const
+    {
+        return basis == 0 ? d.basisRulesRadio : basis == 1 ? d.basisCrcRadio : d.basisBinaryRadio;
+    }
+    QSpinBox* toleranceSpin() const { return d.toleranceSpin; }
+    QListWidget* includeFilesList() const { return d.includeFilesList; }
+    QListWidget* excludeFilesList() const { return d.excludeFilesList; }
+    QListWidget* otherExcludeList() const { return d.otherExcludeList; }
+    QCheckBox* showFilterBarCheck() const { return d.showFilterBarCheck; }
+    QComboBox* scopeCombo() const { return d.scopeCombo; }
+    QComboBox* presetCombo() const { return d.presetCombo; }
+    void applyPreset(int index) { d.applyPresetFromCombo(index); }
+
+private:
+    FolderSessionSettingsDialog& d;
+};
+
 class FolderSessionSettingsTest : public QObject
 {
     Q_OBJECT
@@ -110,15 +140,16 @@ private slots:
         in.description = QStringLiteral("two\nlines");
         in.showLogPanel = false;
         FolderSessionSettingsDialog dialog(in, nullptr);
-        QVERIFY(dialog.basisBinaryRadio->isChecked());
-        QCOMPARE(dialog.toleranceSpin->value(), 3600);
-        QCOMPARE(dialog.formatTable->rowCount(), 11);
-        QCOMPARE(texts(dialog.includeFilesList), (QStringList{"*.cpp", "*"}));
-        QCOMPARE(texts(dialog.alignList), (QStringList{"  <->  b*", "a*  <->  "}));
-        QCOMPARE(dialog.tabs->count(), 6);
-        QCOMPARE(dialog.scopeCombo->currentIndex(), 0);
-        dialog.collectSettings();
-        const FolderSessionSettings& out = dialog.settings;
+        FolderSessionSettingsDialogTest probe(dialog);
+        QVERIFY(probe.basisRadio(2)->isChecked());
+        QCOMPARE(probe.toleranceSpin()->value(), 3600);
+        QCOMPARE(probe.formatTable()->rowCount(), 11);
+        QCOMPARE(texts(probe.includeFilesList()), (QStringList{"*.cpp", "*"}));
+        QCOMPARE(texts(probe.alignList()), (QStringList{"  <->  b*", "a*  <->  "}));
+        QCOMPARE(probe.pageCount(), 6);
+        QCOMPARE(probe.scopeCombo()->currentIndex(), 0);
+        QCOMPARE(dialog.scope().keep, SettingsScope::Keep::ThisViewOnly);
+        const FolderSessionSettings out = dialog.settings();
         QCOMPARE(out.compareBasis, 2);
         QCOMPARE(out.timeToleranceSec, 3600);
         QCOMPARE(out.formats, defaultFileFormats());
@@ -136,25 +167,26 @@ private slots:
         in.timeToleranceSec = 9;
         in.includeFiles = {"*.cpp"};
         FolderSessionSettingsDialog dialog(in, nullptr);
-        dialog.includeFilesList->addItem(QStringLiteral("  *.h  "));
-        dialog.includeFilesList->addItem(QStringLiteral("   "));
-        dialog.applyPresetFromCombo(0);
-        QVERIFY(dialog.basisBinaryRadio->isChecked());
-        dialog.applyPresetFromCombo(1); // Date and size (rules)
-        QVERIFY(dialog.basisRulesRadio->isChecked());
-        QCOMPARE(dialog.toleranceSpin->value(), 2);
-        QCOMPARE(texts(dialog.includeFilesList), (QStringList{"*.cpp", "*.h"}));
-        QCOMPARE(dialog.presetCombo->currentIndex(), 0);
-        dialog.applyPresetFromCombo(2); // CRC
-        QVERIFY(dialog.basisCrcRadio->isChecked());
-        QCOMPARE(dialog.toleranceSpin->value(), 0);
+        FolderSessionSettingsDialogTest probe(dialog);
+        probe.includeFilesList()->addItem(QStringLiteral("  *.h  "));
+        probe.includeFilesList()->addItem(QStringLiteral("   "));
+        probe.applyPreset(0);
+        QVERIFY(probe.basisRadio(2)->isChecked());
+        probe.applyPreset(1); // Date and size (rules)
+        QVERIFY(probe.basisRadio(0)->isChecked());
+        QCOMPARE(probe.toleranceSpin()->value(), 2);
+        QCOMPARE(texts(probe.includeFilesList()), (QStringList{"*.cpp", "*.h"}));
+        QCOMPARE(probe.presetCombo()->currentIndex(), 0);
+        probe.applyPreset(2); // CRC
+        QVERIFY(probe.basisRadio(1)->isChecked());
+        QCOMPARE(probe.toleranceSpin()->value(), 0);
 
         buttonNamed(&dialog, QStringLiteral("Clear (C)"))->click();
-        dialog.otherExcludeList->addItem(QStringLiteral("*~"));
-        dialog.collectSettings();
-        QVERIFY(dialog.settings.includeFiles.isEmpty());
-        QVERIFY(dialog.settings.includeFolders.isEmpty());
-        QCOMPARE(dialog.settings.otherExclude, QStringList{"*~"});
+        probe.otherExcludeList()->addItem(QStringLiteral("*~"));
+        const FolderSessionSettings out = dialog.settings();
+        QVERIFY(out.includeFiles.isEmpty());
+        QVERIFY(out.includeFolders.isEmpty());
+        QCOMPARE(out.otherExclude, QStringList{"*~"});
     }
 
     void copySwapAndLastModified()
@@ -163,10 +195,13 @@ private slots:
         in.leftPath = dir.path();
         in.rightPath = dir.filePath(QStringLiteral("missing"));
         FolderSessionSettingsDialog dialog(in, nullptr);
-        QVERIFY(dialog.lastModifiedLabel->text().startsWith(QStringLiteral("Last modified: ")));
-        dialog.leftPathCombo->setCurrentText(QStringLiteral("/no/such/place"));
-        QCOMPARE(dialog.lastModifiedLabel->text(), QStringLiteral("Last modified:"));
-        dialog.rightPathCombo->setCurrentText(dir.path());
+        FolderSessionSettingsDialogTest probe(dialog);
+        QComboBox* left = probe.pathCombo(Side::Left);
+        QComboBox* right = probe.pathCombo(Side::Right);
+        QVERIFY(probe.lastModifiedLabel()->text().startsWith(QStringLiteral("Last modified: ")));
+        left->setCurrentText(QStringLiteral("/no/such/place"));
+        QCOMPARE(probe.lastModifiedLabel()->text(), QStringLiteral("Last modified:"));
+        right->setCurrentText(dir.path());
         QPushButton* copy = nullptr;
         QPushButton* swap = nullptr;
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
@@ -177,12 +212,15 @@ private slots:
         }
         QVERIFY(copy && swap);
         swap->click();
-        QCOMPARE(dialog.leftPathCombo->currentText(), dir.path());
-        QCOMPARE(dialog.rightPathCombo->currentText(), QStringLiteral("/no/such/place"));
+        QCOMPARE(left->currentText(), dir.path());
+        QCOMPARE(right->currentText(), QStringLiteral("/no/such/place"));
         copy->click();
-        QCOMPARE(dialog.rightPathCombo->currentText(), dir.path());
-        QVERIFY(dialog.lastModifiedLabel->text().startsWith(QStringLiteral("Last modified: ")));
-        QCOMPARE(dialog.leftPathCombo->count(), 0); // typed paths are not recent paths
+        QCOMPARE(right->currentText(), dir.path());
+        QVERIFY(probe.lastModifiedLabel()->text().startsWith(QStringLiteral("Last modified: ")));
+        QCOMPARE(left->count(), 0); // typed paths are not recent paths
+        const FolderSessionSettings out = dialog.settings();
+        QCOMPARE(out.leftPath, dir.path());
+        QCOMPARE(out.rightPath, dir.path());
     }
 
     void addPresetNames_data()
@@ -205,12 +243,13 @@ private slots:
         kept.includeFiles = {"*.old"};
         saveFolderPreset(QStringLiteral("Kept"), kept);
         FolderSessionSettingsDialog dialog(FolderSessionSettings(), nullptr);
-        dialog.excludeFilesList->addItem(QStringLiteral("*.tmp"));
+        FolderSessionSettingsDialogTest probe(dialog);
+        probe.excludeFilesList()->addItem(QStringLiteral("*.tmp"));
         ModalAnswers answers({typeText(typed)});
         buttonNamed(&dialog, QStringLiteral("Add to preset (P)..."))->click();
         QVERIFY(answers.allAnswered());
-        QCOMPARE(dialog.scopeCombo->count(), scopeEntries);
-        QCOMPARE(dialog.scopeCombo->currentIndex(), 0);
+        QCOMPARE(probe.scopeCombo()->count(), scopeEntries);
+        QCOMPARE(probe.scopeCombo()->currentIndex(), 0);
         FolderSessionSettings read;
         const bool found = loadFolderPreset(*folderSettingsStore(), typed.trimmed(), &read);
         QCOMPARE(found && read.excludeFiles == QStringList{"*.tmp"}, stored);
@@ -232,11 +271,12 @@ private slots:
         int shownPage = -1;
         ModalAnswers answers({[&](QDialog* dialog) {
             auto* settingsDialog = static_cast<FolderSessionSettingsDialog*>(dialog);
-            shownPage = settingsDialog->tabs->currentIndex();
-            settingsDialog->basisCrcRadio->setChecked(true);
-            settingsDialog->showFilterBarCheck->setChecked(false);
-            settingsDialog->excludeFilesList->addItem(QStringLiteral("*.bak"));
-            settingsDialog->scopeCombo->setCurrentIndex(scope);
+            FolderSessionSettingsDialogTest probe(*settingsDialog);
+            shownPage = probe.currentPage();
+            probe.basisRadio(1)->setChecked(true);
+            probe.showFilterBarCheck()->setChecked(false);
+            probe.excludeFilesList()->addItem(QStringLiteral("*.bak"));
+            probe.scopeCombo()->setCurrentIndex(scope);
             settingsDialog->accept();
         }});
         widget.onSessionSettings(3);
@@ -258,7 +298,7 @@ private slots:
         FolderCompareWidget widget;
         int shownPage = -1;
         ModalAnswers answers({[&](QDialog* dialog) {
-            shownPage = static_cast<FolderSessionSettingsDialog*>(dialog)->tabs->currentIndex();
+            shownPage = FolderSessionSettingsDialogTest(*static_cast<FolderSessionSettingsDialog*>(dialog)).currentPage();
             dialog->reject();
         }});
         widget.onSessionSettings(9);

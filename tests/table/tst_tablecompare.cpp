@@ -18,11 +18,11 @@ QString rowText(const TableCompareResult& result, int row)
     QStringList cells;
     for (int c = 0; c < result.columns.size(); ++c) {
         const TableCellDiff cell = result.cell(row, c);
-        cells << QStringLiteral("%1:%2/%3").arg(cell.status).arg(cell.left, cell.right);
+        cells << QStringLiteral("%1:%2/%3").arg(int(cell.status)).arg(cell.left, cell.right);
     }
     const TableRowDiff& diff = result.rows.at(row);
     return QStringLiteral("%1 %2 %3: %4")
-        .arg(QLatin1String(names[diff.status]))
+        .arg(QLatin1String(names[int(diff.status)]))
         .arg(diff.leftRow)
         .arg(diff.rightRow)
         .arg(cells.join(u'|'));
@@ -142,7 +142,7 @@ void TableCompareTest::countersAddUp()
         const TableCompareResult result = compareTables(left, right, key, true);
         int counts[4] = {0, 0, 0, 0};
         for (const TableRowDiff& row : result.rows)
-            ++counts[row.status];
+            ++counts[int(row.status)];
         QCOMPARE(result.sameCount, counts[0]);
         QCOMPARE(result.modifiedCount, counts[1]);
         QCOMPARE(result.leftOnlyCount, counts[2]);
@@ -188,9 +188,9 @@ void TableCompareTest::largeTablesKeepOrderAndStatuses()
     }
     QStringList got;
     for (const TableRowDiff& row : byKey.rows)
-        got << QStringLiteral("%1 %2 %3").arg(QLatin1String(row.status == TableRowSame       ? "Same"
-                                                              : row.status == TableRowModified ? "Modified"
-                                                              : row.status == TableRowLeftOnly ? "LeftOnly"
+        got << QStringLiteral("%1 %2 %3").arg(QLatin1String(row.status == TableRowStatus::Same       ? "Same"
+                                                              : row.status == TableRowStatus::Modified ? "Modified"
+                                                              : row.status == TableRowStatus::LeftOnly ? "LeftOnly"
                                                                                               : "RightOnly"))
                    .arg(row.leftRow)
                    .arg(row.rightRow);
@@ -218,7 +218,7 @@ void TableCompareTest::largeTablesKeepOrderAndStatuses()
     for (int i = 0; i < byOrder.rows.size(); ++i) {
         const TableRowDiff& row = byOrder.rows.at(i);
         QCOMPARE(row.leftRow, i + 1);
-        const int expectedStatus = i % 100 == 70 ? TableRowLeftOnly : (i % 100 == 40 ? TableRowModified : TableRowSame);
+        const TableRowStatus expectedStatus = i % 100 == 70 ? TableRowStatus::LeftOnly : (i % 100 == 40 ? TableRowStatus::Modified : TableRowStatus::Same);
         QCOMPARE(row.status, expectedStatus);
     }
 }

@@ -24,11 +24,31 @@
 
 #include <algorithm>
 
-// The dialog's inner workings that its buttons reach.
+// The dialog's controls and the inner workings that its buttons reach.
 class TextSessionSettingsDialogTest
 {
 public:
     explicit TextSessionSettingsDialogTest(TextSessionSettingsDialog& dialog) : d(dialog) { }
+
+    // The check box of the Importance page that reads `text`.
+    QCheckBox* importanceCheck(const QString& text) const
+    {
+        for (QCheckBox* check : {d.leadingWhitespaceCheck, d.embeddedWhitespaceCheck, d.trailingWhitespaceCheck,
+                                 d.everythingElseCheck, d.characterCaseCheck, d.orphanLinesCheck,
+                                 d.compareLineEndingsCheck, d.ignoreBlankLinesCheck}) {
+            if (check->text() == text)
+                return check;
+        }
+        return nullptr;
+    }
+    QCheckBox* sameAsLeftCheck() const { return d.sameAsLeftCheck; }
+    QComboBox* pathCombo(Side side) const { return d.pathCombos[side]; }
+    QComboBox* fileTypeCombo(Side side) const { return d.fileTypeCombos[side]; }
+    QComboBox* encodingCombo(Side side) const { return d.encodingCombos[side]; }
+    QListWidget* unimportantList() const { return d.unimportantList; }
+    QSpinBox* skewToleranceSpin() const { return d.skewToleranceSpin; }
+    QTableWidget* replacementTable() const { return d.replacementTable; }
+    QComboBox* scopeCombo() const { return d.scopeCombo; }
 
     QString currentPage() const { return d.tabs->tabText(d.tabs->currentIndex()); }
     void importRules() { d.onImportImportanceRules(); }
@@ -92,7 +112,7 @@ ModalAnswers::Answer typeText(const QString& text)
 
 // An answer for the settings dialog: `change` sets its controls, then the dialog is accepted.
 // Any other dialog is cancelled.
-ModalAnswers::Answer acceptSettings(const std::function<void(TextSessionSettingsDialog*)>& change)
+ModalAnswers::Answer acceptSettings(const std::function<void(TextSessionSettingsDialogTest&)>& change)
 {
     return [change](QDialog* dialog) {
         auto* settings = qobject_cast<TextSessionSettingsDialog*>(dialog);
@@ -100,7 +120,8 @@ ModalAnswers::Answer acceptSettings(const std::function<void(TextSessionSettings
             dialog->reject();
             return;
         }
-        change(settings);
+        TextSessionSettingsDialogTest probe(*settings);
+        change(probe);
         settings->accept();
     };
 }
@@ -196,36 +217,31 @@ private slots:
         QFETCH(TextSessionSettings, stored);
         QFETCH(Fields, expected);
         TextSessionSettingsDialog dialog(stored, nullptr, 0);
-        dialog.collectSettings();
-        compareFields(fieldsOf(dialog.settings), expected);
+        compareFields(fieldsOf(dialog.settings()), expected);
     }
 
     void derivesTheIgnoreFlags_data()
     {
-        QTest::addColumn<QString>("checkName");
+        QTest::addColumn<QString>("check");
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("value");
-        QTest::newRow("one whitespace kind counts") << "leadingWhitespaceCheck" << "ignoreWhitespace" << false;
-        QTest::newRow("case does not count") << "characterCaseCheck" << "ignoreCase" << true;
-        QTest::newRow("line endings not compared") << "compareLineEndingsCheck" << "ignoreLineEndings" << true;
+        QTest::newRow("one whitespace kind counts") << "Leading whitespace" << "ignoreWhitespace" << false;
+        QTest::newRow("case does not count") << "Character case" << "ignoreCase" << true;
+        QTest::newRow("line endings not compared")
+            << "Compare line endings (PC/Mac/Unix)" << "ignoreLineEndings" << true;
     }
 
     void derivesTheIgnoreFlags()
     {
-        QFETCH(QString, checkName);
+        QFETCH(QString, check);
         QFETCH(QString, field);
         QFETCH(bool, value);
         TextSessionSettings stored; // no whitespace kind counts, case and line endings do
         TextSessionSettingsDialog dialog(stored, nullptr, 2);
-        QCheckBox* checks[] = {dialog.leadingWhitespaceCheck, dialog.characterCaseCheck,
-                               dialog.compareLineEndingsCheck};
-        const char* names[] = {"leadingWhitespaceCheck", "characterCaseCheck", "compareLineEndingsCheck"};
-        for (int i = 0; i < 3; ++i) {
-            if (checkName == QLatin1String(names[i]))
-                checks[i]->toggle();
-        }
-        dialog.collectSettings();
-        QCOMPARE(fieldsOf(dialog.settings).value(field).toBool(), value);
+        QCheckBox* toggled = TextSessionSettingsDialogTest(dialog).importanceCheck(check);
+        QVERIFY(toggled);
+        toggled->toggle();
+        QCOMPARE(fieldsOf(dialog.settings()).value(field).toBool(), value);
     }
 
     void encodingOverrideShownAsNone_data()
@@ -247,11 +263,12 @@ private slots:
         TextSessionSettings settings;
         settings.encoding[Side::Left] = settings.encoding[Side::Right] = stored;
         TextSessionSettingsDialog dialog(settings, nullptr, 1);
-        QCOMPARE(dialog.leftEncodingCombo->currentText(), shown);
-        QCOMPARE(dialog.rightEncodingCombo->currentText(), shown);
-        dialog.collectSettings();
-        QCOMPARE(dialog.settings.encoding[Side::Left], collected);
-        QCOMPARE(dialog.settings.encoding[Side::Right], collected);
+        TextSessionSettingsDialogTest probe(dialog);
+        for (Side side : kBothSides)
+            QCOMPARE(probe.encodingCombo(side)->currentText(), shown);
+        const TextSessionSettings out = dialog.settings();
+        QCOMPARE(out.encoding[Side::Left], collected);
+        QCOMPARE(out.encoding[Side::Right], collected);
     }
 
     // A file from anywhere: anything but importance rules is refused with its reason, and the
@@ -300,8 +317,7 @@ private slots:
         TextSessionSettingsDialog dialog(stored, nullptr, 2);
         TextSessionSettingsDialogTest probe(dialog);
         probe.chooseFilesAs(path);
-        dialog.collectSettings();
-        const Fields before = fieldsOf(dialog.settings);
+        const Fields before = fieldsOf(dialog.settings());
         UnexpectedDialogs unexpected;
         ModalAnswers answers(message.isEmpty() ? QList<ModalAnswers::Answer>()
                                                : QList<ModalAnswers::Answer>{ModalAnswers::click(QMessageBox::Ok)});
@@ -318,11 +334,9 @@ private slots:
                 QCOMPARE(answers.texts.value(0), message);
         }
         QCOMPARE(probe.listTexts(), rules);
-        QCOMPARE(dialog.leadingWhitespaceCheck->isChecked(), leading);
-        if (!message.isEmpty()) {
-            dialog.collectSettings();
-            compareFields(fieldsOf(dialog.settings), before);
-        }
+        QCOMPARE(probe.importanceCheck(QStringLiteral("Leading whitespace"))->isChecked(), leading);
+        if (!message.isEmpty())
+            compareFields(fieldsOf(dialog.settings()), before);
     }
 
     void exportsImportanceRules_data()
@@ -340,8 +354,8 @@ private slots:
                                       : dir.filePath(QStringLiteral("missing/text-importance.json"));
         TextSessionSettingsDialog dialog(unusualSettings(), nullptr, 2);
         TextSessionSettingsDialogTest probe(dialog);
-        dialog.trailingWhitespaceCheck->setChecked(true);
-        dialog.unimportantList->addItem(QStringLiteral("added"));
+        probe.importanceCheck(QStringLiteral("Trailing whitespace"))->setChecked(true);
+        probe.unimportantList()->addItem(QStringLiteral("added"));
         probe.chooseFilesAs(path);
         UnexpectedDialogs unexpected;
         ModalAnswers answers(writable ? QList<ModalAnswers::Answer>()
@@ -369,8 +383,7 @@ private slots:
         TextSessionSettingsDialogTest readerProbe(reader);
         readerProbe.chooseFilesAs(path);
         readerProbe.importRules();
-        reader.collectSettings();
-        QCOMPARE(importanceRulesToJson(reader.settings), object);
+        QCOMPARE(importanceRulesToJson(reader.settings()), object);
     }
 
     void sharesTheRuleList_data()
@@ -424,23 +437,25 @@ private slots:
         stored.importantCharacterCase = true;
         stored.unimportantText = QStringList{"rule"};
         TextSessionSettingsDialog dialog(stored, nullptr, 2);
-        QComboBox* presets = TextSessionSettingsDialogTest(dialog).presetCombo();
+        TextSessionSettingsDialogTest probe(dialog);
+        QComboBox* presets = probe.presetCombo();
         QVERIFY(presets);
-        dialog.skewToleranceSpin->setValue(55);
+        QCheckBox* characterCase = probe.importanceCheck(QStringLiteral("Character case"));
+        probe.skewToleranceSpin()->setValue(55);
 
         emit presets->activated(0);
-        QVERIFY(dialog.characterCaseCheck->isChecked());
-        QCOMPARE(dialog.unimportantList->count(), 1);
+        QVERIFY(characterCase->isChecked());
+        QCOMPARE(probe.unimportantList()->count(), 1);
 
         const int ignoreCase = presets->findData(QString::fromLatin1(kTextPresetIgnoreCase));
         presets->setCurrentIndex(ignoreCase);
         emit presets->activated(ignoreCase);
-        QVERIFY(!dialog.characterCaseCheck->isChecked());
-        QCOMPARE(dialog.unimportantList->count(), 0);
+        QVERIFY(!characterCase->isChecked());
+        QCOMPARE(probe.unimportantList()->count(), 0);
         QCOMPARE(presets->currentIndex(), 0);
-        dialog.collectSettings();
-        QCOMPARE(dialog.settings.curvatureTolerance, 55);
-        QVERIFY(dialog.settings.ignoreCase);
+        const TextSessionSettings out = dialog.settings();
+        QCOMPARE(out.curvatureTolerance, 55);
+        QVERIFY(out.ignoreCase);
     }
 
     void grammarDialogCopiesOnOkOnly_data()
@@ -465,9 +480,12 @@ private slots:
         probe.editGrammar();
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Edit Grammar")});
         const TextSessionSettings defaults;
-        QCOMPARE(dialog.leadingWhitespaceCheck->isChecked(), ok != defaults.importantLeadingWhitespace);
-        QCOMPARE(dialog.everythingElseCheck->isChecked(), ok != defaults.importantEverythingElse);
-        QCOMPARE(dialog.characterCaseCheck->isChecked(), ok != defaults.importantCharacterCase);
+        QCOMPARE(probe.importanceCheck(QStringLiteral("Leading whitespace"))->isChecked(),
+                 ok != defaults.importantLeadingWhitespace);
+        QCOMPARE(probe.importanceCheck(QStringLiteral("Everything else"))->isChecked(),
+                 ok != defaults.importantEverythingElse);
+        QCOMPARE(probe.importanceCheck(QStringLiteral("Character case"))->isChecked(),
+                 ok != defaults.importantCharacterCase);
     }
 
     // Rule i of each side stands in row i; both sides' lists come back as long as the table.
@@ -513,8 +531,7 @@ private slots:
         stored.replaceWith[Side::Right] = rightWith;
         TextSessionSettingsDialog dialog(stored, nullptr, 4);
         QCOMPARE(TextSessionSettingsDialogTest(dialog).cellTexts(), cells);
-        dialog.collectSettings();
-        compareFields(fieldsOf(dialog.settings), collected);
+        compareFields(fieldsOf(dialog.settings()), collected);
     }
 
     void editsReplacementRows()
@@ -524,7 +541,7 @@ private slots:
         stored.replaceWith[Side::Left] = QStringList{"w0", "w1", "w2", "w3"};
         TextSessionSettingsDialog dialog(stored, nullptr, 4);
         TextSessionSettingsDialogTest probe(dialog);
-        QTableWidget* table = dialog.replacementTable;
+        QTableWidget* table = probe.replacementTable();
         UnexpectedDialogs unexpected;
 
         // Rows 1 and 3 selected: exactly those go.
@@ -534,16 +551,15 @@ private slots:
         table->selectRow(3);
         table->setSelectionMode(QAbstractItemView::ExtendedSelection);
         probe.removeRows();
-        dialog.collectSettings();
-        QCOMPARE(dialog.settings.replaceFind[Side::Left], (QStringList{"r0", "r2"}));
+        QCOMPARE(dialog.settings().replaceFind[Side::Left], (QStringList{"r0", "r2"}));
 
         // A new row, never edited, is an empty rule on both sides.
         probe.addRow();
         QCOMPARE(table->currentRow(), 2);
         QCOMPARE(table->currentColumn(), 0);
-        dialog.collectSettings();
-        QCOMPARE(dialog.settings.replaceFind[Side::Left], (QStringList{"r0", "r2", ""}));
-        QCOMPARE(dialog.settings.replaceWith[Side::Right], (QStringList{"", "", ""}));
+        const TextSessionSettings added = dialog.settings();
+        QCOMPARE(added.replaceFind[Side::Left], (QStringList{"r0", "r2", ""}));
+        QCOMPARE(added.replaceWith[Side::Right], (QStringList{"", "", ""}));
 
         // Cancelling the second question keeps the old find text too.
         table->setCurrentCell(0, 0);
@@ -552,8 +568,7 @@ private slots:
             probe.editRule();
             QCOMPARE(answers.titles, (QStringList{"Replacement rule", "Replace with"}));
         }
-        dialog.collectSettings();
-        QCOMPARE(dialog.settings.replaceFind[Side::Left].value(0), QStringLiteral("r0"));
+        QCOMPARE(dialog.settings().replaceFind[Side::Left].value(0), QStringLiteral("r0"));
 
         table->setCurrentCell(2, 1);
         {
@@ -562,8 +577,7 @@ private slots:
             QVERIFY(answers.allAnswered());
         }
         QCOMPARE(table->item(2, 1)->text(), QStringLiteral("find  ->  "));
-        dialog.collectSettings();
-        QCOMPARE(dialog.settings.replaceFind[Side::Right], (QStringList{"", "", "find"}));
+        QCOMPARE(dialog.settings().replaceFind[Side::Right], (QStringList{"", "", "find"}));
         QCOMPARE(unexpected.titles, QStringList());
     }
 
@@ -592,10 +606,10 @@ private slots:
         QCOMPARE(probe.rows().value(0).kind, Modified);
 
         UnexpectedDialogs unexpected;
-        ModalAnswers answers({acceptSettings([scope](TextSessionSettingsDialog* settings) {
-            QCOMPARE(settings->leftPathCombo->currentText(), QDir::toNativeSeparators(settings->settings.path[Side::Left]));
-            settings->characterCaseCheck->setChecked(false);
-            settings->scopeCombo->setCurrentIndex(scope);
+        ModalAnswers answers({acceptSettings([scope, left](TextSessionSettingsDialogTest& settings) {
+            QCOMPARE(settings.pathCombo(Side::Left)->currentText(), QDir::toNativeSeparators(left));
+            settings.importanceCheck(QStringLiteral("Character case"))->setChecked(false);
+            settings.scopeCombo()->setCurrentIndex(scope);
         })});
         QToolButton* rules = toolButtonNamed(widget, QStringLiteral("Rules"));
         QVERIFY(rules && rules->isEnabled());
@@ -637,9 +651,9 @@ private slots:
 
         TextCompareWidget widget;
         QVERIFY(disk.fill());
-        ModalAnswers answers({acceptSettings([](TextSessionSettingsDialog* settings) {
-                                  settings->ignoreBlankLinesCheck->setChecked(!settings->ignoreBlankLinesCheck->isChecked());
-                                  settings->scopeCombo->setCurrentIndex(1);
+        ModalAnswers answers({acceptSettings([](TextSessionSettingsDialogTest& settings) {
+                                  settings.importanceCheck(QStringLiteral("Ignore blank lines"))->toggle();
+                                  settings.scopeCombo()->setCurrentIndex(1);
                               }),
                               ModalAnswers::click(QMessageBox::Ok)});
         widget.onSessionSettings(0);
@@ -665,10 +679,10 @@ private slots:
         QCOMPARE(probe.encodingCombo(Side::Left)->currentData().toString(), QStringLiteral("UTF-8"));
 
         UnexpectedDialogs unexpected;
-        ModalAnswers answers({acceptSettings([](TextSessionSettingsDialog* settings) {
-            settings->leftFileTypeCombo->setCurrentText(QStringLiteral("Python script"));
-            settings->sameAsLeftCheck->setChecked(true);
-            settings->leftEncodingCombo->setCurrentText(QStringLiteral("ASCII"));
+        ModalAnswers answers({acceptSettings([](TextSessionSettingsDialogTest& settings) {
+            settings.fileTypeCombo(Side::Left)->setCurrentText(QStringLiteral("Python script"));
+            settings.sameAsLeftCheck()->setChecked(true);
+            settings.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("ASCII"));
         })});
         widget.onSessionSettings(1);
         QVERIFY(probe.waitIdle());
@@ -686,10 +700,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("important");
         QTest::addColumn<QList<int>>("kinds"); // of the rows " a" | "a", "b c" | "b  c", "d " | "d"
-        QTest::newRow("embedded") << QStringList{"embedded"} << QList<int>{Equal, Modified, Equal};
-        QTest::newRow("trailing") << QStringList{"trailing"} << QList<int>{Equal, Equal, Modified};
+        QTest::newRow("embedded") << QStringList{"Embedded whitespace"} << QList<int>{Equal, Modified, Equal};
+        QTest::newRow("trailing") << QStringList{"Trailing whitespace"} << QList<int>{Equal, Equal, Modified};
         QTest::newRow("leading and embedded")
-            << QStringList{"leading", "embedded"} << QList<int>{Modified, Modified, Equal};
+            << QStringList{"Leading whitespace", "Embedded whitespace"} << QList<int>{Modified, Modified, Equal};
     }
 
     void whitespaceKindsCountOnTheirOwn()
@@ -703,10 +717,9 @@ private slots:
         TextCompareWidgetTest probe(widget);
         widget.leftPathEdit->setText(left);
         widget.rightPathEdit->setText(right);
-        ModalAnswers answers({acceptSettings([important](TextSessionSettingsDialog* settings) {
-            settings->leadingWhitespaceCheck->setChecked(important.contains(QStringLiteral("leading")));
-            settings->embeddedWhitespaceCheck->setChecked(important.contains(QStringLiteral("embedded")));
-            settings->trailingWhitespaceCheck->setChecked(important.contains(QStringLiteral("trailing")));
+        ModalAnswers answers({acceptSettings([important](TextSessionSettingsDialogTest& settings) {
+            for (const char* kind : {"Leading whitespace", "Embedded whitespace", "Trailing whitespace"})
+                settings.importanceCheck(QString::fromLatin1(kind))->setChecked(important.contains(QLatin1String(kind)));
         })});
         widget.onSessionSettings(2);
         QVERIFY(probe.waitIdle());
@@ -733,8 +746,8 @@ private slots:
         QVERIFY(probe.dirty(Side::Left));
 
         UnexpectedDialogs unexpected;
-        const auto caseIgnored = [](TextSessionSettingsDialog* settings) {
-            settings->characterCaseCheck->setChecked(false);
+        const auto caseIgnored = [](TextSessionSettingsDialogTest& settings) {
+            settings.importanceCheck(QStringLiteral("Character case"))->setChecked(false);
         };
         ModalAnswers answers({acceptSettings(caseIgnored), ModalAnswers::click(QMessageBox::Cancel)});
         widget.onSessionSettings(2);

@@ -148,7 +148,7 @@ bool FolderCompareController::rowVisible(int rowIndex) const
 void FolderCompareController::startRun(RunKind runKind, CompareMethod contentMethod)
 {
     stopRun();
-    if (runKind == Listing)
+    if (runKind == RunKind::Listing)
         clearResult();
     else
         method = contentMethod;
@@ -163,7 +163,7 @@ void FolderCompareController::startRun(RunKind runKind, CompareMethod contentMet
     const auto work = [runKind, left, right, overrides, contentMethod, tolerance](const CancelFlag& cancel) {
         RunResult result;
         result.index = indexFolderRows(
-            runKind == Listing
+            runKind == RunKind::Listing
                 ? scanFolderPair(left, right, &cancel, overrides)
                 : compareFolderTree(left, right, QString(), contentMethod, &cancel, tolerance, overrides));
         result.cancelled = cancel.load();
@@ -296,7 +296,8 @@ void FolderCompareController::recheckFiles(const ListedEntry& left, const Listed
     }, std::move(done));
 }
 
-void FolderCompareController::recheckPair(const QString& left, const QString& right, std::function<void(int)> done)
+void FolderCompareController::recheckPair(const QString& left, const QString& right,
+                                          std::function<void(FolderItemStatus)> done)
 {
     const CompareMethod contentMethod = method;
     const int tolerance = sessionSettings.timeToleranceSec;

@@ -28,7 +28,7 @@ class FolderCompareController : public QObject
 {
     Q_OBJECT
 public:
-    enum RunKind { Listing, ContentCompare };
+    enum class RunKind { Listing, ContentCompare };
 
     // What the disk work of a file operation tells the tab.
     struct FileOperationOutcome {
@@ -117,7 +117,7 @@ public:
     // One pair looked at again beside the window, with the tab's method: two listed files, or two
     // paths of any kind. A newer recheck drops the answer of the one before.
     void recheckFiles(const ListedEntry& left, const ListedEntry& right, std::function<void(bool equal)> done);
-    void recheckPair(const QString& left, const QString& right, std::function<void(int status)> done);
+    void recheckPair(const QString& left, const QString& right, std::function<void(FolderItemStatus status)> done);
     void cancelRechecks() { recheckRunner.cancel(); }
 
     // File operations: the disk work runs beside the window, one at a time; `progress` gets each
@@ -162,7 +162,7 @@ private:
     FileCopier fileCopier; // empty: the operations' own
     BeforeCommit beforeCommit;
     bool busy = false;
-    RunKind kind = Listing;
+    RunKind kind = RunKind::Listing;
     CompareMethod method = Rules;
     QList<AlignOverride> overridesShown;
 

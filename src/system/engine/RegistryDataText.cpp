@@ -59,9 +59,9 @@ QString registryDataText(int type, const QByteArray& data)
     }
 }
 
-QString registryStatusName(int status)
+QString registryStatusName(RegistryDiffStatus status)
 {
-    switch (RegistryDiffStatus(status)) {
+    switch (status) {
     case RegistryDiffStatus::Same: return trText("Same");
     case RegistryDiffStatus::Different: return trText("Different");
     case RegistryDiffStatus::LeftOnly: return trText("Left only");

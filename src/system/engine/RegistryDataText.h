@@ -13,4 +13,4 @@ QString registryTypeName(quint32 type);
 // QWORD as hexadecimal and decimal, anything else as at most 64 hexadecimal byte pairs.
 QString registryDataText(int type, const QByteArray& data);
 // "Same", "Different", "Left only", "Right only", translated; empty for any other code.
-QString registryStatusName(int status);
+QString registryStatusName(RegistryDiffStatus status);
