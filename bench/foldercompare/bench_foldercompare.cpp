@@ -77,8 +77,8 @@ void showPair(FolderCompareWidget* widget, const QString& left, const QString& r
 {
     widget->resize(1200, 800);
     widget->show();
-    widget->leftPathEdit->setText(left);
-    widget->rightPathEdit->setText(right);
+    widget->pathEdit(Side::Left)->setText(left);
+    widget->pathEdit(Side::Right)->setText(right);
     widget->applyPathsAndLoad();
 }
 
@@ -170,8 +170,8 @@ int main(int argc, char** argv)
 
     const QString wideRoot = work + "/ombre-bench-wide";
     makeWideFolder(wideRoot, 5000);
-    widget.leftPathEdit->setText(wideRoot + "/left");
-    widget.rightPathEdit->setText(wideRoot + "/right");
+    widget.pathEdit(Side::Left)->setText(wideRoot + "/left");
+    widget.pathEdit(Side::Right)->setText(wideRoot + "/right");
     widget.applyPathsAndLoad();
     longestStallMs([&] { return widget.controller().isBusy(); });
     // The top level opens with the run; the folder below it is made when it opens.

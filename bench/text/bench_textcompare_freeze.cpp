@@ -48,8 +48,8 @@ void measure(const QString& name, const QString& left, const QString& right, QTe
     bool finished = false;
     QObject::connect(&widget, &TextCompareWidget::comparisonFinished, [&finished] { finished = true; });
     LoopWatch watch;
-    widget.leftPathEdit->setText(left);
-    widget.rightPathEdit->setText(right);
+    widget.pathEdit(Side::Left)->setText(left);
+    widget.pathEdit(Side::Right)->setText(right);
     watch.start();
     timer.restart();
     widget.onCompare();

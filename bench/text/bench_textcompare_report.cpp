@@ -44,8 +44,8 @@ int main(int argc, char** argv)
     TextCompareWidget widget;
     QEventLoop loop;
     QObject::connect(&widget, &TextCompareWidget::comparisonFinished, &loop, &QEventLoop::quit);
-    widget.leftPathEdit->setText(left);
-    widget.rightPathEdit->setText(right);
+    widget.pathEdit(Side::Left)->setText(left);
+    widget.pathEdit(Side::Right)->setText(right);
     widget.onCompare();
     loop.exec();
 

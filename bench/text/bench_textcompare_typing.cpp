@@ -121,8 +121,8 @@ int main(int argc, char** argv)
     TextCompareWidget widget;
     widget.resize(1400, 900);
     widget.show();
-    widget.leftPathEdit->setText(left);
-    widget.rightPathEdit->setText(right);
+    widget.pathEdit(Side::Left)->setText(left);
+    widget.pathEdit(Side::Right)->setText(right);
     widget.onCompare();
     const auto loading = [&widget]() {
         if (widget.isComparing())

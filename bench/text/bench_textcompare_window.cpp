@@ -49,8 +49,8 @@ double gnuDiffMs(const QString& left, const QString& right)
 // The time from the start of a compare to its first screen of rows, painted.
 double firstScreenMs(const QString& left, const QString& right, TextCompareWidget& widget)
 {
-    widget.leftPathEdit->setText(left);
-    widget.rightPathEdit->setText(right);
+    widget.pathEdit(Side::Left)->setText(left);
+    widget.pathEdit(Side::Right)->setText(right);
     QElapsedTimer timer;
     timer.start();
     widget.onCompare();
@@ -151,8 +151,8 @@ int measureClose(const QString& left, const QString& right)
     double worstEnd = 0;
     for (const int delayMs : {0, 50, 150, 300, 600, 1000, 1500, 2000}) {
         auto* widget = new TextCompareWidget;
-        widget->leftPathEdit->setText(left);
-        widget->rightPathEdit->setText(right);
+        widget->pathEdit(Side::Left)->setText(left);
+        widget->pathEdit(Side::Right)->setText(right);
         QElapsedTimer timer;
         timer.start();
         widget->onCompare();

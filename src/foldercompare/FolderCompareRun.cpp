@@ -45,8 +45,8 @@ void FolderCompareWidget::browseSide(Side side)
 
 bool FolderCompareWidget::applyPathsAndLoad()
 {
-    const QString left = cleanedEditPath(leftPathEdit);
-    const QString right = cleanedEditPath(rightPathEdit);
+    const QString left = cleanedEditPath(pathEdit(Side::Left));
+    const QString right = cleanedEditPath(pathEdit(Side::Right));
     if (!compareController.takeRoots(left, right))
         return false;
     emit comparisonStarted(left, right);
@@ -57,8 +57,8 @@ bool FolderCompareWidget::applyPathsAndLoad()
 
 void FolderCompareWidget::onCompare()
 {
-    const QString left = fieldText(leftPathEdit);
-    const QString right = fieldText(rightPathEdit);
+    const QString left = fieldText(pathEdit(Side::Left));
+    const QString right = fieldText(pathEdit(Side::Right));
     if (left.isEmpty() || right.isEmpty()) {
         statusLabel->setText(trText("Select two folders to compare"));
         return;

@@ -40,8 +40,8 @@ bool FolderCompareWidget::captureSession(SessionCapture* capture) const
 void FolderCompareWidget::restoreSession(const SessionTabEntry& record)
 {
     applySessionJson(record.options);
-    leftPathEdit->setText(record.leftPath);
-    rightPathEdit->setText(record.rightPath);
+    pathEdit(Side::Left)->setText(record.leftPath);
+    pathEdit(Side::Right)->setText(record.rightPath);
     applyPathsAndLoad();
 }
 

@@ -130,8 +130,8 @@ void FolderCompareWidget::setupUI()
 
     panes[Side::Left] = new FolderCompareSidePane(Side::Left, trText("Left folder path..."));
     panes[Side::Right] = new FolderCompareSidePane(Side::Right, trText("Right folder path..."));
-    leftPathEdit = frame.pathEdits[Side::Left] = panes[Side::Left]->pathEdit();
-    rightPathEdit = frame.pathEdits[Side::Right] = panes[Side::Right]->pathEdit();
+    frame.pathEdits[Side::Left] = panes[Side::Left]->pathEdit();
+    frame.pathEdits[Side::Right] = panes[Side::Right]->pathEdit();
     for (const Side side : kBothSides)
         sideTrees[side] = panes[side]->tree();
     panes[Side::Left]->browseButton()->setToolTip(trText("Browse left folder"));
@@ -139,8 +139,8 @@ void FolderCompareWidget::setupUI()
     frame.setBrowseButton(Side::Left, panes[Side::Left]->browseButton());
     frame.setBrowseButton(Side::Right, panes[Side::Right]->browseButton());
     connect(&frame, &TwoSidedFrame::browseRequested, this, &FolderCompareWidget::browseSide);
-    connect(leftPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
-    connect(rightPathEdit, &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
+    connect(pathEdit(Side::Left), &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
+    connect(pathEdit(Side::Right), &QLineEdit::editingFinished, this, [this] { applyPathsAndLoad(); });
 
     updateTreeDecorations();
 
@@ -337,8 +337,8 @@ void FolderCompareWidget::buildToolBar()
 void FolderCompareWidget::applyPreset(const QString& id)
 {
     FolderSessionSettings settings = compareController.settings();
-    settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
-    settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
+    settings.leftPath = QDir::toNativeSeparators(fieldText(pathEdit(Side::Left)));
+    settings.rightPath = QDir::toNativeSeparators(fieldText(pathEdit(Side::Right)));
     const QString left = settings.leftPath;
     const QString right = settings.rightPath;
     if (!applyFolderPresetByName(id, &settings)) {

@@ -53,8 +53,7 @@ public:
     void takeRoutedDrop(const QMimeData* mime, QPoint position) override;
 
     // The main window writes both roots before applyPathsAndLoad; a session reads them back.
-    QLineEdit* leftPathEdit = nullptr;
-    QLineEdit* rightPathEdit = nullptr;
+    QLineEdit* pathEdit(Side side) const { return frame.pathEdit(side); }
     // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
     // tool bar and status line where the tool has them.
     TwoSidedFrame frame;

@@ -21,8 +21,8 @@
 void FolderCompareWidget::onSessionSettings(int initialTab)
 {
     FolderSessionSettings settings = compareController.settings();
-    settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
-    settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
+    settings.leftPath = QDir::toNativeSeparators(fieldText(pathEdit(Side::Left)));
+    settings.rightPath = QDir::toNativeSeparators(fieldText(pathEdit(Side::Right)));
     compareController.setSettings(settings);
     FolderSessionSettingsDialog dialog(settings, this, initialTab);
     if (dialog.exec() != QDialog::Accepted)
@@ -49,13 +49,13 @@ void FolderCompareWidget::applySessionSettingsToView()
 
     const QString left = QDir::fromNativeSeparators(settings.leftPath.trimmed());
     const QString right = QDir::fromNativeSeparators(settings.rightPath.trimmed());
-    if (left != leftPathEdit->text() || right != rightPathEdit->text()) {
-        leftPathEdit->setText(left);
-        rightPathEdit->setText(right);
+    if (left != pathEdit(Side::Left)->text() || right != pathEdit(Side::Right)->text()) {
+        pathEdit(Side::Left)->setText(left);
+        pathEdit(Side::Right)->setText(right);
         applyPathsAndLoad();
     }
-    leftPathEdit->setReadOnly(settings.leftReadOnly);
-    rightPathEdit->setReadOnly(settings.rightReadOnly);
+    pathEdit(Side::Left)->setReadOnly(settings.leftReadOnly);
+    pathEdit(Side::Right)->setReadOnly(settings.rightReadOnly);
     if (filterBar)
         filterBar->setVisible(settings.showFilterBar);
     if (logPanel)
@@ -72,8 +72,8 @@ void FolderCompareWidget::applySessionJson(const QJsonObject& options)
         return;
     // The options carry no paths: the tab keeps the ones it shows.
     FolderSessionSettings settings = compareController.settings();
-    settings.leftPath = QDir::toNativeSeparators(fieldText(leftPathEdit));
-    settings.rightPath = QDir::toNativeSeparators(fieldText(rightPathEdit));
+    settings.leftPath = QDir::toNativeSeparators(fieldText(pathEdit(Side::Left)));
+    settings.rightPath = QDir::toNativeSeparators(fieldText(pathEdit(Side::Right)));
     QStringList excluded;
     QStringList ignored;
     folderSessionSettingsFromJson(options, &settings, &excluded, &ignored);

@@ -394,8 +394,8 @@ void ArchiveCompareWidget::showExtracted(const ArchiveExtractOutcome& outcome)
         statusLabel->setText(outcome.error + removedNote);
         return;
     }
-    folderCompare->leftPathEdit->setText(leftTempDir->path());
-    folderCompare->rightPathEdit->setText(rightTempDir->path());
+    folderCompare->pathEdit(Side::Left)->setText(leftTempDir->path());
+    folderCompare->pathEdit(Side::Right)->setText(rightTempDir->path());
     if (!folderCompare->applyPathsAndLoad()) {
         statusLabel->setText(trText("The folder compare is still loading; compare again when it has finished"));
         return;

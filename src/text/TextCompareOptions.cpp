@@ -31,8 +31,8 @@ void TextCompareWidget::applySessionJson(const QJsonObject& options)
 void TextCompareWidget::onSessionSettings(int initialTabIndex)
 {
     TextSessionSettings& settings = compare.settings();
-    settings.path[Side::Left] = fieldText(leftPathEdit);
-    settings.path[Side::Right] = fieldText(rightPathEdit);
+    settings.path[Side::Left] = fieldText(pathEdit(Side::Left));
+    settings.path[Side::Right] = fieldText(pathEdit(Side::Right));
     TextSessionSettingsDialog dialog(settings, this, initialTabIndex);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -49,7 +49,7 @@ void TextCompareWidget::onSessionSettings(int initialTabIndex)
         const auto asking = questions.holdOpen();
         QMessageBox::warning(this, trText("Settings not saved"), error);
     }
-    formats->applyOptions(settings, {leftPathEdit->text().trimmed(), rightPathEdit->text().trimmed()});
+    formats->applyOptions(settings, {pathEdit(Side::Left)->text().trimmed(), pathEdit(Side::Right)->text().trimmed()});
     // A compare still going is cancelled and followed by one with the new options; a new
     // compare asks first when a side has unsaved edits.
     if (compare.isRunning())
@@ -60,7 +60,7 @@ void TextCompareWidget::onSessionSettings(int initialTabIndex)
 void TextCompareWidget::applySettingsToView()
 {
     showSettings();
-    if (!fieldText(leftPathEdit).isEmpty() || !fieldText(rightPathEdit).isEmpty())
+    if (!fieldText(pathEdit(Side::Left)).isEmpty() || !fieldText(pathEdit(Side::Right)).isEmpty())
         onCompare();
 }
 
@@ -69,11 +69,11 @@ void TextCompareWidget::showSettings()
     TextSessionSettings& settings = compare.settings();
     settings.deriveIgnoreFlags();
     if (!settings.path[Side::Left].isEmpty())
-        leftPathEdit->setText(settings.path[Side::Left]);
+        pathEdit(Side::Left)->setText(settings.path[Side::Left]);
     if (!settings.path[Side::Right].isEmpty())
-        rightPathEdit->setText(settings.path[Side::Right]);
-    leftPathEdit->setReadOnly(settings.readOnly[Side::Left]);
-    rightPathEdit->setReadOnly(settings.readOnly[Side::Right]);
+        pathEdit(Side::Right)->setText(settings.path[Side::Right]);
+    pathEdit(Side::Left)->setReadOnly(settings.readOnly[Side::Left]);
+    pathEdit(Side::Right)->setReadOnly(settings.readOnly[Side::Right]);
     applyEditLock();
     syncMinorButton();
     // The format bars stay as they are: presets and reopened sessions never change a side's file

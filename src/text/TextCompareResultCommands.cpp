@@ -145,7 +145,7 @@ void TextCompareWidget::syncMinorButton()
 void TextCompareWidget::onSwapSides()
 {
     const bool compareFollows =
-        !fieldText(leftPathEdit).isEmpty() && !fieldText(rightPathEdit).isEmpty();
+        !fieldText(pathEdit(Side::Left)).isEmpty() && !fieldText(pathEdit(Side::Right)).isEmpty();
     // Asked before the fields change, so that a refusal leaves the tab exactly as it was.
     if (compareFollows && !isComparing() && !confirmDiscardEdits())
         return;

@@ -53,8 +53,8 @@ void TextCompareWidget::onCompare()
         return;
     }
 
-    const QString leftPath = fieldText(leftPathEdit);
-    const QString rightPath = fieldText(rightPathEdit);
+    const QString leftPath = fieldText(pathEdit(Side::Left));
+    const QString rightPath = fieldText(pathEdit(Side::Right));
     PerSide<bool> exists{};
     const QString refusal = compareRefusal(leftPath, rightPath, &exists);
     if (!refusal.isEmpty()) {
@@ -141,8 +141,8 @@ void TextCompareWidget::editLargeResult()
 // a read must replace), and one of them changed on disk. No keeps what the tab shows.
 TextCompareWidget::ExternalChangeAnswer TextCompareWidget::confirmExternalChanges(bool editsGivenUp)
 {
-    const QString leftPath = fieldText(leftPathEdit);
-    const QString rightPath = fieldText(rightPathEdit);
+    const QString leftPath = fieldText(pathEdit(Side::Left));
+    const QString rightPath = fieldText(pathEdit(Side::Right));
     if (reloading || editsGivenUp || compare.rows().isEmpty() || leftPath != compare.side(Side::Left).comparedPath
         || rightPath != compare.side(Side::Right).comparedPath)
         return ExternalChangeAnswer::Reload;

@@ -24,8 +24,8 @@ void TextCompareWidget::restoreSession(const SessionTabEntry& record)
 {
     // Before the compare starts, so that it runs under them.
     applySessionJson(record.options);
-    leftPathEdit->setText(record.leftPath);
-    rightPathEdit->setText(record.rightPath);
+    pathEdit(Side::Left)->setText(record.leftPath);
+    pathEdit(Side::Right)->setText(record.rightPath);
     onCompare();
 }
 

@@ -89,8 +89,8 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
     connect(drops, &TextCompareDrops::refused, statusLabel, &QLabel::setText);
     connect(drops, &TextCompareDrops::filesDropped, this, [this](const QStringList& files, Side side) {
         if (files.size() >= 2) {
-            leftPathEdit->setText(files.at(0));
-            rightPathEdit->setText(files.at(1));
+            pathEdit(Side::Left)->setText(files.at(0));
+            pathEdit(Side::Right)->setText(files.at(1));
             onCompare();
             return;
         }
@@ -100,7 +100,7 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
     });
     for (QWidget* refusing :
          {static_cast<QWidget*>(leftPane), static_cast<QWidget*>(rightPane),
-          static_cast<QWidget*>(leftPathEdit), static_cast<QWidget*>(rightPathEdit),
+          static_cast<QWidget*>(pathEdit(Side::Left)), static_cast<QWidget*>(pathEdit(Side::Right)),
           static_cast<QWidget*>(findBar->edit())})
         refusing->setAcceptDrops(false);
 }
@@ -249,7 +249,7 @@ QToolBar* TextCompareWidget::buildToolBar()
     syncMinorButton();
     connect(minorButton, &QToolButton::clicked, this, [this]() {
         const bool ignore = minorButton->isChecked();
-        const bool compareFollows = !leftPathEdit->text().isEmpty() && !rightPathEdit->text().isEmpty();
+        const bool compareFollows = !pathEdit(Side::Left)->text().isEmpty() && !pathEdit(Side::Right)->text().isEmpty();
         // Asked before anything changes, so that a refusal leaves the button as it was.
         if (compareFollows && !isComparing() && !confirmDiscardEdits()) {
             syncMinorButton();
@@ -313,8 +313,8 @@ QToolBar* TextCompareWidget::buildToolBar()
     actionsMenu->addSeparator();
     const auto onPresetChosen = [this](const QString& id) {
         TextSessionSettings& settings = compare.settings();
-        settings.path[Side::Left] = fieldText(leftPathEdit);
-        settings.path[Side::Right] = fieldText(rightPathEdit);
+        settings.path[Side::Left] = fieldText(pathEdit(Side::Left));
+        settings.path[Side::Right] = fieldText(pathEdit(Side::Right));
         if (applyTextPresetByName(id, &settings))
             applySettingsToView();
     };
@@ -365,14 +365,13 @@ QWidget* TextCompareWidget::buildPathBar()
         return browse;
     };
     // Ctrl+S saves every edited side, this one among them.
-    QPushButton* browseLeft = addSide(&leftPathEdit, &saveButtons[Side::Left], trText("Left file path..."),
+    QPushButton* browseLeft = addSide(&frame.pathEdits[Side::Left], &saveButtons[Side::Left], trText("Left file path..."),
                                       trText("Browse left file"), withShortcuts(trText("Save left file"), kSaveKeys));
     layout->addSpacing(12);
     QPushButton* browseRight =
-        addSide(&rightPathEdit, &saveButtons[Side::Right], trText("Right file path..."),
+        addSide(&frame.pathEdits[Side::Right], &saveButtons[Side::Right], trText("Right file path..."),
                 trText("Browse right file"), withShortcuts(trText("Save right file"), kSaveKeys));
 
-    frame.pathEdits = {leftPathEdit, rightPathEdit};
     frame.setBrowseButton(Side::Left, browseLeft);
     frame.setBrowseButton(Side::Right, browseRight);
     connect(&frame, &TwoSidedFrame::browseRequested, this,
@@ -393,10 +392,10 @@ QWidget* TextCompareWidget::buildPathBar()
     // editingFinished comes on Return and when a changed field loses the focus. returnPressed is
     // not connected besides it: both arrive for one Return, and the second would cancel the
     // compare that the first has just started.
-    for (QLineEdit* edit : {leftPathEdit, rightPathEdit}) {
+    for (QLineEdit* edit : {pathEdit(Side::Left), pathEdit(Side::Right)}) {
         connect(edit, &QLineEdit::editingFinished, this, [this]() {
-            if (!fieldText(leftPathEdit).isEmpty()
-                || !fieldText(rightPathEdit).isEmpty())
+            if (!fieldText(pathEdit(Side::Left)).isEmpty()
+                || !fieldText(pathEdit(Side::Right)).isEmpty())
                 onCompare();
         });
     }

@@ -111,8 +111,7 @@ public:
 
     // The main window writes both path fields before it calls onCompare; the Edit menu drives the
     // panes and the Edit button.
-    QLineEdit* leftPathEdit = nullptr;
-    QLineEdit* rightPathEdit = nullptr;
+    QLineEdit* pathEdit(Side side) const { return frame.pathEdit(side); }
     // Both sides' shared parts: the paths above with their browse buttons, the swap button, the
     // tool bar and the status line.
     TwoSidedFrame frame;

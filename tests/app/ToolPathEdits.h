@@ -25,7 +25,7 @@
 template <typename Tool>
 QLineEdit* pathEditOf(Tool* tool, Side side)
 {
-    return side == Side::Left ? tool->leftPathEdit : tool->rightPathEdit;
+    return side == Side::Left ? tool->pathEdit(Side::Left) : tool->pathEdit(Side::Right);
 }
 
 inline QLineEdit* pathEditOf(BinaryCompareWidget* tool, Side side) { return BinaryCompareProbe(*tool).pathEdit(side); }

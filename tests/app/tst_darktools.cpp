@@ -150,8 +150,8 @@ private slots:
         if (auto* text = qobject_cast<TextCompareWidget*>(tool.get())) {
             // Rows to number in the gutters.
             QTemporaryDir dir;
-            text->leftPathEdit->setText(writeTestFile(dir, "l.txt", "same\nold\nsame\n"));
-            text->rightPathEdit->setText(writeTestFile(dir, "r.txt", "same\nnew\nsame\nmore\n"));
+            text->pathEdit(Side::Left)->setText(writeTestFile(dir, "l.txt", "same\nold\nsame\n"));
+            text->pathEdit(Side::Right)->setText(writeTestFile(dir, "r.txt", "same\nnew\nsame\nmore\n"));
             text->onCompare();
             QTRY_VERIFY(!text->isComparing());
         }

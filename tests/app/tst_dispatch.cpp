@@ -185,8 +185,8 @@ private slots:
         QDir::setCurrent(before);
         auto* tool = qobject_cast<TextCompareWidget*>(tabsOf(window)->currentWidget());
         QVERIFY(tool);
-        QCOMPARE(tool->leftPathEdit->text(), at(QStringLiteral("a.txt")));
-        QCOMPARE(tool->rightPathEdit->text(), at(QStringLiteral("b.txt")));
+        QCOMPARE(tool->pathEdit(Side::Left)->text(), at(QStringLiteral("a.txt")));
+        QCOMPARE(tool->pathEdit(Side::Right)->text(), at(QStringLiteral("b.txt")));
         TextCompareWidgetTest probe(*tool);
         QVERIFY(probe.waitIdle());
         QCOMPARE(window.sessionHistoryEntries().size(), 1);

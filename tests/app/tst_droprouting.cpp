@@ -63,11 +63,11 @@ private slots:
         QMimeData left;
         left.setUrls({QUrl::fromLocalFile(dir.filePath("a"))});
         QVERIFY(dragAndDrop(FolderCompareProbe(*folderCompare).leftTree()->viewport(), left, QPoint(20, 20)));
-        QCOMPARE(folderCompare->leftPathEdit->text(), QDir::toNativeSeparators(dir.filePath("a")));
+        QCOMPARE(folderCompare->pathEdit(Side::Left)->text(), QDir::toNativeSeparators(dir.filePath("a")));
         QMimeData right;
         right.setUrls({QUrl::fromLocalFile(dir.filePath("b"))});
-        QVERIFY(dragAndDrop(folderCompare->rightPathEdit, right, QPoint(5, 5)));
-        QCOMPARE(folderCompare->rightPathEdit->text(), QDir::toNativeSeparators(dir.filePath("b")));
+        QVERIFY(dragAndDrop(folderCompare->pathEdit(Side::Right), right, QPoint(5, 5)));
+        QCOMPARE(folderCompare->pathEdit(Side::Right)->text(), QDir::toNativeSeparators(dir.filePath("b")));
         QVERIFY(FolderCompareProbe(*folderCompare).logPanel()->toPlainText().contains(QStringLiteral("Drop complete, writing paths")));
         QVERIFY(FolderCompareProbe(*folderCompare).logPanel()->toPlainText().contains(QStringLiteral("Both paths set; loading directories")));
         const QString log = logText();

@@ -122,10 +122,10 @@ private slots:
 
         TextCompareWidget* text = openFromRow(window, tool, "a.txt");
         QVERIFY(text);
-        QCOMPARE(readTestFile(text->leftPathEdit->text()), QByteArray("old\n"));
+        QCOMPARE(readTestFile(text->pathEdit(Side::Left)->text()), QByteArray("old\n"));
         // A working file the text compare cannot name comes as a copy of it.
-        QCOMPARE(readTestFile(text->rightPathEdit->text()), QByteArray("new\n"));
-        QCOMPARE(text->rightPathEdit->text() == opened + "/a.txt", !holdsKeptBytes(opened));
+        QCOMPARE(readTestFile(text->pathEdit(Side::Right)->text()), QByteArray("new\n"));
+        QCOMPARE(text->pathEdit(Side::Right)->text() == opened + "/a.txt", !holdsKeptBytes(opened));
         // Qt removes the folders by names it can spell.
         QCOMPARE(::rename(parentPath.constData(), QFile::encodeName(made).constData()), 0);
         QVERIFY(QDir(made).removeRecursively());
@@ -162,8 +162,8 @@ private slots:
 
         TextCompareWidget* text = openFromRow(window, tool, "f.txt");
         QVERIFY(text);
-        QCOMPARE(text->leftPathEdit->text(), local + "/f.txt");
-        QCOMPARE(readTestFile(text->rightPathEdit->text()), QByteArray("the remote one\n"));
+        QCOMPARE(text->pathEdit(Side::Left)->text(), local + "/f.txt");
+        QCOMPARE(readTestFile(text->pathEdit(Side::Right)->text()), QByteArray("the remote one\n"));
     }
 
 private:

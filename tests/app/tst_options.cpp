@@ -363,8 +363,8 @@ private slots:
         auto* tabs = window.findChild<QTabWidget*>();
         QTRY_VERIFY(qobject_cast<TextCompareWidget*>(tabs->currentWidget()));
         auto* compare = qobject_cast<TextCompareWidget*>(tabs->currentWidget());
-        QCOMPARE(compare->leftPathEdit->text(), left);
-        QCOMPARE(compare->rightPathEdit->text(), right);
+        QCOMPARE(compare->pathEdit(Side::Left)->text(), left);
+        QCOMPARE(compare->pathEdit(Side::Right)->text(), right);
     }
 };
 

@@ -74,7 +74,7 @@ QStringList tagsOf(PallatornCompare& window, const QWidget* tool)
 QPair<QLineEdit*, QLineEdit*> pathEditsOf(QWidget* tool)
 {
     if (auto* text = qobject_cast<TextCompareWidget*>(tool))
-        return {text->leftPathEdit, text->rightPathEdit};
+        return {text->pathEdit(Side::Left), text->pathEdit(Side::Right)};
     if (auto* binary = qobject_cast<BinaryCompareWidget*>(tool))
         return {pathEditOf(binary, Side::Left), pathEditOf(binary, Side::Right)};
     if (auto* checksum = qobject_cast<ChecksumWidget*>(tool))
@@ -761,7 +761,7 @@ private slots:
         } else {
             auto* folder = qobject_cast<FolderCompareWidget*>(tool);
             QCOMPARE(folder->sessionSettings().rightReadOnly, withOptions);
-            QCOMPARE(folder->rightPathEdit->isReadOnly(), withOptions);
+            QCOMPARE(folder->pathEdit(Side::Right)->isReadOnly(), withOptions);
             QCOMPARE(folder->excludedNameSet().contains(QStringLiteral("junk")), withOptions);
         }
         QCOMPARE(pathsShown(tool), (QStringList{left, right}));

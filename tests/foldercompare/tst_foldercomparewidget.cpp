@@ -118,8 +118,8 @@ class FolderCompareWidgetTest : public QObject
 
     static void loadPair(FolderCompareWidget& widget, const QString& a, const QString& b)
     {
-        widget.leftPathEdit->setText(a);
-        widget.rightPathEdit->setText(b);
+        widget.pathEdit(Side::Left)->setText(a);
+        widget.pathEdit(Side::Right)->setText(b);
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
     }
@@ -346,8 +346,8 @@ private slots:
         const ApplicationCalls calls;
         FolderCompareWidget widget;
         QSignalSpy finished(&widget, &FolderCompareWidget::comparisonFinished);
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         // The listing is abandoned: only the content compare's rows arrive.
         widget.startContentCompare(Crc);
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         QWidget* receiver = target == "leftTree"    ? FolderCompareProbe(widget).leftTree()->viewport()
                             : target == "rightTree" ? FolderCompareProbe(widget).rightTree()->viewport()
-                            : target == "rightEdit" ? static_cast<QWidget*>(widget.rightPathEdit)
+                            : target == "rightEdit" ? static_cast<QWidget*>(widget.pathEdit(Side::Right))
                                                     : static_cast<QWidget*>(&widget);
         QMimeData mime;
         const QString path = dropFolder ? left + "/docs" : left + "/img2.png";
@@ -442,13 +442,13 @@ private slots:
             QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QVERIFY2(FolderCompareProbe(widget).logPanel()->toPlainText().contains(expectedLog), qPrintable(FolderCompareProbe(widget).logPanel()->toPlainText()));
         if (twoFolders) {
-            QCOMPARE(widget.leftPathEdit->text(), QDir::toNativeSeparators(left));
-            QCOMPARE(widget.rightPathEdit->text(), QDir::toNativeSeparators(right));
+            QCOMPARE(widget.pathEdit(Side::Left)->text(), QDir::toNativeSeparators(left));
+            QCOMPARE(widget.pathEdit(Side::Right)->text(), QDir::toNativeSeparators(right));
             return;
         }
         const bool toLeft = target == "leftTree";
-        QCOMPARE(widget.leftPathEdit->text(), dropFolder && toLeft ? QDir::toNativeSeparators(path) : QString());
-        QCOMPARE(widget.rightPathEdit->text(), dropFolder && !toLeft ? QDir::toNativeSeparators(path) : QString());
+        QCOMPARE(widget.pathEdit(Side::Left)->text(), dropFolder && toLeft ? QDir::toNativeSeparators(path) : QString());
+        QCOMPARE(widget.pathEdit(Side::Right)->text(), dropFolder && !toLeft ? QDir::toNativeSeparators(path) : QString());
         QVERIFY(FolderCompareProbe(widget).logPanel()->isVisible());
     }
 
@@ -479,8 +479,8 @@ private slots:
         FolderCompareWidget widget;
         QVERIFY(FolderCompareProbe(widget).logPanel()->toPlainText().contains(QStringLiteral(" user: ")));
         QVERIFY(!FolderCompareProbe(widget).logPanel()->toPlainText().contains(QStringLiteral(" user: \n")));
-        widget.leftPathEdit->setText(a);
-        widget.rightPathEdit->setText(b);
+        widget.pathEdit(Side::Left)->setText(a);
+        widget.pathEdit(Side::Right)->setText(b);
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QVERIFY(FolderCompareProbe(widget).logPanel()->toPlainText().contains(QStringLiteral("<b>bold</b> <-> ")));

@@ -93,8 +93,8 @@ class FolderContextMenuTest : public QObject
     {
         recorder = std::make_shared<RecordingOpener>();
         FolderCompareProbe(widget).fileCommands()->setOpener(recorder);
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY(!widget.controller().isBusy());
         widget.onExpandAll();
@@ -319,8 +319,8 @@ private slots:
         QCOMPARE(texts.size(), 1);
         QCOMPARE(texts.at(0).at(0).toString(), right + "/only.txt"); // completed, though missing
         actionNamed(menu.get(), QStringLiteral("Set as base on other side (&H)"))->trigger();
-        QCOMPARE(widget.rightPathEdit->text(), right);
-        QCOMPARE(widget.leftPathEdit->text(), left + "/both");
+        QCOMPARE(widget.pathEdit(Side::Right)->text(), right);
+        QCOMPARE(widget.pathEdit(Side::Left)->text(), left + "/both");
         QTRY_VERIFY(!widget.controller().isBusy());
     }
 
@@ -397,8 +397,8 @@ private slots:
         QVERIFY(buildTree(own.filePath("L"), {"alone.txt=x", "pair.txt=a"}));
         QVERIFY(buildTree(own.filePath("R"), {"pair.txt=b"}));
         FolderCompareWidget widget;
-        widget.leftPathEdit->setText(own.filePath("L"));
-        widget.rightPathEdit->setText(own.filePath("R"));
+        widget.pathEdit(Side::Left)->setText(own.filePath("L"));
+        widget.pathEdit(Side::Right)->setText(own.filePath("R"));
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY(!widget.controller().isBusy());
         widget.show();

@@ -73,8 +73,8 @@ class FolderFileOperationsTest : public QObject
     void load(FolderCompareWidget& widget)
     {
         makeTrees();
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         settle(widget);
     }
@@ -489,8 +489,8 @@ private slots:
         makeTrees();
         QVERIFY(buildTree(left, {"R&D <x>.txt=1234"}));
         FolderCompareWidget widget;
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         settle(widget);
         widget.startContentCompare(Binary);

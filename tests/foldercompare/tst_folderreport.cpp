@@ -77,8 +77,8 @@ private slots:
                                  "z.txt=z"}));
         QVERIFY(buildTree(right, {"a/b/c/deep.txt=same", "a/b/c/diff.txt=three", "a/b/new.txt=N", "a/top.txt=t"}));
         FolderCompareWidget widget;
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         QVERIFY(compareContents(widget, Rules));
         if (view == QLatin1String("collapsed"))
@@ -119,8 +119,8 @@ private slots:
             std::fclose(file);
         }
         FolderCompareWidget widget;
-        widget.leftPathEdit->setText(fileSystemString(left));
-        widget.rightPathEdit->setText(right);
+        widget.pathEdit(Side::Left)->setText(fileSystemString(left));
+        widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         QVERIFY(QTest::qWaitFor([&] { return !widget.controller().isBusy(); }, 20000));
         const QString html = widget.buildHtmlReport();
@@ -137,8 +137,8 @@ private slots:
         QVERIFY(buildTree(left, {"one/two/three/x.txt=a", "one/two/y.txt=b"}));
         QVERIFY(buildTree(right, {"one/two/three/x.txt=abc", "one/two/y.txt=b"}));
         FolderCompareWidget widget;
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         QVERIFY(compareContents(widget, Binary));
         const QString report = base + QStringLiteral("/report.html");
@@ -174,8 +174,8 @@ private slots:
                  0);
         QVERIFY(buildTree(left, {"pointer->data/big.bin", "view->data"}));
         FolderCompareWidget widget;
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY(!widget.controller().isBusy());
         // big.bin once (3000), small.txt (1) and the link (12): 3013 bytes, 3 KB rounded up.

@@ -114,8 +114,8 @@ class FolderSessionSettingsTest : public QObject
 
     void load(FolderCompareWidget& widget, const QString& left, const QString& right)
     {
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY(!widget.controller().isBusy());
         widget.onExpandAll();
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(widget.controller().contentMethod(), Binary);
         QVERIFY(widget.excludedNameSet().isEmpty());
         widget.applySessionJson(QJsonObject{{QStringLiteral("leftReadOnly"), true}});
-        QVERIFY(widget.leftPathEdit->isReadOnly());
+        QVERIFY(widget.pathEdit(Side::Left)->isReadOnly());
     }
 
     void badMasksFromASessionAreRefused()

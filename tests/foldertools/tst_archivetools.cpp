@@ -186,7 +186,7 @@ void ArchiveToolsTest::fullCompareReplacesItsFolders()
     const QString firstRight = tool.rightExtractFolder();
     QCOMPARE(readTestFile(firstLeft + "/sub/b.txt"), QByteArray("bravo"));
     QCOMPARE(readTestFile(firstRight + "/a.txt"), QByteArray("alpha!"));
-    QCOMPARE(probe.folderCompare()->leftPathEdit->text(), firstLeft);
+    QCOMPARE(probe.folderCompare()->pathEdit(Side::Left)->text(), firstLeft);
     QVERIFY(probe.statusLabel()->text().startsWith(QLatin1String("Extracted to temp folders and loaded")));
     QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
 

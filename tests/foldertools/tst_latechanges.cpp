@@ -193,8 +193,8 @@ void LateChangesTest::lateChangesAreKept()
         reportedOk = outcome.failed == 0;
     } else {
         FolderCompareWidget widget;
-        widget.leftPathEdit->setText(source);
-        widget.rightPathEdit->setText(target);
+        widget.pathEdit(Side::Left)->setText(source);
+        widget.pathEdit(Side::Right)->setText(target);
         QVERIFY(widget.applyPathsAndLoad());
         const auto settled = [&widget] {
             return !widget.controller().fileOperationRunning() && !widget.controller().isBusy();

@@ -102,8 +102,8 @@ public:
     // Starts a compare of the two paths and waits until its run has ended.
     bool compare(const QString& left, const QString& right)
     {
-        w.leftPathEdit->setText(left);
-        w.rightPathEdit->setText(right);
+        w.pathEdit(Side::Left)->setText(left);
+        w.pathEdit(Side::Right)->setText(right);
         w.onCompare();
         return waitIdle();
     }

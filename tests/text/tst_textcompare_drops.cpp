@@ -63,7 +63,7 @@ private slots:
         TextCompareWidget w;
         TextCompareWidgetTest probe(w);
         w.resize(800, 600);
-        w.rightPathEdit->setText(path(rightBefore));
+        w.pathEdit(Side::Right)->setText(path(rightBefore));
         QSignalSpy finished(&w, &TextCompareWidget::comparisonFinished);
         QMimeData data;
         QList<QUrl> urls;
@@ -80,8 +80,8 @@ private slots:
 
         QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         probe.drop(&drop);
-        QCOMPARE(w.leftPathEdit->text(), path(left));
-        QCOMPARE(w.rightPathEdit->text(), path(right));
+        QCOMPARE(w.pathEdit(Side::Left)->text(), path(left));
+        QCOMPARE(w.pathEdit(Side::Right)->text(), path(right));
         if (!status.isEmpty())
             QCOMPARE(probe.status(), status);
         QVERIFY(probe.waitIdle());

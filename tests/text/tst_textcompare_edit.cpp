@@ -850,7 +850,7 @@ void TestTextCompareEdit::savesToTheComparedFile()
     widget.editButton->setChecked(true);
     widget.controller().onNextDiff();
     widget.onCopyInto(Side::Left);
-    widget.leftPathEdit->setText(typed);
+    widget.pathEdit(Side::Left)->setText(typed);
     widget.onSave(Side::Left);
     QVERIFY(!QFile::exists(typed));
     QVERIFY(readTestFile(left) != kLeftFixture);
@@ -885,7 +885,7 @@ void TestTextCompareEdit::asksForANameWhenTheSideHasNoFile()
     widget.onSave(Side::Left);
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save left file as")});
     QCOMPARE(readTestFile(chosen), saved);
-    QCOMPARE(widget.leftPathEdit->text(), chosen);
+    QCOMPARE(widget.pathEdit(Side::Left)->text(), chosen);
     QVERIFY(!probe.dirty(Side::Left));
 }
 
@@ -997,7 +997,7 @@ void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
     QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
     ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
     if (trigger == QLatin1String("enter"))
-        QTest::keyClick(widget.leftPathEdit, Qt::Key_Return);
+        QTest::keyClick(widget.pathEdit(Side::Left), Qt::Key_Return);
     else if (trigger == QLatin1String("minor"))
         probe.minorButton()->click();
     else if (trigger == QLatin1String("swap"))
@@ -1023,7 +1023,7 @@ void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
     if (!comparedAgain) {
         QVERIFY(probe.dirty(Side::Left));
         QCOMPARE(widget.leftPane->toPlainText(), edited);
-        QCOMPARE(widget.leftPathEdit->text(), left);
+        QCOMPARE(widget.pathEdit(Side::Left)->text(), left);
         QVERIFY(!probe.minorButton()->isChecked());
     } else {
         QVERIFY(!probe.dirty(Side::Left));

@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(widget.sessionSettings().path[Side::Left], left);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(differingRows(probe.rows().toList()), differing);
-        QCOMPARE(widget.leftPathEdit->text(), left);
+        QCOMPARE(widget.pathEdit(Side::Left)->text(), left);
     }
 
     // Without files a preset only changes the options.

@@ -225,8 +225,8 @@ void TestTextCompareRun::formatBarsShowOnlyWhatWasRead()
     const QString text = file("notes.txt", "one\ntwo\n");
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
-    widget.leftPathEdit->setText(binary);
-    widget.rightPathEdit->setText(text);
+    widget.pathEdit(Side::Left)->setText(binary);
+    widget.pathEdit(Side::Right)->setText(text);
     widget.onCompare();
     QVERIFY2(probe.status().contains(QStringLiteral("Open in hex compare")), qPrintable(probe.status()));
     for (const Side side : kBothSides) {
@@ -332,8 +332,8 @@ void TestTextCompareRun::refusesWhatItCannotCompare()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
-    widget.leftPathEdit->setText(place(left));
-    widget.rightPathEdit->setText(place(right));
+    widget.pathEdit(Side::Left)->setText(place(left));
+    widget.pathEdit(Side::Right)->setText(place(right));
     widget.onCompare();
     QCOMPARE(probe.status(), QString(message).replace(QLatin1String("%dir"), dir.path()));
     QVERIFY(!probe.busy());
@@ -349,7 +349,7 @@ void TestTextCompareRun::acceptsAFileAtTheSizeLimit()
     QVERIFY(!path.isEmpty());
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
-    widget.leftPathEdit->setText(path);
+    widget.pathEdit(Side::Left)->setText(path);
     widget.onCompare();
     QCOMPARE(probe.status(), QStringLiteral("Comparing..."));
     QVERIFY(probe.busy());
@@ -373,7 +373,7 @@ void TestTextCompareRun::cancelKeepsThePreviousResult()
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)}); // reload: a run starts
     widget.onCompare();
     QCOMPARE(answers.titles, QStringList{QStringLiteral("External file changed")});
-    QTest::keyClick(widget.rightPathEdit, Qt::Key_Return); // Enter during a run cancels it
+    QTest::keyClick(widget.pathEdit(Side::Right), Qt::Key_Return); // Enter during a run cancels it
     QCOMPARE(probe.status(), QStringLiteral("Cancelling..."));
     QVERIFY(probe.waitIdle());
     // The run's one outcome has arrived (the run is over), and it said cancelled.
@@ -401,8 +401,8 @@ void TestTextCompareRun::closingDuringARunLeavesTheWorkerToEnd()
     const QString right = file("closing-right.txt", rightText);
 
     auto* widget = new TextCompareWidget;
-    widget->leftPathEdit->setText(left);
-    widget->rightPathEdit->setText(right);
+    widget->pathEdit(Side::Left)->setText(left);
+    widget->pathEdit(Side::Right)->setText(right);
     widget->onCompare();
     const TextCompareWidgetTest probe(*widget);
     QVERIFY(probe.busy());
@@ -420,8 +420,8 @@ void TestTextCompareRun::swapDuringARunComparesTheSwappedPair()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QSignalSpy titles(&widget, &TextCompareWidget::tabTitleChanged);
-    widget.leftPathEdit->setText(left);
-    widget.rightPathEdit->setText(right);
+    widget.pathEdit(Side::Left)->setText(left);
+    widget.pathEdit(Side::Right)->setText(right);
     widget.onCompare();
     widget.onSwapSides();
     QCOMPARE(probe.status(), QStringLiteral("Cancelling..."));
@@ -480,7 +480,7 @@ void TestTextCompareRun::asksAboutFilesChangedOnDisk()
 
     QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
     ModalAnswers answers({ModalAnswers::click(QMessageBox::StandardButton(answer))});
-    QTest::keyClick(widget.leftPathEdit, Qt::Key_Return);
+    QTest::keyClick(widget.pathEdit(Side::Left), Qt::Key_Return);
     QVERIFY(probe.waitIdle());
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.titles, QStringList{QStringLiteral("External file changed")});
@@ -523,7 +523,7 @@ void TestTextCompareRun::asksAboutAChangedFileOnlyWhereTheAnswerMatters()
     file("only-left.txt", "rewritten by another program\n");
     QList<ModalAnswers::Answer> expected;
     if (change == QLatin1String("path")) {
-        widget.rightPathEdit->setText(file("only-other.txt", "other\n"));
+        widget.pathEdit(Side::Right)->setText(file("only-other.txt", "other\n"));
     } else {
         widget.editButton->setChecked(true);
         QTextCursor cursor(widget.rightPane->document()->firstBlock());

@@ -343,7 +343,7 @@ void TestTextCompareSave::aSaveLeavesTheFocusWithTheText()
     QTRY_COMPARE(readTestFile(leftPath), QByteArray("one edited\ntwo\n"));
     QVERIFY(!save->isEnabled());
     QTRY_VERIFY(widget.leftPane->hasFocus());
-    QVERIFY(!widget.rightPathEdit->hasSelectedText());
+    QVERIFY(!widget.pathEdit(Side::Right)->hasSelectedText());
 }
 
 // A file the user may not write is not replaced through a new file and a rename: the save says
@@ -377,7 +377,7 @@ void TestTextCompareSave::aReadOnlyFileIsRefusedAndSavedElsewhere()
     QCOMPARE(readTestFile(elsewhere), QByteArray("one!\ntwo\n"));
     QVERIFY(!probe.dirty(Side::Left));
     QCOMPARE(probe.status(), QStringLiteral("Left file saved: %1").arg(elsewhere));
-    QCOMPARE(widget.leftPathEdit->text(), elsewhere);
+    QCOMPARE(widget.pathEdit(Side::Left)->text(), elsewhere);
 }
 
 void TestTextCompareSave::asksBeforeOverwritingAFileChangedOnDisk_data()
@@ -425,7 +425,7 @@ void TestTextCompareSave::asksBeforeOverwritingAFileChangedOnDisk()
     titles << QStringLiteral("File changed on disk");
     ModalAnswers answers(replies);
     if (beforeCompare)
-        QTest::keyClick(widget.leftPathEdit, Qt::Key_Return);
+        QTest::keyClick(widget.pathEdit(Side::Left), Qt::Key_Return);
     else
         widget.onSave(Side::Left);
     QVERIFY(probe.waitIdle());

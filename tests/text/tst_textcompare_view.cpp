@@ -357,7 +357,7 @@ void TestTextCompareView::darkThemeIsReadable()
         const double lowest = lowestContrast(pane, &worst);
         QVERIFY2(lowest >= 4.5, qPrintable(QStringLiteral("%1 (%2:1)").arg(worst).arg(lowest, 0, 'f', 2)));
     }
-    const QPalette field = widget.leftPathEdit->palette();
+    const QPalette field = widget.pathEdit(Side::Left)->palette();
     QVERIFY(contrast(field.color(QPalette::PlaceholderText), field.color(QPalette::Base)) >= 4.5);
 }
 

@@ -715,8 +715,8 @@ private slots:
         const QString right = writeTestFile(dir, QStringLiteral("r.txt"), "a\nb  c\nd\n");
         TextCompareWidget widget;
         TextCompareWidgetTest probe(widget);
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
         ModalAnswers answers({acceptSettings([important](TextSessionSettingsDialogTest& settings) {
             for (const char* kind : {"Leading whitespace", "Embedded whitespace", "Trailing whitespace"})
                 settings.importanceCheck(QString::fromLatin1(kind))->setChecked(important.contains(QLatin1String(kind)));
@@ -773,8 +773,8 @@ private slots:
         TextCompareWidget widget;
         TextCompareWidgetTest probe(widget);
         probe.settings().unimportantText = QStringList{"^(a+)+$"};
-        widget.leftPathEdit->setText(left);
-        widget.rightPathEdit->setText(right);
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
         widget.onCompare();
         QVERIFY(probe.busy());
 
