@@ -83,12 +83,13 @@ SessionHistoryPanel::SessionHistoryPanel(PallatornCompare* window, QTreeWidget* 
       window(window),
       tree(tree),
       recentRow(recentRow),
+      treeViewport(tree->viewport()),
       history(storedSessionHistory()),
       historyAsStored(history)
 {
     connect(tree, &QTreeWidget::itemDoubleClicked, this, &SessionHistoryPanel::onItemClicked);
     connect(tree, &QTreeWidget::customContextMenuRequested, this, &SessionHistoryPanel::onContextMenu);
-    tree->viewport()->installEventFilter(this);
+    treeViewport->installEventFilter(this);
     rebuildTree();
     recentRow->showNewest(history);
 }
@@ -130,7 +131,9 @@ void SessionHistoryPanel::save()
 
 bool SessionHistoryPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == tree->viewport() && event->type() == QEvent::Resize)
+    // Compared with the viewport kept from the start: the tree may be half destroyed by the time
+    // its viewport's last events arrive.
+    if (watched == treeViewport && event->type() == QEvent::Resize)
         fitColumn();
     return QObject::eventFilter(watched, event);
 }

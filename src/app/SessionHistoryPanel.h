@@ -54,6 +54,7 @@ private:
     PallatornCompare* window;
     QTreeWidget* tree;
     RecentSessionRow* recentRow;
+    QWidget* treeViewport;
     QList<SessionTabEntry> history;
     // The history as this window last read or wrote it, against which what other windows added
     // to the store is told apart.
