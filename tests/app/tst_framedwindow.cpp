@@ -23,14 +23,23 @@ QString runX(const QString& display, const QString& program, const QStringList& 
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The program's main window (the one named with its version) as the X server holds it; 0 while
-// it is not mapped.
+// The program's main window as the X server holds it (the largest of its class, whatever name
+// the tool prints for it in the user's locale); empty while it is not mapped.
 QString mainWindowId(const QString& display)
 {
     const QString tree = runX(display, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    static const QRegularExpression line(QStringLiteral("(0x[0-9a-f]+) \"Ombrelayne \\d[^\"]*\": \\(\"ombrelayne\""));
-    const QRegularExpressionMatch match = line.match(tree);
-    return match.hasMatch() ? match.captured(1) : QString();
+    static const QRegularExpression line(QStringLiteral("(0x[0-9a-f]+) .*\\(\"ombrelayne\" \"[^\"]*\"\\)\\s+(\\d+)x(\\d+)"));
+    QString largest;
+    qint64 largestArea = 0;
+    for (QRegularExpressionMatchIterator it = line.globalMatch(tree); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qint64 area = match.captured(2).toLongLong() * match.captured(3).toLongLong();
+        if (area > largestArea) {
+            largestArea = area;
+            largest = match.captured(1);
+        }
+    }
+    return largestArea > 100 * 100 ? largest : QString();
 }
 
 // The window's frame on the screen, from its own place and size and the extents the window
