@@ -1,5 +1,6 @@
 #include "foldertools/engine/ArchiveBackend.h"
 #include "foldertools/engine/ArchiveListing.h"
+#include "foldertools/engine/ArchiveNames.h"
 #include "foldertools/engine/ExtractedTreeCheck.h"
 #include "foldertools/engine/KeptTempFile.h"
 #include "folder/FileOperations.h"
@@ -701,6 +702,16 @@ void ArchiveBackendTest::craftedArchivesListAsTheReferencePrograms()
         QFile::remove(target);
     }
     QCOMPARE(temp.entryList(extractFolders, QDir::AllEntries | QDir::Hidden), before);
+    // The whole archive extracts to the same members, each with its content.
+    const QString whole = place.filePath(QStringLiteral("whole"));
+    QVERIFY2(extractArchive(archive, whole, &error), qPrintable(error));
+    for (const ArchiveMember& member : std::as_const(members)) {
+        struct stat made {};
+        const QByteArray path = fileSystemBytes(whole + QLatin1Char('/') + pathBelowFolder(member.storedName));
+        QVERIFY2(::lstat(path.constData(), &made) == 0, path.constData());
+        QCOMPARE(qint64(made.st_size), member.size);
+    }
+    QVERIFY(removePath(whole));
 }
 
 // The library lists a 7z archive as 7-Zip does, however the archive packs its members: sizes of

@@ -441,7 +441,9 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
             return LibraryRead::Failed;
         }
         QString reason;
-        if (archive_entry_size(entry) > 0 && !copyEntryData(reader, disk.get(), cancel, &reason)) {
+        // A packed single file's header gives no size: its content is there all the same.
+        const bool hasContent = !archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0;
+        if (hasContent && !copyEntryData(reader, disk.get(), cancel, &reason)) {
             setError(error, trText("Cannot extract %1: %2").arg(readableFileSystemName(name), reason));
             return LibraryRead::Failed;
         }
