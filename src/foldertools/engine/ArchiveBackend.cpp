@@ -1,5 +1,6 @@
 #include "foldertools/engine/ArchiveBackend.h"
 
+#include "core/ErrorOut.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
@@ -56,12 +57,6 @@ OutsideProgramResult runExtraction(const QString& sevenZip, const QStringList& a
     OutsideProgramCall call = programCall(sevenZip, arguments, timeoutMs, control);
     call.outputSink = [](QByteArrayView) { return true; };
     return runOutsideProgram(call);
-}
-
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
 }
 
 // The reason of a run that did not end in time or was cancelled; empty for a finished one, whose

@@ -1,5 +1,6 @@
 #include "foldertools/engine/ArchiveLibrary.h"
 
+#include "core/ErrorOut.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
@@ -26,12 +27,6 @@ namespace {
 
 // Large enough that a compressed archive is read in few calls, small enough to stay in cache.
 constexpr size_t kReadBlock = 1 << 17;
-
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
 
 // The library turns the names it decodes (a zip's UTF-8, a 7z archive's UTF-16) into the
 // locale's encoding, and a locale other than UTF-8 would lose every character beyond ASCII. The
