@@ -1,6 +1,7 @@
 #include "foldertools/engine/GitWorkTree.h"
 
 #include "core/FileSystemName.h"
+#include "folder/FileOperations.h"
 #include "foldertools/engine/GitRunner.h"
 #include "foldertools/engine/KeptTempFile.h"
 
@@ -26,23 +27,6 @@ Kind kindOf(const struct stat& info)
     if (S_ISDIR(info.st_mode))
         return Kind::Folder;
     return Kind::Missing;
-}
-
-// The link's own text, as bytes; false when it cannot be read.
-bool readLinkText(const QString& path, QByteArray* text)
-{
-    const QByteArray name = fileSystemBytes(path);
-    // A link's text is mostly short; one that fills the buffer is read again with a larger one.
-    for (qsizetype size = 256;; size *= 2) {
-        text->resize(size);
-        const ssize_t length = ::readlink(name.constData(), text->data(), size_t(size));
-        if (length < 0)
-            return false;
-        if (length < size) {
-            text->resize(length);
-            return true;
-        }
-    }
 }
 #endif
 

@@ -2,6 +2,7 @@
 
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
+#include "folder/FileOperations.h"
 #include "foldertools/engine/OutsideProgram.h"
 
 #include <QDir>
@@ -154,11 +155,9 @@ void listLocalFolder(const QByteArray& folder, const QByteArray& prefix, FileSiz
         } else if (S_ISREG(info.st_mode)) {
             files->insert(fileSystemString(relative), {qint64(info.st_size), false, {}});
         } else if (S_ISLNK(info.st_mode)) {
-            QByteArray target(qMax<qsizetype>(info.st_size, 1) + 1, '\0');
-            const ssize_t length = ::readlink(path.constData(), target.data(), target.size());
-            if (length < 0)
+            QByteArray target;
+            if (!readLinkText(fileSystemString(path), &target))
                 continue;
-            target.truncate(length);
             files->insert(fileSystemString(relative), {qint64(target.size()), true, target});
         }
     }
