@@ -2,6 +2,7 @@
 
 #include "core/FileSystemName.h"
 #include "folder/FileOperations.h"
+#include "foldertools/engine/ExtractedTreeCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #endif
 
 namespace {
@@ -28,30 +28,6 @@ QString parentOrTemp(const QString& parent)
 }
 
 #ifdef Q_OS_UNIX
-// Opens every folder below `path` to its owner (an archive may make one read-only or closed),
-// so that its entries can be removed.
-void openFoldersToOwner(const QByteArray& path)
-{
-    struct stat info;
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return;
-    if ((info.st_mode & 0700) != 0700 && ::chmod(path.constData(), (info.st_mode & 07777) | 0700) != 0)
-        return;
-    DIR* handle = ::opendir(path.constData());
-    if (!handle)
-        return;
-    QList<QByteArray> folders;
-    while (const struct dirent* item = ::readdir(handle)) {
-        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
-            continue;
-        if (item->d_type == DT_DIR || item->d_type == DT_UNKNOWN)
-            folders << path + '/' + item->d_name;
-    }
-    ::closedir(handle);
-    for (const QByteArray& folder : std::as_const(folders))
-        openFoldersToOwner(folder);
-}
-
 // The process id in a name "ombrelayne-extract-<pid>-XXXXXX", or 0.
 pid_t processOfName(const QByteArray& name)
 {
@@ -91,9 +67,7 @@ ExtractFolder::~ExtractFolder()
 
 bool removeExtractedTree(const QString& path)
 {
-#ifdef Q_OS_UNIX
-    openFoldersToOwner(fileSystemBytes(path));
-#endif
+    openExtractedFolders(path);
     return removePath(path);
 }
 

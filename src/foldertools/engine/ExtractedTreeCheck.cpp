@@ -17,6 +17,8 @@
 #include <cstring>
 #endif
 
+#include <functional>
+
 namespace {
 
 bool isInside(const QString& path, const QString& root)
@@ -74,13 +76,17 @@ private:
 };
 
 #ifdef Q_OS_UNIX
-void removeSpecialEntriesBelow(const QByteArray& folder, const QByteArray& relative, QStringList* removed)
+// Walks the tree below `folder`, opening each folder to its owner before it is read (an archive
+// may make one read-only or closed); every entry that is not a folder goes to `visit` with its
+// path and its path relative to the walk's start.
+void walkOpeningFolders(const QByteArray& folder, const QByteArray& relative,
+                        const std::function<void(const QByteArray&, const QByteArray&, const struct stat&)>& visit)
 {
     struct stat info;
     if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return;
-    if ((info.st_mode & 0700) != 0700)
-        ::chmod(folder.constData(), (info.st_mode & 07777) | 0700);
+    if ((info.st_mode & 0700) != 0700 && ::chmod(folder.constData(), (info.st_mode & 07777) | 0700) != 0)
+        return;
     DIR* handle = ::opendir(folder.constData());
     if (!handle)
         return;
@@ -96,9 +102,9 @@ void removeSpecialEntriesBelow(const QByteArray& folder, const QByteArray& relat
         if (::lstat(path.constData(), &info) != 0)
             continue;
         if (S_ISDIR(info.st_mode))
-            removeSpecialEntriesBelow(path, shown, removed);
-        else if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode) && ::unlink(path.constData()) == 0)
-            removed->append(readableFileSystemName(fileSystemString(shown)));
+            walkOpeningFolders(path, shown, visit);
+        else if (visit)
+            visit(path, shown, info);
     }
 }
 #endif
@@ -109,7 +115,11 @@ QStringList removeSpecialEntries(const QString& folder)
 {
     QStringList removed;
 #ifdef Q_OS_UNIX
-    removeSpecialEntriesBelow(fileSystemBytes(folder), QByteArray(), &removed);
+    walkOpeningFolders(fileSystemBytes(folder), QByteArray(),
+                       [&removed](const QByteArray& path, const QByteArray& shown, const struct stat& info) {
+                           if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode) && ::unlink(path.constData()) == 0)
+                               removed.append(readableFileSystemName(fileSystemString(shown)));
+                       });
 #else
     Q_UNUSED(folder);
 #endif
@@ -144,4 +154,13 @@ QStringList removeLinksLeadingOutside(const QString& folder)
             removed << QDir(root).relativeFilePath(path);
     }
     return removed;
+}
+
+void openExtractedFolders(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    walkOpeningFolders(fileSystemBytes(folder), QByteArray(), nullptr);
+#else
+    Q_UNUSED(folder);
+#endif
 }

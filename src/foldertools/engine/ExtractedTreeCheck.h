@@ -18,3 +18,7 @@ QStringList removeLinksLeadingOutside(const QString& folder);
 // can be compared and removed. Names are read as their bytes, whatever they hold. Returns the
 // removed entries' paths relative to the folder.
 QStringList removeSpecialEntries(const QString& folder);
+
+// Makes every folder below `folder` readable, writable and searchable by its owner, whatever the
+// archive made of them, so that the tree can be removed.
+void openExtractedFolders(const QString& folder);
