@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 namespace {
 
 const QString kDamagedSuffix = QStringLiteral(".damaged-");
@@ -129,4 +131,12 @@ bool storedInteger(const QVariant& value, qint64 low, qint64 high, qint64* numbe
     if (number)
         *number = read;
     return true;
+}
+
+qint64 storedRowCount(const QSettings& store, const QString& key)
+{
+    qint64 count = 0;
+    if (!storedInteger(store.value(key), 0, std::numeric_limits<qint64>::max(), &count))
+        return 0;
+    return qMin(count, qint64(store.childKeys().size()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -27,3 +28,8 @@ QString settingsTextDamage(QByteArrayView bytes);
 
 // A whole number a store holds as text or as a number, when it lies in [low, high].
 bool storedInteger(const QVariant& value, qint64 low, qint64 high, qint64* number = nullptr);
+
+// The count of numbered rows the current group of `store` keeps under `key`, never more than the
+// keys the group holds (each row has one at least): no count a store holds can make its reader
+// look for billions of rows. Anything else than a whole number reads as 0.
+qint64 storedRowCount(const QSettings& store, const QString& key);

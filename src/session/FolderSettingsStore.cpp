@@ -1,6 +1,7 @@
 #include "session/FolderSettingsStore.h"
 
 #include "core/CaselessOrder.h"
+#include "core/DamagedStore.h"
 #include "core/PresetIds.h"
 #include "core/RecentList.h"
 #include "core/SettingsStores.h"
@@ -30,7 +31,7 @@ QString alignKey(qint64 row, const char* field)
 // count is below 1, so that the caller keeps or supplies its own.
 bool readFormats(QSettings& store, QList<FileFormatEntry>* formats)
 {
-    const qint64 count = store.value("formatCount", 0).toLongLong();
+    const qint64 count = storedRowCount(store, QStringLiteral("formatCount"));
     if (count < 1)
         return false;
     formats->clear();
@@ -128,7 +129,7 @@ void readFolderSettings(QSettings& store, FolderSessionSettings* settings)
     if (!readFormats(store, &s.formats))
         s.formats = defaultFileFormats();
     s.alignOverrides.clear();
-    const qint64 alignCount = store.value("alignCount", 0).toLongLong();
+    const qint64 alignCount = storedRowCount(store, QStringLiteral("alignCount"));
     for (qint64 i = 0; i < alignCount; ++i) {
         AlignOverride pair{store.value(alignKey(i, "left")).toString(),
                            store.value(alignKey(i, "right")).toString()};

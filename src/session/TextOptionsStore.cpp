@@ -1,5 +1,6 @@
 #include "session/TextOptionsStore.h"
 
+#include "core/DamagedStore.h"
 #include "core/PresetIds.h"
 #include "core/RecentList.h"
 #include "core/SettingsStores.h"
@@ -126,8 +127,8 @@ void readRules(const QSettings& store, bool keepEmptyRules, TextSessionSettings*
 {
     settings->replaceFind = {};
     settings->replaceWith = {};
-    const int count = store.value(kReplaceCountKey, 0).toInt();
-    for (int i = 0; i < count; ++i) {
+    const qint64 count = storedRowCount(store, kReplaceCountKey);
+    for (qint64 i = 0; i < count; ++i) {
         const QString index = QString::number(i);
         for (const Side side : kBothSides) {
             const QString prefix = rulePrefix(side);

@@ -178,6 +178,10 @@ private slots:
             << QVariantMap{{"alignCount", 3}, {"align0.left", "*.txt"}, {"align1.right", "*.md"},
                            {"align2.left", ""}}
             << builtIn << QStringList{"*.txt|", "|*.md"};
+        QTest::newRow("counts far beyond the rows stored")
+            << QVariantMap{{"formatCount", 2000000000}, {"format0.name", "A"}, {"format0.mask", "*.a"},
+                           {"alignCount", 2000000000}, {"align0.left", "*.txt"}}
+            << QStringList{"A|*.a|on"} << QStringList{"*.txt|"};
     }
     void storedRowsOfFormatsAndOverrides()
     {

@@ -105,6 +105,9 @@ private slots:
             << Fields{{"alignAlgorithm", 0}, {"curvatureTolerance", 0}, {"leftReplaceFind", QStringList()}};
         QTest::newRow("negative rule count") << Fields{{"replaceCount", -2}, {"leftFind0", "a"}}
                                              << Fields{{"leftReplaceFind", QStringList()}};
+        QTest::newRow("a rule count far beyond the rules stored")
+            << Fields{{"replaceCount", 2000000000}, {"leftFind0", "a"}, {"leftWith0", "x"}}
+            << Fields{{"leftReplaceFind", QStringList{"a"}}, {"leftReplaceWith", QStringList{"x"}}};
         QTest::newRow("one rule text as a plain string")
             << Fields{{"unimportantText", "//"}} << Fields{{"unimportantText", QStringList{"//"}}};
     }
