@@ -50,6 +50,13 @@ QString checkedStore(const QString& path, bool isShellStore)
         return QString();
     QString error;
     const QString kept = keepDamagedStore(path, &error);
+    // Once kept aside, the history is written back as it was read, entry by entry: the next
+    // start finds it sound and says nothing more.
+    if (isShellStore && form.isEmpty() && !kept.isEmpty()) {
+        QSettings store(path, QSettings::IniFormat);
+        if (!sessionHistoryDamage(store).isEmpty())
+            storeSessionHistory(storedSessionHistory());
+    }
     return damagedStoreNotice(path, reasons, kept, error);
 }
 
@@ -81,12 +88,8 @@ void removeLeftTemporaryStoresOf(const QString& store, const QDateTime& now)
 
 QStringList keepDamagedSettingsStores()
 {
-    return keepDamagedSettingsStoresAt(QSettings(kShellStoreName, kShellStoreName).fileName(),
-                                       QSettings(kToolStoreName, kToolStoreName).fileName());
-}
-
-QStringList keepDamagedSettingsStoresAt(const QString& shellStore, const QString& toolStore)
-{
+    const QString shellStore = QSettings(kShellStoreName, kShellStoreName).fileName();
+    const QString toolStore = QSettings(kToolStoreName, kToolStoreName).fileName();
     QStringList notices;
     for (const QString& notice : {checkedStore(shellStore, true), checkedStore(toolStore, false)}) {
         if (!notice.isEmpty())

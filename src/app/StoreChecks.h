@@ -9,10 +9,6 @@
 // window to show until the user has read it.
 QStringList keepDamagedSettingsStores();
 
-// The same for the stores at the given files: the shell store (theme, language, history) and the
-// tool store.
-QStringList keepDamagedSettingsStoresAt(const QString& shellStore, const QString& toolStore);
-
 // A store is written to a new file beside it ("PallatornCompare.conf.Xy12Ab") that then takes its
 // place; a start killed in between leaves that file behind. Removes those of the program's two
 // stores that are this account's and older than a write takes, so that one another window is

@@ -3,6 +3,7 @@
 #include "app/StoreChecks.h"
 #include "core/SettingsStores.h"
 #include "platform/LocalAccount.h"
+#include "session/SessionHistory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -152,6 +153,12 @@ private slots:
         QVERIFY2(said.contains(QDir::toNativeSeparators(path) + QStringLiteral(" is damaged")), qPrintable(said));
         QVERIFY2(said.contains(reason), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("kept as ") + QDir::toNativeSeparators(copies.first())), qPrintable(said));
+        // Once kept, what the history held is written back whole: the next start finds it sound.
+        if (bytes.startsWith(kHistory)) {
+            QSettings written(path, QSettings::IniFormat);
+            QCOMPARE(sessionHistoryDamage(written), QString());
+            QCOMPARE(storedSessionHistory().size(), 3);
+        }
     }
 
     // Only the files a killed write of the program's own store left behind go, once they are older
