@@ -39,7 +39,6 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window && event->type() == QEvent::Show && !shown) {
         shown = true;
-        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         fit();
         checksLeft = kFrameChecks;
         frameWatch.start();
@@ -48,16 +47,20 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Once the frame is known the window is fitted with it, and again while the window manager has
-// not yet placed it inside the screen (it may answer an earlier request after the new one).
+// not yet placed it inside the screen (it may answer an earlier request after the new one). A
+// window fitted with its frame and inside the screen is then the user's to move and size, and a
+// maximised one the window manager's.
 void WindowFit::checkFrame()
 {
-    if (--checksLeft <= 0)
+    if (--checksLeft <= 0 || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         frameWatch.stop();
+        return;
+    }
     const QMargins margins = frameMarginsOf(window);
     if (margins.isNull())
         return;
     const QRect frame = window->geometry().marginsAdded(margins);
-    if (frame.size() == fittedFrame && availableArea(window).contains(frame)) {
+    if (fittedWithFrame && availableArea(window).contains(frame)) {
         frameWatch.stop();
         return;
     }
@@ -76,9 +79,10 @@ void WindowFit::fit()
     const QSize room = area.size() - frameExtra;
     window->setMinimumSize(minimum.boundedTo(room));
     const QSize size = usual.boundedTo(room).expandedTo(window->minimumSize());
-    fittedFrame = size + frameExtra;
-    const int x = area.left() + qMax(0, (area.width() - fittedFrame.width()) / 2);
-    const int y = area.top() + qMax(0, (area.height() - fittedFrame.height()) / 2);
+    fittedWithFrame = !margins.isNull();
+    const QSize frameSize = size + frameExtra;
+    const int x = area.left() + qMax(0, (area.width() - frameSize.width()) / 2);
+    const int y = area.top() + qMax(0, (area.height() - frameSize.height()) / 2);
     window->resize(size);
     window->move(x, y);
 }

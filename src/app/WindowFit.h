@@ -24,8 +24,8 @@ private:
     QWidget* window;
     QSize usual;
     QSize minimum;
-    // The frame's size the last fit asked for.
-    QSize fittedFrame;
+    // Whether the last fit knew the frame's margins.
+    bool fittedWithFrame = false;
     QTimer frameWatch;
     int checksLeft = 0;
     bool shown = false;
