@@ -10,6 +10,7 @@
 #include "app/ToolKinds.h"
 #include "core/DamagedStore.h"
 #include "core/Translate.h"
+#include "session/JsonObjectText.h"
 #include "session/SessionTabEntry.h"
 
 #include <QJsonArray>
@@ -48,15 +49,6 @@ SessionTabEntry historyEntryFromJson(const QJsonObject& object)
 // How many of a workspace's damaged members its notice names one by one; the rest are counted.
 constexpr int kNamedDamageMax = 8;
 
-// A whole number a workspace holds, at least `low`.
-bool isWholeNumber(const QJsonValue& value, int low)
-{
-    if (!value.isDouble())
-        return false;
-    const double number = value.toDouble();
-    return number == double(qint64(number)) && number >= low && number <= double(std::numeric_limits<int>::max());
-}
-
 // The versions of the workspace format this program writes or has written.
 constexpr int kOldestWorkspaceVersion = 1;
 constexpr int kWorkspaceVersion = 2;
@@ -69,10 +61,10 @@ QStringList workspaceDamage(const QJsonObject& top)
     QStringList reasons;
     const QJsonValue version = top.value(QStringLiteral("version"));
     if (!version.isUndefined()
-        && (!isWholeNumber(version, kOldestWorkspaceVersion) || version.toInt() > kWorkspaceVersion))
+        && !jsonWholeNumber(version, kOldestWorkspaceVersion, kWorkspaceVersion))
         reasons << trText("its \"%1\" is not a version this program reads").arg(QStringLiteral("version"));
     const QJsonValue active = top.value(QStringLiteral("activeTabIndex"));
-    if (!active.isUndefined() && !isWholeNumber(active, -1))
+    if (!active.isUndefined() && !jsonWholeNumber(active, -1, std::numeric_limits<int>::max()))
         reasons << trText("its \"%1\" is not a whole number").arg(QStringLiteral("activeTabIndex"));
     for (const char* key : {"sessions", "openTabs"}) {
         const QJsonValue list = top.value(QLatin1String(key));
@@ -94,7 +86,7 @@ QStringList workspaceDamage(const QJsonObject& top)
             if (!sessionEntryFromJson(object, &record, &why))
                 reasons << trText("%1: %2").arg(which, why);
             else if (tabs && object.contains(QStringLiteral("tabIndex"))
-                     && !isWholeNumber(object.value(QStringLiteral("tabIndex")), 0))
+                     && !jsonWholeNumber(object.value(QStringLiteral("tabIndex")), 0, std::numeric_limits<int>::max()))
                 reasons << trText("%1: its \"%2\" is not a whole number").arg(which, QStringLiteral("tabIndex"));
         }
     }
@@ -137,7 +129,7 @@ void WorkspaceFiles::save()
         openTabs.append(object);
     }
     QJsonObject top;
-    top.insert(QStringLiteral("version"), 2);
+    top.insert(QStringLiteral("version"), kWorkspaceVersion);
     top.insert(QStringLiteral("sessions"), sessions);
     top.insert(QStringLiteral("openTabs"), openTabs);
     top.insert(QStringLiteral("activeTabIndex"), tabs->currentIndex());

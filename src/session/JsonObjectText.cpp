@@ -1,5 +1,7 @@
 #include "session/JsonObjectText.h"
 
+#include <cmath>
+
 #include "core/Translate.h"
 
 #include <QJsonDocument>
@@ -23,5 +25,18 @@ bool jsonObjectFromText(const QByteArray& text, QJsonObject* object, QString* er
     }
     if (object)
         *object = document.object();
+    return true;
+}
+
+bool jsonWholeNumber(const QJsonValue& value, int low, int high, int* number)
+{
+    if (!value.isDouble())
+        return false;
+    const double read = value.toDouble();
+    // Checked before any cast: a double beyond an integer's range has no integer value.
+    if (!std::isfinite(read) || std::trunc(read) != read || read < double(low) || read > double(high))
+        return false;
+    if (number)
+        *number = int(read);
     return true;
 }

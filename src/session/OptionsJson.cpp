@@ -1,12 +1,12 @@
 #include "session/OptionsJson.h"
 
 #include "core/Translate.h"
+#include "session/JsonObjectText.h"
 #include "session/SettingsField.h"
 
 #include <QJsonValue>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <limits>
 #include <variant>
@@ -129,13 +129,9 @@ void readValue(const QJsonValue& value, bool* field, int, int)
 // [minimum, maximum].
 void readValue(const QJsonValue& value, int* field, int minimum, int maximum)
 {
-    if (!value.isDouble())
-        return;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number
-        || number < double(std::numeric_limits<int>::min()) || number > double(std::numeric_limits<int>::max()))
-        return;
-    *field = std::clamp(int(number), minimum, maximum);
+    int number = 0;
+    if (jsonWholeNumber(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &number))
+        *field = std::clamp(number, minimum, maximum);
 }
 
 // A present key of another type than string empties the field.

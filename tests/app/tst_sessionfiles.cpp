@@ -730,6 +730,9 @@ private slots:
         QTest::newRow("version from later") << QJsonObject{{"version", 99}, {"sessions", QJsonArray{good}}}
                                             << QStringList{"its \"version\" is not a version this program reads"}
                                             << 1 << 1;
+        QTest::newRow("version beyond any integer") << QJsonObject{{"version", 1e300}, {"sessions", QJsonArray{good}}}
+                                                    << QStringList{"its \"version\" is not a version this program reads"}
+                                                    << 1 << 1;
         QTest::newRow("active tab as text")
             << QJsonObject{{"activeTabIndex", "x"}, {"openTabs", QJsonArray{goodTab}}}
             << QStringList{"its \"activeTabIndex\" is not a whole number"} << 1 << 1;
