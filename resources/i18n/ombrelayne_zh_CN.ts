@@ -3406,6 +3406,114 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>无效的快照格式</translation>
     </message>
     <message>
+        <source>%1 at offset %2</source>
+        <translation>%1（位于偏移 %2）</translation>
+    </message>
+    <message>
+        <source>a string was expected</source>
+        <translation>此处应为字符串</translation>
+    </message>
+    <message>
+        <source>a control character in a string</source>
+        <translation>字符串中有控制字符</translation>
+    </message>
+    <message>
+        <source>a bad escape in a string</source>
+        <translation>字符串中有错误的转义</translation>
+    </message>
+    <message>
+        <source>an unterminated string</source>
+        <translation>字符串未结束</translation>
+    </message>
+    <message>
+        <source>a bad number</source>
+        <translation>错误的数字</translation>
+    </message>
+    <message>
+        <source>an unknown word</source>
+        <translation>未知的单词</translation>
+    </message>
+    <message>
+        <source>the document is nested too deeply</source>
+        <translation>文档嵌套过深</translation>
+    </message>
+    <message>
+        <source>a comma or the end of an object or array was expected</source>
+        <translation>此处应为逗号或对象、数组的结尾</translation>
+    </message>
+    <message>
+        <source>a colon was expected</source>
+        <translation>此处应为冒号</translation>
+    </message>
+    <message>
+        <source>a value must be an object</source>
+        <translation>值必须是对象</translation>
+    </message>
+    <message>
+        <source>a value&apos;s name must be a string</source>
+        <translation>值的名称必须是字符串</translation>
+    </message>
+    <message>
+        <source>a value&apos;s type must be a number</source>
+        <translation>值的类型必须是数字</translation>
+    </message>
+    <message>
+        <source>a value&apos;s type is out of range</source>
+        <translation>值的类型超出范围</translation>
+    </message>
+    <message>
+        <source>a value&apos;s data must be base64 text</source>
+        <translation>值的数据必须是 base64 文本</translation>
+    </message>
+    <message>
+        <source>value data is not base64</source>
+        <translation>值的数据不是 base64</translation>
+    </message>
+    <message>
+        <source>a value needs a name, a type code and base64 data</source>
+        <translation>值需要名称、类型代码和 base64 数据</translation>
+    </message>
+    <message>
+        <source>a subkey must be an object</source>
+        <translation>子项必须是对象</translation>
+    </message>
+    <message>
+        <source>a key must be an object</source>
+        <translation>项必须是对象</translation>
+    </message>
+    <message>
+        <source>values must be an array</source>
+        <translation>值列表必须是数组</translation>
+    </message>
+    <message>
+        <source>subkeys must be an array</source>
+        <translation>子项列表必须是数组</translation>
+    </message>
+    <message>
+        <source>a subkey needs a name without backslashes</source>
+        <translation>子项需要不含反斜杠的名称</translation>
+    </message>
+    <message>
+        <source>not an object</source>
+        <translation>不是对象</translation>
+    </message>
+    <message>
+        <source>garbage after the document</source>
+        <translation>文档之后有多余内容</translation>
+    </message>
+    <message>
+        <source>not a hive document</source>
+        <translation>不是配置单元文档</translation>
+    </message>
+    <message>
+        <source>the hive holds no key</source>
+        <translation>配置单元不含任何项</translation>
+    </message>
+    <message>
+        <source>the roots must be an object</source>
+        <translation>根必须是对象</translation>
+    </message>
+    <message>
         <source>Invalid snapshot format (%1)</source>
         <translation>快照格式无效（%1）</translation>
     </message>

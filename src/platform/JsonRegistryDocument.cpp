@@ -4,6 +4,8 @@
 
 #include "platform/JsonRegistryBackend.h"
 
+#include "core/Translate.h"
+
 #include <QHash>
 
 namespace {
@@ -48,7 +50,7 @@ public:
     bool damaged(const char* reason, const char* where)
     {
         if (damage.isEmpty())
-            damage = QStringLiteral("%1 at offset %2").arg(QLatin1String(reason)).arg(where - begin);
+            damage = trText("%1 at offset %2").arg(trText(reason)).arg(where - begin);
         return true;
     }
 
@@ -60,7 +62,7 @@ public:
     }
     bool failAtOffset(const char* reason)
     {
-        return fail(QStringLiteral("%1 at offset %2").arg(QLatin1String(reason)).arg(at - begin));
+        return fail(trText("%1 at offset %2").arg(trText(reason)).arg(at - begin));
     }
 
     char peek()
@@ -114,7 +116,7 @@ private:
 bool DocumentReader::readString(JsonString* string)
 {
     if (!take('"'))
-        return failAtOffset("a string was expected");
+        return failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "a string was expected"));
     const char* start = at;
     while (at < end && *at != '"' && *at != '\\' && uchar(*at) >= 0x20)
         ++at;
@@ -138,7 +140,7 @@ bool DocumentReader::readEscaped(const char* start, JsonString* string)
         if (at == end || *at == '"')
             break;
         if (uchar(*at) < 0x20)
-            return failAtOffset("a control character in a string");
+            return failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "a control character in a string"));
         if (++at == end)
             break;
         switch (*at++) {
@@ -154,16 +156,16 @@ bool DocumentReader::readEscaped(const char* start, JsonString* string)
             bool ok = end - at >= 4;
             const ushort unit = ok ? QByteArray(at, 4).toUShort(&ok, 16) : 0;
             if (!ok)
-                return failAtOffset("a bad escape in a string");
+                return failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "a bad escape in a string"));
             text += QChar(unit);
             at += 4;
             break;
         }
-        default: return failAtOffset("a bad escape in a string");
+        default: return failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "a bad escape in a string"));
         }
     }
     if (!take('"'))
-        return failAtOffset("an unterminated string");
+        return failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "an unterminated string"));
     string->unescaped = text;
     string->escaped = true;
     return true;
@@ -182,23 +184,23 @@ bool DocumentReader::readNumber(double* number)
         ++digits;
     }
     if (digits == 0 || (digits > 1 && *(at - digits) == '0'))
-        return failAtOffset("a bad number");
+        return failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "a bad number"));
     if (at < end && (*at == '.' || *at == 'e' || *at == 'E')) {
         if (*at == '.' && (++at == end || *at < '0' || *at > '9'))
-            return failAtOffset("a bad number");
+            return failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "a bad number"));
         while (at < end && *at >= '0' && *at <= '9')
             ++at;
         if (at < end && (*at == 'e' || *at == 'E')) {
             if (++at < end && (*at == '+' || *at == '-'))
                 ++at;
             if (at == end || *at < '0' || *at > '9')
-                return failAtOffset("a bad number");
+                return failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "a bad number"));
             while (at < end && *at >= '0' && *at <= '9')
                 ++at;
         }
         bool ok = false;
         *number = QByteArray(start, at - start).toDouble(&ok);
-        return ok || failAtOffset("a bad number");
+        return ok || failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "a bad number"));
     }
     if (digits > 18) {
         *number = QByteArray(start, at - start).toDouble();
@@ -226,7 +228,7 @@ bool DocumentReader::skipValue(int depth)
                 return true;
             }
         }
-        return failAtOffset("an unknown word");
+        return failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "an unknown word"));
     default: {
         double number;
         return readNumber(&number);
@@ -238,7 +240,7 @@ template<typename Element>
 bool DocumentReader::readSequence(int depth, char open, char close, Element element)
 {
     if (depth > kNestingLimit)
-        return fail(QStringLiteral("the document is nested too deeply"));
+        return fail(trText("the document is nested too deeply"));
     if (!take(open))
         return failAtOffset(open == '{' ? "an object was expected" : "an array was expected");
     if (take(close))
@@ -247,7 +249,7 @@ bool DocumentReader::readSequence(int depth, char open, char close, Element elem
         if (!element())
             return false;
     } while (take(','));
-    return take(close) || failAtOffset("a comma or the end of an object or array was expected");
+    return take(close) || failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "a comma or the end of an object or array was expected"));
 }
 
 template<typename Member>
@@ -255,7 +257,7 @@ bool DocumentReader::readObject(int depth, Member member)
 {
     return readSequence(depth, '{', '}', [this, &member]() {
         JsonString name;
-        return readString(&name) && (take(':') || failAtOffset("a colon was expected")) && member(name);
+        return readString(&name) && (take(':') || failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "a colon was expected"))) && member(name);
     });
 }
 
@@ -300,7 +302,7 @@ bool DocumentReader::readValue(QList<RegistryValue>* values, int depth)
     peek();
     const char* start = at;
     if (peek() != '{')
-        return damaged("a value must be an object", start) && skipValue(depth);
+        return damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a value must be an object"), start) && skipValue(depth);
     RegistryValue value;
     bool named = false;
     bool typed = false;
@@ -316,11 +318,11 @@ bool DocumentReader::readValue(QList<RegistryValue>* values, int depth)
             if (named)
                 value.name = sharedName(name);
             else
-                wrong = damaged("a value's name must be a string", where);
+                wrong = damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a value's name must be a string"), where);
         } else if (member.is("type")) {
             const char next = peek();
             if (next != '-' && (next < '0' || next > '9')) {
-                wrong = damaged("a value's type must be a number", where);
+                wrong = damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a value's type must be a number"), where);
                 return skipValue(depth + 1);
             }
             double code = 0;
@@ -328,14 +330,14 @@ bool DocumentReader::readValue(QList<RegistryValue>* values, int depth)
                 return false;
             typed = code >= 0 && code <= 0xFFFFFFFFu && code == double(qint64(code));
             if (!typed)
-                wrong = damaged("a value's type is out of range", where);
+                wrong = damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a value's type is out of range"), where);
             value.type = typed ? quint32(code) : 0;
         } else if (member.is("data")) {
             JsonString data;
             if (!readIfString(depth + 1, &data, &withData))
                 return false;
             if (!withData) {
-                wrong = damaged("a value's data must be base64 text", where);
+                wrong = damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a value's data must be base64 text"), where);
                 return true;
             }
             const QByteArray base64 = data.escaped ? data.unescaped.toLatin1()
@@ -343,7 +345,7 @@ bool DocumentReader::readValue(QList<RegistryValue>* values, int depth)
             auto bytes = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
             if (!bytes) {
                 withData = false;
-                wrong = damaged("value data is not base64", where);
+                wrong = damaged(QT_TRANSLATE_NOOP("Ombrelayne", "value data is not base64"), where);
                 return true;
             }
             value.data = std::move(*bytes);
@@ -356,7 +358,7 @@ bool DocumentReader::readValue(QList<RegistryValue>* values, int depth)
     if (!read)
         return false;
     if (!wrong && (!named || !typed || !withData))
-        damaged("a value needs a name, a type code and base64 data", start);
+        damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a value needs a name, a type code and base64 data"), start);
     if (named && typed && withData)
         values->append(std::move(value));
     return true;
@@ -367,7 +369,7 @@ bool DocumentReader::readKey(Key* key, int depth, bool named, bool* usable)
     peek();
     const char* start = at;
     if (peek() != '{') {
-        damaged(named ? "a subkey must be an object" : "a key must be an object", start);
+        damaged(named ? QT_TRANSLATE_NOOP("Ombrelayne", "a subkey must be an object") : QT_TRANSLATE_NOOP("Ombrelayne", "a key must be an object"), start);
         if (usable)
             *usable = false;
         return skipValue(depth);
@@ -378,13 +380,13 @@ bool DocumentReader::readKey(Key* key, int depth, bool named, bool* usable)
         if (member.is("values")) {
             key->values.clear();
             if (peek() != '[')
-                return damaged("values must be an array", where) && skipValue(depth + 1);
+                return damaged(QT_TRANSLATE_NOOP("Ombrelayne", "values must be an array"), where) && skipValue(depth + 1);
             return readArray(depth + 1, [&]() { return readValue(&key->values, depth + 2); });
         }
         if (member.is("subkeys")) {
             key->subkeys.clear();
             if (peek() != '[')
-                return damaged("subkeys must be an array", where) && skipValue(depth + 1);
+                return damaged(QT_TRANSLATE_NOOP("Ombrelayne", "subkeys must be an array"), where) && skipValue(depth + 1);
             return readArray(depth + 1, [&]() {
                 key->subkeys.emplace_back();
                 bool subkeyUsable = true;
@@ -411,7 +413,7 @@ bool DocumentReader::readKey(Key* key, int depth, bool named, bool* usable)
     if (!read)
         return false;
     if (named && (key->name.isEmpty() || key->name.contains(QLatin1Char('\\')))) {
-        damaged("a subkey needs a name without backslashes", start);
+        damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a subkey needs a name without backslashes"), start);
         if (usable)
             *usable = false;
     }
@@ -492,13 +494,13 @@ std::shared_ptr<const Key> JsonRegistryBackend::parseHiveDocument(const QByteArr
         }
         return reader.skipValue(2);
     };
-    const bool read = reader.peek() == '{' ? reader.readObject(1, member) : reader.fail(QStringLiteral("not an object"));
+    const bool read = reader.peek() == '{' ? reader.readObject(1, member) : reader.fail(trText("not an object"));
     if (read && !reader.atEnd())
-        reader.failAtOffset("garbage after the document");
+        reader.failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "garbage after the document"));
     else if (read && !isHive)
-        reader.fail(QStringLiteral("not a hive document"));
+        reader.fail(trText("not a hive document"));
     else if (read && !keyed)
-        reader.fail(QStringLiteral("the hive holds no key"));
+        reader.fail(trText("the hive holds no key"));
     else if (read && !reader.damage.isEmpty())
         reader.fail(reader.damage);
     if (reader.error.isEmpty())
@@ -530,7 +532,7 @@ RegistryStoreDocument parseRegistryStore(const QByteArray& document)
             return reader.skipValue(2);
         }
         if (reader.peek() != '{')
-            return reader.damaged("the roots must be an object", reader.position()) && reader.skipValue(2);
+            return reader.damaged(QT_TRANSLATE_NOOP("Ombrelayne", "the roots must be an object"), reader.position()) && reader.skipValue(2);
         return reader.readObject(2, [&](const JsonString& name) {
             for (size_t i = 0; i < std::size(kStoreRoots); ++i) {
                 if (!name.is(JsonRegistryBackend::rootName(kStoreRoots[i]).toLatin1()))
