@@ -123,27 +123,37 @@ void ThreeWayMergeWidget::colourMergedView()
 
 // The counter's badge is red while the text has conflicts or markers that do not parse, green
 // once it has neither.
+// Runs on every key press in the merged text: the style sheet and the width are set only when
+// they change.
 void ThreeWayMergeWidget::updateConflictStatus()
 {
     const bool dark = isDarkTheme();
+    const char* style = merge.counterShowsOpenConflicts() ? (dark ? kOpenConflictsDarkStyle : kOpenConflictsStyle)
+                                                          : (dark ? kNoConflictsDarkStyle : kNoConflictsStyle);
+    if (style != counterStyle) {
+        counterStyle = style;
+        conflictLabel->setStyleSheet(QLatin1String(style));
+        measuredCounterTexts.clear();
+    }
     conflictLabel->setText(merge.counterText());
-    if (merge.counterShowsOpenConflicts())
-        conflictLabel->setStyleSheet(QLatin1String(dark ? kOpenConflictsDarkStyle : kOpenConflictsStyle));
-    else
-        conflictLabel->setStyleSheet(QLatin1String(dark ? kNoConflictsDarkStyle : kNoConflictsStyle));
     conflictLabel->setToolTip(merge.counterToolTip());
     keepCounterWidth();
 }
 
 // The counter is as wide as the widest text it can show for this merge, so that a change of text
 // ("Conflicts left: 5", "Conflict 1 of 5") never moves the buttons beside it from under the
-// pointer. Called after the badge's style, whose padding counts.
+// pointer. Measured after the badge's style, whose padding counts, and again only when the texts
+// it can show change.
 void ThreeWayMergeWidget::keepCounterWidth()
 {
+    const QStringList texts = merge.counterTexts();
+    if (texts == measuredCounterTexts)
+        return;
+    measuredCounterTexts = texts;
     const QString shown = conflictLabel->text();
     conflictLabel->ensurePolished();
     int width = 0;
-    for (const QString& text : merge.counterTexts()) {
+    for (const QString& text : texts) {
         conflictLabel->setText(text);
         width = qMax(width, conflictLabel->sizeHint().width());
     }
@@ -155,8 +165,10 @@ void ThreeWayMergeWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // A theme switch sets every widget's palette: the badge follows it.
-    if (event->type() == QEvent::PaletteChange && conflictLabel)
+    if (event->type() == QEvent::PaletteChange && conflictLabel) {
+        measuredCounterTexts.clear();
         updateConflictStatus();
+    }
 }
 
 void ThreeWayMergeWidget::onMergedTextChanged()

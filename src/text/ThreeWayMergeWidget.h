@@ -114,6 +114,9 @@ private:
     MergedTextEdit* mergedEdit = nullptr;
     MergeConflictHighlighter* conflictHighlighter = nullptr;
     QLabel* conflictLabel = nullptr;
+    // The counter's badge style and the texts its width was measured for.
+    const char* counterStyle = nullptr;
+    QStringList measuredCounterTexts;
 
     // The tab's takes in the merged text, which are handled as one change each.
     bool updating = false;
