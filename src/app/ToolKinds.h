@@ -47,9 +47,9 @@ enum class OnePath {
 enum class AutoPair { Never, TwoFolders, Otherwise };
 
 // Everything the main window knows of one kind of tool besides what the tool tells through its
-// ToolTab: how it is made and wired, its titles and icon, where it shows on the Home page, in the
-// menus and in the session tree, and its mode on the command line. One entry per tool in ToolKinds.cpp, the window's only list
-// of its tools.
+// ToolTab and what the tool table (core/ToolTable.h) holds of it (keyword and pictures): how it
+// is made and wired, its titles, where it shows on the Home page, in the menus and in the session
+// tree, and its mode on the command line. One entry per tool in ToolKinds.cpp.
 struct ToolKind {
     ToolId id = ToolId::Home;
     const char* keyword = nullptr; // the session type keyword, its entry's in the tool table
