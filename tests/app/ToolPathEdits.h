@@ -25,7 +25,7 @@
 template <typename Tool>
 QLineEdit* pathEditOf(Tool* tool, Side side)
 {
-    return side == Side::Left ? tool->pathEdit(Side::Left) : tool->pathEdit(Side::Right);
+    return tool->pathEdit(side);
 }
 
 inline QLineEdit* pathEditOf(BinaryCompareWidget* tool, Side side) { return BinaryCompareProbe(*tool).pathEdit(side); }
@@ -35,8 +35,6 @@ inline QLineEdit* pathEditOf(TableCompareWidget* tool, Side side) { return Table
 inline QLineEdit* pathEditOf(VersionCompareWidget* tool, Side side) { return VersionCompareProbe(*tool).pathEdit(side); }
 inline QLineEdit* pathEditOf(ArchiveCompareWidget* tool, Side side) { return ArchiveCompareProbe(*tool).pathEdit(side); }
 inline QLineEdit* pathEditOf(ChecksumWidget* tool, Side side) { return ChecksumProbe(*tool).pathEdit(side); }
-inline QLineEdit* pathEditOf(FolderSyncWidget* tool, Side side) { return tool->pathEdit(side); }
-inline QLineEdit* pathEditOf(FolderMergeWidget* tool, Side side) { return tool->pathEdit(side); }
 inline QLineEdit* pathEditOf(FolderSnapshotWidget* tool, Side side) { return FolderSnapshotProbe(*tool).pathEdit(side); }
 inline QLineEdit* pathEditOf(RegistryCompareWidget* tool, Side side) { return RegistryCompareProbe(*tool).pathEdit(side); }
 inline QLineEdit* pathEditOf(EnvSnapshotWidget* tool, Side side) { return SnapshotCompareProbe(*tool).pathEdit(side); }

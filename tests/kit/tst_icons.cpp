@@ -153,7 +153,10 @@ private slots:
             if (!homeIconName(tool).isEmpty())
                 QVERIFY2(!QPixmap(homeIconName(tool)).isNull(), qPrintable(homeIconName(tool)));
         }
-        const bool themeNeutral = tool >= ToolId::FolderSnapshot && tool <= ToolId::SftpCompare;
+        // The pictures of these tools are drawn for both themes alike.
+        const QList<ToolId> themeNeutralTools{ToolId::FolderSnapshot, ToolId::Environment, ToolId::DiskUsage,
+                                              ToolId::Services,       ToolId::StartupItems, ToolId::SftpCompare};
+        const bool themeNeutral = themeNeutralTools.contains(tool);
         if (!noToolbarIcon)
             QCOMPARE(images[0] == images[1], themeNeutral);
     }
