@@ -724,6 +724,16 @@ private slots:
         QTest::newRow("a tab's options as a list")
             << QJsonObject{{"openTabs", QJsonArray{goodTab, QJsonObject{{"type", "text"}, {"options", QJsonArray{}}}}}}
             << QStringList{"open tab 2: The session's \"options\" is not an object."} << 1 << 1;
+        QJsonObject secondGood{{"type", "text"}, {"name", "second"}, {"leftPath", left + QStringLiteral("/b.txt")},
+                               {"rightPath", right + QStringLiteral("/b.txt")}};
+        // The whole entries are kept; the reopened tab's run is one of them and is not added again.
+        QTest::newRow("two whole entries beside a damaged one, a whole tab beside a damaged one")
+            << QJsonObject{{"sessions", QJsonArray{good, secondGood, QJsonObject{{"type", "text"}, {"leftPath", 5}}}},
+                           {"openTabs",
+                            QJsonArray{goodTab, QJsonObject{{"type", "text"}, {"options", QJsonArray{}}}}}}
+            << QStringList{"saved session 3: The session's \"leftPath\" is not text.",
+                           "open tab 2: The session's \"options\" is not an object."}
+            << 2 << 1;
         QTest::newRow("version as text") << QJsonObject{{"version", "2"}, {"sessions", QJsonArray{good}}}
                                          << QStringList{"its \"version\" is not a version this program reads"} << 1
                                          << 1;
