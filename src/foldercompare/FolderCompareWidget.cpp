@@ -47,6 +47,9 @@
 
 namespace {
 
+// The log's lines are quieter than the tree's text, and still read at 4.5:1 on either theme's base.
+const ThemeColour kLogLineColour{QColor(0x66, 0x66, 0x66), QColor(0xa8, 0xa8, 0xa8)};
+
 // The account the program runs under, asked of the system: an environment variable can be
 // missing or say anything.
 QString accountName()
@@ -373,7 +376,8 @@ void FolderCompareWidget::appendLog(const QString& line)
         return;
     // The line holds paths as the file system gives them: a line end or a byte that is not UTF-8
     // in a name is shown escaped, so one step stays one line.
-    logPanel->append(QStringLiteral("<span style='color:#666;'>%1</span>").arg(oneLineFileSystemName(line).toHtmlEscaped()));
+    logPanel->append(QStringLiteral("<span style='color:%1;'>%2</span>")
+                         .arg(kLogLineColour.current().name(), oneLineFileSystemName(line).toHtmlEscaped()));
 }
 
 void FolderCompareWidget::updateSideSummary()
