@@ -2,7 +2,7 @@
 
 #include "core/CaselessOrder.h"
 #include "core/Concurrently.h"
-#include "core/SafeFileWriter.h"
+#include "core/JsonFile.h"
 #include "core/Translate.h"
 #include "folder/FileDigest.h"
 #include "folder/FolderListing.h"
@@ -160,13 +160,8 @@ bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const
                                {QStringLiteral("created"), QDateTime::currentDateTime().toString(Qt::ISODate)},
                                {QStringLiteral("entries"), list}};
     // A folder's names and sizes are the owner's business, as the other snapshots are.
-    SafeFileWriter writer(filePath);
-    writer.keepOwnerOnly();
-    if (writer.open() && writer.write(QJsonDocument(document).toJson(QJsonDocument::Indented)) && writer.commit())
-        return true;
-    if (error)
-        *error = QStringLiteral("%1 (%2)").arg(trText("Cannot write: %1").arg(filePath), writer.errorString());
-    return false;
+    return writeJsonFile(filePath, QJsonDocument(document), trText("Cannot write: %1").arg(filePath), error,
+                         FileAccess::OwnerOnly);
 }
 
 bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QString* error)

@@ -1,22 +1,12 @@
 #pragma once
 
+#include "core/JsonFile.h"
+
 #include <QHash>
 #include <QJsonDocument>
 #include <QString>
 
-// The file side the snapshot formats share: every format is one UTF-8 JSON document.
-
-// Reads the file's document; a content that is not JSON gives a null document and success, so
-// each format decides what to say of it. Fails only when the file cannot be opened ("Cannot
-// open: %1").
-bool readJsonFile(const QString& path, QJsonDocument* document, QString* error);
-
-// Writes the document, indented, through the program's safe writer: a failure leaves the old
-// file as it was and puts `failure` and the system's reason in the error text. An owner-only file is readable by no one
-// else at any moment, for files that hold secrets.
-enum class FileAccess { Default, OwnerOnly };
-bool writeJsonFile(const QString& path, const QJsonDocument& document, const QString& failure,
-                   QString* error, FileAccess access = FileAccess::Default);
+// What the snapshot formats of the system tools share beyond their file side (core/JsonFile).
 
 // Whether every member of the object is a text, as in every snapshot this program writes.
 bool holdsOnlyText(const QJsonObject& object);

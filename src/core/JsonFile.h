@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QString>
+
+// The file side of the program's JSON formats (snapshots of folders, the environment, services
+// and startup items): one UTF-8 JSON document per file.
+
+// Reads the file's document; a content that is not JSON gives a null document and success, so
+// each format decides what to say of it. Fails only when the file cannot be opened ("Cannot
+// open: %1").
+bool readJsonFile(const QString& path, QJsonDocument* document, QString* error);
+
+// Writes the document, indented, through the program's safe writer: a failure leaves the old
+// file as it was and puts `failure` and the system's reason in the error text. An owner-only file
+// is readable by no one else at any moment, for files that hold secrets.
+enum class FileAccess { Default, OwnerOnly };
+bool writeJsonFile(const QString& path, const QJsonDocument& document, const QString& failure,
+                   QString* error, FileAccess access = FileAccess::Default);
