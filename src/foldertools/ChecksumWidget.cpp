@@ -29,7 +29,7 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     auto* grid = new QGridLayout;
     algorithmCombo = new QComboBox(this);
     algorithmCombo->addItems(ChecksumController::algorithmNames());
-    algorithmCombo->setCurrentIndex(int(ChecksumController::kDefaultAlgorithm));
+    algorithmCombo->setCurrentIndex(int(kDefaultChecksumAlgorithm));
     grid->addWidget(new QLabel(trText("Algorithm:"), this), 0, 0);
     grid->addWidget(algorithmCombo, 0, 1, 1, 2);
     frame.pathEdits[Side::Left] = new DropLineEdit(this);
@@ -160,7 +160,7 @@ void ChecksumWidget::onCompute()
         paths[side] = fieldText(frame.pathEdit(side));
     int algorithm = algorithmCombo->currentIndex();
     if (algorithm < 0 || algorithm > int(ChecksumAlgorithm::Crc32))
-        algorithm = int(ChecksumController::kDefaultAlgorithm);
+        algorithm = int(kDefaultChecksumAlgorithm);
     showRunStatus(controller.startCompute(paths, ChecksumAlgorithm(algorithm)));
 }
 

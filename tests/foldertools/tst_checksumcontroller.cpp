@@ -44,7 +44,7 @@ private slots:
 private:
     // Computes and waits; returns the status the computation ended with.
     QString computeAndWait(ChecksumController& controller, const PerSide<QString>& paths,
-                           ChecksumAlgorithm algorithm = ChecksumController::kDefaultAlgorithm);
+                           ChecksumAlgorithm algorithm = kDefaultChecksumAlgorithm);
     // A sparse file too big to be digested before a cancel comes.
     QString bigFile();
 

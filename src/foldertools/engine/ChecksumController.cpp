@@ -75,7 +75,7 @@ struct SideDigest
 struct ChecksumController::Outcome
 {
     PerSide<SideDigest> sides;
-    ChecksumAlgorithm algorithm = kDefaultAlgorithm;
+    ChecksumAlgorithm algorithm = kDefaultChecksumAlgorithm;
     bool cancelled = false;
 };
 

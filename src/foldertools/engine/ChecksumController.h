@@ -9,6 +9,8 @@
 
 // The digests the checksum tool offers, in the order of its list.
 enum class ChecksumAlgorithm { Md5 = 0, Sha1 = 1, Sha256 = 2, Crc32 = 3 };
+// The algorithm a new tab starts with.
+constexpr ChecksumAlgorithm kDefaultChecksumAlgorithm = ChecksumAlgorithm::Sha256;
 
 // Whether the two digests shown are equal; Unknown unless both sides show one.
 enum class DigestMatch { Unknown, Match, Differ };
@@ -19,8 +21,6 @@ class ChecksumController : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr ChecksumAlgorithm kDefaultAlgorithm = ChecksumAlgorithm::Sha256;
-
     explicit ChecksumController(QObject* parent = nullptr);
     ~ChecksumController() override;
 
